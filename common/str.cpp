@@ -1,0 +1,305 @@
+// Shift-JIS string helpers; owns the shared work buffers of StrSkipBlanks and StrNumericPart.
+#include "common/str.h"
+#include "common/sys_limits.h"
+#include <windows.h>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+static char s_skipWork[STR_SKIP_SIZE];
+
+bool StrIsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool StrIsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+int StrByteKind(const char *text, int position)
+{
+    int length = (int)strlen(text);
+    if (position <= 0 || position > length)
+        return -1;
+    bool inDouble = false;
+    for (int i = 1; i <= position; i++) {
+        unsigned char b = (unsigned char)text[i - 1];
+        if (!inDouble) {
+            if (StrIsLead(b)) {
+                if (i == position)
+                    return 1;
+                inDouble = true;
+            }
+        } else {
+            if (i == position && StrIsTrail(b))
+                return 2;
+            inDouble = false;
+        }
+    }
+    return 0;
+}
+
+// Walks a text and calls visit(index, kind) for each byte: the one pass that every scan shares.
+template <typename Visit> static void StrWalk(const char *text, Visit visit)
+{
+    bool inDouble = false;
+    for (int i = 0; text[i]; i++) {
+        unsigned char b = (unsigned char)text[i];
+        int kind;
+        if (!inDouble && StrIsLead(b)) {
+            kind = 1;
+            inDouble = true;
+        } else if (inDouble) {
+            kind = StrIsTrail(b) ? 2 : 0;
+            inDouble = false;
+        } else {
+            kind = 0;
+        }
+        visit(i, kind);
+    }
+}
+
+int StrHasChar(const char *text, char ch)
+{
+    int found = 0;
+    StrWalk(text, [&](int i, int kind) {
+        if (kind == 0 && text[i] == ch)
+            found = 1;
+    });
+    return found;
+}
+
+void StrCutWhole(char *text)
+{
+    int length = (int)strlen(text);
+    if (length > 0 && StrByteKind(text, length) == 1)
+        text[length - 1] = '\0';
+}
+
+int StrCopy(char *dest, size_t size, const char *src)
+{
+    if (size == 0)
+        return -1;
+    size_t length = strlen(src);
+    if (length < size) {
+        memcpy(dest, src, length + 1);
+        return 0;
+    }
+    memcpy(dest, src, size - 1);
+    dest[size - 1] = '\0';
+    StrCutWhole(dest);
+    return -1;
+}
+
+int StrMid(char *dest, const char *src, int start, int count)
+{
+    dest[0] = '\0';
+    int length = (int)strlen(src);
+    if (start <= 0 || start > length || count <= 0)
+        return 0;
+    int copied = 0;
+    while (copied < count && src[start - 1 + copied]) {
+        dest[copied] = src[start - 1 + copied];
+        copied++;
+    }
+    dest[copied] = '\0';
+    StrCutWhole(dest);
+    return copied < count ? -1 : 0;
+}
+
+int StrMidInt(const char *src, int start, int count)
+{
+    char part[STR_MIDINT_SIZE];
+    if (count >= STR_MIDINT_SIZE)
+        count = STR_MIDINT_SIZE - 1;
+    StrMid(part, src, start, count);
+    return atoi(part);
+}
+
+// The carry stops at the first byte: "999" wraps to "000", "000" to "999".
+void StrIncDigits(char *digits)
+{
+    for (int i = (int)strlen(digits) - 1; i >= 0; i--) {
+        if (digits[i] != '9') {
+            digits[i]++;
+            return;
+        }
+        digits[i] = '0';
+    }
+}
+
+void StrDecDigits(char *digits)
+{
+    for (int i = (int)strlen(digits) - 1; i >= 0; i--) {
+        if (digits[i] != '0') {
+            digits[i]--;
+            return;
+        }
+        digits[i] = '9';
+    }
+}
+
+int StrTailNumber(const char *text)
+{
+    int length = (int)strlen(text);
+    if (length < 2 || !isdigit((unsigned char)text[length - 2]))
+        return -1;
+    char digits[4] = "";
+    int n = 0;
+    for (int i = length - 3; i < length; i++)
+        if (i >= 0 && isdigit((unsigned char)text[i]))
+            digits[n++] = text[i];
+    digits[n] = '\0';
+    return atoi(digits);
+}
+
+int StrNumberBetween(const char *text, char startChar, char endChar)
+{
+    std::string copy;
+    bool copying = false;
+    for (const char *p = text; *p && *p != endChar; p++) {
+        if (*p == startChar)
+            copying = true;
+        else if (copying)
+            copy += *p;
+    }
+    return atoi(copy.c_str());
+}
+
+double StrNumericPart(char *dest, const char *src)
+{
+    int n = 0;
+    StrWalk(src, [&](int i, int kind) {
+        char c = src[i];
+        if (kind == 0 && n < STR_SKIP_SIZE - 1 && (c == '-' || c == '.' || (c >= '0' && c <= '9')))
+            s_skipWork[n++] = c;
+    });
+    s_skipWork[n] = '\0';
+    strcpy(dest, s_skipWork);
+    return atof(dest);
+}
+
+// ASCII space is never a trail byte, so the ends can be trimmed byte by byte.
+void StrTrim(char *text, int mode)
+{
+    if (mode < 0 || mode > 2)
+        return;
+    size_t length = strlen(text);
+    if (mode == 0 || mode == 2)
+        while (length > 0 && text[length - 1] == ' ')
+            text[--length] = '\0';
+    if (mode == 0 || mode == 1) {
+        size_t lead = 0;
+        while (text[lead] == ' ')
+            lead++;
+        memmove(text, text + lead, length - lead + 1);
+    }
+}
+
+static bool StrIsWideSpace(const char *p) { return (unsigned char)p[0] == 0x81 && (unsigned char)p[1] == 0x40; }
+
+const char *StrSkipBlanks(const char *text)
+{
+    while (*text == ' ' || StrIsWideSpace(text))
+        text += (*text == ' ') ? 1 : 2;
+    StrCopy(s_skipWork, sizeof s_skipWork, text);
+    return s_skipWork;
+}
+
+void StrRemoveBlanks(char *dest, const char *src)
+{
+    int n = 0;
+    for (int i = 0; src[i];) {
+        if (StrIsWideSpace(src + i)) {
+            i += 2;
+        } else if (StrIsLead((unsigned char)src[i]) && src[i + 1]) {
+            dest[n++] = src[i++];
+            dest[n++] = src[i++];
+        } else {
+            if (src[i] != ' ')
+                dest[n++] = src[i];
+            i++;
+        }
+    }
+    dest[n] = '\0';
+}
+
+void StrRemoveChar(char *text, char ch)
+{
+    int n = 0;
+    StrWalk(text, [&](int i, int kind) {
+        if (!(kind == 0 && text[i] == ch))
+            text[n++] = text[i];
+    });
+    text[n] = '\0';
+}
+
+void StrBlankChar(char *dest, const char *src, char ch)
+{
+    int i = 0;
+    for (; src[i]; i++)
+        dest[i] = (src[i] == ch) ? ' ' : src[i];
+    dest[i] = '\0';
+}
+
+void StrUpper(char *text)
+{
+    StrWalk(text, [&](int i, int kind) {
+        if (kind == 0 && text[i] >= 'a' && text[i] <= 'z')
+            text[i] = (char)(text[i] - 'a' + 'A');
+    });
+}
+
+int StrCountSpaces(const char *text)
+{
+    int count = 0;
+    for (; *text; text++)
+        if (isspace((unsigned char)*text))
+            count++;
+    return count;
+}
+
+void StrCenter(char *dest, const char *text, int width)
+{
+    int d = width - (int)strlen(text);
+    if (d > 1)
+        d /= 2;
+    int n = 0;
+    for (; n < d; n++)
+        dest[n] = ' ';
+    strcpy(dest + n, text);
+}
+
+void StrRightAlign(char *text, int width)
+{
+    int length = (int)strlen(text);
+    if (length == width)
+        return;
+    char work[STR_ALIGN_SIZE];
+    int pad = width - length;
+    if (pad < 0)
+        pad = 0;
+    if (pad > STR_ALIGN_SIZE - 1 - length)   // the result must fit the local buffer
+        return;
+    memset(work, ' ', pad);
+    memcpy(work + pad, text, length + 1);
+    memcpy(text, work, pad + length + 1);
+}
+
+std::wstring StrToWide(const char *text)
+{
+    int n = MultiByteToWideChar(932, 0, text, -1, nullptr, 0);
+    if (n <= 0)
+        return std::wstring();
+    std::wstring wide(n, L'\0');
+    MultiByteToWideChar(932, 0, text, -1, &wide[0], n);
+    wide.resize(n - 1);
+    return wide;
+}
+
+std::string StrFromWide(const wchar_t *text, int length)
+{
+    int n = WideCharToMultiByte(932, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (n <= 0)
+        return std::string();
+    std::string narrow(n, '\0');
+    WideCharToMultiByte(932, 0, text, length, &narrow[0], n, nullptr, nullptr);
+    if (length < 0)
+        narrow.resize(n - 1);   // drop the terminator counted with length -1
+    return narrow;
+}

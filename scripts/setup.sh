@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Prepares a fresh Debian 12 machine from Debian's packages: cross compilers, Wine, Xvfb, the Japanese
+# locale and fonts, unixODBC with the SQLite and PostgreSQL drivers, PostgreSQL. Safe to run again.
+set -euo pipefail
+
+PACKAGES=(
+  cmake make g++ googletest
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+  wine wine64 xvfb xauth x11-utils imagemagick
+  locales fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont
+  unixodbc libsqliteodbc odbc-postgresql sqlite3 postgresql
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Without the generated ja_JP.UTF-8 locale Wine silently falls back to code page 1252.
+if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  echo "setup: generating ja_JP.UTF-8"
+  $SUDO sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen
+fi
+echo "setup: machine ready"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Creates the project's Wine prefix and ODBC driver list inside the build folder, once.
+set -euo pipefail
+. "$(dirname "$0")/env.sh"
+mkdir -p "$BUILD_DIR" "$ODBCSYSINI"
+
+odbclib=/usr/lib/x86_64-linux-gnu/odbc
+cat > "$ODBCSYSINI/odbcinst.ini" <<INI
+[SQLite3 ODBC Driver]
+Description=SQLite3 (serves database kinds 1 and 4)
+Driver=$odbclib/libsqlite3odbc.so
+Setup=$odbclib/libsqlite3odbc.so
+UsageCount=1
+
+[PostgreSQL Unicode]
+Description=PostgreSQL Unicode (serves database kind 2)
+Driver=$odbclib/psqlodbcw.so
+Setup=$odbclib/psqlodbcw.so
+UsageCount=1
+INI
+[ -f "$ODBCINI" ] || : > "$ODBCINI"
+
+[ -f "$WINEPREFIX/.project-ready" ] && exit 0
+echo "wine-prefix: creating $WINEPREFIX"
+wineboot -i >/dev/null 2>&1 || true
+wineserver -w
+
+# The system's font faces resolve to the IPA fonts; the handwriting face to an installed stand-in.
+reg="$BUILD_DIR/fonts.reg"
+{
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+  printf '"ＭＳ 明朝"="IPAMincho"\r\n'
+  printf '"ＭＳ ゴシック"="IPAGothic"\r\n'
+  printf '"ＭＳ Ｐ明朝"="IPAPMincho"\r\n'
+  printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n'
+  printf '"MS Mincho"="IPAMincho"\r\n'
+  printf '"MS Gothic"="IPAGothic"\r\n'
+  printf '"MS PMincho"="IPAPMincho"\r\n'
+  printf '"MS PGothic"="IPAPGothic"\r\n'
+  printf '"NALOTESK"="IPAexGothic"\r\n'
+} | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
+wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
+wineserver -w
+touch "$WINEPREFIX/.project-ready"
+echo "wine-prefix: ready"

@@ -1,0 +1,134 @@
+// Message boxes: texts and styles through the recorder, repainting of the owner, one real box under X.
+#include "common/mem.h"
+#include "common/msg.h"
+#include "tests/support/msg_recorder.h"
+#include <gtest/gtest.h>
+#include <string>
+
+TEST(Msg, KindsStylesAndAnswers)
+{
+    RecorderClear();
+    MsgInfo("DATA-BASE", "%s が %d 件", "表ソ", 3);
+    MsgError("Control", "エラー");
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(MsgYesNo("", "削除しますか？"), IDYES);
+    EXPECT_EQ(MsgYesNoQuiet("", "q"), IDNO);
+    auto &boxes = RecorderBoxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].kind, MSG_INFO);
+    EXPECT_EQ(boxes[0].caption, "DATA-BASE");
+    EXPECT_EQ(boxes[0].text, "表ソ が 3 件");
+    EXPECT_EQ(boxes[0].style, (UINT)(MB_TOPMOST | MB_ICONINFORMATION | MB_OK));
+    EXPECT_EQ(boxes[1].style, (UINT)(MB_TOPMOST | MB_ICONERROR | MB_OK));
+    EXPECT_EQ(boxes[2].style, (UINT)(MB_TOPMOST | MB_ICONQUESTION | MB_YESNO));
+    EXPECT_EQ(boxes[3].style, (UINT)(MB_TOPMOST | MB_ICONQUESTION | MB_YESNO));
+
+    MsgSetTopmost(false);   // RELVAN: no MB_TOPMOST, except the quiet question
+    MsgInfo("", "x");
+    MsgYesNoQuiet("", "y");
+    MsgSetTopmost(true);
+    EXPECT_EQ(boxes[4].style, (UINT)(MB_ICONINFORMATION | MB_OK));
+    EXPECT_EQ(boxes[5].style, (UINT)(MB_TOPMOST | MB_ICONQUESTION | MB_YESNO));
+}
+
+TEST(Msg, OverlongTextIsCutInsideTheBufferAtAWholeCharacter)
+{
+    RecorderClear();
+    std::string text;
+    for (int i = 0; i < 3000; i++)
+        text += "表";   // 6000 bytes; the cut at 4095 would fall inside a character
+    MsgInfo("", "%s", text.c_str());
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text.size(), 4095u - 1);
+}
+
+TEST(Mem, AllocReturnsZeroedBlocksAndReportsFailure)
+{
+    RecorderClear();
+    HGLOBAL block = MemAlloc(1000);
+    ASSERT_NE(block, nullptr);
+    auto *bytes = (unsigned char *)GlobalLock(block);
+    int nonzero = 0;
+    for (int i = 0; i < 1000; i++)
+        nonzero += bytes[i] != 0;
+    EXPECT_EQ(nonzero, 0);
+    GlobalUnlock(block);
+    GlobalFree(block);
+
+    EXPECT_EQ(MemAlloc((SIZE_T)1 << 60), nullptr);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].kind, MSG_ERROR);
+    EXPECT_EQ(RecorderBoxes()[0].caption, "");
+    EXPECT_EQ(RecorderBoxes()[0].text, "ﾒﾓﾘを確保できません。");
+}
+
+// A window that counts its paints, to see the repaint after a box.
+static int s_paints;
+static LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        s_paints++;
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+static HWND MakeOwner()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = CountingProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "MsgTestOwner";
+    RegisterClassA(&wc);
+    HWND owner = CreateWindowA("MsgTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+    SetActiveWindow(owner);
+    UpdateWindow(owner);
+    return owner;
+}
+
+TEST(Msg, OwnerIsRepaintedExceptAfterTheQuietQuestion)
+{
+    HWND owner = MakeOwner();
+    ASSERT_NE(owner, nullptr);
+    RecorderClear();
+    s_paints = 0;
+    MsgInfo("", "x");
+    EXPECT_EQ(s_paints, 1);
+    EXPECT_EQ(RecorderBoxes()[0].owner, owner);
+    MsgYesNo("", "x");
+    EXPECT_EQ(s_paints, 2);
+    MsgYesNoQuiet("", "x");
+    EXPECT_EQ(s_paints, 2);
+    DestroyWindow(owner);
+}
+
+// The real box: a timer finds it, reads its text and presses OK, so nothing waits for a person.
+static std::string s_seenText;
+static bool s_closed;
+static void CALLBACK CloseBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND box = FindWindowA("#32770", "表示テスト");
+    if (!box)
+        return;
+    char text[256] = "";
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    s_seenText = text;
+    s_closed = true;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST(Msg, RealBoxShowsJapaneseAndIsClosedByATimer)
+{
+    MsgSetHook(nullptr);
+    s_closed = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, 200, CloseBox);
+    MsgInfo("表示テスト", "ソフト表示：%d", 5);
+    KillTimer(nullptr, timer);
+    RecorderInstall();
+    EXPECT_TRUE(s_closed);
+    EXPECT_EQ(s_seenText, "ソフト表示：5");
+}

@@ -1,0 +1,131 @@
+// Shift-JIS helpers: byte kinds, safe substrings, digit counters, blanks and alignment.
+#include "common/str.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+TEST(StrByteKind, ClassifiesLeadTrailAndSingleBytes)
+{
+    const char *text = "あA";   // 0x82 0xA0 0x41
+    struct { int position, kind; } cases[] = {{1, 1}, {2, 2}, {3, 0}, {4, -1}, {0, -1}, {-3, -1}};
+    for (auto c : cases)
+        EXPECT_EQ(StrByteKind(text, c.position), c.kind) << c.position;
+    // The trail byte of 表 (0x95 0x5C) equals the backslash and is still a trail byte.
+    EXPECT_EQ(StrByteKind("表\\", 2), 2);
+    EXPECT_EQ(StrByteKind("表\\", 3), 0);
+}
+
+TEST(StrHasChar, IgnoresTrailBytesThatLookLikeAscii)
+{
+    EXPECT_EQ(StrHasChar("表", '\\'), 0);
+    EXPECT_EQ(StrHasChar("ソ\\x", '\\'), 1);
+    EXPECT_EQ(StrHasChar("abc", 'z'), 0);
+}
+
+TEST(StrMid, NeverEndsInHalfACharacter)
+{
+    char out[64];
+    EXPECT_EQ(StrMid(out, "あいう", 1, 3), 0);
+    EXPECT_STREQ(out, "あ");
+    EXPECT_EQ(StrMid(out, "abc", 2, 5), -1);
+    EXPECT_STREQ(out, "bc");
+    EXPECT_EQ(StrMid(out, "abc", 0, 2), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(StrMid(out, "abc", 4, 2), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(StrMidInt("AB1234", 3, 2), 12);
+    EXPECT_EQ(StrMidInt("12", 1, 500), 12);   // an over-long count stays inside the local buffer
+}
+
+TEST(StrDigits, CountUpAndDownInPlace)
+{
+    struct { const char *before, *inc, *dec; } cases[] = {
+        {"099", "100", "098"}, {"009", "010", "008"}, {"A9", "B0", "A8"},
+        {"100", "101", "099"}, {"999", "000", "998"}, {"000", "001", "999"},
+    };
+    for (auto c : cases) {
+        char text[8];
+        strcpy(text, c.before);
+        StrIncDigits(text);
+        EXPECT_STREQ(text, c.inc) << c.before;
+        strcpy(text, c.before);
+        StrDecDigits(text);
+        EXPECT_STREQ(text, c.dec) << c.before;
+    }
+}
+
+TEST(StrNumbers, TailBetweenAndNumericPart)
+{
+    struct { const char *text; int value; } tails[] = {{"AB12", 12}, {"ABC2", -1}, {"AB1X", 1}, {"7", -1}, {"", -1}, {"X123", 123}};
+    for (auto t : tails)
+        EXPECT_EQ(StrTailNumber(t.text), t.value) << t.text;
+    EXPECT_EQ(StrNumberBetween("SENDMESSAGE(12)", '(', ')'), 12);
+    EXPECT_EQ(StrNumberBetween("<7>x", '<', '>'), 7);
+    char kept[32];
+    EXPECT_DOUBLE_EQ(StrNumericPart(kept, "約-1,234.5円"), -1234.5);
+    EXPECT_STREQ(kept, "-1234.5");
+}
+
+TEST(StrBlanks, TrimSkipRemove)
+{
+    struct { int mode; const char *result; } trims[] = {{0, "a b"}, {1, "a b  "}, {2, "  a b"}, {3, "  a b  "}};
+    for (auto t : trims) {
+        char text[16] = "  a b  ";
+        StrTrim(text, t.mode);
+        EXPECT_STREQ(text, t.result) << t.mode;
+    }
+    char wide[16] = "　a　";
+    StrTrim(wide, 0);
+    EXPECT_STREQ(wide, "　a　");   // StrTrim leaves full-width spaces alone
+    EXPECT_STREQ(StrSkipBlanks(" 　 x y"), "x y");
+    char out[32];
+    StrRemoveBlanks(out, " a　b c表 ");
+    EXPECT_STREQ(out, "abc表");
+    char text[16] = "表\\a\\";
+    StrRemoveChar(text, '\\');
+    EXPECT_STREQ(text, "表a");
+    StrBlankChar(out, "a?b?", '?');
+    EXPECT_STREQ(out, "a b ");
+    char upper[16] = "abcｱあz";
+    StrUpper(upper);
+    EXPECT_STREQ(upper, "ABCｱあZ");
+    EXPECT_EQ(StrCountSpaces(" a\tb\n"), 3);
+}
+
+TEST(StrAlign, CenterAndRightAlign)
+{
+    struct { const char *text; int width; const char *result; } centers[] = {
+        {"ab", 7, "  ab"}, {"ab", 3, " ab"}, {"ab", 5, " ab"}, {"ab", 6, "  ab"}, {"abc", 2, "abc"}};
+    for (auto c : centers) {
+        char out[32];
+        StrCenter(out, c.text, c.width);
+        EXPECT_STREQ(out, c.result) << c.text << " " << c.width;
+    }
+    char text[300] = "12";
+    StrRightAlign(text, 5);
+    EXPECT_STREQ(text, "   12");
+    StrRightAlign(text, 3);
+    EXPECT_STREQ(text, "   12");
+    strcpy(text, "x");
+    StrRightAlign(text, 290);   // wider than the local buffer: left unchanged, nothing overrun
+    EXPECT_STREQ(text, "x");
+}
+
+TEST(StrCopy, CutsAtAWholeCharacterAndSaysSo)
+{
+    char out[4];
+    EXPECT_EQ(StrCopy(out, sizeof out, "abc"), 0);
+    EXPECT_STREQ(out, "abc");
+    EXPECT_EQ(StrCopy(out, sizeof out, "aあい"), -1);   // a + あ fits, い would be split
+    EXPECT_STREQ(out, "aあ");
+    EXPECT_EQ(StrCopy(out, sizeof out, "abあ"), -1);    // the lead byte of あ is dropped
+    EXPECT_STREQ(out, "ab");
+}
+
+TEST(StrWide, RoundTripsThroughUtf16)
+{
+    const char *text = "表ソ能ｱ\\x";
+    std::wstring wide = StrToWide(text);
+    EXPECT_EQ(wide, L"\u8868\u30bd\u80fd\uff71\\x");
+    EXPECT_EQ(StrFromWide(wide.c_str()), text);
+}

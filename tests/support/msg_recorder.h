@@ -1,0 +1,18 @@
+// Records every message box instead of showing it, and answers yes/no questions from a script.
+#pragma once
+#include "common/msg.h"
+#include <string>
+#include <vector>
+
+struct RecordedMsg {
+    MsgKind kind;
+    std::string caption;
+    std::string text;
+    UINT style;
+    HWND owner;
+};
+
+void RecorderInstall();                    // quiet mode: boxes are recorded, never shown
+void RecorderClear();                      // forgets the boxes and the scripted answers
+const std::vector<RecordedMsg> &RecorderBoxes();
+void RecorderScriptAnswer(int answer);     // next yes/no question gets this (6 or 7); unscripted ones get 7

@@ -1,0 +1,10 @@
+// Scratch folders and small files for tests.
+#pragma once
+#include <string>
+
+// A fresh empty folder under the current folder (removed first when it exists); its path.
+std::string TestFolder(const char *name);
+// Writes bytes to a file; true on success.
+bool TestWriteFile(const std::string &path, const std::string &bytes);
+// The whole file, or "<missing>".
+std::string TestReadFile(const std::string &path);
