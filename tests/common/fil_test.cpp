@@ -1,0 +1,172 @@
+// Paths with Shift-JIS names, files and folders, LZ expansion, line ends, registry and PRJ.INI.
+#include "common/fil.h"
+#include "common/reg.h"
+#include "common/snd.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <string>
+
+TEST(FilPaths, SplitAtSingleByteSeparatorsOnly)
+{
+    char out[260];
+    struct { void (*fn)(char *, const char *); const char *path, *result; } cases[] = {
+        {FilDir, "C:\\a\\b.txt", "C:\\a"},
+        {FilDir, "b.txt", ""},
+        {FilDir, "C:\\表\\ソ", "C:\\表"},   // the 0x5C trail bytes are no separators
+        {FilTopFolder, "\\\\srv\\share\\x", "\\"},
+        {FilTopFolder, "C:\\a\\b\\c", "C:\\a"},
+        {FilTopFolder, "C:\\a", "C:\\a"},
+        {FilTitle, "db#folder\\name.spc", "name"},
+        {FilTitle, "name", "name"},
+        {FilTitle, "C:\\x.y\\表", "表"},
+        {FilTitle, "C:\\表ソ.BMP", "表ソ"},
+        {FilExt, "a.b.c", "c"},
+        {FilExt, "name", ""},
+        {FilExtUpper, "pic.bmp", "BMP"},
+    };
+    for (auto &c : cases) {
+        c.fn(out, c.path);
+        EXPECT_STREQ(out, c.result) << c.path;
+    }
+    EXPECT_EQ(FilName(out, "C:x.txt"), 0);
+    EXPECT_STREQ(out, "x.txt");
+    EXPECT_EQ(FilName(out, "C:\\表\\ソ"), 0);
+    EXPECT_STREQ(out, "ソ");
+    EXPECT_EQ(FilName(out, ""), -1);
+    EXPECT_EQ(FilPathSegment(out, "#SCREENS#MENU01"), 0);
+    EXPECT_STREQ(out, "SCREENS");
+    EXPECT_EQ(FilPathSegment(out, "abc"), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(FilPathSegment(out, "x\\表ソ"), 0);
+    EXPECT_STREQ(out, "表ソ");
+    EXPECT_EQ(FilPathSegment(out, ""), -1);
+    FilCurrentDir(out);
+    EXPECT_EQ(out[0], FilCurrentDrive());
+}
+
+TEST(FilFiles, ShiftJisFoldersAndFiles)
+{
+    std::string root = TestFolder("fil_files");
+    std::string deep = root + "\\表\\ソ\\x";
+    EXPECT_EQ(FilMakePath(deep.c_str()), 0);
+    EXPECT_EQ(FilExists(deep.c_str()), 0);
+    EXPECT_EQ(FilMakePath(deep.c_str()), 0);   // already there
+    EXPECT_EQ(FilMakePath(std::string(127, 'a').c_str()), -1);
+    EXPECT_EQ(FilMakeDir((root + "\\表\\ソ").c_str()), -1);   // exists
+
+    std::string file = root + "\\表\\ソ\\表.txt";
+    ASSERT_TRUE(TestWriteFile(file, "x"));
+    EXPECT_EQ(FilExists((root + "\\表\\ソ\\*.txt").c_str()), 0);
+    EXPECT_EQ(FilProbe((root + "\\表\\*.bmp").c_str()), -1);
+    EXPECT_NE(FilSetTime(file.c_str(), "2020/05/06", "07:08:09"), 0);
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    ASSERT_TRUE(GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &info));
+    FILETIME local;
+    SYSTEMTIME when;
+    FileTimeToLocalFileTime(&info.ftLastWriteTime, &local);
+    FileTimeToSystemTime(&local, &when);
+    EXPECT_EQ(when.wYear, 2020);
+    EXPECT_EQ(when.wDay, 6);
+    EXPECT_EQ(when.wSecond, 9);
+    EXPECT_EQ(FilSetTime((root + "\\missing").c_str(), "2020/05/06", "07:08:09"), 0);
+
+    RecorderClear();
+    EXPECT_EQ(FilDeleteTell(file.c_str()), 0);
+    EXPECT_EQ(FilDeleteTell(file.c_str()), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 2u);
+    EXPECT_EQ(RecorderBoxes()[0].text, file + " を削除しました。");
+    EXPECT_EQ(RecorderBoxes()[1].text, file + " を削除できません。");
+    EXPECT_EQ(FilDelete(file.c_str()), -1);
+
+    for (const char *name : {"a1.log", "a2.log", "b.txt"})
+        TestWriteFile(root + "\\" + name, "x");
+    EXPECT_EQ(FilDeleteMatching(root.c_str(), "a*.log"), 2);
+    EXPECT_EQ(FilDeleteMatching(root.c_str(), "a*.log"), -1);
+    EXPECT_EQ(FilExists((root + "\\b.txt").c_str()), 0);
+}
+
+// An LZ-compressed file as the expansion service reads it: header, then flag bytes (1 = literal) and
+// literals or back-references (12-bit window position, length - 3) into a 4 KB window starting at 4080.
+static std::string LzCompressed(const std::string &plain)
+{
+    std::string out("SZDD\x88\xf0\x27\x33", 8);
+    out += 'A';
+    out += '\0';
+    unsigned length = (unsigned)plain.size();
+    for (int i = 0; i < 4; i++)
+        out += (char)((length >> (8 * i)) & 0xFF);
+    // "ABC" as literals, then one reference that repeats it twice from window position 4080.
+    out += (char)0x07;
+    out += "ABC";
+    out += (char)(4080 & 0xFF);
+    out += (char)(((4080 >> 4) & 0xF0) | (6 - 3));
+    return out;
+}
+
+TEST(FilLzCopy, ExpandsCompressedAndCopiesPlainFiles)
+{
+    std::string root = TestFolder("fil_lz");
+    std::string packed = root + "\\表.SP_";
+    ASSERT_TRUE(TestWriteFile(packed, LzCompressed("ABCABCABC")));
+    EXPECT_EQ(FilLzCopy(packed.c_str(), (root + "\\ソ.SPC").c_str()), 0);
+    EXPECT_EQ(TestReadFile(root + "\\ソ.SPC"), "ABCABCABC");
+
+    TestWriteFile(root + "\\plain.txt", "plain text\r\n");
+    EXPECT_EQ(FilLzCopy((root + "\\plain.txt").c_str(), (root + "\\copy.txt").c_str()), 0);
+    EXPECT_EQ(TestReadFile(root + "\\copy.txt"), "plain text\r\n");
+
+    EXPECT_EQ(FilLzCopy((root + "\\missing").c_str(), (root + "\\x").c_str()), -1);
+    EXPECT_EQ(FilLzCopy((root + "\\plain.txt").c_str(), (root + "\\no\\such\\x").c_str()), -1);
+    // The source was closed again: it can be deleted.
+    EXPECT_EQ(FilDelete((root + "\\plain.txt").c_str()), 0);
+}
+
+TEST(FilPrintf, WritesWindowsLineEnds)
+{
+    std::string root = TestFolder("fil_printf");
+    std::string path = root + "\\out.txt";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FilPrintf(file, "%s\n%s\n", "a", "b"), 4);
+    std::string longText(5000, 'x');
+    EXPECT_EQ(FilPrintf(file, "%s", longText.c_str()), 4095);   // cut to the shared buffer
+    CloseHandle(file);
+    EXPECT_EQ(TestReadFile(path), "a\r\nb\r\n" + std::string(4095, 'x'));
+}
+
+TEST(PrjIni, FirstCharacterOfAKey)
+{
+    TestFolder("prj_ini");
+    char saved[MAX_PATH];
+    GetCurrentDirectoryA(sizeof saved, saved);
+    SetCurrentDirectoryA("prj_ini");
+    EXPECT_EQ(PrjIniChar("DEBUG"), 0);   // no file
+    TestWriteFile("PRJ.INI", ":DEBUG=9\nDEBUG=1\nFONT=\nPRINT=Y\nDEBUG=2\nX");
+    EXPECT_EQ(PrjIniChar("DEBUG"), '1');
+    EXPECT_EQ(PrjIniChar("PRINT"), 'Y');
+    EXPECT_EQ(PrjIniChar("FONT"), 0);
+    EXPECT_EQ(PrjIniChar("NONE"), 0);
+    EXPECT_EQ(PrjIniChar("X"), 0);
+    SetCurrentDirectoryA(saved);
+}
+
+TEST(Reg, DefaultValueRoundTrips)
+{
+    const char *key = "Software\\NaloTerbTest\\表ソ";
+    EXPECT_EQ(RegWriteDefault(key, "値\\表"), 0);
+    char buffer[32];
+    EXPECT_EQ(RegReadDefault(key, buffer, sizeof buffer - 1), 0);
+    EXPECT_STREQ(buffer, "値\\表");
+    EXPECT_EQ(RegReadDefault(key, buffer, 3), 0);   // cut at a whole character
+    EXPECT_STREQ(buffer, "値\\");
+    EXPECT_EQ(RegReadDefault("Software\\NaloTerbTest\\missing", buffer, 31), -1);
+    RegDeleteKeyA(HKEY_CURRENT_USER, key);
+}
+
+TEST(Snd, EmptyOrMissingWaveIsRefused)
+{
+    EXPECT_EQ(SndPlayWave(nullptr, ""), -1);
+    EXPECT_NE(SndPlayWave(nullptr, "C:\\no\\such.wav"), 0);
+    EXPECT_EQ(SndStop(), 0);
+}
