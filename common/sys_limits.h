@@ -14,3 +14,27 @@ constexpr int FIL_CURDIR_SIZE = 128;     // FilCurrentDir gives at most 127 char
 constexpr int FIL_MAKEPATH_MAX = 126;    // FilMakePath takes folder paths of at most this many characters
 constexpr int PRJINI_LINE_SIZE = 255;    // PRJ.INI lines are read up to 254 characters
 constexpr int CSV_FIELD_LIMIT = 1000;    // at most this many fields are taken from one line
+
+// Database layer
+constexpr int DB_SLOT_COUNT = 24;        // table slots handed out as handles 1..24; slot 0 is the key loader's scratch
+constexpr int DB_FIELD_COUNT = 1500;     // one field table shared by all slots; entry 0 unused, so 1..1499
+constexpr int DB_NAME_SIZE = 128;        // alias, database and table names, settings texts
+constexpr int DB_TABLECOPY_SIZE = 71;    // the table copy limits table names to 70 bytes
+constexpr int DB_SELECT_SIZE = 8001;     // a slot's SELECT text, zero included
+constexpr int DB_SQL_SIZE = 8000;        // the current SQL and the scratch SQL
+constexpr int DB_KEYLIST_SIZE = 256;     // keys "A|B,C" of one table: at most 255 characters
+constexpr int DB_KEYFLD_SIZE = 61;       // fields of the key last looked up, "f1,f2"
+constexpr int DB_QKEYFLD_SIZE = 512;     // the same with the quoted table before each field
+constexpr int DB_MAX_KEYS = 15;          // keys read from one definition file
+constexpr int DB_TOKEN_SIZE = 256;       // one token of a definition line: at most 255 bytes
+constexpr int DB_SPC_TOKENS = 20;        // tokens read from a field line; 9..20 are ignored
+constexpr int DB_KEY_TOKENS = 10;        // tokens read from a key line
+constexpr int DB_LINE_SIZE = 4096;       // lines of OCR.INI and of definition files
+constexpr int DB_REPEAT_MAX = 250;       // repeat count of an array field
+constexpr int DB_COLNAME_SIZE = 41;      // described column names: at most 40 characters
+constexpr int DB_STAR_COLUMNS = 251;     // columns assumed for "select *"
+constexpr int DB_LONGTEXT_WIDTH = 512;   // width given to long text columns
+constexpr int DB_DRVMSG_SIZE = 256;      // driver message of one diagnostic
+constexpr int DB_TEXT_SIZE = 513;        // layer-wide result text (db_stripchr)
+constexpr int DB_CONNSTR_SIZE = 2048;    // one connection string: names and paths of 128 bytes, quoted
+constexpr int DB_QUOTED_SIZE = 2 * DB_NAME_SIZE + 3;   // a quoted identifier: every quote doubled, two added

@@ -55,7 +55,7 @@ TEST(Mem, AllocReturnsZeroedBlocksAndReportsFailure)
     GlobalUnlock(block);
     GlobalFree(block);
 
-    EXPECT_EQ(MemAlloc((SIZE_T)1 << 60), nullptr);
+    EXPECT_EQ(MemAlloc(~(SIZE_T)0 - 0xFFFF), nullptr);
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_EQ(RecorderBoxes()[0].kind, MSG_ERROR);
     EXPECT_EQ(RecorderBoxes()[0].caption, "");
