@@ -38,3 +38,12 @@ constexpr int DB_DRVMSG_SIZE = 256;      // driver message of one diagnostic
 constexpr int DB_TEXT_SIZE = 513;        // layer-wide result text (db_stripchr)
 constexpr int DB_CONNSTR_SIZE = 2048;    // one connection string: names and paths of 128 bytes, quoted
 constexpr int DB_QUOTED_SIZE = 2 * DB_NAME_SIZE + 3;   // a quoted identifier: every quote doubled, two added
+
+// Imaging kit and image cache
+constexpr int IMG_CACHE_SLOTS = 501;            // cached images of all screens and sheets, slots 0 to 500
+constexpr int IMG_NAME_SIZE = 129;              // a cached file name is at most 128 bytes
+constexpr int IK_DLL_COUNT = 5;                 // the imaging kit comes as five DLLs
+constexpr int IK_ENTRY_COUNT = 238;             // entry points bound by name from them
+constexpr int IK_IMAGE_SIDE_MAX = 32000;        // GDI's limit for one side of a bitmap
+constexpr long long IK_IMAGE_PIXELS_MAX = 120000000LL;  // an A3 page at 600 dpi, with room; larger is refused
+constexpr long long IK_FILE_BYTES_MAX = 512LL * 1024 * 1024;  // an image file is read whole into memory

@@ -1,0 +1,66 @@
+// The imaging kit's entry points as this system calls them: one signature per implemented name, shared by the
+// kit's DLLs (which export them) and the framework (which binds them by name at run time).
+// An image is an unsigned 32-bit handle, 0 = none; every image of the kit is a 1-bit or 24-bit bottom-up DIB section.
+#pragma once
+#include <windows.h>
+
+typedef DWORD IKIMAGE;
+
+// Size of the block IKFileType fills, and the byte offsets of the values in it.
+constexpr int IK_FILETYPE_SIZE = 2128;
+constexpr int IK_FT_KIND = 0;       // int: 1 BMP, 2 TIFF, 3 PNG, 4 JPEG, 5 GIF, 9 other
+constexpr int IK_FT_FILESIZE = 4;   // int: bytes of the file (cut at 2 GB)
+constexpr int IK_FT_WIDTH = 12;     // int: width of the first image in pixels
+constexpr int IK_FT_HEIGHT = 16;    // int: height of the first image in pixels
+constexpr int IK_FT_BITS = 28;      // 16-bit: bits per pixel of the first image
+constexpr int IK_FT_PAGES = 32;     // 16-bit signed: number of images in the file
+// IKGetImageType fills 10 ints: 0 kind (1 one-bit, 24 colour), 1 bits per pixel, 2 and 3 dots per inch,
+// 4 width, 5 height, 6 bytes per row, 7 to 9 zero.
+constexpr int IK_TYPE_INTS = 10;
+
+// IK7COM: image handles.
+// Frees an image; nonzero on success, 0 for a value that is no image of the kit.
+typedef long(WINAPI *IKFreeMemoryFn)(IKIMAGE image);
+// Fills info (IK_TYPE_INTS ints); nonzero on success.
+typedef long(WINAPI *IKGetImageTypeFn)(IKIMAGE image, long *info);
+
+// IK7FILE: image files. Names are Shift-JIS.
+// Loads an image file of any kind (page: which image of a multi-page file, from 0); the three out values
+// may be null (when given: width, height, bits per pixel). 0 when the file is missing or not a sound image.
+typedef IKIMAGE(WINAPI *IKFileLoadFn)(const char *file, long page, long flags, long reserved1, long reserved2,
+                                      long *width, long *height, long *bits);
+// Fills info (IK_FILETYPE_SIZE bytes) from the file's headers; nonzero on success.
+typedef long(WINAPI *IKFileTypeFn)(const char *file, long flags, void *info);
+// Loads a BMP file only; 0 on failure.
+typedef IKIMAGE(WINAPI *IKBmpFileLoadFn)(const char *file, long flags);
+// Writes the image as an uncompressed BMP (1-bit images stay 1-bit); nonzero on success. A failed write
+// leaves no file behind.
+typedef long(WINAPI *IKBmpFileSaveFn)(const char *file, IKIMAGE image, long compression, long flags);
+// Loads one page (from 0) of a TIFF file; 0 on failure.
+typedef IKIMAGE(WINAPI *IKTiffFileLoadFn)(const char *file, long page, long flags);
+// Writes a TIFF file of one page; compression 4 asks for CCITT Group 4 for 1-bit images, which WIC writes
+// only where its encoder has it (under Wine the pages are written uncompressed; colour pages ask for LZW);
+// append nonzero adds the image as a further page of an existing file. Nonzero on success; a failed write
+// leaves the old file as it was.
+typedef long(WINAPI *IKTiffFileSaveFn)(const char *file, IKIMAGE image, long compression, long flags, long append);
+// The open dialog for image files: owner, result (at least MAX_PATH bytes), initial folder (may be null or
+// empty), title (may be null); flags 1 keeps the current folder unchanged. Nonzero when a file was chosen.
+typedef long(WINAPI *IKOpenFileDlgFn)(HWND owner, char *result, const char *folder, const char *title, long flags);
+
+// IK7PRINT: output.
+// Draws the image stretched into rect (device units of dc); nonzero on success.
+typedef long(WINAPI *IKImageOutFn)(HDC dc, IKIMAGE image, const RECT *rect, long mode, long reserved1,
+                                   long reserved2);
+
+// IK7EFFECT: image operations.
+// A new image turned by angle hundredths of a degree, clockwise, on the colour (red, green, blue); the
+// corners that the turned image does not cover get that colour. 0 on failure; the source stays.
+typedef IKIMAGE(WINAPI *IKRotationFn)(IKIMAGE image, long angle, long mode, long reserved1, long reserved2,
+                                      long red, long green, long blue, long reserved3, long reserved4);
+// Cuts the polygon (count points, pixel coordinates, right and bottom edges excluded) out of the image:
+// *cut gets the bounding box of the polygon inside the image, with the outside of the polygon in the
+// colour; *rest gets a copy of the image with the polygon filled with the colour. Nonzero on success;
+// on failure both are 0.
+typedef long(WINAPI *IKSelectImageFn)(IKIMAGE image, long mode, const POINT *points, long count, long reserved1,
+                                      long reserved2, long red, long green, long blue, long reserved3,
+                                      IKIMAGE *cut, IKIMAGE *rest);

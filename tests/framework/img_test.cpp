@@ -1,0 +1,243 @@
+// Image operations through the real kit DLLs: 1-bit and colour BMP, multi-page TIFF, drawing, cutting,
+// turning files in place, BMP to TIFF, and bad files (missing, corrupt, lying headers).
+#include "framework/img.h"
+#include "framework/scr_kit.h"
+#include "tests/framework/img_fixtures.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImgKit : public testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        RecorderClear();
+        static std::string kit = AllKit("img_kit");
+        ScrBindImageKit(kit.c_str());
+        ASSERT_EQ(ImgInit(), 0);
+        dir = TestFolder("img_files") + "\\";
+    }
+    void TearDown() override
+    {
+        ImgTerm();
+        ScrFreeImageKit();
+    }
+    std::string Write(const char *name, const std::string &bytes)
+    {
+        EXPECT_TRUE(TestWriteFile(dir + name, bytes));
+        return dir + name;
+    }
+    int FilesInDir()
+    {
+        WIN32_FIND_DATAA found;
+        HANDLE h = FindFirstFileA((dir + "*").c_str(), &found);
+        int n = 0;
+        do
+            n += !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        while (FindNextFileA(h, &found));
+        FindClose(h);
+        return n;
+    }
+};
+
+const Picture kSheet = {"#.......##", "........#.", "..####....", ".........#"};
+const Picture kColour = {"rgb.", "#..b", "g..r"};
+
+}  // namespace
+
+TEST_F(ImgKit, OneBitAndColourBmpsLoadDrawAndSaveAsTheyWere)
+{
+    for (auto &c : {std::make_pair(BmpOneBit(kSheet), kSheet), std::make_pair(BmpColour(kColour), kColour)}) {
+        std::string file = Write("in.bmp", c.first);
+        IKIMAGE image = ImgLoad(file.c_str());
+        ASSERT_NE(image, 0u);
+        int w, h, pages, bits;
+        ImgSize(image, &w, &h);
+        EXPECT_EQ(w, (int)c.second[0].size());
+        EXPECT_EQ(h, (int)c.second.size());
+        EXPECT_EQ(Render(image), c.second);
+        ASSERT_EQ(ImgFilePages(file.c_str(), &pages, &bits), 0);
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(bits, c.first == BmpOneBit(kSheet) ? 1 : 24);
+        ASSERT_EQ(ImgFileInfo(file.c_str(), &w, &h), 0);
+        EXPECT_EQ(w, (int)c.second[0].size());
+
+        // Saved again byte for byte: a 1-bit image stays a 1-bit BMP with its palette and resolution.
+        ASSERT_NE(g_ik.IKBmpFileSave((dir + "out.bmp").c_str(), image, 0, 0), 0);
+        EXPECT_EQ(TestReadFile(dir + "out.bmp"), c.first);
+        ImgFreeName(file.c_str());
+    }
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(ImgKit, BadFilesGiveNoImageAndLoseNothing)
+{
+    std::string good = BmpOneBit(kSheet);
+    std::string shortPixels = good.substr(0, good.size() - 3);
+    std::string tallHeader = good;
+    tallHeader[22] = 100;   // 100 rows claimed, 4 present
+    std::string hugeWidth = good;
+    hugeWidth[21] = 0x7F;   // about two thousand million pixels wide
+    std::string pixelsPastEnd = good;
+    pixelsPastEnd[11] = 0x40;   // pixel data said to start beyond the end
+    std::string fourBits = good;
+    fourBits[28] = 4;           // 4-bit rows are longer than the file holds
+    std::string tiff = TiffPages({kSheet});
+    std::string tiffBadDirectory = tiff.substr(0, 4) + std::string("\xF0\xFF\x00\x00", 4) + tiff.substr(8);
+    std::string tiffCut = tiff.substr(0, 40);
+    struct { const char *name; std::string bytes; } cases[] = {
+        {"empty.bmp", ""}, {"text.bmp", "this is no image"}, {"short.bmp", shortPixels}, {"tall.bmp", tallHeader},
+        {"huge.bmp", hugeWidth}, {"past.bmp", pixelsPastEnd}, {"four.bmp", fourBits}, {"header.bmp", good.substr(0, 30)},
+        {"dir.tif", tiffBadDirectory}, {"cut.tif", tiffCut}, {"random.tif", "II*\0garbage garbage"}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecorderClear();
+        std::string file = Write(c.name, c.bytes);
+        EXPECT_EQ(ImgLoad(file.c_str()), 0u);
+        EXPECT_EQ(ImgFind(file.c_str()), 0u);
+        EXPECT_TRUE(RecorderBoxes().empty());
+        EXPECT_EQ(g_ik.IKTiffFileLoad(file.c_str(), 0, 0), 0u);
+        int a = 1, b = 1;
+        EXPECT_EQ(ImgFileInfo(file.c_str(), &a, &b), -1);
+
+        EXPECT_EQ(ImgRotateFile(file.c_str(), 90), -1);
+        EXPECT_EQ(TestReadFile(file), c.bytes);
+        ASSERT_EQ(RecorderBoxes().size(), 1u);
+        EXPECT_EQ(RecorderBoxes()[0].kind, MSG_INFO);
+        EXPECT_EQ(RecorderBoxes()[0].text, "イメージ“" + file + "”をロードできません。");
+    }
+    RecorderClear();
+    std::string missing = dir + "missing.bmp";
+    EXPECT_EQ(ImgLoad(missing.c_str()), 0u);
+    EXPECT_EQ(ImgBmpToTiff(missing.c_str(), (dir + "missing.tif").c_str(), 0), -1);
+    EXPECT_EQ(TestReadFile(dir + "missing.tif"), "<missing>");
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "イメージ“" + missing + "”をロードできません。");
+    EXPECT_EQ(FilesInDir(), (int)(sizeof cases / sizeof cases[0]));   // no temporary file left behind
+}
+
+TEST_F(ImgKit, MultiPageTiffCountsAndLoadsEachPage)
+{
+    Picture second = {"##..##..##..", "............"};
+    std::string file = Write("pages.tif", TiffPages({kSheet, second, {"#"}}));
+    int pages, bits;
+    ASSERT_EQ(ImgFilePages(file.c_str(), &pages, &bits), 0);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(bits, 1);
+    IKIMAGE page = g_ik.IKTiffFileLoad(file.c_str(), 1, 0);
+    ASSERT_NE(page, 0u);
+    EXPECT_EQ(Render(page), second);
+    EXPECT_EQ(ImgFree(page), 0);
+    EXPECT_EQ(g_ik.IKTiffFileLoad(file.c_str(), 3, 0), 0u);
+    EXPECT_EQ(g_ik.IKTiffFileLoad(file.c_str(), -1, 0), 0u);
+    EXPECT_EQ(Render(ImgLoad(file.c_str())), kSheet);   // the first page
+}
+
+TEST_F(ImgKit, BmpToTiffWritesPagesForAnyLetterCase)
+{
+    std::string bmp = Write("sheet.Bmp", BmpOneBit(kSheet));
+    std::string tiff = dir + "sheet.tif";
+    ASSERT_EQ(ImgBmpToTiff(bmp.c_str(), tiff.c_str(), 0), 0);
+    EXPECT_EQ(TiffTag(TestReadFile(tiff), 256), 10);   // width of the first page
+    ASSERT_EQ(ImgBmpToTiff(bmp.c_str(), tiff.c_str(), 1), 0);   // a second page
+    int pages, bits;
+    ASSERT_EQ(ImgFilePages(tiff.c_str(), &pages, &bits), 0);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(Render(ImgLoad(tiff.c_str())), kSheet);
+
+    std::string jpg = Write("photo.jpg", "not read at all");
+    EXPECT_EQ(ImgBmpToTiff(jpg.c_str(), (dir + "photo.tif").c_str(), 0), 0);
+    EXPECT_EQ(TestReadFile(dir + "photo.tif"), "<missing>");
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(ImgKit, DrawTakesOwnSizeOrStretchesByTheScale)
+{
+    IKIMAGE image = ImgLoad(Write("dots.bmp", BmpOneBit({"#.", ".#"})).c_str());
+    ASSERT_NE(image, 0u);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, target);
+    auto at = [&](int x, int y) { return ((unsigned *)bits)[y * 8 + x] & 0xFFFFFF; };
+    memset(bits, 0x80, 8 * 8 * 4);
+    ImgDraw(dc, image, 1, 1, 0, 5);   // a width below 1: own size
+    GdiFlush();
+    EXPECT_EQ(at(1, 1), 0u);
+    EXPECT_EQ(at(2, 2), 0u);
+    EXPECT_EQ(at(2, 1), 0xFFFFFFu);
+    EXPECT_EQ(at(3, 3), 0x808080u);   // nothing drawn beyond 2 x 2
+    memset(bits, 0x80, 8 * 8 * 4);
+    ImgDraw(dc, image, 0, 0, 2, 2, 2.0, 3.0);   // 4 x 6 pixels
+    GdiFlush();
+    EXPECT_EQ(at(1, 2), 0u);
+    EXPECT_EQ(at(2, 2), 0xFFFFFFu);
+    EXPECT_EQ(at(3, 5), 0u);
+    EXPECT_EQ(at(4, 0), 0x808080u);
+    EXPECT_EQ(at(0, 6), 0x808080u);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(target);
+}
+
+TEST_F(ImgKit, CutSaveWritesTheRectangle)
+{
+    IKIMAGE image = ImgLoad(Write("colour.bmp", BmpColour(kColour)).c_str());
+    ASSERT_EQ(ImgCutSave(image, 1, 1, 3, 2, (dir + "cut.bmp").c_str()), 0);
+    IKIMAGE cut = ImgLoad((dir + "cut.bmp").c_str());
+    EXPECT_EQ(Render(cut), (Picture{"..b", "..r"}));
+    // Partly outside: cut to the image; wholly outside: refused without a message.
+    ASSERT_EQ(ImgCutSave(image, 2, -5, 10, 7, (dir + "edge.bmp").c_str()), 0);
+    EXPECT_EQ(Render(ImgLoad((dir + "edge.bmp").c_str())), (Picture{"b.", ".b"}));
+    EXPECT_EQ(ImgCutSave(image, 10, 10, 3, 3, (dir + "none.bmp").c_str()), -1);
+    EXPECT_TRUE(RecorderBoxes().empty());
+
+    std::string nowhere = dir + "no-such-folder\\cut.bmp";
+    EXPECT_EQ(ImgCutSave(image, 0, 0, 2, 2, nowhere.c_str()), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "“" + nowhere + "”をセーブできません。");
+    EXPECT_EQ(Render(image), kColour);   // the source stays
+}
+
+TEST_F(ImgKit, RotateTurnsClockwiseOnWhite)
+{
+    IKIMAGE image = ImgLoad(Write("r.bmp", BmpColour(kColour)).c_str());
+    IKIMAGE turned = ImgRotate(image, 9000);
+    EXPECT_EQ(Render(turned), (Picture{"g#r", "..g", "..b", "rb."}));
+    EXPECT_EQ(ImgFree(turned), 0);
+    turned = ImgRotate(image, 4500);   // the corners are filled white
+    Picture diamond = Render(turned);
+    ASSERT_FALSE(diamond.empty());
+    EXPECT_EQ(diamond[0][0], '.');
+    EXPECT_EQ(diamond.back().back(), '.');
+    EXPECT_EQ(ImgFree(turned), 0);
+    EXPECT_EQ(Render(image), kColour);
+}
+
+TEST_F(ImgKit, RotateFileReplacesTheFileOnlyWhenTheNewOneIsWritten)
+{
+    std::string file = Write("scan.bmp", BmpOneBit({"#...", "...."}));
+    ASSERT_EQ(ImgRotateFile(file.c_str(), 90), 0);
+    EXPECT_EQ(TestReadFile(file), BmpOneBit({".#", "..", "..", ".."}));
+    ASSERT_EQ(ImgRotateFileFlip(file.c_str(), 0), 0);
+    EXPECT_EQ(TestReadFile(file), BmpOneBit({"..", "..", "..", "#."}));
+    EXPECT_EQ(FilesInDir(), 1);
+
+    // Another program holds the file open without letting it be replaced: the save fails, the file stays.
+    std::string before = TestReadFile(file);
+    HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ImgRotateFile(file.c_str(), 90), -1);
+    CloseHandle(held);
+    EXPECT_EQ(TestReadFile(file), before);
+    EXPECT_EQ(FilesInDir(), 1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].kind, MSG_INFO);
+    EXPECT_EQ(RecorderBoxes()[0].caption, "");
+    EXPECT_EQ(RecorderBoxes()[0].text, "“" + file + "”をセーブできません。");
+}
