@@ -1,0 +1,134 @@
+// The record-oriented database layer over ODBC: settings, 24 table slots, table definition files, reading.
+// Every function that fails shows its one message (caption "DATA-BASE" unless stated) and returns -1;
+// the end of the data and a row not found return -1 without a message. Texts are Shift-JIS.
+#pragma once
+
+// DbKind
+enum { DB_KIND_JET = 1, DB_KIND_SERVER = 2, DB_KIND_DBLIB = 3, DB_KIND_ANYWHERE = 4 };
+// DbFieldType
+enum { DB_TEXT = 1, DB_CHAR = 2, DB_SHORT = 3, DB_DOUBLE = 4, DB_LONG = 6 };
+
+// ---- Start-up, settings and connections ----
+// Reads OCR.INI and allocates the ODBC environment. Shows "SQLAllocEnv(&henv)" when that fails.
+void db_init();
+// Closes every slot, frees the environment and every buffer. Safe to call twice.
+void db_term();
+// Allocates the layer's tables (after freeing earlier ones) and reads OCR.INI from the current folder; 0.
+int db_readini();
+
+void db_setdbmap(const char *name, const char *replacement);
+void db_getdbmap(char *name, char *replacement);   // each at least 128 bytes
+void db_setruddb(const char *name);
+void db_setomrdb(const char *name);
+void db_setomrdb2(const char *name);
+void db_setdir(const char *path);
+const char *db_getdir();
+int db_getdefkind();
+// Kind 2 servers are named "host" or "host,port"; an empty name (or LOCAL in OCR.INI) is this machine.
+void db_setserver(int kind, int version, const char *server);
+void db_setdevices(const char *dataDevice, const char *logDevice);
+void db_setlogin(const char *user, const char *password);
+void db_getlogin(char *server, char *user, char *password);   // each at least 128 bytes
+void db_getuse(char *text);                                   // at least 128 bytes
+void db_dblibinit();
+void db_dblibready();
+// Display and behaviour flags read by other subsystems.
+int db_debuglevel();
+int db_nalokorve();
+int db_prnflag();
+int db_ctredt();
+int db_edtfont();
+int db_butfont();
+int db_captioncolor();
+
+// Names, kind and connection of a slot. 0, or -1 after the connect's message (the caller releases the slot).
+int db_attach(int handle, const char *folder, const char *database, const char *table, int kind);
+int db_drvconnect(int handle, const char *folder);
+void db_chkdsn(int handle, const char *folder, const char *path);
+int db_mkdatabase(int handle);
+void db_normdir(char *dest, const char *path);          // dest at least 128 bytes
+void db_defdir(char *dest, const char *drive, const char *name);
+int db_delfile(const char *path);
+const char *db_stripchr(const char *text, char ch);     // layer-wide buffer
+void db_dirslash(char *dest, const char *folder);       // dest at least 128 bytes
+
+// ---- SQL error reporting ----
+// 0 when the failure is to be ignored, -1 when it counts (its message shown).
+int db_sqlerror(int handle, const char *operation);
+// 0 done; 1 failed with a diagnostic that is ignored (e.g. the table exists); -1 failed (mode 1: silently).
+int db_runsql(int handle, const char *sql, int mode);
+int db_laststat();
+
+// ---- Table definition files ----
+int SqlTblSet(const char *section, const char *name);
+int db_tblsetfile(int ignored, const char *path);
+int db_loadkeys(int handle, const char *folder, const char *section, const char *name);
+int db_keyfields(int handle, int key, char *fields, char *qualified);   // fields 61, qualified 512 bytes
+const char *db_keyfld(int handle, char *name, int key);
+void db_lastitem(char *dest, const char *list);
+
+// ---- Table slots ----
+int db_open(const char *folder, const char *database, const char *table, int kind, const char *spc,
+            const char *section, const char *format, ...);
+int db_openx(const char *folder, const char *database, const char *table, int kind, const char *spc,
+             const char *section, const char *format, ...);
+int db_opendflt(const char *database, const char *table, const char *format, ...);
+int db_opendfltx(const char *database, const char *table, const char *format, ...);
+int db_opensel(const char *folder, const char *database, const char *table, int kind, const char *spc,
+               const char *section, const char *select, int mode);
+int db_connect(const char *folder, const char *database, const char *table, int kind);
+int db_select(int handle, const char *select);
+int db_close(int handle);
+int db_freesel(int handle);
+int db_disconn(int handle);
+int db_addfield(int handle, int column, int sqlType, const char *name, int size);
+int db_bindexec(int handle);
+
+// ---- Positioning and reading: 0 with the row in the record buffer, or -1 ----
+int db_toppos(int handle, const char *fields);
+int db_tfind(int handle, int key);
+int db_endpos(int handle, const char *fields);
+int db_efind(int handle, int key);
+int db_search(int handle, const char *value, const char *field);
+int db_ksearch(int handle, const char *value, int key);
+int db_wsearch(int handle, const char *condition, const char *fields);
+int db_nread(int handle);
+int db_pread(int handle);
+int db_fetch(int handle, int direction);   // 1 next, 2 first, 3 last, 4 prior
+int db_keyorder(int handle, int ignored, int key);
+int db_getpos(int handle);
+int db_keysort(int handle, int key);
+int db_setwhere(int handle, const char *format, ...);
+int db_setorder(int handle, const char *fields, int key);
+int db_count(int handle);
+void db_clear(int handle);
+int db_sqlkeyword(const char *sql, int blank);
+
+// ---- Small accessors ----
+int db_openstate(int handle);
+int db_chkopen(int handle);
+int db_isopen(int handle);
+int db_lastdir();
+int db_slotbyalias(const char *alias);
+int db_tblname(int handle, char *name);    // name at least 128 bytes
+int db_tblname2(int handle, char *name);
+void db_setslotflag(int handle, int value);
+void db_setslotword(int handle, int value);
+
+// ---- Table creation (the part that opening needs) ----
+int db_createspc(const char *folder, const char *database, const char *table, int kind, const char *spc,
+                 const char *section);
+int db_create(int handle, const char *table);
+int db_mkindex(int handle, int key);
+int db_relcreated(int handle);
+int db_freeslot(int handle);
+
+// ---- Field lookup and getters (what reading needs; the setters come with writing) ----
+int db_fldidx(int handle, const char *name);    // entry, or -1 after "フィールド“%s”は、テーブル“%s”に存在しません。"
+int db_fldidxq(int handle, const char *name);   // entry or -1, no message
+int db_fldcount(int handle);
+const char *db_getstr(int handle, const char *name);
+int db_getchr(int handle, const char *name);
+int db_getint(int handle, const char *name);
+long db_getlong(int handle, const char *name);
+double db_getdbl(int handle, const char *name);

@@ -1,0 +1,246 @@
+// Connections: logical database names, data source entries, connection strings per kind, creation of a
+// missing server database. Fills a slot's names, kind and connection; reads the settings.
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db_int.h"
+#include <cstdio>
+#include <cstring>
+
+// Drops the slot's statement and connection without a message (a failed open leaves nothing behind).
+static void db_dropconn(DbSlot &slot)
+{
+    if (slot.hstmt) {
+        SQLFreeStmt(slot.hstmt, SQL_DROP);
+        slot.hstmt = SQL_NULL_HSTMT;
+    }
+    if (slot.hdbc) {
+        if (slot.connected)
+            SQLDisconnect(slot.hdbc);
+        SQLFreeConnect(slot.hdbc);
+        slot.hdbc = SQL_NULL_HDBC;
+    }
+    slot.connected = 0;
+}
+
+int db_attach(int handle, const char *folder, const char *database, const char *table, int kind)
+{
+    DbSlot &slot = DbSlotOf(handle);
+    slot.select[0] = '\0';
+    slot.word1 = slot.word2 = 0;
+    slot.kind = slot.speckind > 0 ? slot.speckind : kind;
+    StrCopy(slot.table, sizeof slot.table, table);
+    StrCopy(slot.tablecopy, sizeof slot.tablecopy, table);
+
+    char name[DB_NAME_SIZE];
+    StrCopy(name, sizeof name, database);
+    StrRemoveChar(name, '\\');
+    StrRemoveChar(name, '#');
+    const struct {
+        const char *upper, *lower, *setting;
+    } logical[] = {{"RUDDBS", "ruddbs", g_dbSet.ruddbs},
+                   {"SFADBS", "sfadbs", g_dbSet.sfadbs},
+                   {"PLNDBS", "plndbs", g_dbSet.plndbs},
+                   {"OMRDBS", "omrdbs", g_dbSet.omrdbs}};
+    bool mapped = false;
+    for (const auto &l : logical) {
+        if (l.setting[0] && (strcmp(name, l.upper) == 0 || strcmp(name, l.lower) == 0)) {
+            StrCopy(name, sizeof name, l.setting);
+            mapped = true;
+            break;
+        }
+    }
+    if (!mapped && g_dbSet.mapName[0] && strcmp(name, g_dbSet.mapName) == 0)
+        StrCopy(name, sizeof name, g_dbSet.mapTo);
+    StrCopy(slot.database, sizeof slot.database, name[0] ? name : table);
+
+    if (slot.kind == DB_KIND_DBLIB)
+        return db_drvconnect(handle, folder);
+    return db_drvconnect(handle, folder[0] ? folder : g_dbSet.dir);
+}
+
+// The data source section of a database path: C:\Prjdbs\SAMPLE gives C_Prjdbs_SAMPLE.
+static void db_dsnname(char *dest, size_t size, const char *path)
+{
+    StrCopy(dest, size, path);
+    StrRemoveChar(dest, ':');
+    for (int i = 0; dest[i]; i++) {
+        if (StrIsLead((unsigned char)dest[i]) && dest[i + 1])
+            i++;
+        else if (dest[i] == '\\')
+            dest[i] = '_';
+    }
+}
+
+void db_chkdsn(int handle, const char *folder, const char *path)
+{
+    char section[DB_NAME_SIZE * 2], driver[DB_NAME_SIZE];
+    db_dsnname(section, sizeof section, path);
+    GetPrivateProfileStringA(section, "Driver32", "not", driver, sizeof driver, "ODBC.INI");
+    if (strcmp(driver, "not") != 0)
+        return;
+    // The installer library is optional: without it the entry is simply not written.
+    typedef BOOL(WINAPI * WriteDsn)(LPCSTR, LPCSTR);
+    HMODULE installer = LoadLibraryA("odbccp32.dll");
+    WriteDsn write = installer ? (WriteDsn)(void *)GetProcAddress(installer, "SQLWriteDSNToIni") : nullptr;
+    const char *name = DbSlotOf(handle).kind == DB_KIND_SERVER ? DB_SERVER_DRIVER : DB_FILE_DRIVER;
+    g_dbStatus.lastRc = write ? write(section, name) : 0;
+}
+
+// Kind 2: the server named "host" or "host,port" (empty: this machine), the database folded as the
+// server folds unquoted names, so that what the layer creates and what it opens are the same.
+static int db_serverstring(char *out, size_t size, const char *database)
+{
+    char host[DB_NAME_SIZE] = "127.0.0.1";
+    int port = DB_SERVER_PORT;
+    if (g_dbSet.server[0]) {
+        StrCopy(host, sizeof host, g_dbSet.server);
+        char *comma = strchr(host, ',');
+        if (comma) {
+            *comma = '\0';
+            port = atoi(comma + 1);
+        }
+    }
+    char db[DB_NAME_SIZE], portText[16];
+    StrCopy(db, sizeof db, database);
+    for (char *p = db; *p; p++) {
+        if (StrIsLead((unsigned char)*p) && p[1])
+            p++;
+        else if (*p >= 'A' && *p <= 'Z')
+            *p = (char)(*p - 'A' + 'a');
+    }
+    snprintf(portText, sizeof portText, "%d", port);
+    out[0] = '\0';
+    int rc = DbConnValue(out, size, "Driver", DB_SERVER_DRIVER) | DbConnPlain(out, size, "Server", host) |
+             DbConnPlain(out, size, "Port", portText) | DbConnPlain(out, size, "Database", db) |
+             DbConnPlain(out, size, "UID", DB_MSSQLUID);
+    if (DB_MSSQLPWD[0])
+        rc |= DbConnPlain(out, size, "PWD", DB_MSSQLPWD);
+    return rc;
+}
+
+// Allocates and connects the slot's connection; the message of a failure names the database only.
+static int db_connectwith(int handle, const char *connect, const char *section, SQLRETURN *result)
+{
+    DbSlot &slot = DbSlotOf(handle);
+    SQLRETURN rc = SQLAllocConnect(g_dbEnv, &slot.hdbc);
+    g_dbStatus.lastRc = rc;
+    if (rc != SQL_SUCCESS) {
+        MsgInfo("DATA-BASE", "SQLAllocConnect(henv,&hdbc) rc=(%d)(%d)(%d)", rc, (int)(INT_PTR)g_dbEnv,
+                (int)(INT_PTR)slot.hdbc);
+        slot.hdbc = SQL_NULL_HDBC;
+        return -1;
+    }
+    if (!slot.hdbc)
+        return -1;
+    // A server that is down answers at once on loopback; a remote one gets a bounded wait.
+    SQLSetConnectOption(slot.hdbc, SQL_LOGIN_TIMEOUT, 15);
+    rc = DbDriverConnect(slot.hdbc, GetActiveWindow(), connect);
+    g_dbStatus.lastRc = rc;
+    *result = rc;
+    if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE) {
+        DbReadDiag(SQL_HANDLE_DBC, slot.hdbc);
+        SQLFreeConnect(slot.hdbc);
+        slot.hdbc = SQL_NULL_HDBC;
+        return -1;
+    }
+    slot.connected = 1;
+    if (SQLAllocStmt(slot.hdbc, &slot.hstmt) != SQL_SUCCESS) {
+        slot.hstmt = SQL_NULL_HSTMT;
+        db_dropconn(slot);
+        return -1;
+    }
+    return 0;
+}
+
+// The server refuses a connect to a database that does not exist (where the system's server connected to
+// its default database with a warning): connect to the server's own database, offer the creation there,
+// and connect again.
+static bool db_missingdatabase()
+{
+    return strcmp(g_dbStatus.state, "3D000") == 0 || strstr(g_dbStatus.message, "does not exist") != nullptr;
+}
+
+int db_drvconnect(int handle, const char *folder)
+{
+    DbSlot &slot = DbSlotOf(handle);
+    if (slot.kind == DB_KIND_DBLIB)
+        return 0;
+    slot.connected = 0;
+    const char *ext = slot.kind == DB_KIND_ANYWHERE ? "db" : "mdb";
+    if (slot.kind == DB_KIND_ANYWHERE) {
+        StrCopy(g_dbSet.loguser, DB_NAME_SIZE, DB_SBANYUID);
+        StrCopy(g_dbSet.logpass, DB_NAME_SIZE, DB_SBANYPWD);
+    }
+    char path[DB_NAME_SIZE * 2];
+    if (strcmp(folder, "\\") == 0)
+        snprintf(path, sizeof path, "\\%s", slot.database);
+    else if (folder[0])
+        snprintf(path, sizeof path, "%s\\%s", folder, slot.database);
+    else
+        snprintf(path, sizeof path, "%s", slot.database);
+    db_chkdsn(handle, folder, path);
+    char section[DB_NAME_SIZE * 2];
+    db_dsnname(section, sizeof section, path);
+
+    static char connect[DB_CONNSTR_SIZE];
+    connect[0] = '\0';
+    int built = -1;
+    if (slot.kind == DB_KIND_SERVER) {
+        built = db_serverstring(connect, sizeof connect, slot.database);
+    } else if (slot.kind == DB_KIND_JET || slot.kind == DB_KIND_ANYWHERE) {
+        // The file driver creates a missing database file when it connects; it has no login, so no user
+        // or password goes into its string.
+        char file[DB_NAME_SIZE * 2 + 8], host[MAX_PATH * 2];
+        snprintf(file, sizeof file, "%s.%s", path, ext);
+        built = DbHostPath(host, sizeof host, file) | DbConnValue(connect, sizeof connect, "Driver", DB_FILE_DRIVER) |
+                DbConnPlain(connect, sizeof connect, "Database", host) |
+                DbConnPlain(connect, sizeof connect, "Timeout", "5000");
+    }
+    SQLRETURN rc = SQL_ERROR;
+    if (built != 0 || db_connectwith(handle, connect, section, &rc) != 0) {
+        if (slot.kind == DB_KIND_SERVER && built == 0 && db_missingdatabase())
+            return db_mkdatabase(handle);
+        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", slot.database, section);
+        return -1;
+    }
+    return 0;
+}
+
+int db_mkdatabase(int handle)
+{
+    DbSlot &slot = DbSlotOf(handle);
+    int size = strcmp(slot.database, "ADDDBS") == 0 || strcmp(slot.database, "adddbs") == 0 ? 20 : 3;
+    char name[DB_QUOTED_SIZE];
+    DbQuoteIdent(name, sizeof name, slot.kind, slot.database);
+    int answer;
+    if (g_dbSet.version == 7) {
+        answer = MsgYesNo("", "データベース“%s”を作成しますか？ 〔サーバー：%s〕", slot.database, g_dbSet.server);
+        snprintf(g_dbScratch, DB_SQL_SIZE, "create database %s", name);
+    } else {
+        answer = MsgYesNo("",
+                          "データベース“%s”を作成しますか？ 〔サーバー：%s〕\n\n（データサイズ：%dMB／ログサイズ：%dMB）\n\n〔ﾃﾞｰﾀﾍﾞｰｽ･ﾃﾞﾊﾞｲｽ=%s／ﾛｸﾞﾃﾞﾊﾞｲｽ=%s〕",
+                          slot.database, g_dbSet.server, size, size / 2, g_dbSet.dbsdev, g_dbSet.logdev);
+        snprintf(g_dbScratch, DB_SQL_SIZE, "create database %s on %s=%d log on %s=%d", name, g_dbSet.dbsdev,
+                 size, g_dbSet.logdev, size / 2);
+    }
+    if (answer != IDYES)
+        return -1;
+    // The statement runs on the server's own database; then the slot connects to the new one.
+    char connect[DB_CONNSTR_SIZE];
+    SQLRETURN rc;
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    if (db_serverstring(connect, sizeof connect, "postgres") == 0 && db_connectwith(handle, connect, "", &rc) == 0) {
+        db_runsql(handle, g_dbScratch, 1);
+        db_dropconn(slot);
+    }
+    SetCursor(previous);
+    if (db_serverstring(connect, sizeof connect, slot.database) != 0 ||
+        db_connectwith(handle, connect, "", &rc) != 0) {
+        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", slot.database, slot.database);
+        return -1;
+    }
+    return 0;
+}
+
+// Releases what a connect made, silently; used when an open fails after connecting.
+void DbDropConnection(int handle) { db_dropconn(DbSlotOf(handle)); }

@@ -1,0 +1,158 @@
+// Creating a missing table from its definition slot: CREATE TABLE, one index per key, and the release
+// of definition slots. Reads definition slots; runs statements through db_runsql.
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db_int.h"
+#include <cstdio>
+#include <cstring>
+
+int DbIndexName(char *dest, size_t size, int kind, const char *table, int key)
+{
+    char name[DB_NAME_SIZE + 16];
+    snprintf(name, sizeof name, "%s_idx%d", table, key);
+    return DbQuoteIdent(dest, size, kind, name);
+}
+
+// The column text of one field. The file databases here keep the declared width only for varchar, so
+// text columns are varchar on every kind; numbers keep the kind's own words.
+static int db_coltext(char *dest, size_t size, int kind, const DbField &f)
+{
+    char column[DB_QUOTED_SIZE];
+    DbQuoteIdent(column, sizeof column, kind, f.name + 2);   // without the slot prefix
+    const bool jet = kind == DB_KIND_JET || kind == DB_KIND_ANYWHERE;
+    switch (f.type) {
+    case DB_TEXT: return DbAppend(dest, size, "%s varchar(%d)", column, f.width);
+    case DB_CHAR: return DbAppend(dest, size, "%s varchar(1)", column);
+    case DB_SHORT: return DbAppend(dest, size, "%s smallint", column);
+    case DB_DOUBLE: return DbAppend(dest, size, "%s %s", column, jet ? "double" : "float");
+    case DB_LONG: return DbAppend(dest, size, "%s int", column);
+    }
+    return -1;
+}
+
+int db_create(int handle, const char *table)
+{
+    DbSlot &slot = g_dbSlots[handle];
+    char quoted[DB_QUOTED_SIZE];
+    DbQuoteIdent(quoted, sizeof quoted, slot.kind, table);
+    snprintf(g_dbScratch, DB_SQL_SIZE, "create table %s (", quoted);
+    int rc = 0;
+    for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
+        rc |= db_coltext(g_dbScratch, DB_SQL_SIZE, slot.kind, g_dbFields[e]);
+        if (e < slot.last)
+            rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, ",");
+    }
+    // Key 0 is the primary key on every kind: positioned updates and deletes need one here. A
+    // definition without keys gets no primary key rather than an empty one.
+    char fields[DB_KEYFLD_SIZE], qualified[DB_QKEYFLD_SIZE];
+    if (db_keyfields(handle, 1, fields, qualified) == 0) {
+        rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, " , primary key (");
+        for (int start = 0, n = (int)strlen(fields); start < n;) {
+            int end = start;
+            while (end < n && fields[end] != ',')
+                end++;
+            char field[DB_KEYFLD_SIZE], column[DB_QUOTED_SIZE];
+            snprintf(field, sizeof field, "%.*s", end - start, fields + start);
+            DbQuoteIdent(column, sizeof column, slot.kind, field);
+            rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, "%s%s", start ? "," : "", column);
+            start = end + 1;
+        }
+        rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, ")");
+    }
+    rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, ")");
+    if (rc != 0) {
+        MsgInfo("DATA-BASE", "[%s]", g_dbScratch);
+        return -1;
+    }
+    int result = db_runsql(handle, g_dbScratch, 0);
+    if (result == -1)
+        return -1;
+    if (result == 1)
+        return 0;   // the table exists: no index either
+    for (int k = 0; k < slot.keycount; k++)
+        db_mkindex(handle, k);
+    return 0;
+}
+
+int db_mkindex(int handle, int key)
+{
+    DbSlot &slot = g_dbSlots[handle];
+    char fields[DB_KEYFLD_SIZE], qualified[DB_QKEYFLD_SIZE];
+    if (db_keyfields(handle, key + 1, fields, qualified) != 0) {
+        MsgInfo("DATA-BASE", "%d 番のｲﾝﾃﾞｯｸｽは存在しません。", key);
+        return 0;
+    }
+    if (key == 0)
+        return 0;   // key 0 is the table's primary key
+    char table[DB_QUOTED_SIZE], index[DB_QUOTED_SIZE + 16];
+    DbQuoteIdent(table, sizeof table, slot.kind, slot.table);
+    DbIndexName(index, sizeof index, slot.kind, slot.table, key);
+    snprintf(g_dbScratch, DB_SQL_SIZE, "create index %s on %s(", index, table);
+    for (int start = 0, n = (int)strlen(fields); start < n;) {
+        int end = start;
+        while (end < n && fields[end] != ',')
+            end++;
+        char field[DB_KEYFLD_SIZE], column[DB_QUOTED_SIZE];
+        snprintf(field, sizeof field, "%.*s", end - start, fields + start);
+        DbQuoteIdent(column, sizeof column, slot.kind, field);
+        DbAppend(g_dbScratch, DB_SQL_SIZE, "%s%s", start ? "," : "", column);
+        start = end + 1;
+    }
+    DbAppend(g_dbScratch, DB_SQL_SIZE, ")");
+    return db_runsql(handle, g_dbScratch, 0) == -1 ? -1 : 0;
+}
+
+int db_relcreated(int handle)
+{
+    if (!DbValid(handle) || g_dbSlots[handle].state == -9)
+        return -1;
+    DbSlot &slot = g_dbSlots[handle];
+    if (slot.state != 1)
+        return 0;
+    if (slot.phase == 0)
+        return -1;
+    int result = 0;
+    if (slot.kind != DB_KIND_DBLIB) {
+        if (slot.hstmt && SQLFreeStmt(slot.hstmt, SQL_DROP) != SQL_SUCCESS && db_sqlerror(handle, "SQLFreeStmt()"))
+            result = -1;
+        slot.hstmt = SQL_NULL_HSTMT;
+        if (slot.connected && SQLDisconnect(slot.hdbc) != SQL_SUCCESS && db_sqlerror(handle, "SQLDisconnect()"))
+            result = -1;
+        if (slot.hdbc && SQLFreeConnect(slot.hdbc) != SQL_SUCCESS && db_sqlerror(handle, "SQLFreeConnect()"))
+            result = -1;
+        slot.hdbc = SQL_NULL_HDBC;
+        slot.connected = 0;
+    }
+    slot.phase = 0;
+    return result;
+}
+
+int db_freeslot(int handle)
+{
+    if (!DbValid(handle))
+        return handle;
+    DbSlot &slot = g_dbSlots[handle];
+    if (slot.state == 1 || slot.state == 2) {
+        DbFreeFields(handle);
+        slot.alias[0] = '\0';
+    }
+    slot.state = -9;
+    return handle;
+}
+
+int db_createspc(const char *folder, const char *database, const char *table, int kind, const char *spc,
+                 const char *section)
+{
+    int handle = SqlTblSet(section, spc[0] ? spc : table);
+    if (handle < 0)
+        return -1;
+    int result = -1;
+    if (db_attach(handle, folder, database, table, kind) == 0 && db_create(handle, table) == 0)
+        result = 0;
+    // Released the same way whether it worked or not: nothing stays connected.
+    g_dbSlots[handle].phase = 1;
+    db_relcreated(handle);
+    DbDropConnection(handle);
+    db_freeslot(handle);
+    return result;
+}

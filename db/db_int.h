@@ -1,0 +1,140 @@
+// The database layer's own tables and helpers, shared by its files only (and by its tests).
+#pragma once
+#include "common/sys_limits.h"
+#include "db/db.h"
+#include <windows.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+#include <cstddef>
+
+// One entry of the global field table.
+struct DbField {
+    char *name;        // "%02d%s": slot number, then the column name
+    int type;          // DbFieldType
+    int width;         // text width for type 1, else 0
+    void *value;       // the record buffer part: width + 1 bytes, 2, 2, 8 or 4 bytes by type
+    wchar_t *wide;     // text and character fields: the UTF-16 buffer bound to the column
+    SQLLEN length;     // length indicator of the bound column (NULL arrives as SQL_NULL_DATA)
+    int column;        // result column bound to this field (columns of unsupported types have no field)
+    int numattr;       // 6th, 7th and 8th tokens of the definition line
+    char flag;
+    int dispwidth;
+};
+
+// One table slot. State -9 free, 1 definition loaded, 2 in use; phase 0 closed, 1 created only,
+// 2 connected, 3 SELECT active.
+struct DbSlot {
+    int state;
+    int phase;
+    int kind;
+    int speckind;
+    SQLHDBC hdbc;
+    int connected;
+    SQLHSTMT hstmt;
+    char alias[DB_NAME_SIZE];
+    char database[DB_NAME_SIZE];
+    char table[DB_NAME_SIZE];
+    char tablecopy[DB_TABLECOPY_SIZE];
+    char select[DB_SELECT_SIZE];
+    char keys[DB_KEYLIST_SIZE];
+    int keycount;
+    char keyflds[DB_KEYFLD_SIZE];
+    char qkeyflds[DB_QKEYFLD_SIZE];
+    int first, last;
+    int word1, word2;
+};
+
+// Status words of the error funnel.
+struct DbStatus {
+    int tableMissing;   // -1 after a missing table
+    int unknownField;   // -1 after a statement naming a column the table lacks
+    int tableInUse;     // -1 after a locked table
+    int warning;        // native code of a "01S01" diagnostic
+    int lastRc;         // return code of the last ODBC call
+    int lastStat;       // never set: always 0
+    char state[6];      // SQLSTATE of the last diagnostic
+    long native;
+    char message[DB_DRVMSG_SIZE];
+};
+
+extern DbSlot *g_dbSlots;      // DB_SLOT_COUNT + 1 rows, row 0 scratch
+extern DbField *g_dbFields;    // DB_FIELD_COUNT entries, entry 0 unused
+extern DbStatus g_dbStatus;
+extern SQLHENV g_dbEnv;
+extern char *g_dbSql;          // the current SQL: the statement the next cursor execution runs
+extern char *g_dbScratch;      // statements run once
+extern int g_dbLastDir;        // 1 after db_nread, 2 after db_pread
+
+// Settings (db_ini.cpp).
+struct DbSettings {
+    char server[DB_NAME_SIZE];
+    char logpass[DB_NAME_SIZE];
+    int logpassSet;
+    char loguser[DB_NAME_SIZE];
+    char ruddbs[DB_NAME_SIZE], sfadbs[DB_NAME_SIZE], plndbs[DB_NAME_SIZE], omrdbs[DB_NAME_SIZE];
+    char dbsdev[DB_NAME_SIZE], logdev[DB_NAME_SIZE];
+    int debug, nalokorve, version, prn, ctredt, edtfont, butfont, captionColor;
+    char use[DB_NAME_SIZE];
+    char drive[DB_NAME_SIZE];
+    char dbpath[DB_NAME_SIZE];
+    int defkind;
+    char dir[DB_NAME_SIZE];        // the effective database folder
+    char mapName[DB_NAME_SIZE], mapTo[DB_NAME_SIZE];
+};
+extern DbSettings g_dbSet;
+
+// Layer helpers.
+bool DbValid(int handle);                      // 1..24
+DbSlot &DbSlotOf(int handle);
+void *DbAlloc(size_t size);                    // zeroed, locked MemAlloc block; nullptr after its message
+void DbFree(void *block);
+void DbFreeFields(int handle);                 // frees a slot's field run and resets it to 0, 0
+int DbNextFieldEntry();                        // one above the highest last field of slots 1..24
+// Allocates the name and buffers of entry e for the slot; 0, or -1 after MemAlloc's message.
+int DbNewField(int handle, int entry, const char *name, int type, int width);
+void DbDropConnection(int handle);             // a slot's statement and connection, silently
+void DbWorkDir(char *dest, size_t size);       // the working folder: the current folder
+// Index names: the databases here name indexes per database, so the table's name is part of them.
+int DbIndexName(char *dest, size_t size, int kind, const char *table, int key);
+
+// SQL text pieces (db_sql.cpp): the one place that quotes identifiers and escapes literal values.
+// Each returns 0, or -1 when the result does not fit (nothing half-written is used).
+int DbQuoteIdent(char *dest, size_t size, int kind, const char *name);
+int DbEscapeLiteral(char *dest, size_t size, const char *value);
+int DbAppend(char *dest, size_t size, const char *format, ...) __attribute__((format(printf, 3, 4)));
+// Column names as a kind's server reports them, turned into the names the system uses.
+void DbColumnName(char *name, int kind);
+// Cuts a SELECT at its ORDER part (db_sqlkeyword 3); returns the cut index. hasWhere tells whether a
+// WHERE came before it; fromCommas counts the commas before the first FROM.
+int DbOrderCut(const char *sql, bool *hasWhere, int *fromCommas);
+
+// ODBC through the wide functions (db_odbc.cpp): the one boundary between Shift-JIS and UTF-16.
+SQLRETURN DbExecDirect(SQLHSTMT stmt, const char *sql);
+SQLRETURN DbDescribe(SQLHSTMT stmt, int column, char *name, size_t size, SQLSMALLINT *type, SQLULEN *colSize);
+SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect);
+// Reads one diagnostic of a handle into g_dbStatus (state, native code, message).
+void DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle);
+// Copies the bound UTF-16 columns of a slot into its record buffer after a fetch.
+void DbWideToRecord(int handle);
+// A connection-string value in braces (read so by the driver manager: the driver name only).
+int DbConnValue(char *dest, size_t size, const char *key, const char *value);
+// Both drivers here read a value up to the next ';' and take braces literally, so no value can be
+// quoted: one holding ';', '{' or '}' is refused (-1), so that no setting can add an attribute.
+int DbConnPlain(char *dest, size_t size, const char *key, const char *value);
+// The host's form of a file path: the Unix path under Wine, else the path as it is.
+int DbHostPath(char *dest, size_t size, const char *path);
+// Maps the SQLSTATE and native code of a driver onto the states the error table decides by.
+void DbNormalizeState(int kind);
+
+// Installation values (db_ini.cpp).
+extern const char *const DB_MSSQLUID;
+extern const char *const DB_MSSQLPWD;
+extern const char *const DB_SBANYUID;
+extern const char *const DB_SBANYPWD;
+
+// Drivers that serve the kinds here.
+constexpr const char *DB_FILE_DRIVER = "SQLite3 ODBC Driver";
+constexpr const char *DB_SERVER_DRIVER = "PostgreSQL Unicode";
+// A server's default port when its name gives none.
+constexpr int DB_SERVER_PORT = 5432;

@@ -1,0 +1,229 @@
+// Table slots and reading, on the file database and on the server: opening (with creation), the order of
+// rows both ways, searches, counting, the slot limits, and the error funnel's messages.
+#include "db/db_int.h"
+#include "tests/db/db_test_util.h"
+#include <string>
+
+// Rows of T1: the names hold 0x5C as a trail byte (表, ソ) and a single quote.
+static void Fill(DbKindTest *t, const char *table = "T1")
+{
+    const char *rows[] = {
+        "('B002','表ソ能',2,200000,2.5,'b')",
+        "('A001','O''Brien',1,100000,1.25,'a')",
+        "('C003','ｶﾀｶﾅ',3,300000,-3.5,'c')",
+    };
+    for (const char *row : rows) {
+        std::string sql = std::string("insert into ") + table + " values " + row;
+        ASSERT_EQ(t->Sql(sql, 0), 0) << DbBoxes();
+    }
+}
+
+TEST_P(DbKindTest, OpenCreatesAMissingTableSilentlyAndOpenxDoesNot)
+{
+    EXPECT_EQ(db_openx("", db, "T1", kind(), "", "", ""), -1);
+    EXPECT_EQ(g_dbStatus.tableMissing, -1);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    EXPECT_TRUE(DbAllSlotsFree());
+
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    EXPECT_EQ(db_fldcount(h), 6);
+    EXPECT_EQ(db_toppos(h, "CODE"), -1);   // an empty table: no row, no message
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    EXPECT_EQ(db_close(h), 0);
+    EXPECT_TRUE(DbAllSlotsFree());
+}
+
+TEST_P(DbKindTest, ReadsBothWaysInKeyAndFieldOrder)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    Fill(this);
+    ASSERT_EQ(db_tfind(h, 0), 0) << DbBoxes();
+    EXPECT_STREQ(db_getstr(h, "CODE"), "A001");
+    EXPECT_STREQ(db_getstr(h, "NAME"), "O'Brien");
+    EXPECT_EQ(db_getint(h, "QTY"), 1);
+    EXPECT_EQ(db_getlong(h, "BIG"), 100000);
+    EXPECT_DOUBLE_EQ(db_getdbl(h, "RATE"), 1.25);
+    EXPECT_EQ(db_getchr(h, "KBN"), 'a');
+    ASSERT_EQ(db_nread(h), 0);
+    EXPECT_STREQ(db_getstr(h, "NAME"), "表ソ能");
+    EXPECT_EQ(db_lastdir(), 1);
+    ASSERT_EQ(db_nread(h), 0);
+    EXPECT_STREQ(db_getstr(h, "NAME"), "ｶﾀｶﾅ");
+    EXPECT_DOUBLE_EQ(db_getdbl(h, "RATE"), -3.5);
+    EXPECT_EQ(db_nread(h), -1);              // past the end: no message, the row stays
+    EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
+    ASSERT_EQ(db_pread(h), 0);               // and back from past the end: the last row
+    EXPECT_EQ(db_lastdir(), 2);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
+    ASSERT_EQ(db_pread(h), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "B002");
+
+    ASSERT_EQ(db_efind(h, 0), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
+    ASSERT_EQ(db_endpos(h, "BIG"), 0);
+    EXPECT_EQ(db_getlong(h, "BIG"), 300000);
+    ASSERT_EQ(db_toppos(h, "RATE"), 0);      // a field list of the caller
+    EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
+    ASSERT_EQ(db_tfind(h, 1), 0);            // key 1: NAME, in byte order of the text
+    EXPECT_STREQ(db_getstr(h, "CODE"), "A001");
+    EXPECT_EQ(db_pread(h), -1);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+
+    EXPECT_EQ(db_tfind(h, 5), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "5番のキーは定義されていません。");
+    db_close(h);
+}
+
+TEST_P(DbKindTest, SearchesCompareValuesAsThemselves)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    Fill(this);
+    ASSERT_EQ(db_search(h, "O'Brien", "NAME"), 0) << DbBoxes();
+    EXPECT_STREQ(db_getstr(h, "CODE"), "A001");
+    ASSERT_EQ(db_search(h, "表ソ能", "NAME"), 0) << DbBoxes();
+    EXPECT_STREQ(db_getstr(h, "CODE"), "B002");
+    EXPECT_EQ(db_nread(h), -1);              // the cursor follows the narrowed statement
+    EXPECT_EQ(db_search(h, "x' or '1'='1", "NAME"), -1);
+    ASSERT_EQ(db_ksearch(h, "C003", 0), 0);
+    EXPECT_STREQ(db_getstr(h, "NAME"), "ｶﾀｶﾅ");
+    ASSERT_EQ(db_wsearch(h, "QTY>1", "BIG desc"), 0) << DbBoxes();
+    EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
+    ASSERT_EQ(db_wsearch(h, "", "NAME"), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "A001");
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    db_close(h);
+
+    // A SELECT with its own WHERE is narrowed with "and"; its ORDER part is replaced.
+    h = db_open("", db, "T1", kind(), "", "", "select CODE,NAME from T1 where QTY<3 order by CODE desc");
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(db_fldcount(h), 2);
+    ASSERT_EQ(db_search(h, "O'Brien", "NAME"), 0) << DbBoxes();
+    EXPECT_EQ(db_search(h, "ｶﾀｶﾅ", "NAME"), -1);
+    EXPECT_EQ(db_count(h), 2);
+    ASSERT_EQ(db_toppos(h, "CODE"), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "A001");
+    db_close(h);
+}
+
+TEST_P(DbKindTest, CountClosesTheCursor)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0);
+    Fill(this);
+    ASSERT_EQ(db_toppos(h, "CODE"), 0);
+    EXPECT_EQ(db_count(h), 3);
+    EXPECT_EQ(db_nread(h), -1);   // the rows are gone until the next positioning
+    RecorderClear();
+    ASSERT_EQ(db_toppos(h, "CODE"), 0);
+    ASSERT_EQ(db_nread(h), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "B002");
+    db_close(h);
+}
+
+TEST_P(DbKindTest, SlotLimitAndFailedOpensLeaveNothingBehind)
+{
+    int handles[24];
+    for (int i = 0; i < 24; i++) {
+        handles[i] = Open("T1");
+        ASSERT_GT(handles[i], 0) << i << DbBoxes();
+    }
+    EXPECT_EQ(Open("T1"), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].kind, MSG_ERROR);
+    EXPECT_EQ(RecorderBoxes()[0].caption, "DATA-BASE");
+    EXPECT_EQ(RecorderBoxes()[0].text, "24 を越えるﾃｰﾌﾞﾙはｵｰﾌﾟﾝできません。");
+    db_close(handles[7]);
+    int again = Open("T1");
+    EXPECT_EQ(again, 8);
+    for (int i = 0; i < 24; i++)
+        db_close(i == 7 ? again : handles[i]);
+    EXPECT_TRUE(DbAllSlotsFree());
+
+    // 24 failed opens in a row: a missing table without a definition, and a bad SELECT.
+    RecorderClear();
+    for (int i = 0; i < 12; i++) {
+        EXPECT_EQ(db_open("", db, "NOSPC", kind(), "", "", ""), -1);
+        EXPECT_EQ(db_open("", db, "T1", kind(), "", "", "select NOPE from T1"), -1);
+    }
+    EXPECT_TRUE(DbAllSlotsFree());
+    EXPECT_GT(Open("T1"), 0);
+}
+
+TEST_P(DbKindTest, ColumnsOfOtherTypesGetNoFieldAndTheRestKeepTheirValues)
+{
+    ASSERT_EQ(Sql("create table D1 (A varchar(4), B date, C int, E varchar(8))", 0), 0) << DbBoxes();
+    ASSERT_EQ(Sql("insert into D1 values ('x', '2024-01-02', 42, 'ｴ')", 0), 0) << DbBoxes();
+    int h = db_openx("", db, "D1", kind(), "", "", "");
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(db_fldcount(h), 3);
+    EXPECT_EQ(db_fldidxq(h, "B"), -1);
+    ASSERT_EQ(db_toppos(h, "A"), 0) << DbBoxes();
+    EXPECT_EQ(db_getlong(h, "C"), 42);
+    EXPECT_STREQ(db_getstr(h, "E"), "ｴ");
+    db_close(h);
+}
+
+TEST_P(DbKindTest, NullValuesReadAsEmptyAndZero)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0);
+    Fill(this);
+    ASSERT_EQ(Sql("insert into T1 (CODE) values ('D004')", 0), 0) << DbBoxes();
+    ASSERT_EQ(db_efind(h, 0), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "D004");
+    EXPECT_STREQ(db_getstr(h, "NAME"), "");
+    EXPECT_EQ(db_getlong(h, "BIG"), 0);   // not the previous row's value
+    EXPECT_DOUBLE_EQ(db_getdbl(h, "RATE"), 0.0);
+    db_close(h);
+}
+
+TEST_P(DbKindTest, StatementErrorsAreReportedOnce)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0);
+    // Creating what exists is done already.
+    EXPECT_EQ(db_runsql(h, "create table T1 (CODE varchar(4))", 0), 1);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    // A column the table lacks.
+    EXPECT_EQ(db_runsql(h, "update T1 set NOPE=1", 0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].text,
+              "テーブルに存在しないフィールドにアクセスしようとしました。〔T1〕\n\nupdate T1 set NOPE=1");
+    // Anything else: the driver's message, then the statement.
+    RecorderClear();
+    EXPECT_EQ(db_runsql(h, "selec 1", 0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 2u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].caption, "SQLExecDirect() [T1]");
+    EXPECT_EQ(RecorderBoxes()[1].caption, "DATA-BASE");
+    EXPECT_EQ(RecorderBoxes()[1].text, "[selec 1]");
+    // A mixed-case ORDER is not taken as the ORDER part: the rewrite adds a second one, which fails.
+    db_close(h);
+    RecorderClear();
+    h = db_openx("", db, "T1", kind(), "", "", "select * from T1 Order By CODE");
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(db_toppos(h, "NAME"), -1);
+    EXPECT_EQ(RecorderBoxes().size(), 2u) << DbBoxes();
+    db_close(h);
+}
+
+TEST_P(DbKindTest, MisusedHandlesAreReported)
+{
+    EXPECT_EQ(db_toppos(-1, "CODE"), -1);
+    EXPECT_EQ(db_nread(3), -1);
+    int h = db_connect("", db, "T1", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(db_tfind(h, 0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 3u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "オープン・エラーです。");
+    EXPECT_EQ(RecorderBoxes()[1].text, "テーブル「」はオープンされていません。(No.3)");
+    EXPECT_EQ(RecorderBoxes()[2].text, "テーブル「T1」はオープンされていません。(No.1)");
+    db_disconn(h);
+    EXPECT_TRUE(DbAllSlotsFree());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_SERVER), DbKindName);
