@@ -192,7 +192,13 @@ int db_drvconnect(int handle, const char *folder)
         // or password goes into its string.
         char file[DB_NAME_SIZE * 2 + 8], host[MAX_PATH * 2];
         snprintf(file, sizeof file, "%s.%s", path, ext);
-        built = DbHostPath(host, sizeof host, file) | DbConnValue(connect, sizeof connect, "Driver", DB_FILE_DRIVER) |
+        // The file driver fails only at the first statement when it cannot make the file: a folder that
+        // does not exist is refused here, as the connect would have been.
+        DWORD attributes = folder[0] ? GetFileAttributesA(folder) : FILE_ATTRIBUTE_DIRECTORY;
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            built = -1;
+        else
+            built = DbHostPath(host, sizeof host, file) | DbConnValue(connect, sizeof connect, "Driver", DB_FILE_DRIVER) |
                 DbConnPlain(connect, sizeof connect, "Database", host) |
                 DbConnPlain(connect, sizeof connect, "Timeout", "5000");
     }

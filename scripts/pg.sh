@@ -19,7 +19,8 @@ case "${1:-}" in
     if [ ! -f "$DATA/PG_VERSION" ]; then
       as_pg "'$bin/initdb' -D '$DATA' -E UTF8 --locale=C -A trust -U postgres" >/dev/null
     fi
-    as_pg "'$bin/pg_ctl' -D '$DATA' -l '$DATA/log' -w -o \"-p $PORT -k '$DATA' -c listen_addresses=127.0.0.1\" start" >/dev/null
+    as_pg "'$bin/pg_ctl' -D '$DATA' status" >/dev/null 2>&1 ||
+      as_pg "'$bin/pg_ctl' -D '$DATA' -l '$DATA/log' -w -o \"-p $PORT -k '$DATA' -c listen_addresses=127.0.0.1\" start" >/dev/null
     echo "export DB_TEST_PGPORT=$PORT"
     ;;
   stop)

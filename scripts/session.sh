@@ -10,7 +10,10 @@ wineserver -p   # stays up for the whole run: a Wine process then starts in abou
 # Wine's background services start with the first program and keep its output open; start them here,
 # so that ctest does not wait on a pipe that a service still holds.
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+# The database tests' throw-away server; nothing when PostgreSQL is not installed.
+eval "$("$ROOT/scripts/pg.sh" start)" || true
 session_end() {
+  "$ROOT/scripts/pg.sh" stop || true
   wineserver -k 2>/dev/null || true
   [ -n "${SESSION_OWNS_DISPLAY:-}" ] && "$ROOT/scripts/display.sh" stop
   return 0

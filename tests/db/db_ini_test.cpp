@@ -1,0 +1,174 @@
+// Settings from OCR.INI, folders, logical database names, connection failures and kinds 3 and 4.
+#include "db/db_int.h"
+#include "tests/db/db_test_util.h"
+#include <windows.h>
+#include <string>
+
+TEST_F(DbTest, OcrIniLinesSetTheSettings)
+{
+    Write("OCR.INI", ": a comment line\r\n"
+                     "SERVER=LOCAL\r\n"
+                     "LOGUSER=taro\r\n"
+                     "LOGPASS=himitsu\r\n"
+                     "USER=omit\r\n"            // taken as the key USE
+                     "MSSQLVER=6\r\n"
+                     "DEBUG=2\r\n"
+                     "EDTFONT=Mincho\r\n"
+                     "SQL=SBANY\r\n"
+                     "SFADBS\r\n"               // no separator, no value
+                     "NONSENSE=1\r\n"
+                     "DBPATH=D:data");          // the last line has no line end
+    db_term();
+    db_init();
+    char server[128], user[128], password[128], use[128];
+    db_getlogin(server, user, password);
+    db_getuse(use);
+    EXPECT_STREQ(server, "");
+    EXPECT_STREQ(user, "taro");
+    EXPECT_STREQ(password, "himitsu");
+    EXPECT_STREQ(use, "=omit");   // the value starts two characters after the key USE
+    EXPECT_EQ(g_dbSet.version, 7);
+    EXPECT_EQ(db_debuglevel(), 2);
+    EXPECT_EQ(db_edtfont(), 0);
+    EXPECT_EQ(db_butfont(), 1);
+    EXPECT_EQ(db_getdefkind(), DB_KIND_ANYWHERE);
+    EXPECT_STREQ(g_dbSet.sfadbs, "");
+    EXPECT_STREQ(db_getdir(), "D:\\data");
+
+    const struct {
+        const char *ini;
+        int kind;
+        const char *dir;
+    } cases[] = {
+        {"SQL=ORACLE\n", DB_KIND_JET, "Z:\\Prjdbs"},   // the tests run on drive Z
+        {"SQL=MSSQL\nDRV=d\n", DB_KIND_SERVER, "D:\\Prjdbs"},
+        {"DRV=E:\\\n", DB_KIND_JET, "E:\\Prjdbs"},
+        {"DBPATH=\\data\n", DB_KIND_JET, "Z:\\data"},
+        {"DBPATH=\\\\srv\\share\n", DB_KIND_JET, "\\\\srv\\share"},
+    };
+    for (const auto &c : cases) {
+        Write("OCR.INI", c.ini);
+        db_term();
+        db_init();
+        EXPECT_EQ(db_getdefkind(), c.kind) << c.ini;
+        EXPECT_STREQ(db_getdir(), c.dir) << c.ini;
+    }
+    DeleteFileA("OCR.INI");
+    Restart();
+    EXPECT_EQ(db_getdefkind(), DB_KIND_JET);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(DbTest, FolderHelpers)
+{
+    char out[128];
+    const struct {
+        const char *in, *out;
+    } norm[] = {{"C:\\a", "C:\\a"}, {"D:data", "D:\\data"}, {"\\\\s\\x", "\\\\s\\x"}, {"data", "Z:\\data"}};
+    for (const auto &c : norm) {
+        db_normdir(out, c.in);
+        EXPECT_STREQ(out, c.out) << c.in;
+    }
+    const struct {
+        const char *drive, *name, *out;
+    } def[] = {{"D", "Prjdbs", "D:\\Prjdbs"}, {"D:", "Prjdbs", "D:\\Prjdbs"}, {"D:\\", "Prjdbs", "D:\\Prjdbs"},
+               {"", "Prjdbs", "Z:\\Prjdbs"},  {"", "\\x", "Z:\\x"},            {"", "", "Z:"}};
+    for (const auto &c : def) {
+        db_defdir(out, c.drive, c.name);
+        EXPECT_STREQ(out, c.out) << c.drive << "|" << c.name;
+    }
+    db_dirslash(out, "C:\\表");   // 表 ends in 0x5C: no backslash of its own
+    EXPECT_STREQ(out, "C:\\表\\");
+    db_dirslash(out, "C:");
+    EXPECT_STREQ(out, "C:");
+    EXPECT_STREQ(db_stripchr("a#表#b", '#'), "a表b");
+}
+
+TEST_F(DbTest, LogicalNamesAndSubstitutionChooseTheDatabaseFile)
+{
+    Write("OCR.INI", "SFADBS=SALES\n");
+    Restart();
+    db_setdir(folder.c_str());
+    int h = db_connect("", "sfadbs", "T", DB_KIND_JET);
+    ASSERT_GT(h, 0) << DbBoxes();
+    db_disconn(h);
+    EXPECT_NE(GetFileAttributesA((folder + "\\SALES.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    db_setdbmap("OLD", "NEW");
+    h = db_connect("", "O#L\\D", "T", DB_KIND_ANYWHERE);   // '#' and '\' are dropped from the name
+    ASSERT_GT(h, 0) << DbBoxes();
+    db_disconn(h);
+    EXPECT_NE(GetFileAttributesA((folder + "\\NEW.db").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
+// Failed connects: the access message, -1, no slot or connection left, and never the password.
+TEST_F(DbTest, FailedConnectsLeaveNothingAndShowNoPassword)
+{
+    db_setlogin("taro", "himitsu");
+    struct {
+        const char *server;   // kind 2 server, or nullptr for a file database
+        const char *folder;
+        const char *database;
+        int kind;
+    } cases[] = {
+        {nullptr, "Z:\\no\\such\\folder", "A", DB_KIND_JET},
+        {nullptr, "", "A;Database=X", DB_KIND_JET},   // ';' in a name never adds an attribute
+        {"127.0.0.1,1", "", "A", DB_KIND_SERVER},     // nothing listens there: a server that is down
+        {"127.0.0.1;Port=5432", "", "A", DB_KIND_SERVER},
+        {"127.0.0.1,1}", "", "A", DB_KIND_SERVER},
+        {nullptr, "", "A", 9},                        // no such kind
+    };
+    for (const auto &c : cases) {
+        RecorderClear();
+        if (c.server)
+            db_setserver(DB_KIND_JET, 7, c.server);
+        EXPECT_EQ(db_connect(c.folder, c.database, "T", c.kind), -1) << c.database;
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+        EXPECT_EQ(RecorderBoxes()[0].caption, "DATA-BASE");
+        EXPECT_EQ(RecorderBoxes()[0].text.rfind("データベース“", 0), 0u) << RecorderBoxes()[0].text;
+        EXPECT_EQ(RecorderBoxes()[0].text.find("himitsu"), std::string::npos);
+        EXPECT_TRUE(DbAllSlotsFree());
+    }
+}
+
+TEST_F(DbTest, KindThreeIsInertAndKindFourUsesItsOwnFile)
+{
+    int h = db_open("", "ANY", "T", DB_KIND_DBLIB, "", "", "");
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(db_fldcount(h), 0);
+    EXPECT_EQ(db_toppos(h, "X"), 0);
+    EXPECT_EQ(db_nread(h), 0);
+    EXPECT_EQ(db_count(h), 0);
+    EXPECT_EQ(db_close(h), 0);
+    EXPECT_TRUE(DbAllSlotsFree());
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    EXPECT_EQ(GetFileAttributesA((folder + "\\ANY.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The server refuses a database that does not exist: the layer asks, creates it on Yes and connects.
+TEST_F(DbTest, MissingServerDatabaseIsCreatedOnYes)
+{
+    if (!UseServer())
+        GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+    std::string name = "MK" + std::to_string(GetTickCount());
+    RecorderScriptAnswer(IDNO);
+    EXPECT_EQ(db_connect("", name.c_str(), "T", DB_KIND_SERVER), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].kind, MSG_YESNO);
+    EXPECT_EQ(RecorderBoxes()[0].text, "データベース“" + name + "”を作成しますか？ 〔サーバー：" +
+                                           g_dbSet.server + "〕");
+    EXPECT_TRUE(DbAllSlotsFree());
+
+    RecorderClear();
+    RecorderScriptAnswer(IDYES);
+    int h = db_connect("", name.c_str(), "T", DB_KIND_SERVER);
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes().size(), 1u);
+    db_disconn(h);
+    RecorderClear();
+    h = db_connect("", name.c_str(), "T", DB_KIND_SERVER);   // it exists now: no question
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_TRUE(RecorderBoxes().empty());
+    db_disconn(h);
+}
