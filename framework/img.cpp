@@ -101,6 +101,7 @@ void ImgTerm()
     s_block = nullptr;
     s_slots = nullptr;
     s_highWater = 0;
+    s_toldLongName.clear();
 }
 
 IKIMAGE ImgLoad(const char *name)

@@ -38,10 +38,9 @@ typedef IKIMAGE(WINAPI *IKBmpFileLoadFn)(const char *file, long flags);
 typedef long(WINAPI *IKBmpFileSaveFn)(const char *file, IKIMAGE image, long compression, long flags);
 // Loads one page (from 0) of a TIFF file; 0 on failure.
 typedef IKIMAGE(WINAPI *IKTiffFileLoadFn)(const char *file, long page, long flags);
-// Writes a TIFF file of one page; compression 4 asks for CCITT Group 4 for 1-bit images, which WIC writes
-// only where its encoder has it (under Wine the pages are written uncompressed; colour pages ask for LZW);
-// append nonzero adds the image as a further page of an existing file. Nonzero on success; a failed write
-// leaves the old file as it was.
+// Writes a TIFF file of one page; compression 4 codes 1-bit pages in CCITT Group 4 (other 1-bit pages are
+// uncompressed, colour pages LZW); append nonzero adds the image as a further page of an existing file.
+// Nonzero on success; a failed write leaves the old file as it was.
 typedef long(WINAPI *IKTiffFileSaveFn)(const char *file, IKIMAGE image, long compression, long flags, long append);
 // The open dialog for image files: owner, result (at least MAX_PATH bytes), initial folder (may be null or
 // empty), title (may be null); flags 1 keeps the current folder unchanged. Nonzero when a file was chosen.

@@ -278,8 +278,7 @@ bool EncodeTiffPage(IWICBitmapEncoder *encoder, IKIMAGE image, int compression)
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_UI1;
-    value.bVal = (BYTE)(b.bits == 1 ? (compression == 4 ? WICTiffCompressionCCITT4 : WICTiffCompressionNone)
-                                    : WICTiffCompressionLZW);
+    value.bVal = (BYTE)(b.bits == 1 ? WICTiffCompressionNone : WICTiffCompressionLZW);
     options->Write(1, &name, &value);
     WICPixelFormatGUID format = b.bits == 1 ? GUID_WICPixelFormatBlackWhite : GUID_WICPixelFormat24bppBGR;
     if (FAILED(frame->Initialize(options.p)) || FAILED(frame->SetSize(b.width, b.height)) ||
@@ -302,7 +301,14 @@ bool EncodeTiffPage(IWICBitmapEncoder *encoder, IKIMAGE image, int compression)
 
 }  // namespace
 
-HBITMAP IkBitmap(IKIMAGE image) { return (HBITMAP)(LONG_PTR)(LONG)image; }
+// GDI handles carry 32 significant bits; Windows widens them with the sign, Wine with zeros.
+HBITMAP IkBitmap(IKIMAGE image)
+{
+    HBITMAP zeroExtended = (HBITMAP)(ULONG_PTR)image;
+    if (sizeof(HBITMAP) == 4 || GetObjectType(zeroExtended) == OBJ_BITMAP)
+        return zeroExtended;
+    return (HBITMAP)(LONG_PTR)(LONG)image;
+}
 
 bool IkGetBits(IKIMAGE image, IkBits *out)
 {
@@ -539,6 +545,17 @@ bool IkSaveTiff(const char *file, IKIMAGE image, int compression, bool append)
                 return false;
             pages.push_back(page);
         }
+    }
+    // Group 4 is coded here; WIC writes the other kinds.
+    bool allOneBit = check.bits == 1;
+    for (IKIMAGE page : pages) {
+        IkBits b;
+        allOneBit = allOneBit && IkGetBits(page, &b) && b.bits == 1;
+    }
+    if (compression == 4 && allOneBit) {
+        std::vector<IKIMAGE> all(pages);
+        all.push_back(image);
+        return IkWriteG4Tiff(file, all);
     }
     ComScope com;
     Ref<IWICImagingFactory> factory;

@@ -39,3 +39,6 @@ IKIMAGE IkLoad(const char *file, int page, int kindWanted);   // kindWanted 0 an
 bool IkFileInfo(const char *file, BYTE *info);
 bool IkSaveBmp(const char *file, IKIMAGE image);
 bool IkSaveTiff(const char *file, IKIMAGE image, int compression, bool append);
+// CCITT Group 4 coding of a 1-bit image, appended to out; and a TIFF file of such pages.
+void IkEncodeG4(const IkBits &b, std::vector<BYTE> *out);
+bool IkWriteG4Tiff(const char *file, const std::vector<IKIMAGE> &pages);

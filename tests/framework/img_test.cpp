@@ -136,12 +136,12 @@ TEST_F(ImgKit, MultiPageTiffCountsAndLoadsEachPage)
     EXPECT_EQ(Render(ImgLoad(file.c_str())), kSheet);   // the first page
 }
 
-TEST_F(ImgKit, BmpToTiffWritesPagesForAnyLetterCase)
+TEST_F(ImgKit, BmpToTiffWritesGroup4PagesForAnyLetterCase)
 {
     std::string bmp = Write("sheet.Bmp", BmpOneBit(kSheet));
     std::string tiff = dir + "sheet.tif";
     ASSERT_EQ(ImgBmpToTiff(bmp.c_str(), tiff.c_str(), 0), 0);
-    EXPECT_EQ(TiffTag(TestReadFile(tiff), 256), 10);   // width of the first page
+    EXPECT_EQ(TiffTag(TestReadFile(tiff), 259), 4);   // CCITT Group 4
     ASSERT_EQ(ImgBmpToTiff(bmp.c_str(), tiff.c_str(), 1), 0);   // a second page
     int pages, bits;
     ASSERT_EQ(ImgFilePages(tiff.c_str(), &pages, &bits), 0);
@@ -152,6 +152,51 @@ TEST_F(ImgKit, BmpToTiffWritesPagesForAnyLetterCase)
     EXPECT_EQ(ImgBmpToTiff(jpg.c_str(), (dir + "photo.tif").c_str(), 0), 0);
     EXPECT_EQ(TestReadFile(dir + "photo.tif"), "<missing>");
     EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// Pages whose rows exercise every coding mode: runs beyond 2560 pixels, runs that start or end at the row's
+// edges, rows that differ from the row above by a few pixels, and noise.
+TEST_F(ImgKit, Group4PagesReadBackPixelForPixel)
+{
+    unsigned seed = 12345;
+    auto next = [&]() { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
+    std::vector<Picture> pictures;
+    for (int width : {1, 7, 64, 1729, 6000}) {
+        Picture p;
+        std::string row(width, '.');
+        for (int y = 0; y < 24; y++) {
+            int kind = y % 6;
+            if (kind == 0)
+                row.assign(width, y % 12 ? '#' : '.');
+            else if (kind == 1)
+                for (int i = 0; i < 3; i++)
+                    row[next() % width] = next() % 2 ? '#' : '.';
+            else if (kind == 2)
+                for (int x = 0; x < width; x++)
+                    row[x] = next() % 3 ? '.' : '#';
+            else if (kind == 3)
+                row = std::string(width / 2, '#') + std::string(width - width / 2, '.');
+            else if (kind == 4 && width > 4)
+                row = "." + std::string(width - 2, '.') + "#", row[width / 3] = '#';
+            p.push_back(row);
+        }
+        pictures.push_back(p);
+    }
+    std::string tiff = dir + "g4.tif";
+    for (size_t i = 0; i < pictures.size(); i++) {
+        IKIMAGE image = ImgLoad(Write("page.bmp", BmpOneBit(pictures[i])).c_str());
+        ASSERT_NE(g_ik.IKTiffFileSave(tiff.c_str(), image, 4, 0, i > 0), 0) << i;
+        ImgFreeName((dir + "page.bmp").c_str());
+    }
+    EXPECT_EQ(TiffTag(TestReadFile(tiff), 259), 4);
+    for (size_t i = 0; i < pictures.size(); i++) {
+        SCOPED_TRACE(pictures[i][0].size());
+        IKIMAGE page = g_ik.IKTiffFileLoad(tiff.c_str(), (long)i, 0);
+        ASSERT_NE(page, 0u);
+        ASSERT_NE(g_ik.IKBmpFileSave((dir + "back.bmp").c_str(), page, 0, 0), 0);
+        EXPECT_TRUE(TestReadFile(dir + "back.bmp") == BmpOneBit(pictures[i]));
+        EXPECT_EQ(ImgFree(page), 0);
+    }
 }
 
 TEST_F(ImgKit, DrawTakesOwnSizeOrStretchesByTheScale)
