@@ -88,10 +88,14 @@ TEST_F(ImgKit, BadFilesGiveNoImageAndLoseNothing)
     std::string tiff = TiffPages({kSheet});
     std::string tiffBadDirectory = tiff.substr(0, 4) + std::string("\xF0\xFF\x00\x00", 4) + tiff.substr(8);
     std::string tiffCut = tiff.substr(0, 40);
+    std::string tiffStripCut = tiff.substr(0, tiff.size() - 2);
+    std::string tiffStripFar = tiff;
+    tiffStripFar[8 + 2 + 5 * 12 + 10] = 0x7F;   // the strip is said to start 2 GB into the file
     struct { const char *name; std::string bytes; } cases[] = {
         {"empty.bmp", ""}, {"text.bmp", "this is no image"}, {"short.bmp", shortPixels}, {"tall.bmp", tallHeader},
         {"huge.bmp", hugeWidth}, {"past.bmp", pixelsPastEnd}, {"four.bmp", fourBits}, {"header.bmp", good.substr(0, 30)},
-        {"dir.tif", tiffBadDirectory}, {"cut.tif", tiffCut}, {"random.tif", "II*\0garbage garbage"}};
+        {"dir.tif", tiffBadDirectory}, {"cut.tif", tiffCut}, {"random.tif", "II*\0garbage garbage"},
+        {"stripcut.tif", tiffStripCut}, {"stripfar.tif", tiffStripFar}};
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
         RecorderClear();
@@ -101,7 +105,8 @@ TEST_F(ImgKit, BadFilesGiveNoImageAndLoseNothing)
         EXPECT_TRUE(RecorderBoxes().empty());
         EXPECT_EQ(g_ik.IKTiffFileLoad(file.c_str(), 0, 0), 0u);
         int a = 1, b = 1;
-        EXPECT_EQ(ImgFileInfo(file.c_str(), &a, &b), -1);
+        bool headersSound = std::string(c.name).rfind("strip", 0) == 0;   // only the pixels are wrong
+        EXPECT_EQ(ImgFileInfo(file.c_str(), &a, &b), headersSound ? 0 : -1);
 
         EXPECT_EQ(ImgRotateFile(file.c_str(), 90), -1);
         EXPECT_EQ(TestReadFile(file), c.bytes);
