@@ -65,7 +65,8 @@ public:
         }
         if (length >= 64) {
             int makeUp = length / 64 * 64;
-            Put(makeUp >= 1792 ? kLongMakeUp[(makeUp - 1792) / 64] : (black ? kBlackMakeUp : kWhiteMakeUp)[makeUp / 64 - 1]);
+            const char *const *table = black ? kBlackMakeUp : kWhiteMakeUp;
+            Put(makeUp >= 1792 ? kLongMakeUp[(makeUp - 1792) / 64] : table[makeUp / 64 - 1]);
             length -= makeUp;
         }
         Put((black ? kBlackTerm : kWhiteTerm)[length]);
