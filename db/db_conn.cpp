@@ -134,7 +134,7 @@ static int db_connectwith(int handle, const char *connect, const char *section, 
         return -1;
     // A server that is down answers at once on loopback; a remote one gets a bounded wait.
     SQLSetConnectOption(slot.hdbc, SQL_LOGIN_TIMEOUT, 15);
-    rc = DbDriverConnect(slot.hdbc, GetActiveWindow(), connect);
+    rc = DbDriverConnect(slot.hdbc, GetActiveWindow(), connect, slot.kind != DB_KIND_SERVER);
     g_dbStatus.lastRc = rc;
     *result = rc;
     if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE) {

@@ -112,7 +112,7 @@ int DbOrderCut(const char *sql, bool *hasWhere, int *fromCommas);
 // ODBC through the wide functions (db_odbc.cpp): the one boundary between Shift-JIS and UTF-16.
 SQLRETURN DbExecDirect(SQLHSTMT stmt, const char *sql);
 SQLRETURN DbDescribe(SQLHSTMT stmt, int column, char *name, size_t size, SQLSMALLINT *type, SQLULEN *colSize);
-SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect);
+SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf8);
 // Reads one diagnostic of a handle into g_dbStatus (state, native code, message).
 void DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle);
 // Copies the bound UTF-16 columns of a slot into its record buffer after a fetch.

@@ -26,10 +26,21 @@ SQLRETURN DbDescribe(SQLHSTMT stmt, int column, char *name, size_t size, SQLSMAL
     return rc;
 }
 
-SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect)
+SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf8)
 {
-    std::wstring wide = StrToWide(connect);
     SQLSMALLINT outLength = 0;
+    if (utf8) {
+        // The file driver's wide connect keeps only the low byte of each character, so a Japanese path
+        // would name another file: its connection string goes as UTF-8 bytes through the narrow call.
+        std::wstring wide = StrToWide(connect);
+        int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+        std::string bytes(n > 0 ? n : 1, '\0');
+        if (n > 0)
+            WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &bytes[0], n, nullptr, nullptr);
+        return SQLDriverConnect(dbc, owner, (SQLCHAR *)bytes.c_str(), SQL_NTS, nullptr, 0, &outLength,
+                                 SQL_DRIVER_NOPROMPT);
+    }
+    std::wstring wide = StrToWide(connect);
     return SQLDriverConnectW(dbc, owner, (SQLWCHAR *)wide.c_str(), SQL_NTS, nullptr, 0, &outLength,
                              SQL_DRIVER_NOPROMPT);
 }

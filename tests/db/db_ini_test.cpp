@@ -99,6 +99,15 @@ TEST_F(DbTest, LogicalNamesAndSubstitutionChooseTheDatabaseFile)
     ASSERT_GT(h, 0) << DbBoxes();
     db_disconn(h);
     EXPECT_NE(GetFileAttributesA((folder + "\\NEW.db").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A Japanese folder (表 and ソ end in 0x5C) reaches the driver as the host's path.
+    std::string japanese = folder + "\\表ソ";
+    CreateDirectoryA(japanese.c_str(), nullptr);
+    h = db_connect(japanese.c_str(), "能", "T", DB_KIND_JET);
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(db_runsql(h, "create table X (A int)", 0), 0);
+    db_disconn(h);
+    EXPECT_NE(GetFileAttributesA((japanese + "\\能.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 

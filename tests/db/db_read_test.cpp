@@ -226,4 +226,24 @@ TEST_P(DbKindTest, MisusedHandlesAreReported)
     EXPECT_TRUE(DbAllSlotsFree());
 }
 
+// Driver differences the layer evens out: names the server folds to lower case come back as the system
+// writes them, and a SELECT whose commas outnumber its columns is described only as far as it goes.
+TEST_P(DbKindTest, NamesAndColumnCountsAsTheSystemExpects)
+{
+    ASSERT_EQ(Sql("create table LOW (Code varchar(4), 名前 varchar(10))", 0), 0) << DbBoxes();
+    ASSERT_EQ(Sql("insert into LOW values ('k1', '表')", 0), 0) << DbBoxes();
+    int h = db_openx("", db, "LOW", kind(), "", "", "select substr(Code,1,1),Code,名前 from LOW");
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(db_fldcount(h), 3);
+    ASSERT_EQ(db_search(h, "表", "名前"), 0) << DbBoxes();
+    EXPECT_STREQ(db_getstr(h, kind() == DB_KIND_SERVER ? "CODE" : "Code"), "k1");
+    db_close(h);
+    h = db_openx("", db, "LOW", kind(), "", "", "select Code from LOW where Code in ('k1','k2','k3')");
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(db_fldcount(h), 1);
+    EXPECT_EQ(db_count(h), 1);
+    db_close(h);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_SERVER), DbKindName);
