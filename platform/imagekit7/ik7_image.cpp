@@ -3,7 +3,6 @@
 #include <initguid.h>
 #include "platform/imagekit7/ik7_image.h"
 #include "common/sys_limits.h"
-#include "common/str.h"
 #include <wincodec.h>
 #include <objbase.h>
 #include <cstdio>
