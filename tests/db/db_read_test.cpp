@@ -144,14 +144,41 @@ TEST_P(DbKindTest, SlotLimitAndFailedOpensLeaveNothingBehind)
         db_close(i == 7 ? again : handles[i]);
     EXPECT_TRUE(DbAllSlotsFree());
 
-    // 24 failed opens in a row: a missing table without a definition, and a bad SELECT.
+    // 24 failed opens in a row: a missing table with quotes in its name and no definition, and a bad
+    // SELECT.
     RecorderClear();
     for (int i = 0; i < 12; i++) {
-        EXPECT_EQ(db_open("", db, "NOSPC", kind(), "", "", ""), -1);
+        EXPECT_EQ(db_open("", db, "NO'SPC\"", kind(), "", "", ""), -1);
         EXPECT_EQ(db_open("", db, "T1", kind(), "", "", "select NOPE from T1"), -1);
     }
     EXPECT_TRUE(DbAllSlotsFree());
+    EXPECT_EQ(RecorderBoxes()[0].caption, "SqlTblSet()");
+    EXPECT_EQ(RecorderBoxes()[0].text, folder + "\\NO'SPC\".SPC はありません。");
     EXPECT_GT(Open("T1"), 0);
+}
+
+TEST_P(DbKindTest, WhereAndKeyOrderWithoutFetching)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0);
+    Fill(this);
+    ASSERT_EQ(db_setwhere(h, "where QTY>=%d", 2), 0);
+    EXPECT_EQ(db_count(h), 2);
+    ASSERT_EQ(db_keysort(h, 1), 0);   // ordered by NAME, not fetched yet
+    ASSERT_EQ(db_nread(h), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "B002");
+    ASSERT_EQ(db_keyorder(h, 0, 0), 0);
+    ASSERT_EQ(db_nread(h), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "B002");
+    ASSERT_EQ(db_nread(h), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    EXPECT_EQ(db_keysort(h, 4), -1);
+    EXPECT_EQ(db_keyorder(h, 0, 4), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 2u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "ｲﾝﾃﾞｯｸｽｷｰNo.4 は定義されていません。");
+    EXPECT_EQ(RecorderBoxes()[1].text, "4番のキーは定義されていません。");
+    db_close(h);
 }
 
 TEST_P(DbKindTest, ColumnsOfOtherTypesGetNoFieldAndTheRestKeepTheirValues)

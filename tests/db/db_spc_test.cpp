@@ -78,6 +78,11 @@ TEST_F(DbTest, KeyLinesMarksSectionsAndKinds)
     EXPECT_EQ(g_dbSlots[h].speckind, 0);
     db_freeslot(h);
 
+    h = db_tblsetfile(0, "C:\\elsewhere\\SIX.TXT");   // the file title, read from the working folder
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(g_dbSlots[h].keycount, 15);
+    db_freeslot(h);
+
     h = SqlTblSet("", "TABLE1.DEF");   // its own extension: no .SPC added
     ASSERT_GT(h, 0) << DbBoxes();
     EXPECT_STREQ(g_dbSlots[h].keys, "");
