@@ -7,7 +7,6 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>

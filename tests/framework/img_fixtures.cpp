@@ -3,6 +3,7 @@
 #include "framework/img.h"
 #include "tests/support/test_files.h"
 #include <windows.h>
+#include <wincodec.h>
 #include <cstring>
 
 namespace {
@@ -157,4 +158,80 @@ Picture Render(IKIMAGE image)
     DeleteDC(dc);
     DeleteObject(target);
     return picture;
+}
+
+namespace {
+
+unsigned ColourOf(char c)
+{
+    return c == '#' ? 0 : c == 'r' ? 0xFF0000 : c == 'g' ? 0x00FF00 : c == 'b' ? 0x0000FF : 0xFFFFFF;
+}
+
+}  // namespace
+
+std::string WicColour(const Picture &p, char container)
+{
+    UINT width = (UINT)p[0].size(), height = (UINT)p.size(), stride = (width * 3 + 3) / 4 * 4;
+    std::vector<BYTE> pixels(stride * height);
+    for (UINT y = 0; y < height; y++)
+        for (UINT x = 0; x < width; x++) {
+            unsigned rgb = ColourOf(p[y][x]);
+            pixels[y * stride + x * 3] = (BYTE)rgb;
+            pixels[y * stride + x * 3 + 1] = (BYTE)(rgb >> 8);
+            pixels[y * stride + x * 3 + 2] = (BYTE)(rgb >> 16);
+        }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IWICImagingFactory *factory = nullptr;
+    IStream *stream = nullptr;
+    IWICBitmapEncoder *encoder = nullptr;
+    IWICBitmapFrameEncode *frame = nullptr;
+    std::string bytes;
+    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   (void **)&factory)) &&
+        SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) &&
+        SUCCEEDED(factory->CreateEncoder(container == 'p' ? GUID_ContainerFormatPng : GUID_ContainerFormatJpeg,
+                                         nullptr, &encoder)) &&
+        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+        SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+        SUCCEEDED(frame->SetSize(width, height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
+        SUCCEEDED(frame->WritePixels(height, stride, (UINT)pixels.size(), pixels.data())) &&
+        SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit())) {
+        HGLOBAL memory;
+        GetHGlobalFromStream(stream, &memory);
+        STATSTG stat;
+        stream->Stat(&stat, STATFLAG_NONAME);
+        bytes.assign((const char *)GlobalLock(memory), (size_t)stat.cbSize.QuadPart);
+        GlobalUnlock(memory);
+    }
+    for (IUnknown *object : {(IUnknown *)frame, (IUnknown *)encoder, (IUnknown *)stream, (IUnknown *)factory})
+        if (object)
+            object->Release();
+    CoUninitialize();
+    return bytes;
+}
+
+std::string BmpRle8(const Picture &p)
+{
+    const char colours[] = "#.rgb";
+    std::string rows;
+    for (int y = (int)p.size() - 1; y >= 0; y--) {
+        const std::string &row = p[y];
+        for (size_t x = 0; x < row.size();) {
+            size_t run = 1;
+            while (x + run < row.size() && row[x + run] == row[x] && run < 255)
+                run++;
+            rows += (char)run;
+            rows += (char)(strchr(colours, row[x]) - colours);
+            x += run;
+        }
+        rows += std::string("\0\0", 2);   // end of row
+    }
+    rows += std::string("\0\1", 2);       // end of picture
+    std::string s = BmpHeaders((int)p[0].size(), (int)p.size(), 8, 5 * 4, (int)rows.size());
+    s[30] = BI_RLE8;
+    s[46] = 5;   // colours used
+    for (char c : std::string(colours))
+        Add32(s, ColourOf(c));
+    return s + rows;
 }

@@ -25,3 +25,8 @@ std::string AllKit(const char *name);
 // The image drawn by ImgDraw at (0, 0) with its own size onto white, read back as a picture in the
 // characters above ('?' for any other colour).
 Picture Render(IKIMAGE image);
+
+// A PNG or JPEG (container 'p' or 'j') of a colour picture, encoded through WIC.
+std::string WicColour(const Picture &picture, char container);
+// An 8-bit run-length-coded BMP of a colour picture (runs of equal pixels per row).
+std::string BmpRle8(const Picture &picture);

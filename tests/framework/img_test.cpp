@@ -73,6 +73,24 @@ TEST_F(ImgKit, OneBitAndColourBmpsLoadDrawAndSaveAsTheyWere)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
+TEST_F(ImgKit, PngJpegAndRunLengthBmpLoadAsColourImages)
+{
+    EXPECT_EQ(Render(ImgLoad(Write("in.png", WicColour(kColour, 'p')).c_str())), kColour);
+    EXPECT_EQ(Render(ImgLoad(Write("in.bmp", BmpRle8(kColour)).c_str())), kColour);
+    Picture big(16, std::string(24, 'r'));
+    IKIMAGE jpeg = ImgLoad(Write("in.jpg", WicColour(big, 'j')).c_str());
+    int w, h;
+    ImgSize(jpeg, &w, &h);
+    EXPECT_EQ(w, 24);
+    EXPECT_EQ(h, 16);
+    // A run-length BMP whose runs stop short: no image, or one of the size the header gives.
+    std::string cut = BmpRle8(kColour);
+    IKIMAGE partial = ImgLoad(Write("cut.bmp", cut.substr(0, cut.size() - 6)).c_str());
+    ImgSize(partial, &w, &h);
+    EXPECT_TRUE(partial == 0 || (w == 4 && h == 3));
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
 TEST_F(ImgKit, BadFilesGiveNoImageAndLoseNothing)
 {
     std::string good = BmpOneBit(kSheet);
