@@ -270,6 +270,11 @@ TEST_F(ImgKit, CutSaveWritesTheRectangle)
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_EQ(RecorderBoxes()[0].text, "“" + nowhere + "”をセーブできません。");
     EXPECT_EQ(Render(image), kColour);   // the source stays
+
+    // A 1-bit page cut off byte boundaries stays a 1-bit picture.
+    IKIMAGE sheet = ImgLoad(Write("sheet.bmp", BmpOneBit(kSheet)).c_str());
+    ASSERT_EQ(ImgCutSave(sheet, 7, 0, 3, 3, (dir + "bits.bmp").c_str()), 0);
+    EXPECT_EQ(TestReadFile(dir + "bits.bmp"), BmpOneBit({".##", ".#.", "..."}));
 }
 
 TEST_F(ImgKit, RotateTurnsClockwiseOnWhite)
