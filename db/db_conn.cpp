@@ -198,9 +198,10 @@ int db_drvconnect(int handle, const char *folder)
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
             built = -1;
         else
-            built = DbHostPath(host, sizeof host, file) | DbConnValue(connect, sizeof connect, "Driver", DB_FILE_DRIVER) |
-                DbConnPlain(connect, sizeof connect, "Database", host) |
-                DbConnPlain(connect, sizeof connect, "Timeout", "5000");
+            built = DbHostPath(host, sizeof host, file) |
+                    DbConnValue(connect, sizeof connect, "Driver", DB_FILE_DRIVER) |
+                    DbConnPlain(connect, sizeof connect, "Database", host) |
+                    DbConnPlain(connect, sizeof connect, "Timeout", "5000");
     }
     SQLRETURN rc = SQL_ERROR;
     if (built != 0 || db_connectwith(handle, connect, section, &rc) != 0) {

@@ -153,6 +153,12 @@ int db_readini()
     if (file) {
         static char line[DB_LINE_SIZE];
         while (fgets(line, sizeof line, file)) {
+            size_t n = strlen(line);
+            if (n > 0 && line[n - 1] != '\n' && !feof(file)) {   // an overlong line: its rest is no line
+                int c;
+                while ((c = fgetc(file)) != EOF && c != '\n') {
+                }
+            }
             line[strcspn(line, "\r\n")] = '\0';
             db_iniline(line);
         }

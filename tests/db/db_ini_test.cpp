@@ -16,7 +16,9 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
                      "EDTFONT=Mincho\r\n"
                      "SQL=SBANY\r\n"
                      "SFADBS\r\n"               // no separator, no value
-                     "NONSENSE=1\r\n"
+                     "NONSENSE=1\r\n" +
+                     std::string(4095, 'x') + "SQL=MSSQL\r\n" +   // the rest of an overlong line is no key
+                     "DEBUG=2\r\n"
                      "DBPATH=D:data");          // the last line has no line end
     db_term();
     db_init();
@@ -99,6 +101,9 @@ TEST_F(DbTest, LogicalNamesAndSubstitutionChooseTheDatabaseFile)
     ASSERT_GT(h, 0) << DbBoxes();
     db_disconn(h);
     EXPECT_NE(GetFileAttributesA((folder + "\\NEW.db").c_str()), INVALID_FILE_ATTRIBUTES);
+    char server[128], user[128], password[128];   // a kind-4 connect sets its own login for the run
+    db_getlogin(server, user, password);
+    EXPECT_STREQ(user, "dba");
 
     // A Japanese folder (表 and ソ end in 0x5C) reaches the driver as the host's path.
     std::string japanese = folder + "\\表ソ";
