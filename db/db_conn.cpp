@@ -201,7 +201,7 @@ int db_drvconnect(int handle, const char *folder)
             built = DbHostPath(host, sizeof host, file) |
                     DbConnValue(connect, sizeof connect, "Driver", DB_FILE_DRIVER) |
                     DbConnPlain(connect, sizeof connect, "Database", host) |
-                    DbConnPlain(connect, sizeof connect, "Timeout", "5000");
+                    DbConnPlain(connect, sizeof connect, "Timeout", DB_FILE_BUSY_WAIT);
     }
     SQLRETURN rc = SQL_ERROR;
     if (built != 0 || db_connectwith(handle, connect, section, &rc) != 0) {

@@ -136,5 +136,7 @@ extern const char *const DB_SBANYPWD;
 // Drivers that serve the kinds here.
 constexpr const char *DB_FILE_DRIVER = "SQLite3 ODBC Driver";
 constexpr const char *DB_SERVER_DRIVER = "PostgreSQL Unicode";
+// How long the file driver waits for another program's lock before the table counts as in use (ms).
+constexpr const char *DB_FILE_BUSY_WAIT = "1000";
 // A server's default port when its name gives none.
 constexpr int DB_SERVER_PORT = 5432;

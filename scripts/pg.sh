@@ -5,7 +5,6 @@
 #   pg.sh stop
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
-PORT="${DB_TEST_PGPORT:-54329}"
 DATA="$BUILD_DIR/pgdata"
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 || true)
 [ -n "$bin" ] && [ -x "$bin/pg_ctl" ] || exit 0
@@ -19,9 +18,20 @@ case "${1:-}" in
     if [ ! -f "$DATA/PG_VERSION" ]; then
       as_pg "'$bin/initdb' -D '$DATA' -E UTF8 --locale=C -A trust -U postgres" >/dev/null
     fi
-    as_pg "'$bin/pg_ctl' -D '$DATA' status" >/dev/null 2>&1 ||
-      as_pg "'$bin/pg_ctl' -D '$DATA' -l '$DATA/log' -w -o \"-p $PORT -k '$DATA' -c listen_addresses=127.0.0.1\" start" >/dev/null
-    echo "export DB_TEST_PGPORT=$PORT"
+    if as_pg "'$bin/pg_ctl' -D '$DATA' status" >/dev/null 2>&1 && [ -f "$DATA/port" ]; then
+      echo "export DB_TEST_PGPORT=$(cat "$DATA/port")"
+      exit 0
+    fi
+    # Other build folders may run their own cluster: take the first loopback port nobody listens on.
+    for port in $(seq 54329 54399); do
+      (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
+      if as_pg "'$bin/pg_ctl' -D '$DATA' -l '$DATA/log' -w -o \"-p $port -k '$DATA' -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1; then
+        echo "$port" > "$DATA/port"
+        echo "export DB_TEST_PGPORT=$port"
+        exit 0
+      fi
+    done
+    echo "pg.sh: no free port for the test server" >&2
     ;;
   stop)
     [ -f "$DATA/postmaster.pid" ] && as_pg "'$bin/pg_ctl' -D '$DATA' -m fast -w stop" >/dev/null || true

@@ -253,6 +253,28 @@ TEST_P(DbKindTest, MisusedHandlesAreReported)
     EXPECT_TRUE(DbAllSlotsFree());
 }
 
+// Another program holding the file database: the in-use message once, without the statement's echo; the
+// next statement that fails is echoed again.
+TEST_P(DbKindTest, ALockedTableIsInUse)
+{
+    if (kind() != DB_KIND_JET)
+        GTEST_SKIP() << "the server waits for locks instead";
+    int h = Open("T1");
+    ASSERT_GT(h, 0);
+    int other = db_connect("", db, "T1", kind());
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(db_runsql(other, "begin exclusive", 0), 0) << DbBoxes();
+    EXPECT_EQ(db_runsql(h, "insert into T1 (CODE) values ('L')", 0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "テーブル“T1”は、他のプログラムで使用されていますので、処理を続行できません。");
+    db_runsql(other, "rollback", 0);
+    db_disconn(other);
+    RecorderClear();
+    EXPECT_EQ(db_runsql(h, "selec 1", 0), -1);
+    EXPECT_EQ(RecorderBoxes().size(), 2u) << DbBoxes();
+    db_close(h);
+}
+
 // Driver differences the layer evens out: names the server folds to lower case come back as the system
 // writes them, and a SELECT whose commas outnumber its columns is described only as far as it goes.
 TEST_P(DbKindTest, NamesAndColumnCountsAsTheSystemExpects)
