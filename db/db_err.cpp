@@ -15,7 +15,9 @@ static int db_decide(int handle, const char *operation)
     long native = g_dbStatus.native;
     auto is = [&](const char *s) { return strcmp(state, s) == 0; };
 
-    if (is("S0001") || is("23000") || is("42000"))
+    // An integrity violation (a key that exists) is not ignored: the statement wrote nothing, and taking it
+    // as done would lose the caller's values without a word.
+    if (is("S0001") || is("42000"))
         return 0;
     if (is("S0002")) {
         g_dbStatus.tableMissing = -1;

@@ -86,8 +86,10 @@ void DbNormalizeState(int kind)
         {"", "database is locked", "S1000", 0}, {"55P03", "", "S1000", 0},
     };
     char *state = g_dbStatus.state;
+    // The texts are the file driver's, and only ever come with its general error.
+    bool general = strcmp(state, "HY000") == 0 || strcmp(state, "S1000") == 0;
     for (const auto &m : map) {
-        if (m.state[0] && strcmp(state, m.state) != 0)
+        if (m.state[0] ? strcmp(state, m.state) != 0 : !general)
             continue;
         if (m.text[0] && !strstr(g_dbStatus.message, m.text))
             continue;

@@ -216,7 +216,13 @@ TEST_P(DbKindTest, StatementErrorsAreReportedOnce)
     // Creating what exists is done already.
     EXPECT_EQ(db_runsql(h, "create table T1 (CODE varchar(4))", 0), 1);
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    // A key that exists: the insert failed, and says so.
+    EXPECT_EQ(db_runsql(h, "insert into T1 (CODE) values ('Z')", 0), 0);
+    EXPECT_EQ(db_runsql(h, "insert into T1 (CODE) values ('Z')", 0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 2u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[1].text, "[insert into T1 (CODE) values ('Z')]");
     // A column the table lacks.
+    RecorderClear();
     EXPECT_EQ(db_runsql(h, "update T1 set NOPE=1", 0), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
     EXPECT_EQ(RecorderBoxes()[0].text,
