@@ -83,11 +83,11 @@ int db_runsql(int handle, const char *sql, int mode)
     // A statement that ran and only returned no rows is done (an UPDATE or DELETE that matched nothing).
     if (rc == SQL_NO_DATA)
         return 0;
-    DbReadDiag(SQL_HANDLE_STMT, slot.hstmt);
+    bool diagnostic = DbReadDiag(SQL_HANDLE_STMT, slot.hstmt);
     DbNormalizeState(slot.kind);
-    // The servers here report notices with their statements; a plain warning means the statement ran.
-    if (rc == SQL_SUCCESS_WITH_INFO && strncmp(g_dbStatus.state, "01", 2) == 0 &&
-        strcmp(g_dbStatus.state, "01S01") != 0)
+    // The servers here report notices with their statements; a plain warning (or none) means it ran.
+    if (rc == SQL_SUCCESS_WITH_INFO &&
+        (!diagnostic || (strncmp(g_dbStatus.state, "01", 2) == 0 && strcmp(g_dbStatus.state, "01S01") != 0)))
         return 0;
     if (mode == 1)
         return -1;

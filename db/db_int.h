@@ -113,8 +113,9 @@ int DbOrderCut(const char *sql, bool *hasWhere, int *fromCommas);
 SQLRETURN DbExecDirect(SQLHSTMT stmt, const char *sql);
 SQLRETURN DbDescribe(SQLHSTMT stmt, int column, char *name, size_t size, SQLSMALLINT *type, SQLULEN *colSize);
 SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf8);
-// Reads one diagnostic of a handle into g_dbStatus (state, native code, message).
-void DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle);
+// Reads one diagnostic of a handle into g_dbStatus (state, native code, message); false when there was
+// none (the state is then the general error "HY000").
+bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle);
 // Copies the bound UTF-16 columns of a slot into its record buffer after a fetch.
 void DbWideToRecord(int handle);
 // A connection-string value in braces (read so by the driver manager: the driver name only).

@@ -45,7 +45,7 @@ SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf
                              SQL_DRIVER_NOPROMPT);
 }
 
-void DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle)
+bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     SQLWCHAR state[6] = {0};
     SQLWCHAR message[DB_DRVMSG_SIZE] = {0};
@@ -60,11 +60,12 @@ void DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle)
         // No diagnostic at all: decide as a general error, never by the previous call's state.
         StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, "HY000");
         g_dbStatus.native = 0;
-        return;
+        return false;
     }
     StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, StrFromWide((const wchar_t *)state).c_str());
     StrCopy(g_dbStatus.message, sizeof g_dbStatus.message, StrFromWide((const wchar_t *)message).c_str());
     g_dbStatus.native = native;
+    return true;
 }
 
 // The error table decides by the states and native codes of the file database the system was made for.
