@@ -47,3 +47,16 @@ constexpr int IK_ENTRY_COUNT = 238;             // entry points bound by name fr
 constexpr int IK_IMAGE_SIDE_MAX = 32000;        // GDI's limit for one side of a bitmap
 constexpr long long IK_IMAGE_PIXELS_MAX = 120000000LL;  // an A3 page at 600 dpi, with room; larger is refused
 constexpr long long IK_FILE_BYTES_MAX = 512LL * 1024 * 1024;  // an image file is read whole into memory
+
+// Screen framework
+constexpr int SCR_SLOTS = 5;             // screens open at once
+constexpr int SCR_CONTROLS = 2100;       // controls of all open screens
+constexpr int SCR_LINES = 300;           // ruled lines of all open screens
+constexpr int SCR_PATH_SIZE = 128;       // program and working folders, definition-database folder and name
+constexpr int SCR_WORK_TEXT_SIZE = 1025; // one work text of control lookup, field access, the EDIT box
+constexpr int SCR_LINEFILE_SIZE = 2049;  // read buffer of a ruled-line file
+constexpr int SCR_CANDIDATES = 301;      // candidate items of the candidate window, and their pointers
+constexpr int SCR_CANDIDATE_SIZE = 401;  // one candidate item
+constexpr int SCR_LIST_COLUMNS = 230;    // columns of a list screen
+constexpr int SCR_ROWSEL_ROWS = 50;      // rows of row selection
+constexpr int SCR_FORMFILE_SIZE = 31;    // PFORM of a screen: background bitmap or ruled-line file

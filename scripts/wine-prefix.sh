@@ -20,7 +20,7 @@ UsageCount=1
 INI
 [ -f "$ODBCINI" ] || : > "$ODBCINI"
 
-[ -f "$WINEPREFIX/.project-ready" ] && exit 0
+[ -f "$WINEPREFIX/.project-ready-3" ] && exit 0
 echo "wine-prefix: creating $WINEPREFIX"
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
@@ -39,8 +39,12 @@ reg="$BUILD_DIR/fonts.reg"
   printf '"MS PMincho"="IPAPMincho"\r\n'
   printf '"MS PGothic"="IPAPGothic"\r\n'
   printf '"NALOTESK"="IPAexGothic"\r\n'
+  printf '"MS UI Gothic"="IPAPGothic"\r\n'   # Wine's Japanese captions and dialogs
+  # Xvfb has no window manager: unmanaged windows hide at once instead of waiting 2 s for one.
+  printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n'
+  printf '"Managed"="N"\r\n'
 } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
 wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
 wineserver -w
-touch "$WINEPREFIX/.project-ready"
+touch "$WINEPREFIX/.project-ready-3"
 echo "wine-prefix: ready"

@@ -1,0 +1,49 @@
+// Registration of the data-entry windows (menu, candidate, list, single record, field definitions, job
+// options, search, card). Until each window gets its own procedure, it runs the framework's screen one.
+#include "entry/entry_classes.h"
+#include "framework/scr_win.h"
+
+static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
+static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;
+
+HWND MenRegisterClass(HWND main)
+{
+    return ScrRegisterWindow({"Men", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND SelRegisterClass(HWND main)
+{
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL;
+    return ScrRegisterWindow({"Sel", REDRAW, LTGRAY_BRUSH, WS_EX_DLGMODALFRAME, style, nullptr, true, ScrScreenWndProc},
+                             main);
+}
+
+HWND LstRegisterClass(HWND main)
+{
+    return ScrRegisterWindow({"Lst", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND SupRegisterClass(HWND main)
+{
+    return ScrRegisterWindow({"Sup", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND CtrRegisterClass(HWND main)
+{
+    return ScrRegisterWindow({"Ctr", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND JobRegisterClass(HWND main)
+{
+    return ScrRegisterWindow({"JobWin", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND SchRegisterClass(HWND main)
+{
+    return ScrRegisterWindow({"Sch", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND CadRegisterClass(HWND main)
+{
+    return ScrRegisterWindow({"Cad", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+}

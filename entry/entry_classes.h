@@ -1,0 +1,12 @@
+// The data-entry windows' classes, each registered with its one window at start-up.
+#pragma once
+#include <windows.h>
+
+HWND MenRegisterClass(HWND main);
+HWND SelRegisterClass(HWND main);
+HWND LstRegisterClass(HWND main);
+HWND SupRegisterClass(HWND main);
+HWND CtrRegisterClass(HWND main);
+HWND JobRegisterClass(HWND main);
+HWND SchRegisterClass(HWND main);
+HWND CadRegisterClass(HWND main);

@@ -1,0 +1,388 @@
+// Screen slots: owns the five ScrSlot records, the current and painting slots and the refusal flag.
+#include "framework/scr_slot.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "framework/scr.h"
+#include "framework/scr_win.h"
+#include "framework/scrm.h"
+#include <cstring>
+
+static ScrSlot s_slots[SCR_SLOTS];
+static int s_current;
+static int s_painting;
+static bool s_refusal;
+
+constexpr UINT_PTR SCR_TIMER_ID = 1;   // the one-second timer of every screen (hover help)
+constexpr int SCR_CURSOR_BAR_ID = 5000;
+constexpr int SCR_PAGE_FORM = 11;
+constexpr int SCR_PAGE_PICTURE = 12;
+
+static void ScrReleaseSlot(int slot, HWND window);
+
+ScrSlot *ScrSlotAt(int slot) { return (slot >= 0 && slot < SCR_SLOTS) ? &s_slots[slot] : nullptr; }
+int ScrCurrentSlot() { return s_current; }
+int ScrPaintSlot() { return s_painting; }
+
+void ScrResetSlot(int slot)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return;
+    s->state = SCR_SLOT_FREE;
+    s->kind = SCR_KIND_NONE;
+    s->pageCode = 0;
+    s->charWidth = 8;
+    s->textHeight = 23;
+    s->rowPitch = 25;
+    s->topMargin = 8;
+    s->controlHeight = 0;
+    s->scrollX = s->scrollY = s->drawX = s->drawY = 0;
+    s->firstControl = s->controlCount = 0;
+    s->frameFlag = 1;
+    s->formFile[0] = '\0';
+    s->background = 0;
+}
+
+void ScrResetAllSlots()
+{
+    for (int slot = 0; slot < SCR_SLOTS; slot++) {
+        memset(&s_slots[slot], 0, sizeof s_slots[slot]);
+        ScrResetSlot(slot);
+    }
+    s_current = s_painting = 0;
+}
+
+int ScrFreeSlot()
+{
+    for (int slot = 0; slot < SCR_SLOTS; slot++)
+        if (s_slots[slot].state == SCR_SLOT_FREE)
+            return slot;
+    return -1;
+}
+
+int ScrSlotByKey(int key)
+{
+    for (int slot = 0; slot < SCR_SLOTS; slot++)
+        if (s_slots[slot].callerKey == key)
+            return slot;
+    return -1;
+}
+
+int ScrSlotOfWindow(HWND window)
+{
+    for (int slot = 0; slot < SCR_SLOTS; slot++)
+        if (window && s_slots[slot].window == window)
+            return slot;
+    return -1;
+}
+
+int ScrActiveSlot() { return ScrSlotOfWindow(GetActiveWindow()); }
+int ScrCurKey() { return s_slots[s_current].callerKey; }
+
+void ScrSetInputMode(int mode)
+{
+    s_slots[s_current].inputMode = mode;
+    s_slots[s_current].cursorMode = 2;
+}
+
+// Focus restoration moves the EDIT box to a field; it joins here with the field-by-name layer.
+void ScrFocusCurCtl() {}
+int ScrFocusLastCtl() { return 0; }
+
+int ScrOnSetFocus()
+{
+    int slot = ScrActiveSlot();
+    if (slot < 0)
+        return -1;
+    s_current = s_painting = slot;
+    ScrFocusLastCtl();
+    return slot;
+}
+
+int ScrSelectSlot(int slot)
+{
+    if (!ScrSlotAt(slot))
+        return -1;
+    s_current = slot;
+    if (!s_slots[slot].window)
+        return -1;
+    ScrFocusLastCtl();
+    return 0;
+}
+
+void ScrRepaint()
+{
+    HWND window = s_slots[s_current].window;
+    if (window) {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+    }
+}
+
+LRESULT ScrRefuseOpen()
+{
+    s_refusal = true;
+    return SendMessageA(GetActiveWindow(), SCRM_CLOSE, 0, 0);
+}
+
+// Margins and the top band by screen kind, as a screen is placed.
+static void ScrSetMargins(ScrSlot &s)
+{
+    s.topMargin = s.kind == SCR_KIND_SHEET ? 0 : 8;
+    if (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD || s.kind == SCR_KIND_SINGLE) {
+        s.topMargin = 8;
+        int bandChars = s.kind == SCR_KIND_SINGLE ? 4 : 6;
+        s.topBand = 2 * s.topMargin + bandChars * s.charWidth;
+        s.leftMargin = s.charWidth;
+    } else {
+        s.leftMargin = 0;
+        s.topBand = 0;
+    }
+}
+
+static int ScrResolveWidth(const ScrSlot &s, int width)
+{
+    if (width == SCR_FULL)
+        return ScrScreenWidth();
+    if (width == SCR_ZERO)
+        return 0;
+    if (width < 1) {
+        int measured = 3 * s.charWidth + s.measuredWidth;
+        if (s.rowSelectMode == 1 || s.rowSelectMode == 2 || s.rowSelectMode == 4)
+            measured += GetSystemMetrics(SM_CXVSCROLL);
+        return measured;
+    }
+    return width;
+}
+
+static int ScrResolveHeight(const ScrSlot &s, int height)
+{
+    if (height == SCR_FULL)
+        return ScrScreenHeight();
+    if (height == SCR_CASCADE) {
+        ScrGrowScreenHeight(30);
+        return ScrScreenHeight();
+    }
+    if (height == SCR_ZERO)
+        return 0;
+    if (height < 1)
+        return s.measuredHeight + 50;   // computed heights get no caption allowance
+    int caption = GetSystemMetrics(SM_CYCAPTION);
+    return caption > 19 ? height + caption - 19 : height;
+}
+
+// The position codes, then the clamping to the screen.
+static void ScrPlace(ScrSlot &s, int &x, int &y, int width, int height)
+{
+    int screenW = ScrScreenWidth(), screenH = ScrScreenHeight(), clientH = ScrClientHeight();
+    if (x == SCR_AT_POINTER) {
+        POINT pointer = {};
+        GetCursorPos(&pointer);
+        x = pointer.x;
+        y = pointer.y - height / 2;
+        if (y > clientH - height)
+            y = clientH - height;
+        if (y < 0)
+            y = 0;
+        if (x > screenW - width)
+            x = screenW - width;
+    }
+    switch (x) {
+    case SCR_CENTRE: x = (screenW - width) / 2; break;
+    case SCR_RIGHT_EDGE: x = screenW - width - 2; break;
+    case SCR_FULL:
+        x = 0;
+        if (s.windowWidth < screenW)
+            s.windowWidth = s.contentWidth = screenW;
+        break;
+    case SCR_LEFT_SCREEN: x = -screenW; break;
+    case SCR_RIGHT_SCREEN: x = screenW; break;
+    case SCR_CENTRE_LEFT_SCREEN: x = (screenW - width) / 2 - screenW; break;
+    case SCR_CENTRE_RIGHT_SCREEN: x = (screenW - width) / 2 + screenW; break;
+    }
+    switch (y) {
+    case SCR_CENTRE: y = (screenH - height) / 2; break;
+    case SCR_BOTTOM: y = screenH - height - 2; break;
+    case SCR_FULL:
+        y = 0;
+        if (s.windowHeight < screenH)
+            s.windowHeight = s.contentHeight = screenH;
+        break;
+    }
+}
+
+static void ScrClamp(int &x, int &y, int &width, int &height)
+{
+    int screenW = ScrScreenWidth(), screenH = ScrScreenHeight(), clientH = ScrClientHeight();
+    if (width > screenW) {
+        width = screenW;
+        x = 0;
+    } else if (x + width > screenW) {
+        x = screenW - width;
+    }
+    if (height > screenH) {
+        height = screenH;
+        y = 0;
+    } else if (height < clientH && y + height > clientH) {
+        y = clientH - height;
+    }
+}
+
+static void ScrLoadBackground(ScrSlot &s, int &width, int &height)
+{
+    size_t length = strlen(s.formFile);
+    if (length < 5 || s.formFile[length - 1] == 'M')
+        return;   // no picture, or a ruled-line file
+    s.background = ImgLoad(s.formFile);
+    s.formFile[0] = '\0';
+    if (s.pageCode == SCR_PAGE_PICTURE && s.background)
+        ImgSize(s.background, &width, &height);
+}
+
+// Takes the first free slot; the framework never writes a slot outside 0..4.
+static int ScrTakeSlot(int callerKey)
+{
+    int slot = ScrFreeSlot();
+    if (slot < 0) {
+        MsgError("Control", "画面をこれ以上開けません。(%d)", SCR_SLOTS);
+        return -1;
+    }
+    s_slots[slot].state = 1;
+    s_slots[slot].callerKey = callerKey;
+    return slot;
+}
+
+static void ScrMakeCursorBars(ScrSlot &s, HWND window)
+{
+    for (int i = 0; i < 2; i++)
+        s.cursorBars[i] = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_GRAYRECT, 0, 0,
+                                          0, 0, window, (HMENU)(INT_PTR)(SCR_CURSOR_BAR_ID + i), ScrInstance(), nullptr);
+}
+
+int ScrOpen(const ScrOpenArgs &a)
+{
+    if (!a.window) {
+        MsgError("Control", "ウインドウハンドルエラーです。(%d)", 0);
+        return -1;
+    }
+    int slot = ScrTakeSlot(a.callerKey);
+    if (slot < 0)
+        return -1;
+    ScrSlot &s = s_slots[slot];
+    HWND main = ScrMainWindow();
+
+    if (s.pageCode != SCR_PAGE_FORM) {
+        s.timer = SetTimer(a.window, SCR_TIMER_ID, 1000, nullptr);
+        if (a.rowPitch >= 1)
+            s.rowPitch = a.rowPitch;
+        ScrSetMargins(s);
+    }
+    // The standard controls and the EDIT box are added here, and the content measured, by the control layer.
+    SendMessageA(main, SCRM_BEFOREOPEN, (WPARAM)a.callerKey, 0);
+    ScrMakeCursorBars(s, a.window);
+
+    int width = a.width, height = a.height;
+    ScrLoadBackground(s, width, height);
+    width = ScrResolveWidth(s, width);
+    height = ScrResolveHeight(s, height);
+    s.windowWidth = width;
+    s.windowHeight = height;
+    s.contentWidth = width;
+    s.contentHeight = height;
+    if (width > ScrScreenWidth())
+        s.contentHeight = height + GetSystemMetrics(SM_CXHSCROLL);
+    if (height > ScrScreenHeight())
+        s.contentWidth = width + GetSystemMetrics(SM_CXVSCROLL);
+
+    int x = a.x, y = a.y;
+    ScrPlace(s, x, y, width, height);
+    ScrClamp(x, y, width, height);
+    MoveWindow(a.window, x, y, width, height, FALSE);
+    RECT client;
+    GetClientRect(a.window, &client);
+    s.clientWidth = client.right;
+    s.clientHeight = client.bottom;
+
+    bool visible = IsWindowVisible(a.window);
+    if (slot != 0 && visible) {
+        MsgError("Control", "ウインドウはオープン済みです。(%d)", slot);
+        ScrReleaseSlot(slot, a.window);   // a failed open keeps no slot
+        return -1;
+    }
+    if (a.rowPitch != -1) {
+        if (visible) {
+            MsgError("Control", "err ShowWindow()");
+            ScrReleaseSlot(slot, a.window);
+            return -1;
+        }
+        ShowWindow(a.window, SW_SHOW);
+        SetWindowTextA(a.window, a.title ? a.title : "");
+    }
+    s.lastControl = s.controlCount > 0 ? s.firstControl : 0;
+    s.window = s.commandWindow = a.window;
+    s.inputMode = a.inputMode;
+    s.cursorMode = a.cursorMode;
+    s.layoutEdit = false;
+    s_refusal = false;
+
+    SendMessageA(main, SCRM_SHOWN, (WPARAM)a.callerKey, 0);
+    if (!s_refusal) {
+        SendMessageA(s.commandWindow, SCRM_OPEN, (WPARAM)slot, 0);
+        if (s.inputMode == 3)
+            SetFocus(a.window);
+        s_current = slot;
+    }
+    SetCursor(ScrCursor(1));
+    return 0;
+}
+
+// Gives the slot back: its timer on the window, its cursor bars, its values. The window is left as it is.
+static void ScrReleaseSlot(int slot, HWND window)
+{
+    ScrSlot &s = s_slots[slot];
+    if (s.pageCode != SCR_PAGE_FORM && window)
+        KillTimer(window, SCR_TIMER_ID);
+    for (HWND &bar : s.cursorBars) {
+        if (bar)
+            DestroyWindow(bar);
+        bar = nullptr;
+    }
+    ScrResetSlot(slot);
+    s.firstLine = s.lineCount = 0;
+    s.rowSelectMode = 0;
+    s.measuredWidth = s.measuredHeight = 0;
+    s.window = s.commandWindow = nullptr;
+}
+
+void ScrClose(int slot)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return;
+    HWND window = s->window;
+    ScrReleaseSlot(slot, window);
+    if (window)
+        ShowWindow(window, SW_HIDE);
+
+    s_current = 0;
+    for (int other = SCR_SLOTS - 1; other >= 1; other--) {
+        if (s_slots[other].window) {
+            s_current = other;
+            break;
+        }
+    }
+    HWND now = s_slots[s_current].window;
+    if (now && now != ScrWindow(SCRW_PRN)) {
+        InvalidateRect(now, nullptr, FALSE);
+        UpdateWindow(now);
+    }
+    if (slot != 0)
+        ScrFocusLastCtl();
+}
+
+void ScrCloseWindow(HWND window)
+{
+    int slot = ScrSlotOfWindow(window);
+    if (slot >= 0)
+        ScrClose(slot);
+}

@@ -1,0 +1,89 @@
+// The five screen slots: placing a framework window as a screen, the current slot, focus and closing.
+#pragma once
+#include "common/sys_limits.h"
+#include "framework/img.h"
+#include <windows.h>
+
+constexpr int SCR_SLOT_FREE = -9;
+
+// Screen kinds.
+enum { SCR_KIND_NONE = 0, SCR_KIND_MENU = 1, SCR_KIND_LIST = 2, SCR_KIND_CARD = 3, SCR_KIND_SINGLE = 5,
+       SCR_KIND_FORM = 6, SCR_KIND_SHEET = 8 };
+// Position and size codes of ScrOpen.
+enum { SCR_AT_POINTER = -7, SCR_CENTRE = -2, SCR_RIGHT_EDGE = -3, SCR_BOTTOM = -4, SCR_FULL = -5,
+       SCR_ZERO = -6, SCR_CASCADE = -8, SCR_LEFT_SCREEN = -11, SCR_RIGHT_SCREEN = -12,
+       SCR_CENTRE_LEFT_SCREEN = -9, SCR_CENTRE_RIGHT_SCREEN = -10 };
+
+struct ScrSlot {
+    int state;
+    int callerKey;
+    HWND window;
+    HWND commandWindow;
+    HWND ownerWindow;
+    UINT_PTR timer;
+    int kind;
+    int pageCode;            // ScrPageCode: 11 form screen (no timer), 12 sized to its background
+    int openMode;
+    int inputMode;           // 1 entry, 2 buttons, 3 the window takes the focus
+    int cursorMode;          // what Enter does: 1 right, 2 and 3 down
+    bool layoutEdit;
+    int rowSelectMode;
+    int charWidth;
+    int textHeight;
+    int rowPitch;
+    int topMargin;
+    int leftMargin;
+    int topBand;
+    int controlHeight;
+    int windowWidth, windowHeight;
+    int contentWidth, contentHeight;
+    int measuredWidth, measuredHeight;   // the extent of the controls, measured when they are laid out
+    int clientWidth, clientHeight;
+    int scrollX, scrollY, drawX, drawY;
+    int firstControl, controlCount;
+    int firstLine, lineCount;
+    int lastControl;
+    int frameFlag;
+    char formFile[SCR_FORMFILE_SIZE];
+    IKIMAGE background;
+    HWND cursorBars[2];
+    bool refused;
+};
+
+// The slot record, or nullptr outside 0..4.
+ScrSlot *ScrSlotAt(int slot);
+int ScrCurrentSlot();
+int ScrPaintSlot();
+
+struct ScrOpenArgs {
+    HWND window;
+    int x, y;
+    int width, height;
+    int rowPitch;            // >= 1 the slot's pitch; -1 place but do not show; 0 keep it and show
+    int callerKey;
+    int inputMode;
+    int cursorMode;
+    int stdCtlMode;
+    const char *title;
+};
+
+// Places the window as a screen in the first free slot and makes it current; 0, or -1 after its message.
+int ScrOpen(const ScrOpenArgs &args);
+int ScrFreeSlot();
+int ScrSlotByKey(int key);
+void ScrResetSlot(int slot);
+void ScrClose(int slot);
+// ScrClose of the slot that shows the window (nothing when none does).
+void ScrCloseWindow(HWND window);
+int ScrSlotOfWindow(HWND window);
+int ScrActiveSlot();
+int ScrOnSetFocus();
+int ScrSelectSlot(int slot);
+void ScrFocusCurCtl();
+int ScrFocusLastCtl();
+void ScrRepaint();
+LRESULT ScrRefuseOpen();
+void ScrSetInputMode(int mode);
+int ScrCurKey();
+// Resets every slot (start-up).
+void ScrResetAllSlots();

@@ -1,0 +1,53 @@
+// Framework window registration and the common message handling; owns the table of framework windows.
+#include "framework/scr_win.h"
+#include "framework/scr.h"
+#include "framework/scr_slot.h"
+#include "framework/scrm.h"
+
+static HWND s_windows[SCRW_COUNT];
+
+HWND ScrWindow(ScrWindowId id) { return (id >= 0 && id < SCRW_COUNT) ? s_windows[id] : nullptr; }
+void ScrSetWindow(ScrWindowId id, HWND window)
+{
+    if (id >= 0 && id < SCRW_COUNT)
+        s_windows[id] = window;
+}
+
+HWND ScrRegisterWindow(const ScrWindowClass &c, HWND main)
+{
+    HINSTANCE instance = ScrInstance();
+    WNDCLASSA wc = {};
+    wc.style = c.classStyle;
+    wc.lpfnWndProc = c.proc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(c.background);
+    wc.lpszClassName = c.name;
+    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return nullptr;
+    HWND parent = c.onMain ? main : nullptr;
+    return CreateWindowExA(c.exStyle, c.name, c.title ? c.title : "", c.style, 0, 0, 0, 0, parent, nullptr,
+                           instance, nullptr);
+}
+
+LRESULT ScrCommonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_MOVE:
+    case WM_SIZE: UpdateWindow(window); break;
+    case WM_SETFOCUS: ScrOnSetFocus(); break;
+    }
+    // The pointer, timer and hover handlers join here as the input and painting layers are built.
+    return 0;
+}
+
+LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CLOSE:
+    case SCRM_CLOSE: ScrCloseWindow(window); return 0;
+    case WM_SETFOCUS: ScrOnSetFocus(); return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}

@@ -1,0 +1,62 @@
+// Registration of the sheet and reading windows. Until each window gets its own procedure, it runs the
+// framework's screen one.
+#include "ocr/ocr_classes.h"
+#include "framework/scr_win.h"
+
+static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
+static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;
+
+// The plain hidden popups of the sheet code.
+static HWND OcrPlainPopup(const char *name, HWND main)
+{
+    return ScrRegisterWindow({name, 0, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND OcrReadRegisterClass(HWND main)
+{
+    DWORD style = POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    return ScrRegisterWindow({"DOVI_READ", REDRAW, LTGRAY_BRUSH, 0, style, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND OcrRegisterClass(HWND main)
+{
+    DWORD style = WS_POPUP | WS_VSCROLL | WS_HSCROLL;
+    return ScrRegisterWindow(
+        {"Ocr", CS_DBLCLKS | REDRAW, WHITE_BRUSH, WS_EX_ACCEPTFILES, style, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND DefRegisterClass(HWND main)
+{
+    return ScrRegisterWindow(
+        {"Def", 0, LTGRAY_BRUSH, WS_EX_TOPMOST, WS_POPUP | WS_CAPTION, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND ScrSetRegisterClass(HWND main)
+{
+    return ScrRegisterWindow({"ScrSet", 0, LTGRAY_BRUSH, 0, WS_POPUP | WS_CAPTION, nullptr, false, ScrScreenWndProc},
+                             main);
+}
+
+HWND PrnSheetRegisterClass(HWND main)
+{
+    return ScrRegisterWindow(
+        {"PrnSheet", 0, LTGRAY_BRUSH, WS_EX_TOPMOST, WS_POPUP | WS_CAPTION, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND WithFrameRegisterClass(HWND main)
+{
+    return ScrRegisterWindow({"WITHFRAME", 0, LTGRAY_BRUSH, WS_EX_TOPMOST, POPUP, nullptr, false, ScrScreenWndProc},
+                             main);
+}
+
+HWND WithImageRegisterClass(HWND main)
+{
+    DWORD style = WS_POPUP | WS_VSCROLL | WS_HSCROLL;
+    return ScrRegisterWindow({"WITHIMAGE", CS_DBLCLKS, WHITE_BRUSH, 0, style, nullptr, false, ScrScreenWndProc}, main);
+}
+
+HWND CsvInpRegisterClass(HWND main) { return OcrPlainPopup("CsvInp", main); }
+HWND MeditRegisterClass(HWND main) { return OcrPlainPopup("Medit", main); }
+HWND HoseiRegisterClass(HWND main) { return OcrPlainPopup("Hosei", main); }
+HWND PlnRegisterClass(HWND main) { return OcrPlainPopup("Pln", main); }
+HWND ClipRegisterClass(HWND main) { return OcrPlainPopup("Clip", main); }
