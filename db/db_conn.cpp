@@ -112,9 +112,9 @@ static int db_serverstring(char *out, size_t size, const char *database)
     out[0] = '\0';
     int rc = DbConnValue(out, size, "Driver", DB_SERVER_DRIVER) | DbConnPlain(out, size, "Server", host) |
              DbConnPlain(out, size, "Port", portText) | DbConnPlain(out, size, "Database", db) |
-             DbConnPlain(out, size, "UID", DB_MSSQLUID);
-    if (DB_MSSQLPWD[0])
-        rc |= DbConnPlain(out, size, "PWD", DB_MSSQLPWD);
+             DbConnPlain(out, size, "UID", g_dbSet.mssqluid);
+    if (g_dbSet.mssqlpwd[0])
+        rc |= DbConnPlain(out, size, "PWD", g_dbSet.mssqlpwd);
     return rc;
 }
 
@@ -168,8 +168,8 @@ int db_drvconnect(int handle, const char *folder)
     slot.connected = 0;
     const char *ext = slot.kind == DB_KIND_ANYWHERE ? "db" : "mdb";
     if (slot.kind == DB_KIND_ANYWHERE) {
-        StrCopy(g_dbSet.loguser, DB_NAME_SIZE, DB_SBANYUID);
-        StrCopy(g_dbSet.logpass, DB_NAME_SIZE, DB_SBANYPWD);
+        StrCopy(g_dbSet.loguser, DB_NAME_SIZE, g_dbSet.sbanyuid);
+        StrCopy(g_dbSet.logpass, DB_NAME_SIZE, g_dbSet.sbanypwd);
     }
     char path[DB_NAME_SIZE * 2];
     if (strcmp(folder, "\\") == 0)

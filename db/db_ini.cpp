@@ -17,13 +17,6 @@ char *g_dbScratch = nullptr;
 int g_dbLastDir = 0;
 DbSettings g_dbSet;
 
-// The installation's values. The server login is the server's own administrator, without a password
-// (the test clusters trust loopback connections). The file databases here have no login at all, so the
-// listed-database password and the program-identifier list have nothing to open.
-const char *const DB_MSSQLUID = "postgres";
-const char *const DB_MSSQLPWD = "";
-const char *const DB_SBANYUID = "dba";
-const char *const DB_SBANYPWD = "sql";
 static char s_progDir[MAX_PATH];     // the folder the program started in
 static char s_text[DB_TEXT_SIZE];    // db_stripchr's result
 
@@ -73,6 +66,12 @@ static void db_defaults()
     g_dbSet.defkind = DB_KIND_JET;
     g_dbSet.butfont = 1;
     g_dbSet.captionColor = 38;
+    // The logins are the installation's settings (OCR.INI MSSQLUID, MSSQLPWD, SBANYUID, SBANYPWD); these are
+    // their defaults. The file databases here have no login at all, so the listed-database password and the
+    // program-identifier list have nothing to open.
+    StrCopy(g_dbSet.mssqluid, sizeof g_dbSet.mssqluid, "postgres");
+    StrCopy(g_dbSet.sbanyuid, sizeof g_dbSet.sbanyuid, "dba");
+    StrCopy(g_dbSet.sbanypwd, sizeof g_dbSet.sbanypwd, "sql");
 }
 
 // One OCR.INI line: the first key whose name the line starts with decides. The key order matters: a
@@ -82,7 +81,7 @@ static void db_iniline(const char *line)
     static const char *const keys[] = {"SERVER", "LOGPASS", "LOGUSER", "RUDDBS", "SFADBS", "PLNDBS",
                                        "OMRDBS", "DBSDEV", "LOGDEV", "DEBUG", "NALOKORVE", "MSSQLVER",
                                        "USE", "PRN", "DRV", "DBPATH", "SQL", "CTREDT", "EDTFONT",
-                                       "BUTFONT", "TTLCOLOR"};
+                                       "BUTFONT", "TTLCOLOR", "MSSQLUID", "MSSQLPWD", "SBANYUID", "SBANYPWD"};
     if (line[0] == ':')
         return;
     int key = -1;
@@ -126,6 +125,10 @@ static void db_iniline(const char *line)
     case 17: g_dbSet.ctredt = flag('1'); break;
     case 18: g_dbSet.edtfont = value[0] == 'M' ? 0 : 1; break;
     case 19: g_dbSet.butfont = value[0] == 'M' ? 0 : 1; break;
+    case 21: text(g_dbSet.mssqluid); break;
+    case 22: text(g_dbSet.mssqlpwd); break;
+    case 23: text(g_dbSet.sbanyuid); break;
+    case 24: text(g_dbSet.sbanypwd); break;
     default: break;   // TTLCOLOR: recognised and ignored
     }
 }

@@ -81,6 +81,9 @@ struct DbSettings {
     int defkind;
     char dir[DB_NAME_SIZE];        // the effective database folder
     char mapName[DB_NAME_SIZE], mapTo[DB_NAME_SIZE];
+    // The installation's logins: the server login and the one a kind-4 connection takes.
+    char mssqluid[DB_NAME_SIZE], mssqlpwd[DB_NAME_SIZE];
+    char sbanyuid[DB_NAME_SIZE], sbanypwd[DB_NAME_SIZE];
 };
 extern DbSettings g_dbSet;
 
@@ -129,10 +132,6 @@ int DbHostPath(char *dest, size_t size, const char *path);
 void DbNormalizeState(int kind);
 
 // Installation values (db_ini.cpp).
-extern const char *const DB_MSSQLUID;
-extern const char *const DB_MSSQLPWD;
-extern const char *const DB_SBANYUID;
-extern const char *const DB_SBANYPWD;
 
 // Drivers that serve the kinds here.
 constexpr const char *DB_FILE_DRIVER = "SQLite3 ODBC Driver";

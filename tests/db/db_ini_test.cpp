@@ -12,6 +12,8 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
                      "LOGPASS=himitsu\r\n"
                      "USER=omit\r\n"            // taken as the key USE
                      "MSSQLVER=6\r\n"
+                     "MSSQLUID=sa\r\n"
+                     "SBANYPWD=anywhere\r\n"
                      "DEBUG=2\r\n"
                      "EDTFONT=Mincho\r\n"
                      "SQL=SBANY\r\n"
@@ -30,6 +32,9 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
     EXPECT_STREQ(password, "himitsu");
     EXPECT_STREQ(use, "=omit");   // the value starts two characters after the key USE
     EXPECT_EQ(g_dbSet.version, 7);
+    EXPECT_STREQ(g_dbSet.mssqluid, "sa");          // the logins are settings; unset ones keep their defaults
+    EXPECT_STREQ(g_dbSet.sbanyuid, "dba");
+    EXPECT_STREQ(g_dbSet.sbanypwd, "anywhere");
     EXPECT_EQ(db_debuglevel(), 2);
     EXPECT_EQ(db_edtfont(), 0);
     EXPECT_EQ(db_butfont(), 1);
