@@ -16,6 +16,7 @@ TEST_P(DbKindTest, TodayTextTakesTheEraFromTheTable)
     GetLocalTime(&now);
     int h = Open("ERA");
     ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(Sql("delete from ERA", 0), 0) << DbBoxes();   // the server keeps its tables between runs
     char row[128];
     snprintf(row, sizeof row, "insert into ERA values (%d,'令和',%d)", now.wYear, now.wYear - 2018);
     ASSERT_EQ(Sql(row, 0), 0) << DbBoxes();
