@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# A throw-away PostgreSQL cluster for the database tests, on a loopback port, its data in the build
-# folder. PostgreSQL refuses root: initdb and pg_ctl run as the postgres user.
+# A throw-away PostgreSQL cluster for the database tests, on a loopback port. PostgreSQL refuses root:
+# initdb and pg_ctl run as the postgres user, so the data lies under /tmp (one folder per build folder),
+# where that user can reach it wherever the clone is.
 #   pg.sh start   prints "export DB_TEST_PGPORT=PORT" (nothing when PostgreSQL is not installed)
 #   pg.sh stop
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
-DATA="$BUILD_DIR/pgdata"
+DATA="/tmp/naloterb-pg-$(printf '%s' "$BUILD_DIR" | md5sum | cut -c1-12)"
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 || true)
 [ -n "$bin" ] && [ -x "$bin/pg_ctl" ] || exit 0
 as_pg() {
