@@ -5,12 +5,14 @@
 #include "framework/scr.h"
 #include "framework/scr_win.h"
 #include "framework/scrm.h"
+#include "ocr/sht_state.h"
 #include <cstring>
 
 static ScrSlot s_slots[SCR_SLOTS];
 static int s_current;
 static int s_painting;
 static bool s_refusal;
+static int s_displayClass;
 
 constexpr UINT_PTR SCR_TIMER_ID = 1;   // the one-second timer of every screen (hover help)
 constexpr int SCR_CURSOR_BAR_ID = 5000;
@@ -22,6 +24,7 @@ static void ScrReleaseSlot(int slot, HWND window);
 ScrSlot *ScrSlotAt(int slot) { return (slot >= 0 && slot < SCR_SLOTS) ? &s_slots[slot] : nullptr; }
 int ScrCurrentSlot() { return s_current; }
 int ScrPaintSlot() { return s_painting; }
+int ScrKeptDisplayClass() { return s_displayClass; }
 
 void ScrResetSlot(int slot)
 {
@@ -259,6 +262,29 @@ static void ScrMakeCursorBars(ScrSlot &s, HWND window)
                                           0, 0, window, (HMENU)(INT_PTR)(SCR_CURSOR_BAR_ID + i), ScrInstance(), nullptr);
 }
 
+// Shows a placed window; a window that another slot shows already, or one that is visible when it
+// should be shown, refuses the open and gives the slot back. A null title leaves the title alone.
+static int ScrShowPlaced(int slot, HWND window, bool show, const char *title)
+{
+    bool visible = IsWindowVisible(window);
+    if (slot != 0 && visible) {
+        MsgError("Control", "ウインドウはオープン済みです。(%d)", slot);
+        ScrReleaseSlot(slot, window);   // a failed open keeps no slot
+        return -1;
+    }
+    if (!show)
+        return 0;
+    if (visible) {
+        MsgError("Control", "err ShowWindow()");
+        ScrReleaseSlot(slot, window);
+        return -1;
+    }
+    ShowWindow(window, SW_SHOW);
+    if (title)
+        SetWindowTextA(window, title);
+    return 0;
+}
+
 int ScrOpen(const ScrOpenArgs &a)
 {
     if (!a.window) {
@@ -303,21 +329,8 @@ int ScrOpen(const ScrOpenArgs &a)
     s.clientWidth = client.right;
     s.clientHeight = client.bottom;
 
-    bool visible = IsWindowVisible(a.window);
-    if (slot != 0 && visible) {
-        MsgError("Control", "ウインドウはオープン済みです。(%d)", slot);
-        ScrReleaseSlot(slot, a.window);   // a failed open keeps no slot
+    if (ScrShowPlaced(slot, a.window, a.rowPitch != -1, a.title ? a.title : "") != 0)
         return -1;
-    }
-    if (a.rowPitch != -1) {
-        if (visible) {
-            MsgError("Control", "err ShowWindow()");
-            ScrReleaseSlot(slot, a.window);
-            return -1;
-        }
-        ShowWindow(a.window, SW_SHOW);
-        SetWindowTextA(a.window, a.title ? a.title : "");
-    }
     s.lastControl = s.controlCount > 0 ? s.firstControl : 0;
     s.window = s.commandWindow = a.window;
     s.inputMode = a.inputMode;
@@ -331,9 +344,100 @@ int ScrOpen(const ScrOpenArgs &a)
         if (s.inputMode == 3)
             SetFocus(a.window);
         s_current = slot;
+        s_displayClass = ScrDisplayClass();
     }
     SetCursor(ScrCursor(1));
     return 0;
+}
+
+// Places the sheet window or the image view at the sheet position, sized to the page with room for the
+// scroll bars that its content needs.
+static void ScrPlaceOnPage(ScrSlot &s, HWND window, int contentWidth, int contentHeight, int pageWidth,
+                           int pageHeight)
+{
+    s.scrollX = s.scrollY = s.drawX = s.drawY = 0;
+    s.contentWidth = contentWidth > pageWidth ? contentWidth : pageWidth;
+    s.contentHeight = contentHeight > pageHeight ? contentHeight : pageHeight;
+    int width = pageWidth + (s.contentHeight > pageHeight ? GetSystemMetrics(SM_CXHSCROLL) : 0);
+    int height = pageHeight + (s.contentWidth > pageWidth ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    s.windowWidth = width;
+    s.windowHeight = height;
+    MoveWindow(window, g_shtGeometry.x, g_shtGeometry.y, width, height, FALSE);
+    RECT client;
+    GetClientRect(window, &client);
+    s.clientWidth = client.right;
+    s.clientHeight = client.bottom;
+}
+
+int ScrPlaceSheet(int slot, int contentWidth, int contentHeight, int callerKey, int hide)
+{
+    HWND sheet = ScrWindow(SCRW_OCR);
+    bool newSlot = slot == -1;
+    if (newSlot) {
+        if (!sheet) {
+            MsgError("Control", "err hWnd=(%d)", 0);
+            return -1;
+        }
+        slot = ScrTakeSlot(callerKey);
+        if (slot < 0)
+            return -1;
+        ScrSlot &s = s_slots[slot];
+        s.timer = SetTimer(sheet, SCR_TIMER_ID, 1000, nullptr);
+        s.topMargin = s.leftMargin = s.topBand = 0;
+        SendMessageA(ScrMainWindow(), SCRM_BEFOREOPEN, (WPARAM)callerKey, 0);
+        ScrMakeCursorBars(s, sheet);
+    }
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return -1;
+    ScrPlaceOnPage(*s, sheet, contentWidth, contentHeight, g_shtGeometry.pageWidth, g_shtGeometry.pageHeight);
+    if (!newSlot)
+        return 0;
+
+    if (ScrShowPlaced(slot, sheet, !hide, nullptr) != 0)
+        return -1;
+    s->lastControl = s->controlCount > 0 ? s->firstControl : 0;
+    s->window = s->commandWindow = sheet;
+    s->inputMode = 1;
+    s->cursorMode = 2;
+    s->layoutEdit = false;
+    s_refusal = false;
+    SendMessageA(ScrMainWindow(), SCRM_SHOWN, (WPARAM)callerKey, 0);
+    if (!s_refusal) {
+        SendMessageA(sheet, SCRM_OPEN, (WPARAM)slot, 0);
+        s_current = slot;
+        s_displayClass = ScrDisplayClass();
+    }
+    SetCursor(ScrCursor(1));
+    return 0;
+}
+
+int ScrOpenImageView(int contentWidth, int contentHeight, int callerKey)
+{
+    HWND view = ScrWindow(SCRW_WITHIMAGE);
+    if (!view) {
+        MsgError("Control", "err hWnd=(%d)", 0);
+        return -1;
+    }
+    int slot = ScrTakeSlot(callerKey);
+    if (slot < 0)
+        return -1;
+    ScrSlot &s = s_slots[slot];
+    s.pageCode = SCR_PAGE_FORM;   // no timer: nothing hovers over the image view
+    ScrPlaceOnPage(s, view, contentWidth, contentHeight, g_shtGeometry.imageWidth, g_shtGeometry.imageHeight);
+    if (ScrShowPlaced(slot, view, true, nullptr) != 0)
+        return -1;
+    // Only the command window: the image view never becomes the active slot.
+    s.commandWindow = view;
+    SendMessageA(view, SCRM_OPEN, (WPARAM)slot, 0);
+    s_current = slot;
+    return 0;
+}
+
+int ScrPointInRefBox(int x, int y)
+{
+    const RECT &box = g_shtRefBox;
+    return (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) ? 1 : 0;
 }
 
 // Gives the slot back: its timer on the window, its cursor bars, its values. The window is left as it is.

@@ -54,6 +54,8 @@ struct ScrSlot {
 ScrSlot *ScrSlotAt(int slot);
 int ScrCurrentSlot();
 int ScrPaintSlot();
+// The display class kept at the last open (ScrDisplayClass at that time).
+int ScrKeptDisplayClass();
 
 struct ScrOpenArgs {
     HWND window;
@@ -69,6 +71,12 @@ struct ScrOpenArgs {
 
 // Places the window as a screen in the first free slot and makes it current; 0, or -1 after its message.
 int ScrOpen(const ScrOpenArgs &args);
+// The sheet window Ocr in a new slot (slot -1), or only its size and scroll state again (a slot number).
+int ScrPlaceSheet(int slot, int contentWidth, int contentHeight, int callerKey, int hide);
+// The image view WITHIMAGE in a new slot; only its command window is set.
+int ScrOpenImageView(int contentWidth, int contentHeight, int callerKey);
+// 1 when the point lies in the correction-mark reference box, edges included.
+int ScrPointInRefBox(int x, int y);
 int ScrFreeSlot();
 int ScrSlotByKey(int key);
 void ScrResetSlot(int slot);

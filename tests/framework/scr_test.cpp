@@ -5,6 +5,7 @@
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
 #include "framework/scrm.h"
+#include "ocr/sht_state.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
@@ -279,4 +280,48 @@ TEST_F(ScrTest, FailedOpensReportAndKeepNoSlot)
         EXPECT_EQ(box.kind, MSG_ERROR);
         EXPECT_EQ(box.caption, "Control");
     }
+}
+
+TEST_F(ScrTest, SheetAndImageViewFollowTheSheetGeometry)
+{
+    ScrStartup(main);
+    g_shtGeometry = ShtWindowGeometry{50, 60, 400, 300, 0, 0, 120, 80, 25, 8};
+    int vbar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CXHSCROLL);
+
+    // Content wider than the page: room for the horizontal bar below it.
+    ASSERT_EQ(ScrPlaceSheet(-1, 800, 200, 21, 0), 0);
+    HWND sheet = ScrWindow(SCRW_OCR);
+    RECT r = RectOf(sheet);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(r.right - r.left, 400);
+    EXPECT_EQ(r.bottom - r.top, 300 + vbar);
+    int slot = ScrSlotOfWindow(sheet);
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(ScrCurrentSlot(), 0);
+    EXPECT_EQ(ScrSlotAt(0)->contentWidth, 800);
+    EXPECT_EQ(ScrSlotAt(0)->inputMode, 1);
+
+    // Placing again in its slot only resizes: content taller than the page.
+    ASSERT_EQ(ScrPlaceSheet(slot, 300, 600, 21, 0), 0);
+    r = RectOf(sheet);
+    EXPECT_EQ(r.right - r.left, 400 + hbar);
+    EXPECT_EQ(r.bottom - r.top, 300);
+    EXPECT_EQ(ScrFreeSlot(), 1);
+
+    // The image view takes a slot of its own but never becomes a slot's window.
+    ASSERT_EQ(ScrOpenImageView(100, 50, 22), 0);
+    HWND view = ScrWindow(SCRW_WITHIMAGE);
+    r = RectOf(view);
+    EXPECT_EQ(r.right - r.left, 120);
+    EXPECT_EQ(r.bottom - r.top, 80);
+    EXPECT_EQ(ScrSlotAt(1)->window, nullptr);
+    EXPECT_EQ(ScrSlotAt(1)->commandWindow, view);
+    EXPECT_EQ(ScrCurrentSlot(), 1);
+    EXPECT_TRUE(RecorderBoxes().empty());
+
+    g_shtRefBox = RECT{10, 20, 30, 40};
+    struct { int x, y, inside; } points[] = {{10, 20, 1}, {30, 40, 1}, {20, 30, 1}, {9, 30, 0}, {31, 30, 0}, {20, 41, 0}};
+    for (auto p : points)
+        EXPECT_EQ(ScrPointInRefBox(p.x, p.y), p.inside) << p.x << "," << p.y;
 }
