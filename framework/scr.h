@@ -11,6 +11,7 @@ extern int ScrWinVersion;
 void ScrSetProgName(const char *name);
 // RELVAN's start-up creates only the first nine windows and prepares no working folder.
 void ScrSetRelvan(bool relvan);
+bool ScrIsRelvan();
 
 // Cursors, layout file, metrics, folders, imaging kit, global tables, framework windows, slots,
 // .MEM name, database layer, working folder. Always 0.

@@ -134,7 +134,7 @@ static void ScrSetMargins(ScrSlot &s)
     s.topMargin = s.kind == SCR_KIND_SHEET ? 0 : 8;
     if (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD || s.kind == SCR_KIND_SINGLE) {
         s.topMargin = 8;
-        int bandChars = s.kind == SCR_KIND_SINGLE ? 4 : 6;
+        int bandChars = (s.kind == SCR_KIND_SINGLE || ScrIsRelvan()) ? 4 : 6;
         s.topBand = 2 * s.topMargin + bandChars * s.charWidth;
         s.leftMargin = s.charWidth;
     } else {
@@ -195,7 +195,7 @@ static void ScrPlace(ScrSlot &s, int &x, int &y, int width, int height)
     case SCR_RIGHT_EDGE: x = screenW - width - 2; break;
     case SCR_FULL:
         x = 0;
-        if (s.windowWidth < screenW)
+        if (!ScrIsRelvan() && s.windowWidth < screenW)
             s.windowWidth = s.contentWidth = screenW;
         break;
     case SCR_LEFT_SCREEN: x = -screenW; break;
@@ -208,7 +208,7 @@ static void ScrPlace(ScrSlot &s, int &x, int &y, int width, int height)
     case SCR_BOTTOM: y = screenH - height - 2; break;
     case SCR_FULL:
         y = 0;
-        if (s.windowHeight < screenH)
+        if (!ScrIsRelvan() && s.windowHeight < screenH)
             s.windowHeight = s.contentHeight = screenH;
         break;
     }
@@ -476,7 +476,7 @@ void ScrClose(int slot)
         }
     }
     HWND now = s_slots[s_current].window;
-    if (now && now != ScrWindow(SCRW_PRN)) {
+    if (now && (now != ScrWindow(SCRW_PRN) || ScrIsRelvan())) {
         InvalidateRect(now, nullptr, FALSE);
         UpdateWindow(now);
     }

@@ -68,6 +68,7 @@ static const char *const LOCAL_COPY_PROGRAMS[] = {"NaloKorve", "NaloBrume", "Nal
 
 void ScrSetProgName(const char *name) { StrCopy(s_progName, sizeof s_progName, name ? name : ""); }
 void ScrSetRelvan(bool relvan) { s_relvan = relvan; }
+bool ScrIsRelvan() { return s_relvan; }
 HINSTANCE ScrInstance() { return s_instance; }
 HWND ScrMainWindow() { return s_main; }
 const char *ScrLayoutFile() { return s_layoutFile; }

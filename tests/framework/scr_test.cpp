@@ -325,3 +325,22 @@ TEST_F(ScrTest, SheetAndImageViewFollowTheSheetGeometry)
     for (auto p : points)
         EXPECT_EQ(ScrPointInRefBox(p.x, p.y), p.inside) << p.x << "," << p.y;
 }
+
+TEST_F(ScrTest, RelvanCreatesNineWindowsAndNarrowsTheListBand)
+{
+    struct { bool relvan; int band; } cases[] = {{false, 2 * 8 + 6 * 8}, {true, 2 * 8 + 4 * 8}};
+    for (auto c : cases) {
+        ScrSetRelvan(c.relvan);
+        ScrStartup(main);
+        EXPECT_NE(ScrWindow(SCRW_SCH), nullptr);
+        EXPECT_EQ(ScrWindow(SCRW_OCR) == nullptr, c.relvan);
+        EXPECT_EQ(ScrWindow(SCRW_CAD) == nullptr, c.relvan);
+        ScrSlotAt(ScrFreeSlot())->kind = SCR_KIND_LIST;
+        ASSERT_EQ(ScrOpen(Args(SCRW_LST, 0, 0, 200, 100, 1)), 0);
+        EXPECT_EQ(ScrSlotAt(0)->topBand, c.band) << c.relvan;
+        EXPECT_EQ(ScrSlotAt(0)->leftMargin, 8);
+        ScrClose(0);
+        ScrShutdown();
+    }
+    ScrSetRelvan(false);
+}
