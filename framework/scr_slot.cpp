@@ -2,6 +2,8 @@
 #include "framework/scr_slot.h"
 #include "common/msg.h"
 #include "common/str.h"
+#include "framework/ctl.h"
+#include "framework/ctl_layout.h"
 #include "framework/scr.h"
 #include "framework/scr_win.h"
 #include "framework/scrm.h"
@@ -23,6 +25,11 @@ static void ScrReleaseSlot(int slot, HWND window);
 
 ScrSlot *ScrSlotAt(int slot) { return (slot >= 0 && slot < SCR_SLOTS) ? &s_slots[slot] : nullptr; }
 int ScrCurrentSlot() { return s_current; }
+void ScrSetCurrentSlot(int slot)
+{
+    if (ScrSlotAt(slot))
+        s_current = slot;
+}
 int ScrPaintSlot() { return s_painting; }
 int ScrKeptDisplayClass() { return s_displayClass; }
 
@@ -44,6 +51,16 @@ void ScrResetSlot(int slot)
     s->frameFlag = 1;
     s->formFile[0] = '\0';
     s->background = 0;
+    s->lastControl = -1;
+    s->screenName[0] = s->screenCode[0] = s->keyField[0] = '\0';
+    memset(s->fkeys, 0, sizeof s->fkeys);
+    s->defFolder[0] = s->defDatabase[0] = '\0';
+    s->screenRows = s->screenColumns = 0;
+    s->listSubKind = s->listCFlag = s->lscrlFlag = s->scrtrnFlag = s->borateFlag = 0;
+    s->ocrCardMode = s->fromDefinition = 0;
+    s->cbbox = s->ruler = s->lastLtype = -1;
+    for (int &t : s->ltype)
+        t = -1;
 }
 
 void ScrResetAllSlots()
@@ -289,11 +306,14 @@ int ScrOpen(const ScrOpenArgs &a)
 {
     if (!a.window) {
         MsgError("Control", "ウインドウハンドルエラーです。(%d)", 0);
+        CtlDropOpen();   // no slot will own the controls of this open
         return -1;
     }
     int slot = ScrTakeSlot(a.callerKey);
-    if (slot < 0)
+    if (slot < 0) {
+        CtlDropOpen();
         return -1;
+    }
     ScrSlot &s = s_slots[slot];
     HWND main = ScrMainWindow();
 
@@ -303,7 +323,7 @@ int ScrOpen(const ScrOpenArgs &a)
             s.rowPitch = a.rowPitch;
         ScrSetMargins(s);
     }
-    // The standard controls and the EDIT box are added here, and the content measured, by the control layer.
+    ScrAddStdCtls(a.window, slot, a.stdCtlMode);
     SendMessageA(main, SCRM_BEFOREOPEN, (WPARAM)a.callerKey, 0);
     ScrMakeCursorBars(s, a.window);
 
@@ -384,6 +404,7 @@ int ScrPlaceSheet(int slot, int contentWidth, int contentHeight, int callerKey, 
         ScrSlot &s = s_slots[slot];
         s.timer = SetTimer(sheet, SCR_TIMER_ID, 1000, nullptr);
         s.topMargin = s.leftMargin = s.topBand = 0;
+        ScrAddStdCtls(sheet, slot, 0);
         SendMessageA(ScrMainWindow(), SCRM_BEFOREOPEN, (WPARAM)callerKey, 0);
         ScrMakeCursorBars(s, sheet);
     }
@@ -446,6 +467,7 @@ static void ScrReleaseSlot(int slot, HWND window)
     ScrSlot &s = s_slots[slot];
     if (s.pageCode != SCR_PAGE_FORM && window)
         KillTimer(window, SCR_TIMER_ID);
+    ScrClearCtls(slot);
     for (HWND &bar : s.cursorBars) {
         if (bar)
             DestroyWindow(bar);

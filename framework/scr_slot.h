@@ -48,11 +48,32 @@ struct ScrSlot {
     IKIMAGE background;
     HWND cursorBars[2];
     bool refused;
+    // Set by the screen opener from the definition.
+    char screenName[SCR_NAME_SIZE];
+    char screenCode[SCR_CODE_SIZE];
+    char keyField[SCR_KEYFLD_SIZE];
+    char fkeys[SCR_FKEYS + 1];   // state digits: Esc, F1-F12, three more
+    char defFolder[SCR_PATH_SIZE];
+    char defDatabase[SCR_PATH_SIZE];
+    int screenRows, screenColumns;   // SCRHIG, SCRWID
+    int listSubKind;
+    int listCFlag;
+    int lscrlFlag;                   // SCRLSCRL '1'
+    int scrtrnFlag;                  // SCRTRN '1'
+    int borateFlag;                  // BORATE 1 on list and card screens
+    int ocrCardMode;
+    int fromDefinition;              // opened from its definition tables
+    // The standard controls (-1 none) and the one edit box.
+    int cbbox, ruler, ltype[5], lastLtype;
+    HWND editBox;
+    WNDPROC editPrevProc;
 };
 
 // The slot record, or nullptr outside 0..4.
 ScrSlot *ScrSlotAt(int slot);
 int ScrCurrentSlot();
+// Makes the slot the current one (the standard controls of an open do).
+void ScrSetCurrentSlot(int slot);
 int ScrPaintSlot();
 // The display class kept at the last open (ScrDisplayClass at that time).
 int ScrKeptDisplayClass();

@@ -7,6 +7,8 @@
 #include "common/sys_limits.h"
 #include "db/db.h"
 #include "entry/entry_classes.h"
+#include "framework/ctl.h"
+#include "framework/ctl_layout.h"
 #include "framework/img.h"
 #include "framework/msgwnd.h"
 #include "framework/scr_kit.h"
@@ -51,9 +53,6 @@ static ScrBlock s_blocks[] = {
     {SCR_CANDIDATES * SCR_CANDIDATE_SIZE, nullptr},        // candidate item texts
     {SCR_CANDIDATES * sizeof(char *), nullptr},            // their pointers
     {SCR_CANDIDATES * sizeof(char *), nullptr},            // the second candidate table
-    {2 * SCR_CONTROLS * sizeof(double), nullptr},          // control minimum and maximum
-    {17 * SCR_CONTROLS * sizeof(int), nullptr},            // control numeric fields
-    {8 * SCR_CONTROLS, nullptr},                           // control byte fields
     {3 * SCR_ROWSEL_ROWS * sizeof(int), nullptr},          // row geometry of row selection
     {201, nullptr},                                        // field-definition help text
     {1025, nullptr},                                       // field-definition candidate text
@@ -61,6 +60,7 @@ static ScrBlock s_blocks[] = {
     {2 * SCR_LIST_COLUMNS * 8, nullptr},
     {SCR_WORK_TEXT_SIZE, nullptr},                         // the further work text, after the windows
 };
+constexpr int SCR_BLOCKS_CONTROLS = 7;   // the control table (CtlInit) is allocated before this block
 constexpr int SCR_BLOCKS_BEFORE_WINDOWS = (int)(sizeof s_blocks / sizeof s_blocks[0]) - 1;
 
 // The program names that run from a network share on a local copy of their databases.
@@ -295,7 +295,9 @@ int ScrStartup(HWND main)
 
     ScrAllocBlocks(0, 2);
     (void)ImgInit();   // reports its own failure; start-up goes on
-    ScrAllocBlocks(2, SCR_BLOCKS_BEFORE_WINDOWS);
+    ScrAllocBlocks(2, SCR_BLOCKS_CONTROLS);
+    (void)CtlInit();   // the control table, between the candidate tables and the row geometry
+    ScrAllocBlocks(SCR_BLOCKS_CONTROLS, SCR_BLOCKS_BEFORE_WINDOWS);
 
     ScrCreateWindows(main);
     s_postalPos = (ScrProgKind == 1 || ScrProgKind == 2) ? 3 : 9;
@@ -332,6 +334,9 @@ void ScrShutdown()
     ImgTerm();
     ScrFreeImageKit();
     db_term();
+    for (int slot = 0; slot < SCR_SLOTS; slot++)
+        ScrClearCtls(slot);
+    CtlTerm();
     ScrFreeBlocks();
     for (ScrWindowId id : DESTROY_ORDER) {
         if (ScrWindow(id))

@@ -1,0 +1,162 @@
+// Control layout: turns the character positions of a slot's controls into pixel rectangles, adds the
+// standard controls (CBBOX, RULER, LTYPE1-LTYPE5) and owns the slot's edit box. Writes CtlEntry and the
+// run and extent fields of ScrSlot.
+#include "framework/ctl_layout.h"
+#include "framework/ctl.h"
+#include "framework/img.h"
+#include "framework/scr.h"
+#include "framework/scr_slot.h"
+#include <cstring>
+
+constexpr int CTL_EDIT_ID = 1000;   // the edit box of slot n has the control id 1000 + n
+
+// The picture of a control: its join text, else its caption, when that names a file with an extension.
+static const char *CtlPictureName(const CtlEntry &e)
+{
+    size_t n = strlen(e.join);
+    if (n >= 4 && e.join[n - 4] == '.')
+        return e.join;
+    n = strlen(e.caption);
+    if (n >= 4 && e.caption[n - 4] == '.')
+        return e.caption;
+    return nullptr;
+}
+
+void CtlLayout(int slot, int index, int again)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    CtlEntry *e = CtlAt(index);
+    if (!s || !e || e->frameKind == 7)
+        return;
+    int cw = s->charWidth, p = s->rowPitch;
+    if (e->type == 'o' && again == 0) {
+        e->column = 2 * e->column + 5;
+        e->height = e->digits * p;
+        // A pitch of 0 would divide by zero: the block then counts as one row.
+        int rows = p > 0 ? e->height / p : 1;
+        e->row = s->screenRows - (e->row + rows - 1) + 4;
+    }
+    e->x = e->column * cw + (e->xOffset ? e->xOffset : 1);
+    if (e->charSize <= 0)
+        e->charSize = cw;
+    if (e->height <= 0)
+        e->height = s->controlHeight > 0 ? s->controlHeight : e->charSize * 3 - 1;
+    if (e->type == 'o')
+        e->width = e->length * 2 * cw - 2;
+    else if (e->frameKind == 4 || e->frameKind == 6)
+        e->width = (e->length + 2) * cw - 2;
+    else
+        e->width = (e->length + 2) * e->charSize - 2;
+    e->y = e->row * p + e->yOffset + s->topMargin;
+    if (e->edit != 'I')
+        return;
+    const char *picture = CtlPictureName(*e);
+    e->imageHandle = picture ? ImgLoad(picture) : 0;
+    if (e->imageHandle && (e->backColour == 12 || e->decimals == 1)) {
+        int w = 0, h = 0;
+        ImgSize(e->imageHandle, &w, &h);
+        e->width = w + 4;
+        e->height = h + 4;
+    }
+    if (e->backColour != 12 && e->decimals == 2)
+        e->width = e->digits;
+}
+
+static int CtlAddStandard(const char *name, int column, int row, int yOffset, int length, char type,
+                          unsigned char inputLocked, int code)
+{
+    return CtlAdd("", name, column, row, yOffset, length, type == 'X' ? length : 0, -1, type, 0, inputLocked, code,
+                  'S', CTL_HIDDEN, 0, CTL_KIND_STANDARD, 0, 0, "", "");
+}
+
+static void ScrAddStandardControls(ScrSlot &s, int stdMode)
+{
+    s.cbbox = s.ruler = s.lastLtype = -1;
+    for (int &t : s.ltype)
+        t = -1;
+    if (s.kind != SCR_KIND_SHEET)
+        s.cbbox = CtlAddStandard("CBBOX", -50, -50, 0, 2, 'B', 8, 131);
+    if (stdMode == -1)
+        return;
+    if (s.kind != SCR_KIND_SHEET) {
+        int band = s.topBand, pitch = s.rowPitch > 0 ? s.rowPitch : 1, cw = s.charWidth > 0 ? s.charWidth : 1;
+        int columns = ScrScreenWidth() / cw;
+        s.ruler = CtlAddStandard("RULER", 1, band / pitch, band % pitch, columns, 'X', 1, '0');
+    }
+    const char *names[] = {"LTYPE1", "LTYPE2", "LTYPE3", "LTYPE4", "LTYPE5"};
+    for (int i = 0; i < 5; i++) {
+        bool wanted = s.kind == SCR_KIND_SHEET ? i != 3 : i != 4;   // sheets have LTYPE5 in place of LTYPE4
+        if (wanted)
+            s.ltype[i] = s.lastLtype = CtlAddStandard(names[i], 0, -5, 0, 0, 'B', 8, 132 + i);
+    }
+}
+
+// The indices kept for the standard controls are table indices; they move with the run.
+static void ScrCloseRun(ScrSlot &s)
+{
+    if (s.controlCount <= 0)
+        s.controlCount = CtlOpenCount();
+    CtlBeginOpen();
+    s.firstControl = CtlTotal() - s.controlCount;
+    s.lastControl = s.firstControl + s.controlCount - 1;
+}
+
+int ScrAddStdCtls(HWND window, int slot, int stdMode)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return 0;
+    s->measuredWidth = s->measuredHeight = 0;
+    ScrSetCurrentSlot(slot);
+    ScrAddStandardControls(*s, stdMode);
+    ScrCloseRun(*s);
+    for (int i = s->firstControl; i <= s->lastControl; i++) {
+        CtlLayout(slot, i, 0);
+        CtlEntry *e = CtlAt(i);
+        if (!e)
+            continue;
+        e->value[0] = '\0';
+        if (e->kind == CTL_KIND_STANDARD || e->kind == CTL_KIND_MESSAGE)
+            continue;
+        if (e->x + e->width > s->measuredWidth)
+            s->measuredWidth = e->x + e->width;
+        if (e->y + e->height > s->measuredHeight)
+            s->measuredHeight = e->y + e->height;
+    }
+    if (s->editBox)
+        DestroyWindow(s->editBox);
+    s->editBox = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, 0, 0, 0, 0,
+                                 window, (HMENU)(INT_PTR)(CTL_EDIT_ID + slot), ScrInstance(), nullptr);
+    s->editPrevProc = nullptr;
+    if (s->editBox)
+        s->editPrevProc = (WNDPROC)SetWindowLongPtrA(s->editBox, GWLP_WNDPROC, (LONG_PTR)CtlEditProc);
+    return 0;
+}
+
+void ScrClearCtls(int slot)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return;
+    if (s->editBox && IsWindow(s->editBox)) {
+        if (s->editPrevProc)
+            SetWindowLongPtrA(s->editBox, GWLP_WNDPROC, (LONG_PTR)s->editPrevProc);
+        DestroyWindow(s->editBox);
+    }
+    s->editBox = nullptr;
+    s->editPrevProc = nullptr;
+    CtlReleaseRun(slot);
+    s->cbbox = s->ruler = s->lastLtype = -1;
+    for (int &t : s->ltype)
+        t = -1;
+}
+
+LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    for (int slot = 0; slot < SCR_SLOTS; slot++) {
+        ScrSlot *s = ScrSlotAt(slot);
+        if (s->editBox == window && s->editPrevProc)
+            return CallWindowProcA(s->editPrevProc, window, message, wparam, lparam);
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}

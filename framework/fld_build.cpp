@@ -1,0 +1,462 @@
+// Field builders: turn the rows of the open field table (g_fldDef) into controls (CtlAdd) or into the
+// list window's columns (entry/lst.h); keep the builders' per-screen state (field and candidate counts,
+// KAMOKU, array-row override). The card and single-record data go to entry/cad.h and entry/sup.h.
+#include "framework/fld_build.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "entry/cad.h"
+#include "entry/lst.h"
+#include "entry/sup.h"
+#include "framework/ctl.h"
+#include "framework/scr.h"
+#include "framework/scr_def.h"
+#include "framework/scr_slot.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+struct Word {
+    const char *word;
+    int code;
+};
+
+static char s_scrinp[FLD_TEXT_SIZE];
+static int s_candidates;
+static int s_kamoku;
+static int s_arrayRowsOverride;
+static int s_entryColumn, s_entryRow, s_entryBlockRows;
+
+template <size_t N> static int FldLookup(const Word (&words)[N], const char *word, int otherwise)
+{
+    for (const Word &w : words)
+        if (strcmp(word ? word : "", w.word) == 0)
+            return w.code;
+    return otherwise;
+}
+
+char FldDecodeType(const char *word)
+{
+    static const Word words[] = {{"一括", 'F'}, {"全長", 'Z'}, {"ﾁｪｯｸ", 'c'}, {"整数", 's'}, {"年令", 'A'},
+                                 {"年齢", 'A'}, {"生年", 'S'}, {"日付", 'D'}, {"ＺＢ", 'b'}, {"半角", 'X'},
+                                 {"全角", 'K'}, {"カナ", 'H'}, {"数字", 'N'}, {"正数", 's'}, {"数Ｈ", 'T'},
+                                 {"点数", 't'}, {"順位", 'j'}, {"平均", 'h'}, {"PBUT", 'B'}, {"RPOP", 'M'},
+                                 {"CBOX", 'c'}, {"RBUT", 'R'}, {"GCHK", 'C'}, {"出力", 'P'}, {"FLAG", 'f'},
+                                 {"OMRF", 'o'}};
+    return (char)FldLookup(words, word, 'X');
+}
+
+char FldDecodeEdit(const char *word)
+{
+    static const Word words[] = {{"／", '/'},   {"複行", 'F'}, {"Gｶﾗｰ", 'G'}, {"左詰", 'L'}, {"右詰", 'R'},
+                                 {"中央", 'S'}, {"縦書", 'V'}, {"ZERO", 'Z'}, {"BMAP", 'I'}, {"SLAS", '/'},
+                                 {"郵便", 'z'}, {"BALL", 'B'}, {"PASS", 'P'}, {"金額", 'K'}};
+    return (char)FldLookup(words, word, 'L');
+}
+
+char FldDecodeConv(const char *word)
+{
+    static const Word words[] = {{"左詰", 'L'}, {"０埋", 'Z'}, {"Ｂ除", 'D'},
+                                 {"右詰", 'R'}, {"ﾁｪｯｸ", 'C'}, {"BMAP", 'I'}};
+    return (char)FldLookup(words, word, ' ');
+}
+
+int FldDecodeColour(const char *word)
+{
+    static const Word words[] = {{"F1", 110}, {"F2", 111}, {"LT", 38}, {"×", 13}, {"NF", 21}, {"黒", 0},
+                                 {"青", 1},   {"赤", 2},   {"紫", 3},  {"緑", 4},  {"水", 5},  {"黄", 6},
+                                 {"白", 7},   {"灰", 8},   {"グ", 9},  {"凹", 10}, {"凸", 11}, {"BM", 12},
+                                 {"", 13}};
+    return FldLookup(words, word, -1);
+}
+
+int FldDecodeTitlePos(const char *word)
+{
+    static const Word words[] = {{"Ｍ", 23}, {"Ｃ", 24}, {"←", 1},  {"→", 2},  {"↑", 3},  {"↓", 4}, {"×", 5},
+                                 {"FT", 6},  {"FM", 7},  {"HN", 8},  {"TN", 9},  {"□", 10}, {"TO", 11}, {"PF", 12}};
+    return FldLookup(words, word, 1);
+}
+
+int FldDecodeLock(const char *word)
+{
+    static const Word words[] = {{"×", 1}, {"＃", 2}, {"Ｄ", 1}, {"－", 2}, {"Ｓ", 2}};
+    return FldLookup(words, word, strcmp(s_scrinp, "×") == 0 ? 1 : 0);
+}
+
+int FldDecodeFrame(const char *word)
+{
+    static const Word words[] = {{"", 0},    {"枠無", 1}, {"細枠", 2}, {"太枠", 3},
+                                 {"ｱｲｺﾝ", 4}, {"凹", 5},   {"PLAN", 6}, {"TESK", 7}};
+    return FldLookup(words, word, -1);
+}
+
+int FldDecodeFont(const char *word)
+{
+    static const Word words[] = {{"Ｇ", 1}, {"PM", 2}, {"PG", 3}};
+    return FldLookup(words, word, 0);
+}
+
+void FldSetScreenInput(const char *word) { StrCopy(s_scrinp, sizeof s_scrinp, word ? word : ""); }
+int FldCandidateCount() { return s_candidates; }
+void FldResetCandidates() { s_candidates = 0; }
+int FldKamokuLast() { return s_kamoku; }
+void FldSetArrayRows(int n) { s_arrayRowsOverride = n; }
+void FldEntryLayout(int *column, int *row, int *blockRows)
+{
+    *column = s_entryColumn;
+    *row = s_entryRow;
+    *blockRows = s_entryBlockRows;
+}
+
+// "NAME(n)": the name keeps NAME and n is the number; "(?)" takes the slot's open mode when that is 0
+// or more, else 0; -1 without parentheses.
+static int FldSplitLen(char *name, int openMode)
+{
+    char *open = nullptr;
+    for (int i = 0; name[i]; i++) {
+        if (StrIsLead((unsigned char)name[i]) && name[i + 1]) {
+            i++;
+            continue;
+        }
+        if (name[i] == '(') {
+            open = name + i;
+            break;
+        }
+    }
+    if (!open || !strchr(open, ')'))
+        return -1;
+    int n = open[1] == '?' ? (openMode >= 0 ? openMode : 0) : atoi(open + 1);
+    *open = '\0';
+    return n;
+}
+
+// FLDLOCK "Ｄ": the field's initial value must exist; 0, or -1 after LstUseInitialValue's message.
+static int FldInitialValue(const ScrSlot &s, const FldDef &f, bool form)
+{
+    if (s.openMode == -8 && f.initial[0])
+        LstSetInitialValue(f.name, f.initial);
+    if (form && s.openMode == -7)   // forms opened in mode -7 need none
+        return 0;
+    return LstUseInitialValue(f.name);
+}
+
+int FldBuildEntry(int slot)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    int table = ScrDefFieldTable();
+    LstSetBuilderActive(true);
+    s_entryColumn = 1;
+    s_entryRow = 3;
+    s_entryBlockRows = 0;
+    if (!s || db_toppos(table, "FLDCODE") != 0) {
+        MsgInfo("", "スクリーンフィールドは定義されていません。");
+        return -1;
+    }
+    int fields = 0, visible = 0;
+    int blockFirst = -1, blockLength = 0, blockShown = 999;
+    bool blockRow = false, first = true;
+    do {
+        FldReadRow();
+        FldDef &f = g_fldDef;
+        char type = FldDecodeType(f.type);
+        int n = FldSplitLen(f.name, s->openMode);
+        if ((s->openMode == -12 && f.printNo == 0) || (s->openMode == -13 && f.listFlag == 0))
+            StrCopy(f.lock, sizeof f.lock, "－");
+        if (!f.name[0] || strcmp(f.listMark, "○") != 0 || strcmp(f.lock, "＃") == 0 || strcmp(f.lock, "－") == 0)
+            continue;
+        if (strcmp(f.lock, "Ｄ") == 0) {
+            if (FldInitialValue(*s, f, false) != 0)
+                return -1;
+            if (strcmp(f.type, "非表") == 0)
+                continue;
+        }
+        char edit = FldDecodeEdit(f.edit);
+        int lock = FldDecodeLock(f.lock);
+        if (f.boxLength == 0)
+            f.boxLength = 10;
+        if (first) {
+            first = false;
+            bool n3 = strcmp(s_scrinp, "Ｎ") == 0 || strcmp(s_scrinp, "N") == 0;
+            LstSetInputMode(n3 ? 3 : 1);
+            if (strcmp(s_scrinp, "△") == 0) {
+                LstSetReadOnly(1);
+                LstSetInputMode(2);
+            }
+            s_entryColumn = f.x > 0 ? f.x : 1;
+            int y = LstHandOverText[0] ? 5 : f.y;
+            s_entryRow = y == -1 ? -1 : y <= 0 ? 3 : y;
+        }
+        bool arrayRow = f.columnCount >= 1 || n >= 0;
+        if (arrayRow && f.columnCount >= 2 && f.arrayCount <= 1) {
+            MsgError("", "%sの[配列数] にレコードの配列数を設定してください。", f.name);
+            return -1;
+        }
+        int from = 1, to = 1;
+        if ((f.columnCount < 1 && n < 0) || f.arrayCount < 1)
+            from = to = 1;
+        else if (n >= 0)
+            from = to = n;
+        else
+            to = f.arrayCount - 1;
+        int width = f.inputWidth >= 1 ? f.inputWidth : f.boxLength;
+        int kind = FldDecodeTitlePos(f.titlePos);
+        blockRow = false;
+        for (int i = from; i <= to; i++) {
+            if (visible >= FLD_LIST_FIELDS) {
+                MsgInfo("", "スクリーンの項目数が“%d”を越えました。", FLD_LIST_FIELDS);
+                return -1;
+            }
+            if (fields >= FLD_LIST_FIELDS) {
+                MsgInfo("", "項目数が“%d”を越えました。", FLD_LIST_FIELDS);
+                return -1;
+            }
+            char name[LST_COLNAME_SIZE], title[LST_COLTITLE_SIZE];
+            if (arrayRow) {
+                if (to < f.columnCount) {
+                    MsgError("", "定義内容が矛盾します。[ﾚｺｰﾄﾞ配列=%d／ｽｸﾘｰﾝ配列=%d]", to, f.columnCount);
+                    return -1;
+                }
+                if (blockFirst < 0 && to > from) {   // the first multi-element array opens the block
+                    blockFirst = fields;
+                    blockLength = to;
+                    blockShown = f.columnCount;
+                    s_entryBlockRows = s_arrayRowsOverride > 0 ? s_arrayRowsOverride : to;
+                    s_arrayRowsOverride = 0;
+                    blockRow = true;
+                }
+                snprintf(name, sizeof name, "%s%02d", f.name, i);
+                if (kind == 8)
+                    snprintf(title, sizeof title, "%d", i);
+                else if (kind == 9)
+                    snprintf(title, sizeof title, "%s%02d", f.title, i);
+                else
+                    StrCopy(title, sizeof title, f.title);
+            } else {
+                StrCopy(name, sizeof name, f.name);
+                StrCopy(title, sizeof title, f.title);
+            }
+            bool shown = !(blockRow && i > blockShown);
+            LstSetColumn(fields, name, title, 0, "", width);
+            if (shown) {
+                LstSetColumnLayout(visible, f.boxLength, type, f.decimals, edit, lock, 0, 0, "", "");
+                LstColumn *c = LstVisibleAt(visible);
+                StrCopy(c->name, sizeof c->name, name);
+                StrCopy(c->title, sizeof c->title, title);
+                StrCopy(c->help, sizeof c->help, f.help);
+                StrCopy(c->candidate, sizeof c->candidate, f.koho);
+                if (f.koho[0])
+                    s_candidates++;
+                c->listFlag = f.listFlag;
+                c->xShift = f.xShift;
+                c->backColour = (unsigned char)FldDecodeColour(f.backColour);
+                c->textColour = FldDecodeColour(f.textColour);
+                c->returnCode = f.returnCode;
+                StrCopy(c->join, sizeof c->join, f.join);
+                StrCopy(c->minText, sizeof c->minText, f.minText);
+                StrCopy(c->maxText, sizeof c->maxText, f.maxText);
+                visible++;
+            }
+            fields++;
+        }
+    } while (db_nread(table) == 0);
+    if (blockFirst >= 0)
+        LstSetScrollColumns(blockFirst, blockLength, blockShown);
+    return 0;
+}
+
+// Where element k (1-based) of a form row goes; xShift accumulates over the elements.
+static void FldElementPosition(const ScrSlot &s, FldDef &f, char type, char edit, int elements, int k, int startRow,
+                               int &column, int &row, int &xShift)
+{
+    if (elements > 1 && strcmp(f.arrayDir, "→") == 0) {
+        if (edit == 'V' && f.charSize <= 0)
+            f.charSize = s.charWidth;
+        if (edit == 'V' && f.height >= 1) {
+            column = f.x;
+            if (k >= 2)
+                xShift += f.height;
+        } else if (edit == 'V') {
+            column = f.x + 3 * (k - 1);
+        } else if (type == 'o') {
+            column = f.x + f.boxLength * (k - 1);
+        } else {
+            column = f.x + (f.boxLength + 2) * (k - 1);
+        }
+        row = startRow;
+        if (k >= 2 && f.columnShift >= 1)
+            xShift += f.columnShift;
+    } else if (elements > 1) {
+        column = f.x;
+        row = startRow + k - 1;
+    } else {
+        column = f.x;
+        row = f.y;
+    }
+}
+
+// The fields of the new entry that CtlAdd does not set.
+static void FldFillEntry(int index, const FldDef &f, int screenType, bool arrayRow, int elements, int k, int e,
+                         int xShift, const char *name)
+{
+    CtlEntry *c = CtlAt(index);
+    StrCopy(c->fldCode, sizeof c->fldCode, f.code);
+    StrCopy(c->minText, sizeof c->minText, f.minText);
+    StrCopy(c->maxText, sizeof c->maxText, f.maxText);
+    if (ScrLayoutFlag() == 1)
+        StrCopy(c->subField, sizeof c->subField, f.subField);
+    StrCopy(c->join, sizeof c->join, f.join);
+    c->backColour = (unsigned char)FldDecodeColour(f.backColour);
+    c->frameKind = (signed char)FldDecodeFrame(f.decr);
+    if (arrayRow) {
+        c->arrayCount = k == 1 ? elements : -1;
+        if (k == 1 && strncmp(f.name, "KAMOKU", 6) == 0)
+            s_kamoku = f.arrayStart + elements - 1;
+        c->elementNo = e;
+        c->elementIndex = k;
+    }
+    c->xOffset = xShift;
+    c->printFlag = (unsigned char)f.printFlag;
+    if (c->type == 'o') {
+        c->returnCode = f.indexMark;
+        c->decimals = f.decimals;
+    } else {
+        c->returnCode = f.returnCode;
+    }
+    c->height = f.height;
+    c->keyButton = screenType != 1 && c->returnCode >= 100 && c->returnCode <= 135 ? 1 : 0;
+    StrCopy(c->defName, sizeof c->defName, name);
+    if (screenType == 3) {
+        StrCopy(c->subField, sizeof c->subField, f.subField);
+        StrCopy(c->jump, sizeof c->jump, f.jump);
+        c->uniqueMode = strcmp(f.unique, "→") == 0 ? 2 : strcmp(f.unique, "×") == 0 ? -1 : 0;
+    }
+}
+
+// A card title button for a field without a title; -1 when the table is full.
+static int FldAddTitleButton(const ScrSlot &s, const FldDef &f, const CtlEntry &field, int j)
+{
+    char name[CTL_NAME_SIZE];
+    snprintf(name, sizeof name, "%sB", field.name);
+    int titleLength = (int)strlen(f.title);
+    int index = CtlAdd(f.title, name, field.column - (titleLength - 1) - 2, field.row, -5, titleLength - 1,
+                       field.height, f.charSize, 'B', 1, 9, 300 + j, 'S', CadCondition[0] ? 1 : 0, 6, 6, 0, 0, "", "");
+    if (CtlEntry *c = CtlAt(index)) {
+        c->frameKind = 4;
+        c->returnCode = 300 + j;
+    }
+    return index;
+}
+
+int FldBuildForm(int slot, int screenType, int first)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    int table = ScrDefFieldTable();
+    s_kamoku = 0;
+    int fields = 0, autoRow = 3, titleButtons = 0;
+    if (!s || db_toppos(table, "FLDCODE") != 0)
+        return 0;
+    int debug = db_debuglevel();
+    do {
+        FldReadRow();
+        FldDef &f = g_fldDef;
+        if (strcmp(f.name, "FKEY09") == 0) {
+            StrCopy(FkeyMenuText, sizeof FkeyMenuText, f.koho);
+            continue;
+        }
+        if (strcmp(f.listMark, "○") == 0 || strcmp(f.lock, "＃") == 0 || strcmp(f.lock, "－") == 0)
+            continue;
+        int n = FldSplitLen(f.name, s->openMode);
+        if (strcmp(f.lock, "Ｄ") == 0) {
+            if (FldInitialValue(*s, f, true) != 0)
+                return 0;
+            if (strcmp(f.type, "非表") == 0)
+                continue;
+        }
+        bool arrayRow = f.arrayStart >= 0 && f.arrayCount >= 1;
+        int elements = 1, startRow = f.y;
+        if (f.arrayStart >= 0 && f.arrayCount >= 2 && f.arrayDir[0]) {
+            elements = f.arrayCount;
+            if (f.x <= 0 && f.y <= 0) {
+                f.x = 10;
+                startRow = autoRow;
+            }
+        } else if (f.x <= 0 && f.y <= 0) {
+            f.x = 10;
+            f.y = 2 * autoRow;
+            autoRow++;
+            startRow = f.y;
+        }
+        int xShift = f.xShift;
+        for (int k = 1; k <= elements; k++) {
+            char type = FldDecodeType(f.type);
+            char edit = FldDecodeEdit(f.edit);
+            int kind = FldDecodeTitlePos(f.titlePos);
+            int lock = FldDecodeLock(f.lock);
+            if ((type == 'B' || type == 'M') && f.decimals == -1 && debug != 1 && debug != 2)
+                continue;
+            char name[CTL_NAME_SIZE], title[CTL_CAPTION_SIZE];
+            int e = f.arrayStart + k - 1;
+            if (arrayRow) {
+                snprintf(name, sizeof name, "%s%02d", f.name, e);
+                if (f.title[0] == '?')
+                    StrBlankChar(title, f.title, '?');
+                else
+                    StrCopy(title, sizeof title, f.title);
+            } else {
+                if (n >= 0)
+                    snprintf(name, sizeof name, "%s%02d", f.name, n);
+                else
+                    StrCopy(name, sizeof name, f.name);
+                StrCopy(title, sizeof title, f.title);
+            }
+            if (k > 1 && ((kind == 3 && strcmp(f.arrayDir, "↓") == 0) || (kind == 1 && strcmp(f.arrayDir, "→") == 0)))
+                kind = 5;
+            int column, row;
+            FldElementPosition(*s, f, type, edit, elements, k, startRow, column, row, xShift);
+            int code = f.kindCode;
+            if (screenType != 2 && fields == 0 && (code == 0 || code == ' '))
+                code = '?';
+            if (screenType == 5 && fields == 0)
+                SupSetKeyField(name);
+            if (screenType == 3 && fields == 0)
+                CadSetKeyField(code, name);
+            if (code == 0)
+                code = ' ';
+            if (screenType == 3 && f.join[0] && f.join[0] != '#' && edit != 'I')
+                CadSetJoin(fields, f.join);
+            if (f.koho[0] && type != 'B' && type != 'M')
+                s_candidates++;
+            int textColour = FldDecodeColour(f.textColour);
+            int index = CtlAdd(title, name, column, row, f.yShift, f.boxLength, f.inputWidth, f.charSize, type,
+                               (signed char)f.decimals, lock == 1 ? 1 : 0, code, edit, (unsigned char)lock,
+                               textColour == -1 ? 0 : textColour, kind, f.minValue, f.maxValue, f.help, f.koho);
+            if (index < 0) {
+                MsgError("", "%s (%s)を作成できません。", title, name);
+                return -1;
+            }
+            FldFillEntry(index, f, screenType, arrayRow, elements, k, e, xShift, name);
+            if (screenType == 3) {
+                if (type == 'S')
+                    CadSetBirthField(name);
+                if (type == 'A')
+                    CadSetAgeField(name);
+                CadSetFieldFlag(fields, f.listFlag);
+            }
+            fields++;
+            if (fields > FLD_FORM_FIELDS) {
+                MsgInfo("", "フィールド数が %d を超えました。", FLD_FORM_FIELDS);
+                return 0;
+            }
+            if (screenType == 3 && s->borateFlag && kind == 5 && lock == 0 && type != 'R') {
+                if (FldAddTitleButton(*s, f, *CtlAt(index), ++titleButtons) < 0)
+                    return -1;
+                fields++;
+            }
+            if (screenType == 3)
+                CadSetFieldCount(fields);
+            if (screenType == 5)
+                SupSetFieldCount(fields);
+        }
+    } while (db_nread(table) == 0);
+    return 0;
+}

@@ -1,0 +1,231 @@
+// Screen definition tables: owns the S_SCREEN and S_FIELD table slots of the screen being opened, the
+// field-definition record g_fldDef, the marked field and the rename table. Reads the slot's open mode.
+#include "framework/scr_def.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "db/db_int.h"
+#include "framework/scr.h"
+#include "framework/scr_slot.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+FldDef g_fldDef;
+
+static int s_screenTable = -1;
+static int s_fieldTable = -1;
+static char s_code[SCR_CODE_SIZE];
+static char s_marked[FLD_TEXT_SIZE];
+static char s_renames[FLD_RENAMES][2][FLD_RENAME_SIZE];   // new name, old name
+static int s_renameCount;
+static char s_tableOverride[SCR_TABLE_SIZE];
+
+int ScrDefScreenTable() { return s_screenTable; }
+int ScrDefFieldTable() { return s_fieldTable; }
+const char *ScrDefCode() { return s_code; }
+const char *FldMarkedField() { return s_marked; }
+void ScrSetDefTable(const char *text) { StrCopy(s_tableOverride, sizeof s_tableOverride, text ? text : ""); }
+const char *ScrDefTableOverride() { return s_tableOverride; }
+void ScrClearDefTableOverride() { s_tableOverride[0] = '\0'; }
+
+void FldClearRenames() { s_renameCount = 0; }
+
+void FldAddRename(const char *newName, const char *oldName)
+{
+    if (s_renameCount >= FLD_RENAMES)
+        return;   // an eleventh pair is ignored
+    StrCopy(s_renames[s_renameCount][0], FLD_RENAME_SIZE, newName ? newName : "");
+    StrCopy(s_renames[s_renameCount][1], FLD_RENAME_SIZE, oldName ? oldName : "");
+    s_renameCount++;
+}
+
+int ScrOpenDefTables(int slot, const char *folder, const char *database, const char *screen)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return -1;
+    StrCopy(s->defFolder, sizeof s->defFolder, folder && folder[0] ? folder : ScrProgramFolder());
+    StrCopy(s->defDatabase, sizeof s->defDatabase, database);
+    StrCopy(s->screenName, sizeof s->screenName, screen);
+    const char *keyColumn = s->openMode == -2 ? "SCRCODE" : "SCRNAME";
+
+    s_screenTable = db_open(s->defFolder, database, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
+    if (s_screenTable < 0) {
+        MsgInfo("", "スクリーン定義ファイル“%s”をオープンできません。", "S_SCREEN");
+        return -1;
+    }
+    if (db_search(s_screenTable, screen, keyColumn) != 0) {
+        MsgInfo("", "“%s”にスクリーン定義情報“%s”がありません。", database, screen);
+        return -1;
+    }
+    StrCopy(s_code, sizeof s_code, db_getstr(s_screenTable, "SCRCODE"));
+    // Sheet items (open mode -10) come from the sheet tables, which this program does not open here.
+    char literal[2 * SCR_CODE_SIZE + 1];
+    if (DbEscapeLiteral(literal, sizeof literal, s_code) == 0)
+        s_fieldTable = db_open(s->defFolder, database, "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL",
+                               "select * from %s where SCRCODE='%s'", "S_FIELD", literal);
+    if (s_fieldTable < 0) {
+        MsgError("", "フィールド定義ファイル“%s”をオープンできません。", "S_FIELD");
+        return -1;
+    }
+    return 0;
+}
+
+void ScrCloseDefTables()
+{
+    if (s_fieldTable > 0)
+        db_close(s_fieldTable);
+    if (s_screenTable > 0)
+        db_close(s_screenTable);
+    s_fieldTable = s_screenTable = -1;
+}
+
+static void Get(char *dest, size_t size, int table, const char *column)
+{
+    StrCopy(dest, size, db_getstr(table, column));
+}
+
+void ScrReadDef(ScrDef &d)
+{
+    int t = s_screenTable;
+    memset(&d, 0, sizeof d);
+    Get(d.code, sizeof d.code, t, "SCRCODE");
+    Get(d.name, sizeof d.name, t, "SCRNAME");
+    Get(d.type, sizeof d.type, t, "SCRTYPE");
+    Get(d.table, sizeof d.table, t, "SCRTBL");
+    Get(d.database, sizeof d.database, t, "SCRDBS");
+    Get(d.editWord, sizeof d.editWord, t, "SCREDT");
+    Get(d.form, sizeof d.form, t, "PFORM");
+    Get(d.inputWord, sizeof d.inputWord, t, "SCRINP");
+    Get(d.cursorWord, sizeof d.cursorWord, t, "CURMOV");
+    Get(d.frameWord, sizeof d.frameWord, t, "SCRFRM");
+    Get(d.positionWord, sizeof d.positionWord, t, "SCRPOS");
+    Get(d.paperWord, sizeof d.paperWord, t, "PAPSIZE");
+    Get(d.title, sizeof d.title, t, "SCRTITLE");
+    Get(d.keyField, sizeof d.keyField, t, "SCRKEYFLD");
+    for (int i = 0; i < SCR_FKEYS; i++) {
+        char column[16];
+        snprintf(column, sizeof column, "SCRFKEY%02d", i);
+        int digit = db_getchr(t, column);
+        if (digit <= ' ')
+            break;   // the pattern ends at its first empty column
+        d.fkeys[i] = (char)digit;
+    }
+    d.charSize = db_getint(t, "SCRCSIZ");
+    d.linePitch = db_getint(t, "SCRLPCH");
+    d.width = db_getint(t, "SCRWID");
+    d.height = db_getint(t, "SCRHIG");
+    d.x = db_getint(t, "SCRX");
+    d.y = db_getint(t, "SCRY");
+    d.index = db_getint(t, "SCRIDX");
+    d.lineCount = db_getint(t, "LINCNT");
+    d.number = db_getint(t, "SCRNO");
+    d.trans = (char)db_getchr(t, "SCRTRN");
+    d.borate = db_getint(t, "BORATE");
+    d.reader = db_getint(t, "READER");
+    d.comPort = db_getint(t, "COMPORT");
+    d.lscrl = (char)db_getchr(t, "SCRLSCRL");
+}
+
+// Columns that older field tables may lack read as empty or 0 without a message.
+static void GetOptional(char *dest, size_t size, int table, const char *column)
+{
+    dest[0] = '\0';
+    if (db_fldidxq(table, column) >= 0)
+        Get(dest, size, table, column);
+}
+
+static int GetOptionalInt(int table, const char *column)
+{
+    return db_fldidxq(table, column) >= 0 ? db_getint(table, column) : 0;
+}
+
+// Button presets by the row's SCRNAME word.
+static void FldApplyPreset(FldDef &f, const char *word)
+{
+    static const struct {
+        const char *word;
+        int decimals;
+        bool centred;
+    } presets[] = {{"開封", 21, false}, {"ﾁｪｯｸ", 24, true}, {"無効", 26, true}, {"ﾗﾍﾞﾙ", 28, true}, {"送信", 30, true}};
+    for (const auto &p : presets) {
+        if (strcmp(word, p.word) != 0)
+            continue;
+        f.decimals = p.decimals;
+        if (p.centred)
+            StrCopy(f.edit, sizeof f.edit, "中央");
+    }
+}
+
+void FldReadRow()
+{
+    int t = s_fieldTable;
+    FldDef &f = g_fldDef;
+    Get(f.code, sizeof f.code, t, "FLDCODE");
+    Get(f.name, sizeof f.name, t, "FLDNAME");
+    Get(f.title, sizeof f.title, t, "FLDTITLE");
+    Get(f.lock, sizeof f.lock, t, "FLDLOCK");
+    Get(f.join, sizeof f.join, t, "FLDJOIN");
+    Get(f.help, sizeof f.help, t, "FLDGMSG");
+    Get(f.koho, sizeof f.koho, t, "FLDKOHO");
+    Get(f.decr, sizeof f.decr, t, "FLDDECR");
+    Get(f.edit, sizeof f.edit, t, "FLDEDT");
+    Get(f.titlePos, sizeof f.titlePos, t, "FLDTTL");
+    Get(f.type, sizeof f.type, t, "FLDTYPE");
+    Get(f.textColour, sizeof f.textColour, t, "FLDCCOL");
+    Get(f.backColour, sizeof f.backColour, t, "FLDBCOL");
+    if (ScrLayoutFlag() == 1) {   // the older layout has neither column: they keep their previous values
+        Get(f.exec, sizeof f.exec, t, "FLDEXEC");
+        Get(f.subField, sizeof f.subField, t, "FLDSFLD");
+    }
+    Get(f.listMark, sizeof f.listMark, t, "FLDLST");
+    f.columnCount = db_getint(t, "FLDCLCNT");
+    f.arrayStart = db_getint(t, "FLDARSTT");
+    f.arrayCount = db_getint(t, "FLDARCNT");
+    Get(f.arrayDir, sizeof f.arrayDir, t, "FLDARHOK");
+    f.boxLength = db_getint(t, "FLDSMSU");
+    f.inputWidth = db_getint(t, "FLDRMSU");
+    f.charSize = db_getint(t, "FLDCSIZ");
+    f.height = db_getint(t, "FLDHIG");
+    f.x = db_getint(t, "FLDX");
+    f.y = db_getint(t, "FLDY");
+    f.xShift = db_getint(t, "FLDXSFT");
+    f.yShift = db_getint(t, "FLDYSFT");
+    f.decimals = db_getint(t, "FLDDEC");
+    f.kindCode = db_getchr(t, "FLDCD");
+    f.printFlag = db_getint(t, "FLDPFLG");
+    f.returnCode = db_getint(t, "FLDRCD");
+    f.indexMark = db_getchr(t, "FLDIDX");
+    Get(f.minText, sizeof f.minText, t, "FLDMIN");
+    Get(f.maxText, sizeof f.maxText, t, "FLDMAX");
+    f.minValue = atof(f.minText);
+    f.maxValue = atof(f.maxText);
+    GetOptional(f.jump, sizeof f.jump, t, "FLDJUMP");
+    GetOptional(f.unique, sizeof f.unique, t, "FLDUNQ");
+    GetOptional(f.initial, sizeof f.initial, t, "FLDDEFLT");
+    f.listFlag = GetOptionalInt(t, "FLDTFLG");
+    f.printNo = GetOptionalInt(t, "FLDPNO");
+    f.columnShift = GetOptionalInt(t, "FLDTNO");
+
+    if (f.name[0] == '*') {
+        StrRemoveChar(f.name, '*');
+        StrCopy(s_marked, sizeof s_marked, f.name);
+    }
+    char preset[FLD_TEXT_SIZE];
+    GetOptional(preset, sizeof preset, t, "SCRNAME");
+    FldApplyPreset(f, preset);
+    for (int i = 0; i < s_renameCount; i++)   // in table order, so chained renames apply
+        if (strcmp(f.name, s_renames[i][1]) == 0)
+            StrCopy(f.name, sizeof f.name, s_renames[i][0]);
+    if (f.inputWidth <= 0)
+        f.inputWidth = f.boxLength;
+    if (f.koho[0] == '$') {
+        char join[FLD_JOIN_KEEP + 1];
+        StrCopy(join, sizeof join, f.koho + 1);
+        StrCopy(f.join, sizeof f.join, join);
+        f.koho[0] = '\0';
+    }
+}
+
+void FldClearMarked() { s_marked[0] = '\0'; }

@@ -1,0 +1,84 @@
+// The screen definition tables: one S_SCREEN row (ScrDef) and the field rows (FldDef) of the screen being
+// opened, the two table slots they are read through, and the rename table.
+#pragma once
+#include "common/sys_limits.h"
+
+struct ScrDef {
+    char code[SCR_CODE_SIZE];
+    char name[SCR_NAME_SIZE];
+    char type[FLD_TEXT_SIZE];
+    char table[SCR_TABLE_SIZE];
+    char database[SCR_TABLE_SIZE];
+    char editWord[FLD_TEXT_SIZE];
+    char form[SCR_FORMFILE_SIZE];
+    char inputWord[FLD_TEXT_SIZE];
+    char cursorWord[FLD_TEXT_SIZE];
+    char frameWord[FLD_TEXT_SIZE];
+    char positionWord[FLD_TEXT_SIZE];
+    char paperWord[FLD_TEXT_SIZE];
+    char title[SCR_TITLE_SIZE];
+    char keyField[SCR_KEYFLD_SIZE];
+    char fkeys[SCR_FKEYS + 1];   // the digits up to the first blank column
+    int charSize, linePitch, width, height, x, y, index, lineCount, number;
+    char trans;
+    int borate, reader, comPort;
+    char lscrl;
+};
+
+struct FldDef {
+    char code[FLD_TEXT_SIZE];
+    char name[FLD_TEXT_SIZE];
+    char title[CTL_CAPTION_SIZE];
+    char lock[FLD_TEXT_SIZE];
+    char join[CTL_JOIN_SIZE];
+    char help[FLD_HELP_SIZE];
+    char koho[FLD_KOHO_SIZE];
+    char decr[FLD_TEXT_SIZE];
+    char edit[FLD_TEXT_SIZE];
+    char titlePos[FLD_TEXT_SIZE];
+    char type[FLD_TEXT_SIZE];
+    char textColour[FLD_TEXT_SIZE];
+    char backColour[FLD_TEXT_SIZE];
+    char exec[FLD_TEXT_SIZE];
+    char subField[FLD_TEXT_SIZE];
+    char listMark[FLD_TEXT_SIZE];
+    int columnCount, arrayStart, arrayCount;
+    char arrayDir[FLD_TEXT_SIZE];
+    int boxLength, inputWidth, charSize, height, x, y, xShift, yShift, decimals;
+    int kindCode;   // FLDCD, a character
+    int printFlag, returnCode;
+    int indexMark;  // FLDIDX, a character
+    char minText[CTL_SHORT_SIZE], maxText[CTL_SHORT_SIZE];
+    double minValue, maxValue;
+    // Columns the builders read besides: card jumps and uniqueness, list flags, initial values.
+    char jump[CTL_JOIN_SIZE];
+    char unique[FLD_TEXT_SIZE];
+    int listFlag, printNo, columnShift;
+    char initial[FLD_TEXT_SIZE];
+};
+
+// The row read last by FldReadRow.
+extern FldDef g_fldDef;
+
+// Opens S_SCREEN positioned on the screen's row (by SCRCODE in open mode -2, else SCRNAME) and the
+// screen's S_FIELD rows. 0, or -1 after its message; the caller then calls ScrCloseDefTables.
+int ScrOpenDefTables(int slot, const char *folder, const char *database, const char *screen);
+void ScrCloseDefTables();
+int ScrDefScreenTable();   // table handle of S_SCREEN, -1 when closed
+int ScrDefFieldTable();    // table handle of the field rows, -1 when closed
+const char *ScrDefCode();  // SCRCODE of the screen opened last
+
+// Reads the S_SCREEN row the screen table stands on.
+void ScrReadDef(ScrDef &def);
+// Reads the current S_FIELD row into g_fldDef, with its presets, renames and defaults.
+void FldReadRow();
+// The last field name that carried a '*' (the card's key field); empty when none.
+const char *FldMarkedField();
+
+void FldClearRenames();
+void FldAddRename(const char *newName, const char *oldName);
+void ScrSetDefTable(const char *text);
+// The text ScrSetDefTable set for the screen being opened (empty when none); cleared by the opener.
+const char *ScrDefTableOverride();
+void ScrClearDefTableOverride();
+void FldClearMarked();

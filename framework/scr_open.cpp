@@ -1,0 +1,408 @@
+// The screen opener: reads a screen's definition (scr_def), derives the slot's metrics, hands list, card
+// and single-record screens to their windows (entry/), builds the controls and places the window. Writes
+// the slot it opens into; the controls go through the field builders and the function-key bar.
+#include "framework/scr_open.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "entry/cad.h"
+#include "entry/lst.h"
+#include "entry/sup.h"
+#include "framework/ctl.h"
+#include "framework/ctl_layout.h"
+#include "framework/fkey.h"
+#include "framework/fld_build.h"
+#include "framework/scr.h"
+#include "framework/scr_def.h"
+#include "framework/scr_slot.h"
+#include "framework/scr_win.h"
+#include "framework/scrm.h"
+#include "ocr/sht_state.h"
+#include <cstring>
+
+static char s_title[SCR_TITLE_SIZE];
+
+const char *ScrCurTitle() { return s_title; }
+
+static bool Is(const char *word, const char *a, const char *b = nullptr, const char *c = nullptr)
+{
+    return strcmp(word, a) == 0 || (b && strcmp(word, b) == 0) || (c && strcmp(word, c) == 0);
+}
+
+static int ScrKindOf(const char *type)
+{
+    if (Is(type, "N", "ﾒﾆｭｰ"))
+        return SCR_KIND_MENU;
+    if (Is(type, "CI", "ｶｰﾄﾞ", "OCRｶｰﾄﾞ"))
+        return SCR_KIND_CARD;
+    if (Is(type, "SU", "ｾｯﾄ", "ｾｯﾄE"))
+        return SCR_KIND_SINGLE;
+    if (Is(type, "MF", "ﾌｫｰﾑ"))
+        return SCR_KIND_FORM;
+    if (Is(type, "PROJ"))
+        return SCR_KIND_SHEET;
+    return SCR_KIND_LIST;
+}
+
+static int ScrListSubKind(const char *type, int &listC)
+{
+    listC = Is(type, "ﾘｽﾄc") ? 1 : 0;
+    if (Is(type, "SI", "ﾘｽﾄS"))
+        return 1;
+    if (Is(type, "DI", "ﾘｽﾄI"))
+        return 2;
+    if (Is(type, "ﾘｽﾄC", "ﾘｽﾄc"))
+        return 4;
+    return 0;
+}
+
+struct ScrPlacement {
+    int x, y, width, height, stdMode;
+};
+
+// Page code, size and standard-control mode from PAPSIZE, then the position from SCRPOS.
+static ScrPlacement ScrPlaceFromDef(ScrSlot &s, const ScrDef &d)
+{
+    static const struct {
+        const char *word;
+        int page;
+        double width, height;
+    } papers[] = {{"B5縦", 7, 873.6, 1233.6},   {"B5横", 8, 1233.6, 873.6},   {"B4縦", 5, 1233.6, 1747.2},
+                  {"B4横", 6, 1747.2, 1233.6},  {"A4縦", 3, 1008, 1425.6},    {"A4横", 4, 1425.6, 1008},
+                  {"A3縦", 1, 1425.6, 2016},    {"A3横", 2, 2016, 1425.6},    {"CD縦", 9, 264, 436.8},
+                  {"CD横", 10, 436.8, 264}};
+    ScrPlacement p = {0, 0, 0, 0, -1};
+    bool full = false;
+    int baseWidth = GetSystemMetrics(SM_CXVSCROLL) + 2 * s.charWidth;
+    int baseHeight = s.textHeight + GetSystemMetrics(SM_CXHSCROLL) + 52;
+    bool paper = false;
+    for (const auto &pp : papers) {
+        if (strcmp(d.paperWord, pp.word) != 0)
+            continue;
+        s.pageCode = pp.page;
+        p.width = (int)(baseWidth + pp.width);
+        p.height = (int)(baseHeight + pp.height);
+        p.stdMode = -2;
+        full = pp.page == 9 || pp.page == 10;
+        paper = true;
+    }
+    if (paper) {
+    } else if (Is(d.paperWord, "EXEC")) {
+        s.pageCode = 13;
+        p.width = p.height = SCR_FULL;
+        p.stdMode = 0;
+        full = true;
+    } else if (Is(d.paperWord, "PANL")) {
+        p.width = SCR_FULL;
+        p.height = SCR_CASCADE;
+        p.stdMode = 0;
+        full = true;
+    } else if (Is(d.paperWord, "IMAG")) {
+        s.pageCode = 12;   // ScrOpen sizes the window to the background picture; 0 x 0 measures without one
+    } else {
+        p.width = s.screenColumns > 0 ? s.screenColumns * s.charWidth : 0;
+        p.height = s.screenRows > 0 ? s.screenRows * s.rowPitch : 0;
+    }
+    if (s.kind == SCR_KIND_FORM) {
+        s.pageCode = 11;
+        full = true;
+    }
+    const char *pos = full ? "最大" : d.positionWord;
+    static const struct {
+        const char *word;
+        int x, y;
+    } positions[] = {{"最大", SCR_FULL, SCR_FULL}, {"右上", SCR_RIGHT_EDGE, 0}, {"左上", 0, 0},
+                     {"右下", SCR_RIGHT_EDGE, SCR_BOTTOM}, {"左下", 0, SCR_BOTTOM}, {"中央", SCR_CENTRE, SCR_CENTRE},
+                     {"ｶｰｿﾙ", SCR_AT_POINTER, SCR_AT_POINTER}};
+    p.x = d.x * s.charWidth;
+    p.y = d.y * s.rowPitch;
+    for (const auto &w : positions) {
+        if (strcmp(pos, w.word) == 0) {
+            p.x = w.x;
+            p.y = w.y;
+        }
+    }
+    return p;
+}
+
+// Character size, width, text height and row pitch; SCRHIG -1 as many rows as the client height holds.
+static void ScrSetMetrics(ScrSlot &s, const ScrDef &d, int displayClass)
+{
+    int size = d.charSize > 0 ? d.charSize : s.kind == SCR_KIND_MENU ? 8 : 7;
+    s.charWidth = displayClass == 1 ? size - 1 : size;
+    s.textHeight = 3 * s.charWidth - 1;
+    s.rowPitch = d.linePitch > 0 ? d.linePitch : s.textHeight + 2;
+    s.screenColumns = d.width;
+    // A pitch of 0 in the row would divide by zero: the computed pitch stands in for it.
+    s.screenRows = d.height == -1 ? GetSystemMetrics(SM_CYFULLSCREEN) / s.rowPitch : d.height;
+}
+
+// The sixteen key digits: defaults for list, card and single-record screens whose row has fewer.
+static void ScrSetKeyDigits(ScrSlot &s, const ScrDef &d, int key)
+{
+    memset(s.fkeys, 0, sizeof s.fkeys);
+    if (s.kind == SCR_KIND_MENU)
+        return;   // menus have no bar
+    StrCopy(s.fkeys, sizeof s.fkeys, d.fkeys);
+    if (strlen(s.fkeys) < SCR_FKEYS) {
+        const char *defaults = s.kind == SCR_KIND_LIST ? "2222222222122000"
+                               : s.kind == SCR_KIND_CARD ? "2222211222122000"
+                               : s.kind == SCR_KIND_SINGLE ? "2111111111122000" : nullptr;
+        if (defaults)
+            StrCopy(s.fkeys, sizeof s.fkeys, defaults);
+    }
+    if (strlen(s.fkeys) > 12 && (key == 91 || key == 92 || s.ocrCardMode != 0))
+        s.fkeys[12] = '1';
+}
+
+// Steps that a failed open undoes: the slot's values, the entries of this open, the list binding.
+struct ScrOpenUndo {
+    int slot;
+    ScrSlot saved;
+    int keep;
+    void run()
+    {
+        ScrCloseDefTables();
+        CtlDropOpenTo(keep);
+        LstClearBinding();
+        if (ScrSlot *s = ScrSlotAt(slot))
+            *s = saved;
+        SetCursor(ScrCursor(1));
+    }
+};
+
+// Lists: columns, where text, rows within the control limit, grid. 0 or -1 (undone by the caller).
+static int ScrBuildList(int slot, const ScrDef &d, const char *specFile, const char *table, const char *screen)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    LstBind("", d.database, table, -1, specFile, "", d.index, s.listSubKind);
+    if (FldBuildEntry(slot) != 0) {
+        MsgInfo("", "スクリーン%sはオープンできません。", screen);
+        return -1;
+    }
+    LstBuildWhere(slot);
+    int rows = d.lineCount > 0 ? d.lineCount : 10;
+    int base = CtlTotal() + SCR_STD_CONTROLS, columns = LstColumnCount();
+    if ((rows + 1) * columns + base > SCR_CONTROLS) {
+        int r = rows;
+        while (r > 0 && !(r * (columns + 1) + base < SCR_CONTROLS))
+            r--;
+        rows = r > 0 ? r - 1 : 0;
+    }
+    int column, row, blockRows, width, height;
+    FldEntryLayout(&column, &row, &blockRows);
+    return LstBuildGrid(ScrWindow(SCRW_LST), slot, column, row, rows, blockRows, &width, &height, d.reader,
+                        d.comPort);
+}
+
+static HWND ScrMenuWindow(const ScrSlot &s, int slot, int openMode)
+{
+    if (openMode == -6)
+        return s.ownerWindow;
+    HWND main = ScrMainWindow();
+    if (main && !IsWindowVisible(main) && slot == 0)
+        return main;
+    return ScrWindow(SCRW_MEN);
+}
+
+// Places the built screen by its kind; ScrOpen's failures have shown their message and count as opened.
+static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND menuWindow)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    ScrOpenArgs a = {nullptr, p.x, p.y, p.width, p.height, s.rowPitch, s.callerKey, s.inputMode, s.cursorMode,
+                     p.stdMode, ""};
+    switch (s.kind) {
+    case SCR_KIND_MENU:
+        a.window = menuWindow;
+        if (openMode == -6) {
+            s.state = 1;
+            ScrAddStdCtls(menuWindow, slot, 0);
+            return;
+        }
+        if (openMode == -9) {
+            a.x = a.y = a.width = a.height = 0;
+            a.rowPitch = -1;
+        } else {
+            a.title = s_title;
+        }
+        (void)ScrOpen(a);
+        return;
+    case SCR_KIND_LIST:
+        if (openMode == -6) {
+            ScrAddStdCtls(ScrWindow(SCRW_LST), slot, 0);
+            return;
+        }
+        a.window = ScrWindow(SCRW_LST);
+        (void)ScrOpen(a);
+        return;
+    case SCR_KIND_CARD:
+        a.window = ScrWindow(SCRW_CAD);
+        if (openMode == -4 || openMode == -14) {
+            CadPendingCommand = 1;
+            a.rowPitch = -1;
+            if (ScrOpen(a) == 0)
+                SendMessageA(a.window, SCRM_FKEYCMD, openMode == -4 ? CadFkeyCommand : 211, 0);
+            return;
+        }
+        (void)ScrOpen(a);
+        return;
+    case SCR_KIND_SINGLE:
+        a.window = ScrWindow(SCRW_SUP);
+        (void)ScrOpen(a);
+        return;
+    case SCR_KIND_SHEET:
+        (void)ScrPlaceSheet(-1, g_shtGeometry.contentWidth, g_shtGeometry.contentHeight, s.callerKey, 0);
+        return;
+    default:
+        return;   // forms: the caller prints or reads the controls
+    }
+}
+
+// Slot values from the row: keys, flags, kind and modes (steps before the build).
+static void ScrSlotFromDef(ScrSlot &s, const ScrDef &d, int key, int openMode, int displayClass)
+{
+    StrCopy(s.screenName, sizeof s.screenName, d.name);
+    StrCopy(s.keyField, sizeof s.keyField, d.keyField);
+    StrCopy(s.screenCode, sizeof s.screenCode, d.code);
+    s.callerKey = key == -1 ? d.number : key;
+    const char *type = openMode == -2 ? "MF" : openMode == -10 ? "PROJ" : d.type;
+    s.kind = ScrKindOf(type);
+    if (Is(d.type, "OCRｶｰﾄﾞ")) {
+        s.ocrCardMode = key == 91 ? 2 : 1;
+        CadImageScale = d.lineCount != 0 ? d.lineCount : 73;
+    } else {
+        s.ocrCardMode = 0;
+    }
+    s.scrtrnFlag = d.trans == '1' ? 1 : 0;
+    s.borateFlag = (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD) && d.borate == 1 ? 1 : 0;
+    ScrSetMetrics(s, d, displayClass);
+    ScrSetKeyDigits(s, d, key);
+    s.listSubKind = ScrListSubKind(type, s.listCFlag);
+    if (Is(type, "ｾｯﾄE"))
+        s.openMode = -15;
+    const char *edit = (s.kind == SCR_KIND_MENU || s.kind == SCR_KIND_FORM) ? "BUTT" : d.editWord;
+    // Entry windows whose SCREDT is no known word take input.
+    s.inputMode = Is(edit, "ﾎﾞﾀﾝ", "BUTT") ? 2 : 1;
+    s.cursorMode = Is(d.cursorWord, "↓", "D") ? 2 : Is(d.cursorWord, "P") ? 3 : 1;
+    s.frameFlag = Is(d.frameWord, "無") ? 0 : 1;
+    s.lscrlFlag = s.kind == SCR_KIND_LIST && d.lscrl == '1' ? 1 : 0;
+    s.fromDefinition = 1;
+    StrCopy(s.formFile, sizeof s.formFile, d.form);
+}
+
+int ScrOpenDef(const char *folder, const char *database, const char *screen, int key, int openMode,
+               const char *condition, int place1, int place2, int place3, int place4, HWND owner)
+{
+    folder = folder ? folder : "";
+    screen = screen ? screen : "";
+    condition = condition ? condition : "";
+    int displayClass = ScrDisplayClass();
+    int slot = openMode == -6 ? ScrActiveSlot() : ScrFreeSlot();
+    if (!database || !database[0]) {
+        MsgInfo("", "スクリーン定義ファイル名が設定されていません。(%s)", screen);
+        return -1;
+    }
+    if (slot < 0) {   // nothing to build into: the message ScrOpen gives for a full set of slots
+        MsgError("Control", "画面をこれ以上開けません。(%d)", SCR_SLOTS);
+        return -1;
+    }
+    // An earlier form's controls were left to its caller: this open starts afresh.
+    CtlDropOpen();
+    ScrSlot &s = *ScrSlotAt(slot);
+    ScrOpenUndo undo = {slot, s, 0};
+    SetCursor(ScrCursor(0));
+    FldClearRenames();
+    FldClearMarked();
+    FldResetCandidates();
+    s.ocrCardMode = 0;
+    s.openMode = openMode;
+    if (ScrOpenDefTables(slot, folder, database, screen) != 0) {
+        undo.run();
+        return -1;
+    }
+    ScrDef d;
+    ScrReadDef(d);
+    char specFile[SCR_TABLE_SIZE] = "", table[SCR_TABLE_SIZE];
+    StrCopy(table, sizeof table, ScrDefTableOverride()[0] ? ScrDefTableOverride() : d.table);
+    ScrClearDefTableOverride();
+    if (strstr(table, ".S")) {   // a .SPC file in place of a table
+        StrCopy(specFile, sizeof specFile, table);
+        table[0] = '\0';
+    }
+    ScrSlotFromDef(s, d, key, openMode, displayClass);
+    SendMessageA(ScrMainWindow(), SCRM_BUILD, (WPARAM)s.callerKey, 0);
+    s.ownerWindow = owner ? owner : GetActiveWindow();
+    size_t length = strlen(table);
+    int vFlag = 0;
+    if (length >= 2 && (table[length - 1] == 'V' || table[length - 1] == 'v') &&
+        StrByteKind(table, (int)length - 1) == 0) {
+        table[length - 2] = '\0';
+        vFlag = 1;
+    }
+    FldSetScreenInput(d.inputWord);
+    if (s.kind == SCR_KIND_LIST)
+        LstClearBinding();
+    if (s.kind == SCR_KIND_CARD) {
+        CadInputMode = Is(d.inputWord, "△") ? 0 : Is(d.inputWord, "Ｎ") ? 2 : 1;
+        StrCopy(CadCondition, sizeof CadCondition, condition);
+        CadVFlag = vFlag;
+        CadResetFields();
+    }
+    if (s.kind == SCR_KIND_SINGLE) {
+        StrCopy(SupCondition, sizeof SupCondition, condition);
+        if (ScrSlotOfWindow(ScrWindow(SCRW_SUP)) < 0)
+            SupClearBinding();   // no screen shows the window: its binding is stale
+    }
+    if (d.index < 1 || d.index > 20)
+        d.index = 0;
+    ScrPlacement placement = ScrPlaceFromDef(s, d);
+    HWND menuWindow = ScrMenuWindow(s, slot, openMode);
+
+    if (s.kind == SCR_KIND_LIST) {
+        if (ScrBuildList(slot, d, specFile, table, screen) != 0) {
+            undo.run();
+            return -1;
+        }
+    } else {
+        if (s.kind == SCR_KIND_CARD)
+            CadBind("", d.database, table, d.index);
+        if (s.kind == SCR_KIND_SINGLE)
+            SupBind("", d.database, table, d.index);
+        // A full control table refuses the open: no screen opens with part of its controls.
+        if (FldBuildForm(slot, s.kind, -1) != 0) {
+            undo.run();
+            return -1;
+        }
+        int refusals = CtlRefusals();
+        int bar = ScrBuildFkeyBar(slot, s.kind);
+        if (CtlRefusals() != refusals) {
+            undo.run();
+            return -1;
+        }
+        if (s.kind == SCR_KIND_CARD) {
+            SendMessageA(ScrMainWindow(), SCRM_FKEYBAR, (WPARAM)s.callerKey, bar);
+            LstBuildWhere(slot);
+        }
+    }
+    StrCopy(s_title, sizeof s_title, d.title);
+    ScrCloseDefTables();
+    if (openMode == -3 || db_ctredt() == 1 || s.ocrCardMode == 2)
+        placement.stdMode = 0;
+    ScrPlaceByKind(slot, openMode, placement, menuWindow);
+    if (s.kind == SCR_KIND_MENU && d.table[0])
+        ScrOpenByName("", d.database, d.table, -1, -1, "");
+    SetCursor(ScrCursor(1));
+    return 0;
+}
+
+int ScrOpenByName(const char *folder, const char *database, const char *screen, int key, int openMode,
+                  const char *condition)
+{
+    return ScrOpenDef(folder, database, screen, key, openMode, condition, 0, 0, 0, 0, nullptr);
+}
+
+int ScrOpenByNameAt(const char *folder, const char *database, const char *screen, int key, int openMode,
+                    const char *condition, int unusedX, int unusedY, HWND owner)
+{
+    return ScrOpenDef(folder, database, screen, key, openMode, condition, 0, 0, 0, 0, owner);
+}

@@ -1,0 +1,276 @@
+// Opening screens by name from a screen database built from text (data/screens/SCRTEST.sql), with the
+// real framework windows under X.
+#include "common/sys_limits.h"
+#include "entry/lst.h"
+#include "entry/sup.h"
+#include "framework/ctl.h"
+#include "framework/fkey.h"
+#include "framework/scr.h"
+#include "framework/scr_def.h"
+#include "framework/scr_open.h"
+#include "framework/scr_slot.h"
+#include "framework/scr_win.h"
+#include "framework/scrm.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+static std::vector<std::pair<UINT, WPARAM>> s_heard;
+static LRESULT CALLBACK OpenMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message >= SCRM_COMMAND && message <= SCRM_PRINTREQ)
+        s_heard.push_back({message, wparam});
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+static bool Heard(UINT message, WPARAM wparam)
+{
+    for (auto &h : s_heard)
+        if (h.first == message && h.second == wparam)
+            return true;
+    return false;
+}
+
+// The control of the slot's run with that name.
+static const CtlEntry *Ctl(int slot, const char *name) { return CtlAt(CtlIndexInSlot(slot, name)); }
+
+// The entry of the open that is not closed into a run yet (forms), by name.
+static const CtlEntry *OpenCtl(const char *name)
+{
+    for (int i = CtlTotal() - CtlOpenCount(); i < CtlTotal(); i++)
+        if (strcmp(CtlAt(i)->name, name) == 0)
+            return CtlAt(i);
+    return nullptr;
+}
+
+class ScrOpenTest : public testing::Test {
+protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    void SetUp() override
+    {
+        RecorderClear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
+        std::string folder = TestFolder("scr_open_run");
+        ASSERT_TRUE(CopyFileA((from + "SCRTEST.mdb").c_str(), (folder + "\\SCRTEST.mdb").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        SetCurrentDirectoryA(folder.c_str());
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = OpenMainProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ScrOpenTestMain";
+        RegisterClassA(&wc);
+        main = CreateWindowA("ScrOpenTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+        s_heard.clear();
+        ASSERT_EQ(ScrStartup(main), 0);
+        FkeySetKeyboardKeys(12);
+    }
+    void TearDown() override
+    {
+        FkeySetKeyboardKeys(0);
+        ScrShutdown();
+        DestroyWindow(main);
+        SetCurrentDirectoryA(saved);
+    }
+    int Open(const char *screen, int mode = -1) { return ScrOpenByName("", "SCRTEST", screen, -1, mode, ""); }
+    std::string Boxes()
+    {
+        std::string all;
+        for (auto &b : RecorderBoxes())
+            all += b.caption + "|" + b.text + "\n";
+        return all;
+    }
+};
+
+TEST_F(ScrOpenTest, FirstMenuIsBuiltIntoTheHiddenMainWindow)
+{
+    ASSERT_EQ(Open("MENU1"), 0) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    ScrSlot *s = ScrSlotAt(0);
+    EXPECT_EQ(s->window, main);
+    EXPECT_EQ(s->kind, SCR_KIND_MENU);
+    EXPECT_EQ(s->callerKey, 10);
+    EXPECT_EQ(s->inputMode, 2);   // menus are button screens
+    EXPECT_STREQ(s->screenCode, "M01");
+    EXPECT_TRUE(Heard(SCRM_BUILD, 10));
+    EXPECT_TRUE(Heard(SCRM_SHOWN, 10));
+    const CtlEntry *b1 = Ctl(0, "BTN1"), *b2 = Ctl(0, "BTN2");
+    ASSERT_TRUE(b1 && b2);
+    EXPECT_EQ(b1->type, 'B');
+    EXPECT_EQ(b1->edit, 'S');
+    EXPECT_EQ(b1->returnCode, 1);
+    EXPECT_EQ(b2->returnCode, 100);
+    EXPECT_EQ(b2->keyButton, 0);   // on menus even code 100 is an ordinary button
+    // Character width 8 on menus, pitch 25, top margin 8.
+    EXPECT_EQ(b1->x, 2 * 8 + 1);
+    EXPECT_EQ(b1->y, 2 * 25 + 8);
+    EXPECT_EQ(b1->width, (8 + 2) * 8 - 2);
+    EXPECT_EQ(Ctl(0, "DBG"), nullptr);        // a popup with decimals -1 is left out outside DEBUG
+    EXPECT_EQ(Ctl(0, "FKEY00"), nullptr);     // menus have no key bar
+    EXPECT_NE(Ctl(0, "CBBOX"), nullptr);
+    EXPECT_EQ(CtlTotal(), s->controlCount);
+    EXPECT_NE(s->editBox, nullptr);
+}
+
+TEST_F(ScrOpenTest, FormBuildsArraysAndPlacesFieldsWithoutAPosition)
+{
+    ASSERT_EQ(Open("FORM1"), 0) << Boxes();
+    EXPECT_EQ(ScrSlotAt(0)->state, SCR_SLOT_FREE);   // forms place no window
+    const int columns[5] = {10, 16, 22, 28, 34};
+    for (int k = 1; k <= 5; k++) {
+        char name[8];
+        snprintf(name, sizeof name, "AMT%02d", k);
+        const CtlEntry *e = OpenCtl(name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_EQ(e->column, columns[k - 1]) << name;
+        EXPECT_EQ(e->row, 3) << name;
+        EXPECT_EQ(e->kind, k == 1 ? 1 : 5) << name;   // only the first shows the title
+        EXPECT_EQ(e->arrayCount, k == 1 ? 5 : -1) << name;
+        EXPECT_EQ(e->type, 'N') << name;
+    }
+    EXPECT_EQ(OpenCtl("AMT01")->fieldCode, '?');   // the first field is the key field
+    ASSERT_TRUE(OpenCtl("NOPOS1") && OpenCtl("NOPOS2"));
+    EXPECT_EQ(OpenCtl("NOPOS1")->column, 10);
+    EXPECT_EQ(OpenCtl("NOPOS1")->row, 6);
+    EXPECT_EQ(OpenCtl("NOPOS2")->row, 8);
+    EXPECT_NE(OpenCtl("QTY04"), nullptr);
+    EXPECT_EQ(OpenCtl("FKEY00"), nullptr);   // a form whose row has no key digits gets no bar
+}
+
+TEST_F(ScrOpenTest, SingleRecordScreenDecodesItsRows)
+{
+    ASSERT_EQ(Open("SUP1"), 0) << Boxes();
+    int slot = ScrSlotOfWindow(ScrWindow(SCRW_SUP));
+    ASSERT_GE(slot, 0);
+    EXPECT_TRUE(IsWindowVisible(ScrWindow(SCRW_SUP)));
+    EXPECT_STREQ(FldMarkedField(), "CODE");
+    EXPECT_STREQ(SupKeyField(), "CODE");
+    const CtlEntry *code = Ctl(slot, "CODE"), *name = Ctl(slot, "NAME"), *kind = Ctl(slot, "KIND");
+    ASSERT_TRUE(code && name && kind);
+    EXPECT_EQ(code->type, 'N');
+    EXPECT_EQ(code->edit, 'Z');
+    EXPECT_EQ(code->digits, 5);   // FLDRMSU 0 takes FLDSMSU
+    EXPECT_EQ(code->backColour, 13);
+    EXPECT_EQ(code->textColour, 1);
+    EXPECT_EQ(code->maxValue, 99999);
+    EXPECT_STREQ(code->maxText, "99999");
+    EXPECT_STREQ(name->join, "MASTER.NAME");   // a '$' candidate text is a look-up
+    EXPECT_STREQ(name->list, "");
+    EXPECT_EQ(name->digits, 40);
+    EXPECT_EQ(kind->type, 'X');      // unknown type and edit words take the defaults
+    EXPECT_EQ(kind->edit, 'L');
+    EXPECT_EQ(kind->backColour, 255);
+    // Character size 0: 7 outside menus; pitch 3 x 7 - 1 + 2; entry screens have a top margin of 8.
+    EXPECT_EQ(code->x, 10 * 7 + 1);
+    EXPECT_EQ(code->y, 2 * 22 + 8);
+    EXPECT_EQ(code->width, (5 + 2) * 7 - 2);
+    EXPECT_EQ(code->height, 20);
+    // The default digits "2111111111122000": Esc, F11 (a field has candidates) and F12 enabled.
+    EXPECT_STREQ(ScrSlotAt(slot)->fkeys, "2111111111122000");
+    for (int p = 0; p <= 12; p++) {
+        char key[8];
+        snprintf(key, sizeof key, "FKEY%02d", p);
+        const CtlEntry *e = Ctl(slot, key);
+        ASSERT_TRUE(e) << key;
+        EXPECT_EQ(e->state, (p == 0 || p == 11 || p == 12) ? 0 : 1) << key;
+    }
+    EXPECT_EQ(SupKeyTable[0], 123);
+}
+
+TEST_F(ScrOpenTest, ListScreenIsBoundWithColumnsAndArrayBlock)
+{
+    ASSERT_EQ(Open("LIST1"), 0) << Boxes();
+    int slot = ScrSlotOfWindow(ScrWindow(SCRW_LST));
+    ASSERT_GE(slot, 0);
+    EXPECT_STREQ(LstGetBinding().table, "DATA");
+    EXPECT_STREQ(LstGetBinding().database, "DATADB");
+    EXPECT_EQ(LstColumnCount(), 12);   // CODE and AMT01-AMT11
+    EXPECT_STREQ(LstColumnAt(1)->name, "AMT01");
+    EXPECT_STREQ(LstColumnAt(11)->name, "AMT11");
+    EXPECT_STREQ(LstVisibleAt(3)->name, "AMT03");
+    EXPECT_EQ(LstVisibleAt(4)->displayWidth, 0);   // AMT04 on are data columns only
+    int first, count, shown;
+    LstGetScrollColumns(&first, &count, &shown);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(count, 11);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(LstRows(), 8);
+    EXPECT_NE(Ctl(slot, "HDR"), nullptr);   // header fields are controls of the list
+    EXPECT_NE(Ctl(slot, "FKEY12"), nullptr);
+    EXPECT_TRUE(Heard(SCRM_FKEYBAR, 40));
+}
+
+TEST_F(ScrOpenTest, WideListGetsFewerRowsWithinTheControlTable)
+{
+    ASSERT_EQ(Open("WIDE"), 0) << Boxes();
+    EXPECT_EQ(LstColumnCount(), 100);
+    EXPECT_EQ(LstRows(), 19);
+    EXPECT_LE(CtlTotal(), SCR_CONTROLS);
+}
+
+TEST_F(ScrOpenTest, BadRequestsShowTheirMessageAndChangeNothing)
+{
+    ASSERT_EQ(Open("MENU1"), 0);
+    int total = CtlTotal();
+    struct {
+        const char *database, *screen;
+        int mode;
+        const char *text;
+    } cases[] = {
+        {"SCRTEST", "NOSUCH", -1, "“SCRTEST”にスクリーン定義情報“NOSUCH”がありません。"},
+        {"SCRTEST", "A'B", -1, "“SCRTEST”にスクリーン定義情報“A'B”がありません。"},
+        {"SCRTEST", "Z9", -2, "“SCRTEST”にスクリーン定義情報“Z9”がありません。"},
+        {"", "MENU1", -1, "スクリーン定義ファイル名が設定されていません。(MENU1)"},
+    };
+    for (auto &c : cases) {
+        RecorderClear();
+        EXPECT_EQ(ScrOpenByName("", c.database, c.screen, -1, c.mode, ""), -1) << c.screen;
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+        EXPECT_EQ(RecorderBoxes()[0].text, c.text);
+        EXPECT_EQ(CtlTotal(), total) << c.screen;
+        EXPECT_EQ(ScrSlotAt(1)->state, SCR_SLOT_FREE) << c.screen;
+        EXPECT_STREQ(ScrSlotAt(1)->screenName, "") << c.screen;
+    }
+}
+
+TEST_F(ScrOpenTest, ScreenCodeWithAQuoteFindsItsFields)
+{
+    ASSERT_EQ(Open("QUOTE"), 0) << Boxes();
+    EXPECT_NE(OpenCtl("ONLY"), nullptr);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrOpenTest, FullControlTableRefusesTheOpen)
+{
+    ASSERT_EQ(Open("WIDE"), 0) << Boxes();
+    int total = CtlTotal();
+    int slot = ScrFreeSlot();
+    RecorderClear();
+    EXPECT_EQ(Open("BIGSUP"), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 2u) << Boxes();
+    EXPECT_EQ(RecorderBoxes()[0].caption, "Control");
+    EXPECT_EQ(RecorderBoxes()[0].text, "入力項目(コントロール)の最大数 (2100) を越えました。");
+    EXPECT_EQ(RecorderBoxes()[1].text.substr(RecorderBoxes()[1].text.size() - 18), "を作成できません。");
+    EXPECT_EQ(CtlTotal(), total);
+    EXPECT_EQ(ScrSlotAt(slot)->state, SCR_SLOT_FREE);
+    EXPECT_FALSE(IsWindowVisible(ScrWindow(SCRW_SUP)));
+}
+
+TEST_F(ScrOpenTest, ClosingAScreenGivesItsRunBackAndMovesTheLaterOnes)
+{
+    ASSERT_EQ(Open("SUP1"), 0) << Boxes();
+    ASSERT_EQ(Open("LIST1"), 0) << Boxes();
+    int sup = ScrSlotOfWindow(ScrWindow(SCRW_SUP)), lst = ScrSlotOfWindow(ScrWindow(SCRW_LST));
+    int listCount = ScrSlotAt(lst)->controlCount;
+    ScrClose(sup);
+    EXPECT_EQ(ScrSlotAt(lst)->firstControl, 0);
+    EXPECT_EQ(CtlTotal(), listCount);
+    ASSERT_NE(Ctl(lst, "HDR"), nullptr);
+    EXPECT_EQ(CtlIndexInSlot(lst, "CBBOX"), ScrSlotAt(lst)->cbbox);
+    ASSERT_EQ(Open("SUP1"), 0) << Boxes();   // the single-record window can be opened again
+    EXPECT_EQ(ScrSlotAt(ScrSlotOfWindow(ScrWindow(SCRW_SUP)))->firstControl, listCount);
+}
