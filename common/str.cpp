@@ -7,6 +7,7 @@
 #include <cstring>
 
 static char s_skipWork[STR_SKIP_SIZE];
+static int s_pieceEnd;   // where the next line piece starts
 
 bool StrIsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool StrIsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
@@ -84,6 +85,41 @@ int StrCopy(char *dest, size_t size, const char *src)
     dest[size - 1] = '\0';
     StrCutWhole(dest);
     return -1;
+}
+
+int StrNextLinePiece(int start, int width, char *out, const char *text)
+{
+    int length = (int)strlen(text);
+    if (start < 0 || start > length)
+        start = length;
+    int count = length - start;
+    bool last = true;
+    if (count > width && width > 0) {
+        count = width;
+        // A cut on the first byte of a double-byte character leaves that character for the next piece.
+        if (StrByteKind(text, start + count) == 1)
+            count--;
+        if (count == 0)
+            count = 2;   // a width of one byte still moves on: the whole character goes
+
+        last = text[start + count] == '\0';
+    }
+    memcpy(out, text + start, count);
+    out[count] = '\0';
+    s_pieceEnd = start + count;
+    return last ? 1 : 0;
+}
+
+int StrLinePieceEnd() { return s_pieceEnd; }
+
+int StrCountListItems(const char *text, char separator)
+{
+    int separators = 0;
+    StrWalk(text, [&](int i, int kind) {
+        if (kind == 0 && text[i] == separator)
+            separators++;
+    });
+    return separators ? separators + 1 : 0;
 }
 
 int StrMid(char *dest, const char *src, int start, int count)

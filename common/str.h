@@ -33,6 +33,13 @@ int StrCountSpaces(const char *text);
 void StrCenter(char *dest, const char *text, int width);
 void StrRightAlign(char *text, int width);
 
+// The piece of at most width bytes from start, never ending on a lead byte, copied into out. 1 when it
+// reaches the end of the text, else 0; StrLinePieceEnd then gives where the next piece starts.
+int StrNextLinePiece(int start, int width, char *out, const char *text);
+int StrLinePieceEnd();
+// Items of a list split at a single-byte separator: separators + 1, or 0 without a separator.
+int StrCountListItems(const char *text, char separator);
+
 // Copies into a buffer of size bytes, always terminated, never splitting a character.
 // 0, or -1 when the text had to be cut.
 int StrCopy(char *dest, size_t size, const char *src);

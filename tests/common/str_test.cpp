@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(StrByteKind, ClassifiesLeadTrailAndSingleBytes)
 {
@@ -128,4 +129,30 @@ TEST(StrWide, RoundTripsThroughUtf16)
     std::wstring wide = StrToWide(text);
     EXPECT_EQ(wide, L"\u8868\u30bd\u80fd\uff71\\x");
     EXPECT_EQ(StrFromWide(wide.c_str()), text);
+}
+
+TEST(StrLinePieces, CutByBytesWithoutSplittingACharacter)
+{
+    auto pieces = [](const char *text, int width) {
+        std::vector<std::string> all;
+        char out[64];
+        int start = 0;
+        for (int guard = 0; guard < 50; guard++) {
+            int last = StrNextLinePiece(start, width, out, text);
+            all.push_back(out);
+            if (last)
+                break;
+            start = StrLinePieceEnd();
+        }
+        return all;
+    };
+    EXPECT_EQ(pieces("abcdefghijklmnopqrstuvwxy", 10), (std::vector<std::string>{"abcdefghij", "klmnopqrst", "uvwxy"}));
+    EXPECT_EQ(pieces("abあい", 3), (std::vector<std::string>{"ab", "あ", "い"}));   // the cut falls on a lead byte
+    EXPECT_EQ(pieces("表ソ", 1), (std::vector<std::string>{"表", "ソ"}));           // a width of 1 still moves on
+    EXPECT_EQ(pieces("abc", 3), (std::vector<std::string>{"abc"}));
+
+    struct { const char *text; char separator; int items; } lists[] = {
+        {"a,b,c", ',', 3}, {"abc", ',', 0}, {"", ',', 0}, {"表|ソ", '|', 2}, {"表", '\\', 0}};
+    for (auto l : lists)
+        EXPECT_EQ(StrCountListItems(l.text, l.separator), l.items) << l.text;
 }
