@@ -18,6 +18,7 @@ char FkeyMenuText[FKEY_MENU_SIZE];
 char LstHandOverText[SCR_WORK_TEXT_SIZE];
 int LstKeyTable[10];
 int LstMenuTable[5];
+int LstVFlag;
 
 static LstBinding s_binding;
 static bool s_bound;

@@ -38,6 +38,8 @@ extern char LstHandOverText[SCR_WORK_TEXT_SIZE];
 // The list window's keys F12, F1-F5, F7, F6, F8, F9 (0 disabled) and its menu commands 201-205.
 extern int LstKeyTable[10];
 extern int LstMenuTable[5];
+// The table of the list screen carried the V mark (its last two characters were dropped).
+extern int LstVFlag;
 
 int LstBind(const char *folder, const char *database, const char *table, int kind, const char *specFile,
             const char *specSection, int key, int subKind);

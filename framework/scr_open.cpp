@@ -340,8 +340,10 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
         vFlag = 1;
     }
     FldSetScreenInput(d.inputWord);
-    if (s.kind == SCR_KIND_LIST)
+    if (s.kind == SCR_KIND_LIST) {
         LstClearBinding();
+        LstVFlag = vFlag;
+    }
     if (s.kind == SCR_KIND_CARD) {
         CadInputMode = Is(d.inputWord, "△") ? 0 : Is(d.inputWord, "Ｎ") ? 2 : 1;
         StrCopy(CadCondition, sizeof CadCondition, condition);

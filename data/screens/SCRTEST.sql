@@ -60,3 +60,15 @@ with recursive n(i) as (select 1 union all select i + 1 from n where i < 90)
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDX, FLDY, FLDSMSU, FLDARSTT)
 select 'S02', printf('%04d', i), printf('F%03d', i), printf('項目%d', i), '半角', 2 + 12 * ((i - 1) % 6),
        1 + (i - 1) / 6, 8, -1 from n;
+
+-- A list over a .SPC file, and one whose table carries the V mark and whose height fills the client area.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCRNO, SCRHIG, SCRLPCH, SCRFKEY00,
+                      SCRFKEY01, SCRFKEY02, SCRFKEY03, SCRFKEY04, SCRFKEY05, SCRFKEY06, SCRFKEY07, SCRFKEY08,
+                      SCRFKEY09, SCRFKEY10, SCRFKEY11, SCRFKEY12, SCRFKEY13, SCRFKEY14, SCRFKEY15)
+values ('L03', 'SPECLIST', 'ﾘｽﾄS', '定義一覧', 'ITEMS.SPC', 'DATADB', 42, 10, 0,
+        '2', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '2', '0', '2', '0'),
+       ('L04', 'VLIST', 'ﾘｽﾄc', 'V一覧', 'DATA_V', 'DATADB', 43, -1, 0,
+        '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '');
+insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDLST, FLDX, FLDY, FLDSMSU, FLDARSTT)
+values ('L03', '0001', 'ITEM', '項目', '半角', '○', 2, 4, 8, -1),
+       ('L04', '0001', 'ITEM', '項目', '半角', '○', 2, 4, 8, -1);

@@ -274,3 +274,40 @@ TEST_F(ScrOpenTest, ClosingAScreenGivesItsRunBackAndMovesTheLaterOnes)
     ASSERT_EQ(Open("SUP1"), 0) << Boxes();   // the single-record window can be opened again
     EXPECT_EQ(ScrSlotAt(ScrSlotOfWindow(ScrWindow(SCRW_SUP)))->firstControl, listCount);
 }
+
+TEST_F(ScrOpenTest, ListTablesFromSpecFilesAndVMarks)
+{
+    ASSERT_EQ(Open("SPECLIST"), 0) << Boxes();
+    EXPECT_STREQ(LstGetBinding().specFile, "ITEMS.SPC");
+    EXPECT_STREQ(LstGetBinding().table, "");
+    int slot = ScrSlotOfWindow(ScrWindow(SCRW_LST));
+    ASSERT_GE(slot, 0);
+    ScrSlot *s = ScrSlotAt(slot);
+    EXPECT_EQ(s->listSubKind, 1);
+    // Only Esc, F12 and the CSV output button that digit 14 asks for.
+    EXPECT_NE(Ctl(slot, "FKEY00"), nullptr);
+    EXPECT_EQ(Ctl(slot, "FKEY01"), nullptr);
+    EXPECT_NE(Ctl(slot, "FKEY12"), nullptr);
+    EXPECT_NE(Ctl(slot, "CSVOPUT"), nullptr);
+    ScrClose(slot);
+
+    // A height of -1 with a pitch of 0 in the row: as many rows as the client area holds at the computed pitch.
+    ASSERT_EQ(Open("VLIST"), 0) << Boxes();
+    s = ScrSlotAt(ScrSlotOfWindow(ScrWindow(SCRW_LST)));
+    EXPECT_STREQ(LstGetBinding().table, "DATA");
+    EXPECT_EQ(LstVFlag, 1);
+    EXPECT_EQ(s->listSubKind, 4);
+    EXPECT_EQ(s->listCFlag, 1);
+    EXPECT_EQ(s->rowPitch, 22);
+    EXPECT_EQ(s->screenRows, GetSystemMetrics(SM_CYFULLSCREEN) / 22);
+    EXPECT_STREQ(s->fkeys, "2222222222122000");
+}
+
+TEST_F(ScrOpenTest, ByCodeTheScreenIsBuiltAsAForm)
+{
+    ASSERT_EQ(Open("M01", -2), 0) << Boxes();
+    EXPECT_EQ(ScrSlotAt(0)->state, SCR_SLOT_FREE);
+    EXPECT_EQ(ScrSlotAt(0)->kind, SCR_KIND_FORM);
+    ASSERT_NE(OpenCtl("BTN2"), nullptr);
+    EXPECT_EQ(OpenCtl("BTN2")->keyButton, 1);   // outside menus code 100 is a key button
+}
