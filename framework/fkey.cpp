@@ -218,6 +218,39 @@ static void FkeyExtra(const char *name, int code, char edit, int yOffset, const 
     p += 5;
 }
 
+// The layout tools of an OCR card screen opened for layout (caller key 91).
+static void FkeyLayoutTools(int cw, int &p)
+{
+    p += 1;
+    int index = CtlAdd("", "SCREDT", 0, 0, -1, 0, 0, 0, 'B', 1, 8, 124, 'I', 0, cw, 6, 0, 0,
+                       "画面編集モードの切り換えを行います", "");
+    if (CtlEntry *e = CtlAt(index)) {
+        StrCopy(e->join, sizeof e->join, cw >= 8 ? "SCREDT8.BMP" : "SCREDT_O.BMP");
+        e->frameKind = 4;
+        e->xOffset = p * cw;
+        e->keyButton = 9;
+    }
+    p += 5 - 2;
+    int label = CtlAddLabel("画面サイズ調整", "SCRSIZ", p + 3, cw >= 8 ? -7 : 4, 0, 29, cw >= 8 ? 6 : 5, 1);
+    if (CtlEntry *e = CtlAt(label))
+        e->keyButton = 9;
+    static const struct {
+        const char *name;
+        int code;
+        const char *bitmap, *help;
+    } tools[] = {{"MAGNI1", 156, "MAGNI1.BMP", "画面を横方向に拡大します"},
+                 {"REDUCT1", 157, "REDUCT1.BMP", "画面を横方向に縮小します"},
+                 {"MAGNI2", 158, "MAGNI2.BMP", "画面を縦方向に拡大します"},
+                 {"REDUCT2", 159, "REDUCT2.BMP", "画面を縦方向に縮小します"}};
+    for (int i = 0; i < 4; i++)
+        CtlAddBmpButtonKey("", tools[i].name, p, 22 * (i + 1), 0, tools[i].code, 0, 9, tools[i].bitmap, tools[i].help,
+                           "");
+    p += 13;
+    int message = CtlAddLabel("〔編集〕を押して､各項目を配置してください｡", "CMSG1", p + 18, 0, 0, 0, cw, 1);
+    if (CtlEntry *e = CtlAt(message))
+        e->keyButton = 9;
+}
+
 int ScrBuildFkeyBar(int slot, int screenType)
 {
     ScrSlot *s = ScrSlotAt(slot);
@@ -268,5 +301,7 @@ int ScrBuildFkeyBar(int slot, int screenType)
         FkeyExtra("CSVOPUT", 125, 'S', -2, "ＣＳＶファイルに出力します", nullptr, h, cw, p);
     if ((screenType == 3 || screenType == 2) && key9x)
         FkeyExtra("PRNPUT", 126, 'I', -1, "プリンタに出力します", "CADPRINT.BMP", h, cw, p);
+    if (screenType == 3 && s->ocrCardMode == 2)
+        FkeyLayoutTools(cw, p);
     return p - 1;
 }

@@ -314,6 +314,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     FldClearRenames();
     FldClearMarked();
     FldResetCandidates();
+    FkeyMenuText[0] = '\0';   // a screen without a FKEY09 row never shows an earlier screen's menu
     s.ocrCardMode = 0;
     s.openMode = openMode;
     if (ScrOpenDefTables(slot, folder, database, screen) != 0) {

@@ -1,4 +1,5 @@
 // The control table, its layout, the definition-word decoders and the function-key bar, without windows.
+#include "entry/lst.h"
 #include "framework/ctl.h"
 #include "framework/ctl_layout.h"
 #include "framework/fkey.h"
@@ -15,6 +16,7 @@ protected:
         RecorderClear();
         ASSERT_EQ(CtlInit(), 0);
         ScrResetAllSlots();
+        FkeyMenuText[0] = '\0';
     }
     void TearDown() override { CtlTerm(); }
     static int Add(const char *name, char type, int length, int digits, int kind = 1, char edit = 'L',

@@ -1,6 +1,7 @@
 // Opening screens by name from a screen database built from text (data/screens/SCRTEST.sql), with the
 // real framework windows under X.
 #include "common/sys_limits.h"
+#include "entry/cad.h"
 #include "entry/lst.h"
 #include "entry/sup.h"
 #include "framework/ctl.h"
@@ -310,4 +311,19 @@ TEST_F(ScrOpenTest, ByCodeTheScreenIsBuiltAsAForm)
     EXPECT_EQ(ScrSlotAt(0)->kind, SCR_KIND_FORM);
     ASSERT_NE(OpenCtl("BTN2"), nullptr);
     EXPECT_EQ(OpenCtl("BTN2")->keyButton, 1);   // outside menus code 100 is a key button
+}
+
+TEST_F(ScrOpenTest, CardKeepsItsKeyFieldMenuAndKeys)
+{
+    ASSERT_EQ(Open("CARD1"), 0) << Boxes();
+    int slot = ScrSlotOfWindow(ScrWindow(SCRW_CAD));
+    ASSERT_GE(slot, 0);
+    EXPECT_STREQ(CadKeyFieldName(), "CODE");
+    EXPECT_EQ(Ctl(slot, "CODE")->fieldCode, 'K');
+    ASSERT_NE(Ctl(slot, "FKEY09"), nullptr);
+    EXPECT_STREQ(Ctl(slot, "FKEY09")->list, "ラベル(212)");   // the FKEY09 row's menu
+    EXPECT_EQ(Ctl(slot, "FKEY06")->state, 1);                   // "2222211222122000": F5 and F6 disabled
+    EXPECT_EQ(CadFieldCount(), 2);
+    EXPECT_EQ(CadKeyTable[0], 112);
+    EXPECT_TRUE(Heard(SCRM_FKEYBAR, 50));
 }
