@@ -290,56 +290,29 @@ static void ScrSlotFromDef(ScrSlot &s, const ScrDef &d, int key, int openMode, i
     StrCopy(s.formFile, sizeof s.formFile, d.form);
 }
 
-int ScrOpenDef(const char *folder, const char *database, const char *screen, int key, int openMode,
-               const char *condition, int place1, int place2, int place3, int place4, HWND owner)
+// SCRTBL: a name holding ".S" is a .SPC file, not a table; a final 'V' (after a single-byte character)
+// goes with the character before it and sets the V flag.
+static int ScrSplitTable(const ScrDef &d, char *table, char *specFile)
 {
-    folder = folder ? folder : "";
-    screen = screen ? screen : "";
-    condition = condition ? condition : "";
-    int displayClass = ScrDisplayClass();
-    int slot = openMode == -6 ? ScrActiveSlot() : ScrFreeSlot();
-    if (!database || !database[0]) {
-        MsgInfo("", "スクリーン定義ファイル名が設定されていません。(%s)", screen);
-        return -1;
-    }
-    if (slot < 0) {   // nothing to build into: the message ScrOpen gives for a full set of slots
-        MsgError("Control", "画面をこれ以上開けません。(%d)", SCR_SLOTS);
-        return -1;
-    }
-    // An earlier form's controls were left to its caller: this open starts afresh.
-    CtlDropOpen();
-    ScrSlot &s = *ScrSlotAt(slot);
-    ScrOpenUndo undo = {slot, s, 0};
-    SetCursor(ScrCursor(0));
-    FldClearRenames();
-    FldClearMarked();
-    FldResetCandidates();
-    FkeyMenuText[0] = '\0';   // a screen without a FKEY09 row never shows an earlier screen's menu
-    s.ocrCardMode = 0;
-    s.openMode = openMode;
-    if (ScrOpenDefTables(slot, folder, database, screen) != 0) {
-        undo.run();
-        return -1;
-    }
-    ScrDef d;
-    ScrReadDef(d);
-    char specFile[SCR_TABLE_SIZE] = "", table[SCR_TABLE_SIZE];
-    StrCopy(table, sizeof table, ScrDefTableOverride()[0] ? ScrDefTableOverride() : d.table);
+    StrCopy(table, SCR_TABLE_SIZE, ScrDefTableOverride()[0] ? ScrDefTableOverride() : d.table);
     ScrClearDefTableOverride();
-    if (strstr(table, ".S")) {   // a .SPC file in place of a table
-        StrCopy(specFile, sizeof specFile, table);
+    specFile[0] = '\0';
+    if (strstr(table, ".S")) {
+        StrCopy(specFile, SCR_TABLE_SIZE, table);
         table[0] = '\0';
     }
-    ScrSlotFromDef(s, d, key, openMode, displayClass);
-    SendMessageA(ScrMainWindow(), SCRM_BUILD, (WPARAM)s.callerKey, 0);
-    s.ownerWindow = owner ? owner : GetActiveWindow();
     size_t length = strlen(table);
-    int vFlag = 0;
     if (length >= 2 && (table[length - 1] == 'V' || table[length - 1] == 'v') &&
         StrByteKind(table, (int)length - 1) == 0) {
         table[length - 2] = '\0';
-        vFlag = 1;
+        return 1;
     }
+    return 0;
+}
+
+// What the list, card and single-record windows take from the row before the build.
+static void ScrHandOver(const ScrSlot &s, const ScrDef &d, const char *condition, int vFlag)
+{
     FldSetScreenInput(d.inputWord);
     if (s.kind == SCR_KIND_LIST) {
         LstClearBinding();
@@ -356,36 +329,83 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
         if (ScrSlotOfWindow(ScrWindow(SCRW_SUP)) < 0)
             SupClearBinding();   // no screen shows the window: its binding is stale
     }
+}
+
+// Binds and builds the controls by kind; 0, or -1 after the messages (the caller undoes the open). A full
+// control table refuses the open: no screen opens with part of its controls.
+static int ScrBuildByKind(int slot, const ScrDef &d, const char *specFile, const char *table, const char *screen)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    if (s.kind == SCR_KIND_LIST)
+        return ScrBuildList(slot, d, specFile, table, screen);
+    if (s.kind == SCR_KIND_CARD)
+        CadBind("", d.database, table, d.index);
+    if (s.kind == SCR_KIND_SINGLE)
+        SupBind("", d.database, table, d.index);
+    if (FldBuildForm(slot, s.kind, -1) != 0)
+        return -1;
+    int refusals = CtlRefusals();
+    int bar = ScrBuildFkeyBar(slot, s.kind);
+    if (CtlRefusals() != refusals)
+        return -1;
+    if (s.kind == SCR_KIND_CARD) {
+        SendMessageA(ScrMainWindow(), SCRM_FKEYBAR, (WPARAM)s.callerKey, bar);
+        LstBuildWhere(slot);
+    }
+    return 0;
+}
+
+// Forgets what an earlier open left in the builders' shared state.
+static void ScrResetBuildState()
+{
+    CtlDropOpen();   // an earlier form's controls were left to its caller: this open starts afresh
+    FldClearRenames();
+    FldClearMarked();
+    FldResetCandidates();
+    FkeyMenuText[0] = '\0';   // a screen without a FKEY09 row never shows an earlier screen's menu
+}
+
+int ScrOpenDef(const char *folder, const char *database, const char *screen, int key, int openMode,
+               const char *condition, int place1, int place2, int place3, int place4, HWND owner)
+{
+    folder = folder ? folder : "";
+    screen = screen ? screen : "";
+    condition = condition ? condition : "";
+    int displayClass = ScrDisplayClass();
+    int slot = openMode == -6 ? ScrActiveSlot() : ScrFreeSlot();
+    if (!database || !database[0]) {
+        MsgInfo("", "スクリーン定義ファイル名が設定されていません。(%s)", screen);
+        return -1;
+    }
+    if (slot < 0) {   // nothing to build into: the message ScrOpen gives for a full set of slots
+        MsgError("Control", "画面をこれ以上開けません。(%d)", SCR_SLOTS);
+        return -1;
+    }
+    ScrResetBuildState();
+    ScrSlot &s = *ScrSlotAt(slot);
+    ScrOpenUndo undo = {slot, s, 0};
+    SetCursor(ScrCursor(0));
+    s.ocrCardMode = 0;
+    s.openMode = openMode;
+    if (ScrOpenDefTables(slot, folder, database, screen) != 0) {
+        undo.run();
+        return -1;
+    }
+    ScrDef d;
+    ScrReadDef(d);
+    char specFile[SCR_TABLE_SIZE], table[SCR_TABLE_SIZE];
+    int vFlag = ScrSplitTable(d, table, specFile);
+    ScrSlotFromDef(s, d, key, openMode, displayClass);
+    SendMessageA(ScrMainWindow(), SCRM_BUILD, (WPARAM)s.callerKey, 0);
+    s.ownerWindow = owner ? owner : GetActiveWindow();
+    ScrHandOver(s, d, condition, vFlag);
     if (d.index < 1 || d.index > 20)
         d.index = 0;
     ScrPlacement placement = ScrPlaceFromDef(s, d);
     HWND menuWindow = ScrMenuWindow(s, slot, openMode);
-
-    if (s.kind == SCR_KIND_LIST) {
-        if (ScrBuildList(slot, d, specFile, table, screen) != 0) {
-            undo.run();
-            return -1;
-        }
-    } else {
-        if (s.kind == SCR_KIND_CARD)
-            CadBind("", d.database, table, d.index);
-        if (s.kind == SCR_KIND_SINGLE)
-            SupBind("", d.database, table, d.index);
-        // A full control table refuses the open: no screen opens with part of its controls.
-        if (FldBuildForm(slot, s.kind, -1) != 0) {
-            undo.run();
-            return -1;
-        }
-        int refusals = CtlRefusals();
-        int bar = ScrBuildFkeyBar(slot, s.kind);
-        if (CtlRefusals() != refusals) {
-            undo.run();
-            return -1;
-        }
-        if (s.kind == SCR_KIND_CARD) {
-            SendMessageA(ScrMainWindow(), SCRM_FKEYBAR, (WPARAM)s.callerKey, bar);
-            LstBuildWhere(slot);
-        }
+    if (ScrBuildByKind(slot, d, specFile, table, screen) != 0) {
+        undo.run();
+        return -1;
     }
     StrCopy(s_title, sizeof s_title, d.title);
     ScrCloseDefTables();
