@@ -140,6 +140,44 @@ static int FldInitialValue(const ScrSlot &s, const FldDef &f, bool form)
     return LstUseInitialValue(f.name);
 }
 
+// The first list column sets the list's input mode and its top-left cell.
+static void FldEntryFirst(const FldDef &f)
+{
+    bool n3 = strcmp(s_scrinp, "Ｎ") == 0 || strcmp(s_scrinp, "N") == 0;
+    LstSetInputMode(n3 ? 3 : 1);
+    if (strcmp(s_scrinp, "△") == 0) {
+        LstSetReadOnly(1);
+        LstSetInputMode(2);
+    }
+    s_entryColumn = f.x > 0 ? f.x : 1;
+    int y = LstHandOverText[0] ? 5 : f.y;
+    s_entryRow = y == -1 ? -1 : y <= 0 ? 3 : y;
+}
+
+// A visible list column: its layout, texts and colours.
+static void FldEntryVisible(int visible, const FldDef &f, const char *name, const char *title, char type, char edit,
+                            int lock)
+{
+    LstSetColumnLayout(visible, f.boxLength, type, f.decimals, edit, lock, 0, 0, "", "");
+    LstColumn *c = LstVisibleAt(visible);
+    if (!c)
+        return;
+    StrCopy(c->name, sizeof c->name, name);
+    StrCopy(c->title, sizeof c->title, title);
+    StrCopy(c->help, sizeof c->help, f.help);
+    StrCopy(c->candidate, sizeof c->candidate, f.koho);
+    if (f.koho[0])
+        s_candidates++;
+    c->listFlag = f.listFlag;
+    c->xShift = f.xShift;
+    c->backColour = (unsigned char)FldDecodeColour(f.backColour);
+    c->textColour = FldDecodeColour(f.textColour);
+    c->returnCode = f.returnCode;
+    StrCopy(c->join, sizeof c->join, f.join);
+    StrCopy(c->minText, sizeof c->minText, f.minText);
+    StrCopy(c->maxText, sizeof c->maxText, f.maxText);
+}
+
 int FldBuildEntry(int slot)
 {
     ScrSlot *s = ScrSlotAt(slot);
@@ -176,15 +214,7 @@ int FldBuildEntry(int slot)
             f.boxLength = 10;
         if (first) {
             first = false;
-            bool n3 = strcmp(s_scrinp, "Ｎ") == 0 || strcmp(s_scrinp, "N") == 0;
-            LstSetInputMode(n3 ? 3 : 1);
-            if (strcmp(s_scrinp, "△") == 0) {
-                LstSetReadOnly(1);
-                LstSetInputMode(2);
-            }
-            s_entryColumn = f.x > 0 ? f.x : 1;
-            int y = LstHandOverText[0] ? 5 : f.y;
-            s_entryRow = y == -1 ? -1 : y <= 0 ? 3 : y;
+            FldEntryFirst(f);
         }
         bool arrayRow = f.columnCount >= 1 || n >= 0;
         if (arrayRow && f.columnCount >= 2 && f.arrayCount <= 1) {
@@ -237,25 +267,8 @@ int FldBuildEntry(int slot)
             }
             bool shown = !(blockRow && i > blockShown);
             LstSetColumn(fields, name, title, 0, "", width);
-            if (shown) {
-                LstSetColumnLayout(visible, f.boxLength, type, f.decimals, edit, lock, 0, 0, "", "");
-                LstColumn *c = LstVisibleAt(visible);
-                StrCopy(c->name, sizeof c->name, name);
-                StrCopy(c->title, sizeof c->title, title);
-                StrCopy(c->help, sizeof c->help, f.help);
-                StrCopy(c->candidate, sizeof c->candidate, f.koho);
-                if (f.koho[0])
-                    s_candidates++;
-                c->listFlag = f.listFlag;
-                c->xShift = f.xShift;
-                c->backColour = (unsigned char)FldDecodeColour(f.backColour);
-                c->textColour = FldDecodeColour(f.textColour);
-                c->returnCode = f.returnCode;
-                StrCopy(c->join, sizeof c->join, f.join);
-                StrCopy(c->minText, sizeof c->minText, f.minText);
-                StrCopy(c->maxText, sizeof c->maxText, f.maxText);
-                visible++;
-            }
+            if (shown)
+                FldEntryVisible(visible++, f, name, title, type, edit, lock);
             fields++;
         }
     } while (db_nread(table) == 0);

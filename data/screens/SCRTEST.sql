@@ -72,3 +72,10 @@ values ('L03', 'SPECLIST', 'ﾘｽﾄS', '定義一覧', 'ITEMS.SPC', 'DATADB', 
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDLST, FLDX, FLDY, FLDSMSU, FLDARSTT)
 values ('L03', '0001', 'ITEM', '項目', '半角', '○', 2, 4, 8, -1),
        ('L04', '0001', 'ITEM', '項目', '半角', '○', 2, 4, 8, -1);
+
+-- Lists that cannot be built: no fields at all, and an array of columns without its array count.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCRNO)
+values ('L05', 'EMPTYLIST', 'ﾘｽﾄ', '空', 'DATA', 'DATADB', 44),
+       ('L06', 'BADARRAY', 'ﾘｽﾄ', '配列', 'DATA', 'DATADB', 45);
+insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDLST, FLDX, FLDY, FLDSMSU, FLDCLCNT, FLDARCNT)
+values ('L06', '0001', 'AMT', '金額', '数字', '○', 2, 4, 6, 2, 1);

@@ -327,3 +327,22 @@ TEST_F(ScrOpenTest, CardKeepsItsKeyFieldMenuAndKeys)
     EXPECT_EQ(CadKeyTable[0], 112);
     EXPECT_TRUE(Heard(SCRM_FKEYBAR, 50));
 }
+
+TEST_F(ScrOpenTest, ListsThatCannotBeBuiltAreNotOpened)
+{
+    struct {
+        const char *screen, *first;
+    } cases[] = {{"EMPTYLIST", "スクリーンフィールドは定義されていません。"},
+                 {"BADARRAY", "AMTの[配列数] にレコードの配列数を設定してください。"}};
+    for (auto &c : cases) {
+        RecorderClear();
+        EXPECT_EQ(Open(c.screen), -1) << c.screen;
+        ASSERT_EQ(RecorderBoxes().size(), 2u) << Boxes();
+        EXPECT_EQ(RecorderBoxes()[0].text, c.first);
+        EXPECT_EQ(RecorderBoxes()[1].text, std::string("スクリーン") + c.screen + "はオープンできません。");
+        EXPECT_EQ(CtlTotal(), 0);
+        EXPECT_EQ(ScrSlotAt(0)->state, SCR_SLOT_FREE);
+        EXPECT_FALSE(IsWindowVisible(ScrWindow(SCRW_LST)));
+        EXPECT_STREQ(LstGetBinding().table, "");
+    }
+}
