@@ -82,3 +82,17 @@ INDEX
 "SCRCODE","▽"
 "FLDCODE","△"
 END
+LINTBL
+FIELD
+"画面コード","char*","SCRCODE",3,0,0,"",3
+"線コード","char*","LINCODE",3,0,0,"",3
+"線種","char*","LINSTYLE",1,0,0,"",1
+"線幅","int","LINSIZE",0,0,0,"",4
+"Ｘ１","long","LINX1",0,0,0,"",6
+"Ｙ１","long","LINY1",0,0,0,"",6
+"Ｘ２","long","LINX2",0,0,0,"",6
+"Ｙ２","long","LINY2",0,0,0,"",6
+INDEX
+"SCRCODE","▽"
+"LINCODE","△"
+END

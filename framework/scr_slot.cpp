@@ -4,6 +4,7 @@
 #include "common/str.h"
 #include "framework/ctl.h"
 #include "framework/ctl_layout.h"
+#include "framework/lin.h"
 #include "framework/scr.h"
 #include "framework/scr_win.h"
 #include "framework/scrm.h"
@@ -468,13 +469,13 @@ static void ScrReleaseSlot(int slot, HWND window)
     if (s.pageCode != SCR_PAGE_FORM && window)
         KillTimer(window, SCR_TIMER_ID);
     ScrClearCtls(slot);
+    LinRelease(slot);
     for (HWND &bar : s.cursorBars) {
         if (bar)
             DestroyWindow(bar);
         bar = nullptr;
     }
     ScrResetSlot(slot);
-    s.firstLine = s.lineCount = 0;
     s.rowSelectMode = 0;
     s.measuredWidth = s.measuredHeight = 0;
     s.window = s.commandWindow = nullptr;

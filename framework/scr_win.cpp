@@ -1,5 +1,6 @@
 // Framework window registration and the common message handling; owns the table of framework windows.
 #include "framework/scr_win.h"
+#include "framework/lin.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 #include "framework/scrm.h"
@@ -47,6 +48,7 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
     switch (message) {
     case WM_CLOSE:
     case SCRM_CLOSE: ScrCloseWindow(window); return 0;
+    case SCRM_OPEN: LinLoad((int)wparam); return 0;
     case WM_SETFOCUS: ScrOnSetFocus(); return 0;
     }
     return DefWindowProcA(window, message, wparam, lparam);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the screen databases from their text sources: every data/screens/NAME.sql becomes NAME.mdb (an
-# SQLite file, as the file database driver expects) in the output folder, its S_SCREEN and S_FIELD tables
-# created from the layout file's SCRTBL and FLDTBL sections, then filled by the SQL. The layout files go
+# SQLite file, as the file database driver expects) in the output folder, its S_SCREEN, S_FIELD and S_LINE tables
+# created from the layout file's SCRTBL and FLDTBL and LINTBL sections, then filled by the SQL. The layout files go
 # beside them in Shift-JIS. Usage: build-screens.sh [output folder] (default: $BUILD_DIR/screens)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +41,6 @@ for src in "$ROOT"/data/screens/*.sql; do
   name=$(basename "$src" .sql)
   tmp="$OUT/$name.mdb.tmp"
   rm -f "$tmp"
-  { create_table SCRTBL S_SCREEN; create_table FLDTBL S_FIELD; cat "$src"; } | sqlite3 -bail "$tmp"
+  { create_table SCRTBL S_SCREEN; create_table FLDTBL S_FIELD; create_table LINTBL S_LINE; cat "$src"; } | sqlite3 -bail "$tmp"
   mv "$tmp" "$OUT/$name.mdb"
 done

@@ -1,0 +1,230 @@
+// Ruled lines: owns the table of 300 LinEntry records and the slots' runs of it (firstLine, lineCount of
+// ScrSlot). The runs stay packed from entry 0 in slot order of loading, so a new run always starts on free
+// entries and the free entries are those after the last run. Reads the line file and S_LINE.
+#include "framework/lin.h"
+#include "common/csv.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "common/sys_limits.h"
+#include "db/db.h"
+#include "db/db_int.h"
+#include "framework/scr.h"
+#include "framework/scr_slot.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static LinEntry s_lines[SCR_LINES];
+
+constexpr int LIN_FIELD_SIZE = 6;   // a field of a line-file record is read up to 6 bytes
+
+// The slot's run, clipped to the table; false when it has none.
+static bool LinRun(int slot, int &first, int &count)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s || s->lineCount <= 0 || s->firstLine < 0 || s->firstLine >= SCR_LINES)
+        return false;
+    first = s->firstLine;
+    count = s->lineCount;
+    if (first + count > SCR_LINES)
+        count = SCR_LINES - first;
+    return true;
+}
+
+LinEntry *LinAt(int slot, int n)
+{
+    int first, count;
+    if (!LinRun(slot, first, count) || n < 0 || n >= count)
+        return nullptr;
+    return &s_lines[first + n];
+}
+
+// The first entry after every run.
+static int LinEnd()
+{
+    int end = 0, first, count;
+    for (int slot = 0; slot < SCR_SLOTS; slot++)
+        if (LinRun(slot, first, count) && first + count > end)
+            end = first + count;
+    return end;
+}
+
+int LinTotal()
+{
+    int total = 0, first, count;
+    for (int slot = 0; slot < SCR_SLOTS; slot++)
+        if (LinRun(slot, first, count))
+            total += count;
+    return total;
+}
+
+void LinRelease(int slot)
+{
+    int first, count;
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!LinRun(slot, first, count)) {
+        if (s)
+            s->firstLine = s->lineCount = 0;
+        return;
+    }
+    int end = LinEnd();
+    memmove(&s_lines[first], &s_lines[first + count], (size_t)(end - first - count) * sizeof(LinEntry));
+    memset(&s_lines[end - count], 0, (size_t)count * sizeof(LinEntry));
+    for (int other = 0; other < SCR_SLOTS; other++) {
+        ScrSlot *o = ScrSlotAt(other);
+        if (other != slot && o->lineCount > 0 && o->firstLine > first)
+            o->firstLine -= count;
+    }
+    s->firstLine = s->lineCount = 0;
+}
+
+// One record "L,2,10,20,200,20" into the entry; fields the record does not reach keep their values.
+static void LinParse(LinEntry &e, const char *line)
+{
+    char field[LIN_FIELD_SIZE + 1];
+    CsvReset();
+    for (int i = 0; i < 6; i++) {
+        int rc = CsvNextField(field, LIN_FIELD_SIZE, line);
+        int value = atoi(field);
+        switch (i) {
+        case 0: e.style = field[0]; break;
+        case 1: e.size = (signed char)value; break;
+        case 2: e.x1 = value; break;
+        case 3: e.y1 = value; break;
+        case 4: e.x2 = value; break;
+        case 5: e.y2 = value; break;
+        }
+        if (rc < 0)
+            break;
+    }
+}
+
+static void LinProgramPath(char *path, size_t size, const char *name)
+{
+    snprintf(path, size, "%s\\%s", ScrProgramFolder(), name);
+}
+
+static void LinLoadFile(ScrSlot &s)
+{
+    char path[MAX_PATH];
+    LinProgramPath(path, sizeof path, s.formFile);
+    FILE *file = fopen(path, "r");
+    if (!file) {
+        FILE *created = fopen(s.formFile, "w");
+        if (created) {
+            fclose(created);
+            MsgInfo("", "ﾌｫｰﾏｯﾄﾌｧｲﾙ“%s”を作成しました。", s.formFile);
+        }
+        return;
+    }
+    char line[SCR_LINEFILE_SIZE];
+    while (s.firstLine + s.lineCount < SCR_LINES && fgets(line, sizeof line, file)) {
+        size_t n = strlen(line);
+        bool whole = n > 0 && line[n - 1] == '\n';
+        LinEntry &e = s_lines[s.firstLine + s.lineCount];
+        memset(&e, 0, sizeof e);
+        LinParse(e, line);
+        s.lineCount++;
+        // The rest of an overlong line is not a record of its own.
+        while (!whole && fgets(line, sizeof line, file)) {
+            n = strlen(line);
+            whole = n > 0 && line[n - 1] == '\n';
+        }
+    }
+    fclose(file);
+}
+
+// S_LINE of the slot's screen database; -1 when it could not be opened (reported by the database layer).
+static int LinOpenTable(const ScrSlot &s)
+{
+    char literal[2 * SCR_CODE_SIZE + 1];
+    if (DbEscapeLiteral(literal, sizeof literal, s.screenCode) != 0)
+        return -1;
+    return db_open(s.defFolder, s.defDatabase, "S_LINE", DB_KIND_JET, ScrLayoutFile(), "LINTBL",
+                   "select * from %s where SCRCODE='%s'", "S_LINE", literal);
+}
+
+static void LinLoadTable(ScrSlot &s)
+{
+    int table = LinOpenTable(s);
+    if (table < 0)
+        return;
+    for (int rc = db_toppos(table, "SCRCODE, LINCODE"); rc == 0 && s.firstLine + s.lineCount < SCR_LINES; rc = db_nread(table)) {
+        LinEntry &e = s_lines[s.firstLine + s.lineCount];
+        e.style = (char)db_getchr(table, "LINSTYLE");
+        e.size = (signed char)db_getint(table, "LINSIZE");
+        e.x1 = db_getint(table, "LINX1");
+        e.y1 = db_getint(table, "LINY1");
+        e.x2 = db_getint(table, "LINX2");
+        e.y2 = db_getint(table, "LINY2");
+        s.lineCount++;
+    }
+    db_close(table);
+}
+
+int LinLoad(int slot)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return -1;
+    LinRelease(slot);
+    s->firstLine = LinEnd();
+    s->lineCount = 0;
+    if (s->formFile[0]) {
+        LinLoadFile(*s);
+        return 0;
+    }
+    // Sheets keep their lines in TESK_LIN of the sheet's data database, which the sheet code opens.
+    if (s->defDatabase[0] && s->kind != SCR_KIND_SHEET) {
+        LinLoadTable(*s);
+        return 0;
+    }
+    return -1;
+}
+
+// Long enough and inside the screen: at least one character width in x or y, corners from 1.
+static bool LinWorthSaving(const LinEntry &e, int charWidth)
+{
+    if (e.style != 'L' && e.style != 'C')
+        return false;
+    if (e.x1 < 1 || e.y1 < 1)
+        return false;
+    return abs(e.x2 - e.x1) >= charWidth || abs(e.y2 - e.y1) >= charWidth;
+}
+
+int LinSave()
+{
+    int slot = ScrCurrentSlot();
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s || !s->formFile[0])
+        return -1;   // the database store is written once the database layer writes rows
+    char path[MAX_PATH];
+    LinProgramPath(path, sizeof path, s->formFile);
+    FILE *file = fopen(path, "w");   // text mode: Windows line ends
+    if (!file) {
+        MsgInfo("", "ﾌｫｰﾏｯﾄﾌｧｲﾙ“%s”をｵｰﾌﾟﾝできません。", s->formFile);
+        return -1;
+    }
+    for (int n = 0; LinAt(slot, n); n++) {
+        const LinEntry &e = *LinAt(slot, n);
+        if (LinWorthSaving(e, s->charWidth))
+            fprintf(file, "%c,%d,%d,%d,%d,%d\n", e.style, e.size, e.x1, e.y1, e.x2, e.y2);
+    }
+    fclose(file);
+    return 0;
+}
+
+void ScrSetFormFile(int slot, const char *name)
+{
+    if (ScrSlot *s = ScrSlotAt(slot))
+        StrCopy(s->formFile, sizeof s->formFile, name ? name : "");
+}
+
+void ScrSetFormFileCur(const char *name) { ScrSetFormFile(ScrCurrentSlot(), name); }
+
+void ScrSetImageForm(const char *name)
+{
+    ScrSetFormFileCur(name);
+    if (ScrSlot *s = ScrSlotAt(ScrCurrentSlot()))
+        s->pageCode = 12;
+}

@@ -1,0 +1,32 @@
+// Ruled lines: the shared table of 300 lines, each screen slot owning one contiguous run of it, and the
+// three stores of a screen's lines (the line file, S_LINE of the screen database, TESK_LIN of sheets).
+#pragma once
+
+// Style letters: 'L' painted and printed, 'C' kept but neither painted nor printed, 0 a free entry.
+struct LinEntry {
+    char style;
+    signed char size;   // 1, 2 ... pixels; 5 dotted; 7 double; 8 sunken; 99 cut-out frame
+    int x1, y1, x2, y2;
+};
+
+// The n-th line (0-based) of the slot's run; nullptr outside the run, so no caller reads a freed entry or
+// another screen's line.
+LinEntry *LinAt(int slot, int n);
+// Lines of all slots together.
+int LinTotal();
+
+// Loads the slot's lines from its line file or its screen database, after giving up any run it had. The
+// run is placed after the runs of the other slots and stops at the end of the table. 0, or -1 when the
+// slot has neither a form file name nor a screen database.
+int LinLoad(int slot);
+// Saves the current slot's lines worth keeping, replacing what was stored. 0, or -1 when the slot has
+// neither store, after "ﾌｫｰﾏｯﾄﾌｧｲﾙ“%s”をｵｰﾌﾟﾝできません。" when the file cannot be written, or after the
+// database layer's message.
+int LinSave();
+// Frees the slot's run; the runs after it move down. Safe to call twice.
+void LinRelease(int slot);
+
+void ScrSetFormFile(int slot, const char *name);
+void ScrSetFormFileCur(const char *name);
+// The form file of the current slot, whose window then takes the size of its background picture.
+void ScrSetImageForm(const char *name);

@@ -1,0 +1,162 @@
+// Ruled lines: the line file and S_LINE into the shared table of 300, the runs of several screens, saving.
+#include "common/sys_limits.h"
+#include "framework/lin.h"
+#include "framework/scr.h"
+#include "framework/scr_slot.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+
+class LinTest : public testing::Test {
+protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    std::string folder;
+    void SetUp() override
+    {
+        RecorderInstall();
+        RecorderClear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
+        folder = TestFolder("lin_run");
+        ASSERT_TRUE(CopyFileA((from + "PAINT.mdb").c_str(), (folder + "\\PAINT.mdb").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        SetCurrentDirectoryA(folder.c_str());
+        main = CreateWindowA("STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(ScrStartup(main), 0);
+    }
+    void TearDown() override
+    {
+        ScrShutdown();
+        DestroyWindow(main);
+        SetCurrentDirectoryA(saved);
+    }
+    // A slot taken by hand, with a form file or a screen database.
+    void Take(int slot, const char *form, const char *database = "", const char *code = "")
+    {
+        ScrSlot *s = ScrSlotAt(slot);
+        s->state = 1;
+        ScrSetFormFile(slot, form);
+        StrCopyTo(s->defFolder, folder.c_str());
+        StrCopyTo(s->defDatabase, database);
+        StrCopyTo(s->screenCode, code);
+    }
+    template <size_t N> static void StrCopyTo(char (&dest)[N], const char *src) { snprintf(dest, N, "%s", src); }
+    static std::string Lines(int slot)
+    {
+        std::string all;
+        for (int n = 0; LinAt(slot, n); n++) {
+            const LinEntry &e = *LinAt(slot, n);
+            char one[64];
+            snprintf(one, sizeof one, "%c,%d,%d,%d,%d,%d;", e.style ? e.style : '0', e.size, e.x1, e.y1, e.x2, e.y2);
+            all += one;
+        }
+        return all;
+    }
+    static std::string Boxes()
+    {
+        std::string all;
+        for (auto &b : RecorderBoxes())
+            all += b.caption + "|" + b.text + "\n";
+        return all;
+    }
+    static std::string Repeat(const char *line, int times)
+    {
+        std::string all;
+        for (int i = 0; i < times; i++)
+            all += line;
+        return all;
+    }
+};
+
+TEST_F(LinTest, LineFileRecordsAndTheirFaults)
+{
+    // A truncated record keeps zeros where it stops; an overlong field stops its record; a quoted comma
+    // stays inside its field.
+    TestWriteFile("FORM1M", "L,2,10,20,200,20\r\nC,1,5\r\nL,1234567,3,3,9,9\r\n\"L,\",7,1,2,3,4\n");
+    Take(0, "FORM1M");
+    ASSERT_EQ(LinLoad(0), 0);
+    EXPECT_EQ(Lines(0), "L,2,10,20,200,20;C,1,5,0,0,0;L,64,0,0,0,0;L,7,1,2,3,4;");   // 123456 in a byte
+    EXPECT_TRUE(RecorderBoxes().empty());
+    EXPECT_EQ(LinAt(0, 4), nullptr);
+    EXPECT_EQ(LinAt(0, -1), nullptr);
+}
+
+TEST_F(LinTest, MissingFileIsCreatedEmptyAndSaid)
+{
+    Take(0, "NEWM");
+    ASSERT_EQ(LinLoad(0), 0);
+    EXPECT_EQ(ScrSlotAt(0)->lineCount, 0);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].caption, "");
+    EXPECT_EQ(RecorderBoxes()[0].text, "ﾌｫｰﾏｯﾄﾌｧｲﾙ“NEWM”を作成しました。");
+    EXPECT_EQ(TestReadFile("NEWM"), "");
+
+    Take(1, "");
+    EXPECT_EQ(LinLoad(1), -1);   // neither a file nor a screen database
+}
+
+TEST_F(LinTest, RunsShareTheTableAndNeverOverlap)
+{
+    TestWriteFile("BIGM", Repeat("L,1,10,10,100,10\n", 250));
+    TestWriteFile("NEXTM", Repeat("L,2,20,20,20,200\n", 100));
+    Take(0, "BIGM");
+    Take(1, "NEXTM");
+    Take(2, "BIGM");
+    ASSERT_EQ(LinLoad(0), 0);
+    ASSERT_EQ(LinLoad(1), 0);
+    EXPECT_EQ(ScrSlotAt(1)->firstLine, 250);
+    EXPECT_EQ(ScrSlotAt(1)->lineCount, SCR_LINES - 250);   // the load stops at the end of the table
+    ASSERT_EQ(LinLoad(2), 0);
+    EXPECT_EQ(ScrSlotAt(2)->lineCount, 0);
+    EXPECT_EQ(LinTotal(), SCR_LINES);
+
+    // Closing the first screen frees its run; the second keeps its own lines, moved down.
+    ScrClose(0);
+    EXPECT_EQ(ScrSlotAt(1)->firstLine, 0);
+    EXPECT_EQ(Lines(1), Repeat("L,2,20,20,20,200;", 50));
+    EXPECT_EQ(LinAt(0, 0), nullptr);
+    // Loading the second again gives up its old run first.
+    ASSERT_EQ(LinLoad(1), 0);
+    EXPECT_EQ(ScrSlotAt(1)->lineCount, 100);
+    EXPECT_EQ(LinTotal(), 100);
+    LinRelease(1);
+    LinRelease(1);
+    EXPECT_EQ(LinTotal(), 0);
+}
+
+TEST_F(LinTest, SavingKeepsOnlyLinesWorthKeeping)
+{
+    // Character width 8: a line of 5 pixels is dropped, so are lines at x or y 0 and free entries.
+    TestWriteFile("SAVEM", "L,2,10,20,200,20\nL,1,10,30,15,30\nL,1,0,40,100,40\nC,3,8,8,8,16\n\n");
+    Take(0, "SAVEM");
+    ScrSlotAt(0)->charWidth = 8;
+    ScrSetCurrentSlot(0);
+    ASSERT_EQ(LinLoad(0), 0);
+    EXPECT_EQ(ScrSlotAt(0)->lineCount, 5);
+    ASSERT_EQ(LinSave(), 0);
+    EXPECT_EQ(TestReadFile("SAVEM"), "L,2,10,20,200,20\r\nC,3,8,8,8,16\r\n");
+    ASSERT_EQ(LinLoad(0), 0);
+    ASSERT_EQ(LinSave(), 0);
+    EXPECT_EQ(TestReadFile("SAVEM"), "L,2,10,20,200,20\r\nC,3,8,8,8,16\r\n");
+
+    ScrSetFormFileCur("NOFOLDER\\X.M");
+    EXPECT_EQ(LinSave(), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes().back().text, "ﾌｫｰﾏｯﾄﾌｧｲﾙ“NOFOLDER\\X.M”をｵｰﾌﾟﾝできません。");
+}
+
+TEST_F(LinTest, ScreenDatabaseLinesOfThatScreenInCodeOrder)
+{
+    Take(0, "", "PAINT", "P01");
+    ASSERT_EQ(LinLoad(0), 0);
+    EXPECT_EQ(Lines(0), "L,2,10,20,200,20;L,8,20,100,300,180;C,1,40,40,40,90;");
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+
+    Take(1, "", "PAINT", "Q'9");   // no rows; the quote goes into the query as text
+    ASSERT_EQ(LinLoad(1), 0);
+    EXPECT_EQ(ScrSlotAt(1)->lineCount, 0);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
