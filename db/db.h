@@ -115,20 +115,110 @@ int db_tblname2(int handle, char *name);
 void db_setslotflag(int handle, int value);
 void db_setslotword(int handle, int value);
 
-// ---- Table creation (the part that opening needs) ----
+// ---- Table creation and schema changes (each closes the slot's cursor: position again afterwards) ----
 int db_createspc(const char *folder, const char *database, const char *table, int kind, const char *spc,
                  const char *section);
 int db_create(int handle, const char *table);
 int db_mkindex(int handle, int key);
+int db_rmindex(int handle, int key);
 int db_relcreated(int handle);
 int db_freeslot(int handle);
+int db_dropsql(int handle, const char *table);
+int db_droptbl(const char *folder, const char *database, const char *table);
+int db_droptblk(const char *folder, const char *database, const char *table, int kind);
+int db_colpos(int handle, const char *name);   // 1-based column number, or -1
+int db_altertext(int handle, const char *name, int width);
+int db_altercol(int handle, const char *name, int type, int width);
+int db_addcol(int handle, int type, const char *name, int width);
+int db_addcolx(int handle, int type, const char *name, int width);   // -1 when the column exists
+int db_dropcol(int handle, const char *name);
+int db_verify(int handle);
+int db_mkview(const char *database, int drop, const char *format, ...);
 
-// ---- Field lookup and getters (what reading needs; the setters come with writing) ----
+// ---- Writing: positioned on the slot's cursor (the record buffer keeps its values after a write) ----
+// Adds the record buffer as a row. -1 after the driver's diagnostic, then "“%s”に登録できません。".
+int db_write(int handle);
+int db_qwrite(int handle);        // the same, with the driver's diagnostic only
+// Writes the record buffer over the current row; -1 after "テーブル“%s”への書き込みができません。".
+int db_rewrite(int handle);
+int db_qrewrite(int handle);
+int db_qrewrite2(int handle);
+// Deletes the current row and clears the record buffer; -1 after the driver's diagnostic.
+int db_delete(int handle);
+// Runs a statement of the caller; 0 when it ran. The cursor needs positioning again afterwards.
+int db_exec(int handle, const char *sql);
+// Deletes the rows whose last key field (of the key last looked up) lies in low..high.
+int db_rdelete(int handle, const char *low, const char *high, const char *ignored);
+// Writes are committed when made: these do nothing.
+int db_begintran(int handle);
+int db_commit(int handle);
+int db_rollback(int handle);
+
+// ---- Key scans: 0 on the row found; -1 with the record buffer cleared ----
+int db_keyscan(int mode, int handle, const char *value, int key);   // 1 =, 2 <, 3 >, 4 <=, 5 >=
+int db_keyeq(int handle, const char *value, int key);
+int db_keylt(int handle, const char *value, int key);
+int db_keygt(int handle, const char *value, int key);
+int db_keyle(int handle, const char *value, int key);
+int db_keyge(int handle, const char *value, int key);
+// db_ksearch on A by key n with the text of B's field; kept as the last-lookup status.
+int db_lookup(int handleA, int key, int handleB, const char *name);
+int db_lastlookup();
+
+// ---- Fields by name: lookup, metadata ----
 int db_fldidx(int handle, const char *name);    // entry, or -1 after "フィールド“%s”は、テーブル“%s”に存在しません。"
+int db_fldidxn(int handle, const char *base, int element);
 int db_fldidxq(int handle, const char *name);   // entry or -1, no message
+int db_fldtype(int handle, const char *name);   // DbFieldType or -1, no message
+int db_fldtypeq(int handle, const char *name);
+int db_fldlen(int handle, const char *name);
+int db_flddispw(int handle, const char *name);
+int db_fldflag(int handle, const char *name);
+int db_fldcountpfx(int handle, const char *prefix);
+int db_fldnames(int handle, char *names);                               // the number of fields
+int db_fldlist(int handle, char *names, char *types, char *widths);     // the number of fields
+int db_fldinfo(int handle, int n, char *name, int *width, int *type);   // 0, 1 outside the run
 int db_fldcount(int handle);
+const char *db_fldname(int handle, int n);   // layer-wide buffer
+int db_fldwidthn(int handle, int n);
+int db_fldtypen(int handle, int n);
+int db_slotkind(int handle);
+int db_splitlen(char *text);   // NAME(n) -> NAME, n; -2 for NAME(?); -1 otherwise
+
+// ---- Getters and setters by field name; the n twins name the element base + "%02d" (or "%03d") ----
+// An absent field shows the message and gives 0 (or "") and changes nothing. A getter or setter of
+// another type converts by the field's own type and never reaches past the field's buffer.
 const char *db_getstr(int handle, const char *name);
 int db_getchr(int handle, const char *name);
 int db_getint(int handle, const char *name);
 long db_getlong(int handle, const char *name);
 double db_getdbl(int handle, const char *name);
+const char *db_getstrn(int handle, const char *base, int element);
+int db_getchrn(int handle, const char *base, int element);
+int db_getintn(int handle, const char *base, int element);
+long db_getlongn(int handle, const char *base, int element);
+double db_getdbln(int handle, const char *base, int element);
+void db_setstr(int handle, const char *name, const char *text);
+void db_setchr(int handle, const char *name, int ch);
+void db_setint(int handle, const char *name, int value);
+void db_setlong(int handle, const char *name, long value);
+void db_setdbl(int handle, const char *name, double value);
+void db_setstrn(int handle, const char *base, int element, const char *text);
+void db_setchrn(int handle, const char *base, int element, int ch);
+void db_setintn(int handle, const char *base, int element, int value);
+void db_setlongn(int handle, const char *base, int element, long value);
+void db_setdbln(int handle, const char *base, int element, double value);
+
+// ---- Values as text (layer-wide buffers) and range checks ----
+const char *db_tostr(int handle, const char *name);
+int db_fromstr(int handle, const char *name, const char *text);
+const char *db_getdisp(int handle, const char *name);
+// 0 inside (or no limits), -1 below the minimum, -2 above the maximum, -3 absent field.
+int db_chkrange(int handle, const char *name, const char *value, const char *minimum, const char *maximum);
+
+// ---- Record copies ----
+void db_copypos(int target, int source);
+void db_copyrec(int target, int source);
+void db_copyname(int target, int source);
+// Adds every source row (key 0 order) to the target; 0, or -1 when a write failed.
+int db_copytbl(int source, int target);

@@ -149,6 +149,14 @@ static int db_connectwith(int handle, const char *connect, const char *section, 
         db_dropconn(slot);
         return -1;
     }
+    // The server waits for another connection's row lock without end; waiting as long as the file
+    // driver does makes such a write fail as a table in use.
+    if (slot.kind == DB_KIND_SERVER) {
+        char sql[64];
+        snprintf(sql, sizeof sql, "set lock_timeout = %s", DB_FILE_BUSY_WAIT);
+        DbExecDirect(slot.hstmt, sql);
+        SQLFreeStmt(slot.hstmt, SQL_CLOSE);
+    }
     return 0;
 }
 

@@ -15,19 +15,30 @@ int DbIndexName(char *dest, size_t size, int kind, const char *table, int key)
 
 // The column text of one field. The file databases here keep the declared width only for varchar, so
 // text columns are varchar on every kind; numbers keep the kind's own words.
-static int db_coltext(char *dest, size_t size, int kind, const DbField &f)
+int DbColumnType(char *dest, size_t size, int kind, int type, int width)
 {
-    char column[DB_QUOTED_SIZE];
-    DbQuoteIdent(column, sizeof column, kind, f.name + 2);   // without the slot prefix
     const bool jet = kind == DB_KIND_JET || kind == DB_KIND_ANYWHERE;
-    switch (f.type) {
-    case DB_TEXT: return DbAppend(dest, size, "%s varchar(%d)", column, f.width);
-    case DB_CHAR: return DbAppend(dest, size, "%s varchar(1)", column);
-    case DB_SHORT: return DbAppend(dest, size, "%s smallint", column);
-    case DB_DOUBLE: return DbAppend(dest, size, "%s %s", column, jet ? "double" : "float");
-    case DB_LONG: return DbAppend(dest, size, "%s int", column);
+    switch (type) {
+    case DB_TEXT: return DbAppend(dest, size, "varchar(%d)", width > 0 ? width : 1);
+    case DB_CHAR: return DbAppend(dest, size, "varchar(1)");
+    case DB_SHORT: return DbAppend(dest, size, "smallint");
+    case DB_DOUBLE: return DbAppend(dest, size, "%s", jet ? "double" : "float");
+    case DB_LONG: return DbAppend(dest, size, "int");
     }
     return -1;
+}
+
+int DbColumnText(char *dest, size_t size, int kind, const char *name, int type, int width)
+{
+    char column[DB_QUOTED_SIZE];
+    if (DbQuoteIdent(column, sizeof column, kind, name) != 0 || DbAppend(dest, size, "%s ", column) != 0)
+        return -1;
+    return DbColumnType(dest, size, kind, type, width);
+}
+
+static int db_coltext(char *dest, size_t size, int kind, const DbField &f)
+{
+    return DbColumnText(dest, size, kind, f.name + 2, f.type, f.width);   // without the slot prefix
 }
 
 int db_create(int handle, const char *table)

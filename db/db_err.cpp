@@ -61,6 +61,12 @@ static int db_decide(int handle, const char *operation)
     return -1;
 }
 
+int DbDecideRead(int handle, const char *operation)
+{
+    DbNormalizeState(DbSlotOf(DbValid(handle) ? handle : 0).kind);
+    return db_decide(handle, operation);
+}
+
 int db_sqlerror(int handle, const char *operation)
 {
     DbSlot &slot = DbSlotOf(DbValid(handle) ? handle : 0);

@@ -98,11 +98,26 @@ int DbNextFieldEntry();                        // one above the highest last fie
 int DbNewField(int handle, int entry, const char *name, int type, int width);
 void DbDropConnection(int handle);             // a slot's statement and connection, silently
 void DbWorkDir(char *dest, size_t size);       // the working folder: the current folder
+// A field's value by its own type: a number (text fields by atof), or stored from a number (whole for
+// the integer types) or a text. Nothing reaches past the field's buffer.
+double DbFieldNumber(const DbField &f);
+void DbFieldStoreNumber(DbField &f, double value, long whole);
+void DbFieldStoreText(DbField &f, const char *text);
+// Appends the type words of a column ("varchar(n)", "smallint" ...); -1 for an unknown type.
+int DbColumnType(char *dest, size_t size, int kind, int type, int width);
+// Appends "NAME type" of a column in the kind's dialect; -1 for an unknown type or a text that does not fit.
+int DbColumnText(char *dest, size_t size, int kind, const char *name, int type, int width);
+// Closes the slot's cursor and makes its statement a plain forward one, so that a statement run once
+// takes no row locks (db_bindexec sets the cursor options again).
+void DbPlainStatement(int handle);
+// Tests: the step of a table rebuild that fails as if its statement had (0: none).
+extern int g_dbFailStep;
 // Index names: the databases here name indexes per database, so the table's name is part of them.
 int DbIndexName(char *dest, size_t size, int kind, const char *table, int key);
 
 // SQL text pieces (db_sql.cpp): the one place that quotes identifiers and escapes literal values.
-// Each returns 0, or -1 when the result does not fit (nothing half-written is used).
+// Each returns 0, or -1 when the result does not fit (nothing half-written is used); the quoter also
+// refuses an empty name and one holding a control character.
 int DbQuoteIdent(char *dest, size_t size, int kind, const char *name);
 int DbEscapeLiteral(char *dest, size_t size, const char *value);
 int DbAppend(char *dest, size_t size, const char *format, ...) __attribute__((format(printf, 3, 4)));
@@ -121,6 +136,10 @@ SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf
 bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle);
 // Copies the bound UTF-16 columns of a slot into its record buffer after a fetch.
 void DbWideToRecord(int handle);
+// db_sqlerror on a diagnostic already read into g_dbStatus.
+int DbDecideRead(int handle, const char *operation);
+// Fills the bound UTF-16 columns and length indicators from the record buffer before a positioned write.
+void DbRecordToWide(int handle);
 // A connection-string value in braces (read so by the driver manager: the driver name only).
 int DbConnValue(char *dest, size_t size, const char *key, const char *value);
 // Both drivers here read a value up to the next ';' and take braces literally, so no value can be

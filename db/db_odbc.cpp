@@ -133,6 +133,29 @@ void DbWideToRecord(int handle)
     }
 }
 
+void DbRecordToWide(int handle)
+{
+    DbSlot &slot = DbSlotOf(handle);
+    for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
+        DbField &f = g_dbFields[e];
+        switch (f.type) {
+        case DB_TEXT:
+        case DB_CHAR: {
+            // The wide buffer holds width + 2 characters: a Shift-JIS text never needs more than its bytes.
+            int capacity = (f.type == DB_TEXT ? f.width + 1 : 2) + 1;
+            int n = MultiByteToWideChar(932, 0, (const char *)f.value, -1, f.wide, capacity);
+            if (n <= 0)
+                f.wide[0] = L'\0';
+            f.length = SQL_NTS;
+            break;
+        }
+        case DB_SHORT: f.length = 2; break;
+        case DB_LONG: f.length = 4; break;
+        case DB_DOUBLE: f.length = 8; break;
+        }
+    }
+}
+
 int DbConnValue(char *dest, size_t size, const char *key, const char *value)
 {
     if (DbAppend(dest, size, "%s={", key) != 0)

@@ -26,6 +26,14 @@ int DbAppend(char *dest, size_t size, const char *format, ...)
 // callers write unquoted in their own SQL and the names the layer quotes the same table and column.
 int DbQuoteIdent(char *dest, size_t size, int kind, const char *name)
 {
+    bool bad = !name[0];
+    for (int i = 0; name[i] && !bad; i++)
+        bad = (unsigned char)name[i] < 0x20 || name[i] == 0x7f;
+    if (bad) {
+        if (size)
+            dest[0] = '\0';
+        return -1;
+    }
     size_t n = 0;
     auto put = [&](char c) {
         if (n + 1 < size)

@@ -1,0 +1,170 @@
+// Record writing: positioned add, update and delete through a slot's cursor, statements of the caller,
+// range deletes and the (empty) transaction calls. Writes through the slot's statement and record buffer.
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db_int.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Both drivers here take a positioned write on row 1 of the one-row rowset; the file driver refuses
+// row 0 for an add.
+static const SQLUSMALLINT WRITE_ROW = 1;
+
+static const char *const EMPTY_TEXT_HINT =
+    "Access側で作成されたテーブル、または、Access側でフィールドの属性が変更された場合、\n\n"
+    "「空文字列の許可」が“いいえ”の項目がある場合に、書き込みエラーが発生します。\n\n"
+    "Access側で、主キー以外の項目の「空文字列の許可」を“はい”に設定してください。";
+
+// The driver manager takes a positioned write only on a cursor that has fetched since it was executed.
+static bool db_nocursor()
+{
+    const char *state = g_dbStatus.state;
+    return strcmp(state, "24000") == 0 || strcmp(state, "HY010") == 0 || strcmp(state, "S1010") == 0;
+}
+
+// An add on a cursor that has not fetched yet (just opened, or closed by a statement): the cursor is
+// executed again and moved to its first row, then the caller's values go back into the record buffer,
+// which the fetch overwrote, and the add is made.
+static SQLRETURN db_addagain(int handle)
+{
+    DbSlot &slot = g_dbSlots[handle];
+    std::vector<std::string> saved;
+    for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
+        const DbField &f = g_dbFields[e];
+        size_t size = f.type == DB_TEXT ? (size_t)f.width + 1 : f.type == DB_DOUBLE ? 8 : f.type == DB_LONG ? 4 : 2;
+        saved.emplace_back((const char *)f.value, size);
+    }
+    // The current SQL may be another slot's by now: this slot's own SELECT runs.
+    StrCopy(g_dbSql, DB_SQL_SIZE, slot.select);
+    if (db_bindexec(handle) != 0)
+        return SQL_ERROR;
+    SQLULEN rows = 0;
+    SQLUSMALLINT status[1] = {0};
+    SQLExtendedFetch(slot.hstmt, SQL_FETCH_FIRST, 1, &rows, status);
+    for (int e = slot.first, i = 0; e >= 1 && e <= slot.last; e++, i++)
+        memcpy(g_dbFields[e].value, saved[i].data(), saved[i].size());
+    DbRecordToWide(handle);
+    return SQLSetPos(slot.hstmt, WRITE_ROW, SQL_ADD, SQL_LOCK_NO_CHANGE);
+}
+
+// A positioned operation on the slot's cursor; 0, or -1 after the driver's diagnostic.
+static int db_setpos(int handle, SQLUSMALLINT operation, const char *text)
+{
+    if (db_isopen(handle) != 0)
+        return -1;
+    DbSlot &slot = g_dbSlots[handle];
+    if (slot.kind == DB_KIND_DBLIB)
+        return 0;
+    if (operation != SQL_DELETE)
+        DbRecordToWide(handle);
+    SQLRETURN rc = SQLSetPos(slot.hstmt, WRITE_ROW, operation, SQL_LOCK_NO_CHANGE);
+    g_dbStatus.lastRc = rc;
+    if (rc == SQL_SUCCESS)
+        return 0;
+    DbReadDiag(SQL_HANDLE_STMT, slot.hstmt);
+    if (operation == SQL_ADD && db_nocursor()) {
+        rc = db_addagain(handle);
+        g_dbStatus.lastRc = rc;
+        if (rc == SQL_SUCCESS)
+            return 0;
+        DbReadDiag(SQL_HANDLE_STMT, slot.hstmt);
+    }
+    // Anything but success is -1 whatever the funnel decides; a diagnostic it ignores is still shown,
+    // so that no failed write goes without a word.
+    if (DbDecideRead(handle, text) == 0) {
+        char caption[DB_NAME_SIZE * 2];
+        snprintf(caption, sizeof caption, "%s [%s]", text, slot.table);
+        MsgInfo(caption, "%s %s (%ld)", g_dbStatus.message, g_dbStatus.state, g_dbStatus.native);
+    }
+    return -1;
+}
+
+int db_qwrite(int handle) { return db_setpos(handle, SQL_ADD, "SQLSetPos() [SQL_ADD]"); }
+
+int db_qrewrite(int handle) { return db_setpos(handle, SQL_UPDATE, "MOD SQLSetPos()"); }
+
+int db_qrewrite2(int handle) { return db_qrewrite(handle); }
+
+// The write message, and on the file database the hint about text columns that refuse empty strings.
+static int db_writefailed(int handle, const char *format)
+{
+    const char *table = DbValid(handle) ? g_dbSlots[handle].table : "";
+    MsgInfo("", format, table);
+    if (DbValid(handle) && g_dbSlots[handle].kind == DB_KIND_JET && g_dbStatus.warning == 89)
+        MsgInfo("", "%s", EMPTY_TEXT_HINT);
+    return -1;
+}
+
+int db_write(int handle)
+{
+    g_dbStatus.warning = 0;
+    if (db_qwrite(handle) == 0)
+        return 0;
+    return db_writefailed(handle, "“%s”に登録できません。");
+}
+
+int db_rewrite(int handle)
+{
+    g_dbStatus.warning = 0;
+    if (db_qrewrite(handle) == 0)
+        return 0;
+    return db_writefailed(handle, "テーブル“%s”への書き込みができません。");
+}
+
+int db_delete(int handle)
+{
+    if (db_setpos(handle, SQL_DELETE, "SQLSetPos()") != 0)
+        return -1;
+    db_clear(handle);
+    return 0;
+}
+
+int db_exec(int handle, const char *sql)
+{
+    // A connected slot without a SELECT (a view's slot) runs statements too.
+    if (db_openstate(handle) != 2 && db_isopen(handle) != 0)
+        return -1;
+    DbSlot &slot = g_dbSlots[handle];
+    if (slot.kind != DB_KIND_DBLIB && slot.hstmt)
+        SQLFreeStmt(slot.hstmt, SQL_CLOSE);
+    int rc = db_runsql(handle, sql, 0);
+    // A statement that failed with a diagnostic the funnel ignores (1) did not do what the caller asked:
+    // it fails too, with the statement shown.
+    if (rc == 1)
+        MsgInfo("DATA-BASE", "[%s]", sql);
+    return rc == 0 ? 0 : -1;
+}
+
+int db_rdelete(int handle, const char *low, const char *high, const char *ignored)
+{
+    (void)ignored;
+    if (db_isopen(handle) != 0)
+        return -1;
+    DbSlot &slot = g_dbSlots[handle];
+    char field[DB_KEYFLD_SIZE], table[DB_QUOTED_SIZE], column[DB_QUOTED_SIZE];
+    db_lastitem(field, slot.keyflds);
+    if (!field[0]) {
+        MsgInfo("DATA-BASE", "ｲﾝﾃﾞｯｸｽｷｰNo.%d は定義されていません。", 0);
+        return -1;
+    }
+    static char lowText[DB_SQL_SIZE], highText[DB_SQL_SIZE];
+    int rc = DbQuoteIdent(table, sizeof table, slot.kind, slot.table) |
+             DbQuoteIdent(column, sizeof column, slot.kind, field) |
+             DbEscapeLiteral(lowText, sizeof lowText, low) | DbEscapeLiteral(highText, sizeof highText, high);
+    g_dbScratch[0] = '\0';
+    rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, "delete from %s where %s>='%s' and %s<='%s'", table, column, lowText,
+                   column, highText);
+    if (rc != 0) {
+        MsgInfo("DATA-BASE", "[%s]", g_dbScratch);
+        return -1;
+    }
+    if (slot.kind != DB_KIND_DBLIB && slot.hstmt)
+        SQLFreeStmt(slot.hstmt, SQL_CLOSE);
+    return db_runsql(handle, g_dbScratch, 0) == 0 ? 0 : -1;
+}
+
+int db_begintran(int handle) { return (void)handle, 0; }
+int db_commit(int handle) { return (void)handle, 0; }
+int db_rollback(int handle) { return (void)handle, 0; }

@@ -1,0 +1,231 @@
+// Writing through a slot's cursor, statements of the caller, range deletes, key scans and look-ups, on
+// the file database and on the server; every write is checked from a second connection.
+#include "db/db_int.h"
+#include "tests/db/db_test_util.h"
+#include <string>
+
+// Adds one row through the record buffer.
+static int Add(int h, const char *code, const char *name, int qty, long big, double rate, char kbn)
+{
+    db_clear(h);
+    db_setstr(h, "CODE", code);
+    db_setstr(h, "NAME", name);
+    db_setint(h, "QTY", qty);
+    db_setlong(h, "BIG", big);
+    db_setdbl(h, "RATE", rate);
+    db_setchr(h, "KBN", kbn);
+    return db_write(h);
+}
+
+// The codes of T1 in key order, read through a fresh slot (another connection).
+static std::string Codes(DbKindTest *t, const char *table = "T1")
+{
+    int h = t->Open(table);
+    if (h < 0)
+        return "open failed";
+    std::string all;
+    for (int rc = db_tfind(h, 0); rc == 0; rc = db_nread(h))
+        all += std::string(db_getstr(h, "CODE")) + ";";
+    db_close(h);
+    return all;
+}
+
+TEST_P(DbKindTest, WritesAreSeenFromAnotherConnection)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "B002", "表ソ能", 2, 200000, 2.5, 'b'), 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "A001", "O'Brien", 1, 100000, 1.25, 'a'), 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "C003", "", 3, 300000, -3.5, 'c'), 0) << DbBoxes();
+    EXPECT_STREQ(db_getstr(h, "CODE"), "C003");   // the buffer keeps what was written
+    EXPECT_EQ(Codes(this), "A001;B002;C003;");
+
+    int other = Open("T1");
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(db_ksearch(other, "B002", 0), 0);
+    EXPECT_STREQ(db_getstr(other, "NAME"), "表ソ能");
+    EXPECT_EQ(db_getint(other, "QTY"), 2);
+    EXPECT_EQ(db_getlong(other, "BIG"), 200000);
+    EXPECT_DOUBLE_EQ(db_getdbl(other, "RATE"), 2.5);
+    EXPECT_EQ(db_getchr(other, "KBN"), 'b');
+
+    // Update the current row: the other connection sees the new values.
+    ASSERT_EQ(db_search(h, "A001", "CODE"), 0);
+    db_setstr(h, "NAME", "ｶﾀｶﾅ\\");
+    db_setlong(h, "BIG", -7);
+    ASSERT_EQ(db_rewrite(h), 0) << DbBoxes();
+    ASSERT_EQ(db_ksearch(other, "A001", 0), 0);
+    EXPECT_STREQ(db_getstr(other, "NAME"), "ｶﾀｶﾅ\\");
+    EXPECT_EQ(db_getlong(other, "BIG"), -7);
+
+    // Delete the current row: the buffer is empty afterwards.
+    ASSERT_EQ(db_search(h, "B002", "CODE"), 0);
+    ASSERT_EQ(db_delete(h), 0) << DbBoxes();
+    EXPECT_STREQ(db_getstr(h, "CODE"), "");
+    EXPECT_EQ(db_getlong(h, "BIG"), 0);
+    EXPECT_EQ(Codes(this), "A001;C003;");
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    db_close(other);
+    db_close(h);
+}
+
+TEST_P(DbKindTest, AFailedWriteSaysSoAndKeepsTheBuffer)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "A001", "first", 1, 1, 1, 'a'), 0) << DbBoxes();
+    EXPECT_EQ(Add(h, "A001", "second", 2, 2, 2, 'b'), -1);   // the key exists
+    ASSERT_GE(RecorderBoxes().size(), 2u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].caption, "SQLSetPos() [SQL_ADD] [T1]");
+    EXPECT_EQ(RecorderBoxes().back().caption, "");
+    EXPECT_EQ(RecorderBoxes().back().text, "“T1”に登録できません。");
+    EXPECT_STREQ(db_getstr(h, "NAME"), "second");
+    EXPECT_EQ(Codes(this), "A001;");
+
+    // An update that breaks the key fails the same way, with its own message.
+    ASSERT_EQ(Add(h, "B002", "b", 2, 2, 2, 'b'), 0) << DbBoxes();
+    ASSERT_EQ(db_search(h, "B002", "CODE"), 0);
+    RecorderClear();
+    db_setstr(h, "CODE", "A001");
+    EXPECT_EQ(db_rewrite(h), -1);
+    ASSERT_GE(RecorderBoxes().size(), 2u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].caption, "MOD SQLSetPos() [T1]");
+    EXPECT_EQ(RecorderBoxes().back().text, "テーブル“T1”への書き込みができません。");
+    EXPECT_EQ(Codes(this), "A001;B002;");
+
+    // No cursor at all: reported, nothing written.
+    RecorderClear();
+    int bare = db_connect("", db, "T1", kind());
+    EXPECT_EQ(db_write(bare), -1);
+    EXPECT_EQ(RecorderBoxes()[0].text, "テーブル「T1」はオープンされていません。(No." + std::to_string(bare) + ")");
+    db_disconn(bare);
+    db_close(h);
+}
+
+// Another connection holds the table: the write ends with the in-use message, never waits for ever.
+TEST_P(DbKindTest, AWriteToATableHeldElsewhereIsInUse)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "A001", "a", 1, 1, 1, 'a'), 0) << DbBoxes();
+    int other = db_connect("", db, "T1", kind());
+    ASSERT_GT(other, 0);
+    if (kind() == DB_KIND_SERVER) {
+        SQLSetConnectOption(g_dbSlots[other].hdbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF);
+        ASSERT_EQ(db_runsql(other, "lock table t1 in exclusive mode", 0), 0) << DbBoxes();
+    } else {
+        ASSERT_EQ(db_runsql(other, "begin exclusive", 0), 0) << DbBoxes();
+    }
+    RecorderClear();
+    EXPECT_EQ(Add(h, "B002", "b", 2, 2, 2, 'b'), -1);
+    ASSERT_GE(RecorderBoxes().size(), 2u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "テーブル“T1”は、他のプログラムで使用されていますので、処理を続行できません。");
+    EXPECT_EQ(RecorderBoxes().back().text, "“T1”に登録できません。");
+    if (kind() == DB_KIND_SERVER)
+        SQLTransact(g_dbEnv, g_dbSlots[other].hdbc, SQL_ROLLBACK);
+    else
+        db_runsql(other, "rollback", 0);
+    db_disconn(other);
+    EXPECT_EQ(Codes(this), "A001;");
+    db_close(h);
+}
+
+TEST_P(DbKindTest, ExecAndRangeDelete)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    for (const char *code : {"A", "B", "B1", "C", "D'"})
+        ASSERT_EQ(Add(h, code, code, 1, 1, 1, 'x'), 0) << code << DbBoxes();
+    ASSERT_EQ(db_tfind(h, 0), 0);
+    EXPECT_EQ(db_exec(h, "update T1 set QTY=5 where CODE='B'"), 0);
+    EXPECT_EQ(db_nread(h), -1);   // the cursor needs positioning again
+    ASSERT_EQ(db_ksearch(h, "B", 0), 0);
+    EXPECT_EQ(db_getint(h, "QTY"), 5);
+    // A statement that fails is -1 with its messages; creating what exists is a failure here too.
+    RecorderClear();
+    EXPECT_EQ(db_exec(h, "update T1 set NOPE=1"), -1);
+    EXPECT_FALSE(RecorderBoxes().empty());
+    RecorderClear();
+    EXPECT_EQ(db_exec(h, "create table T1 (CODE varchar(4))"), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "[create table T1 (CODE varchar(4))]");
+
+    // Range delete on the last key field looked up: equal limits take exactly that value.
+    ASSERT_EQ(db_tfind(h, 0), 0);
+    RecorderClear();
+    EXPECT_EQ(db_rdelete(h, "B", "B", ""), 0) << DbBoxes();
+    EXPECT_EQ(Codes(this), "A;B1;C;D';");
+    EXPECT_EQ(db_rdelete(h, "C", "D'", ""), 0) << DbBoxes();   // a quote in a limit is a value
+    EXPECT_EQ(Codes(this), "A;B1;");
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    db_close(h);
+}
+
+TEST_P(DbKindTest, KeyScansAndLookups)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    for (const char *code : {"C", "A", "B"})
+        ASSERT_EQ(Add(h, code, code, 1, 1, 1, 'x'), 0) << DbBoxes();
+    static const struct {
+        int (*scan)(int, const char *, int);
+        const char *value, *found;   // nullptr: nothing found
+    } cases[] = {
+        {db_keyeq, "B", "B"},  {db_keyeq, "BB", nullptr}, {db_keyle, "BB", "B"}, {db_keyge, "BB", "C"},
+        {db_keylt, "B", "A"},  {db_keygt, "B", "C"},      {db_keylt, "A", nullptr}, {db_keygt, "C", nullptr},
+        {db_keyle, "C", "C"},  {db_keyge, "0", "A"},
+    };
+    for (const auto &c : cases) {
+        int rc = c.scan(h, c.value, 0);
+        if (c.found) {
+            EXPECT_EQ(rc, 0) << c.value;
+            EXPECT_STREQ(db_getstr(h, "CODE"), c.found) << c.value;
+        } else {
+            EXPECT_EQ(rc, -1) << c.value;
+            EXPECT_STREQ(db_getstr(h, "CODE"), "") << c.value;   // the buffer is cleared
+        }
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+
+    // A look-up of A by the text of B's field; its result is kept.
+    int b = Open("T2");
+    ASSERT_GT(b, 0);
+    db_clear(b);
+    db_setstr(b, "NAME", "C");
+    EXPECT_EQ(db_lookup(h, 0, b, "NAME"), 0);
+    EXPECT_EQ(db_lastlookup(), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "C");
+    db_setstr(b, "NAME", "Q");
+    EXPECT_EQ(db_lookup(h, 0, b, "NAME"), -1);
+    EXPECT_EQ(db_lastlookup(), -1);
+    // A delete after a failed look-up still empties the buffer.
+    ASSERT_EQ(db_ksearch(h, "A", 0), 0);
+    EXPECT_EQ(db_delete(h), 0) << DbBoxes();
+    EXPECT_STREQ(db_getstr(h, "CODE"), "");
+    EXPECT_EQ(Codes(this), "B;C;");
+    db_close(b);
+    db_close(h);
+}
+
+TEST_P(DbKindTest, CopyTableAddsEveryRowByName)
+{
+    Write("T3.SPC", "FIELD\n\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n\"q\",\"long\",\"QTY\",0,0,0,\"\",5\n"
+                    "\"n\",\"char*\",\"NAME\",8,0,0,\"\",8\nINDEX\n\"CODE\",\"\"\nEND\n");
+    int src = Open("T1");
+    int dst = Open("T3");
+    ASSERT_GT(src, 0);
+    ASSERT_GT(dst, 0) << DbBoxes();
+    for (const char *code : {"C", "A", "B"})
+        ASSERT_EQ(Add(src, code, "名前", 7, 1, 1, 'x'), 0) << DbBoxes();
+    ASSERT_EQ(db_copytbl(src, dst), 0) << DbBoxes();
+    EXPECT_EQ(Codes(this, "T3"), "A;B;C;");
+    ASSERT_EQ(db_tfind(dst, 0), 0);
+    EXPECT_STREQ(db_getstr(dst, "NAME"), "名前");
+    EXPECT_EQ(db_getlong(dst, "QTY"), 0);   // QTY is 16-bit in T1, 32-bit here: not mapped
+    // Again: the first row's key exists, so the copy stops there and says so.
+    RecorderClear();
+    EXPECT_EQ(db_copytbl(src, dst), -1);
+    EXPECT_EQ(RecorderBoxes().back().text, "“T3”に登録できません。");
+    db_close(dst);
+    db_close(src);
+}
