@@ -1,0 +1,455 @@
+// The control painter: paints one CtlEntry of the paint slot by its type, edit letter, kind and state. Reads
+// the control table, the paint slot (ScrSlot) and the focus state; writes only a picture's imageHandle.
+#include "framework/ctl_paint.h"
+#include "common/num.h"
+#include "common/str.h"
+#include "common/sys_limits.h"
+#include "db/db.h"
+#include "framework/ctl.h"
+#include "framework/drw.h"
+#include "framework/scr_slot.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+DrwFocusState g_drwFocus = {-1, -1, 0};
+
+constexpr int CTL_PAINT_TEXT_SIZE = SCR_WORK_TEXT_SIZE;   // the text one control shows
+
+void CtlRect(int index, RECT &r)
+{
+    r = {0, 0, 0, 0};
+    CtlEntry *e = CtlAt(index);
+    if (!e)
+        return;
+    r.left = e->x + 1;
+    r.top = e->y + 1;
+    if (e->edit == 'V') {
+        r.right = e->x + e->height - 3;
+        r.bottom = e->y + e->width - 2;
+    } else {
+        r.right = e->x + e->width - 2;
+        r.bottom = e->y + e->height - 2;
+    }
+}
+
+void CtlInputMask(int index, char *buffer, size_t size)
+{
+    CtlEntry *e = CtlAt(index);
+    if (!buffer || size == 0)
+        return;
+    buffer[0] = '\0';
+    if (!e || e->kind == CTL_KIND_MESSAGE)
+        return;
+    int n = e->length - (e->edit == 'z' ? 2 : 0);
+    static const char BOX[] = "□";
+    size_t at = 0;
+    for (int i = 1; i <= n && at + 1 < size; i++) {
+        char c;
+        switch (e->type) {
+        case 'K': c = BOX[(i - 1) % 2]; break;
+        case 'T':
+        case 'N': c = '9'; break;
+        case 'H': c = "ｱ"[0]; break;
+        case 'P': c = '*'; break;
+        default: c = 'X'; break;
+        }
+        buffer[at++] = c;
+    }
+    buffer[at] = '\0';
+    StrCutWhole(buffer);
+}
+
+static bool IsButton(const CtlEntry &e) { return e.type == 'B' || e.type == 'M'; }
+static int Round(double v) { return (int)NumRound(v, 0); }
+
+// Font of the control (step by step as the face and the join's font description say); fs may shrink so that
+// the text fits the control.
+static void SelectControlFont(const CtlEntry &e, const char *text, int &fs, int face)
+{
+    bool iconPicture = e.frameKind == 4 && e.edit == 'I';
+    if (fs < 1)
+        return;
+    if (iconPicture)
+        DrwSetFontWeight(1, fs, FW_BOLD);
+    else if (e.kind == 15 || (e.kind == 6 && e.frameKind != 1 && (e.type == 'X' || e.type == 'K')))
+        DrwSetFont(1, fs - 1);
+    else
+        DrwSetFont(face, fs);
+    if (strlen(e.join) == 3 && e.join[2] >= '0' && e.join[2] <= '9') {
+        static const struct {
+            const char *code;
+            int face;
+        } faces[] = {{"_G", 1}, {"_M", 0}, {"PG", 3}, {"PM", 2}, {"EH", 4}};
+        for (const auto &f : faces)
+            if (strncmp(e.join, f.code, 2) == 0)
+                DrwSetFontWeight(f.face, fs, (e.join[2] - '0') * 100);
+    }
+    bool shrinks = IsButton(e) || (e.edit == 'S' && e.kind != 15 && e.backColour != 21) || e.kind == 6 ||
+                   e.kind == 7 || e.kind == CTL_KIND_STANDARD || e.edit == 'W';
+    if (!shrinks || e.type == 'R' || e.type == 'C')
+        return;
+    while (DrwTextWidth(text) > e.width - fs + 4 && fs > 1) {
+        fs--;
+        if (iconPicture)
+            DrwSetFontWeight(1, fs, FW_BOLD);
+        else
+            DrwSetFont(face, fs);
+    }
+}
+
+static void DottedFrame(int left, int top, int right, int bottom)
+{
+    int style = g_drw.penStyle;
+    DrwSetPenStyle(PS_DOT);
+    DrwFrame(left, top, right, bottom, 1, 0);
+    DrwSetPenStyle(style);
+}
+
+// The face: grey, sunken or raised panels, or a fill in the control's colour with a button's caption shadow.
+static void PaintFace(int index, const CtlEntry &e, const ScrSlot &s, const RECT &r, int tx, int ty, int fs,
+                      const char *text)
+{
+    bool picture = e.edit == 'I', sheet = e.frameKind == 7, plan = e.frameKind == 6, icon = e.frameKind == 4;
+    int c = e.backColour;
+    bool greyFace = c == 255 || c == 13 || c == 10 || c == 11 || c == 21;
+    if (!picture && !sheet && c == 254) {
+        if (s.layoutEdit && e.frameKind == 1)
+            DottedFrame(r.left, r.top, r.right, r.bottom + 1);
+        return;
+    }
+    if (!picture && !sheet && greyFace) {
+        DrwGrayFill(r.left, r.top, r.right, r.bottom + 1, -1);
+        if (s.layoutEdit && e.frameKind == 1 && !e.keyButton)
+            DottedFrame(r.left, r.top, r.right, r.bottom + 1);
+    }
+    if (e.frameKind == 5)
+        Drw3DFrame(r.left, r.top, r.right, r.bottom, 0);
+    if (c == 10)
+        Drw3DFrame(r.left, r.top, r.right, r.bottom, 0);
+    else if (c == 11)
+        Drw3DFrame(r.left, r.top, r.right, r.bottom, 1);
+    if (c == 255 || c == 13 || c == 254 || c == 10 || c == 11 || (greyFace && !picture && !sheet))
+        return;
+    int f = (c == 0 || c == 7) ? c : (c >= 1 && c <= 9) ? c + 20 : c;
+    DrwSetPenStyle(PS_SOLID);
+    DrwSetFill(6, f);
+    bool fadedIcon = e.decimals == -8 && icon && e.state == CTL_DISABLED;
+    if (IsButton(e) && !picture) {
+        if (e.edit != 'B' && !(e.state == CTL_DISABLED && (plan || sheet)) && !fadedIcon) {
+            DrwRect(r.left, r.top, r.right, r.bottom, 0, f);
+            DrwRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, 0, f);
+        }
+        if (e.kind == CTL_KIND_STANDARD || plan || sheet || e.edit == 'v' || e.edit == 'G' || e.decimals == -9 ||
+            fadedIcon)
+            return;
+        bool light = e.textColour == 0 || e.textColour == 1;
+        int sx = light ? tx - 1 : tx + 1, sy = light ? ty - 1 : ty + 1;
+        SetTextColor(g_drw.dc, DrwColorRgb(light ? 7 : 0));
+        SetBkMode(g_drw.dc, TRANSPARENT);
+        if (e.decimals == 2)
+            DrwTextTwoLines(0, e.length, fs, sx, sy, text);
+        else
+            DrwTextPlain(sx, sy, text);
+        return;
+    }
+    (void)index;
+    if (e.type != 'R' && e.type != 'C' && !sheet && !(picture && e.frameKind == 1) && c != 21)
+        DrwRect(r.left, r.top, r.right, r.bottom, 0, f);
+}
+
+static void GreyPlaceholder(const ScrSlot &s, const RECT &r)
+{
+    DrwGrayFill(r.left, r.top, r.right, r.bottom + 1, -1);
+    if (s.layoutEdit)
+        DottedFrame(r.left, r.top, r.right, r.bottom);
+}
+
+// A picture control: the image named by the text, loaded through the image cache.
+static void PaintPicture(CtlEntry &e, const ScrSlot &s, const RECT &r, const char *text)
+{
+    bool sheet = e.frameKind == 7, own = e.backColour == 12 || e.decimals == 1;
+    if (!text[0]) {
+        GreyPlaceholder(s, r);
+        return;
+    }
+    char file[IMG_NAME_SIZE + 8];
+    size_t n = strlen(text);
+    if (n >= 4 && text[n - 4] == '.')
+        StrCopy(file, sizeof file, text);
+    else
+        snprintf(file, sizeof file, "%s.BMP", text);
+    e.imageHandle = ImgLoad(file);
+    if (!e.imageHandle) {
+        if (sheet && own) {
+            DrwFrame(r.left, r.top, r.left + 30, r.top + 30, 2, 2);
+            DrwLine(r.left, r.top, r.left + 30, r.bottom, 1, 2);
+            DrwLine(r.left, r.bottom, r.left + 30, r.top, 1, 2);
+            DrwSetFont(1, 12);
+            DrwText(r.left + 34, r.top, file, 2);
+        } else if (!sheet) {
+            GreyPlaceholder(s, r);
+        }
+        return;
+    }
+    if (own)
+        ImgDraw(g_drw.dc, e.imageHandle, r.left + 1, r.top + 1, 0, 0);
+    else
+        ImgDraw(g_drw.dc, e.imageHandle, r.left + 1, r.top + 1, r.right - r.left - 1, r.bottom - r.top - 1);
+    if (s.layoutEdit && !e.keyButton && e.kind != CTL_KIND_STANDARD) {
+        if (own) {
+            int w = 0, h = 0;
+            ImgSize(e.imageHandle, &w, &h);
+            DrwFrame(r.left, r.top, r.left + w, r.top + h, 1, 0);
+        } else {
+            DrwFrame(r.left, r.top, r.right, r.bottom, 1, 1);
+        }
+    }
+    if (sheet && s.layoutEdit) {
+        DrwSetFont(1, 12);
+        DrwText(r.left, r.bottom, file, 1);
+    }
+    if (e.backColour == 10 || e.frameKind == 5)
+        Drw3DFrame(r.left, r.top, r.right, r.bottom, 0);
+}
+
+// Characters one under the other from (x, y), each line as high as the font, while they stay above bottom.
+static void TextDown(int x, int y, int bottom, const char *text)
+{
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(g_drw.dc, &tm);
+    int pitch = tm.tmHeight > 0 ? tm.tmHeight : 1;
+    for (int i = 0; text[i] && y + pitch <= bottom + pitch / 2; y += pitch) {
+        int bytes = (StrIsLead((unsigned char)text[i]) && text[i + 1]) ? 2 : 1;
+        TextOutA(g_drw.dc, x, y, text + i, bytes);
+        i += bytes;
+    }
+}
+
+// Vertical text: 'v' in columns of full-width characters or in wrapped lines, 'V' one character a line.
+static void PaintVertical(const CtlEntry &e, const RECT &r, const char *text)
+{
+    SetBkMode(g_drw.dc, TRANSPARENT);
+    if (e.edit == 'V') {
+        int w = DrwTextWidth(text);
+        SetTextColor(g_drw.dc, DrwColorRgb(e.textColour));
+        TextDown(r.left + (r.right - r.left - 2 * e.charSize) / 2, r.top + (r.bottom - r.top - w) / 2, r.bottom,
+                 text);
+        return;
+    }
+    DrwSetFont(1, 2 * e.charSize - 1);
+    SetTextColor(g_drw.dc, DrwColorRgb(e.textColour));
+    int bytes = (int)strlen(text);
+    if (e.decimals == 1) {
+        int c = 2 * e.charSize, n = bytes / 2, rows = c > 0 ? ((r.bottom - r.top) - c) / c : 0;
+        if (rows < 1)
+            return;
+        int k = (n + rows - 1) / rows;
+        k = k < 1 ? 1 : k;
+        int m = ((r.right - r.left) - k * c) / 2;
+        for (int j = 0; j < k; j++) {
+            char piece[CTL_PAINT_TEXT_SIZE];
+            if (2 * rows >= (int)sizeof piece)
+                break;
+            StrMid(piece, text, j * 2 * rows + 1, 2 * rows);
+            TextDown(r.left + m + j * c, r.top + c / 2, r.bottom, piece);
+        }
+        return;
+    }
+    int c = e.charSize, perLine = c > 0 ? ((r.right - r.left) - c) / c : 0;
+    if (perLine < 1)
+        return;
+    int k = (bytes + perLine - 1) / perLine;
+    k = k < 1 ? 1 : k;
+    int xm = k == 1 ? Round((e.width - DrwTextWidth(text)) / 2.0) : (e.width - perLine * c) / 2;
+    int ym = ((r.bottom - r.top) - 2 * k * c) / 2;
+    DrwTextWrapOrLine(k == 1 ? 1 : 0, perLine, 2 * c, r.left + xm, r.top + ym, text);
+}
+
+// Plain text: engraved or shadowed first, then the text in its colour; stars for passwords; several lines.
+static void PaintText(const CtlEntry &e, const ScrSlot &s, const RECT &r, int tx, int ty, int fs, char *text)
+{
+    bool plan = e.frameKind == 6, sheet = e.frameKind == 7, icon = e.frameKind == 4;
+    if (e.backColour == 10)
+        DrwText(tx - 1, ty - 1, text, 7);
+    if (e.kind == 15 || ((e.backColour == 9 || e.backColour == 38) && !IsButton(e)))
+        DrwText(tx - 1, ty - 1, text, 0);
+    if (plan && s.layoutEdit) {
+        DrwRect(r.left - 1, r.top + 1, r.right + 1, r.bottom - 1, 0, 0);
+        DrwText(tx, ty, e.name, 0);
+        return;
+    }
+    if (sheet)
+        return;   // the body of a sheet item is drawn by the sheet-item painter, which joins here
+    int colour = e.textColour;
+    if (IsButton(e) && e.state == CTL_DISABLED) {
+        if (icon)
+            colour = e.decimals == -7 ? e.textColour : 9;
+        else if (!plan)
+            colour = 9;
+    }
+    if (e.edit == 'P')
+        for (char *p = text; *p; p++)
+            *p = '*';
+    if (e.edit == 'F' && e.length > 0) {
+        int lines = (e.digits + e.length - 1) / e.length;
+        SetTextColor(g_drw.dc, DrwColorRgb(colour));
+        DrwTextWrapped(g_drw.dc, e.length, fs, tx, e.y + (e.height - lines * fs) / 2, e.value);
+        return;
+    }
+    DrwText(tx, ty, text, colour);
+}
+
+// The 3D rings of a button, its mark or icon, and the focus frame of the current control.
+static void PaintButtonFrame(int index, const CtlEntry &e, const ScrSlot &s, const RECT &r, int fs)
+{
+    bool picture = e.edit == 'I', sheet = e.frameKind == 7, plan = e.frameKind == 6, icon = e.frameKind == 4;
+    if (!IsButton(e) || e.backColour == 10 || e.backColour == 11 || e.frameKind == 1 || e.frameKind == 5)
+        return;
+    if (e.edit != 'B') {
+        int rings = 2;
+        if (e.keyButton || icon) {
+            rings = 0;
+            Drw3DFrame(r.left - 2, r.top - 2, r.right + 2, r.bottom + 2, 0);
+        }
+        if (!sheet) {
+            if (plan) {
+                if (e.state != CTL_DISABLED)
+                    DrwFrame(r.left - 3, r.top - 3, r.right + 3, r.bottom + 3, 1, 8);
+            } else if (icon) {
+                Drw3DFrame(r.left - 3, r.top - 3, r.right + 3, r.bottom + 3, 4);
+            } else {
+                for (int i = 0; i <= rings; i++)
+                    Drw3DFrame(r.left + i, r.top + i, r.right - i, r.bottom - i, 4);
+            }
+        }
+        if (!picture && e.kind != CTL_KIND_STANDARD && !e.keyButton && !icon && !plan && !sheet)
+            Drw3DFrame(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, 0);
+    }
+    DrwButtonMarks(index, r, fs);
+    if (s.inputMode == 2 && index == g_drwFocus.currentControl) {
+        if (icon || plan)
+            DrwFrame(r.left - 3, r.top - 3, r.right + 3, r.bottom + 3, 1, 1);
+        else
+            DrwFrame(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, 1, 2);
+    }
+}
+
+// A graph colour swatch: the colour (100 + the join's number) solid or hatched, with its caption.
+static void PaintSwatch(const CtlEntry &e, const RECT &r, int fs)
+{
+    char number[3] = {e.join[0], e.join[0] ? e.join[1] : '\0', '\0'};
+    int colour = 100 + atoi(number);
+    int fill = 6;
+    if (strlen(e.join) == 5) {
+        int p = atoi(e.join + 3);
+        fill = p == 0 ? 6 : p - 1;
+    }
+    DrwSetPenStyle(PS_SOLID);
+    DrwSetFill(fill, colour);
+    DrwRect(r.left, r.top, r.right, r.bottom, 0, colour);
+    if (!e.caption[0])
+        return;
+    DrwSetFont(1, fs);
+    SIZE size = {};
+    GetTextExtentPoint32A(g_drw.dc, e.caption, (int)strlen(e.caption), &size);
+    int x = r.left + (r.right - r.left - size.cx) / 2, y = r.top + (r.bottom - r.top - size.cy) / 2 + 1;
+    if (fill == 6) {
+        bool dark = colour == 101 || colour == 102 || colour == 107 || colour == 108 || colour == 109 || colour == 114;
+        DrwText(x, y, e.caption, dark ? 6 : 1);
+    } else {
+        DrwTextOpaque(x, y, e.caption, 0, 1, 7);
+        SetBkMode(g_drw.dc, TRANSPARENT);
+    }
+}
+
+// Nothing is painted for text blocks, a form's ruler, and key buttons in layout-edit mode.
+static bool PaintsNothing(int index, const CtlEntry &e, const ScrSlot &s)
+{
+    return e.type == 'o' || (index == s.ruler && s.pageCode == 11) ||
+           (s.layoutEdit && (e.keyButton == 1 || e.keyButton == 2));
+}
+
+void DrwControl(int index, const char *given)
+{
+    CtlEntry *p = CtlAt(index);
+    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
+    if (!p || !sp || !g_drw.dc)
+        return;
+    CtlEntry &e = *p;
+    const ScrSlot &s = *sp;
+    if (PaintsNothing(index, e, s))
+        return;
+    char text[CTL_PAINT_TEXT_SIZE];
+    StrCopy(text, sizeof text, given ? given : "");
+    if (s.layoutEdit && !text[0] && e.edit != 'I' && e.kind != 6 && e.kind != 7 && e.kind != CTL_KIND_STANDARD)
+        CtlInputMask(index, text, sizeof text);
+
+    DrwSetCharExtra(0);
+    bool button = IsButton(e), sheet = e.frameKind == 7, icon = e.frameKind == 4, picture = e.edit == 'I';
+    int fs = 2 * e.charSize - (button && !icon ? 1 : 0);
+    int face = button ? db_butfont() : sheet ? db_edtfont() : e.bold ? e.bold : db_edtfont();
+    if ((e.type == 'P' || e.edit == 'v') && !text[0])
+        return;   // an empty output field or vertical text shows nothing
+    SelectControlFont(e, text, fs, face);
+
+    RECT r;
+    CtlRect(index, r);
+    if (icon && !picture) {
+        r.left++;
+        r.top++;
+        r.right--;
+        r.bottom -= 2;
+    }
+    int tx, ty;
+    if (e.edit == 'V') {
+        tx = e.x + Round((e.height - fs) / 2.0);
+        ty = e.y + e.charSize - 1;
+    } else {
+        ty = Round(e.y + (e.height - fs) / 2.0);
+        if (e.kind == 15 || e.edit == 'S' || e.edit == 'Z')
+            tx = Round(e.x + (e.width - DrwTextWidth(text)) / 2.0);
+        else if (e.edit == 'R')
+            tx = e.x - 1 + (e.length - (int)strlen(text) + 1) * e.charSize;
+        else
+            tx = e.x - 1 + e.charSize;
+    }
+    bool fixed = index == s.ruler || e.kind == CTL_KIND_MESSAGE || e.keyButton;
+    // A control scrolled under the top band (or above the window) is not painted; fixed ones do not scroll.
+    if (!sheet && !button && !picture && e.edit != 'V' && !fixed && r.top - s.drawY <= s.topBand)
+        return;
+    if (fixed) {
+        OffsetRect(&r, s.drawX, s.drawY);
+        tx += s.drawX;
+        ty += s.drawY;
+    }
+    if (e.edit == 'B')
+        tx += 2 * fs;
+
+    SetBkMode(g_drw.dc, TRANSPARENT);
+    PaintFace(index, e, s, r, tx, ty, fs, text);
+    if (e.type == 'c') {
+        DrwClickMark(index, text, r, fs);
+    } else if (e.type == 'R' || e.type == 'C') {
+        DrwChoiceGroup(index, text, sizeof text);
+    } else if (e.edit == '/' || e.type == 'L') {
+        DrwSetPenStyle(PS_SOLID);
+        DrwLine(r.right, r.top, r.left, r.bottom, 1, 0);
+    } else if (picture) {
+        PaintPicture(e, s, r, text);
+    } else if (e.edit == 'V' || e.edit == 'v') {
+        PaintVertical(e, r, text);
+    } else if (e.edit == 'z' && text[0]) {
+        char postal[CTL_PAINT_TEXT_SIZE + 2];
+        snprintf(postal, sizeof postal, "〒%s", text);
+        DrwText(tx, ty, postal, -1);
+    } else {
+        PaintText(e, s, r, tx, ty, fs, text);
+    }
+    PaintButtonFrame(index, e, s, r, fs);
+    if (e.edit == 'G')
+        PaintSwatch(e, r, fs);
+    if (index == s.ruler)
+        DrwRuler(r.left, r.top, r.right, r.bottom, s.charWidth, 2);
+    DrwSetPenStyle(PS_SOLID);
+}

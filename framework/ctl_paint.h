@@ -1,0 +1,43 @@
+// Painting one control of the control table into the open drawing context: its body (DrwControl), its
+// frame and caption, radio and check groups, the marks of click-cycle controls and button icons.
+// All of them paint controls of the drawing context's paint slot and return nothing.
+#pragma once
+#include "framework/img.h"
+#include <windows.h>
+
+// What the painter reads of the focus and list layers; they keep it current as they are built.
+struct DrwFocusState {
+    int currentControl;    // control that owns the input, -1 none
+    int focusTarget;       // control chosen by the last navigation, -1 none
+    int listReorderMode;   // the list window's reorder mode: 4 while rows are reordered by dragging
+};
+extern DrwFocusState g_drwFocus;
+
+// The control's inner rectangle: x + 1, y + 1, x + width - 2, y + height - 2 (width and height change places
+// for vertical text 'V').
+void CtlRect(int index, RECT &inner);
+// The input mask shown in layout-edit mode for an empty control: one mask character a position by type.
+void CtlInputMask(int index, char *buffer, size_t size);
+// Paints the control's face, its text (the given formatted value or caption) or picture, its marks and its
+// button frame.
+void DrwControl(int index, const char *text);
+
+// ctl_caption.cpp
+// buttonState: the 3D frame kind of an ordinary control (0 sunken, 1 raised); for B and M buttons 2
+// released or 3 pressed.
+void DrwCtlFrame(int index, int buttonState);
+void DrwCtlCaption(int index, const char *title);
+// A radio or check group; value is the control's value (a check group's empty value is filled with '0's).
+void DrwChoiceGroup(int index, char *value, size_t size);
+// A cached image at its own size when width or height is below 1.
+void DrwImage(IKIMAGE image, int x, int y, int width, int height);
+
+// ctl_marks.cpp
+// The mark of a click-cycle control (type 'c') for its value, in the inner rectangle.
+void DrwClickMark(int index, const char *value, const RECT &inner, int fs);
+// The drawn pictures of buttons: CBBOX, LTYPE1-LTYPE5, kind 12, arrow buttons, key-button icons and labels.
+void DrwButtonMarks(int index, const RECT &inner, int fs);
+// "×" / "○" (or the first two items of the control's list) centred in the rectangle; variant 1 swaps them.
+void DrwCheckMarkText(int index, const char *value, int left, int right, int top, int bottom, int variant);
+// The label of a key button in blue under the button, centred on centreX.
+void DrwKeyLabel(int height, int centreX, int bottom, const char *text);

@@ -1,0 +1,232 @@
+// The control painter, captions, groups and marks, drawn into a memory bitmap for slot 0 and read back at
+// chosen points; title rectangles, input masks and display texts from the table.
+#include "common/sys_limits.h"
+#include "framework/ctl.h"
+#include "framework/ctl_paint.h"
+#include "framework/drw.h"
+#include "framework/scr.h"
+#include "framework/scr_paint.h"
+#include "framework/scr_slot.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+constexpr int W = 400, H = 300;
+
+class CtlPaintTest : public testing::Test {
+protected:
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    void SetUp() override
+    {
+        ASSERT_EQ(CtlInit(), 0);
+        ScrResetAllSlots();
+        ScrSlot *s = ScrSlotAt(0);
+        s->state = 1;
+        s->kind = SCR_KIND_MENU;
+        s->charWidth = 8;
+        s->rowPitch = 25;
+        CtlBeginOpen();
+        HDC screen = GetDC(nullptr);
+        memory = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, W, H);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(memory, bitmap);
+        RECT all = {0, 0, W, H};
+        FillRect(memory, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        g_drw.dc = memory;
+        g_drw.paintSlot = 0;
+        DrwSetupDC(nullptr, 0, 0);
+        g_drwFocus = {-1, -1, 0};
+    }
+    void TearDown() override
+    {
+        if (g_drw.createdFont) {
+            SelectObject(memory, g_drw.previousFont);
+            DeleteObject(g_drw.createdFont);
+            g_drw.createdFont = nullptr;
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        g_drw.dc = nullptr;
+        CtlTerm();
+    }
+    // One control of slot 0 at a pixel rectangle; the slot's run grows with it.
+    int Add(char type, char edit, int kind, int x, int y, int width, int height, const char *caption = "",
+            int length = 10)
+    {
+        int index = CtlAdd(caption, "", 0, 0, 0, length, length, 8, type, 0, 0, 0, edit, CTL_ENABLED, 0, kind, 0,
+                           0, "", "");
+        CtlEntry *e = CtlAt(index);
+        e->x = x;
+        e->y = y;
+        e->width = width;
+        e->height = height;
+        ScrSlotAt(0)->controlCount = CtlTotal();
+        return index;
+    }
+    COLORREF At(int x, int y) { return GetPixel(memory, x, y); }
+    // Pixels of the colour inside the rectangle.
+    int Count(int left, int top, int right, int bottom, COLORREF colour)
+    {
+        int n = 0;
+        for (int y = top; y < bottom; y++)
+            for (int x = left; x < right; x++)
+                n += At(x, y) == colour;
+        return n;
+    }
+};
+
+TEST_F(CtlPaintTest, InputMasksByType)
+{
+    struct {
+        char type, edit;
+        int kind, length;
+        const char *mask;
+    } cases[] = {{'K', 'L', 1, 6, "□□□"},   {'N', 'L', 1, 4, "9999"},     {'X', 'z', 1, 9, "XXXXXXX"},
+                 {'T', 'L', 1, 2, "99"},     {'H', 'L', 1, 3, "ｱｱｱ"},      {'P', 'L', 1, 3, "***"},
+                 {'K', 'L', 1, 5, "□□"},     {'X', 'L', CTL_KIND_MESSAGE, 4, ""}};
+    for (auto c : cases) {
+        int index = Add(c.type, c.edit, c.kind, 10, 10, 100, 20, "", c.length);
+        char mask[64];
+        CtlInputMask(index, mask, sizeof mask);
+        EXPECT_STREQ(mask, c.mask) << c.type << c.edit << c.length;   // an odd 'K' length drops the half box
+    }
+}
+
+TEST_F(CtlPaintTest, TitleRectanglesByKindAndCaption)
+{
+    struct {
+        const char *caption;
+        int kind, result, left, top, right, bottom, form;
+    } cases[] = {
+        {"氏名", 1, 4, 60, 40, 97, 59, 1},       // five character widths left, ending 3 before the control
+        {"**番号", 1, 6, 44, 40, 97, 59, 1},     // a '*' before the third byte is no inline mark
+        {"ab*cd", 1, 1, 91, 40, 131, 59, 3},     // inline: the position of the '*' less one
+        {"上", 3, 2, 100, 16, 179, 39, 2},       // above: 2 x 8 + 8 high
+        {"下", 4, 2, 100, 60, 179, 83, 2},
+        {"右", 2, 2, 180, 40, 202, 59, 1},
+        {"無", 5, 0, 0, 0, 0, 0, 0},
+        {"", 1, 0, 0, 0, 0, 0, 0}};
+    for (auto c : cases) {
+        int index = Add('X', 'L', c.kind, 100, 40, 80, 20, c.caption);
+        int l, t, r, b, form;
+        EXPECT_EQ(CtlTitleRect(index, &l, &t, &r, &b, &form), c.result) << c.caption;
+        EXPECT_EQ(l, c.left) << c.caption;
+        EXPECT_EQ(t, c.top) << c.caption;
+        EXPECT_EQ(r, c.right) << c.caption;
+        EXPECT_EQ(b, c.bottom) << c.caption;
+        EXPECT_EQ(form, c.form) << c.caption;
+    }
+}
+
+TEST_F(CtlPaintTest, DisplayTextCutsWithoutSplittingACharacter)
+{
+    int field = Add('K', 'L', 1, 10, 10, 100, 20, "", 3);
+    strcpy(CtlAt(field)->value, "漢字かな");
+    int right = Add('X', 'R', 1, 10, 40, 100, 20, "", 8);
+    strcpy(CtlAt(right)->value, "123456789");
+    CtlAt(right)->displayWidth = 5;
+    int button = Add('B', 'S', 1, 10, 70, 100, 20, "押す", 4);
+    strcpy(CtlAt(button)->join, "結合");
+    char text[64];
+    CtlDisplayText(field, text, sizeof text);
+    EXPECT_STREQ(text, "漢");
+    CtlDisplayText(right, text, sizeof text);
+    EXPECT_STREQ(text, "12345");
+    CtlDisplayText(button, text, sizeof text);
+    EXPECT_STREQ(text, "結合");
+    EXPECT_STREQ(CtlAt(button)->value, "結合");
+}
+
+TEST_F(CtlPaintTest, SwatchShowsTheGraphColourSolidOrHatched)
+{
+    int solid = Add('X', 'G', 1, 20, 20, 60, 30);
+    strcpy(CtlAt(solid)->join, "02");
+    int hatched = Add('X', 'G', 1, 120, 20, 60, 30);
+    strcpy(CtlAt(hatched)->join, "04,03");   // pattern 3: hatch 2
+    DrwControl(solid, "");
+    DrwControl(hatched, "");
+    EXPECT_EQ(At(30, 25), RGB(255, 0, 0));
+    // Hatch lines over the control's grey face.
+    int green = Count(125, 25, 175, 45, RGB(0, 255, 0)), grey = Count(125, 25, 175, 45, RGB(192, 192, 192));
+    EXPECT_GT(green, 50);
+    EXPECT_GT(grey, 50);
+}
+
+TEST_F(CtlPaintTest, CheckAndRadioGroupsMarkTheirChoices)
+{
+    int check = Add('C', 'L', 1, 10, 10, 120, 150);
+    CtlSetList(check, "一,二,三,四");   // four items
+    char value[CTL_VALUE_SIZE] = "";
+    DrwChoiceGroup(check, value, sizeof value);
+    EXPECT_STREQ(value, "0000");
+    EXPECT_STREQ(CtlAt(check)->value, "0000");
+
+    int radio = Add('R', 'L', 1, 200, 10, 120, 180);
+    CtlSetList(radio, "a,b,c,d,e");
+    CtlAt(radio)->backColour = 2;
+    char chosen[8] = "3";
+    DrwChoiceGroup(radio, chosen, sizeof chosen);
+    // Items of pitch 180 / 6 = 30; the first text top is T + (B - T) / 6 - 8, its mark 8 lower.
+    int boxX = 201 + 24, markY = 11 + (188 - 11) / 6 - 8 + 8;
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(At(boxX + 2, markY + 2 + 30 * i) == RGB(255, 0, 0), i == 2) << i;
+}
+
+TEST_F(CtlPaintTest, ClickCycleMarkByValue)
+{
+    int mark = Add('c', 'L', 1, 20, 20, 60, 30);
+    CtlAt(mark)->decimals = 13;
+    DrwControl(mark, "2");
+    RECT r;
+    CtlRect(mark, r);
+    int cx = r.left + (r.right - r.left) / 2, cy = r.top + (r.bottom - r.top) / 2;
+    EXPECT_EQ(At(cx - 8, cy), RGB(0, 0, 255));   // the blue frame around "実"
+
+    int none = Add('c', 'L', 1, 120, 20, 60, 30);
+    CtlAt(none)->decimals = 13;
+    DrwControl(none, "3");
+    EXPECT_EQ(Count(121, 21, 178, 48, RGB(0, 0, 255)), 0);
+}
+
+TEST_F(CtlPaintTest, KeyButtonIconAndLabelOnlyWithoutCaption)
+{
+    ScrSlot *s = ScrSlotAt(0);
+    s->kind = SCR_KIND_LIST;
+    int key = Add('B', 'S', 1, 20, 20, 60, 40);
+    CtlAt(key)->keyButton = 1;
+    CtlAt(key)->returnCode = 112;
+    CtlAt(key)->backColour = 8;
+    DrwControl(key, "");
+    RECT r;
+    CtlRect(key, r);
+    int cx = r.left + (r.right - r.left) / 2, cy = r.top + (r.bottom - r.top) / 2;
+    EXPECT_EQ(At(cx, cy), RGB(255, 0, 0));                              // the left triangle
+    EXPECT_GT(Count(r.left - 10, r.bottom + 8, r.right + 10, r.bottom + 30, RGB(0, 0, 255)), 5);   // "前頁"
+
+    int captioned = Add('B', 'S', 1, 200, 20, 60, 40, "次");
+    CtlAt(captioned)->keyButton = 1;
+    CtlAt(captioned)->returnCode = 113;
+    CtlAt(captioned)->backColour = 8;
+    DrwControl(captioned, "次");
+    CtlRect(captioned, r);
+    EXPECT_EQ(Count(r.left, r.top, r.right, r.bottom, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(Count(r.left - 10, r.bottom + 8, r.right + 10, r.bottom + 30, RGB(0, 0, 255)), 0);
+}
+
+TEST_F(CtlPaintTest, ControlUnderTheTopBandIsNotPaintedButAKeyButtonIs)
+{
+    ScrSlot *s = ScrSlotAt(0);
+    s->topBand = 50;
+    int field = Add('X', 'L', 1, 20, 30, 60, 20);
+    CtlAt(field)->backColour = 2;   // filled red (colour 22) when painted
+    DrwControl(field, "");
+    EXPECT_EQ(Count(20, 30, 80, 50, DrwColorRgb(22)), 0);
+    CtlAt(field)->keyButton = 1;
+    CtlAt(field)->type = 'B';
+    DrwControl(field, "");
+    EXPECT_GT(Count(20, 30, 80, 50, DrwColorRgb(22)), 100);
+}
