@@ -427,8 +427,19 @@ int db_verify(int handle)
     if (db_quotedtable(handle, table, sizeof table) != 0)
         return -1;
     DbPlainStatement(handle);
-    snprintf(g_dbScratch, DB_SQL_SIZE, "select * from %s where 1=0", table);
+    // The first row of key 0 is read, not only described: a connection that has not yet seen another's
+    // change of the table learns it only when a statement runs.
+    char fields[DB_KEYFLD_SIZE], qualified[DB_QKEYFLD_SIZE], last[DB_KEYFLD_SIZE], column[DB_QUOTED_SIZE];
+    snprintf(g_dbScratch, DB_SQL_SIZE, "select * from %s", table);
+    if (db_keyfields(handle, 1, fields, qualified) == 0) {
+        db_lastitem(last, fields);
+        DbQuoteIdent(column, sizeof column, slot.kind, last);
+        DbAppend(g_dbScratch, DB_SQL_SIZE, " where %s=(select min(%s) from %s) order by %s", column, column, table,
+                 qualified);
+    }
     int rc = db_runsql(handle, g_dbScratch, 1);
+    if (rc == 0)
+        SQLFetch(slot.hstmt);
     int present = 0, missing = 0;
     if (rc == 0) {
         SQLSMALLINT columns = 0;
@@ -436,12 +447,12 @@ int db_verify(int handle)
         for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
             bool have = false;
             for (int c = 1; c <= columns && !have; c++) {
-                char column[DB_COLNAME_SIZE];
+                char name[DB_COLNAME_SIZE];
                 SQLSMALLINT type = 0;
                 SQLULEN size = 0;
-                if (SQL_SUCCEEDED(DbDescribe(slot.hstmt, c, column, sizeof column, &type, &size))) {
-                    DbColumnName(column, slot.kind);
-                    have = strcmp(column, g_dbFields[e].name + 2) == 0;
+                if (SQL_SUCCEEDED(DbDescribe(slot.hstmt, c, name, sizeof name, &type, &size))) {
+                    DbColumnName(name, slot.kind);
+                    have = strcmp(name, g_dbFields[e].name + 2) == 0;
                 }
             }
             have ? present++ : missing++;

@@ -224,8 +224,20 @@ int db_bindexec(int handle)
     SQLSetStmtOption(slot.hstmt, SQL_ROWSET_SIZE, 1);
     SQLSetStmtOption(slot.hstmt, SQL_CURSOR_TYPE, SQL_CURSOR_KEYSET_DRIVEN);
     SQLSetStmtOption(slot.hstmt, SQL_CONCURRENCY, SQL_CONCUR_LOCK);
-    if (db_runsql(handle, g_dbSql, 0) != 0)
-        return -1;
+    if (db_runsql(handle, g_dbSql, slot.kind == DB_KIND_SERVER ? 1 : 0) != 0) {
+        if (slot.kind != DB_KIND_SERVER)
+            return -1;
+        // The server driver's keyset cursor keys rows by their row address, which a view has not: a view
+        // is read with a static cursor (and cannot be written through). Any other failure runs again to
+        // be reported.
+        if (strstr(g_dbStatus.message, "\"ctid\"")) {
+            SQLFreeStmt(slot.hstmt, SQL_CLOSE);
+            SQLSetStmtOption(slot.hstmt, SQL_CURSOR_TYPE, SQL_CURSOR_STATIC);
+            SQLSetStmtOption(slot.hstmt, SQL_CONCURRENCY, SQL_CONCUR_READ_ONLY);
+        }
+        if (db_runsql(handle, g_dbSql, 0) != 0)
+            return -1;
+    }
     for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
         DbField &f = g_dbFields[e];
         SQLUSMALLINT column = (SQLUSMALLINT)f.column;

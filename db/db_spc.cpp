@@ -87,8 +87,9 @@ static int db_typeword(const char *word)
     return 0;
 }
 
-// Adds the fields of one field line; -1 when the field table is full.
-static int db_fieldline(int handle)
+// Adds the fields of one field line; -1 when the field table is full, -2 (after its message) for a type
+// word the layer does not know.
+static int db_fieldline(int handle, const char *path)
 {
     DbSlot &slot = g_dbSlots[handle];
     db_tokens(DB_SPC_TOKENS);
@@ -96,8 +97,13 @@ static int db_fieldline(int handle)
     StrCopy(name, sizeof name, s_tokens[2]);
     int type = db_typeword(s_tokens[1]);
     // A blank or cut line names no usable field: it adds nothing.
-    if (!name[0] || !type)
+    if (!name[0] || !s_tokens[1][0])
         return 0;
+    // A field of a type the layer cannot store would be left out of the table without a word.
+    if (!type) {
+        MsgInfo("DATA-BASE", "%s の項目“%s”の型“%s”は使用できません。", path, name, s_tokens[1]);
+        return -2;
+    }
     if (name[0] == '*') {
         MsgInfo("", "未使用項目 [%s:%s]", slot.alias, name);
         name[0] = 'd';
@@ -158,7 +164,13 @@ int SqlTblSet(const char *section, const char *name)
         while (db_readline(file)) {
             if (db_startswith("INDEX") || db_startswith("DATABASE") || db_startswith("END"))
                 break;
-            if (db_fieldline(handle) != 0) {
+            int rc = db_fieldline(handle, path);
+            if (rc == -2) {
+                fclose(file);
+                db_freeslot(handle);
+                return -1;
+            }
+            if (rc != 0) {
                 full = true;   // the definition stays usable with the fields read so far
                 break;
             }

@@ -77,6 +77,7 @@ void DbKindTest::SetUp()
         RecorderScriptAnswer(IDYES);   // the first test creates the database
         int h = db_connect("", db, "T", DB_KIND_SERVER);
         ASSERT_GT(h, 0) << DbBoxes();
+        db_runsql(h, "drop view if exists v1", 1);
         for (const char *table : {"T1", "T2", "T3", "D1", "low", "t1_work"}) {
             std::string drop = std::string("drop table if exists ") + table;
             db_runsql(h, drop.c_str(), 1);
