@@ -2,6 +2,7 @@
 #include "framework/scr_win.h"
 #include "framework/lin.h"
 #include "framework/scr.h"
+#include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
 #include "framework/scrm.h"
 
@@ -49,6 +50,7 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_CLOSE:
     case SCRM_CLOSE: ScrCloseWindow(window); return 0;
     case SCRM_OPEN: LinLoad((int)wparam); return 0;
+    case WM_PAINT: ScrOnPaint(window); return 0;
     case WM_SETFOCUS: ScrOnSetFocus(); return 0;
     }
     return DefWindowProcA(window, message, wparam, lparam);

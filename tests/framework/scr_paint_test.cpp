@@ -1,0 +1,190 @@
+// Whole screens from the painting fixture database (data/screens/PAINT.sql) painted by the framework
+// windows on WM_PAINT under X, captured from the window and probed at chosen points. Each capture is also
+// written as shot_NAME.bmp in the test's folder, to be looked at.
+#include "framework/ctl.h"
+#include "framework/lin.h"
+#include "framework/scr.h"
+#include "framework/scr_open.h"
+#include "framework/scr_paint.h"
+#include "framework/scr_slot.h"
+#include "framework/scr_win.h"
+#include "tests/framework/img_fixtures.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+// The client area of a window as it shows on the screen.
+struct Capture {
+    int width = 0, height = 0;
+    std::string bits;   // 24-bit rows, bottom row first
+    COLORREF At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return CLR_INVALID;
+        int row = (width * 3 + 3) & ~3;
+        const unsigned char *p = (const unsigned char *)bits.data() + (height - 1 - y) * row + x * 3;
+        return RGB(p[2], p[1], p[0]);
+    }
+};
+
+static Capture CaptureWindow(HWND window, const char *shot)
+{
+    Capture c;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    RECT client;
+    GetClientRect(window, &client);
+    c.width = client.right;
+    c.height = client.bottom;
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), c.width, c.height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, c.width, c.height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    int row = (c.width * 3 + 3) & ~3;
+    c.bits.assign((const char *)bits, (size_t)row * c.height);
+    BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof info.bmiHeader + c.bits.size()), 0, 0,
+                             sizeof file + sizeof info.bmiHeader};
+    if (FILE *out = fopen(shot, "wb")) {
+        fwrite(&file, sizeof file, 1, out);
+        fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+        fwrite(c.bits.data(), 1, c.bits.size(), out);
+        fclose(out);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return c;
+}
+
+static bool Near(COLORREF a, COLORREF b, int tolerance = 24)
+{
+    return abs(GetRValue(a) - GetRValue(b)) <= tolerance && abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+class ScrPaintTest : public testing::Test {
+protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    void SetUp() override
+    {
+        RecorderInstall();
+        RecorderClear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
+        std::string folder = TestFolder("scr_paint_run");
+        ASSERT_TRUE(CopyFileA((from + "PAINT.mdb").c_str(), (folder + "\\PAINT.mdb").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        SetCurrentDirectoryA(folder.c_str());
+        ASSERT_TRUE(TestWriteFile("BG.BMP", BmpColour(Picture(30, std::string(60, 'b')))));
+        Picture pic;
+        for (int y = 0; y < 30; y++)
+            pic.push_back(std::string(30, y < 15 ? 'r' : 'g'));
+        ASSERT_TRUE(TestWriteFile("PIC.BMP", BmpColour(pic)));
+        // A visible main window, out of the way: menus then open in the menu window.
+        main = CreateWindowA("STATIC", "main", WS_POPUP | WS_VISIBLE, 1260, 1000, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+        ASSERT_EQ(ScrStartup(main), 0);
+    }
+    void TearDown() override
+    {
+        ScrShutdown();
+        DestroyWindow(main);
+        SetCurrentDirectoryA(saved);
+    }
+    int Open(const char *screen)
+    {
+        if (ScrOpenByName("", "PAINT", screen, -1, -1, "") != 0)
+            return -1;
+        return ScrSlotOfWindow(ScrWindow(SCRW_MEN));
+    }
+    std::string Boxes()
+    {
+        std::string all;
+        for (auto &b : RecorderBoxes())
+            all += b.caption + "|" + b.text + "\n";
+        return all;
+    }
+    void SetValue(int slot, const char *name, const char *value)
+    {
+        CtlEntry *e = CtlAt(CtlIndexInSlot(slot, name));
+        ASSERT_NE(e, nullptr) << name;
+        snprintf(e->value, sizeof e->value, "%s", value);
+    }
+};
+
+TEST_F(ScrPaintTest, RuledLinesOverTheBackgroundAndPaper)
+{
+    int slot = Open("RULED");
+    ASSERT_GE(slot, 0) << Boxes();
+    EXPECT_EQ(ScrSlotAt(slot)->lineCount, 8);
+    Capture c = CaptureWindow(ScrWindow(SCRW_MEN), "..\\shot_ruled.bmp");
+    ASSERT_GT(c.width, 400);
+    ASSERT_GT(c.height, 300);
+    EXPECT_TRUE(Near(c.At(20, 20), RGB(0, 0, 255))) << std::hex << c.At(20, 20);   // the background picture
+    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0));      // a rule of size 2: its line and the copy above it
+    EXPECT_EQ(c.At(100, 59), RGB(0, 0, 0));
+    EXPECT_EQ(c.At(320, 150), RGB(0, 0, 0));     // a vertical rule
+    EXPECT_EQ(c.At(100, 100), RGB(100, 100, 100));   // the sunken box: its shadow side
+    EXPECT_EQ(c.At(100, 240), RGB(0, 255, 0));   // the cut-out frame
+    EXPECT_NE(c.At(100, 80), RGB(0, 0, 0));      // style C is kept, not painted
+    EXPECT_NE(c.At(100, 90), RGB(0, 0, 0));      // a line at x 0 is painted nowhere
+    int black = 0;
+    for (int x = 30; x < 300; x++)
+        black += c.At(x, 220) == RGB(0, 0, 0);
+    EXPECT_GT(black, 60);    // dotted: some of the pixels
+    EXPECT_LT(black, 230);
+    // The paper outline of "CD横" (436 x 264) from (0, 8): white on its top, grey on its bottom edge.
+    EXPECT_EQ(c.At(200, 8), RGB(255, 255, 255));
+    EXPECT_EQ(c.At(200, 8 + 264), RGB(100, 100, 100));
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrPaintTest, EveryControlKindOnOneScreen)
+{
+    int slot = Open("ALLCTL");
+    ASSERT_GE(slot, 0) << Boxes();
+    SetValue(slot, "NAME", "山田太郎");
+    SetValue(slot, "KANA", "ヤマダ");
+    SetValue(slot, "AMT", "1234");
+    SetValue(slot, "PW", "secret");
+    SetValue(slot, "ZIP", "100-0001");
+    SetValue(slot, "OUT", "出力値");
+    SetValue(slot, "QTY", "12");
+    SetValue(slot, "SUNK", "凹の値");
+    SetValue(slot, "RAD", "2");
+    SetValue(slot, "CHK", "101");
+    SetValue(slot, "CYC", "2");
+    SetValue(slot, "CYC2", "1");
+    SetValue(slot, "VT", "縦書き");
+    Capture c = CaptureWindow(ScrWindow(SCRW_MEN), "..\\shot_allctl.bmp");
+    const CtlEntry *sw = CtlAt(CtlIndexInSlot(slot, "SW"));
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(c.At(sw->x + 4, sw->y + sw->height / 2), RGB(255, 0, 0));   // the swatch of graph colour 2
+    const CtlEntry *cyc = CtlAt(CtlIndexInSlot(slot, "CYC"));
+    int cx = cyc->x + 1 + (cyc->width - 3) / 2, cy = cyc->y + 1 + (cyc->height - 3) / 2;
+    EXPECT_EQ(c.At(cx - 8, cy), RGB(0, 0, 255));   // the frame of "実"
+    const CtlEntry *pic = CtlAt(CtlIndexInSlot(slot, "PIC"));
+    EXPECT_TRUE(Near(c.At(pic->x + 4, pic->y + 4), RGB(255, 0, 0))) << std::hex << c.At(pic->x + 4, pic->y + 4);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrPaintTest, MenuOfButtons)
+{
+    int slot = Open("PMENU");
+    ASSERT_GE(slot, 0) << Boxes();
+    Capture c = CaptureWindow(ScrWindow(SCRW_MEN), "..\\shot_menu.bmp");
+    const CtlEntry *b = CtlAt(CtlIndexInSlot(slot, "BTN2"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(c.At(b->x + 6, b->y + b->height / 2), RGB(100, 130, 230));   // colour 5 + 20 fills the face
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
