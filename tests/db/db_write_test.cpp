@@ -38,7 +38,12 @@ TEST_P(DbKindTest, WritesAreSeenFromAnotherConnection)
     ASSERT_EQ(Add(h, "A001", "O'Brien", 1, 100000, 1.25, 'a'), 0) << DbBoxes();
     ASSERT_EQ(Add(h, "C003", "", 3, 300000, -3.5, 'c'), 0) << DbBoxes();
     EXPECT_STREQ(db_getstr(h, "CODE"), "C003");   // the buffer keeps what was written
-    EXPECT_EQ(Codes(this), "A001;B002;C003;");
+    // A text longer than its column is cut to the column, never refused half-way.
+    ASSERT_EQ(Add(h, "D004XYZ", "一二三四五六七八九十壱弐参", 4, 4, 4, 'd'), 0) << DbBoxes();
+    EXPECT_EQ(Codes(this), "A001;B002;C003;D004;");
+    ASSERT_EQ(db_ksearch(h, "D004", 0), 0);
+    EXPECT_STREQ(db_getstr(h, "NAME"), "一二三四五六七八九十");
+    ASSERT_EQ(db_delete(h), 0);
 
     int other = Open("T1");
     ASSERT_GT(other, 0);
