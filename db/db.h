@@ -222,3 +222,12 @@ void db_copyrec(int target, int source);
 void db_copyname(int target, int source);
 // Adds every source row (key 0 order) to the target; 0, or -1 when a write failed.
 int db_copytbl(int source, int target);
+
+// ---- Table conversion (source opened without creation; log "<source>.cnv" in the current folder) ----
+int db_openconv(const char *folder, const char *database, const char *table, int kind, const char *spc,
+                const char *format, ...);
+void db_convfix(const char *name, const char *value);        // at most 5 pairs
+void db_convren(const char *target, const char *source);     // at most 20 pairs
+// Updates the target row of the same key or adds one, for every source row; 0, or -1 when the log
+// cannot be made or a write failed.
+int db_convert(int target, const char *targetKey, int source, const char *sourceKey);

@@ -234,3 +234,49 @@ TEST_P(DbKindTest, CopyTableAddsEveryRowByName)
     db_close(dst);
     db_close(src);
 }
+
+// A conversion updates the rows whose key exists and adds the others, renamed and fixed fields included,
+// and logs the map once.
+TEST_P(DbKindTest, ConversionUpdatesOrAddsByKey)
+{
+    Write("T3.SPC", "FIELD\n\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n\"n\",\"char*\",\"NAME2\",20,0,0,\"\",20\n"
+                    "\"q\",\"int\",\"QTY\",0,0,0,\"\",5\n\"f\",\"char*\",\"FIX\",4,0,0,\"\",4\n"
+                    "INDEX\n\"CODE\",\"\"\nEND\n");
+    int src = Open("T1");
+    ASSERT_GT(src, 0);
+    ASSERT_EQ(Add(src, "A", "表ソ", 1, 1, 1, 'x'), 0) << DbBoxes();
+    ASSERT_EQ(Add(src, "B", "b", 2, 2, 2, 'y'), 0) << DbBoxes();
+    db_close(src);
+    int dst = Open("T3");
+    ASSERT_GT(dst, 0) << DbBoxes();
+    db_clear(dst);
+    db_setstr(dst, "CODE", "A");
+    db_setstr(dst, "NAME2", "old");
+    ASSERT_EQ(db_write(dst), 0) << DbBoxes();
+
+    src = db_openconv("", db, "T1", kind(), "T1", "");
+    ASSERT_GT(src, 0) << DbBoxes();
+    db_convren("NAME2", "NAME");
+    db_convfix("FIX", "固定");
+    ASSERT_EQ(db_convert(dst, "CODE", src, "CODE"), 0) << DbBoxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    ASSERT_EQ(db_tfind(dst, 0), 0);
+    EXPECT_STREQ(db_getstr(dst, "NAME2"), "表ソ");
+    EXPECT_EQ(db_getint(dst, "QTY"), 1);
+    EXPECT_STREQ(db_getstr(dst, "FIX"), "固定");
+    ASSERT_EQ(db_nread(dst), 0);
+    EXPECT_STREQ(db_getstr(dst, "CODE"), "B");
+    EXPECT_EQ(db_nread(dst), -1);
+    FILE *log = fopen("T1.cnv", "rb");
+    ASSERT_NE(log, nullptr);
+    char text[512] = "";
+    text[fread(text, 1, sizeof text - 1, log)] = '\0';
+    fclose(log);
+    EXPECT_EQ(std::string(text), "[T1]→[T3]\r\n"
+                                 "  CODE      →CODE      \r\n"
+                                 "* NAME      →NAME2     \r\n"
+                                 "  QTY       →QTY       \r\n"
+                                 "*             FIX       ＝固定\r\n");
+    db_close(src);
+    db_close(dst);
+}
