@@ -276,6 +276,10 @@ static void ScrSlotFromDef(ScrSlot &s, const ScrDef &d, int key, int openMode, i
     s.scrtrnFlag = d.trans == '1' ? 1 : 0;
     s.borateFlag = (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD) && d.borate == 1 ? 1 : 0;
     ScrSetMetrics(s, d, displayClass);
+    if (s.kind == SCR_KIND_SHEET && g_shtGeometry.rowPitch > 0 && g_shtGeometry.charWidth > 0) {
+        s.rowPitch = g_shtGeometry.rowPitch;   // a sheet takes the sheet window's metrics
+        s.charWidth = g_shtGeometry.charWidth;
+    }
     ScrSetKeyDigits(s, d, key);
     s.listSubKind = ScrListSubKind(type, s.listCFlag);
     if (Is(type, "ｾｯﾄE"))
@@ -396,6 +400,11 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     char specFile[SCR_TABLE_SIZE], table[SCR_TABLE_SIZE];
     int vFlag = ScrSplitTable(d, table, specFile);
     ScrSlotFromDef(s, d, key, openMode, displayClass);
+    if (s.kind == SCR_KIND_CARD && ScrIsRelvan()) {   // RELVAN carries no card window
+        MsgInfo("", "カード形式プログラムは、リンクされていません。");
+        undo.run();
+        return -1;
+    }
     SendMessageA(ScrMainWindow(), SCRM_BUILD, (WPARAM)s.callerKey, 0);
     s.ownerWindow = owner ? owner : GetActiveWindow();
     ScrHandOver(s, d, condition, vFlag);

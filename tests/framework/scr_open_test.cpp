@@ -346,3 +346,15 @@ TEST_F(ScrOpenTest, ListsThatCannotBeBuiltAreNotOpened)
         EXPECT_STREQ(LstGetBinding().table, "");
     }
 }
+
+TEST_F(ScrOpenTest, RelvanHasNoCardScreens)
+{
+    ScrSetRelvan(true);
+    RecorderClear();
+    EXPECT_EQ(Open("CARD1"), -1);
+    ScrSetRelvan(false);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "カード形式プログラムは、リンクされていません。");
+    EXPECT_EQ(CtlTotal(), 0);
+    EXPECT_EQ(ScrSlotAt(0)->state, SCR_SLOT_FREE);
+}
