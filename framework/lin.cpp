@@ -192,26 +192,68 @@ static bool LinWorthSaving(const LinEntry &e, int charWidth)
     return abs(e.x2 - e.x1) >= charWidth || abs(e.y2 - e.y1) >= charWidth;
 }
 
-int LinSave()
+// Replaces the screen's rows of S_LINE by the lines worth saving, numbered "001" upward.
+static int LinSaveTable(int slot, const ScrSlot &s)
 {
-    int slot = ScrCurrentSlot();
-    ScrSlot *s = ScrSlotAt(slot);
-    if (!s || !s->formFile[0])
-        return -1;   // the database store is written once the database layer writes rows
+    char literal[2 * SCR_CODE_SIZE + 1], sql[64 + sizeof literal];
+    if (DbEscapeLiteral(literal, sizeof literal, s.screenCode) != 0)
+        return -1;
+    int table = LinOpenTable(s);
+    if (table < 0)
+        return -1;
+    snprintf(sql, sizeof sql, "delete from S_LINE where SCRCODE='%s'", literal);
+    int rc = db_exec(table, sql);
+    char code[4] = "001";
+    for (int n = 0; rc == 0 && LinAt(slot, n); n++) {
+        const LinEntry &e = *LinAt(slot, n);
+        if (!LinWorthSaving(e, s.charWidth))
+            continue;
+        const char style[2] = {e.style, '\0'};
+        db_clear(table);
+        db_setstr(table, "SCRCODE", s.screenCode);
+        db_setstr(table, "LINCODE", code);
+        db_setstr(table, "LINSTYLE", style);
+        db_setint(table, "LINSIZE", e.size);
+        db_setlong(table, "LINX1", e.x1);
+        db_setlong(table, "LINY1", e.y1);
+        db_setlong(table, "LINX2", e.x2);
+        db_setlong(table, "LINY2", e.y2);
+        rc = db_write(table);
+        StrIncDigits(code);
+    }
+    db_close(table);
+    return rc == 0 ? 0 : -1;
+}
+
+static int LinSaveFile(int slot, const ScrSlot &s)
+{
     char path[MAX_PATH];
-    LinProgramPath(path, sizeof path, s->formFile);
+    LinProgramPath(path, sizeof path, s.formFile);
     FILE *file = fopen(path, "w");   // text mode: Windows line ends
     if (!file) {
-        MsgInfo("", "ﾌｫｰﾏｯﾄﾌｧｲﾙ“%s”をｵｰﾌﾟﾝできません。", s->formFile);
+        MsgInfo("", "ﾌｫｰﾏｯﾄﾌｧｲﾙ“%s”をｵｰﾌﾟﾝできません。", s.formFile);
         return -1;
     }
     for (int n = 0; LinAt(slot, n); n++) {
         const LinEntry &e = *LinAt(slot, n);
-        if (LinWorthSaving(e, s->charWidth))
+        if (LinWorthSaving(e, s.charWidth))
             fprintf(file, "%c,%d,%d,%d,%d,%d\n", e.style, e.size, e.x1, e.y1, e.x2, e.y2);
     }
     fclose(file);
     return 0;
+}
+
+int LinSave()
+{
+    int slot = ScrCurrentSlot();
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return -1;
+    if (s->formFile[0])
+        return LinSaveFile(slot, *s);
+    if (s->defDatabase[0] && s->kind != SCR_KIND_SHEET)
+        return LinSaveTable(slot, *s);
+    return -1;
 }
 
 void ScrSetFormFile(int slot, const char *name)

@@ -6,6 +6,7 @@
 #include "framework/ctl_layout.h"
 #include "framework/lin.h"
 #include "framework/scr.h"
+#include "framework/scr_paint.h"
 #include "framework/scr_win.h"
 #include "framework/scrm.h"
 #include "ocr/sht_state.h"
@@ -270,6 +271,7 @@ static int ScrTakeSlot(int callerKey)
     }
     s_slots[slot].state = 1;
     s_slots[slot].callerKey = callerKey;
+    ScrGridSnap = 1;   // every open starts with the grid snapping
     return slot;
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-constexpr int W = 400, H = 300;
+constexpr int W = 800, H = 300;
 
 class CtlPaintTest : public testing::Test {
 protected:
@@ -229,4 +229,32 @@ TEST_F(CtlPaintTest, ControlUnderTheTopBandIsNotPaintedButAKeyButtonIs)
     CtlAt(field)->type = 'B';
     DrwControl(field, "");
     EXPECT_GT(Count(20, 30, 80, 50, DrwColorRgb(22)), 100);
+}
+
+TEST_F(CtlPaintTest, PaperOutlinesAndTheLayoutGrid)
+{
+    ScrSlot *s = ScrSlotAt(0);
+    s->pageCode = 4;   // "A4横": two pages of 712 x 1008 from (left margin, top)
+    s->topMargin = 8;
+    ScrPaint(nullptr, 0);
+    EXPECT_EQ(At(100, 8), RGB(255, 255, 255));   // the raised top edge of the first page
+    EXPECT_EQ(At(750, 8), RGB(255, 255, 255));   // and of the second
+    EXPECT_EQ(At(712, 100), RGB(255, 255, 255)); // the second page's left edge
+    EXPECT_EQ(At(100, 100), RGB(255, 255, 255)); // nothing inside: the paper is not filled
+
+    s->pageCode = 3;   // "A4縦", in layout-edit mode: dotted rows every pitch below the top, red while snapping
+    s->layoutEdit = true;
+    struct {
+        int snap;
+        COLORREF colour;
+    } cases[] = {{1, RGB(255, 0, 0)}, {0, RGB(0, 255, 255)}};
+    for (auto c : cases) {
+        ScrGridSnap = c.snap;
+        ScrPaint(nullptr, 0);
+        int dots = Count(10, 33, 400, 34, c.colour);
+        EXPECT_GT(dots, 50) << c.snap;
+        EXPECT_LT(dots, 390) << c.snap;
+        EXPECT_EQ(At(504, 100), c.colour) << c.snap;   // the page's centre line
+    }
+    ScrGridSnap = 1;
 }

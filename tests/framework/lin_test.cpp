@@ -1,5 +1,6 @@
 // Ruled lines: the line file and S_LINE into the shared table of 300, the runs of several screens, saving.
 #include "common/sys_limits.h"
+#include "db/db.h"
 #include "framework/lin.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
@@ -7,6 +8,7 @@
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 class LinTest : public testing::Test {
@@ -159,4 +161,27 @@ TEST_F(LinTest, ScreenDatabaseLinesOfThatScreenInCodeOrder)
     ASSERT_EQ(LinLoad(1), 0);
     EXPECT_EQ(ScrSlotAt(1)->lineCount, 0);
     EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(LinTest, SavingToTheScreenDatabaseReplacesThatScreensRows)
+{
+    Take(0, "", "PAINT", "P01");
+    ScrSlotAt(0)->charWidth = 8;
+    ScrSetCurrentSlot(0);
+    ASSERT_EQ(LinLoad(0), 0);
+    LinAt(0, 0)->x1 = 0;    // no longer worth saving
+    LinAt(0, 1)->y2 = 170;
+    ASSERT_EQ(LinSave(), 0) << Boxes();
+    ASSERT_EQ(LinSave(), 0) << Boxes();   // twice gives the same rows
+    ASSERT_EQ(LinLoad(0), 0);
+    EXPECT_EQ(Lines(0), "L,8,20,100,300,170;C,1,40,40,40,90;");
+    int table = db_open(folder.c_str(), "PAINT", "S_LINE", DB_KIND_JET, "FSCRTBL3.SPC", "LINTBL", "");
+    ASSERT_GT(table, 0);
+    std::string rows;
+    for (int rc = db_toppos(table, "SCRCODE, LINCODE"); rc == 0; rc = db_nread(table))
+        if (strncmp(db_getstr(table, "SCRCODE"), "P0", 2) == 0)
+            rows += std::string(db_getstr(table, "SCRCODE")) + db_getstr(table, "LINCODE") + ";";
+    db_close(table);
+    EXPECT_EQ(rows, "P01001;P01002;P02001;");   // another screen's line stays
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
