@@ -258,3 +258,23 @@ TEST_F(CtlPaintTest, PaperOutlinesAndTheLayoutGrid)
     }
     ScrGridSnap = 1;
 }
+
+TEST_F(CtlPaintTest, FontDescriptionsAndShrinkingButtonCaptions)
+{
+    struct {
+        const char *join;
+        int face, weight;
+    } cases[] = {{"PG6", 3, 600}, {"_G7", 1, 700}, {"EH4", 4, 400}, {"XY5", 0, FW_NORMAL}, {"PG", 0, FW_NORMAL}};
+    for (auto c : cases) {
+        int index = Add('X', 'L', 1, 10, 10, 200, 24);
+        strcpy(CtlAt(index)->join, c.join);
+        DrwControl(index, "字");
+        EXPECT_EQ(g_drw.fontFace, c.face) << c.join;
+        EXPECT_EQ(g_drw.fontWeight, c.weight) << c.join;
+    }
+    // A caption wider than its button: the font shrinks a pixel at a time until it fits.
+    int button = Add('B', 'S', 1, 10, 60, 60, 24, "", 4);
+    DrwControl(button, "とても長いボタンの名前");
+    EXPECT_LT(g_drw.fontHeight, 15);
+    EXPECT_LE(DrwTextWidth("とても長いボタンの名前"), 60 - g_drw.fontHeight + 4);
+}
