@@ -41,6 +41,8 @@ static int db_coltext(char *dest, size_t size, int kind, const DbField &f)
     return DbColumnText(dest, size, kind, f.name + 2, f.type, f.width);   // without the slot prefix
 }
 
+static int db_indexsql(int handle, int key);
+
 int db_create(int handle, const char *table)
 {
     DbSlot &slot = g_dbSlots[handle];
@@ -75,42 +77,65 @@ int db_create(int handle, const char *table)
         MsgInfo("DATA-BASE", "[%s]", g_dbScratch);
         return -1;
     }
-    int result = db_runsql(handle, g_dbScratch, 0);
-    if (result == -1)
-        return -1;
-    if (result == 1)
-        return 0;   // the table exists: no index either
-    for (int k = 0; k < slot.keycount; k++)
-        db_mkindex(handle, k);
-    return 0;
+    // The table and its indexes are made together or not at all: a table left without its indexes
+    // would never be made again.
+    DbBeginWork(handle);
+    int result = DbStep(handle, 1, g_dbScratch, true);
+    if (result != 0) {
+        DbEndWork(handle, false);
+        return result == 1 ? 0 : -1;   // 1: the table exists, and no index is made either
+    }
+    for (int k = 0; k < slot.keycount; k++) {
+        if (db_indexsql(handle, k) < 0 || (g_dbScratch[0] && DbStep(handle, k + 2, g_dbScratch, false) != 0)) {
+            DbEndWork(handle, false);
+            return -1;
+        }
+    }
+    return DbEndWork(handle, true);
 }
 
-int db_mkindex(int handle, int key)
+// Builds the statement of key k's index into the scratch SQL (empty for key 0, the primary key).
+// 0, or -1 after the message for a key that does not exist or a statement that does not fit.
+static int db_indexsql(int handle, int key)
 {
     DbSlot &slot = g_dbSlots[handle];
+    g_dbScratch[0] = '\0';
     char fields[DB_KEYFLD_SIZE], qualified[DB_QKEYFLD_SIZE];
     if (db_keyfields(handle, key + 1, fields, qualified) != 0) {
         MsgInfo("DATA-BASE", "%d 番のｲﾝﾃﾞｯｸｽは存在しません。", key);
-        return 0;
+        return -1;
     }
     if (key == 0)
         return 0;   // key 0 is the table's primary key
     char table[DB_QUOTED_SIZE], index[DB_QUOTED_SIZE + 16];
-    DbQuoteIdent(table, sizeof table, slot.kind, slot.table);
-    DbIndexName(index, sizeof index, slot.kind, slot.table, key);
-    snprintf(g_dbScratch, DB_SQL_SIZE, "create index %s on %s(", index, table);
+    int rc = DbQuoteIdent(table, sizeof table, slot.kind, slot.table) |
+             DbIndexName(index, sizeof index, slot.kind, slot.table, key);
+    rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, "create index %s on %s(", index, table);
     for (int start = 0, n = (int)strlen(fields); start < n;) {
         int end = start;
         while (end < n && fields[end] != ',')
             end++;
         char field[DB_KEYFLD_SIZE], column[DB_QUOTED_SIZE];
         snprintf(field, sizeof field, "%.*s", end - start, fields + start);
-        DbQuoteIdent(column, sizeof column, slot.kind, field);
-        DbAppend(g_dbScratch, DB_SQL_SIZE, "%s%s", start ? "," : "", column);
+        rc |= DbQuoteIdent(column, sizeof column, slot.kind, field);
+        rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, "%s%s", start ? "," : "", column);
         start = end + 1;
     }
-    DbAppend(g_dbScratch, DB_SQL_SIZE, ")");
-    return db_runsql(handle, g_dbScratch, 0) == -1 ? -1 : 0;
+    rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, ")");
+    if (rc != 0) {
+        MsgInfo("DATA-BASE", "[%s]", g_dbScratch);
+        return -1;
+    }
+    return 0;
+}
+
+int db_mkindex(int handle, int key)
+{
+    if (db_indexsql(handle, key) != 0)
+        return -1;
+    if (!g_dbScratch[0])
+        return 0;
+    return db_runsql(handle, g_dbScratch, 0) == -1 ? -1 : 0;   // 1: the index is there already
 }
 
 int db_relcreated(int handle)

@@ -110,7 +110,13 @@ int DbColumnText(char *dest, size_t size, int kind, const char *name, int type, 
 // Closes the slot's cursor and makes its statement a plain forward one, so that a statement run once
 // takes no row locks (db_bindexec sets the cursor options again).
 void DbPlainStatement(int handle);
-// Tests: the step of a table rebuild that fails as if its statement had (0: none).
+// One transaction over several statements on a slot's connection: DbBeginWork, then DbStep for each
+// statement (step 1, 2 ...), then DbEndWork: commit (0, or -1 after its message) or roll back.
+void DbBeginWork(int handle);
+int DbEndWork(int handle, bool commit);
+// Runs step n: 0 or -1 (with ignoreExisting, db_runsql's own result: 1 for a table that exists).
+int DbStep(int handle, int step, const char *sql, bool ignoreExisting);
+// Tests: the step of a creation or table rebuild that fails as if its statement had (0: none).
 extern int g_dbFailStep;
 // Index names: the databases here name indexes per database, so the table's name is part of them.
 int DbIndexName(char *dest, size_t size, int kind, const char *table, int key);

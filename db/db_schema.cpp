@@ -68,7 +68,9 @@ static void db_autocommit(int handle, bool on)
     SQLSetConnectOption(g_dbSlots[handle].hdbc, SQL_AUTOCOMMIT, on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
 }
 
-static int db_endtran(int handle, bool commit)
+void DbBeginWork(int handle) { db_autocommit(handle, false); }
+
+int DbEndWork(int handle, bool commit)
 {
     DbSlot &slot = g_dbSlots[handle];
     SQLFreeStmt(slot.hstmt, SQL_CLOSE);
@@ -85,28 +87,29 @@ static int db_endtran(int handle, bool commit)
     return 0;
 }
 
-// Step n of a change; a test may make it fail as its statement would.
-static int db_step(int handle, int step, const char *sql)
+int DbStep(int handle, int step, const char *sql, bool ignoreExisting)
 {
     if (g_dbFailStep == step) {
         MsgInfo("DATA-BASE", "[%s]", sql);
         return -1;
     }
+    if (ignoreExisting)
+        return db_runsql(handle, sql, 0);
     return db_run(handle, sql);
 }
 
 // Runs the statements (each ended by '\0', the list by an empty one) in one transaction.
 static int db_runall(int handle, const char *statements)
 {
-    db_autocommit(handle, false);
+    DbBeginWork(handle);
     int step = 1;
     for (const char *sql = statements; *sql; sql += strlen(sql) + 1, step++) {
-        if (db_step(handle, step, sql) != 0) {
-            db_endtran(handle, false);
+        if (DbStep(handle, step, sql, false) != 0) {
+            DbEndWork(handle, false);
             return -1;
         }
     }
-    return db_endtran(handle, true);
+    return DbEndWork(handle, true);
 }
 
 // Appends one statement to a list for db_runall; -1 when the list is full.

@@ -29,6 +29,16 @@ static const char *const FILLED = "A=表ソ/1;B=O'Brien/2;";
 
 TEST_P(DbKindTest, TablesOfOneDefinitionGetTheirOwnIndexes)
 {
+    // A table whose index cannot be made is not left behind without it.
+    g_dbFailStep = 3;   // the index of key 1
+    EXPECT_EQ(Open("T2"), -1);
+    g_dbFailStep = 0;
+    EXPECT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(db_openx("", db, "T2", kind(), "", "", ""), -1);
+    EXPECT_EQ(g_dbStatus.tableMissing, -1);
+    EXPECT_TRUE(DbAllSlotsFree());
+    RecorderClear();
+
     int a = Open("T1"), b = Open("T2");
     ASSERT_GT(a, 0) << DbBoxes();
     ASSERT_GT(b, 0) << DbBoxes();
