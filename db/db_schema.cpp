@@ -216,29 +216,22 @@ struct DbColumn {
     char decl[DB_NAME_SIZE];   // the declared type
     int pk;                    // position in the primary key, 0 when not in it
 };
+static DbColumn s_columns[DB_MAX_COLUMNS];
+static int s_columnCount;
 
-static int db_rebuild(int handle, const char *name, int type, int width, bool drop)
+// Reads the table's columns as the file database declares them; -1 after a message.
+static int db_filecolumns(int handle, const char *table, const char *name)
 {
     DbSlot &slot = g_dbSlots[handle];
-    char table[DB_QUOTED_SIZE], work[DB_QUOTED_SIZE + 8], literal[DB_QUOTED_SIZE];
-    char workName[DB_NAME_SIZE + 16];
-    snprintf(workName, sizeof workName, "%s_work", slot.table);
-    if (db_quotedtable(handle, table, sizeof table) != 0 ||
-        DbQuoteIdent(work, sizeof work, slot.kind, workName) != 0 ||
-        DbEscapeLiteral(literal, sizeof literal, slot.table) != 0)
-        return -1;
-
-    // The columns as they are, and the statements of the indexes.
-    static DbColumn columns[DB_MAX_COLUMNS];
-    int count = 0;
+    s_columnCount = 0;
     bool found = false;
     DbPlainStatement(handle);
     snprintf(g_dbScratch, DB_SQL_SIZE, "pragma table_info(%s)", table);
     if (db_run(handle, g_dbScratch) != 0)
         return -1;
     SQLLEN length;
-    while (count < DB_MAX_COLUMNS && SQL_SUCCEEDED(SQLFetch(slot.hstmt))) {
-        DbColumn &c = columns[count];
+    while (s_columnCount < DB_MAX_COLUMNS && SQL_SUCCEEDED(SQLFetch(slot.hstmt))) {
+        DbColumn &c = s_columns[s_columnCount++];
         SQLWCHAR text[DB_NAME_SIZE];
         SQLINTEGER pk = 0;
         text[0] = 0;
@@ -249,38 +242,38 @@ static int db_rebuild(int handle, const char *name, int type, int width, bool dr
         StrCopy(c.decl, sizeof c.decl, StrFromWide((const wchar_t *)text).c_str());
         SQLGetData(slot.hstmt, 6, SQL_C_SLONG, &pk, sizeof pk, &length);
         c.pk = (int)pk;
-        if (strcmp(c.name, name) == 0)
-            found = true;
-        count++;
+        found = found || strcmp(c.name, name) == 0;
     }
     SQLFreeStmt(slot.hstmt, SQL_CLOSE);
     if (!found) {
         MsgInfo("DATA-BASE", "フィールド“%s”は、テーブル“%s”に存在しません。", name, slot.table);
         return -1;
     }
+    return 0;
+}
 
-    static char list[DB_SQL_SIZE * 4];
+// Appends the new table's CREATE and the copy of the rows to the statement list; -1 when they do not fit
+// or no column would be left.
+static int db_rebuildsql(int handle, char *list, size_t size, size_t *used, const char *table, const char *work,
+                         const char *name, int type, int width, bool drop)
+{
+    DbSlot &slot = g_dbSlots[handle];
     static char create[DB_SQL_SIZE], names[DB_SQL_SIZE], key[DB_SQL_SIZE];
-    size_t used = 0;
-    list[0] = '\0';
     snprintf(create, sizeof create, "create table %s (", work);
     names[0] = key[0] = '\0';
     int rc = 0, kept = 0;
-    for (int pos = 1; pos <= count; pos++) {   // the primary key in its own order
-        for (int i = 0; i < count; i++) {
-            if (columns[i].pk != pos || (drop && strcmp(columns[i].name, name) == 0))
-                continue;
-            char quoted[DB_QUOTED_SIZE];
-            rc |= DbQuoteIdent(quoted, sizeof quoted, slot.kind, columns[i].name);
-            rc |= DbAppend(key, sizeof key, "%s%s", key[0] ? "," : "", quoted);
-        }
-    }
-    for (int i = 0; i < count; i++) {
-        const DbColumn &c = columns[i];
+    char quoted[DB_QUOTED_SIZE];
+    for (int pos = 1; pos <= s_columnCount; pos++)   // the primary key in its own order
+        for (int i = 0; i < s_columnCount; i++)
+            if (s_columns[i].pk == pos && !(drop && strcmp(s_columns[i].name, name) == 0)) {
+                rc |= DbQuoteIdent(quoted, sizeof quoted, slot.kind, s_columns[i].name);
+                rc |= DbAppend(key, sizeof key, "%s%s", key[0] ? "," : "", quoted);
+            }
+    for (int i = 0; i < s_columnCount; i++) {
+        const DbColumn &c = s_columns[i];
         bool target = strcmp(c.name, name) == 0;
         if (target && drop)
             continue;
-        char quoted[DB_QUOTED_SIZE];
         rc |= DbQuoteIdent(quoted, sizeof quoted, slot.kind, c.name);
         rc |= DbAppend(create, sizeof create, "%s", kept ? "," : "");
         if (target)
@@ -293,41 +286,67 @@ static int db_rebuild(int handle, const char *name, int type, int width, bool dr
     if (key[0])
         rc |= DbAppend(create, sizeof create, " , primary key (%s)", key);
     rc |= DbAppend(create, sizeof create, ")");
-    rc |= db_addstmt(list, sizeof list, &used, "%s", create);
-    rc |= db_addstmt(list, sizeof list, &used, "insert into %s (%s) select %s from %s", work, names, names, table);
+    rc |= db_addstmt(list, size, used, "%s", create);
+    rc |= db_addstmt(list, size, used, "insert into %s (%s) select %s from %s", work, names, names, table);
     if (rc != 0 || kept == 0) {
         MsgInfo("DATA-BASE", "[%s]", create);
         return -1;
     }
-    // Indexes on the dropped column go with it; the others are made again after the rename.
-    static char indexes[DB_SQL_SIZE * 2];
-    size_t indexUsed = 0;
-    indexes[0] = '\0';
-    snprintf(g_dbScratch, DB_SQL_SIZE, "select sql from sqlite_master where type='index' and tbl_name='%s' and sql is not null", literal);
+    return 0;
+}
+
+// Appends the statements of the table's indexes (those on a dropped column go with it); -1 after a
+// message.
+static int db_indexstmts(int handle, char *list, size_t size, size_t *used, const char *name, bool drop)
+{
+    DbSlot &slot = g_dbSlots[handle];
+    char literal[DB_QUOTED_SIZE], quoted[DB_QUOTED_SIZE];
+    if (DbEscapeLiteral(literal, sizeof literal, slot.table) != 0 ||
+        DbQuoteIdent(quoted, sizeof quoted, slot.kind, name) != 0)
+        return db_badcolumn();
+    snprintf(g_dbScratch, DB_SQL_SIZE,
+             "select sql from sqlite_master where type='index' and tbl_name='%s' and sql is not null", literal);
     if (db_run(handle, g_dbScratch) != 0)
         return -1;
-    while (SQL_SUCCEEDED(SQLFetch(slot.hstmt))) {
-        SQLWCHAR text[DB_SQL_SIZE];
+    int rc = 0;
+    SQLLEN length;
+    static SQLWCHAR text[DB_SQL_SIZE];
+    while (rc == 0 && SQL_SUCCEEDED(SQLFetch(slot.hstmt))) {
         text[0] = 0;
         SQLGetData(slot.hstmt, 1, SQL_C_WCHAR, text, sizeof text, &length);
         std::string sql = StrFromWide((const wchar_t *)text);
-        char quoted[DB_QUOTED_SIZE];
-        DbQuoteIdent(quoted, sizeof quoted, slot.kind, name);
         if (drop && sql.find(quoted) != std::string::npos)
             continue;
-        if (db_addstmt(indexes, sizeof indexes, &indexUsed, "%s", sql.c_str()) != 0) {
-            SQLFreeStmt(slot.hstmt, SQL_CLOSE);
+        if (db_addstmt(list, size, used, "%s", sql.c_str()) != 0) {
             MsgInfo("DATA-BASE", "[%s]", sql.c_str());
-            return -1;
+            rc = -1;
         }
     }
     SQLFreeStmt(slot.hstmt, SQL_CLOSE);
-    rc |= db_addstmt(list, sizeof list, &used, "drop table %s", table);
+    return rc;
+}
+
+static int db_rebuild(int handle, const char *name, int type, int width, bool drop)
+{
+    DbSlot &slot = g_dbSlots[handle];
+    char table[DB_QUOTED_SIZE], work[DB_QUOTED_SIZE + 8], workName[DB_NAME_SIZE + 16];
+    snprintf(workName, sizeof workName, "%s_work", slot.table);
+    if (db_quotedtable(handle, table, sizeof table) != 0 || DbQuoteIdent(work, sizeof work, slot.kind, workName) != 0)
+        return db_badname();
+    if (db_filecolumns(handle, table, name) != 0)
+        return -1;
+    static char list[DB_SQL_SIZE * 4], indexes[DB_SQL_SIZE * 2];
+    size_t used = 0, indexUsed = 0;
+    list[0] = indexes[0] = '\0';
+    if (db_rebuildsql(handle, list, sizeof list, &used, table, work, name, type, width, drop) != 0 ||
+        db_indexstmts(handle, indexes, sizeof indexes, &indexUsed, name, drop) != 0)
+        return -1;
+    int rc = db_addstmt(list, sizeof list, &used, "drop table %s", table);
     rc |= db_addstmt(list, sizeof list, &used, "alter table %s rename to %s", work, table);
     for (const char *sql = indexes; *sql; sql += strlen(sql) + 1)
         rc |= db_addstmt(list, sizeof list, &used, "%s", sql);
     if (rc != 0) {
-        MsgInfo("DATA-BASE", "[%s]", create);
+        MsgInfo("DATA-BASE", "[%s]", list);
         return -1;
     }
     return db_runall(handle, list);
