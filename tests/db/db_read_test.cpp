@@ -259,21 +259,28 @@ TEST_P(DbKindTest, MisusedHandlesAreReported)
     EXPECT_TRUE(DbAllSlotsFree());
 }
 
-// Another program holding the file database: the in-use message once, without the statement's echo; the
+// Another program holding the table: the in-use message once, without the statement's echo; the
 // next statement that fails is echoed again.
 TEST_P(DbKindTest, ALockedTableIsInUse)
 {
-    if (kind() != DB_KIND_JET)
-        GTEST_SKIP() << "the server waits for locks instead";
     int h = Open("T1");
     ASSERT_GT(h, 0);
     int other = db_connect("", db, "T1", kind());
     ASSERT_GT(other, 0);
-    ASSERT_EQ(db_runsql(other, "begin exclusive", 0), 0) << DbBoxes();
+    // The server waits for a lock as long as the file database does (1 s), then fails the same way.
+    if (kind() == DB_KIND_SERVER) {
+        SQLSetConnectOption(g_dbSlots[other].hdbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF);
+        ASSERT_EQ(db_runsql(other, "lock table t1 in exclusive mode", 0), 0) << DbBoxes();
+    } else {
+        ASSERT_EQ(db_runsql(other, "begin exclusive", 0), 0) << DbBoxes();
+    }
     EXPECT_EQ(db_runsql(h, "insert into T1 (CODE) values ('L')", 0), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
     EXPECT_EQ(RecorderBoxes()[0].text, "テーブル“T1”は、他のプログラムで使用されていますので、処理を続行できません。");
-    db_runsql(other, "rollback", 0);
+    if (kind() == DB_KIND_SERVER)
+        SQLTransact(g_dbEnv, g_dbSlots[other].hdbc, SQL_ROLLBACK);
+    else
+        db_runsql(other, "rollback", 0);
     db_disconn(other);
     RecorderClear();
     EXPECT_EQ(db_runsql(h, "selec 1", 0), -1);
