@@ -115,6 +115,25 @@ TEST_P(DbKindTest, AFailedSchemaChangeLosesNothing)
         }
         g_dbFailStep = 0;
     }
+    // Another connection holds the table: the change waits 1 s, then the table is in use.
+    int other = db_connect("", db, "T1", kind());
+    ASSERT_GT(other, 0);
+    if (kind() == DB_KIND_SERVER) {
+        SQLSetConnectOption(g_dbSlots[other].hdbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF);
+        ASSERT_EQ(db_runsql(other, "lock table t1 in exclusive mode", 0), 0) << DbBoxes();
+    } else {
+        ASSERT_EQ(db_runsql(other, "begin exclusive", 0), 0) << DbBoxes();
+    }
+    RecorderClear();
+    EXPECT_EQ(db_dropcol(h, "RATE"), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].text, "テーブル“T1”は、他のプログラムで使用されていますので、処理を続行できません。");
+    if (kind() == DB_KIND_SERVER)
+        SQLTransact(g_dbEnv, g_dbSlots[other].hdbc, SQL_ROLLBACK);
+    else
+        db_runsql(other, "rollback", 0);
+    db_disconn(other);
+
     RecorderClear();
     EXPECT_EQ(db_addcol(h, DB_TEXT, "", 4), -1);   // no column without a name
     EXPECT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
