@@ -7,6 +7,7 @@
 #include "entry/sup.h"
 #include "framework/ctl.h"
 #include "framework/fld_build.h"
+#include "framework/scr_def.h"
 #include "framework/scr_slot.h"
 #include <windows.h>
 #include <cstdio>
@@ -264,8 +265,13 @@ int ScrBuildFkeyBar(int slot, int screenType)
     memset(digits, '0', SCR_FKEYS);
     digits[SCR_FKEYS] = '\0';
     memcpy(digits, s->fkeys, strnlen(s->fkeys, SCR_FKEYS));
-    if (s->fromDefinition)
+    if (s->fromDefinition) {
+        char before[SCR_FKEYS + 1];
+        memcpy(before, digits, sizeof before);
         FkeyNarrow(*s, digits, screenType);
+        if (memcmp(before, digits, SCR_FKEYS) != 0)
+            ScrWriteKeyDigits(digits);   // the next open starts from the narrowed pattern
+    }
     StrCopy(s_narrowed, sizeof s_narrowed, digits);
     int keys = s_keyboardKeys > 0 ? s_keyboardKeys : GetKeyboardType(2);
     const char *menu, *menuHelp;

@@ -5,6 +5,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "db/db_int.h"
 #include "entry/cad.h"
 #include "entry/lst.h"
 #include "entry/sup.h"
@@ -108,25 +109,13 @@ void FldEntryLayout(int *column, int *row, int *blockRows)
     *blockRows = s_entryBlockRows;
 }
 
-// "NAME(n)": the name keeps NAME and n is the number; "(?)" takes the slot's open mode when that is 0
-// or more, else 0; -1 without parentheses.
+// "NAME(n)" leaves NAME and gives n (the database layer splits it); "(?)" gives the slot's open mode when
+// that is 0 or more, else 0; -1 without parentheses.
 static int FldSplitLen(char *name, int openMode)
 {
-    char *open = nullptr;
-    for (int i = 0; name[i]; i++) {
-        if (StrIsLead((unsigned char)name[i]) && name[i + 1]) {
-            i++;
-            continue;
-        }
-        if (name[i] == '(') {
-            open = name + i;
-            break;
-        }
-    }
-    if (!open || !strchr(open, ')'))
-        return -1;
-    int n = open[1] == '?' ? (openMode >= 0 ? openMode : 0) : atoi(open + 1);
-    *open = '\0';
+    int n = db_splitlen(name);
+    if (n == -2)
+        return openMode >= 0 ? openMode : 0;
     return n;
 }
 
@@ -471,5 +460,89 @@ int FldBuildForm(int slot, int screenType, int first)
                 SupSetFieldCount(fields);
         }
     } while (db_nread(table) == 0);
+    return 0;
+}
+
+// The first row of the open field table whose FLDNAME begins with the prefix; 0 on it, 1 when the table
+// has no rows, -1 when no row matches.
+static int FldFindByPrefix(int table, const char *prefix)
+{
+    if (table < 0 || db_toppos(table, "FLDCODE") != 0)
+        return 1;
+    size_t length = strlen(prefix);
+    do {
+        if (strncmp(db_getstr(table, "FLDNAME"), prefix, length) == 0)
+            return 0;
+    } while (db_nread(table) == 0);
+    return -1;
+}
+
+int FldRenameByPrefix(const char *prefix, const char *newName)
+{
+    int table = ScrDefFieldTable();
+    int found = FldFindByPrefix(table, prefix ? prefix : "");
+    if (found != 0)
+        return found == 1 ? 0 : -1;
+    char code[FLD_TEXT_SIZE], literal[2 * CTL_NAME_SIZE + 1], set[2 * CTL_NAME_SIZE + 16];
+    StrCopy(code, sizeof code, db_getstr(table, "FLDCODE"));
+    if (DbEscapeLiteral(literal, sizeof literal, newName ? newName : "") != 0)
+        return -1;
+    snprintf(set, sizeof set, "FLDNAME='%s'", literal);
+    return FldUpdateRow(code, set);
+}
+
+int FldUpdateByPrefix(const char *prefix, int what, int value, int a, int b)
+{
+    int table = ScrDefFieldTable();
+    int found = FldFindByPrefix(table, prefix ? prefix : "");
+    if (found != 0)
+        return found == 1 ? 0 : -1;
+    char code[FLD_TEXT_SIZE], set[128] = "";
+    StrCopy(code, sizeof code, db_getstr(table, "FLDCODE"));
+    size_t used = 0;
+    auto add = [&](const char *format, auto value) {
+        used += (size_t)snprintf(set + used, sizeof set - used, used ? "," : "");
+        used += (size_t)snprintf(set + used, sizeof set - used, format, value);
+    };
+    if (what == 1) {
+        static const char *const locks[] = {"○", "×", "＃", "Ｄ"};   // values 1 to 4
+        if (value >= 1 && value <= 4)
+            add("FLDLOCK='%s'", locks[value - 1]);
+        if (a >= 0)
+            add("FLDSMSU=%d", a);
+        if (b >= 0)
+            add("FLDRMSU=%d", b);
+    } else if (what == 2) {
+        add("FLDCLCNT=%d", value);
+    } else if (what == 3) {
+        if (a >= 0)
+            add("FLDX=%d", a);
+        if (b >= 0)
+            add("FLDY=%d", b);
+    }
+    return set[0] ? FldUpdateRow(code, set) : 0;
+}
+
+int FldSavePos(int table, int slot, int index)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    const CtlEntry *e = CtlAt(index);
+    if (!s || !e)
+        return 0;
+    int x = e->column, y = e->row;
+    if (s->pageCode == 11) {   // undo the text-block transform of form screens
+        x = (e->column - 4) / 2;
+        y = abs(e->row - s->screenRows - 3) + 2 - db_getint(table, "FLDRMSU");
+    }
+    if (s->kind == SCR_KIND_SHEET) {
+        db_setint(table, "Ｘ座標", x);
+        db_setint(table, "Ｙ座標", y);
+    } else {
+        db_setint(table, "FLDX", x);
+        db_setint(table, "FLDY", y);
+        db_setint(table, "FLDXSFT", e->xOffset);
+        db_setint(table, "FLDYSFT", e->yOffset);
+    }
+    db_rewrite(table);
     return 0;
 }

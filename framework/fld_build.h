@@ -26,3 +26,9 @@ int FldCandidateCount();
 void FldResetCandidates();
 int FldKamokuLast();
 void FldSetArrayRows(int n);
+// Rows of the open field table, first row whose FLDNAME begins with the prefix: rename it, or change its
+// lock and sizes (what 1), column count (2) or position (3); 0, -1 when no row matches, 0 without rows.
+int FldRenameByPrefix(const char *prefix, const char *newName);
+int FldUpdateByPrefix(const char *prefix, int what, int value, int a, int b);
+// Writes the control's position into the row the table stands on. 0.
+int FldSavePos(int table, int slot, int index);

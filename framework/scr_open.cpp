@@ -141,8 +141,10 @@ static void ScrSetMetrics(ScrSlot &s, const ScrDef &d, int displayClass)
 static void ScrSetKeyDigits(ScrSlot &s, const ScrDef &d, int key)
 {
     memset(s.fkeys, 0, sizeof s.fkeys);
-    if (s.kind == SCR_KIND_MENU)
-        return;   // menus have no bar
+    if (s.kind == SCR_KIND_MENU) {
+        ScrWriteKeyDigits("");   // menus have no bar: their row keeps blanks
+        return;
+    }
     StrCopy(s.fkeys, sizeof s.fkeys, d.fkeys);
     if (strlen(s.fkeys) < SCR_FKEYS) {
         const char *defaults = s.kind == SCR_KIND_LIST ? "2222222222122000"
@@ -153,6 +155,8 @@ static void ScrSetKeyDigits(ScrSlot &s, const ScrDef &d, int key)
     }
     if (strlen(s.fkeys) > 12 && (key == 91 || key == 92 || s.ocrCardMode != 0))
         s.fkeys[12] = '1';
+    if (strlen(d.fkeys) < SCR_FKEYS && strlen(s.fkeys) == SCR_FKEYS)
+        ScrWriteKeyDigits(s.fkeys);   // the next open reads the full pattern
 }
 
 // Steps that a failed open undoes: the slot's values, the entries of this open, the list binding.

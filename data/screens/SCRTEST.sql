@@ -79,3 +79,9 @@ values ('L05', 'EMPTYLIST', 'ﾘｽﾄ', '空', 'DATA', 'DATADB', 44),
        ('L06', 'BADARRAY', 'ﾘｽﾄ', '配列', 'DATA', 'DATADB', 45);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDLST, FLDX, FLDY, FLDSMSU, FLDCLCNT, FLDARCNT)
 values ('L06', '0001', 'AMT', '金額', '数字', '○', 2, 4, 6, 2, 1);
+
+-- A list that scrolls sideways and has no candidate field: its key pattern is narrowed.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCRNO, SCRLSCRL)
+values ('L07', 'NARROW', 'ﾘｽﾄ', '狭める', 'DATA', 'DATADB', 46, '1');
+insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDLST, FLDX, FLDY, FLDSMSU)
+values ('L07', '0001', 'ITEM', '項目', '半角', '○', 2, 4, 8);

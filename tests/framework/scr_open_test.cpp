@@ -5,7 +5,9 @@
 #include "entry/lst.h"
 #include "entry/sup.h"
 #include "framework/ctl.h"
+#include "db/db.h"
 #include "framework/fkey.h"
+#include "framework/fld_build.h"
 #include "framework/scr.h"
 #include "framework/scr_def.h"
 #include "framework/scr_open.h"
@@ -19,10 +21,13 @@
 #include <vector>
 
 static std::vector<std::pair<UINT, WPARAM>> s_heard;
+static void (*s_onBuild)(WPARAM key);   // what the main window does with SCRM_BUILD
 static LRESULT CALLBACK OpenMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message >= SCRM_COMMAND && message <= SCRM_PRINTREQ)
         s_heard.push_back({message, wparam});
+    if (message == SCRM_BUILD && s_onBuild)
+        s_onBuild(wparam);
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
@@ -72,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        s_onBuild = nullptr;
         FkeySetKeyboardKeys(0);
         ScrShutdown();
         DestroyWindow(main);
@@ -357,4 +363,54 @@ TEST_F(ScrOpenTest, RelvanHasNoCardScreens)
     EXPECT_EQ(RecorderBoxes()[0].text, "カード形式プログラムは、リンクされていません。");
     EXPECT_EQ(CtlTotal(), 0);
     EXPECT_EQ(ScrSlotAt(0)->state, SCR_SLOT_FREE);
+}
+
+// The sixteen SCRFKEY columns of a screen's row as they are stored now.
+static std::string StoredDigits(const char *screen)
+{
+    int h = db_open(ScrProgramFolder(), "SCRTEST", "S_SCREEN", DB_KIND_JET, "FSCRTBL3.SPC", "SCRTBL", "");
+    if (h < 0 || db_search(h, screen, "SCRNAME") != 0)
+        return "<no row>";
+    std::string digits;
+    for (int i = 0; i < SCR_FKEYS; i++)
+        digits += (char)db_getchrn(h, "SCRFKEY", i);
+    db_close(h);
+    return digits;
+}
+
+TEST_F(ScrOpenTest, KeyPatternsAreWrittenBackIntoTheRow)
+{
+    ASSERT_EQ(Open("MENU1"), 0) << Boxes();
+    EXPECT_EQ(StoredDigits("MENU1"), std::string(16, ' '));   // a menu blanks its columns
+    ASSERT_EQ(Open("SUP1"), 0) << Boxes();
+    EXPECT_EQ(StoredDigits("SUP1"), "2111111111122000");       // the defaults, stored for the next open
+    ASSERT_EQ(Open("NARROW"), 0) << Boxes();
+    // Sideways scrolling disables F1-F4, F6 and F8; no candidate field disables F11.
+    EXPECT_EQ(StoredDigits("NARROW"), "2111121212112000");
+    int slot = ScrSlotOfWindow(ScrWindow(SCRW_LST));
+    EXPECT_EQ(Ctl(slot, "FKEY01")->state, 1);
+    EXPECT_EQ(Ctl(slot, "FKEY05")->state, 0);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrOpenTest, MainWindowRenamesFieldsBeforeTheBuild)
+{
+    s_onBuild = [](WPARAM key) {
+        if (key != 20)
+            return;
+        FldAddRename("FIRST", "NOPOS1");
+        FldAddRename("SECOND", "FIRST");   // pairs apply in order, so renames chain
+        EXPECT_EQ(FldRenameByPrefix("NOPOS2", "MOVED"), 0);
+        EXPECT_EQ(FldRenameByPrefix("ABSENT", "X"), -1);
+    };
+    ASSERT_EQ(Open("FORM1"), 0) << Boxes();
+    EXPECT_NE(OpenCtl("SECOND"), nullptr);
+    EXPECT_NE(OpenCtl("MOVED"), nullptr);
+    EXPECT_EQ(OpenCtl("NOPOS1"), nullptr);
+    EXPECT_EQ(OpenCtl("NOPOS2"), nullptr);
+    // The rename table is emptied by the next open; the renamed row stays renamed.
+    s_onBuild = nullptr;
+    ASSERT_EQ(Open("FORM1"), 0) << Boxes();
+    EXPECT_NE(OpenCtl("NOPOS1"), nullptr);
+    EXPECT_NE(OpenCtl("MOVED"), nullptr);
 }
