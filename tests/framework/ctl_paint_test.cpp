@@ -278,3 +278,30 @@ TEST_F(CtlPaintTest, FontDescriptionsAndShrinkingButtonCaptions)
     EXPECT_LT(g_drw.fontHeight, 15);
     EXPECT_LE(DrwTextWidth("とても長いボタンの名前"), 60 - g_drw.fontHeight + 4);
 }
+
+TEST_F(CtlPaintTest, RightAlignedTextAndPasswordStars)
+{
+    // Length 8 and a 3-byte value: the text starts 6 character sizes right of x - 1.
+    int right = Add('X', 'R', 1, 20, 20, 200, 24, "", 8);
+    CtlAt(right)->backColour = 7;
+    DrwControl(right, "123");
+    int first = -1;
+    for (int x = 21; x < 218 && first < 0; x++)
+        for (int y = 21; y < 42; y++)
+            if (At(x, y) == RGB(0, 0, 0)) {
+                first = x;
+                break;
+            }
+    EXPECT_GE(first, 20 - 1 + 6 * 8);
+    EXPECT_LE(first, 20 - 1 + 6 * 8 + 4);
+
+    // A password shows one star a byte: a full-width character gives two.
+    int hidden = Add('X', 'P', 1, 20, 80, 200, 24);
+    int stars = Add('X', 'L', 1, 20, 140, 200, 24);
+    CtlAt(hidden)->backColour = CtlAt(stars)->backColour = 7;
+    DrwControl(hidden, "a字");
+    DrwControl(stars, "***");
+    for (int y = 0; y < 24; y++)
+        for (int x = 0; x < 200; x++)
+            ASSERT_EQ(At(20 + x, 80 + y), At(20 + x, 140 + y)) << x << "," << y;
+}
