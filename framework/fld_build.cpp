@@ -488,7 +488,7 @@ int FldRenameByPrefix(const char *prefix, const char *newName)
     if (DbEscapeLiteral(literal, sizeof literal, newName ? newName : "") != 0)
         return -1;
     snprintf(set, sizeof set, "FLDNAME='%s'", literal);
-    return FldUpdateRow(code, set);
+    return FldUpdateRow(table, ScrDefCode(), code, set);
 }
 
 int FldUpdateByPrefix(const char *prefix, int what, int value, int a, int b)
@@ -520,7 +520,7 @@ int FldUpdateByPrefix(const char *prefix, int what, int value, int a, int b)
         if (b >= 0)
             add("FLDY=%d", b);
     }
-    return set[0] ? FldUpdateRow(code, set) : 0;
+    return set[0] ? FldUpdateRow(table, ScrDefCode(), code, set) : 0;
 }
 
 int FldSavePos(int table, int slot, int index)
@@ -537,12 +537,11 @@ int FldSavePos(int table, int slot, int index)
     if (s->kind == SCR_KIND_SHEET) {
         db_setint(table, "Ｘ座標", x);
         db_setint(table, "Ｙ座標", y);
-    } else {
-        db_setint(table, "FLDX", x);
-        db_setint(table, "FLDY", y);
-        db_setint(table, "FLDXSFT", e->xOffset);
-        db_setint(table, "FLDYSFT", e->yOffset);
+        db_rewrite(table);
+        return 0;
     }
-    db_rewrite(table);
+    char set[96];
+    snprintf(set, sizeof set, "FLDX=%d,FLDY=%d,FLDXSFT=%d,FLDYSFT=%d", x, y, e->xOffset, e->yOffset);
+    (void)FldUpdateRow(table, s->screenCode, e->fldCode, set);
     return 0;
 }

@@ -233,10 +233,11 @@ void FldClearMarked() { s_marked[0] = '\0'; }
 // Rows are changed by a keyed UPDATE through the layer rather than a positioned one: the file database's
 // driver corrupts its heap on positioned updates of rows this wide. The cursor is positioned again by
 // the next read. 0, or -1 after the layer's message.
-static int ScrDefUpdate(int table, const char *tableName, const char *set, const char *fldCode)
+static int ScrDefUpdate(int table, const char *tableName, const char *set, const char *screenCode,
+                        const char *fldCode)
 {
     char code[2 * SCR_CODE_SIZE + 1], field[2 * FLD_TEXT_SIZE + 1], sql[2048];
-    if (DbEscapeLiteral(code, sizeof code, s_code) != 0 || DbEscapeLiteral(field, sizeof field, fldCode) != 0)
+    if (DbEscapeLiteral(code, sizeof code, screenCode) != 0 || DbEscapeLiteral(field, sizeof field, fldCode) != 0)
         return -1;
     int n = fldCode[0] ? snprintf(sql, sizeof sql, "update %s set %s where SCRCODE='%s' and FLDCODE='%s'", tableName,
                                   set, code, field)
@@ -258,12 +259,12 @@ void ScrWriteKeyDigits(const char *digits)
             return;
         used += (size_t)snprintf(set + used, sizeof set - used, "%sSCRFKEY%02d='%s'", i ? "," : "", i, literal);
     }
-    (void)ScrDefUpdate(s_screenTable, "S_SCREEN", set, "");
+    (void)ScrDefUpdate(s_screenTable, "S_SCREEN", set, s_code, "");
 }
 
-int FldUpdateRow(const char *fldCode, const char *set)
+int FldUpdateRow(int table, const char *screenCode, const char *fldCode, const char *set)
 {
-    if (s_fieldTable < 0)
+    if (table < 0)
         return -1;
-    return ScrDefUpdate(s_fieldTable, "S_FIELD", set, fldCode);
+    return ScrDefUpdate(table, "S_FIELD", set, screenCode, fldCode);
 }

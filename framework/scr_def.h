@@ -85,6 +85,6 @@ void FldClearMarked();
 // Writes the sixteen key digits into the S_SCREEN row the screen table stands on (a missing digit as a
 // blank); nothing when the table is not open.
 void ScrWriteKeyDigits(const char *digits);
-// Changes the field row of the screen opened with that FLDCODE: set is the SET part of the statement, its
-// values escaped by the caller. 0, or -1 after the layer's message.
-int FldUpdateRow(const char *fldCode, const char *set);
+// Changes the S_FIELD row of the screen code and FLDCODE through the open field table: set is the SET part
+// of the statement, its values escaped by the caller. 0, or -1 after the layer's message.
+int FldUpdateRow(int table, const char *screenCode, const char *fldCode, const char *set);

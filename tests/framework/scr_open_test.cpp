@@ -414,3 +414,24 @@ TEST_F(ScrOpenTest, MainWindowRenamesFieldsBeforeTheBuild)
     EXPECT_NE(OpenCtl("NOPOS1"), nullptr);
     EXPECT_NE(OpenCtl("MOVED"), nullptr);
 }
+
+TEST_F(ScrOpenTest, MovedControlsKeepTheirPlaceInTheirRow)
+{
+    ASSERT_EQ(Open("SUP1"), 0) << Boxes();
+    int slot = ScrSlotOfWindow(ScrWindow(SCRW_SUP));
+    int index = CtlIndexInSlot(slot, "CODE");
+    ASSERT_GE(index, 0);
+    CtlAt(index)->column = 12;
+    CtlAt(index)->xOffset = 3;
+    int h = db_open(ScrProgramFolder(), "SCRTEST", "S_FIELD", DB_KIND_JET, "FSCRTBL3.SPC", "FLDTBL", "");
+    ASSERT_GT(h, 0) << Boxes();
+    EXPECT_EQ(FldSavePos(h, slot, index), 0);
+    db_close(h);
+    ScrClose(slot);
+    ASSERT_EQ(Open("SUP1"), 0) << Boxes();
+    slot = ScrSlotOfWindow(ScrWindow(SCRW_SUP));
+    EXPECT_EQ(Ctl(slot, "CODE")->column, 12);
+    EXPECT_EQ(Ctl(slot, "CODE")->x, 12 * 7 + 3);
+    EXPECT_EQ(Ctl(slot, "NAME")->column, 10);   // only its own row changed
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
