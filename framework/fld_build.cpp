@@ -349,6 +349,36 @@ static int FldAddTitleButton(const ScrSlot &s, const FldDef &f, const CtlEntry &
     return index;
 }
 
+// Name and caption of element e of an array row, or of a single row (numbered when its name carried one).
+static void FldElementName(const FldDef &f, bool arrayRow, int n, int e, char *name, char *title)
+{
+    if (arrayRow) {
+        snprintf(name, CTL_NAME_SIZE, "%s%02d", f.name, e);
+        if (f.title[0] == '?')
+            StrBlankChar(title, f.title, '?');
+        else
+            StrCopy(title, CTL_CAPTION_SIZE, f.title);
+        return;
+    }
+    if (n >= 0)
+        snprintf(name, CTL_NAME_SIZE, "%s%02d", f.name, n);
+    else
+        StrCopy(name, CTL_NAME_SIZE, f.name);
+    StrCopy(title, CTL_CAPTION_SIZE, f.title);
+}
+
+// The first field of a screen other than a list is its key field; the field code it gets.
+static int FldKeyField(int screenType, int fields, int code, const char *name)
+{
+    if (screenType != 2 && fields == 0 && (code == 0 || code == ' '))
+        code = '?';
+    if (screenType == 5 && fields == 0)
+        SupSetKeyField(name);
+    if (screenType == 3 && fields == 0)
+        CadSetKeyField(code, name);
+    return code == 0 ? ' ' : code;
+}
+
 int FldBuildForm(int slot, int screenType, int first)
 {
     ScrSlot *s = ScrSlotAt(slot);
@@ -398,32 +428,12 @@ int FldBuildForm(int slot, int screenType, int first)
                 continue;
             char name[CTL_NAME_SIZE], title[CTL_CAPTION_SIZE];
             int e = f.arrayStart + k - 1;
-            if (arrayRow) {
-                snprintf(name, sizeof name, "%s%02d", f.name, e);
-                if (f.title[0] == '?')
-                    StrBlankChar(title, f.title, '?');
-                else
-                    StrCopy(title, sizeof title, f.title);
-            } else {
-                if (n >= 0)
-                    snprintf(name, sizeof name, "%s%02d", f.name, n);
-                else
-                    StrCopy(name, sizeof name, f.name);
-                StrCopy(title, sizeof title, f.title);
-            }
+            FldElementName(f, arrayRow, n, e, name, title);
             if (k > 1 && ((kind == 3 && strcmp(f.arrayDir, "↓") == 0) || (kind == 1 && strcmp(f.arrayDir, "→") == 0)))
                 kind = 5;
             int column, row;
             FldElementPosition(*s, f, type, edit, elements, k, startRow, column, row, xShift);
-            int code = f.kindCode;
-            if (screenType != 2 && fields == 0 && (code == 0 || code == ' '))
-                code = '?';
-            if (screenType == 5 && fields == 0)
-                SupSetKeyField(name);
-            if (screenType == 3 && fields == 0)
-                CadSetKeyField(code, name);
-            if (code == 0)
-                code = ' ';
+            int code = FldKeyField(screenType, fields, f.kindCode, name);
             if (screenType == 3 && f.join[0] && f.join[0] != '#' && edit != 'I')
                 CadSetJoin(fields, f.join);
             if (f.koho[0] && type != 'B' && type != 'M')
