@@ -48,7 +48,7 @@ void db_convren(const char *target, const char *source)
 
 // Copies one source field into its target field by the source field's type; a few source fields carry
 // their own rules.
-static void db_convfield(int target, const char *to, int source, const DbField &from)
+static void db_convfield(int target, const char *to, const DbField &from)
 {
     const char *name = from.name + 2;
     switch (from.type) {
@@ -75,7 +75,6 @@ static void db_convfield(int target, const char *to, int source, const DbField &
     }
     case DB_DOUBLE: db_setdbl(target, to, *(const double *)from.value); break;
     }
-    (void)source;
 }
 
 int db_convert(int target, const char *targetKey, int source, const char *sourceKey)
@@ -124,7 +123,7 @@ int db_convert(int target, const char *targetKey, int source, const char *source
             const DbField &from = g_dbFields[fromEntry[i]];
             if (from.type == DB_LONG)
                 continue;   // 32-bit fields are not converted
-            db_convfield(target, toName[i], source, from);
+            db_convfield(target, toName[i], from);
             if (row == 1)
                 fprintf(log, "%c %-10s→%-10s\n", mark[i], from.name + 2, toName[i]);
         }
