@@ -416,6 +416,11 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
         d.index = 0;
     ScrPlacement placement = ScrPlaceFromDef(s, d);
     HWND menuWindow = ScrMenuWindow(s, slot, openMode);
+    if (openMode == -6) {
+        // A rebuild replaces the slot's controls: the old run goes before the new one is built.
+        ScrClearCtls(slot);
+        undo.saved = s;
+    }
     if (ScrBuildByKind(slot, d, specFile, table, screen) != 0) {
         undo.run();
         return -1;

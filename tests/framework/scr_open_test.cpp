@@ -435,3 +435,21 @@ TEST_F(ScrOpenTest, MovedControlsKeepTheirPlaceInTheirRow)
     EXPECT_EQ(Ctl(slot, "NAME")->column, 10);   // only its own row changed
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
+
+TEST_F(ScrOpenTest, RebuildReplacesTheActiveScreensControls)
+{
+    ASSERT_EQ(Open("MENU1"), 0) << Boxes();
+    int count = ScrSlotAt(0)->controlCount;
+    SetForegroundWindow(main);
+    SetActiveWindow(main);
+    ASSERT_EQ(ScrActiveSlot(), 0);
+    ASSERT_EQ(Open("MENU1", -6), 0) << Boxes();
+    EXPECT_EQ(ScrSlotAt(0)->firstControl, 0);
+    // The same controls, and the layout-edit controls a rebuild always adds (RULER, LTYPE1-LTYPE4).
+    EXPECT_EQ(ScrSlotAt(0)->controlCount, count + 5);
+    EXPECT_EQ(CtlTotal(), count + 5);
+    EXPECT_NE(Ctl(0, "BTN1"), nullptr);
+    EXPECT_NE(Ctl(0, "RULER"), nullptr);
+    EXPECT_NE(ScrSlotAt(0)->editBox, nullptr);
+    EXPECT_EQ(ScrSlotAt(0)->window, main);
+}
