@@ -164,11 +164,13 @@ struct ScrOpenUndo {
     int slot;
     ScrSlot saved;
     int keep;
+    bool boundList;
     void run()
     {
         ScrCloseDefTables();
         CtlDropOpenTo(keep);
-        LstClearBinding();
+        if (boundList)
+            LstClearBinding();
         if (ScrSlot *s = ScrSlotAt(slot))
             *s = saved;
         SetCursor(ScrCursor(1));
@@ -207,6 +209,17 @@ static HWND ScrMenuWindow(const ScrSlot &s, int slot, int openMode)
     if (main && !IsWindowVisible(main) && slot == 0)
         return main;
     return ScrWindow(SCRW_MEN);
+}
+
+// 1 when the window that shows screens of this kind shows one already.
+static bool ScrWindowTaken(int kind, HWND menuWindow)
+{
+    HWND window = kind == SCR_KIND_MENU     ? menuWindow
+                  : kind == SCR_KIND_LIST   ? ScrWindow(SCRW_LST)
+                  : kind == SCR_KIND_CARD   ? ScrWindow(SCRW_CAD)
+                  : kind == SCR_KIND_SINGLE ? ScrWindow(SCRW_SUP)
+                                            : nullptr;
+    return window && ScrSlotOfWindow(window) >= 0;
 }
 
 // Places the built screen by its kind; ScrOpen's failures have shown their message and count as opened.
@@ -391,7 +404,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     }
     ScrResetBuildState();
     ScrSlot &s = *ScrSlotAt(slot);
-    ScrOpenUndo undo = {slot, s, 0};
+    ScrOpenUndo undo = {slot, s, 0, false};
     SetCursor(ScrCursor(0));
     s.ocrCardMode = 0;
     s.openMode = openMode;
@@ -409,9 +422,16 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
         undo.run();
         return -1;
     }
+    if (openMode != -6 && ScrWindowTaken(s.kind, ScrMenuWindow(s, slot, openMode))) {
+        // Refused before anything is handed over, so the screen that window shows keeps its binding.
+        MsgError("Control", "ウインドウはオープン済みです。(%d)", slot);
+        undo.run();
+        return -1;
+    }
     SendMessageA(ScrMainWindow(), SCRM_BUILD, (WPARAM)s.callerKey, 0);
     s.ownerWindow = owner ? owner : GetActiveWindow();
     ScrHandOver(s, d, condition, vFlag);
+    undo.boundList = s.kind == SCR_KIND_LIST;
     if (d.index < 1 || d.index > 20)
         d.index = 0;
     ScrPlacement placement = ScrPlaceFromDef(s, d);

@@ -453,3 +453,18 @@ TEST_F(ScrOpenTest, RebuildReplacesTheActiveScreensControls)
     EXPECT_NE(ScrSlotAt(0)->editBox, nullptr);
     EXPECT_EQ(ScrSlotAt(0)->window, main);
 }
+
+TEST_F(ScrOpenTest, AWindowThatShowsAScreenRefusesASecondOne)
+{
+    ASSERT_EQ(Open("LIST1"), 0) << Boxes();
+    int total = CtlTotal(), columns = LstColumnCount();
+    RecorderClear();
+    EXPECT_EQ(Open("VLIST"), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    EXPECT_EQ(RecorderBoxes()[0].caption, "Control");
+    EXPECT_EQ(RecorderBoxes()[0].text, "ウインドウはオープン済みです。(1)");
+    EXPECT_EQ(CtlTotal(), total);
+    EXPECT_EQ(LstColumnCount(), columns);   // the open list keeps its columns and binding
+    EXPECT_STREQ(LstGetBinding().table, "DATA");
+    EXPECT_EQ(ScrSlotAt(1)->state, SCR_SLOT_FREE);
+}
