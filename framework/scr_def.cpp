@@ -105,9 +105,7 @@ void ScrReadDef(ScrDef &d)
     Get(d.title, sizeof d.title, t, "SCRTITLE");
     Get(d.keyField, sizeof d.keyField, t, "SCRKEYFLD");
     for (int i = 0; i < SCR_FKEYS; i++) {
-        char column[16];
-        snprintf(column, sizeof column, "SCRFKEY%02d", i);
-        int digit = db_getchr(t, column);
+        int digit = db_getchrn(t, "SCRFKEY", i);
         if (digit <= ' ')
             break;   // the pattern ends at its first empty column
         d.fkeys[i] = (char)digit;
