@@ -19,6 +19,7 @@ char LstHandOverText[SCR_WORK_TEXT_SIZE];
 int LstKeyTable[10];
 int LstMenuTable[5];
 int LstVFlag;
+int LstReorderMode;
 
 static LstBinding s_binding;
 static bool s_bound;
@@ -31,7 +32,6 @@ static char s_initialValue[LST_INITIAL_VALUES][LST_INITIAL_SIZE];
 static int s_initialCount;
 static bool s_builderActive;
 static int s_readOnly, s_inputMode = 1, s_firstColumnFlag, s_rows, s_subKind;
-static int s_slotMode[SCR_SLOTS];
 static char s_where[LST_WHERE_SIZE];
 
 const LstBinding &LstGetBinding() { return s_binding; }
@@ -94,10 +94,7 @@ int LstBind(const char *folder, const char *database, const char *table, int kin
     StrCopy(b.specSection, sizeof b.specSection, specSection);
     b.key = key;
     int rc = LstSetBinding(b);
-    s_subKind = subKind;
-    int slot = ScrFreeSlot();
-    if (slot >= 0)
-        s_slotMode[slot] = subKind;
+    s_subKind = subKind;   // the slot keeps it too, as its list binding mode
     return rc;
 }
 
@@ -204,6 +201,7 @@ int LstBuildGrid(HWND window, int slot, int column, int row, int rows, int block
         return -1;
     }
     s_rows = rows;
+    LstReorderMode = s_subKind == 4 ? 0 : s_subKind;
     if (FldBuildForm(slot, 2, -1) != 0)   // the header fields: the rows that are not list columns
         return -1;
     int x = column;

@@ -40,6 +40,8 @@ extern int LstKeyTable[10];
 extern int LstMenuTable[5];
 // The table of the list screen carried the V mark (its last two characters were dropped).
 extern int LstVFlag;
+// 4 while the list is in reorder mode, 0 in input mode; set from the sub-kind when the grid is built.
+extern int LstReorderMode;
 
 int LstBind(const char *folder, const char *database, const char *table, int kind, const char *specFile,
             const char *specSection, int key, int subKind);
