@@ -58,6 +58,7 @@ int db_fetch(int handle, int direction)
         return -1;
     }
     DbWideToRecord(handle);
+    DbRememberRow(handle);
     return 0;
 }
 

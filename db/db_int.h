@@ -142,6 +142,8 @@ SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf
 bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle);
 // Copies the bound UTF-16 columns of a slot into its record buffer after a fetch.
 void DbWideToRecord(int handle);
+// Keeps the row just read, by which the file database's writes find it again.
+void DbRememberRow(int handle);
 // db_sqlerror on a diagnostic already read into g_dbStatus.
 int DbDecideRead(int handle, const char *operation);
 // Fills the bound UTF-16 columns and length indicators from the record buffer before a positioned write.

@@ -144,9 +144,11 @@ void DbRecordToWide(int handle)
             // The wide buffer holds width + 2 characters: a Shift-JIS text never needs more than its bytes.
             int capacity = (f.type == DB_TEXT ? f.width + 1 : 2) + 1;
             int n = MultiByteToWideChar(932, 0, (const char *)f.value, -1, f.wide, capacity);
-            if (n <= 0)
+            if (n <= 0) {
                 f.wide[0] = L'\0';
-            f.length = SQL_NTS;
+                n = 1;
+            }
+            f.length = (n - 1) * sizeof(wchar_t);
             break;
         }
         case DB_SHORT: f.length = 2; break;
