@@ -1,6 +1,7 @@
 // Reading speed of the database layer: rows per second of db_toppos + db_nread over a 100,000-row table
 // on the file database, beside a bare ODBC fetch loop over the same table in the same run.
 // Usage: db_bench [rows]   (run under Wine from the build folder; it works in .\bench_data)
+#include "bench/bench_common.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "db/db_int.h"
@@ -9,27 +10,17 @@
 #include <cstdlib>
 #include <string>
 
-static double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)frequency.QuadPart;
-}
-
 // The layer: position on the first row by CODE, then read on to the end.
 static double LayerRead(int h, long *rows)
 {
-    double start = Now();
+    double start = BenchNow();
     long n = 0, sum = 0;
     for (int rc = db_toppos(h, "CODE"); rc == 0; rc = db_nread(h)) {
         sum += db_getlong(h, "BIG");
         n++;
     }
     *rows = n;
-    return Now() - start + (sum == -1 ? 1 : 0);
+    return BenchNow() - start + (sum == -1 ? 1 : 0);
 }
 
 // Bare ODBC: the same SELECT, the same columns bound (text as UTF-16), a forward-only fetch loop.
@@ -40,13 +31,13 @@ static double BareRead(const char *connect, long *rows)
     SQLHSTMT stmt;
     SQLAllocEnv(&env);
     SQLAllocConnect(env, &dbc);
-    double start = Now();
+    double start = BenchNow();
     if (!SQL_SUCCEEDED(DbDriverConnect(dbc, nullptr, connect, true))) {
         fprintf(stderr, "bare connect failed\n");
         return -1;
     }
     SQLAllocStmt(dbc, &stmt);
-    start = Now();
+    start = BenchNow();
     DbExecDirect(stmt, "select * from BENCH order by CODE");
     wchar_t code[8], name[21];
     short qty;
@@ -63,7 +54,7 @@ static double BareRead(const char *connect, long *rows)
         sum += big;
         n++;
     }
-    double elapsed = Now() - start + (sum == -1 ? 1 : 0);
+    double elapsed = BenchNow() - start + (sum == -1 ? 1 : 0);
     SQLFreeStmt(stmt, SQL_DROP);
     SQLDisconnect(dbc);
     SQLFreeConnect(dbc);
@@ -75,25 +66,10 @@ static double BareRead(const char *connect, long *rows)
 int main(int argc, char **argv)
 {
     long want = argc > 1 ? atol(argv[1]) : 100000;
-    CreateDirectoryA("bench_data", nullptr);
-    SetCurrentDirectoryA("bench_data");
-    DeleteFileA("BENCH.mdb");
-    FILE *spc = fopen("BENCH.SPC", "w");
-    fputs("FIELD\n\"c\",\"char*\",\"CODE\",6,0,0,\"\",6\n\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
-          "\"q\",\"int\",\"QTY\",0,0,0,\"\",5\n\"b\",\"long\",\"BIG\",0,0,0,\"\",9\n"
-          "\"r\",\"double\",\"RATE\",0,0,0,\"\",8\nINDEX\n\"CODE\",\"\"\nEND\n",
-          spc);
-    fclose(spc);
-    char folder[MAX_PATH];
-    GetCurrentDirectoryA(sizeof folder, folder);
-
-    db_init();
-    db_setdir(folder);
-    int h = db_open("", "BENCH", "BENCH", DB_KIND_JET, "", "", "");
-    if (h < 0) {
-        fprintf(stderr, "open failed\n");
+    char connect[MAX_PATH * 3];
+    int h = BenchOpen("BENCH", connect, sizeof connect);
+    if (h < 0)
         return 1;
-    }
     char fill[512];
     snprintf(fill, sizeof fill,
              "insert into BENCH with recursive c(x) as (select 1 union all select x+1 from c where x<%ld) "
@@ -103,11 +79,6 @@ int main(int argc, char **argv)
         fprintf(stderr, "fill failed\n");
         return 1;
     }
-
-    char file[MAX_PATH * 2], host[MAX_PATH * 2], connect[MAX_PATH * 3];
-    snprintf(file, sizeof file, "%s\\BENCH.mdb", folder);
-    DbHostPath(host, sizeof host, file);
-    snprintf(connect, sizeof connect, "Driver={%s};Database=%s;", DB_FILE_DRIVER, host);
 
     long layerRows = 0, bareRows = 0;
     double layer = 1e9, bare = 1e9;

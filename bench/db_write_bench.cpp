@@ -2,6 +2,7 @@
 // file database, beside a prepared INSERT loop through bare ODBC on the same table in the same run. Both
 // commit every row, as the layer does.
 // Usage: db_write_bench [rows]   (run under Wine from the build folder; it works in .\bench_data)
+#include "bench/bench_common.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "db/db_int.h"
@@ -10,19 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-static double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)frequency.QuadPart;
-}
-
 static double LayerWrite(int h, long rows, long base)
 {
-    double start = Now();
+    double start = BenchNow();
     for (long i = 0; i < rows; i++) {
         char code[16], name[32];
         snprintf(code, sizeof code, "%06ld", base + i);
@@ -38,7 +29,7 @@ static double LayerWrite(int h, long rows, long base)
             return -1;
         }
     }
-    return Now() - start;
+    return BenchNow() - start;
 }
 
 // Bare ODBC: one prepared INSERT, its parameters bound once (text as UTF-16), executed per row.
@@ -66,7 +57,7 @@ static double BareWrite(const char *connect, long rows, long base)
     SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0, &qty, 0, &fixed);
     SQLBindParameter(stmt, 4, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &big, 0, &fixed);
     SQLBindParameter(stmt, 5, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &rate, 0, &fixed);
-    double start = Now();
+    double start = BenchNow();
     for (long i = 0; i < rows; i++) {
         char text[32];
         snprintf(text, sizeof text, "%06ld", base + i);
@@ -83,7 +74,7 @@ static double BareWrite(const char *connect, long rows, long base)
             return -1;
         }
     }
-    double elapsed = Now() - start;
+    double elapsed = BenchNow() - start;
     SQLFreeStmt(stmt, SQL_DROP);
     SQLDisconnect(dbc);
     SQLFreeConnect(dbc);
@@ -94,29 +85,10 @@ static double BareWrite(const char *connect, long rows, long base)
 int main(int argc, char **argv)
 {
     long rows = argc > 1 ? atol(argv[1]) : 5000;
-    CreateDirectoryA("bench_data", nullptr);
-    SetCurrentDirectoryA("bench_data");
-    DeleteFileA("WBENCH.mdb");
-    FILE *spc = fopen("BENCH.SPC", "w");
-    fputs("FIELD\n\"c\",\"char*\",\"CODE\",6,0,0,\"\",6\n\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
-          "\"q\",\"int\",\"QTY\",0,0,0,\"\",5\n\"b\",\"long\",\"BIG\",0,0,0,\"\",9\n"
-          "\"r\",\"double\",\"RATE\",0,0,0,\"\",8\nINDEX\n\"CODE\",\"\"\nEND\n",
-          spc);
-    fclose(spc);
-    char folder[MAX_PATH];
-    GetCurrentDirectoryA(sizeof folder, folder);
-
-    db_init();
-    db_setdir(folder);
-    int h = db_open("", "WBENCH", "BENCH", DB_KIND_JET, "", "", "");
-    if (h < 0) {
-        fprintf(stderr, "open failed\n");
+    char connect[MAX_PATH * 3];
+    int h = BenchOpen("WBENCH", connect, sizeof connect);
+    if (h < 0)
         return 1;
-    }
-    char file[MAX_PATH * 2], host[MAX_PATH * 2], connect[MAX_PATH * 3];
-    snprintf(file, sizeof file, "%s\\WBENCH.mdb", folder);
-    DbHostPath(host, sizeof host, file);
-    snprintf(connect, sizeof connect, "Driver={%s};Database=%s;", DB_FILE_DRIVER, host);
 
     double layer = 1e9, bare = 1e9;
     for (int run = 0; run < 3; run++) {   // best of three, each on an emptied table

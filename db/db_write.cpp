@@ -52,25 +52,37 @@ static SQLRETURN db_addagain(int handle)
 // The file driver corrupts its own heap on a positioned write of a row of more than about twenty columns
 // (the screen definition rows have more): there a row is added by an INSERT and changed or deleted by a
 // statement that names it by the values its key had when it was read.
-static std::vector<std::string> s_readRow[DB_SLOT_COUNT + 1];   // each field's literal at the last read
+static std::string s_readRow[DB_SLOT_COUNT + 1];   // the record buffer's bytes at the last read
 
 static bool db_bystatement(const DbSlot &slot) { return slot.kind == DB_KIND_JET || slot.kind == DB_KIND_ANYWHERE; }
 
-// The field's value in the record buffer as an SQL literal.
-static std::string db_literal(const DbField &f)
+static size_t db_valuesize(const DbField &f)
+{
+    switch (f.type) {
+    case DB_TEXT: return (size_t)f.width + 1;
+    case DB_DOUBLE: return 8;
+    case DB_LONG: return 4;
+    default: return 2;
+    }
+}
+
+// A value of the field's type as an SQL literal.
+static std::string db_literal(int type, const void *value)
 {
     char text[64];
-    switch (f.type) {
-    case DB_SHORT: snprintf(text, sizeof text, "%d", *(const short *)f.value); return text;
-    case DB_LONG: snprintf(text, sizeof text, "%d", *(const int *)f.value); return text;
-    case DB_DOUBLE: snprintf(text, sizeof text, "%.17g", *(const double *)f.value); return text;
+    switch (type) {
+    case DB_SHORT: snprintf(text, sizeof text, "%d", *(const short *)value); return text;
+    case DB_LONG: snprintf(text, sizeof text, "%d", *(const int *)value); return text;
+    case DB_DOUBLE: snprintf(text, sizeof text, "%.17g", *(const double *)value); return text;
     default: {
-        std::string escaped(2 * strlen((const char *)f.value) + 1, '\0');
-        DbEscapeLiteral(&escaped[0], escaped.size(), (const char *)f.value);
+        std::string escaped(2 * strlen((const char *)value) + 1, '\0');
+        DbEscapeLiteral(&escaped[0], escaped.size(), (const char *)value);
         return "'" + std::string(escaped.c_str()) + "'";
     }
     }
 }
+
+static std::string db_literal(const DbField &f) { return db_literal(f.type, f.value); }
 
 static std::string db_column(const DbSlot &slot, const DbField &f)
 {
@@ -79,13 +91,16 @@ static std::string db_column(const DbSlot &slot, const DbField &f)
     return quoted;
 }
 
+// Only the bytes are kept (reading stays fast); literals are made when a write needs them.
 void DbRememberRow(int handle)
 {
     const DbSlot &slot = g_dbSlots[handle];
-    std::vector<std::string> &row = s_readRow[handle];
+    std::string &row = s_readRow[handle];
     row.clear();
+    if (!db_bystatement(slot))
+        return;
     for (int e = slot.first; e >= 1 && e <= slot.last; e++)
-        row.push_back(db_literal(g_dbFields[e]));
+        row.append((const char *)g_dbFields[e].value, db_valuesize(g_dbFields[e]));
 }
 
 // The row as last read: its key's columns (the first key), or every column but the doubles when the table
@@ -93,21 +108,28 @@ void DbRememberRow(int handle)
 static std::string db_rowcondition(int handle)
 {
     const DbSlot &slot = g_dbSlots[handle];
-    const std::vector<std::string> &row = s_readRow[handle];
-    if ((int)row.size() != slot.last - slot.first + 1 || slot.first < 1)
+    const std::string &row = s_readRow[handle];
+    size_t total = 0;
+    for (int e = slot.first; e >= 1 && e <= slot.last; e++)
+        total += db_valuesize(g_dbFields[e]);
+    if (slot.first < 1 || row.empty() || row.size() != total)
         return "";
     std::string key = slot.keys;
     key = "," + key.substr(0, key.find('|')) + ",";
     std::string where;
-    for (int e = slot.first, i = 0; e <= slot.last; e++, i++) {
+    size_t at = 0;
+    for (int e = slot.first; e <= slot.last; e++) {
         const DbField &f = g_dbFields[e];
+        const char *value = row.data() + at;
+        at += db_valuesize(f);
         bool inKey = key.size() > 2 ? key.find("," + std::string(f.name + 2) + ",") != std::string::npos
                                     : f.type != DB_DOUBLE;
         if (!inKey)
             continue;
         std::string column = db_column(slot, f);
-        std::string test = column + " = " + row[i];
-        if (row[i] == "''")   // an empty text may have been read from a NULL
+        std::string literal = db_literal(f.type, value);
+        std::string test = column + " = " + literal;
+        if (literal == "''")   // an empty text may have been read from a NULL
             test = "(" + test + " or " + column + " is null)";
         where += (where.empty() ? "" : " and ") + test;
     }

@@ -1,0 +1,49 @@
+// The database benchmarks' clock and table.
+#include "bench/bench_common.h"
+#include "db/db.h"
+#include "db/db_int.h"
+#include <windows.h>
+#include <cstdio>
+
+double BenchNow()
+{
+    static LARGE_INTEGER frequency;
+    if (!frequency.QuadPart)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return (double)t.QuadPart / (double)frequency.QuadPart;
+}
+
+int BenchOpen(const char *database, char *connect, size_t connectSize)
+{
+    CreateDirectoryA("bench_data", nullptr);
+    SetCurrentDirectoryA("bench_data");
+    char file[MAX_PATH * 2];
+    snprintf(file, sizeof file, "%s.mdb", database);
+    DeleteFileA(file);
+    FILE *spc = fopen("BENCH.SPC", "w");
+    if (!spc) {
+        fprintf(stderr, "cannot write BENCH.SPC\n");
+        return -1;
+    }
+    fputs("FIELD\n\"c\",\"char*\",\"CODE\",6,0,0,\"\",6\n\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
+          "\"q\",\"int\",\"QTY\",0,0,0,\"\",5\n\"b\",\"long\",\"BIG\",0,0,0,\"\",9\n"
+          "\"r\",\"double\",\"RATE\",0,0,0,\"\",8\nINDEX\n\"CODE\",\"\"\nEND\n",
+          spc);
+    fclose(spc);
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(sizeof folder, folder);
+    db_init();
+    db_setdir(folder);
+    int h = db_open("", database, "BENCH", DB_KIND_JET, "", "", "");
+    if (h < 0) {
+        fprintf(stderr, "open failed\n");
+        return -1;
+    }
+    char host[MAX_PATH * 2];
+    snprintf(file, sizeof file, "%s\\%s.mdb", folder, database);
+    DbHostPath(host, sizeof host, file);
+    snprintf(connect, connectSize, "Driver={%s};Database=%s;", DB_FILE_DRIVER, host);
+    return h;
+}

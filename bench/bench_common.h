@@ -1,0 +1,8 @@
+// What the database benchmarks share: a clock, and the BENCH table of a fresh file database in .\bench_data,
+// opened through the layer, with the connection string a bare ODBC loop uses for the same file.
+#pragma once
+#include <cstddef>
+
+double BenchNow();   // seconds
+// Opens table BENCH (CODE, NAME, QTY, BIG, RATE) of a new database; its handle, or -1 after a line on stderr.
+int BenchOpen(const char *database, char *connect, size_t connectSize);
