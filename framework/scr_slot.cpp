@@ -3,7 +3,9 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "framework/ctl.h"
+#include "framework/ctl_focus.h"
 #include "framework/ctl_layout.h"
+#include "framework/fld.h"
 #include "framework/lin.h"
 #include "framework/scr.h"
 #include "framework/scr_paint.h"
@@ -107,9 +109,21 @@ void ScrSetInputMode(int mode)
     s_slots[s_current].cursorMode = 2;
 }
 
-// Focus restoration moves the EDIT box to a field; it joins here with the field-by-name layer.
-void ScrFocusCurCtl() {}
-int ScrFocusLastCtl() { return 0; }
+// Focus restoration moves the edit box back onto a field of the screens that take input from the keyboard.
+void ScrFocusCurCtl()
+{
+    int mode = s_slots[s_current].inputMode;
+    if (mode == 1 || mode == 2)
+        FldSetFocus("/CUR");
+}
+
+int ScrFocusLastCtl()
+{
+    int mode = s_slots[s_current].inputMode;
+    if (mode == 1 || mode == 2)
+        FldSetFocus("/PREV");
+    return 0;
+}
 
 int ScrOnSetFocus()
 {
@@ -364,6 +378,11 @@ int ScrOpen(const ScrOpenArgs &a)
     SendMessageA(main, SCRM_SHOWN, (WPARAM)a.callerKey, 0);
     if (!s_refusal) {
         SendMessageA(s.commandWindow, SCRM_OPEN, (WPARAM)slot, 0);
+        if (s.controlCount > 0) {
+            s_current = slot;   // the field layer works on the current slot
+            CtlResetFocus(s.firstControl);
+            FldSetFocus("/HOME");
+        }
         if (s.inputMode == 3)
             SetFocus(a.window);
         s_current = slot;

@@ -1,5 +1,6 @@
 // Framework window registration and the common message handling; owns the table of framework windows.
 #include "framework/scr_win.h"
+#include "framework/ctl_focus.h"
 #include "framework/lin.h"
 #include "framework/scr.h"
 #include "framework/scr_paint.h"
@@ -50,6 +51,7 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_CLOSE:
     case SCRM_CLOSE: ScrCloseWindow(window); return 0;
     case SCRM_OPEN: LinLoad((int)wparam); return 0;
+    case SCRM_COMMAND: CtlCommitEdit(); return 0;
     case WM_PAINT: ScrOnPaint(window); return 0;
     case WM_SETFOCUS: ScrOnSetFocus(); return 0;
     }

@@ -1,0 +1,14 @@
+-- An entry screen for the focus and keyboard tests: fields on rows 2 to 10 at varied columns, a candidate
+-- field, a full-width field and one push button on F1.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG)
+values ('I01', 'INP1', 'ｾｯﾄ', '入力', 'DATA', 'DATADB', '入力', 50, 70, 16);
+insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRMSU, FLDDEC,
+                     FLDKOHO, FLDRCD, FLDARSTT)
+values ('I01', '0001', 'A', 'Ａ', '数字', 'ZERO', 10, 2, 5, 0, 0, '', 0, -1),
+       ('I01', '0002', 'B', 'Ｂ', '半角', '左詰', 30, 2, 6, 0, 0, '', 0, -1),
+       ('I01', '0003', 'C', 'Ｃ', '数字', '', 5, 4, 3, 0, 1, '', 0, -1),
+       ('I01', '0004', 'D', 'Ｄ', '全角', '左詰', 20, 4, 10, 0, 0, '', 0, -1),
+       ('I01', '0005', 'E', 'Ｅ', '平均', '', 40, 6, 4, 0, 1, '', 0, -1),
+       ('I01', '0006', 'F', 'Ｆ', 'FLAG', '', 12, 8, 2, 0, 0, '', 0, -1),
+       ('I01', '0007', 'H', 'Ｈ', '半角', '左詰', 10, 10, 4, 0, 0, 'X,Y', 0, -1),
+       ('I01', '0008', 'BTN', '実行', 'PBUT', '中央', 2, 12, 6, 0, 0, '', 112, -1);

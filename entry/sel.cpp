@@ -1,0 +1,21 @@
+// The candidate window's binding: until the window itself is built it only notes the control asked for.
+#include "entry/sel.h"
+#include "framework/ctl.h"
+#include <windows.h>
+
+static int s_lastRequest = -1;
+
+int SelOpenCandidates(int index)
+{
+    const CtlEntry *e = CtlAt(index);
+    if (!e || !e->list[0])
+        return -1;
+    if (e->list[0] == ',') {   // an empty first item
+        MessageBeep(MB_ICONINFORMATION);
+        return -1;
+    }
+    s_lastRequest = index;
+    return 0;
+}
+
+int SelLastRequest() { return s_lastRequest; }

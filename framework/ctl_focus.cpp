@@ -1,0 +1,716 @@
+// The focus state of the program (one current control, always of the current slot): control lookup by name
+// and cursor command, the edit box placed on the focused control, display formatting, keyboard navigation
+// and button-code dispatch. Reads and writes CtlEntry values and the slot's remembered control.
+#include "framework/ctl_focus.h"
+#include "common/num.h"
+#include "common/str.h"
+#include "common/sys_limits.h"
+#include "entry/sel.h"
+#include "framework/ctl.h"
+#include "framework/ctl_paint.h"
+#include "framework/drw.h"
+#include "framework/fld.h"
+#include "framework/scr_paint.h"
+#include "framework/scr_slot.h"
+#include "framework/scr_win.h"
+#include "framework/scrm.h"
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+constexpr int CTL_KEY_ESC_CODE = 100;   // the return code that Esc finds
+constexpr int CTL_CAND_MAX_HEIGHT = 36; // a taller candidate button is drawn 24 x 36
+constexpr int CTL_FAR = 9999;           // start of the nearest-control scans
+
+struct CtlFocusState {
+    int leaving = -1;
+    int changed = 0;
+    char entryValue[SCR_WORK_TEXT_SIZE] = "";
+    int typedCount = 0;
+    int key = 0;
+    int lastCommand = 0;
+    int shift = 0, ctrl = 0;
+    int refX = 0, refY = 0, refColumn = 0, refRow = 0;
+    int pressed = 0;
+    int navPending = 0;
+    int lastFieldCode = 0;
+    HFONT editFont = nullptr;
+    int choiceClick = 0;
+    int pointerControl = -1;
+};
+static CtlFocusState s_focus;
+
+// The current control and the focus target live where the painter reads them.
+static int &Current() { return g_drwFocus.currentControl; }
+static int &Target() { return g_drwFocus.focusTarget; }
+
+static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
+static bool InSlot(const ScrSlot &s, int index)
+{
+    return index >= s.firstControl && index < s.firstControl + s.controlCount;
+}
+static bool IsButton(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
+static bool CandidateWindowOpen()
+{
+    HWND sel = ScrWindow(SCRW_SEL);
+    return sel && IsWindowVisible(sel);
+}
+
+int CtlIsChanged() { return s_focus.changed; }
+void CtlSetChanged(int changed) { s_focus.changed = changed; }
+void CtlMarkChanged() { s_focus.changed = 1; }
+int CtlGetCurrent() { return Current(); }
+void CtlSetCurrent(int index) { Current() = index; }
+int CtlGetTarget() { return Target(); }
+int CtlGetLeaving() { return s_focus.leaving; }
+void CtlSetLeaving(int index) { s_focus.leaving = index; }
+void CtlSetKey(int key) { s_focus.key = key; }
+int CtlGetKey() { return s_focus.key; }
+void CtlSetModifiers(int shift, int ctrl)
+{
+    s_focus.shift = shift;
+    s_focus.ctrl = ctrl;
+}
+void CtlSetNavPending(int pending) { s_focus.navPending = pending; }
+int CtlGetNavPending() { return s_focus.navPending; }
+int CtlIsPressed() { return s_focus.pressed; }
+void CtlSetChoiceClick(int active) { s_focus.choiceClick = active; }
+void CtlSetPointerControl(int index) { s_focus.pointerControl = index; }
+int CtlLastFieldCode() { return s_focus.lastFieldCode; }
+const char *CtlEntryValue() { return s_focus.entryValue; }
+int ScrLastKey() { return s_focus.lastCommand; }
+int ScrGetCurMove(int slot)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    return s ? s->cursorMode : 0;
+}
+
+void CtlResetFocus(int index)
+{
+    Current() = Target() = s_focus.leaving = index;
+}
+
+int CtlGetRect(int index, int *x, int *y, int *width, int *height)
+{
+    CtlEntry *e = CtlAt(index);
+    if (e) {
+        *x = e->x, *y = e->y, *width = e->width, *height = e->height;
+    }
+    return index;
+}
+
+// "/HOME": on lists the first enabled cell that is no cycle control; else the first enabled control of
+// the input mode that is no radio, check or cycle control.
+static int CtlFindHome(const ScrSlot &s)
+{
+    int last = s.firstControl + s.controlCount;
+    if (s.kind == SCR_KIND_LIST)
+        for (int i = s.firstControl; i < last; i++) {
+            const CtlEntry &e = *CtlAt(i);
+            if (e.kind == CTL_KIND_CELL && e.type != 'c' && e.state == CTL_ENABLED)
+                return i;
+        }
+    for (int i = s.firstControl; i < last; i++) {
+        const CtlEntry &e = *CtlAt(i);
+        if ((s.inputMode == 2 && !IsButton(e)) || (s.inputMode == 1 && IsButton(e)))
+            continue;
+        if (e.type != 'R' && e.type != 'C' && e.type != 'c' && e.state == CTL_ENABLED)
+            return i;
+    }
+    return -1;
+}
+
+static int CtlFindTopOfLine(const ScrSlot &s)
+{
+    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++) {
+        const CtlEntry &e = *CtlAt(i);
+        if (e.row == s_focus.refRow && e.column < s_focus.refColumn && e.state == CTL_ENABLED)
+            return i;
+    }
+    return Current();
+}
+
+int CtlFind(int slot, const char *name)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s || !name || (s->kind != SCR_KIND_SHEET && s->controlCount < 1))
+        return -1;
+    if (strcmp(name, "/CUR") == 0)
+        return Current();
+    if (strcmp(name, "/MPOS") == 0)
+        return s_focus.pointerControl;
+    if (strcmp(name, "/NEXT") == 0) {
+        s_focus.key = VK_RETURN;
+        CtlNavigate();
+        return Target();
+    }
+    if (strcmp(name, "/PREV") == 0)
+        return Current() = s->lastControl;
+    if (strcmp(name, "/HOME") == 0)
+        return CtlFindHome(*s);
+    if (strcmp(name, "/TOPOFLINE") == 0)
+        return CtlFindTopOfLine(*s);
+    if (name[0] && (name[1] == '+' || name[1] == '-')) {
+        int n = atoi(name + 2);
+        return name[1] == '+' ? Current() + n : Current() - n;
+    }
+    for (int i = s->firstControl; i < s->firstControl + s->controlCount; i++)
+        if (strcmp(CtlAt(i)->name, name) == 0)
+            return i;
+    return -1;
+}
+
+char CtlInputClass(int index)
+{
+    CtlEntry *e = CtlAt(index);
+    if (!e)
+        return 0;
+    return strchr("thj-bf", e->type) && e->type ? 'N' : e->type;
+}
+
+// The number of a typed text; thousands separators are dropped first, so "1,234" is 1234 and not 1.
+static double CtlNumber(const char *text)
+{
+    char work[SCR_WORK_TEXT_SIZE];
+    StrCopy(work, sizeof work, text);
+    StrRemoveChar(work, ',');
+    return atof(work);
+}
+
+// Step 1 of the display format: number classes are right-aligned to their digits, or stars when too long.
+static void CtlFormatNumber(const CtlEntry &e, const char *text, char *out, size_t size)
+{
+    if (!text[0]) {
+        snprintf(out, size, "%*s", e.digits, "");
+    } else if (e.edit == 'Z') {
+        StrCopy(out, size, text);
+    } else if (e.edit == 'K') {
+        char digits[SCR_WORK_TEXT_SIZE];
+        double value = StrNumericPart(digits, text);
+        snprintf(out, size, "%*s", e.digits, NumThousands(value));
+        if ((int)strlen(out) > e.digits) {
+            int n = e.length < (int)size - 1 ? e.length : (int)size - 1;
+            memset(out, '*', n > 0 ? n : 0);
+            out[n > 0 ? n : 0] = '\0';
+        }
+    } else if (NumParseCell(e.type, text) != NUM_NO_SYMBOL) {
+        StrCopy(out, size, text);
+    } else {
+        if (e.decimals < 1)
+            snprintf(out, size, "%.0f", CtlNumber(text));
+        else
+            snprintf(out, size, "%*.*f", e.digits, e.decimals, CtlNumber(text));
+        if ((int)strlen(out) > e.digits)
+            snprintf(out, size, "%*s", e.digits, "*");
+    }
+}
+
+// Step 3: the type letter may replace the value of a non-empty text.
+static void CtlFormatByType(CtlEntry &e, const char *text)
+{
+    char t[SCR_WORK_TEXT_SIZE];
+    StrCopy(t, sizeof t, text);
+    StrTrim(t, 0);
+    double number = CtlNumber(t);
+    switch (e.type) {
+    case 't':
+        if (NumSymbolCode(t) == NUM_NO_SYMBOL)
+            StrCopy(e.value, sizeof e.value, NumCodeText((short)atoi(t), e.digits));
+        break;
+    case 'j':
+        if (strcmp(t, "－") != 0)
+            StrCopy(e.value, sizeof e.value, NumIntText(atoi(t), e.digits));
+        break;
+    case 'h':
+        if (strcmp(t, "－") == 0 || strcmp(t, "＊") == 0)
+            break;
+        if (number == -2 || number == -1)
+            snprintf(e.value, sizeof e.value, "%*s", e.digits, number == -2 ? "－" : "＊");
+        else
+            snprintf(e.value, sizeof e.value, "%*.*f", e.digits, e.decimals, NumRound(number, e.decimals));
+        break;
+    case '-':
+        if (number == 0 && strcmp(t, "－") != 0)
+            StrCopy(e.value, sizeof e.value, "－");
+        break;
+    case 'b':
+        if (number == 0)
+            e.value[0] = '\0';
+        break;
+    case 'f':
+        if (strcmp(t, "○") != 0 && strcmp(t, "×") != 0 && (atoi(t) == 0 || atoi(t) == -1))
+            StrCopy(e.value, sizeof e.value, atoi(t) == 0 ? "○" : "×");
+        break;
+    case 'a': e.textColour = strcmp(t, "*") == 0 ? 3 : strcmp(t, "$") == 0 ? 5 : 0; break;
+    case 'd':
+        if (e.value[0] >= 'a' && e.value[0] <= 'z')
+            e.value[0] = (char)(e.value[0] - 'a' + 'A');
+        break;
+    }
+}
+
+void CtlFormatValue(int index, const char *text)
+{
+    CtlEntry *p = CtlAt(index);
+    if (!p || !text)
+        return;
+    CtlEntry &e = *p;
+    char source[SCR_WORK_TEXT_SIZE], out[SCR_WORK_TEXT_SIZE];
+    StrCopy(source, sizeof source, text);   // the text may be the control's own value
+    char cls = CtlInputClass(index);
+    if (cls == 'N' || cls == 's')
+        CtlFormatNumber(e, source, out, sizeof out);
+    else
+        StrCopy(out, sizeof out, source);
+    StrTrim(out, 2);
+    if (e.displayWidth > 0)
+        StrMid(e.value, out, 1, e.displayWidth < (int)sizeof e.value - 1 ? e.displayWidth : (int)sizeof e.value - 1);
+    else
+        StrCopy(e.value, sizeof e.value, out);
+    if (e.value[0])
+        CtlFormatByType(e, e.value);
+}
+
+void CtlDrawValue(int slot, int index)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    CtlEntry *p = CtlAt(index);
+    if (!s || !p || !s->window)
+        return;
+    const CtlEntry &e = *p;
+    bool choice = e.type == 'R' || e.type == 'C';
+    if (((e.kind == 6 || e.kind == 7) && !choice && !e.value[0]) || (!choice && e.fldCode[0] == 'T') ||
+        (e.kind == CTL_KIND_STANDARD && !e.value[0]) || e.state == CTL_HIDDEN)
+        return;
+    char text[CTL_VALUE_SIZE];
+    bool cut = !choice && !IsButton(e) && e.edit != 'S' && e.edit != 'I' && e.edit != 'v' &&
+               e.kind != CTL_KIND_HEADING;
+    int width = e.edit == 'R' ? e.digits : e.length;
+    if (cut && width >= 0 && width < (int)sizeof text)
+        StrMid(text, e.value, 1, width);
+    else
+        StrCopy(text, sizeof text, e.value);
+    DrwBeginDC(s->window, slot, s->drawX, s->drawY);
+    DrwControl(index, text);
+    DrwEndDC();
+}
+
+void ScrInvalidate(int x1, int y1, int x2, int y2, int erase)
+{
+    ScrSlot &s = Slot();
+    if (!s.window)
+        return;
+    RECT r = {x1 - s.drawX, y1 - s.drawY, x2 - s.drawX, y2 - s.drawY};
+    InvalidateRect(s.window, &r, erase ? TRUE : FALSE);
+    UpdateWindow(s.window);
+}
+
+void ScrHideCursorBars()
+{
+    for (HWND bar : Slot().cursorBars)
+        if (bar)
+            MoveWindow(bar, 0, 0, 0, 0, TRUE);
+}
+
+void CtlDrawButtonState(int index, int state)
+{
+    if (index < 0 || !CtlAt(index))
+        return;
+    if (state == 3) {
+        s_focus.pressed = 1;
+        ScrHideCursorBars();
+    } else {
+        s_focus.pressed = 0;
+    }
+    ScrSlot &s = Slot();
+    if (!s.window)
+        return;
+    DrwBeginDC(s.window, ScrCurrentSlot(), s.drawX, s.drawY);
+    DrwCtlFrame(index, state);
+    DrwEndDC();
+}
+
+void CtlPlaceDraw(int index, int x, int y, int width, int height)
+{
+    CtlEntry *e = CtlAt(index);
+    if (!e)
+        return;
+    e->x = x, e->y = y, e->width = width, e->height = height;
+    if (width <= 0 || height <= 0) {
+        e->state = CTL_HIDDEN;
+        return;
+    }
+    e->state = CTL_ENABLED;
+    ScrSlot &s = Slot();
+    if (!s.window)
+        return;
+    DrwBeginDC(s.window, ScrCurrentSlot(), s.drawX, s.drawY);
+    DrwCtlFrame(index, 2);
+    DrwControl(index, e->caption);
+    DrwEndDC();
+}
+
+void CtlShowCandButton(int show, int index)
+{
+    CtlEntry *p = CtlAt(index);
+    ScrSlot &s = Slot();
+    if (!p || !p->list[0] || s.cbbox < 0)
+        return;
+    const CtlEntry &e = *p;
+    int h = e.height - 2, w = 2 * e.charSize;
+    if (h > CTL_CAND_MAX_HEIGHT) {
+        h = CTL_CAND_MAX_HEIGHT;
+        w = 24;
+    }
+    if (show) {
+        CtlPlaceDraw(s.cbbox, e.x + e.width, e.y + 1, w, h);
+        return;
+    }
+    CtlPlaceDraw(s.cbbox, -50, -50, 0, 0);
+    if (s.kind == SCR_KIND_MENU)
+        ScrRepaint();
+    else
+        ScrInvalidate(e.x + e.width - 5, e.y - 4, e.x + e.width + w + 5, e.y + h + 6, 1);
+}
+
+// The password star is set only on screens that have a password field.
+static bool SlotHasPassword(const ScrSlot &s)
+{
+    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++)
+        if (CtlAt(i)->edit == 'P')
+            return true;
+    return false;
+}
+
+// The control that leaves the edit box is drawn unfocused: a button raised, a field with its value.
+static void CtlRedrawLeaving(ScrSlot &s)
+{
+    int leaving = s_focus.leaving;
+    CtlEntry *e = CtlAt(leaving);
+    if (!e || !InSlot(s, leaving))
+        return;
+    if (IsButton(*e) && s.inputMode == 2) {
+        CtlDrawButtonState(leaving, 2);
+    } else if (!s.rowSelectMode) {
+        if (e->list[0])
+            CtlShowCandButton(0, leaving);
+        CtlFormatValue(leaving, e->value);
+        CtlDrawValue(ScrCurrentSlot(), leaving);
+    }
+}
+
+// Moves the edit box by the control's type; 1 when it was placed on the field itself.
+static int CtlPlaceEditBox(ScrSlot &s, const CtlEntry &e)
+{
+    HWND edit = s.editBox;
+    if (e.type == 'c' || IsButton(e)) {
+        MoveWindow(edit, 0, -50, 0, 0, TRUE);
+        if (s.inputMode == 2 && IsButton(e))
+            CtlDrawButtonState(Current(), 2);
+        return 0;
+    }
+    if (e.type == 'R' || e.type == 'C')
+        return 0;
+    if (e.kind == CTL_KIND_STANDARD) {
+        MoveWindow(edit, e.x + e.charSize / 2, e.y + 1, e.width - e.charSize + 2, e.height - 1, TRUE);
+        InvalidateRect(edit, nullptr, TRUE);
+        return 0;
+    }
+    int x = e.x - s.drawX + 1, y = e.y - s.drawY + 1;
+    if (y < s.topBand) {
+        MoveWindow(edit, 0, 0, 0, 0, TRUE);
+        InvalidateRect(edit, nullptr, TRUE);
+        return 0;
+    }
+    if (SlotHasPassword(s))
+        SendMessageA(edit, EM_SETPASSWORDCHAR, e.edit == 'P' ? '*' : 0, 0);
+    MoveWindow(edit, x, y + 1, e.width - 3, e.height - 3, TRUE);
+    if (!IsWindowVisible(edit) && !s.rowSelectMode)
+        ShowWindow(edit, SW_SHOW);
+    InvalidateRect(edit, nullptr, TRUE);
+    return 1;
+}
+
+void CtlFocus()
+{
+    ScrSlot &s = Slot();
+    s_focus.changed = s_focus.typedCount = 0;
+    s.lastControl = Target() = Current();
+    // The last chosen row of row selection is reset here once that layer exists.
+    CtlEntry *p = CtlAt(Current());
+    if (Current() < 0 || !p)
+        return;
+    CtlEntry &e = *p;
+    CtlFormatValue(Current(), e.value);
+    if (s.editBox)
+        SetWindowTextA(s.editBox, e.value);
+    StrCopy(s_focus.entryValue, sizeof s_focus.entryValue, e.value);
+    CtlRedrawLeaving(s);
+    if (!IsButton(e) && s.editBox) {
+        HFONT font = DrwCreateFont(0, 2 * e.charSize, FW_NORMAL);
+        SendMessageA(s.editBox, WM_SETFONT, (WPARAM)font, TRUE);
+        if (s_focus.editFont)
+            DeleteObject(s_focus.editFont);
+        s_focus.editFont = font;
+    }
+    if (!s.editBox)
+        return;
+    if (CtlPlaceEditBox(s, e) == 1 && s.cbbox >= 0 && !s.rowSelectMode && e.list[0])
+        CtlShowCandButton(1, Current());
+    if (s.rowSelectMode)
+        return;
+    // The help line of the field joins here with the help balloons.
+    ImeApply(s.editBox, e.type == 'K' ? 1 : 0);
+}
+
+void CtlReadEdit(int index, char *dest, size_t size)
+{
+    CtlEntry *e = CtlAt(index);
+    ScrSlot &s = Slot();
+    if (!e || !dest || size == 0 || e->type == 'c' || e->type == 'R' || e->type == 'C' || !s.editBox)
+        return;
+    char text[SCR_WORK_TEXT_SIZE];
+    GetWindowTextA(s.editBox, text, sizeof text);
+    int keep = e->digits < (int)sizeof text - 1 ? (e->digits > 0 ? e->digits : 0) : (int)sizeof text - 1;
+    if ((int)strlen(text) > keep) {
+        // A double-byte character cut at its lead byte is dropped whole.
+        if (keep > 0 && StrByteKind(text, keep) == 1)
+            keep--;
+        text[keep] = '\0';
+    }
+    StrCopy(dest, size, text);
+}
+
+// Pads a changed zero-fill value on the left with '0' to its digits.
+static void CtlZeroFill(CtlEntry &e)
+{
+    int n = (int)strlen(e.value);
+    if (n >= e.digits || e.digits >= (int)sizeof e.value)
+        return;
+    memmove(e.value + (e.digits - n), e.value, n + 1);
+    memset(e.value, '0', e.digits - n);
+}
+
+void CtlCommitEdit()
+{
+    ScrSlot &s = Slot();
+    CtlEntry *cur = CtlAt(Current());
+    if (s.rowSelectMode || !InSlot(s, Current()) || !InSlot(s, s_focus.leaving) || !s_focus.navPending ||
+        s_focus.choiceClick || !cur || (cur->kind == CTL_KIND_CELL && Current() == Target()) || cur->frameKind == 7)
+        return;
+    Current() = Target();
+    CtlEntry &now = *CtlAt(Current());
+    CtlEntry &left = *CtlAt(s_focus.leaving);
+    if (now.type != 'c' && !strchr("cMBRC", left.type)) {
+        CtlReadEdit(s_focus.leaving, left.value, sizeof left.value);
+        if (left.value[0] && s_focus.changed && left.edit == 'Z')
+            CtlZeroFill(left);
+    }
+    s_focus.lastFieldCode = now.fieldCode;
+    if (CandidateWindowOpen())
+        SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);
+    CtlFocus();
+}
+
+int CtlCanTakeFocus(int index)
+{
+    ScrSlot &s = Slot();
+    CtlEntry *p = CtlAt(index);
+    if (!p || index == Current())
+        return -1;
+    const CtlEntry &e = *p;
+    if (e.state == CTL_DISABLED || e.state == CTL_HIDDEN || (s.inputMode == 2 && !IsButton(e)) ||
+        (s.inputMode == 1 && IsButton(e)) || e.type == 'c' || e.type == 'R' || e.type == 'C' ||
+        e.kind == CTL_KIND_STANDARD || (s.layoutEdit && e.keyButton == 1))
+        return -1;
+    return 0;
+}
+
+int CtlNearestDown(int direction)
+{
+    ScrSlot &s = Slot();
+    CtlEntry *cur = CtlAt(Current());
+    Target() = Current();
+    if (!cur)
+        return 0;
+    int x0 = cur->x, y0 = cur->y, bestDy = CTL_FAR, bestDx = CTL_FAR;
+    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++) {
+        if (CtlCanTakeFocus(i) != 0)
+            continue;
+        const CtlEntry &e = *CtlAt(i);
+        int dx = abs(x0 - e.x), dy = abs(y0 - e.y);
+        bool side = direction == 1 ? e.y > y0 : e.y < y0;
+        if (!side || dy > bestDy)
+            continue;
+        bestDy = dy;
+        if (dx <= bestDx) {
+            Target() = i;
+            bestDx = dx;
+        }
+    }
+    return 0;
+}
+
+// Steps 1 and 2 of the move across: the same line first, then the nearest row on the moving side.
+static void CtlAcrossSameRow(const ScrSlot &s, int direction, int x0, int y0)
+{
+    bool sameLine = false, sameColumn = false;
+    int last = s.firstControl + s.controlCount;
+    for (int i = s.firstControl; i < last && !sameLine; i++) {
+        if (CtlCanTakeFocus(i) != 0)
+            continue;
+        const CtlEntry &e = *CtlAt(i);
+        if (direction == 1 ? e.x < x0 : e.x > x0)
+            continue;
+        if (e.y == y0)
+            sameLine = true;
+        else if (e.x == x0)
+            sameColumn = true;
+    }
+    int bestDy = CTL_FAR, bestDx = CTL_FAR;
+    for (int i = s.firstControl; i < last; i++) {
+        if (CtlCanTakeFocus(i) != 0)
+            continue;
+        const CtlEntry &e = *CtlAt(i);
+        int dx = abs(x0 - e.x), dy = abs(y0 - e.y);
+        if (sameLine && dy != 0)
+            continue;
+        if ((direction == 1 ? e.y < y0 : e.y > y0) || dy > bestDy)
+            continue;
+        bestDy = dy;
+        if (!sameLine && sameColumn && dx != 0)
+            continue;
+        if ((direction == 1 ? e.x > x0 : e.x < x0) && dx <= bestDx) {
+            Target() = i;
+            bestDx = dx;
+        }
+    }
+}
+
+int CtlNearestAcross(int direction)
+{
+    ScrSlot &s = Slot();
+    CtlEntry *cur = CtlAt(Current());
+    Target() = Current();
+    if (!cur)
+        return 0;
+    int x0 = cur->x, y0 = cur->y, last = s.firstControl + s.controlCount;
+    CtlAcrossSameRow(s, direction, x0, y0);
+    if (Target() == Current()) {   // wrap to the nearest row below (leftmost) or above
+        int bestDy = CTL_FAR, bestDx = direction == 1 ? -CTL_FAR : CTL_FAR;
+        for (int i = s.firstControl; i < last; i++) {
+            if (CtlCanTakeFocus(i) != 0)
+                continue;
+            const CtlEntry &e = *CtlAt(i);
+            int dx = abs(x0 - e.x), dy = abs(y0 - e.y);
+            bool counts = direction == 1 ? (e.y > y0 && e.x <= x0 && dx >= bestDx) : (e.y < y0 && e.x >= x0);
+            if (!counts)
+                continue;
+            if (direction == 1)
+                bestDx = dx;
+            if (dy <= bestDy) {
+                Target() = i;
+                bestDy = dy;
+            }
+        }
+    }
+    if (Target() == Current()) {   // the nearest control on the moving side in any row
+        int bestDy = CTL_FAR, bestDx = CTL_FAR;
+        for (int i = s.firstControl; i < last; i++) {
+            if (CtlCanTakeFocus(i) != 0)
+                continue;
+            const CtlEntry &e = *CtlAt(i);
+            int dx = abs(x0 - e.x), dy = abs(y0 - e.y);
+            if ((direction == 1 ? e.x >= x0 : e.x <= x0) && dx < bestDx) {
+                bestDx = dx;
+                if (dy < bestDy) {
+                    Target() = i;
+                    bestDy = dy;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+// Which scan the key asks for: 'R', 'L', 'D', 'U' or 0 (no move).
+static char CtlMoveOfKey(const ScrSlot &s, int key)
+{
+    if (s.inputMode == 2)
+        return key == VK_RIGHT ? 'R' : key == VK_LEFT ? 'L' : key == VK_DOWN ? 'D' : key == VK_UP ? 'U' : 0;
+    if ((key == VK_RETURN || key == VK_TAB) && s_focus.shift)
+        return 'L';
+    if ((key == VK_RETURN && s.cursorMode == 1) || key == VK_TAB)
+        return 'R';
+    if ((key == VK_RETURN && (s.cursorMode == 2 || s.cursorMode == 3)) || key == VK_DOWN)
+        return 'D';
+    return key == VK_UP ? 'U' : 0;
+}
+
+int CtlNavigate()
+{
+    ScrSlot &s = Slot();
+    Target() = s_focus.leaving = Current();
+    if (CtlEntry *cur = CtlAt(Current())) {
+        s_focus.refX = cur->x, s_focus.refY = cur->y;
+        s_focus.refColumn = cur->column, s_focus.refRow = cur->row;
+    }
+    char move = CtlMoveOfKey(s, s_focus.key);
+    switch (move) {
+    case 'R': CtlNearestAcross(1); break;
+    case 'L': CtlNearestAcross(2); break;
+    case 'D': CtlNearestDown(1); break;
+    case 'U': CtlNearestDown(2); break;
+    }
+    if (move)
+        s_focus.lastCommand = s_focus.key;
+    if (!InSlot(s, Current()))
+        return 0;
+    // The input checks of the leaving control join here with the keyboard layer.
+    bool arrow = s_focus.key == VK_LEFT || s_focus.key == VK_RIGHT || s_focus.key == VK_UP || s_focus.key == VK_DOWN;
+    if (arrow && (s_focus.shift || s_focus.ctrl))
+        return 0;
+    return move ? 1 : 0;
+}
+
+// F11: the layout-edit switch with Shift and Ctrl, the grid switch in layout-edit mode, else candidates.
+// 1 when dispatch ends here.
+static int ScrF11(ScrSlot &s)
+{
+    if (s_focus.shift && s_focus.ctrl) {
+        SendMessageA(s.commandWindow, SCRM_COMMAND, VK_F11, 0);
+        s.layoutEdit = !s.layoutEdit;   // the layout editor takes this over
+        return 1;
+    }
+    if (s.layoutEdit) {
+        if (s.kind != SCR_KIND_SHEET) {
+            ScrGridSnap = ScrGridSnap == 1 ? 0 : 1;
+            ScrRepaint();
+        }
+        return 1;
+    }
+    CtlEntry *cur = CtlAt(Current());
+    if (!s.rowSelectMode && cur && cur->list[0])
+        (void)SelOpenCandidates(Current());
+    return 0;
+}
+
+void ScrKeyDispatch(int code)
+{
+    ScrSlot &s = Slot();
+    if (code == VK_ESCAPE)
+        code = CTL_KEY_ESC_CODE;
+    s_focus.lastCommand = code;
+    if (code == CTL_KEY_ESC_CODE && s.layoutEdit)
+        return;
+    if (code == VK_F11 && ScrF11(s))
+        return;
+    if (s.layoutEdit)
+        return;
+    if (code != CTL_KEY_ESC_CODE) {
+        CtlEntry *e = CtlAt(CtlFindByCode(code));
+        if ((!e || e->state != CTL_ENABLED) && s.kind != SCR_KIND_MENU)
+            return;
+    }
+    SendMessageA(s.commandWindow, SCRM_COMMAND, (WPARAM)code, 0);
+}

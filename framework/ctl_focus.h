@@ -1,0 +1,70 @@
+// The current control of the program: lookup by name and cursor command, the edit box that follows the
+// focus, display formatting of single values, keyboard navigation and the dispatch of button codes.
+#pragma once
+#include <cstddef>
+
+// The changed flag: 1 once the user changed the current control's value since it took the focus.
+int CtlIsChanged();
+void CtlSetChanged(int changed);
+void CtlMarkChanged();
+
+// The control of the slot with that name or cursor command ("/CUR", "/MPOS", "/NEXT", "/PREV", "/HOME",
+// "/TOPOFLINE", "/+n", "/-n"); -1 when none. A relative command is not range-tested.
+int CtlFind(int slot, const char *name);
+// 'N' for the number types t, h, j, -, b, f; 's' for s; any other type letter is its own class.
+char CtlInputClass(int index);
+// Formats the text for display and stores it as the control's value.
+void CtlFormatValue(int index, const char *text);
+// Redraws one control's value on the slot's window (nothing for empty messages, sheet texts, hidden ones).
+void CtlDrawValue(int slot, int index);
+// Sets the pixel rectangle; width or height <= 0 hides the control, else it is enabled and drawn.
+void CtlPlaceDraw(int index, int x, int y, int width, int height);
+// Shows (1) or hides (0) the slot's candidate button beside a control that has a candidate text.
+void CtlShowCandButton(int show, int index);
+// Places the edit box on the current control and redraws the control that left.
+void CtlFocus();
+// The edit box text cut to the control's digits, never ending on half a character (c, R, C skipped).
+void CtlReadEdit(int index, char *dest, size_t size);
+// Default handling of SCRM_COMMAND: stores the typed text into the leaving control and focuses the target.
+void CtlCommitEdit();
+// 0 when the control may take the focus from the keyboard, else -1.
+int CtlCanTakeFocus(int index);
+// Set the focus target: across (1 right, 2 left) or down (1 down, 2 up). 0.
+int CtlNearestAcross(int direction);
+int CtlNearestDown(int direction);
+// Computes the focus target for the current key and checks the leaving control: 1 moved, 0 not.
+int CtlNavigate();
+int ScrGetCurMove(int slot);
+int CtlGetCurrent();
+// x, y, width and height of the control; returns the index.
+int CtlGetRect(int index, int *x, int *y, int *width, int *height);
+// Invalidates a content rectangle of the current slot and updates its window at once.
+void ScrInvalidate(int x1, int y1, int x2, int y2, int erase);
+void ScrHideCursorBars();
+// Redraws a button's frame raised (2) or pressed (3, which sets the pressed flag); nothing for index < 0.
+void CtlDrawButtonState(int index, int state);
+// Function keys, Esc, PgUp, PgDn and activated buttons: SCRM_COMMAND to the slot's command window.
+void ScrKeyDispatch(int code);
+int ScrLastKey();
+
+// The focus state shared with the field, key and pointer layers.
+void CtlSetCurrent(int index);
+int CtlGetTarget();
+int CtlGetLeaving();
+void CtlSetLeaving(int index);
+// The key being handled and the modifier keys sampled with it.
+void CtlSetKey(int key);
+int CtlGetKey();
+void CtlSetModifiers(int shift, int ctrl);
+void CtlSetNavPending(int pending);
+int CtlGetNavPending();
+int CtlIsPressed();
+// Set while a check, radio or cycle click is reported, so that the commit leaves the focus alone.
+void CtlSetChoiceClick(int active);
+// The control under the pointer at the last click ("/MPOS").
+void CtlSetPointerControl(int index);
+int CtlLastFieldCode();
+// The current control's formatted value taken when it took the focus.
+const char *CtlEntryValue();
+// Resets the focus state to the control given (a screen opening: current, target and leaving).
+void CtlResetFocus(int index);

@@ -1,0 +1,268 @@
+// The focus layer on a real entry screen (data/screens/INPUT.sql): lookup by name and cursor command, the
+// edit box following the focus, navigation by keys, the commit of typed text, display formats and the
+// dispatch of button codes.
+#include "entry/sel.h"
+#include "framework/ctl.h"
+#include "framework/ctl_focus.h"
+#include "framework/fkey.h"
+#include "framework/fld.h"
+#include "framework/scr.h"
+#include "framework/scr_open.h"
+#include "framework/scr_slot.h"
+#include "framework/scr_win.h"
+#include "framework/scrm.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+static std::vector<std::pair<WPARAM, LPARAM>> s_commands;
+static LRESULT CALLBACK FocusMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == SCRM_COMMAND)
+        s_commands.push_back({wparam, lparam});
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+class CtlFocusTest : public testing::Test {
+protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    int slot = -1;
+    void SetUp() override
+    {
+        RecorderClear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
+        std::string folder = TestFolder("ctl_focus_run");
+        ASSERT_TRUE(CopyFileA((from + "INPUT.mdb").c_str(), (folder + "\\INPUT.mdb").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        SetCurrentDirectoryA(folder.c_str());
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = FocusMainProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "CtlFocusTestMain";
+        RegisterClassA(&wc);
+        main = CreateWindowA("CtlFocusTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+        s_commands.clear();
+        ASSERT_EQ(ScrStartup(main), 0);
+        FkeySetKeyboardKeys(12);
+        ASSERT_EQ(ScrOpenByName("", "INPUT", "INP1", -1, -1, ""), 0);
+        slot = ScrSlotOfWindow(ScrWindow(SCRW_SUP));
+        ASSERT_GE(slot, 0);
+        ASSERT_EQ(ScrCurrentSlot(), slot);
+    }
+    void TearDown() override
+    {
+        FkeySetKeyboardKeys(0);
+        ScrShutdown();
+        DestroyWindow(main);
+        SetCurrentDirectoryA(saved);
+    }
+    int Idx(const char *name) { return CtlIndexInSlot(slot, name); }
+    CtlEntry &E(const char *name) { return *CtlAt(Idx(name)); }
+    HWND Edit() { return ScrSlotAt(slot)->editBox; }
+    std::string EditText()
+    {
+        char text[256] = "";
+        GetWindowTextA(Edit(), text, sizeof text);
+        return text;
+    }
+    // A navigation key as the edit box reports it: target computed, command sent, commit by default.
+    int Key(int key, int shift = 0)
+    {
+        CtlSetKey(key);
+        CtlSetModifiers(shift, 0);
+        int moved = CtlNavigate();
+        if (moved) {
+            CtlSetNavPending(1);
+            SendMessageA(ScrSlotAt(slot)->commandWindow, SCRM_COMMAND, (WPARAM)key, CtlIsChanged());
+        }
+        CtlSetModifiers(0, 0);
+        return moved;
+    }
+};
+
+TEST_F(CtlFocusTest, OpeningFocusesHomeAndPlacesTheEditBoxOnIt)
+{
+    EXPECT_EQ(CtlGetCurrent(), Idx("A"));
+    EXPECT_EQ(GetFocus(), Edit());
+    RECT r;
+    GetWindowRect(Edit(), &r);
+    MapWindowPoints(nullptr, ScrSlotAt(slot)->window, (POINT *)&r, 2);
+    const CtlEntry &a = E("A");
+    EXPECT_EQ(r.left, a.x + 1);
+    EXPECT_EQ(r.top, a.y + 2);
+    EXPECT_EQ(r.right - r.left, a.width - 3);
+    EXPECT_EQ(r.bottom - r.top, a.height - 3);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(CtlFocusTest, CursorCommandsAndNames)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    FldSetFocus("B");
+    ASSERT_EQ(CtlGetCurrent(), Idx("B"));
+    EXPECT_EQ(CtlFind(slot, "/CUR"), Idx("B"));
+    EXPECT_EQ(CtlFind(slot, "/HOME"), Idx("A"));
+    EXPECT_EQ(CtlFind(slot, "D"), Idx("D"));
+    EXPECT_EQ(CtlFind(slot, "d"), -1);   // names are compared with case
+    EXPECT_EQ(CtlFind(slot, "NOSUCH"), -1);
+    EXPECT_EQ(CtlFind(slot, "/+2"), Idx("B") + 2);
+    EXPECT_EQ(CtlFind(slot, "/-1"), Idx("A"));
+    // A relative command is not range-tested: from the last control it points past the slot.
+    CtlSetCurrent(s.firstControl + s.controlCount - 1);
+    EXPECT_EQ(CtlFind(slot, "/+2"), s.firstControl + s.controlCount + 1);
+    FldSetFocus("D");
+    FldSetFocus("/PREV");   // the remembered control is the one that had the focus
+    EXPECT_EQ(CtlGetCurrent(), Idx("D"));
+    // The first field of the line the focus last left, at a column left of it.
+    FldSetFocus("D");
+    EXPECT_EQ(Key(VK_DOWN), 1);
+    EXPECT_EQ(CtlFind(slot, "/TOPOFLINE"), Idx("C"));
+    // "/HOME" with every field disabled, hidden or a choice control answers -1.
+    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++)
+        if (CtlAt(i)->state == CTL_ENABLED)
+            CtlAt(i)->state = (i % 2) ? CTL_DISABLED : CTL_HIDDEN;
+    EXPECT_EQ(CtlFind(slot, "/HOME"), -1);
+}
+
+TEST_F(CtlFocusTest, NavigationKeysMoveBetweenRows)
+{
+    struct Case {
+        const char *from;
+        int key, shift;
+        const char *to;
+    } cases[] = {
+        {"A", VK_TAB, 0, "B"},      // the same row to the right
+        {"B", VK_TAB, 0, "C"},      // the leftmost field of the nearest row below at or left of B
+        {"C", VK_TAB, 1, "B"},      // Shift+Tab from a row's first field: the row above, at or right of C
+        {"A", VK_DOWN, 0, "C"},     // the nearest row below, nearest column
+        {"D", VK_UP, 0, "B"},       // up: A and B lie as near; ties go to the later control
+        {"A", VK_RETURN, 0, "B"},   // Enter moves right in cursor-move mode 1
+        {"H", VK_DOWN, 0, "H"},     // nothing eligible below (the button is not in input mode 1)
+        {"B", VK_LEFT, 0, "B"},     // arrows across only move the caret outside button mode
+    };
+    for (const Case &c : cases) {
+        FldSetFocus(c.from);
+        Key(c.key, c.shift);
+        EXPECT_EQ(CtlGetCurrent(), Idx(c.to)) << c.from << " key " << c.key;
+        EXPECT_EQ(GetFocus(), Edit());
+    }
+    // A disabled field is stepped over.
+    E("B").state = CTL_DISABLED;
+    FldSetFocus("A");
+    Key(VK_TAB);
+    EXPECT_EQ(CtlGetCurrent(), Idx("C"));
+    // A screen window that handles the command itself keeps the focus where it was.
+    FldSetFocus("A");
+    CtlSetKey(VK_TAB);
+    EXPECT_EQ(CtlNavigate(), 1);
+    EXPECT_EQ(CtlGetCurrent(), Idx("A"));
+}
+
+TEST_F(CtlFocusTest, CommitStoresTypedTextAndZeroFillsChangedFields)
+{
+    FldSetFocus("A");
+    SetWindowTextA(Edit(), "12");
+    Key(VK_TAB);   // not changed: kept as typed
+    EXPECT_STREQ(E("A").value, "12");
+    EXPECT_EQ(CtlGetCurrent(), Idx("B"));
+    FldSetFocus("A");
+    SetWindowTextA(Edit(), "12");
+    CtlMarkChanged();
+    Key(VK_TAB);
+    EXPECT_STREQ(E("A").value, "00012");
+    EXPECT_EQ(CtlIsChanged(), 0);   // the new field starts unchanged
+    // A double-byte character over the field's digits is dropped whole, never cut in half.
+    ASSERT_EQ(E("B").digits, 6);
+    SetWindowTextA(Edit(), "abcdeあ");
+    Key(VK_TAB);
+    EXPECT_STREQ(E("B").value, "abcde");
+    // The edit box shows the focused field's value and the value at focus time is kept.
+    FldSetFocus("A");
+    EXPECT_EQ(EditText(), "00012");
+    EXPECT_STREQ(CtlEntryValue(), "00012");
+}
+
+TEST_F(CtlFocusTest, DisplayFormats)
+{
+    struct Case {
+        char type, edit;
+        int digits, decimals, length;
+        const char *text, *shown;
+    } cases[] = {
+        {'N', 'L', 3, 1, 3, "123.4", "  *"},        // too long for its digits: one star right-aligned
+        {'N', 'L', 5, 1, 5, "1.26", "  1.3"},
+        {'N', 'L', 5, 0, 5, "42", "42"},
+        {'N', 'L', 7, 0, 7, "1,234", "1234"},       // separators are not taken for the end of the number
+        {'N', 'L', 4, 0, 4, "", ""},                // blanks, then trailing blanks removed
+        {'N', 'Z', 5, 0, 5, "007", "007"},
+        {'N', 'K', 9, 0, 9, "1234567", "1,234,567"},
+        {'N', 'K', 5, 0, 4, "1234567", "****"},
+        {'h', 'L', 4, 1, 4, "-2", "  －"},
+        {'h', 'L', 4, 1, 4, "-1", "  ＊"},
+        {'h', 'L', 5, 1, 5, "2.26", "  2.3"},
+        {'f', 'L', 2, 0, 2, "0", "○"},
+        {'f', 'L', 2, 0, 2, "-1", "×"},
+        {'f', 'L', 2, 0, 2, "×", "×"},
+        {'b', 'L', 3, 0, 3, "0", ""},
+        {'-', 'L', 3, 0, 3, "0", "－"},
+        {'d', 'L', 6, 0, 6, "abc", "Abc"},
+        {'X', 'L', 6, 0, 6, "ab  ", "ab"},
+    };
+    CtlEntry &e = E("B");
+    for (const Case &c : cases) {
+        e.type = c.type, e.edit = c.edit, e.digits = c.digits, e.decimals = c.decimals, e.length = c.length;
+        e.displayWidth = 20;
+        CtlFormatValue(Idx("B"), c.text);
+        EXPECT_STREQ(e.value, c.shown) << c.type << " " << c.edit << " '" << c.text << "'";
+    }
+    e.type = 'a';
+    CtlFormatValue(Idx("B"), "*");
+    EXPECT_EQ(e.textColour, 3);
+    CtlFormatValue(Idx("B"), "x");
+    EXPECT_EQ(e.textColour, 0);
+}
+
+TEST_F(CtlFocusTest, KeysDispatchThroughTheirButtons)
+{
+    ScrSlotAt(slot)->commandWindow = main;
+    ScrKeyDispatch(VK_F1);   // the button with return code 112
+    ScrKeyDispatch(VK_F2);   // no control: dropped
+    ScrKeyDispatch(VK_ESCAPE);
+    ASSERT_EQ(s_commands.size(), 2u);
+    EXPECT_EQ(s_commands[0].first, 112u);
+    EXPECT_EQ(s_commands[1].first, 100u);
+    EXPECT_EQ(ScrLastKey(), 100);
+    E("BTN").state = CTL_DISABLED;
+    ScrKeyDispatch(VK_F1);
+    EXPECT_EQ(s_commands.size(), 2u);
+    // F11 on a field with candidates opens them, and reaches the screen through the key bar's F11.
+    FldSetFocus("H");
+    ScrKeyDispatch(VK_F11);
+    EXPECT_EQ(SelLastRequest(), Idx("H"));
+    ASSERT_EQ(s_commands.size(), 3u);
+    EXPECT_EQ(s_commands[2].first, 122u);
+}
+
+TEST_F(CtlFocusTest, EditBoxFollowsScrollingAndTheCandidateButton)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    FldSetFocus("H");   // a field with candidates gets the button beside it
+    const CtlEntry &h = E("H"), &cb = *CtlAt(s.cbbox);
+    EXPECT_EQ(cb.state, CTL_ENABLED);
+    EXPECT_EQ(cb.x, h.x + h.width);
+    EXPECT_EQ(cb.y, h.y + 1);
+    FldSetFocus("A");   // and loses it when the focus leaves
+    EXPECT_EQ(cb.state, CTL_HIDDEN);
+    // A field scrolled under the top band gets an empty edit box.
+    s.drawY = E("A").y + 1 - s.topBand + 5;
+    FldSetFocus("A");
+    RECT r;
+    GetWindowRect(Edit(), &r);
+    EXPECT_EQ(r.right - r.left, 0);
+    EXPECT_EQ(r.bottom - r.top, 0);
+}
