@@ -12,3 +12,16 @@ values ('I01', '0001', 'A', 'Ａ', '数字', 'ZERO', 10, 2, 5, 0, 0, '', 0, -1),
        ('I01', '0006', 'F', 'Ｆ', 'FLAG', '', 12, 8, 2, 0, 0, '', 0, -1),
        ('I01', '0007', 'H', 'Ｈ', '半角', '左詰', 10, 10, 4, 0, 0, 'X,Y', 0, -1),
        ('I01', '0008', 'BTN', '実行', 'PBUT', '中央', 2, 12, 6, 0, 0, '', 112, -1);
+
+-- Numbered fields for the field-by-name tests: an array Q01-Q05 and a field Q120, an average field, an
+-- amount with thousands separators and two buttons.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG)
+values ('I02', 'INP2', 'ｾｯﾄ', '項目', 'DATA', 'DATADB', '入力', 51, 70, 16);
+insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDDEC, FLDRCD,
+                     FLDARSTT, FLDARCNT, FLDARHOK)
+values ('I02', '0001', 'Q', 'Ｑ', '半角', '左詰', 10, 2, 4, 0, 0, 1, 5, '→'),
+       ('I02', '0002', 'Q120', 'Ｑ１２０', '半角', '左詰', 10, 4, 4, 0, 0, -1, 0, ''),
+       ('I02', '0003', 'AVG', '平均', '平均', '', 10, 6, 5, 1, 0, -1, 0, ''),
+       ('I02', '0004', 'AMT', '金額', '数字', '金額', 10, 8, 9, 0, 0, -1, 0, ''),
+       ('I02', '0005', 'BTN1', '実行', 'PBUT', '中央', 2, 12, 6, 0, 112, -1, 0, ''),
+       ('I02', '0006', 'POP1', '選択', 'RPOP', '中央', 12, 12, 6, 0, 113, -1, 0, '');

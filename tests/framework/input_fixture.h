@@ -1,0 +1,86 @@
+// The screens of the input tests (data/screens/INPUT.sql) opened under X, with a main window that records
+// the commands it receives.
+#pragma once
+#include "framework/ctl.h"
+#include "framework/ctl_focus.h"
+#include "framework/fkey.h"
+#include "framework/scr.h"
+#include "framework/scr_open.h"
+#include "framework/scr_slot.h"
+#include "framework/scr_win.h"
+#include "framework/scrm.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+inline std::vector<std::pair<WPARAM, LPARAM>> s_commands;
+inline LRESULT CALLBACK FocusMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == SCRM_COMMAND)
+        s_commands.push_back({wparam, lparam});
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+class CtlFocusTest : public testing::Test {
+protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    int slot = -1;
+    const char *screen = "INP1";
+    void SetUp() override
+    {
+        RecorderClear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
+        std::string folder = TestFolder("ctl_focus_run");
+        ASSERT_TRUE(CopyFileA((from + "INPUT.mdb").c_str(), (folder + "\\INPUT.mdb").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        SetCurrentDirectoryA(folder.c_str());
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = FocusMainProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "CtlFocusTestMain";
+        RegisterClassA(&wc);   // once; later calls fail harmlessly
+        main = CreateWindowA("CtlFocusTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+        s_commands.clear();
+        ASSERT_EQ(ScrStartup(main), 0);
+        FkeySetKeyboardKeys(12);
+        ASSERT_EQ(ScrOpenByName("", "INPUT", screen, -1, -1, ""), 0);
+        slot = ScrSlotOfWindow(ScrWindow(SCRW_SUP));
+        ASSERT_GE(slot, 0);
+        ASSERT_EQ(ScrCurrentSlot(), slot);
+    }
+    void TearDown() override
+    {
+        FkeySetKeyboardKeys(0);
+        ScrShutdown();
+        DestroyWindow(main);
+        SetCurrentDirectoryA(saved);
+    }
+    int Idx(const char *name) { return CtlIndexInSlot(slot, name); }
+    CtlEntry &E(const char *name) { return *CtlAt(Idx(name)); }
+    HWND Edit() { return ScrSlotAt(slot)->editBox; }
+    std::string EditText()
+    {
+        char text[256] = "";
+        GetWindowTextA(Edit(), text, sizeof text);
+        return text;
+    }
+    // A navigation key as the edit box reports it: target computed, command sent, commit by default.
+    int Key(int key, int shift = 0)
+    {
+        CtlSetKey(key);
+        CtlSetModifiers(shift, 0);
+        int moved = CtlNavigate();
+        if (moved) {
+            CtlSetNavPending(1);
+            SendMessageA(ScrSlotAt(slot)->commandWindow, SCRM_COMMAND, (WPARAM)key, CtlIsChanged());
+        }
+        CtlSetModifiers(0, 0);
+        return moved;
+    }
+};
+
