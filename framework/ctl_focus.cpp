@@ -9,6 +9,7 @@
 #include "framework/ctl.h"
 #include "framework/ctl_paint.h"
 #include "framework/drw.h"
+#include "framework/ctl_keys.h"
 #include "framework/fld.h"
 #include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
@@ -37,6 +38,7 @@ struct CtlFocusState {
     HFONT editFont = nullptr;
     int choiceClick = 0;
     int pointerControl = -1;
+    int imeOpen = 0;
 };
 static CtlFocusState s_focus;
 
@@ -79,6 +81,13 @@ void CtlSetPointerControl(int index) { s_focus.pointerControl = index; }
 int CtlLastFieldCode() { return s_focus.lastFieldCode; }
 const char *CtlEntryValue() { return s_focus.entryValue; }
 int ScrLastKey() { return s_focus.lastCommand; }
+void ScrSetLastKey(int code) { s_focus.lastCommand = code; }
+int CtlGetTypedCount() { return s_focus.typedCount; }
+void CtlSetTypedCount(int count) { s_focus.typedCount = count; }
+void CtlSetImeOpen(int open) { s_focus.imeOpen = open; }
+int CtlGetImeOpen() { return s_focus.imeOpen; }
+int CtlGetShift() { return s_focus.shift; }
+int CtlGetCtrl() { return s_focus.ctrl; }
 int ScrGetCurMove(int slot)
 {
     ScrSlot *s = ScrSlotAt(slot);
@@ -666,7 +675,8 @@ int CtlNavigate()
         s_focus.lastCommand = s_focus.key;
     if (!InSlot(s, Current()))
         return 0;
-    // The input checks of the leaving control join here with the keyboard layer.
+    if (move && CtlCheckInput() != 0)
+        return 0;
     bool arrow = s_focus.key == VK_LEFT || s_focus.key == VK_RIGHT || s_focus.key == VK_UP || s_focus.key == VK_DOWN;
     if (arrow && (s_focus.shift || s_focus.ctrl))
         return 0;

@@ -66,5 +66,14 @@ void CtlSetPointerControl(int index);
 int CtlLastFieldCode();
 // The current control's formatted value taken when it took the focus.
 const char *CtlEntryValue();
+// Characters accepted in a numeric field since it took the focus.
+int CtlGetTypedCount();
+void CtlSetTypedCount(int count);
+// Input method open (sampled by the edit box procedure at every message).
+void CtlSetImeOpen(int open);
+int CtlGetImeOpen();
+int CtlGetShift();
+int CtlGetCtrl();
+void ScrSetLastKey(int code);
 // Resets the focus state to the control given (a screen opening: current, target and leaving).
 void CtlResetFocus(int index);

@@ -3,6 +3,7 @@
 // run and extent fields of ScrSlot.
 #include "framework/ctl_layout.h"
 #include "framework/ctl.h"
+#include "framework/ctl_keys.h"
 #include "framework/img.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
@@ -149,14 +150,4 @@ void ScrClearCtls(int slot)
     s->cbbox = s->ruler = s->lastLtype = -1;
     for (int &t : s->ltype)
         t = -1;
-}
-
-LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    for (int slot = 0; slot < SCR_SLOTS; slot++) {
-        ScrSlot *s = ScrSlotAt(slot);
-        if (s->editBox == window && s->editPrevProc)
-            return CallWindowProcA(s->editPrevProc, window, message, wparam, lparam);
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
 }

@@ -10,5 +10,3 @@ void CtlLayout(int slot, int index, int again);
 int ScrAddStdCtls(HWND window, int slot, int stdMode);
 // Destroys the slot's edit box and releases its run of controls. Safe to call twice.
 void ScrClearCtls(int slot);
-// The edit box's procedure: forwards to the procedure it replaced.
-LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -1,0 +1,262 @@
+// The edit box procedure of every slot: function keys and buttons in two phases (pressed on key-down,
+// activated on key-up), navigation keys, typed characters filtered by the field's type and digits, and the
+// input check on leaving a field. Reads CtlEntry and the focus state; writes the current control's value.
+#include "framework/ctl_keys.h"
+#include "common/msg.h"
+#include "common/num.h"
+#include "common/str.h"
+#include "common/sys_limits.h"
+#include "framework/ctl.h"
+#include "framework/ctl_focus.h"
+#include "framework/ctl_mouse.h"
+#include "framework/fld.h"
+#include "framework/scr_slot.h"
+#include "framework/scrm.h"
+#include <cstdlib>
+#include <cstring>
+#include <imm.h>
+
+constexpr int KEY_ARROW_SHIFT = 100;   // arrows reach the screen as 137 to 140
+
+static bool s_dropTrail;   // the trail byte of a refused double-byte character is dropped too
+
+static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
+static bool IsButton(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
+static bool IsArrow(int key) { return key >= VK_LEFT && key <= VK_DOWN; }
+
+// Function keys, Esc, PgUp and PgDn act through buttons; with the input method open Esc and F6 to F10
+// belong to it (outside row selection).
+static bool IsButtonKey(int key)
+{
+    bool fkey = key >= VK_F1 && key <= VK_F15;
+    if (!fkey && key != VK_ESCAPE && key != VK_PRIOR && key != VK_NEXT)
+        return false;
+    bool imeKey = key == VK_ESCAPE || (key >= VK_F6 && key <= VK_F10);
+    return !(CtlGetImeOpen() == 1 && !Slot().rowSelectMode && imeKey);
+}
+
+// The number a field holds; thousands separators are dropped so that "1,234" is checked as 1234.
+static double KeyNumber(const char *value)
+{
+    char work[CTL_VALUE_SIZE];
+    StrCopy(work, sizeof work, value);
+    StrRemoveChar(work, ',');
+    return strtod(work, nullptr);
+}
+
+// The refusal: a beep, the message, the value reset to the limit, the field marked changed.
+static int CtlRefuse(const CtlEntry &e, const char *text, double limit, bool letters)
+{
+    MessageBeep(MB_OK);
+    MsgInfo("", "%s", text);
+    // A letter field refused is emptied: a zero written into it would itself be refused. A number gets the
+    // limit at its own decimals, which zero-filled fields would otherwise show with six.
+    char value[64] = "";
+    if (!letters)
+        snprintf(value, sizeof value, "%.*f", e.decimals > 0 ? e.decimals : 0, limit);
+    FldSetText("/CUR", value);
+    CtlMarkChanged();
+    CtlSetTypedCount(0);
+    return -1;
+}
+
+int CtlCheckInput()
+{
+    int index = CtlGetCurrent();
+    CtlEntry *p = CtlAt(index);
+    if (index < 0 || !p)
+        return 0;
+    int key = CtlGetKey();
+    CtlEntry &e = *p;
+    CtlReadEdit(index, e.value, sizeof e.value);
+    char cls = CtlInputClass(index);
+    char text[SCR_WORK_TEXT_SIZE + 64];
+    int result = 0;
+    if ((cls == 'N' || cls == 's') && (e.minValue != 0 || e.maxValue != 0)) {
+        int symbol = NumParseCell(e.type, e.value);
+        const char *shown = e.value;
+        char number[32];
+        if (symbol != NUM_NO_SYMBOL) {
+            snprintf(number, sizeof number, "%.0f", (double)symbol);
+            shown = number;
+        }
+        double v = KeyNumber(e.value);
+        if (v < e.minValue && v != 0) {
+            snprintf(text, sizeof text, "“%.0f”未満の値は入力できません。[%s]", e.minValue, shown);
+            result = CtlRefuse(e, text, e.minValue, false);
+        } else if (v > e.maxValue) {
+            snprintf(text, sizeof text, "“%.0f”を越える値は入力できません。[%s]", e.maxValue, shown);
+            result = CtlRefuse(e, text, e.maxValue, false);
+        }
+    } else if (e.type == 'd') {
+        char c = e.value[0];
+        if (c && !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+            snprintf(text, sizeof text, "“%s”は入力できません。( A ～ Z )", e.value);
+            result = CtlRefuse(e, text, 0, true);
+        }
+    }
+    CtlSetKey(key);
+    return result;
+}
+
+// Key-down of a button key: the button is drawn pressed (in button mode it takes the focus first).
+static void CtlPressButtonKey(int key)
+{
+    int index = CtlFindByCode(key);
+    CtlEntry *e = CtlAt(index);
+    if (!e || CtlIsPressed() || !IsButton(*e) || e->state != CTL_ENABLED)
+        return;
+    if (Slot().inputMode == 2) {
+        CtlSetLeaving(CtlGetCurrent());
+        CtlDrawButtonState(CtlGetCurrent(), 2);
+        CtlSetCurrent(index);
+        FldSetFocus("/CUR");
+    }
+    CtlDrawButtonState(index, 3);
+}
+
+// 1 when the key is swallowed.
+static int CtlOnKeyDown(HWND window, int key)
+{
+    ScrSlot &s = Slot();
+    if (key == VK_DELETE && !s.rowSelectMode)
+        CtlMarkChanged();
+    if (IsButtonKey(key))
+        CtlPressButtonKey(key);
+    CtlEntry *cur = CtlAt(CtlGetCurrent());
+    if (key == VK_RETURN && s.inputMode == 2 && !CtlIsPressed() && cur && IsButton(*cur)) {
+        if (cur->state == CTL_ENABLED)
+            CtlDrawButtonState(CtlGetCurrent(), 3);
+        return 1;
+    }
+    if (s.rowSelectMode)
+        return 0;   // the row keys take these once row selection exists
+    if (CtlNavigate() == 1) {
+        CtlSetNavPending(1);
+        WPARAM code = (WPARAM)(IsArrow(key) ? key + KEY_ARROW_SHIFT : key);
+        SendMessageA(s.commandWindow, SCRM_COMMAND, code, CtlIsChanged());
+        if (CtlGetLeaving() == CtlGetTarget())
+            SendMessageA(window, WM_SETFOCUS, (WPARAM)key, 0);
+    }
+    return 0;
+}
+
+// 1 when the key is swallowed.
+static int CtlOnKeyUp(int key)
+{
+    ScrSlot &s = Slot();
+    if (IsButtonKey(key)) {
+        int index = CtlFindByCode(key);
+        CtlEntry *e = CtlAt(index);
+        if (e && IsButton(*e)) {
+            if (CtlIsPressed())
+                (void)CtlActivate(index);
+            else
+                ScrKeyDispatch(key);
+        } else if (key == VK_NEXT || key == VK_PRIOR) {
+            SendMessageA(s.commandWindow, SCRM_COMMAND, (WPARAM)key, 0);
+        } else {
+            ScrKeyDispatch(key);
+        }
+        return 0;
+    }
+    CtlEntry *cur = CtlAt(CtlGetCurrent());
+    if (key == VK_RETURN && s.inputMode == 2 && CtlIsPressed() && cur && IsButton(*cur)) {
+        (void)CtlActivate(CtlGetCurrent());
+        return 1;
+    }
+    return 0;
+}
+
+// A refused character: a beep, and the character is dropped.
+static int CtlRefuseChar()
+{
+    MessageBeep(MB_OK);
+    return 1;
+}
+
+// Numbers: digits, one sign typed first, one point where decimals exist; the first character replaces a
+// value shown right-aligned.
+static int CtlOnNumberChar(HWND window, const CtlEntry &e, char cls, int ch, const char *text)
+{
+    int typed = CtlGetTypedCount();
+    if (ch == VK_BACK) {
+        CtlSetTypedCount(typed > 0 ? typed - 1 : 0);
+        return 0;
+    }
+    bool sign = ch == '-' || ch == '+';
+    if (!(ch >= '0' && ch <= '9') && !sign && ch != '.')
+        return CtlRefuseChar();
+    if (sign && ((typed >= 1 && text[0]) || cls == 's'))
+        return CtlRefuseChar();
+    if (ch == '.' && (e.decimals == 0 || strchr(text, '.')))
+        return CtlRefuseChar();
+    if (typed == 0 && (e.edit == 'R' || e.edit == 'K'))
+        SetWindowTextA(window, "");
+    CtlSetTypedCount(typed + 1);
+    return 0;
+}
+
+// 1 when the character is swallowed.
+static int CtlOnChar(HWND window, WPARAM wparam)
+{
+    int ch = (int)(wparam & 0xFF);
+    if (s_dropTrail) {
+        s_dropTrail = false;
+        return 1;
+    }
+    if (ch == VK_RETURN || ch == VK_TAB || ch == VK_ESCAPE || Slot().rowSelectMode)
+        return 1;
+    int index = CtlGetCurrent();
+    CtlEntry *p = CtlAt(index);
+    if (!p)
+        return 0;
+    const CtlEntry &e = *p;
+    char cls = CtlInputClass(index);
+    char text[SCR_WORK_TEXT_SIZE];
+    GetWindowTextA(window, text, sizeof text);
+    if (ch != VK_BACK) {
+        bool number = cls == 'N' || cls == 's';
+        // A double-byte character needs two bytes: typed at the last byte it would be cut in half.
+        int bytes = (wparam > 0xFF || StrIsLead((unsigned char)ch)) && !number ? 2 : 1;
+        int used = number ? CtlGetTypedCount() : (int)strlen(text);
+        if (used + bytes > e.digits) {
+            s_dropTrail = bytes == 2 && wparam <= 0xFF;
+            return CtlRefuseChar();
+        }
+    }
+    CtlMarkChanged();
+    if (cls == 'N' || cls == 's')
+        return CtlOnNumberChar(window, e, cls, ch, text);
+    if (e.type == 'T' && !(ch >= '0' && ch <= '9') && ch != '-' && ch != VK_BACK)
+        return CtlRefuseChar();
+    return 0;
+}
+
+static void CtlSampleState(HWND window, WPARAM wparam)
+{
+    CtlSetKey((int)wparam);
+    CtlSetModifiers((GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0);
+    CtlSetImeOpen(ImeSaveState(window));
+}
+
+LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    WNDPROC previous = nullptr;
+    for (int slot = 0; slot < SCR_SLOTS && !previous; slot++)
+        if (ScrSlotAt(slot)->editBox == window)
+            previous = ScrSlotAt(slot)->editPrevProc;
+    if (!previous)
+        return DefWindowProcA(window, message, wparam, lparam);
+    CtlSampleState(window, wparam);
+    int swallowed = 0;
+    switch (message) {
+    case WM_RBUTTONUP: CtlMarkChanged(); break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: swallowed = CtlOnKeyDown(window, (int)wparam); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: swallowed = CtlOnKeyUp((int)wparam); break;
+    case WM_CHAR: swallowed = CtlOnChar(window, wparam); break;
+    }
+    return swallowed ? 0 : CallWindowProcA(previous, window, message, wparam, lparam);
+}
