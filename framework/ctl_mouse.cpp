@@ -1,5 +1,6 @@
-// Activation of buttons and popups (by a release over them, a function key or Enter on a button): return
-// codes to the screen, candidate windows, notified command numbers and links. Reads CtlEntry and the slot.
+// Pointer input of the screens and the activation of buttons and popups (by a release over them, a function
+// key or Enter on a button): choice clicks, click cycles, focus by click, return codes to the screen,
+// candidate windows, notified command numbers and links. Owns the pointer state; reads CtlEntry and slots.
 #include "framework/ctl_mouse.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
@@ -7,12 +8,14 @@
 #include "entry/sel.h"
 #include "framework/ctl.h"
 #include "framework/ctl_focus.h"
+#include "framework/fld.h"
 #include "framework/scr.h"
 #include "framework/scr_open.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
 #include "framework/scrm.h"
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
@@ -151,4 +154,264 @@ int CtlActivate(int index)
         return 0;
     }
     return CtlActivateRun(index, e);
+}
+
+// The pointer state of the program.
+struct ScrPointerState {
+    int x = 0, y = 0;           // content point of the last press or release
+    int clientX = 0, clientY = 0;
+    int slot = -1;
+    int hitIndex = -1;
+    int choiceClick = 0;
+    POINT release[SCR_SLOTS] = {};
+};
+static ScrPointerState s_pointer;
+
+constexpr int CTL_CYCLE_COMMAND = 150;   // what a click-cycle step reports
+
+int CtlInChoiceClick() { return s_pointer.choiceClick; }
+void ScrNop() {}
+
+void ScrSetPointer(HWND window, int clientX, int clientY)
+{
+    int slot = ScrSlotOfWindow(window);
+    ScrSlot *s = ScrSlotAt(slot >= 0 ? slot : ScrCurrentSlot());
+    s_pointer.clientX = clientX, s_pointer.clientY = clientY;
+    s_pointer.x = clientX + s->drawX;
+    s_pointer.y = clientY + s->drawY;
+}
+
+void ScrCursorPos(int *x, int *y)
+{
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(Slot().window, &p);
+    *x = p.x, *y = p.y;
+}
+
+void ScrCursorWinPos(int *x, int *y)
+{
+    ScrCursorPos(x, y);
+    POINT origin = {0, 0};
+    ClientToScreen(Slot().window, &origin);
+    *x += origin.x, *y += origin.y;
+}
+
+// The hit index starts past the slot's last control.
+static void ScrPointerStart()
+{
+    ScrSlot &s = Slot();
+    s_pointer.slot = ScrCurrentSlot();
+    s_pointer.hitIndex = s.firstControl + s.controlCount;
+}
+
+void ScrDragStart()
+{
+    int x, y;
+    ScrCursorPos(&x, &y);
+    ScrSetPointer(Slot().window, x, y);
+    ScrPointerStart();
+}
+
+// Whether the point lies on the control, edges included; fixed controls are tested at the client point.
+static bool CtlUnderPointer(const ScrSlot &s, int index, const CtlEntry &e)
+{
+    bool fixed = index == s.ruler || e.keyButton != 0 || e.kind == CTL_KIND_MESSAGE;
+    int x = fixed ? s_pointer.clientX : s_pointer.x, y = fixed ? s_pointer.clientY : s_pointer.y;
+    int w = e.edit == 'V' ? e.height : e.width, h = e.edit == 'V' ? e.width : e.height;
+    return x >= e.x && x <= e.x + w && y >= e.y && y <= e.y + h;
+}
+
+static bool IsLineButton(const ScrSlot &s, int index)
+{
+    for (int t : s.ltype)
+        if (t >= 0 && t == index)
+            return true;
+    return false;
+}
+
+static bool IsButtonType(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
+
+// The item of a radio or check group under the pointer, 1-based; 0 none.
+static int CtlChoiceItem(const CtlEntry &e)
+{
+    int n = e.decimals;
+    if (n < 1)
+        return 1;
+    bool caption = e.caption[0] != '\0';
+    int p = e.height / (caption ? n + 2 : n + 1);
+    if (p <= 0)
+        return 0;
+    int o = p / 2 + 4 + (caption ? p : 0);
+    int k = (s_pointer.y - (e.y + o)) / p;
+    if (k < 0 || k > n - 1 || s_pointer.x < e.x + 2 * e.charSize)
+        return 0;
+    int low = caption ? e.y + o + k * p : e.y + (k + 1) * p - e.charSize;
+    int high = caption ? low + 2 * e.charSize : e.y + (k + 1) * p + e.charSize;
+    return s_pointer.y >= low && s_pointer.y <= high ? k + 1 : 0;
+}
+
+// A click on a radio or check group: the chosen item is set or toggled and reported. -1 for a disabled
+// item ("^" in the join text), else 0.
+static int CtlChoiceClick(int index, CtlEntry &e)
+{
+    int i = CtlChoiceItem(e);
+    if (i == 0)
+        return 0;
+    if ((int)strlen(e.join) >= i && e.join[i - 1] == '^')
+        return -1;
+    if (e.decimals < 1) {
+        StrCopy(e.value, sizeof e.value, strcmp(e.value, "1") == 0 ? "0" : "1");
+    } else if (e.type == 'R') {
+        snprintf(e.value, sizeof e.value, "%d", i);
+    } else {
+        int n = e.decimals < (int)sizeof e.value - 1 ? e.decimals : (int)sizeof e.value - 1;
+        for (int c = (int)strlen(e.value); c < n; c++)
+            e.value[c] = '0';
+        e.value[n] = '\0';
+        e.value[i - 1] = e.value[i - 1] == '1' ? '0' : '1';
+    }
+    CtlFormatValue(index, e.value);
+    CtlDrawValue(ScrCurrentSlot(), index);
+    s_pointer.choiceClick = 1;
+    CtlSetChoiceClick(1);
+    ScrSetLastKey(e.returnCode);
+    SendMessageA(Slot().commandWindow, SCRM_COMMAND, (WPARAM)(e.returnCode & 0xFFFF), 0);
+    s_pointer.choiceClick = 0;
+    CtlSetChoiceClick(0);
+    return 0;
+}
+
+// The next value of a click-cycle control by its cycle kind (decimals).
+static void CtlCycleValue(const CtlEntry &e, char *out, size_t size)
+{
+    const char *v = e.value;
+    bool zero = !v[0] || strcmp(v, "0") == 0;
+    switch (e.decimals) {
+    case 11: snprintf(out, size, "%d", atoi(v) + 1 > 7 ? 0 : atoi(v) + 1); return;
+    case 3: case 13: case 16: case 19: case 22: case 31:
+        StrCopy(out, size, zero ? "1" : strcmp(v, "1") == 0 ? "2" : "0");
+        return;
+    case 24: StrCopy(out, size, zero ? "1" : strcmp(v, "1") == 0 ? "2" : strcmp(v, "2") == 0 ? "3" : "0"); return;
+    case 20: StrCopy(out, size, zero ? "2" : strcmp(v, "2") == 0 ? "1" : "0"); return;
+    default: StrCopy(out, size, strcmp(v, "1") == 0 ? "0" : "1"); return;
+    }
+}
+
+static void CtlClickCycle()
+{
+    int index = CtlGetCurrent();
+    CtlEntry *e = CtlAt(index);
+    if (!e)
+        return;
+    char next[16];
+    CtlCycleValue(*e, next, sizeof next);
+    CtlMarkChanged();
+    CtlFormatValue(index, next);
+    CtlDrawValue(ScrCurrentSlot(), index);
+    ScrSetLastKey(0);
+    SendMessageA(Slot().commandWindow, SCRM_COMMAND, CTL_CYCLE_COMMAND, 0);
+}
+
+// A run-mode hit on the control: the focus, a choice, a cycle step or a pressed button.
+static int CtlPressHit(ScrSlot &s, int index, CtlEntry &e)
+{
+    bool button = IsButtonType(e);
+    if (!button && e.type != 'R' && e.type != 'C')
+        s.inputMode = 1;
+    else if (button && s.kind == SCR_KIND_MENU)
+        s.inputMode = 2;
+    CtlSetPointerControl(index);
+    if (CandidateWindowOpen() && !button)
+        SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);
+    if (!(button && s.inputMode == 1) && e.kind != CTL_KIND_STANDARD) {
+        if (e.type == 'R' || e.type == 'C') {
+            if (CtlChoiceClick(index, e) != 0)
+                return -1;
+        } else {
+            FldSetFocus("/MPOS");
+        }
+    }
+    if (!s.rowSelectMode && e.type == 'c')
+        CtlClickCycle();
+    if (button)
+        CtlDrawButtonState(index, 3);
+    s_pointer.hitIndex = -1;
+    return index;
+}
+
+int ScrLButtonDown()
+{
+    ScrSlot &s = Slot();
+    s_pointer.choiceClick = 0;
+    if (s.kind != SCR_KIND_SHEET && s.controlCount < 1) {
+        MessageBeep(MB_ICONHAND);
+        return -2;
+    }
+    ScrPointerStart();
+    for (int i = s.firstControl + s.controlCount - 1; i >= s.firstControl; i--) {
+        CtlEntry &e = *CtlAt(i);
+        bool lineButton = IsLineButton(s, i);
+        if (!s.layoutEdit && (i == s.ruler || lineButton || e.type == 'o'))
+            continue;
+        if (s.layoutEdit && !lineButton && e.keyButton != 9)
+            continue;   // the layout editor picks these
+        if (e.state == CTL_HIDDEN || !CtlUnderPointer(s, i, e))
+            continue;
+        if (e.state == CTL_DISABLED)
+            return -3;
+        return CtlPressHit(s, i, e);
+    }
+    if (CandidateWindowOpen())
+        SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);
+    return -1;
+}
+
+int ScrLButtonUp()
+{
+    ScrSlot &s = Slot();
+    s_pointer.release[ScrCurrentSlot()] = {s_pointer.x, s_pointer.y};
+    if (s.kind != SCR_KIND_SHEET && s.controlCount < 1) {
+        MessageBeep(MB_ICONHAND);
+        return -2;
+    }
+    for (int i = s.firstControl + s.controlCount - 1; i >= s.firstControl; i--) {
+        CtlEntry &e = *CtlAt(i);
+        if (e.state == CTL_HIDDEN || e.kind == CTL_KIND_MESSAGE ||
+            (!s.layoutEdit && (i == s.ruler || IsLineButton(s, i))) || !CtlUnderPointer(s, i, e))
+            continue;
+        if (s.layoutEdit && e.keyButton != 9 && s_pointer.clientY <= s.topBand)
+            return -1;
+        if (!IsButtonType(e))
+            return -1;
+        return CtlActivate(i);
+    }
+    return -1;
+}
+
+int CtlPointerOnButton()
+{
+    ScrSlot &s = Slot();
+    int x, y;
+    ScrCursorPos(&x, &y);
+    ScrSetPointer(s.window, x, y);
+    for (int i = s.firstControl + s.controlCount - 1; i >= s.firstControl; i--) {
+        const CtlEntry &e = *CtlAt(i);
+        if (i == s.ruler || IsLineButton(s, i) || e.state == CTL_HIDDEN || !CtlUnderPointer(s, i, e))
+            continue;
+        return e.state == CTL_DISABLED || IsButtonType(e) ? -1 : 0;
+    }
+    return 0;
+}
+
+void ScrOnLButtonDown(HWND window, LPARAM lparam)
+{
+    ScrSetPointer(window, (short)LOWORD(lparam), (short)HIWORD(lparam));
+    (void)ScrLButtonDown();
+}
+
+void ScrOnLButtonUp(HWND window, LPARAM lparam)
+{
+    ScrSetPointer(window, (short)LOWORD(lparam), (short)HIWORD(lparam));
+    (void)ScrLButtonUp();
 }

@@ -1,6 +1,7 @@
 // Framework window registration and the common message handling; owns the table of framework windows.
 #include "framework/scr_win.h"
 #include "framework/ctl_focus.h"
+#include "framework/ctl_mouse.h"
 #include "framework/lin.h"
 #include "framework/scr.h"
 #include "framework/scr_paint.h"
@@ -40,8 +41,10 @@ LRESULT ScrCommonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_MOVE:
     case WM_SIZE: UpdateWindow(window); break;
     case WM_SETFOCUS: ScrOnSetFocus(); break;
+    case WM_LBUTTONDOWN: ScrOnLButtonDown(window, lparam); break;
+    case WM_LBUTTONUP: ScrOnLButtonUp(window, lparam); break;
     }
-    // The pointer, timer and hover handlers join here as the input and painting layers are built.
+    // The timer and hover handlers join here as the painting layer is built.
     return 0;
 }
 
@@ -52,6 +55,8 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
     case SCRM_CLOSE: ScrCloseWindow(window); return 0;
     case SCRM_OPEN: LinLoad((int)wparam); return 0;
     case SCRM_COMMAND: CtlCommitEdit(); return 0;
+    case WM_LBUTTONDOWN: ScrOnLButtonDown(window, lparam); return 0;
+    case WM_LBUTTONUP: ScrOnLButtonUp(window, lparam); return 0;
     case WM_PAINT: ScrOnPaint(window); return 0;
     case WM_SETFOCUS: ScrOnSetFocus(); return 0;
     }

@@ -25,3 +25,16 @@ values ('I02', '0001', 'Q', 'Ｑ', '半角', '左詰', 10, 2, 4, 0, 0, 1, 5, '�
        ('I02', '0004', 'AMT', '金額', '数字', '金額', 10, 8, 9, 0, 0, -1, 0, ''),
        ('I02', '0005', 'BTN1', '実行', 'PBUT', '中央', 2, 12, 6, 0, 112, -1, 0, ''),
        ('I02', '0006', 'POP1', '選択', 'RPOP', '中央', 12, 12, 6, 0, 113, -1, 0, '');
+
+-- Choices for the pointer tests: a check group and a radio group of three items, a click-cycle control, a
+-- field and two buttons.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG)
+values ('I03', 'INP3', 'ｾｯﾄ', '選択', 'DATA', 'DATADB', '入力', 52, 70, 20);
+insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDDEC, FLDRCD,
+                     FLDKOHO, FLDHIG, FLDARSTT)
+values ('I03', '0001', 'CHK', '', 'GCHK', '', 10, 2, 8, 3, 21, 'あ,い,う', 100, -1),
+       ('I03', '0002', 'RAD', '', 'RBUT', '', 30, 2, 8, 3, 22, 'か,き,く', 100, -1),
+       ('I03', '0003', 'CYC', 'Ｃ', 'CBOX', '', 10, 8, 2, 20, 0, '', 0, -1),
+       ('I03', '0004', 'TXT', 'Ｔ', '半角', '左詰', 30, 8, 6, 0, 0, '', 0, -1),
+       ('I03', '0005', 'GO', '実行', 'PBUT', '中央', 2, 12, 6, 0, 5, '', 0, -1),
+       ('I03', '0006', 'STOP', '中止', 'PBUT', '中央', 20, 12, 6, 0, 6, '', 0, -1);

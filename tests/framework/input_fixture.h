@@ -1,6 +1,7 @@
 // The screens of the input tests (data/screens/INPUT.sql) opened under X, with a main window that records
 // the commands it receives.
 #pragma once
+#include "common/str.h"
 #include "framework/ctl.h"
 #include "framework/ctl_focus.h"
 #include "framework/fkey.h"
