@@ -4,6 +4,7 @@
 #include "common/str.h"
 #include "framework/ctl.h"
 #include "framework/ctl_focus.h"
+#include "framework/scr_bar.h"
 #include "framework/ctl_layout.h"
 #include "framework/fld.h"
 #include "framework/lin.h"
@@ -365,6 +366,8 @@ int ScrOpen(const ScrOpenArgs &a)
     GetClientRect(a.window, &client);
     s.clientWidth = client.right;
     s.clientHeight = client.bottom;
+    ScrBarInitH(a.window, slot);
+    ScrBarInitV(a.window, slot);
 
     if (ScrShowPlaced(slot, a.window, a.rowPitch != -1, a.title ? a.title : "") != 0)
         return -1;

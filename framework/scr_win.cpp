@@ -2,6 +2,7 @@
 #include "framework/scr_win.h"
 #include "framework/ctl_focus.h"
 #include "framework/ctl_mouse.h"
+#include "framework/scr_bar.h"
 #include "framework/lin.h"
 #include "framework/scr.h"
 #include "framework/scr_paint.h"
@@ -48,6 +49,24 @@ LRESULT ScrCommonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     return 0;
 }
 
+// A screen's own bars scroll it by tenths of its range and pages of the whole; a bar control only moves its
+// thumb, by tenths of its own range.
+static void ScrOnScroll(HWND window, int bar, WPARAM wparam, LPARAM lparam)
+{
+    HWND control = (HWND)lparam;
+    int slot = ScrSlotOfWindow(window), extent = -1, position = 0;
+    if (control) {
+        int low = 0;
+        GetScrollRange(control, SB_CTL, &low, &extent);
+        position = GetScrollPos(control, SB_CTL);
+        window = control, slot = -1, bar = SB_CTL;
+    }
+    if (bar == SB_HORZ || (control && (GetWindowLongA(control, GWL_STYLE) & SBS_VERT) == 0))
+        ScrBarOnHScroll(window, slot, bar, wparam, extent, 10, 1, 0, position);
+    else
+        ScrBarOnVScroll(window, slot, bar, wparam, extent, 10, 1, 0, position);
+}
+
 LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -57,6 +76,8 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
     case SCRM_COMMAND: CtlCommitEdit(); return 0;
     case WM_LBUTTONDOWN: ScrOnLButtonDown(window, lparam); return 0;
     case WM_LBUTTONUP: ScrOnLButtonUp(window, lparam); return 0;
+    case WM_HSCROLL: ScrOnScroll(window, SB_HORZ, wparam, lparam); return 0;
+    case WM_VSCROLL: ScrOnScroll(window, SB_VERT, wparam, lparam); return 0;
     case WM_PAINT: ScrOnPaint(window); return 0;
     case WM_SETFOCUS: ScrOnSetFocus(); return 0;
     }
