@@ -11,6 +11,7 @@
 #include "framework/drw.h"
 #include "framework/ctl_keys.h"
 #include "framework/fld.h"
+#include "framework/row_sel.h"
 #include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
@@ -76,6 +77,7 @@ void CtlSetModifiers(int shift, int ctrl)
 void CtlSetNavPending(int pending) { s_focus.navPending = pending; }
 int CtlGetNavPending() { return s_focus.navPending; }
 int CtlIsPressed() { return s_focus.pressed; }
+void CtlSetPressed(int pressed) { s_focus.pressed = pressed; }
 void CtlSetChoiceClick(int active) { s_focus.choiceClick = active; }
 void CtlSetPointerControl(int index) { s_focus.pointerControl = index; }
 int CtlLastFieldCode() { return s_focus.lastFieldCode; }
@@ -445,7 +447,7 @@ void CtlFocus()
     ScrSlot &s = Slot();
     s_focus.changed = s_focus.typedCount = 0;
     s.lastControl = Target() = Current();
-    // The last chosen row of row selection is reset here once that layer exists.
+    ScrSetLastRow(0);
     CtlEntry *p = CtlAt(Current());
     if (Current() < 0 || !p)
         return;

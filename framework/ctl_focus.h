@@ -59,6 +59,7 @@ void CtlSetModifiers(int shift, int ctrl);
 void CtlSetNavPending(int pending);
 int CtlGetNavPending();
 int CtlIsPressed();
+void CtlSetPressed(int pressed);
 // Set while a check, radio or cycle click is reported, so that the commit leaves the focus alone.
 void CtlSetChoiceClick(int active);
 // The control under the pointer at the last click ("/MPOS").

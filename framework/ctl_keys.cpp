@@ -10,6 +10,7 @@
 #include "framework/ctl_focus.h"
 #include "framework/ctl_mouse.h"
 #include "framework/fld.h"
+#include "framework/row_sel.h"
 #include "framework/scr_slot.h"
 #include "framework/scrm.h"
 #include <cstdlib>
@@ -124,13 +125,19 @@ static int CtlOnKeyDown(HWND window, int key)
     if (IsButtonKey(key))
         CtlPressButtonKey(key);
     CtlEntry *cur = CtlAt(CtlGetCurrent());
+    if (key == VK_RETURN && s.rowSelectMode == 1 && ScrRowCount() >= 1 && !CtlIsPressed()) {
+        CtlSetPressed(1);   // the row is chosen on the release
+        return 1;
+    }
     if (key == VK_RETURN && s.inputMode == 2 && !CtlIsPressed() && cur && IsButton(*cur)) {
         if (cur->state == CTL_ENABLED)
             CtlDrawButtonState(CtlGetCurrent(), 3);
         return 1;
     }
-    if (s.rowSelectMode)
-        return 0;   // the row keys take these once row selection exists
+    if (s.rowSelectMode) {
+        ScrRowKey(key);
+        return 0;
+    }
     if (CtlNavigate() == 1) {
         CtlSetNavPending(1);
         WPARAM code = (WPARAM)(IsArrow(key) ? key + KEY_ARROW_SHIFT : key);
@@ -161,6 +168,12 @@ static int CtlOnKeyUp(int key)
         return 0;
     }
     CtlEntry *cur = CtlAt(CtlGetCurrent());
+    if (key == VK_RETURN && s.rowSelectMode == 1 && ScrRowCount() >= 1 && CtlIsPressed()) {
+        ScrSetLastKey(VK_RETURN);
+        SendMessageA(s.commandWindow, SCRM_COMMAND, VK_RETURN, ScrCurrentRow());
+        CtlSetPressed(0);
+        return 1;
+    }
     if (key == VK_RETURN && s.inputMode == 2 && CtlIsPressed() && cur && IsButton(*cur)) {
         (void)CtlActivate(CtlGetCurrent());
         return 1;

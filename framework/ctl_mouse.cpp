@@ -9,6 +9,7 @@
 #include "framework/ctl.h"
 #include "framework/ctl_focus.h"
 #include "framework/fld.h"
+#include "framework/row_sel.h"
 #include "framework/scr.h"
 #include "framework/scr_open.h"
 #include "framework/scr_slot.h"
@@ -126,6 +127,7 @@ int CtlActivate(int index)
     ScrSlot &s = Slot();
     CtlDrawButtonState(index, 2);
     ScrSetLastKey(e.returnCode);
+    ScrSetLastRow(0);
     CtlSetNavPending(0);
     if (s.layoutEdit && e.keyButton != 9) {
         ScrKeyDispatch(ScrLastKey());

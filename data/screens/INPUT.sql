@@ -38,3 +38,10 @@ values ('I03', '0001', 'CHK', '', 'GCHK', '', 10, 2, 8, 3, 21, 'あ,い,う', 10
        ('I03', '0004', 'TXT', 'Ｔ', '半角', '左詰', 30, 8, 6, 0, 0, '', 0, -1),
        ('I03', '0005', 'GO', '実行', 'PBUT', '中央', 2, 12, 6, 0, 5, '', 0, -1),
        ('I03', '0006', 'STOP', '中止', 'PBUT', '中央', 20, 12, 6, 0, 6, '', 0, -1);
+
+-- A list of eight rows for the row-selection tests.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, LINCNT)
+values ('I04', 'ROWS', 'ﾘｽﾄ', '行', 'DATA', 'DATADB', '入力', 53, 8);
+insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDLST, FLDX, FLDY, FLDSMSU, FLDARSTT)
+values ('I04', '0001', 'CODE', 'コード', '数字', '○', 2, 4, 5, -1),
+       ('I04', '0002', 'NAME', '名前', '半角', '○', 10, 4, 10, -1);

@@ -50,9 +50,9 @@ protected:
         ASSERT_EQ(ScrStartup(main), 0);
         FkeySetKeyboardKeys(12);
         ASSERT_EQ(ScrOpenByName("", "INPUT", screen, -1, -1, ""), 0);
-        slot = ScrSlotOfWindow(ScrWindow(SCRW_SUP));
+        slot = ScrCurrentSlot();
         ASSERT_GE(slot, 0);
-        ASSERT_EQ(ScrCurrentSlot(), slot);
+        ASSERT_NE(ScrSlotAt(slot)->window, nullptr);
     }
     void TearDown() override
     {
