@@ -7,6 +7,7 @@
 #include "framework/scr.h"
 #include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
+#include "tests/framework/drw_canvas.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -15,9 +16,8 @@ constexpr int W = 800, H = 300;
 
 class CtlPaintTest : public testing::Test {
 protected:
+    DrwCanvas canvas;
     HDC memory = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
     void SetUp() override
     {
         ASSERT_EQ(CtlInit(), 0);
@@ -28,29 +28,14 @@ protected:
         s->charWidth = 8;
         s->rowPitch = 25;
         CtlBeginOpen();
-        HDC screen = GetDC(nullptr);
-        memory = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, W, H);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(memory, bitmap);
-        RECT all = {0, 0, W, H};
-        FillRect(memory, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
-        g_drw.dc = memory;
+        canvas.Open(W, H);
+        memory = canvas.dc();
         g_drw.paintSlot = 0;
-        DrwSetupDC(nullptr, 0, 0);
         g_drwFocus = {-1, -1, 0};
     }
     void TearDown() override
     {
-        if (g_drw.createdFont) {
-            SelectObject(memory, g_drw.previousFont);
-            DeleteObject(g_drw.createdFont);
-            g_drw.createdFont = nullptr;
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        g_drw.dc = nullptr;
+        canvas.Close();
         CtlTerm();
     }
     // One control of slot 0 at a pixel rectangle; the slot's run grows with it.

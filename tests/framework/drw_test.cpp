@@ -2,39 +2,21 @@
 #include "framework/drw.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
+#include "tests/framework/drw_canvas.h"
 #include <gtest/gtest.h>
 #include <string>
 
 // A white 200 x 120 bitmap that the context draws on, as a paint would set it up.
 class DrwTest : public testing::Test {
 protected:
+    DrwCanvas canvas;
     HDC memory = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
     void SetUp() override
     {
-        HDC screen = GetDC(nullptr);
-        memory = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 200, 120);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(memory, bitmap);
-        RECT all = {0, 0, 200, 120};
-        FillRect(memory, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
-        g_drw.dc = memory;
-        DrwSetupDC(nullptr, 0, 0);
+        canvas.Open(200, 120);
+        memory = canvas.dc();
     }
-    void TearDown() override
-    {
-        if (g_drw.createdFont) {
-            SelectObject(memory, g_drw.previousFont);
-            DeleteObject(g_drw.createdFont);
-            g_drw.createdFont = nullptr;
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        g_drw.dc = nullptr;
-    }
+    void TearDown() override { canvas.Close(); }
     bool Painted(int x, int y) { return GetPixel(memory, x, y) != RGB(255, 255, 255); }
     // The smallest box around every pixel that is not white.
     RECT Ink()
@@ -95,6 +77,7 @@ TEST_F(DrwTest, OvalMarksSpanTwiceTheRadiusAcrossTheShorterSide)
     EXPECT_EQ(ink.top, 15);
     EXPECT_EQ(ink.bottom, 24);
 
+    TearDown();
     SetUp();
     DrwMarkOval(10, 10, 30, 50, 5, 100);   // 20 wide, 40 high, filled and inset by a pixel
     ink = Ink();
