@@ -2,12 +2,15 @@
 # Builds the screen databases from their text sources: every data/screens/NAME.sql becomes NAME.mdb (an
 # SQLite file, as the file database driver expects) in the output folder, its S_SCREEN, S_FIELD and S_LINE tables
 # created from the layout file's SCRTBL and FLDTBL and LINTBL sections, then filled by the SQL. The layout files go
-# beside them in Shift-JIS. Usage: build-screens.sh [output folder] (default: $BUILD_DIR/screens)
+# beside them in Shift-JIS, with the table definitions of TESKDATA.SPC and, where they are still missing, the
+# settings and path files of a fresh installation (data/install). Usage: build-screens.sh [output folder]
+# [screen database names] (default: $BUILD_DIR/screens, every database)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-${BUILD_DIR:-$ROOT/build}/screens}
+shift $(( $# > 0 ? 1 : 0 ))
 mkdir -p "$OUT"
-for spc in FSCRTBL3.SPC FSCRTBL2.SPC; do
+for spc in FSCRTBL3.SPC FSCRTBL2.SPC TESKDATA.SPC; do
   iconv -f UTF-8 -t CP932 "$ROOT/data/$spc" > "$OUT/$spc.tmp"
   mv "$OUT/$spc.tmp" "$OUT/$spc"
 done
@@ -37,7 +40,22 @@ create_table() {   # section table
   ' "$ROOT/data/FSCRTBL3.SPC"
 }
 
-for src in "$ROOT"/data/screens/*.sql; do
+# A user's settings and path files are never replaced.
+for file in "$ROOT"/data/install/*; do
+  target="$OUT/$(basename "$file")"
+  if [ ! -e "$target" ]; then
+    iconv -f UTF-8 -t CP932 "$file" > "$target.tmp"
+    mv "$target.tmp" "$target"
+  fi
+done
+
+if [ $# -gt 0 ]; then
+  sources=()
+  for name in "$@"; do sources+=("$ROOT/data/screens/$name.sql"); done
+else
+  sources=("$ROOT"/data/screens/*.sql)
+fi
+for src in "${sources[@]}"; do
   name=$(basename "$src" .sql)
   tmp="$OUT/$name.mdb.tmp"
   rm -f "$tmp"

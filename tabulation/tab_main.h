@@ -1,0 +1,19 @@
+// NaloTerb's main window: its class, its procedure and the start-up checks it runs when its menu opens.
+#pragma once
+#include <windows.h>
+
+// The class name and window title of the main window, and the version shown in the title.
+#define TAB_TITLE "集計表印刷"
+#define TAB_VERSION "2.6"
+
+// Registers the main window class with this procedure; 0 or -1 (no message of its own).
+int TabRegisterMainClass(HINSTANCE instance);
+// Creates the hidden main window of size 0; the framework places and shows it with the menu screen.
+HWND TabCreateMainWindow(HINSTANCE instance);
+HWND TabMainWindow();
+
+LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Reads the path file of the work folder into the definition folder and database and sets the active
+// window's title from them. Always 0.
+int TabReadPathFile();
