@@ -1,0 +1,174 @@
+// The main window on the real start menus of "NALOTERB": start-up checks, title, settings row, server kind,
+// the end command, a program folder with a blank and a damaged screen database.
+#include "db/db.h"
+#include "framework/ctl.h"
+#include "framework/scr.h"
+#include "framework/scr_open.h"
+#include "framework/scr_slot.h"
+#include "framework/scrm.h"
+#include "tabulation/tab_files.h"
+#include "tabulation/tab_main.h"
+#include "tabulation/tab_state.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <string>
+
+class TabMainTest : public testing::Test {
+protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    std::string folder;
+    void SetUp() override
+    {
+        RecorderClear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+    }
+    // A program folder with the screens and layouts, the given path and server files; the main window
+    // created and the framework started in it.
+    void Start(const char *name, const char *line, const char *pathText, const char *serverText)
+    {
+        std::string from = std::string(saved) + "\\" NT_BIN_DIR "\\";
+        folder = TestFolder(name);
+        for (const char *file : {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
+            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        TabResetState();
+        TabScanSwitches(line, &g_tab.progMode, &g_tab.labelMode);
+        TabChooseStart(g_tab.progMode, g_tab.labelMode, 0, g_tab.pathFile, g_tab.startScreen);
+        if (pathText) {
+            ASSERT_TRUE(TestWriteFile(folder + "\\" + g_tab.pathFile, pathText));
+        }
+        if (serverText) {
+            ASSERT_TRUE(TestWriteFile(folder + "\\server.dat", serverText));
+        }
+        SetCurrentDirectoryA(folder.c_str());
+        (void)TabRegisterMainClass(GetModuleHandleA(nullptr));   // registered once for the whole program
+        main = TabCreateMainWindow(GetModuleHandleA(nullptr));
+        ASSERT_NE(main, nullptr);
+        ScrProgKind = 2;
+        ScrSetProgName("NaloTerb");
+        ASSERT_EQ(ScrStartup(main), 0);
+    }
+    int Open() { return ScrOpenByName("", "NALOTERB", g_tab.startScreen, -1, -1, ""); }
+    void TearDown() override
+    {
+        ScrShutdown();
+        if (IsWindow(main))
+            DestroyWindow(main);
+        MSG msg;   // the WM_QUIT of a destroyed main window belongs to no later test
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        SetCurrentDirectoryA(saved);
+    }
+    std::string Title()
+    {
+        char text[512] = "";
+        GetWindowTextA(main, text, sizeof text);
+        return text;
+    }
+    int ReturnCode(const char *field)
+    {
+        int i = CtlIndexInSlot(g_tab.mainSlot, field);
+        return i < 0 ? -1 : CtlAt(i)->returnCode;
+    }
+};
+
+TEST_F(TabMainTest, EachStartMenuOpensInTheMainWindowWithItsCommands)
+{
+    struct {
+        const char *line, *screen;
+        bool join;
+    } cases[] = {{"", "GRAPH-MENU2", true}, {"/S", "GRAPH-MENU1", false}, {"/L1", "KELU-GRAPH", false}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.screen);
+        Start("tab_main_menus", c.line, nullptr, nullptr);
+        EXPECT_STREQ(g_tab.startScreen, c.screen);
+        ASSERT_EQ(Open(), 0);
+        ASSERT_GE(g_tab.mainSlot, 0);
+        EXPECT_EQ(ScrSlotAt(g_tab.mainSlot)->window, main);
+        EXPECT_TRUE(IsWindowVisible(main));
+        EXPECT_EQ(Title(), "集計表印刷 2.6");
+        EXPECT_EQ(ReturnCode("DEFFILE"), 22);
+        EXPECT_EQ(ReturnCode("KOMKINP"), 33);
+        EXPECT_EQ(ReturnCode("TABLE"), 1);
+        EXPECT_EQ(ReturnCode("RADAR"), 10);
+        EXPECT_EQ(ReturnCode("END"), 99);
+        EXPECT_EQ(ReturnCode("JOINSET"), c.join ? 14 : -1);
+        EXPECT_TRUE(RecorderBoxes().empty());
+        TearDown();
+    }
+}
+
+TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
+{
+    Start("tab_main_title", "", "C:\\OLD,古い定義\r\nC:\\SURVEY,調査定義\r\n", "1,\r\n");
+    ASSERT_EQ(Open(), 0);
+    EXPECT_EQ(Title(), "集計表印刷 2.6 〔C:\\SURVEY\\調査定義〕");
+    EXPECT_STREQ(g_tab.sheetCode, "0001");
+    EXPECT_EQ(db_getdefkind(), DB_KIND_JET);
+    int set = db_open(folder.c_str(), "TESKINIT", "TESK_SET", DB_KIND_JET, "TESKDATA", "TESK_SET", "");
+    ASSERT_GT(set, 0);
+    ASSERT_EQ(db_search(set, "1", "設定コード"), 0);
+    EXPECT_EQ(db_getint(set, "ＤＢ種別"), 1);
+    EXPECT_EQ(db_getint(set, "読取解像度"), 1);
+    db_setint(set, "読取解像度", 3);   // a user's setting, which the next start must keep
+    ASSERT_EQ(db_rewrite(set), 0);
+    db_close(set);
+    TearDown();
+
+    Start("tab_main_title2", "/L1", "C:\\LB\\ラベル.mdb,x\n", "3,DBSRV\n");
+    ASSERT_TRUE(CopyFileA((std::string(saved) + "\\tab_main_title\\TESKINIT.mdb").c_str(),
+                          (folder + "\\TESKINIT.mdb").c_str(), FALSE));
+    ASSERT_EQ(Open(), 0);
+    EXPECT_EQ(Title(), "集計表印刷 2.6 〔C:\\LB\\ラベル〕");
+    EXPECT_EQ(g_tab.serverKind, 2);
+    EXPECT_STREQ(g_tab.serverName, "DBSRV");
+    EXPECT_EQ(db_getdefkind(), DB_KIND_DBLIB);
+    set = db_open(folder.c_str(), "TESKINIT", "TESK_SET", DB_KIND_JET, "TESKDATA", "TESK_SET", "");
+    ASSERT_GT(set, 0);
+    EXPECT_EQ(db_count(set), 1);
+    ASSERT_EQ(db_search(set, "1", "設定コード"), 0);
+    EXPECT_EQ(db_getint(set, "読取解像度"), 3);
+    db_close(set);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(TabMainTest, EndCommandAndCloseDestroyTheMainWindow)
+{
+    for (UINT how : {(UINT)SCRM_COMMAND, (UINT)WM_CLOSE}) {
+        Start("tab_main_end", "", nullptr, nullptr);
+        ASSERT_EQ(Open(), 0);
+        int slot = g_tab.mainSlot;
+        SendMessageA(main, how, how == SCRM_COMMAND ? 99 : 0, 0);
+        EXPECT_FALSE(IsWindow(main));
+        EXPECT_EQ(ScrSlotAt(slot)->state, SCR_SLOT_FREE);
+        MSG msg;
+        EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        TearDown();
+    }
+}
+
+TEST_F(TabMainTest, ProgramFolderWithABlankClosesWithTheMessage)
+{
+    Start("tab main blank", "", nullptr, nullptr);
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    const RecordedMsg &box = RecorderBoxes()[0];
+    EXPECT_EQ(box.kind, MSG_INFO);
+    EXPECT_EQ(box.caption, "");
+    EXPECT_EQ(box.text, "このプログラムは“" + std::string(ScrProgramFolder()) +
+                            "”のように空白を含むパス(フォルダ)では、正常に動作できません。\n"
+                            "一旦、アンインストールを行ってから、再度、空白を含まないパスにインストールしてください。");
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(GetFileAttributesA((folder + "\\TESKINIT.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(TabMainTest, DamagedScreenDatabaseIsReportedAndNothingOpens)
+{
+    Start("tab_main_damaged", "", nullptr, nullptr);
+    ASSERT_TRUE(TestWriteFile(folder + "\\NALOTERB.mdb", "not a database at all"));
+    EXPECT_EQ(Open(), -1);
+    EXPECT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(g_tab.mainSlot, -1);
+    EXPECT_FALSE(IsWindowVisible(main));
+}
