@@ -53,11 +53,15 @@ static bool InSlot(const ScrSlot &s, int index)
     return index >= s.firstControl && index < s.firstControl + s.controlCount;
 }
 static bool IsButton(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
-static bool CandidateWindowOpen()
+bool CtlCandidateOpen()
 {
+    // The candidate window is created as a visible child of size 0: it is open only while it has a size, or
+    // every click in a shown main window would go to closing it.
     HWND sel = ScrWindow(SCRW_SEL);
-    return sel && IsWindowVisible(sel);
+    RECT r;
+    return sel && IsWindowVisible(sel) && GetWindowRect(sel, &r) && r.right > r.left && r.bottom > r.top;
 }
+static bool CandidateWindowOpen() { return CtlCandidateOpen(); }
 
 int CtlIsChanged() { return s_focus.changed; }
 void CtlSetChanged(int changed) { s_focus.changed = changed; }

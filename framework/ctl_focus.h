@@ -36,6 +36,8 @@ int CtlNearestDown(int direction);
 int CtlNavigate();
 int ScrGetCurMove(int slot);
 int CtlGetCurrent();
+// true while the candidate window shows candidates.
+bool CtlCandidateOpen();
 // x, y, width and height of the control; returns the index.
 int CtlGetRect(int index, int *x, int *y, int *width, int *height);
 // Invalidates a content rectangle of the current slot and updates its window at once.

@@ -26,11 +26,7 @@ static void CtlSendCode(const CtlEntry &e)
     SendMessageA(Slot().commandWindow, SCRM_COMMAND, (WPARAM)(e.returnCode & 0xFFFF), 0);
 }
 
-static bool CandidateWindowOpen()
-{
-    HWND sel = ScrWindow(SCRW_SEL);
-    return sel && IsWindowVisible(sel);
-}
+static bool CandidateWindowOpen() { return CtlCandidateOpen(); }
 
 // Starts a program by its full path with a quoted command line; nothing is looked up by the search path
 // from the working folder. A failure is not reported.
