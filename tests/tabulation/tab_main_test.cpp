@@ -133,13 +133,21 @@ TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
-TEST_F(TabMainTest, EndCommandAndCloseDestroyTheMainWindow)
+TEST_F(TabMainTest, EndButtonEndCommandAndCloseDestroyTheMainWindow)
 {
-    for (UINT how : {(UINT)SCRM_COMMAND, (UINT)WM_CLOSE}) {
+    for (int how = 0; how < 3; how++) {
+        SCOPED_TRACE(how);
         Start("tab_main_end", "", nullptr, nullptr);
         ASSERT_EQ(Open(), 0);
         int slot = g_tab.mainSlot;
-        SendMessageA(main, how, how == SCRM_COMMAND ? 99 : 0, 0);
+        if (how == 0) {   // a press and release on the end button, as the pointer gives them
+            const CtlEntry &end = *CtlAt(CtlIndexInSlot(slot, "END"));
+            LPARAM at = MAKELPARAM(end.x + end.width / 2, end.y + end.height / 2);
+            SendMessageA(main, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageA(main, WM_LBUTTONUP, 0, at);
+        } else {
+            SendMessageA(main, how == 1 ? (UINT)SCRM_COMMAND : (UINT)WM_CLOSE, how == 1 ? 99 : 0, 0);
+        }
         EXPECT_FALSE(IsWindow(main));
         EXPECT_EQ(ScrSlotAt(slot)->state, SCR_SLOT_FREE);
         MSG msg;

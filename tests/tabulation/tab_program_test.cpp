@@ -3,6 +3,7 @@
 // Every wait has a limit; a program that does not end is killed and the test fails.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <string>
 
 static const char *const MAIN_CLASS = "集計表印刷";
@@ -97,6 +98,44 @@ static std::string StaticTexts(HWND box)
     return all;
 }
 
+// Copies the window's screen area into a 24-bit BMP file, for looking at.
+static bool SaveWindowPicture(HWND window, const char *path)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    int rowBytes = (w * 3 + 3) & ~3;
+    std::string pixels((size_t)rowBytes * h, '\0');
+    GetDIBits(memory, bitmap, 0, h, &pixels[0], (BITMAPINFO *)&info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;   // "BM"
+    file.bfOffBits = (DWORD)(sizeof file + sizeof info);
+    file.bfSize = file.bfOffBits + (DWORD)pixels.size();
+    FILE *out = fopen(path, "wb");
+    if (!out)
+        return false;
+    bool ok = fwrite(&file, sizeof file, 1, out) == 1 && fwrite(&info, sizeof info, 1, out) == 1 &&
+              fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+    return fclose(out) == 0 && ok;
+}
+
 TEST(NaloTerbProgram, ShowsItsMenuRefusesASecondStartAndEndsOnClose)
 {
     char full[MAX_PATH] = "";
@@ -122,6 +161,8 @@ TEST(NaloTerbProgram, ShowsItsMenuRefusesASecondStartAndEndsOnClose)
     EXPECT_GT(r.right, 200);   // sized to the menu's buttons
     EXPECT_GT(r.bottom, 200);
     EXPECT_EQ(BoxOf(first.pi.dwProcessId), nullptr);
+    Sleep(300);   // the menu painted
+    EXPECT_TRUE(SaveWindowPicture(main, "naloterb_menu.bmp"));
 
     Program second;
     ASSERT_TRUE(second.Start(full));
