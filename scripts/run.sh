@@ -6,11 +6,6 @@ here="$(dirname "$0")"
 "$here/build.sh" w64
 . "$here/session.sh"
 cd "$BUILD_DIR/w64"
-if [ -f bin/NaloTerb.exe ]; then
-  # The program folder is the current folder: the build put its screens, settings and path files there.
-  cd bin
-  wine NaloTerb.exe "$@"
-else
-  echo "NaloTerb is not built yet: showing the common services instead."
-  wine demo/CommonDemo.exe
-fi
+# The program folder is the current folder: the build put its screens, settings and path files there.
+cd bin
+wine NaloTerb.exe "$@"
