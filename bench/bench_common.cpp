@@ -47,3 +47,29 @@ int BenchOpen(const char *database, char *connect, size_t connectSize)
     snprintf(connect, connectSize, "Driver={%s};Database=%s;", DB_FILE_DRIVER, host);
     return h;
 }
+
+bool BenchConnect(BenchConnection &c, const char *connect)
+{
+    SQLHENV env;
+    SQLHDBC dbc;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocEnv(&env);
+    SQLAllocConnect(env, &dbc);
+    if (!SQL_SUCCEEDED(DbDriverConnect(dbc, nullptr, connect, true))) {
+        fprintf(stderr, "bare connect failed\n");
+        SQLFreeConnect(dbc);
+        SQLFreeEnv(env);
+        return false;
+    }
+    SQLAllocStmt(dbc, &stmt);
+    c = {env, dbc, stmt};
+    return true;
+}
+
+void BenchDisconnect(BenchConnection &c)
+{
+    SQLFreeStmt((SQLHSTMT)c.stmt, SQL_DROP);
+    SQLDisconnect((SQLHDBC)c.dbc);
+    SQLFreeConnect((SQLHDBC)c.dbc);
+    SQLFreeEnv((SQLHENV)c.env);
+}

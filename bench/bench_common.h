@@ -4,5 +4,11 @@
 #include <cstddef>
 
 double BenchNow();   // seconds
+// A bare ODBC connection to the benchmark's file, beside the layer: its statement, or null after a line on stderr.
+struct BenchConnection {
+    void *env, *dbc, *stmt;
+};
+bool BenchConnect(BenchConnection &c, const char *connect);
+void BenchDisconnect(BenchConnection &c);
 // Opens table BENCH (CODE, NAME, QTY, BIG, RATE) of a new database; its handle, or -1 after a line on stderr.
 int BenchOpen(const char *database, char *connect, size_t connectSize);

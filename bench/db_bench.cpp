@@ -26,18 +26,11 @@ static double LayerRead(int h, long *rows)
 // Bare ODBC: the same SELECT, the same columns bound (text as UTF-16), a forward-only fetch loop.
 static double BareRead(const char *connect, long *rows)
 {
-    SQLHENV env;
-    SQLHDBC dbc;
-    SQLHSTMT stmt;
-    SQLAllocEnv(&env);
-    SQLAllocConnect(env, &dbc);
-    double start = BenchNow();
-    if (!SQL_SUCCEEDED(DbDriverConnect(dbc, nullptr, connect, true))) {
-        fprintf(stderr, "bare connect failed\n");
+    BenchConnection bare;
+    if (!BenchConnect(bare, connect))
         return -1;
-    }
-    SQLAllocStmt(dbc, &stmt);
-    start = BenchNow();
+    SQLHSTMT stmt = (SQLHSTMT)bare.stmt;
+    double start = BenchNow();
     DbExecDirect(stmt, "select * from BENCH order by CODE");
     wchar_t code[8], name[21];
     short qty;
@@ -55,10 +48,7 @@ static double BareRead(const char *connect, long *rows)
         n++;
     }
     double elapsed = BenchNow() - start + (sum == -1 ? 1 : 0);
-    SQLFreeStmt(stmt, SQL_DROP);
-    SQLDisconnect(dbc);
-    SQLFreeConnect(dbc);
-    SQLFreeEnv(env);
+    BenchDisconnect(bare);
     *rows = n;
     return elapsed;
 }

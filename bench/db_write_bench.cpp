@@ -35,16 +35,10 @@ static double LayerWrite(int h, long rows, long base)
 // Bare ODBC: one prepared INSERT, its parameters bound once (text as UTF-16), executed per row.
 static double BareWrite(const char *connect, long rows, long base)
 {
-    SQLHENV env;
-    SQLHDBC dbc;
-    SQLHSTMT stmt;
-    SQLAllocEnv(&env);
-    SQLAllocConnect(env, &dbc);
-    if (!SQL_SUCCEEDED(DbDriverConnect(dbc, nullptr, connect, true))) {
-        fprintf(stderr, "bare connect failed\n");
+    BenchConnection bare;
+    if (!BenchConnect(bare, connect))
         return -1;
-    }
-    SQLAllocStmt(dbc, &stmt);
+    SQLHSTMT stmt = (SQLHSTMT)bare.stmt;
     std::wstring sql = StrToWide("insert into BENCH (CODE,NAME,QTY,BIG,RATE) values (?,?,?,?,?)");
     SQLPrepareW(stmt, (SQLWCHAR *)sql.c_str(), SQL_NTS);
     wchar_t code[8], name[21];
@@ -75,10 +69,7 @@ static double BareWrite(const char *connect, long rows, long base)
         }
     }
     double elapsed = BenchNow() - start;
-    SQLFreeStmt(stmt, SQL_DROP);
-    SQLDisconnect(dbc);
-    SQLFreeConnect(dbc);
-    SQLFreeEnv(env);
+    BenchDisconnect(bare);
     return elapsed;
 }
 

@@ -265,15 +265,9 @@ TEST_P(DbKindTest, ALockedTableIsInUse)
 {
     int h = Open("T1");
     ASSERT_GT(h, 0);
-    int other = db_connect("", db, "T1", kind());
-    ASSERT_GT(other, 0);
     // The server waits for a lock as long as the file database does (1 s), then fails the same way.
-    if (kind() == DB_KIND_SERVER) {
-        SQLSetConnectOption(g_dbSlots[other].hdbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF);
-        ASSERT_EQ(db_runsql(other, "lock table t1 in exclusive mode", 0), 0) << DbBoxes();
-    } else {
-        ASSERT_EQ(db_runsql(other, "begin exclusive", 0), 0) << DbBoxes();
-    }
+    int other = HoldTable("T1");
+    ASSERT_GT(other, 0) << DbBoxes();
     EXPECT_EQ(db_runsql(h, "insert into T1 (CODE) values ('L')", 0), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
     EXPECT_EQ(RecorderBoxes()[0].text, "テーブル“T1”は、他のプログラムで使用されていますので、処理を続行できません。");

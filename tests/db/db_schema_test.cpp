@@ -116,14 +116,8 @@ TEST_P(DbKindTest, AFailedSchemaChangeLosesNothing)
         g_dbFailStep = 0;
     }
     // Another connection holds the table: the change waits 1 s, then the table is in use.
-    int other = db_connect("", db, "T1", kind());
-    ASSERT_GT(other, 0);
-    if (kind() == DB_KIND_SERVER) {
-        SQLSetConnectOption(g_dbSlots[other].hdbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF);
-        ASSERT_EQ(db_runsql(other, "lock table t1 in exclusive mode", 0), 0) << DbBoxes();
-    } else {
-        ASSERT_EQ(db_runsql(other, "begin exclusive", 0), 0) << DbBoxes();
-    }
+    int other = HoldTable("T1");
+    ASSERT_GT(other, 0) << DbBoxes();
     RecorderClear();
     EXPECT_EQ(db_dropcol(h, "RATE"), -1);
     ASSERT_FALSE(RecorderBoxes().empty());

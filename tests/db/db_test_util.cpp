@@ -99,6 +99,21 @@ int DbKindTest::Sql(const std::string &sql, int mode)
     return rc;
 }
 
+int DbKindTest::HoldTable(const char *table)
+{
+    int other = db_connect("", db, table, kind());
+    if (other <= 0)
+        return -1;
+    if (kind() == DB_KIND_SERVER) {
+        SQLSetConnectOption(g_dbSlots[other].hdbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF);
+        std::string lock = std::string("lock table ") + table + " in exclusive mode";
+        for (char &c : lock)
+            c = (char)tolower((unsigned char)c);
+        return db_runsql(other, lock.c_str(), 0) == 0 ? other : -1;
+    }
+    return db_runsql(other, "begin exclusive", 0) == 0 ? other : -1;
+}
+
 int DbKindTest::Open(const char *table, const char *select)
 {
     return db_open("", db, table, kind(), "", "", "%s", select);

@@ -28,6 +28,8 @@ public:
     int Sql(const std::string &sql, int mode = 1);
     // Opens the table of the standard definition (created when missing); its handle.
     int Open(const char *table, const char *select = "");
+    // A second connection that holds the table in an open transaction (another program's lock); its handle.
+    int HoldTable(const char *table);
     const char *db = "TESTDB";
 };
 

@@ -113,14 +113,8 @@ TEST_P(DbKindTest, AWriteToATableHeldElsewhereIsInUse)
     int h = Open("T1");
     ASSERT_GT(h, 0) << DbBoxes();
     ASSERT_EQ(Add(h, "A001", "a", 1, 1, 1, 'a'), 0) << DbBoxes();
-    int other = db_connect("", db, "T1", kind());
-    ASSERT_GT(other, 0);
-    if (kind() == DB_KIND_SERVER) {
-        SQLSetConnectOption(g_dbSlots[other].hdbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF);
-        ASSERT_EQ(db_runsql(other, "lock table t1 in exclusive mode", 0), 0) << DbBoxes();
-    } else {
-        ASSERT_EQ(db_runsql(other, "begin exclusive", 0), 0) << DbBoxes();
-    }
+    int other = HoldTable("T1");
+    ASSERT_GT(other, 0) << DbBoxes();
     RecorderClear();
     EXPECT_EQ(Add(h, "B002", "b", 2, 2, 2, 'b'), -1);
     ASSERT_GE(RecorderBoxes().size(), 2u) << DbBoxes();

@@ -13,17 +13,6 @@ protected:
             SendMessageA(Edit(), WM_CHAR, (WPARAM)(unsigned char)*p, 0);
         return EditText();
     }
-    void Press(int key, int shift = 0)
-    {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        SendMessageA(Edit(), WM_KEYDOWN, (WPARAM)key, 0);
-        SendMessageA(Edit(), WM_KEYUP, (WPARAM)key, 0);
-        keys[VK_SHIFT] = 0;
-        SetKeyboardState(keys);
-    }
     // Focuses the field with an empty edit box, types the text and leaves it with Tab.
     void Enter(const char *name, const char *text)
     {

@@ -70,6 +70,18 @@ protected:
         GetWindowTextA(Edit(), text, sizeof text);
         return text;
     }
+    // A key pressed and released in the edit box, with Shift held when asked.
+    void Press(int key, int shift = 0)
+    {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        SendMessageA(Edit(), WM_KEYDOWN, (WPARAM)key, 0);
+        SendMessageA(Edit(), WM_KEYUP, (WPARAM)key, 0);
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    }
     // A navigation key as the edit box reports it: target computed, command sent, commit by default.
     int Key(int key, int shift = 0)
     {

@@ -7,17 +7,6 @@
 class RowSelTest : public CtlFocusTest {
 protected:
     RowSelTest() { screen = "ROWS"; }
-    void Key(int key, int shift = 0)
-    {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        SendMessageA(Edit(), WM_KEYDOWN, (WPARAM)key, 0);
-        SendMessageA(Edit(), WM_KEYUP, (WPARAM)key, 0);
-        keys[VK_SHIFT] = 0;
-        SetKeyboardState(keys);
-    }
     // The state of the key-bar button of a return code, -1 when the bar has none.
     int KeyState(int code)
     {
@@ -33,16 +22,16 @@ TEST_F(RowSelTest, KeysMoveTheRowAndReport)
     ASSERT_EQ(ScrRowCount(), 8);
     EXPECT_FALSE(IsWindowVisible(Edit()));
     s.commandWindow = main;
-    Key(VK_DOWN);
+    Press(VK_DOWN);
     EXPECT_EQ(ScrCurrentRow(), 2);
     EXPECT_EQ(ScrLastRow(), 1);
-    Key(VK_DOWN, 1);   // with Shift held nothing moves and nothing is sent
+    Press(VK_DOWN, 1);   // with Shift held nothing moves and nothing is sent
     EXPECT_EQ(ScrCurrentRow(), 2);
-    Key(VK_UP);
-    Key(VK_UP);        // row 1 stays, and still reports
+    Press(VK_UP);
+    Press(VK_UP);        // row 1 stays, and still reports
     EXPECT_EQ(ScrCurrentRow(), 1);
     for (int i = 0; i < 9; i++)
-        Key(VK_DOWN);  // the last row stays
+        Press(VK_DOWN);  // the last row stays
     EXPECT_EQ(ScrCurrentRow(), 8);
     ASSERT_EQ(s_commands.size(), 12u);
     EXPECT_EQ(s_commands[0].first, 140u);
