@@ -106,3 +106,6 @@ constexpr int DB_CONV_RENAMES = 20;      // rename pairs of a table conversion
 constexpr int DB_CONV_NAME_SIZE = 21;    // names and values of conversion pairs: at most 20 characters
 constexpr int DB_COPY_FIELDS = 512;      // source fields mapped by db_copytbl
 constexpr int DB_MAX_COLUMNS = 500;      // columns db_colpos describes
+
+// OCR sheet state read by the framework
+constexpr int SHT_CODE_SIZE = 5;         // an OCR code such as "0001"

@@ -63,6 +63,11 @@ void CtlLayout(int slot, int index, int again)
         e->width = e->digits;
 }
 
+void CtlLayoutForm(int index)
+{
+    (void)index;   // sheet items are laid out once the sheet branch of the builder exists
+}
+
 static int CtlAddStandard(const char *name, int column, int row, int yOffset, int length, char type,
                           unsigned char inputLocked, int code)
 {

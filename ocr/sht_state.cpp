@@ -3,3 +3,9 @@
 
 ShtWindowGeometry g_shtGeometry;
 RECT g_shtRefBox;
+char g_shtCurrentCode[SHT_CODE_SIZE] = "0001";
+char g_shtDataFolder[SCR_PATH_SIZE];
+char g_shtDataDb[SCR_PATH_SIZE];
+int g_shtGridUnit = 4;
+int g_shtGuideX = 1, g_shtGuideY = 1;
+int g_shtCutOutNext;
