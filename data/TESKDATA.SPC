@@ -8,3 +8,17 @@ FIELD
 INDEX
 "設定コード",""
 END
+TESK_LIN
+FIELD
+"ＯＣＲコード","char*","ＯＣＲコード",4,0,0,"",4
+"線コード","char*","LINCODE",3,0,0,"",3
+"線種","char*","LINSTYLE",1,0,0,"",1
+"線幅","int","LINSIZE",0,0,0,"",4
+"Ｘ１","long","LINX1",0,0,0,"",6
+"Ｙ１","long","LINY1",0,0,0,"",6
+"Ｘ２","long","LINX2",0,0,0,"",6
+"Ｙ２","long","LINY2",0,0,0,"",6
+INDEX
+"ＯＣＲコード","▽"
+"LINCODE","△"
+END

@@ -15,6 +15,7 @@
 #include <cstring>
 
 static LinEntry s_lines[SCR_LINES];
+static int s_pickedSlot = -1, s_pickedLine = -1;
 
 constexpr int LIN_FIELD_SIZE = 6;   // a field of a line-file record is read up to 6 bytes
 
@@ -76,6 +77,63 @@ void LinRelease(int slot)
             o->firstLine -= count;
     }
     s->firstLine = s->lineCount = 0;
+    if (s_pickedSlot == slot)
+        s_pickedSlot = s_pickedLine = -1;
+}
+
+int LinAppend(int slot)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    int end = LinEnd();
+    if (!s || end >= SCR_LINES)
+        return -1;
+    int first, count;
+    if (!LinRun(slot, first, count)) {
+        s->firstLine = end;   // a slot without lines starts its run after every other run
+        s->lineCount = 0;
+        first = end;
+        count = 0;
+    }
+    int at = first + count;
+    memmove(&s_lines[at + 1], &s_lines[at], (size_t)(end - at) * sizeof(LinEntry));
+    memset(&s_lines[at], 0, sizeof(LinEntry));
+    for (int other = 0; other < SCR_SLOTS; other++) {
+        ScrSlot *o = ScrSlotAt(other);
+        if (other != slot && o->lineCount > 0 && o->firstLine >= at)
+            o->firstLine++;
+    }
+    s->lineCount++;
+    return count;
+}
+
+void LinDropLast(int slot)
+{
+    int first, count;
+    if (!LinRun(slot, first, count))
+        return;
+    int end = LinEnd(), at = first + count - 1;
+    memmove(&s_lines[at], &s_lines[at + 1], (size_t)(end - at - 1) * sizeof(LinEntry));
+    memset(&s_lines[end - 1], 0, sizeof(LinEntry));
+    for (int other = 0; other < SCR_SLOTS; other++) {
+        ScrSlot *o = ScrSlotAt(other);
+        if (other != slot && o->lineCount > 0 && o->firstLine > at)
+            o->firstLine--;
+    }
+    ScrSlotAt(slot)->lineCount--;
+    if (s_pickedSlot == slot && s_pickedLine >= count - 1)
+        s_pickedSlot = s_pickedLine = -1;
+}
+
+void LinSetPicked(int slot, int n)
+{
+    bool valid = LinAt(slot, n) != nullptr;
+    s_pickedSlot = valid ? slot : -1;
+    s_pickedLine = valid ? n : -1;
+}
+
+int LinPicked(int slot)
+{
+    return slot == s_pickedSlot && LinAt(slot, s_pickedLine) ? s_pickedLine : -1;
 }
 
 // One record "L,2,10,20,200,20" into the entry; fields the record does not reach keep their values.

@@ -26,6 +26,17 @@ int LinLoad(int slot);
 int LinSave();
 // Frees the slot's run; the runs after it move down. Safe to call twice.
 void LinRelease(int slot);
+// Adds one empty entry at the end of the slot's run (the runs after it move up); its number n in the run,
+// or -1 when the table is full.
+int LinAppend(int slot);
+// Gives up the last entry of the slot's run (the runs after it move down).
+void LinDropLast(int slot);
+
+// The ruled line picked in layout-edit mode: its slot and number in that slot's run (-1 none). Kept by
+// number in the run, so a run that moves keeps its pick; a closed run drops it.
+void LinSetPicked(int slot, int n);
+// The picked line of the slot (its number in the run), -1 when the slot has none.
+int LinPicked(int slot);
 
 void ScrSetFormFile(int slot, const char *name);
 void ScrSetFormFileCur(const char *name);

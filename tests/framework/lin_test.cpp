@@ -129,6 +129,44 @@ TEST_F(LinTest, RunsShareTheTableAndNeverOverlap)
     EXPECT_EQ(LinTotal(), 0);
 }
 
+TEST_F(LinTest, AppendedLinesStayInTheirOwnRunAndThePickFollowsIt)
+{
+    TestWriteFile("AM", "L,1,10,10,100,10\nL,1,20,20,200,20\n");
+    TestWriteFile("BM", "L,2,5,5,5,50\n");
+    Take(0, "AM");
+    Take(1, "BM");
+    ASSERT_EQ(LinLoad(0), 0);
+    ASSERT_EQ(LinLoad(1), 0);
+    LinSetPicked(1, 0);
+
+    // A new line of the first screen goes to the end of its own run; the second screen's run moves up.
+    ASSERT_EQ(LinAppend(0), 2);
+    EXPECT_EQ(Lines(0), "L,1,10,10,100,10;L,1,20,20,200,20;0,0,0,0,0,0;");
+    EXPECT_EQ(ScrSlotAt(1)->firstLine, 3);
+    EXPECT_EQ(Lines(1), "L,2,5,5,5,50;");
+    EXPECT_EQ(LinPicked(1), 0);
+    EXPECT_EQ(LinPicked(0), -1);
+
+    LinDropLast(0);
+    EXPECT_EQ(ScrSlotAt(1)->firstLine, 2);
+    EXPECT_EQ(Lines(1), "L,2,5,5,5,50;");
+    // A slot without lines starts a run after the others; a pick outside a run is no pick.
+    Take(2, "");
+    ASSERT_EQ(LinAppend(2), 0);
+    EXPECT_EQ(ScrSlotAt(2)->firstLine, 3);
+    LinSetPicked(2, 5);
+    EXPECT_EQ(LinPicked(2), -1);
+    LinSetPicked(1, 0);
+    LinRelease(1);
+    EXPECT_EQ(LinPicked(1), -1);
+
+    // A full table refuses.
+    TestWriteFile("FULLM", Repeat("L,1,10,10,100,10\n", SCR_LINES));
+    Take(3, "FULLM");
+    ASSERT_EQ(LinLoad(3), 0);
+    EXPECT_EQ(LinAppend(0), -1);
+}
+
 TEST_F(LinTest, SavingKeepsOnlyLinesWorthKeeping)
 {
     // Character width 8: a line of 5 pixels is dropped, so are lines at x or y 0 and free entries.
