@@ -109,3 +109,12 @@ constexpr int DB_MAX_COLUMNS = 500;      // columns db_colpos describes
 
 // OCR sheet state read by the framework
 constexpr int SHT_CODE_SIZE = 5;         // an OCR code such as "0001"
+
+// Sheet attributes of controls (items of OCR sheets)
+constexpr int CTL_VALIDCHARS_SIZE = 21;   // 有効文字種: up to 20 bytes (ten flag digits, room for old rows)
+constexpr int CTL_MASTER_SIZE = 41;       // master look-up names (table, key, taken and written column): up to 40 bytes
+constexpr int CTL_OVERLAY_SIZE = 1024;    // 重ね文字 with its two continuations joined: up to 1023 bytes
+constexpr int CTL_READ_LONG_SIZE = 2048;  // per-item texts of the sheet-reading windows: up to 2047 bytes,
+constexpr int CTL_READ_MID_SIZE = 129;    // 128 bytes
+constexpr int CTL_READ_SHORT_SIZE = 31;   // and 30 bytes
+constexpr int SHT_VALIDCHARS_LENGTH = 10; // 有効文字種 has ten flags; nine are an old row, eleven or more too many

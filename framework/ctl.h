@@ -49,6 +49,36 @@ struct CtlEntry {
     IKIMAGE snippetImage;
     int arrayCount, elementNo, elementIndex;
     int bold;
+    // Sheet attributes: filled by the field builder for the items of OCR sheet slots only.
+    int titleFrame;        // タイトル枠: 1 dotted ("有", "点"), 2 solid ("実"), else 0
+    int widthUnits, heightUnits;   // 横幅, 高さ in grid units
+    int rowGap;            // 配列行間
+    int gothic;            // 文字種別 "Ｇ" 1
+    int choiceFont;        // 選択肢フォント of check items (FldDecodeFont)
+    int markType;          // マーク型
+    int threshold;         // しきい値 of check items, 0 read as 10
+    int widthKind;         // 全半角: 1 full width, 2 half width
+    int arrayNo;           // 配列番号
+    int perLine;           // check items: rows (returnCode 2) or boxes to a column (returnCode 3)
+    int duplicate;         // 重複 digit
+    int printStart;        // 印字開始番号
+    int tableOut;          // テーブル出力, 0 read as 2
+    int arrayRole;         // 0 single, 1 first element, 2 later element
+    int blankNotAllowed;   // 空白不可
+    int shading;           // 網掛け
+    int charClass;         // 文字型: 1 text, 2 "数値", 3 "ﾌﾗｸﾞ"
+    char validChars[CTL_VALIDCHARS_SIZE];   // 有効文字種
+    char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE];       // 参照テーブル, キー項目名
+    char fetchField[CTL_MASTER_SIZE], writeField[CTL_MASTER_SIZE];   // 取得項目名, 書込項目名
+    int masterError;       // マスターエラー
+    char overlay[CTL_OVERLAY_SIZE];   // 重ね文字 with 重ね文字２ and 重ね文字３
+    int boxSize;           // Ｂサイズ
+    int checkBack;         // 背景色 of check items (FldDecodeTitlePos)
+    int checkDecimals;     // 少数部桁数 of check items
+    // Texts of the sheet-reading windows, which define their content.
+    char readLong[CTL_READ_LONG_SIZE];
+    char readMid[CTL_READ_MID_SIZE];
+    char readShort[CTL_READ_SHORT_SIZE];
 };
 
 // Allocates the table (start-up) and frees it (shutdown; safe twice). 0, or -1 after MemAlloc's message.

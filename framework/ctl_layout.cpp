@@ -7,6 +7,7 @@
 #include "framework/img.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
+#include "ocr/sht_state.h"
 #include <cstring>
 
 constexpr int CTL_EDIT_ID = 1000;   // the edit box of slot n has the control id 1000 + n
@@ -63,9 +64,81 @@ void CtlLayout(int slot, int index, int again)
         e->width = e->digits;
 }
 
+// A text item (a message or a frame): its lines and size from the overlay text, or from its units.
+static void CtlLayoutTextItem(CtlEntry &e, int u)
+{
+    if (e.charSize <= 0)
+        e.charSize = 8;
+    int cs = e.charSize;
+    bool sized = e.widthUnits >= 1 && e.heightUnits >= 1;
+    int n = (int)strlen(e.overlay);
+    if (n == 0) {
+        e.digits = 1;
+        if (sized) {
+            e.width = e.widthUnits * u;
+            e.height = e.heightUnits * u;
+        } else {
+            e.width = (2 * e.length + 1) * cs;
+            e.height = 2 * cs * e.digits + cs;
+        }
+        return;
+    }
+    if (e.length <= 0)
+        e.length = n == 1 ? 1 : n / 2;
+    int q = n / 2 > 0 ? n / 2 : 1;   // full-width characters of the text
+    e.digits = q / e.length + (q % e.length ? 1 : 0);
+    if (sized) {
+        e.width = e.widthUnits * u;
+        e.height = e.heightUnits * u;
+        return;
+    }
+    e.height = 2 * cs * e.digits + (cs / 2) * (e.digits + 1);
+    if (e.digits == 1)
+        e.width = (n + 1) * cs;
+    else if (e.length == 1)
+        e.width = 3 * cs;
+    else
+        e.width = (2 * e.length + 1) * cs;
+}
+
 void CtlLayoutForm(int index)
 {
-    (void)index;   // sheet items are laid out once the sheet branch of the builder exists
+    CtlEntry *e = CtlAt(index);
+    if (!e || e->frameKind != 7)
+        return;
+    int u = g_shtGridUnit;
+    e->x = e->column;
+    e->y = e->row;
+    if (e->edit == 'I') {
+        const char *picture = CtlPictureName(*e);
+        e->imageHandle = picture ? ImgLoad(picture) : 0;
+        if (e->backColour != 12 && e->decimals != 1)
+            return;
+        if (e->imageHandle) {
+            int w = 0, h = 0;
+            ImgSize(e->imageHandle, &w, &h);
+            e->width = w + 4;
+            e->height = h + 4;
+        } else {
+            e->width = e->height = 30;
+        }
+        return;
+    }
+    if (e->fldCode[0] == 'T') {
+        CtlLayoutTextItem(*e, u);
+        return;
+    }
+    if (e->edit == 'C') {
+        int columns = e->perLine >= 1 ? (e->length + e->perLine - 1) / e->perLine : e->length;
+        e->width = (e->widthUnits + e->boxSize) * u * columns;
+    } else if (e->type == 'Z') {
+        e->width = e->widthUnits * u;
+    } else {
+        e->width = e->widthUnits * u * e->length;
+        if (e->boxSize >= 0 && e->length > 1)
+            e->width += e->boxSize * u * (e->length - 1);
+    }
+    e->height = e->heightUnits * u;
 }
 
 static int CtlAddStandard(const char *name, int column, int row, int yOffset, int length, char type,
