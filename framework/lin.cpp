@@ -1,6 +1,7 @@
 // Ruled lines: owns the table of 300 LinEntry records and the slots' runs of it (firstLine, lineCount of
 // ScrSlot). The runs stay packed from entry 0 in slot order of loading, so a new run always starts on free
-// entries and the free entries are those after the last run. Reads the line file and S_LINE.
+// entries and the free entries are those after the last run. Reads and writes the line file, S_LINE and
+// TESK_LIN.
 #include "framework/lin.h"
 #include "common/csv.h"
 #include "common/msg.h"
@@ -10,6 +11,7 @@
 #include "db/db_int.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
+#include "ocr/sht_state.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,9 @@ static LinEntry s_lines[SCR_LINES];
 static int s_pickedSlot = -1, s_pickedLine = -1;
 
 constexpr int LIN_FIELD_SIZE = 6;   // a field of a line-file record is read up to 6 bytes
+// A screen or OCR code as an escaped literal (every quote doubled), and the condition naming it.
+constexpr int LIN_KEY_LITERAL_SIZE = 2 * (SCR_CODE_SIZE > SHT_CODE_SIZE ? SCR_CODE_SIZE : SHT_CODE_SIZE) + 1;
+constexpr int LIN_CONDITION_SIZE = DB_QUOTED_SIZE + LIN_KEY_LITERAL_SIZE + 4;
 
 // The slot's run, clipped to the table; false when it has none.
 static bool LinRun(int slot, int &first, int &count)
@@ -192,22 +197,54 @@ static void LinLoadFile(ScrSlot &s)
     fclose(file);
 }
 
-// S_LINE of the slot's screen database; -1 when it could not be opened (reported by the database layer).
-static int LinOpenTable(const ScrSlot &s)
+// Where a slot's lines are stored in a database: S_LINE of its screen database by screen code, or, for a
+// sheet, TESK_LIN of the current data database by OCR code. RELVAN has no sheets: always S_LINE.
+struct LinStore {
+    const char *folder, *database, *table, *spc, *section;
+    const char *keyColumn, *key;
+};
+
+static bool LinStoreOf(const ScrSlot &s, LinStore &store)
 {
-    char literal[2 * SCR_CODE_SIZE + 1];
-    if (DbEscapeLiteral(literal, sizeof literal, s.screenCode) != 0)
-        return -1;
-    return db_open(s.defFolder, s.defDatabase, "S_LINE", DB_KIND_JET, ScrLayoutFile(), "LINTBL",
-                   "select * from %s where SCRCODE='%s'", "S_LINE", literal);
+    if (!s.defDatabase[0])
+        return false;
+    if (s.kind == SCR_KIND_SHEET && !ScrIsRelvan())
+        store = {g_shtDataFolder, g_shtDataDb, "TESK_LIN", "TESKDATA", "TESK_LIN", "ＯＣＲコード", g_shtCurrentCode};
+    else
+        store = {s.defFolder, s.defDatabase, "S_LINE", ScrLayoutFile(), "LINTBL", "SCRCODE", s.screenCode};
+    return true;
 }
 
-static void LinLoadTable(ScrSlot &s)
+// "COLUMN='code'" with the column quoted and the code escaped; -1 when it does not fit.
+static int LinKeyCondition(char *dest, size_t size, const LinStore &store)
 {
-    int table = LinOpenTable(s);
+    char column[DB_QUOTED_SIZE], literal[LIN_KEY_LITERAL_SIZE];
+    if (DbQuoteIdent(column, sizeof column, DB_KIND_JET, store.keyColumn) != 0 ||
+        DbEscapeLiteral(literal, sizeof literal, store.key) != 0)
+        return -1;
+    int n = snprintf(dest, size, "%s='%s'", column, literal);
+    return n < 0 || (size_t)n >= size ? -1 : 0;
+}
+
+// The store's table holding the slot's rows; -1 when it could not be opened (reported by the database layer).
+static int LinOpenTable(const LinStore &store)
+{
+    char condition[LIN_CONDITION_SIZE];
+    if (LinKeyCondition(condition, sizeof condition, store) != 0)
+        return -1;
+    return db_open(store.folder, store.database, store.table, DB_KIND_JET, store.spc, store.section,
+                   "select * from %s where %s", store.table, condition);
+}
+
+static void LinLoadTable(ScrSlot &s, const LinStore &store)
+{
+    int table = LinOpenTable(store);
     if (table < 0)
         return;
-    for (int rc = db_toppos(table, "SCRCODE, LINCODE"); rc == 0 && s.firstLine + s.lineCount < SCR_LINES; rc = db_nread(table)) {
+    char column[DB_QUOTED_SIZE], order[DB_QUOTED_SIZE + 16];
+    DbQuoteIdent(column, sizeof column, DB_KIND_JET, store.keyColumn);   // fits: the condition was built
+    snprintf(order, sizeof order, "%s, LINCODE", column);
+    for (int rc = db_toppos(table, order); rc == 0 && s.firstLine + s.lineCount < SCR_LINES; rc = db_nread(table)) {
         LinEntry &e = s_lines[s.firstLine + s.lineCount];
         e.style = (char)db_getchr(table, "LINSTYLE");
         e.size = (signed char)db_getint(table, "LINSIZE");
@@ -232,9 +269,9 @@ int LinLoad(int slot)
         LinLoadFile(*s);
         return 0;
     }
-    // Sheets keep their lines in TESK_LIN of the sheet's data database, which the sheet code opens.
-    if (s->defDatabase[0] && s->kind != SCR_KIND_SHEET) {
-        LinLoadTable(*s);
+    LinStore store;
+    if (LinStoreOf(*s, store)) {
+        LinLoadTable(*s, store);
         return 0;
     }
     return -1;
@@ -250,16 +287,16 @@ static bool LinWorthSaving(const LinEntry &e, int charWidth)
     return abs(e.x2 - e.x1) >= charWidth || abs(e.y2 - e.y1) >= charWidth;
 }
 
-// Replaces the screen's rows of S_LINE by the lines worth saving, numbered "001" upward.
-static int LinSaveTable(int slot, const ScrSlot &s)
+// Replaces the screen's (or sheet's) stored rows by the lines worth saving, numbered "001" upward.
+static int LinSaveTable(int slot, const ScrSlot &s, const LinStore &store)
 {
-    char literal[2 * SCR_CODE_SIZE + 1], sql[64 + sizeof literal];
-    if (DbEscapeLiteral(literal, sizeof literal, s.screenCode) != 0)
+    char condition[LIN_CONDITION_SIZE], sql[LIN_CONDITION_SIZE + 64];
+    if (LinKeyCondition(condition, sizeof condition, store) != 0)
         return -1;
-    int table = LinOpenTable(s);
+    int table = LinOpenTable(store);
     if (table < 0)
         return -1;
-    snprintf(sql, sizeof sql, "delete from S_LINE where SCRCODE='%s'", literal);
+    snprintf(sql, sizeof sql, "delete from %s where %s", store.table, condition);
     int rc = db_exec(table, sql);
     char code[4] = "001";
     for (int n = 0; rc == 0 && LinAt(slot, n); n++) {
@@ -268,7 +305,7 @@ static int LinSaveTable(int slot, const ScrSlot &s)
             continue;
         const char style[2] = {e.style, '\0'};
         db_clear(table);
-        db_setstr(table, "SCRCODE", s.screenCode);
+        db_setstr(table, store.keyColumn, store.key);
         db_setstr(table, "LINCODE", code);
         db_setstr(table, "LINSTYLE", style);
         db_setint(table, "LINSIZE", e.size);
@@ -309,8 +346,9 @@ int LinSave()
         return -1;
     if (s->formFile[0])
         return LinSaveFile(slot, *s);
-    if (s->defDatabase[0] && s->kind != SCR_KIND_SHEET)
-        return LinSaveTable(slot, *s);
+    LinStore store;
+    if (LinStoreOf(*s, store))
+        return LinSaveTable(slot, *s, store);
     return -1;
 }
 

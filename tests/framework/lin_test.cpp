@@ -1,9 +1,11 @@
-// Ruled lines: the line file and S_LINE into the shared table of 300, the runs of several screens, saving.
+// Ruled lines: the line file, S_LINE and TESK_LIN into the shared table of 300, the runs of several screens,
+// saving.
 #include "common/sys_limits.h"
 #include "db/db.h"
 #include "framework/lin.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
+#include "ocr/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>
@@ -25,12 +27,14 @@ protected:
         folder = TestFolder("lin_run");
         ASSERT_TRUE(CopyFileA((from + "PAINT.mdb").c_str(), (folder + "\\PAINT.mdb").c_str(), FALSE));
         ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA((from + "TESKDATA.SPC").c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE));
         SetCurrentDirectoryA(folder.c_str());
         main = CreateWindowA("STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
     }
     void TearDown() override
     {
+        ScrSetRelvan(false);
         ScrShutdown();
         DestroyWindow(main);
         SetCurrentDirectoryA(saved);
@@ -221,5 +225,95 @@ TEST_F(LinTest, SavingToTheScreenDatabaseReplacesThatScreensRows)
             rows += std::string(db_getstr(table, "SCRCODE")) + db_getstr(table, "LINCODE") + ";";
     db_close(table);
     EXPECT_EQ(rows, "P01001;P01002;P02001;");   // another screen's line stays
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+// A sheet (screen kind 8) of the given OCR code in slot 0, its data database OCRDATA in the test folder.
+class LinSheetTest : public LinTest {
+protected:
+    void Sheet(const char *code)
+    {
+        Take(0, "", "PAINT", "P01");   // a sheet has a screen database too; its lines are not there
+        ScrSlot *s = ScrSlotAt(0);
+        s->kind = SCR_KIND_SHEET;
+        s->charWidth = 8;
+        ScrSetCurrentSlot(0);
+        snprintf(g_shtDataFolder, sizeof g_shtDataFolder, "%s", folder.c_str());
+        snprintf(g_shtDataDb, sizeof g_shtDataDb, "OCRDATA");
+        snprintf(g_shtCurrentCode, sizeof g_shtCurrentCode, "%s", code);
+    }
+    // Replaces slot 0's lines by the given ones and saves them.
+    int SaveLines(std::initializer_list<LinEntry> lines)
+    {
+        LinRelease(0);
+        for (const LinEntry &e : lines) {
+            int n = LinAppend(0);
+            if (n < 0)
+                return -1;
+            *LinAt(0, n) = e;
+        }
+        return LinSave();
+    }
+    // The rows of TESK_LIN in key order: "code/LINCODE/style,size,x1,y1,x2,y2;".
+    std::string Rows()
+    {
+        int table = db_open(folder.c_str(), "OCRDATA", "TESK_LIN", DB_KIND_JET, "TESKDATA", "TESK_LIN", "");
+        if (table < 0)
+            return "<no table>";
+        std::string rows;
+        for (int rc = db_toppos(table, "\"ＯＣＲコード\", LINCODE"); rc == 0; rc = db_nread(table)) {
+            char one[128];
+            snprintf(one, sizeof one, "%s/%s/%s,%d,%d,%d,%d,%d;", db_getstr(table, "ＯＣＲコード"),
+                     db_getstr(table, "LINCODE"), db_getstr(table, "LINSTYLE"), db_getint(table, "LINSIZE"),
+                     db_getint(table, "LINX1"), db_getint(table, "LINY1"), db_getint(table, "LINX2"),
+                     db_getint(table, "LINY2"));
+            rows += one;
+        }
+        db_close(table);
+        return rows;
+    }
+};
+
+TEST_F(LinSheetTest, SheetLinesRoundTripThroughTeskLinByOcrCode)
+{
+    // Saving keeps only the lines worth keeping, numbered from "001"; loading reads them back in that order.
+    Sheet("0002");
+    ASSERT_EQ(SaveLines({{'L', 1, 10, 10, 10, 400}}), 0) << Boxes();
+    Sheet("0001");
+    ASSERT_EQ(SaveLines({{'L', 2, 10, 20, 200, 20}, {'L', 1, 10, 30, 14, 30}, {'L', 99, 40, 40, 300, 200},
+                         {'C', 5, 8, 8, 8, 100}}),
+              0)
+        << Boxes();
+    EXPECT_EQ(Rows(), "0001/001/L,2,10,20,200,20;0001/002/L,99,40,40,300,200;0001/003/C,5,8,8,8,100;"
+                      "0002/001/L,1,10,10,10,400;");
+    ASSERT_EQ(LinLoad(0), 0);
+    EXPECT_EQ(Lines(0), "L,2,10,20,200,20;L,99,40,40,300,200;C,5,8,8,8,100;");
+
+    // Saving again replaces that code's rows only; the other sheet's row and the screen's S_LINE stay.
+    ASSERT_EQ(SaveLines({{'L', 3, 50, 60, 50, 300}}), 0) << Boxes();
+    EXPECT_EQ(Rows(), "0001/001/L,3,50,60,50,300;0002/001/L,1,10,10,10,400;");
+    Take(1, "", "PAINT", "P01");
+    ASSERT_EQ(LinLoad(1), 0);
+    EXPECT_EQ(Lines(1), "L,2,10,20,200,20;L,8,20,100,300,180;C,1,40,40,40,90;");
+
+    // A code with a quote is a value of the query, not part of it.
+    Sheet("0'1");
+    ASSERT_EQ(SaveLines({{'L', 1, 20, 20, 20, 220}}), 0) << Boxes();
+    EXPECT_EQ(Rows(), "0'1/001/L,1,20,20,20,220;0001/001/L,3,50,60,50,300;0002/001/L,1,10,10,10,400;");
+    ASSERT_EQ(LinLoad(0), 0);
+    EXPECT_EQ(Lines(0), "L,1,20,20,20,220;");
+    Sheet("0003");   // no rows yet
+    ASSERT_EQ(LinLoad(0), 0);
+    EXPECT_EQ(ScrSlotAt(0)->lineCount, 0);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(LinSheetTest, RelvanKeepsSheetLinesInTheScreenDatabase)
+{
+    Sheet("0001");
+    ScrSetRelvan(true);
+    ASSERT_EQ(LinLoad(0), 0);
+    EXPECT_EQ(Lines(0), "L,2,10,20,200,20;L,8,20,100,300,180;C,1,40,40,40,90;");
+    EXPECT_EQ(GetFileAttributesA((folder + "\\OCRDATA.mdb").c_str()), INVALID_FILE_ATTRIBUTES);   // never opened
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
