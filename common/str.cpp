@@ -339,3 +339,87 @@ std::string StrFromWide(const wchar_t *text, int length)
         narrow.resize(n - 1);   // drop the terminator counted with length -1
     return narrow;
 }
+
+// Full-width forms of single-byte characters: each full-width entry is one double-byte character,
+// index-aligned with its half-width byte. Digits, letters and signs; katakana and the sound marks; symbols,
+// where △ and 〒 stand as a second and third '*' (so '*' gives ＊) and ○ and × as 'o' and 'x' after the
+// letters (so those give ｏ and ｘ).
+static const char STR_WIDE_ALNUM[] = "　０１２３４５６７８９－＋．，ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
+                                     "ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ";
+static const char STR_HALF_ALNUM[] = " 0123456789-+.,ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+static const char STR_WIDE_KANA[] = "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンー゛゜";
+static const char STR_HALF_KANA[] = "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝｰﾞﾟ";
+static const char STR_WIDE_SIGNS[] = "＊：；？！／（）［］「」＝＜＞＄％＃＆＠＾・＊＿○×△〒”￥";
+static const char STR_HALF_SIGNS[] = "*:;?!/()[]｢｣=<>$%#&@^･*_ox**\"\\";
+// Voiced katakana and their two half-width bytes (kana and sound mark).
+static const char STR_WIDE_VOICED[] = "ガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポヴ";
+static const char STR_HALF_VOICED[] = "ｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟｳﾞ";
+
+int StrToFullChar(char *out, unsigned char byte)
+{
+    static const struct {
+        const char *wide, *half;
+    } tables[] = {{STR_WIDE_ALNUM, STR_HALF_ALNUM}, {STR_WIDE_KANA, STR_HALF_KANA}, {STR_WIDE_SIGNS, STR_HALF_SIGNS}};
+    out[0] = '\0';
+    if (byte == 0)
+        return -1;
+    for (const auto &t : tables) {
+        if (const char *at = strchr(t.half, byte)) {
+            size_t i = (size_t)(at - t.half);
+            out[0] = t.wide[2 * i];
+            out[1] = t.wide[2 * i + 1];
+            out[2] = '\0';
+            return 0;
+        }
+    }
+    return -1;
+}
+
+// Appends one double-byte character when it fits with the terminator.
+static void StrPutPair(char *dest, size_t size, size_t &n, const char *pair)
+{
+    if (pair[0] && pair[1] && n + 3 <= size) {
+        dest[n++] = pair[0];
+        dest[n++] = pair[1];
+        dest[n] = '\0';
+    }
+}
+
+// The voiced character of a half-width kana followed by its sound mark, or nullptr.
+static const char *StrVoiced(char kana, char mark)
+{
+    for (size_t i = 0; STR_HALF_VOICED[i] && STR_HALF_VOICED[i + 1]; i += 2)
+        if (STR_HALF_VOICED[i] == kana && STR_HALF_VOICED[i + 1] == mark)
+            return STR_WIDE_VOICED + i;
+    return nullptr;
+}
+
+// The full-width form of each byte; with kana, double-byte characters are kept and a kana with its sound
+// mark becomes the one voiced character.
+static void StrToFullWith(char *dest, size_t size, const char *text, bool kana)
+{
+    if (size == 0)
+        return;
+    dest[0] = '\0';
+    size_t n = 0;
+    for (int i = 0; text[i]; i++) {
+        if (kana && StrIsLead((unsigned char)text[i]) && text[i + 1]) {
+            StrPutPair(dest, size, n, text + i);
+            i++;
+            continue;
+        }
+        const char *voiced = kana && text[i + 1] ? StrVoiced(text[i], text[i + 1]) : nullptr;
+        if (voiced) {
+            StrPutPair(dest, size, n, voiced);
+            i++;
+            continue;
+        }
+        char wide[3];
+        if (StrToFullChar(wide, (unsigned char)text[i]) == 0)
+            StrPutPair(dest, size, n, wide);
+    }
+}
+
+void StrToFull(char *dest, size_t size, const char *text) { StrToFullWith(dest, size, text, false); }
+
+void StrToFullKana(char *dest, size_t size, const char *text) { StrToFullWith(dest, size, text, true); }

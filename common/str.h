@@ -46,6 +46,15 @@ int StrCopy(char *dest, size_t size, const char *src);
 // Drops a lead byte left alone at the end of a text (after a cut).
 void StrCutWhole(char *text);
 
+// Full width: the double-byte form of one single-byte character (digits, letters and signs, katakana,
+// symbols) into out (3 bytes); 0, or -1 with out empty when it has none.
+int StrToFullChar(char *out, unsigned char byte);
+// The full-width forms of a half-width text's bytes; bytes without one are dropped. Never cuts a character.
+void StrToFull(char *dest, size_t size, const char *text);
+// As StrToFull, but double-byte characters are kept and a half-width kana followed by its sound mark
+// ("ｶﾞ", "ﾊﾟ") becomes the one voiced character; a mark that cannot join stands on its own ("゛", "゜").
+void StrToFullKana(char *dest, size_t size, const char *text);
+
 // Code page 932 <-> UTF-16, for the ODBC boundary and the file system's wide calls.
 std::wstring StrToWide(const char *text);
 std::string StrFromWide(const wchar_t *text, int length = -1);

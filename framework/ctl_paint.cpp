@@ -227,23 +227,31 @@ static void TextDown(int x, int y, int bottom, const char *text)
 }
 
 // Vertical text: 'v' in columns of full-width characters or in wrapped lines, 'V' one character a line.
-static void PaintVertical(const CtlEntry &e, const RECT &r, const char *text)
+// False when a 'v' text is empty after its conversion: the control then shows nothing more.
+static bool PaintVertical(const CtlEntry &e, const RECT &r, const char *given)
 {
     SetBkMode(g_drw.dc, TRANSPARENT);
     if (e.edit == 'V') {
-        int w = DrwTextWidth(text);
+        int w = DrwTextWidth(given);
         SetTextColor(g_drw.dc, DrwColorRgb(e.textColour));
         TextDown(r.left + (r.right - r.left - 2 * e.charSize) / 2, r.top + (r.bottom - r.top - w) / 2, r.bottom,
-                 text);
-        return;
+                 given);
+        return true;
     }
     DrwSetFont(1, 2 * e.charSize - 1);
     SetTextColor(g_drw.dc, DrwColorRgb(e.textColour));
+    char text[CTL_PAINT_TEXT_SIZE];
+    if (e.decimals == 1)
+        StrToFullKana(text, sizeof text, given);   // one full-width character a line
+    else
+        StrCopy(text, sizeof text, given);
+    if (!text[0])
+        return false;
     int bytes = (int)strlen(text);
     if (e.decimals == 1) {
         int c = 2 * e.charSize, n = bytes / 2, rows = c > 0 ? ((r.bottom - r.top) - c) / c : 0;
         if (rows < 1)
-            return;
+            return true;
         int k = (n + rows - 1) / rows;
         k = k < 1 ? 1 : k;
         int m = ((r.right - r.left) - k * c) / 2;
@@ -254,16 +262,17 @@ static void PaintVertical(const CtlEntry &e, const RECT &r, const char *text)
             StrMid(piece, text, j * 2 * rows + 1, 2 * rows);
             TextDown(r.left + m + j * c, r.top + c / 2, r.bottom, piece);
         }
-        return;
+        return true;
     }
     int c = e.charSize, perLine = c > 0 ? ((r.right - r.left) - c) / c : 0;
     if (perLine < 1)
-        return;
+        return true;
     int k = (bytes + perLine - 1) / perLine;
     k = k < 1 ? 1 : k;
     int xm = k == 1 ? Round((e.width - DrwTextWidth(text)) / 2.0) : (e.width - perLine * c) / 2;
     int ym = ((r.bottom - r.top) - 2 * k * c) / 2;
     DrwTextWrapOrLine(k == 1 ? 1 : 0, perLine, 2 * c, r.left + xm, r.top + ym, text);
+    return true;
 }
 
 // Plain text: engraved or shadowed first, then the text in its colour; stars for passwords; several lines.
@@ -389,8 +398,8 @@ void DrwControl(int index, const char *given)
     bool button = IsButton(e), sheet = e.frameKind == 7, icon = e.frameKind == 4, picture = e.edit == 'I';
     int fs = 2 * e.charSize - (button && !icon ? 1 : 0);
     int face = button ? db_butfont() : sheet ? db_edtfont() : e.bold ? e.bold : db_edtfont();
-    if ((e.type == 'P' || e.edit == 'v') && !text[0])
-        return;   // an empty output field or vertical text shows nothing
+    if (e.type == 'P' && !text[0])
+        return;   // an empty output field shows nothing
     SelectControlFont(e, text, fs, face);
 
     RECT r;
@@ -438,7 +447,8 @@ void DrwControl(int index, const char *given)
     } else if (picture) {
         PaintPicture(e, s, r, text);
     } else if (e.edit == 'V' || e.edit == 'v') {
-        PaintVertical(e, r, text);
+        if (!PaintVertical(e, r, text))
+            return;
     } else if (e.edit == 'z' && text[0]) {
         char postal[CTL_PAINT_TEXT_SIZE + 2];
         snprintf(postal, sizeof postal, "〒%s", text);

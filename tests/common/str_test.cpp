@@ -156,3 +156,41 @@ TEST(StrLinePieces, CutByBytesWithoutSplittingACharacter)
     for (auto l : lists)
         EXPECT_EQ(StrCountListItems(l.text, l.separator), l.items) << l.text;
 }
+
+TEST(StrToFull, ConvertsByTheTablesAndDropsWhatHasNoForm)
+{
+    struct {
+        const char *text, *full, *kana;
+    } cases[] = {
+        {"ab-1", "ａｂ－１", "ａｂ－１"},
+        {"~", "", ""},
+        {"a~b", "ａｂ", "ａｂ"},
+        {"@", "＠", "＠"},
+        {"*ox", "＊ｏｘ", "＊ｏｘ"},          // the first pair of a byte wins
+        {"\"\\", "”￥", "”￥"},
+        {"ｱｲｰ", "アイー", "アイー"},
+        {"ﾊﾟｿｺﾝ", "ハ゜ソコン", "パソコン"},   // only the kana form joins a kana and its mark
+        {"ｶﾞｳﾞﾎﾟ", "カ゛ウ゛ホ゜", "ガヴポ"},
+        {"ｱﾞ", "ア゛", "ア゛"},               // no voiced form: the mark stands on its own
+        {"ﾟｶ", "゜カ", "゜カ"},
+        {"漢ｶﾞ1", nullptr, "漢ガ１"},         // the kana form keeps double-byte characters
+        {"", "", ""},
+    };
+    for (auto c : cases) {
+        char out[64];
+        if (c.full) {   // StrToFull takes half-width texts only
+            StrToFull(out, sizeof out, c.text);
+            EXPECT_STREQ(out, c.full) << c.text;
+        }
+        StrToFullKana(out, sizeof out, c.text);
+        EXPECT_STREQ(out, c.kana) << c.text;
+    }
+    char small[6];
+    StrToFullKana(small, sizeof small, "ABC");
+    EXPECT_STREQ(small, "ＡＢ");   // cut at a whole character
+    char one[3];
+    EXPECT_EQ(StrToFullChar(one, 'Z'), 0);
+    EXPECT_STREQ(one, "Ｚ");
+    EXPECT_EQ(StrToFullChar(one, '~'), -1);
+    EXPECT_STREQ(one, "");
+}

@@ -290,3 +290,28 @@ TEST_F(CtlPaintTest, RightAlignedTextAndPasswordStars)
         for (int x = 0; x < 200; x++)
             ASSERT_EQ(At(20 + x, 80 + y), At(20 + x, 140 + y)) << x << "," << y;
 }
+
+TEST_F(CtlPaintTest, FullWidthVerticalTextConvertsHalfWidthKana)
+{
+    // Decimals 1: half-width kana with their sound marks stand as the full-width characters, one a line.
+    int half = Add('X', 'v', 1, 20, 20, 40, 150);
+    int full = Add('X', 'v', 1, 120, 20, 40, 150);
+    for (int index : {half, full}) {
+        CtlAt(index)->decimals = 1;
+        CtlAt(index)->backColour = 7;
+    }
+    DrwControl(half, "ﾊﾟｿｺﾝ");
+    DrwControl(full, "パソコン");
+    EXPECT_GT(Count(120, 20, 160, 170, RGB(0, 0, 0)), 40);
+    for (int y = 0; y < 150; y++)
+        for (int x = 0; x < 40; x++)
+            ASSERT_EQ(At(20 + x, 20 + y), At(120 + x, 20 + y)) << x << "," << y;
+
+    // Nothing left after the conversion: the face is painted and nothing else.
+    int none = Add('X', 'v', 1, 220, 20, 40, 150);
+    CtlAt(none)->decimals = 1;
+    CtlAt(none)->backColour = 3;
+    DrwControl(none, "~~");
+    EXPECT_GT(Count(222, 22, 258, 168, DrwColorRgb(23)), 4000);
+    EXPECT_EQ(Count(222, 22, 258, 168, RGB(0, 0, 0)), 0);
+}
