@@ -118,3 +118,6 @@ constexpr int CTL_READ_LONG_SIZE = 2048;  // per-item texts of the sheet-reading
 constexpr int CTL_READ_MID_SIZE = 129;    // 128 bytes
 constexpr int CTL_READ_SHORT_SIZE = 31;   // and 30 bytes
 constexpr int SHT_VALIDCHARS_LENGTH = 10; // 有効文字種 has ten flags; nine are an old row, eleven or more too many
+constexpr int RELVAN_LIST_VISIBLE = 202;  // RELVAN's lists: visible columns
+constexpr int RELVAN_LIST_FIELDS = 220;   // and data columns
+constexpr int RELVAN_KEY_BUTTON_LAST = 126;   // RELVAN's key buttons: return codes 100 to F15

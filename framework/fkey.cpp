@@ -7,6 +7,7 @@
 #include "entry/sup.h"
 #include "framework/ctl.h"
 #include "framework/fld_build.h"
+#include "framework/scr.h"
 #include "framework/scr_def.h"
 #include "framework/scr_slot.h"
 #include <windows.h>
@@ -116,8 +117,14 @@ static const char *FkeyHelp(int position, int screenType)
             return "新規登録モードに移行します";
         return list || card ? common[4] : nullptr;
     case 5: return list ? "上行を複写します" : "直前の表示頁を複写します";
-    case 6: return list ? "カーソル(キャレット)行に１行挿入します" : nullptr;
-    case 7: return list ? "カーソル(キャレット)行を削除します" : "表示頁を削除します";
+    case 6:
+        if (!list)
+            return nullptr;
+        return ScrIsRelvan() ? "カーソル行に１行挿入します" : "カーソル(キャレット)行に１行挿入します";
+    case 7:
+        if (!list)
+            return "表示頁を削除します";
+        return ScrIsRelvan() ? "カーソル行を削除します" : "カーソル(キャレット)行を削除します";
     case 10: return nullptr;
     default: return common[position];
     }
@@ -143,7 +150,7 @@ static void FkeyMenu(const ScrSlot &s, int screenType, const char **menu, const 
             *menu = "CSVﾌｧｲﾙ 入力(201),CSVﾌｧｲﾙ 出力(202),印        刷(203),範囲指定削除(204),範囲指定入力(205)";
             *help = "メニューを表示します|○CSVﾌｧｲﾙ 入力|○CSVﾌｧｲﾙ 出力|○印        刷|○範囲指定削除|○範囲指定入力";
         }
-    } else if (screenType == 3) {
+    } else if (screenType == 3 && !ScrIsRelvan()) {   // RELVAN's cards have no menu of their own
         if (CadSubKind == 10) {
             *menu = "ラベル 印 刷(212),名  刺 印 刷(213),範囲指定削除(204),範囲指定入力(205)";
         } else if (key9x) {
@@ -302,6 +309,8 @@ int ScrBuildFkeyBar(int slot, int screenType)
             p += 1;
         p += 5;
     }
+    if (ScrIsRelvan())
+        return p - 1;   // RELVAN's bar has no output or layout buttons
     bool key9x = s->callerKey == 91 || s->callerKey == 92;
     if ((screenType == 3 && key9x) || (screenType == 2 && (key9x || digits[14] == '2')))
         FkeyExtra("CSVOPUT", 125, 'S', -2, "ＣＳＶファイルに出力します", nullptr, h, cw, p);

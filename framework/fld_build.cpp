@@ -12,10 +12,13 @@
 #include "framework/ctl.h"
 #include "framework/scr.h"
 #include "framework/scr_def.h"
+#include "framework/ctl_layout.h"
 #include "framework/scr_slot.h"
+#include "ocr/sht_state.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 struct Word {
     const char *word;
@@ -36,8 +39,21 @@ template <size_t N> static int FldLookup(const Word (&words)[N], const char *wor
     return otherwise;
 }
 
+// RELVAN's decoders know fewer words: one of these decodes as an unknown word there.
+static bool FldRelvanLacks(const char *word, std::initializer_list<const char *> words)
+{
+    if (!ScrIsRelvan() || !word)
+        return false;
+    for (const char *w : words)
+        if (strcmp(word, w) == 0)
+            return true;
+    return false;
+}
+
 char FldDecodeType(const char *word)
 {
+    if (FldRelvanLacks(word, {"一括", "全長", "ﾁｪｯｸ", "ＺＢ"}))
+        return 'X';
     static const Word words[] = {{"一括", 'F'}, {"全長", 'Z'}, {"ﾁｪｯｸ", 'c'}, {"整数", 's'}, {"年令", 'A'},
                                  {"年齢", 'A'}, {"生年", 'S'}, {"日付", 'D'}, {"ＺＢ", 'b'}, {"半角", 'X'},
                                  {"全角", 'K'}, {"カナ", 'H'}, {"数字", 'N'}, {"正数", 's'}, {"数Ｈ", 'T'},
@@ -49,6 +65,8 @@ char FldDecodeType(const char *word)
 
 char FldDecodeEdit(const char *word)
 {
+    if (FldRelvanLacks(word, {"複行"}))
+        return 'L';
     static const Word words[] = {{"／", '/'},   {"複行", 'F'}, {"Gｶﾗｰ", 'G'}, {"左詰", 'L'}, {"右詰", 'R'},
                                  {"中央", 'S'}, {"縦書", 'V'}, {"ZERO", 'Z'}, {"BMAP", 'I'}, {"SLAS", '/'},
                                  {"郵便", 'z'}, {"BALL", 'B'}, {"PASS", 'P'}, {"金額", 'K'}};
@@ -64,6 +82,8 @@ char FldDecodeConv(const char *word)
 
 int FldDecodeColour(const char *word)
 {
+    if (FldRelvanLacks(word, {"F1", "F2", "LT", "×"}))
+        return -1;
     static const Word words[] = {{"F1", 110}, {"F2", 111}, {"LT", 38}, {"×", 13}, {"NF", 21}, {"黒", 0},
                                  {"青", 1},   {"赤", 2},   {"紫", 3},  {"緑", 4},  {"水", 5},  {"黄", 6},
                                  {"白", 7},   {"灰", 8},   {"グ", 9},  {"凹", 10}, {"凸", 11}, {"BM", 12},
@@ -73,6 +93,8 @@ int FldDecodeColour(const char *word)
 
 int FldDecodeTitlePos(const char *word)
 {
+    if (FldRelvanLacks(word, {"Ｍ", "Ｃ"}))
+        return 1;
     static const Word words[] = {{"Ｍ", 23}, {"Ｃ", 24}, {"←", 1},  {"→", 2},  {"↑", 3},  {"↓", 4}, {"×", 5},
                                  {"FT", 6},  {"FM", 7},  {"HN", 8},  {"TN", 9},  {"□", 10}, {"TO", 11}, {"PF", 12}};
     return FldLookup(words, word, 1);
@@ -181,6 +203,9 @@ int FldBuildEntry(int slot)
     }
     int fields = 0, visible = 0;
     int blockFirst = -1, blockLength = 0, blockShown = 999;
+    bool relvan = ScrIsRelvan();   // RELVAN's lists are smaller and do not check the array count
+    int visibleLimit = relvan ? RELVAN_LIST_VISIBLE : FLD_LIST_FIELDS;
+    int fieldLimit = relvan ? RELVAN_LIST_FIELDS : FLD_LIST_FIELDS;
     bool blockRow = false, first = true;
     do {
         FldReadRow();
@@ -206,7 +231,7 @@ int FldBuildEntry(int slot)
             FldEntryFirst(f);
         }
         bool arrayRow = f.columnCount >= 1 || n >= 0;
-        if (arrayRow && f.columnCount >= 2 && f.arrayCount <= 1) {
+        if (!relvan && arrayRow && f.columnCount >= 2 && f.arrayCount <= 1) {
             MsgError("", "%sの[配列数] にレコードの配列数を設定してください。", f.name);
             return -1;
         }
@@ -221,12 +246,12 @@ int FldBuildEntry(int slot)
         int kind = FldDecodeTitlePos(f.titlePos);
         blockRow = false;
         for (int i = from; i <= to; i++) {
-            if (visible >= FLD_LIST_FIELDS) {
-                MsgInfo("", "スクリーンの項目数が“%d”を越えました。", FLD_LIST_FIELDS);
+            if (visible >= visibleLimit) {
+                MsgInfo("", "スクリーンの項目数が“%d”を越えました。", visibleLimit);
                 return -1;
             }
-            if (fields >= FLD_LIST_FIELDS) {
-                MsgInfo("", "項目数が“%d”を越えました。", FLD_LIST_FIELDS);
+            if (fields >= fieldLimit) {
+                MsgInfo("", "項目数が“%d”を越えました。", fieldLimit);
                 return -1;
             }
             char name[LST_COLNAME_SIZE], title[LST_COLTITLE_SIZE];
@@ -266,9 +291,10 @@ int FldBuildEntry(int slot)
     return 0;
 }
 
-// Where element k (1-based) of a form row goes; xShift accumulates over the elements.
+// Where element k (1-based) of a form row goes; xShift accumulates over the elements. Sheet items stand
+// in sheet pixels: their copies go down by the box height and the row gap.
 static void FldElementPosition(const ScrSlot &s, FldDef &f, char type, char edit, int elements, int k, int startRow,
-                               int &column, int &row, int &xShift)
+                               bool sheet, int &column, int &row, int &xShift)
 {
     if (elements > 1 && strcmp(f.arrayDir, "→") == 0) {
         if (edit == 'V' && f.charSize <= 0)
@@ -289,7 +315,7 @@ static void FldElementPosition(const ScrSlot &s, FldDef &f, char type, char edit
             xShift += f.columnShift;
     } else if (elements > 1) {
         column = f.x;
-        row = startRow + k - 1;
+        row = sheet ? startRow + (f.heightUnits + f.rowGap) * g_shtGridUnit * (k - 1) : startRow + k - 1;
     } else {
         column = f.x;
         row = f.y;
@@ -325,13 +351,76 @@ static void FldFillEntry(int index, const FldDef &f, int screenType, bool arrayR
         c->returnCode = f.returnCode;
     }
     c->height = f.height;
-    c->keyButton = screenType != 1 && c->returnCode >= 100 && c->returnCode <= 135 ? 1 : 0;
+    int lastKey = ScrIsRelvan() ? RELVAN_KEY_BUTTON_LAST : 135;
+    c->keyButton = screenType != 1 && c->returnCode >= 100 && c->returnCode <= lastKey ? 1 : 0;
     StrCopy(c->defName, sizeof c->defName, name);
     if (screenType == 3) {
         StrCopy(c->subField, sizeof c->subField, f.subField);
         StrCopy(c->jump, sizeof c->jump, f.jump);
         c->uniqueMode = strcmp(f.unique, "→") == 0 ? 2 : strcmp(f.unique, "×") == 0 ? -1 : 0;
     }
+}
+
+// The sheet attributes of a new sheet item from its TESK_FLD row; e is the element number, k its position.
+static void FldFillSheetItem(int index, const FldDef &f, bool arrayRow, int elements, int k, int e)
+{
+    CtlEntry *c = CtlAt(index);
+    bool textItem = f.code[0] == 'T';
+    c->titleFrame = strcmp(f.titleFrame, "有") == 0 || strcmp(f.titleFrame, "点") == 0 ? 1
+                    : strcmp(f.titleFrame, "実") == 0                                ? 2
+                                                                                    : 0;
+    c->widthUnits = f.widthUnits;
+    c->heightUnits = f.heightUnits;
+    c->rowGap = f.rowGap;
+    c->gothic = strcmp(f.fontWord, "Ｇ") == 0 ? 1 : 0;
+    c->choiceFont = c->markType = c->threshold = 0;
+    if (c->edit == 'C') {
+        c->choiceFont = FldDecodeFont(f.choiceFont);
+        c->markType = f.markType;
+        c->threshold = f.threshold == 0 ? 10 : f.threshold;
+    } else if (textItem) {
+        c->markType = f.markType;
+    }
+    c->widthKind = f.widthClass;
+    c->arrayNo = f.arrayNo;
+    c->duplicate = f.duplicate;
+    c->printStart = f.printStart;
+    if (f.printStart > 0)
+        c->elementIndex = f.printStart + k - 1;
+    c->tableOut = textItem && f.tableOut == 0 ? 2 : f.tableOut;
+    c->arrayRole = arrayRow ? (k == 1 ? 1 : 2) : 0;
+    if (!arrayRow && c->returnCode >= 2 && f.arrayCount >= 1) {   // check boxes over several rows
+        c->perLine = f.arrayCount < c->length ? f.arrayCount : c->length;
+        c->arrayNo = 0;
+    }
+    c->bold = f.bold;
+    c->blankNotAllowed = f.blankNotAllowed;
+    c->shading = f.shading;
+    c->charClass = strcmp(f.charClass, "数値") == 0 ? 2 : strcmp(f.charClass, "ﾌﾗｸﾞ") == 0 ? 3 : 1;
+    StrCopy(c->validChars, sizeof c->validChars, f.validChars);
+    StrCopy(c->refTable, sizeof c->refTable, f.refTable);
+    StrCopy(c->keyField, sizeof c->keyField, f.keyField);
+    StrCopy(c->fetchField, sizeof c->fetchField, f.fetchField);
+    c->masterError = f.masterError;
+    if (arrayRow && f.writeField[0])
+        snprintf(c->writeField, sizeof c->writeField, "%s%02d", f.writeField, e);
+    else
+        StrCopy(c->writeField, sizeof c->writeField, f.writeField);
+    StrCopy(c->overlay, sizeof c->overlay, f.overlay);
+    c->boxSize = f.decimals;
+    if (c->edit == 'C') {
+        c->checkBack = FldDecodeTitlePos(f.checkBack);
+        if (c->checkBack == 3 && elements > 1 && k > 1)   // choice texts above: printed over the first copy only
+            c->overlay[0] = '\0';
+        c->checkDecimals = f.sheetDecimals;
+        c->decimals = 0;
+    } else {
+        c->checkBack = c->checkDecimals = 0;
+        c->decimals = f.sheetDecimals;
+    }
+    if (c->edit == 'I')
+        c->decimals = 1;
+    CtlLayoutForm(index);
 }
 
 // A card title button for a field without a title; -1 when the table is full.
@@ -379,17 +468,32 @@ static int FldKeyField(int screenType, int fields, int code, const char *name)
     return code == 0 ? ' ' : code;
 }
 
+// The title kind of a row; RELVAN takes an empty word on a button row as FT.
+static int FldTitleKind(const FldDef &f, char type)
+{
+    if (ScrIsRelvan() && !f.titlePos[0] && (type == 'B' || type == 'M'))
+        return 6;
+    return FldDecodeTitlePos(f.titlePos);
+}
+
 int FldBuildForm(int slot, int screenType, int first)
 {
     ScrSlot *s = ScrSlotAt(slot);
-    int table = ScrDefFieldTable();
+    // Sheets (not in RELVAN, which has no sheet items) build from the TESK_FLD rows.
+    bool sheet = screenType == SCR_KIND_SHEET && !ScrIsRelvan();
+    int table = sheet ? ShtFldTable() : ScrDefFieldTable();
     s_kamoku = 0;
     int fields = 0, autoRow = 3, titleButtons = 0;
-    if (!s || db_toppos(table, "FLDCODE") != 0)
+    // No field table (RELVAN opens none for a sheet): nothing to build.
+    if (!s || table < 0 || db_toppos(table, sheet ? "\"領域コード\"" : "FLDCODE") != 0)
         return 0;
     int debug = db_debuglevel();
+    bool titleButtonsAllowed = screenType == 3 && s->borateFlag && !ScrIsRelvan();
     do {
-        FldReadRow();
+        if (sheet)
+            ShtReadFldRow();
+        else
+            FldReadRow();
         FldDef &f = g_fldDef;
         if (strcmp(f.name, "FKEY09") == 0) {
             StrCopy(FkeyMenuText, sizeof FkeyMenuText, f.koho);
@@ -412,7 +516,7 @@ int FldBuildForm(int slot, int screenType, int first)
                 f.x = 10;
                 startRow = autoRow;
             }
-        } else if (f.x <= 0 && f.y <= 0) {
+        } else if (!sheet && f.x <= 0 && f.y <= 0) {
             f.x = 10;
             f.y = 2 * autoRow;
             autoRow++;
@@ -421,32 +525,37 @@ int FldBuildForm(int slot, int screenType, int first)
         int xShift = f.xShift;
         for (int k = 1; k <= elements; k++) {
             char type = FldDecodeType(f.type);
-            char edit = FldDecodeEdit(f.edit);
-            int kind = FldDecodeTitlePos(f.titlePos);
+            char edit = sheet ? FldDecodeConv(f.edit) : FldDecodeEdit(f.edit);
+            int kind = FldTitleKind(f, type);
             int lock = FldDecodeLock(f.lock);
             if ((type == 'B' || type == 'M') && f.decimals == -1 && debug != 1 && debug != 2)
                 continue;
             char name[CTL_NAME_SIZE], title[CTL_CAPTION_SIZE];
             int e = f.arrayStart + k - 1;
             FldElementName(f, arrayRow, n, e, name, title);
-            if (k > 1 && ((kind == 3 && strcmp(f.arrayDir, "↓") == 0) || (kind == 1 && strcmp(f.arrayDir, "→") == 0)))
+            if (k > 1 && f.duplicate != 1 &&
+                ((kind == 3 && strcmp(f.arrayDir, "↓") == 0) || (kind == 1 && strcmp(f.arrayDir, "→") == 0)))
                 kind = 5;
             int column, row;
-            FldElementPosition(*s, f, type, edit, elements, k, startRow, column, row, xShift);
+            FldElementPosition(*s, f, type, edit, elements, k, startRow, sheet, column, row, xShift);
             int code = FldKeyField(screenType, fields, f.kindCode, name);
             if (screenType == 3 && f.join[0] && f.join[0] != '#' && edit != 'I')
                 CadSetJoin(fields, f.join);
             if (f.koho[0] && type != 'B' && type != 'M')
                 s_candidates++;
             int textColour = FldDecodeColour(f.textColour);
+            if (textColour == -1 && !sheet)
+                textColour = 0;
             int index = CtlAdd(title, name, column, row, f.yShift, f.boxLength, f.inputWidth, f.charSize, type,
                                (signed char)f.decimals, lock == 1 ? 1 : 0, code, edit, (unsigned char)lock,
-                               textColour == -1 ? 0 : textColour, kind, f.minValue, f.maxValue, f.help, f.koho);
+                               textColour, kind, f.minValue, f.maxValue, f.help, f.koho);
             if (index < 0) {
                 MsgError("", "%s (%s)を作成できません。", title, name);
                 return -1;
             }
             FldFillEntry(index, f, screenType, arrayRow, elements, k, e, xShift, name);
+            if (sheet)
+                FldFillSheetItem(index, f, arrayRow, elements, k, e);
             if (screenType == 3) {
                 if (type == 'S')
                     CadSetBirthField(name);
@@ -455,11 +564,11 @@ int FldBuildForm(int slot, int screenType, int first)
                 CadSetFieldFlag(fields, f.listFlag);
             }
             fields++;
-            if (fields > FLD_FORM_FIELDS) {
+            if (!sheet && fields > FLD_FORM_FIELDS) {
                 MsgInfo("", "フィールド数が %d を超えました。", FLD_FORM_FIELDS);
                 return 0;
             }
-            if (screenType == 3 && s->borateFlag && kind == 5 && lock == 0 && type != 'R') {
+            if (titleButtonsAllowed && kind == 5 && lock == 0 && type != 'R') {
                 if (FldAddTitleButton(*s, f, *CtlAt(index), ++titleButtons) < 0)
                     return -1;
                 fields++;

@@ -55,6 +55,23 @@ struct FldDef {
     char unique[FLD_TEXT_SIZE];
     int listFlag, printNo, columnShift;
     char initial[FLD_TEXT_SIZE];
+    // Sheet items only (TESK_FLD rows read by ShtReadFldRow): the three values no S_FIELD row has, and
+    // the columns the builder turns into the sheet attributes of the control.
+    int widthClass;     // 全半角: 1 full width ("全..."), else 2
+    int duplicate;      // 重複 digit
+    int rowGap;         // 配列行間
+    char titleFrame[FLD_TEXT_SIZE];   // タイトル枠
+    int widthUnits, heightUnits;      // 横幅, 高さ
+    char fontWord[FLD_TEXT_SIZE];     // 文字種別
+    char choiceFont[FLD_TEXT_SIZE];   // 選択肢フォント
+    int markType, threshold, arrayNo, printStart, tableOut, blankNotAllowed, shading, bold, masterError;
+    int sheetDecimals;                // 少数部桁数
+    char charClass[FLD_TEXT_SIZE];    // 文字型
+    char validChars[CTL_VALIDCHARS_SIZE];
+    char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE], fetchField[CTL_MASTER_SIZE],
+        writeField[CTL_MASTER_SIZE];
+    char overlay[CTL_OVERLAY_SIZE];   // 重ね文字 with 重ね文字２ and 重ね文字３
+    char checkBack[FLD_TEXT_SIZE];    // 背景色
 };
 
 // The row read last by FldReadRow.
@@ -72,6 +89,16 @@ const char *ScrDefCode();  // SCRCODE of the screen opened last
 void ScrReadDef(ScrDef &def);
 // Reads the current S_FIELD row into g_fldDef, with its presets, renames and defaults.
 void FldReadRow();
+// Reads the current TESK_FLD row into g_fldDef; old rows are repaired and written back first, so that a
+// repaired row reads the same the next time without a write.
+void ShtReadFldRow();
+// TESK_FLD of the current sheet's data database on the rows of the current OCR code (both pages), the
+// columns that older tables lack added first. The table handle, or -1 after "フォーマット定義ファイルを
+// オープンできません。".
+int ShtOpenFld();
+int ShtOpenFldBoth();
+// The TESK_FLD slot ShtOpenFld opened last (the one ShtReadFldRow reads), -1 when none.
+int ShtFldTable();
 // The last field name that carried a '*' (the card's key field); empty when none.
 const char *FldMarkedField();
 

@@ -218,8 +218,29 @@ static bool ScrWindowTaken(int kind, HWND menuWindow)
                   : kind == SCR_KIND_LIST   ? ScrWindow(SCRW_LST)
                   : kind == SCR_KIND_CARD   ? ScrWindow(SCRW_CAD)
                   : kind == SCR_KIND_SINGLE ? ScrWindow(SCRW_SUP)
+                  : kind == SCR_KIND_SHEET  ? ScrWindow(SCRW_OCR)
                                             : nullptr;
     return window && ScrSlotOfWindow(window) >= 0;
+}
+
+// The sheet window: hidden at full size while a sheet is read (reading states 1 and 2), hidden with size 0
+// in state 3, shown otherwise; then a child of the reading window. RELVAN has no sheet window.
+static void ScrPlaceSheetScreen(int slot, int callerKey)
+{
+    if (ScrIsRelvan())
+        return;
+    int state = g_shtGeometry.readState;
+    bool hide = state >= 1 && state <= 3;
+    if (ScrPlaceSheet(-1, g_shtGeometry.contentWidth, g_shtGeometry.contentHeight, callerKey, hide ? 1 : 0) != 0)
+        return;
+    HWND sheet = ScrWindow(SCRW_OCR);
+    if (state == 3) {
+        MoveWindow(sheet, g_shtGeometry.x, g_shtGeometry.y, 0, 0, FALSE);
+        ScrSlot &s = *ScrSlotAt(slot);
+        s.windowWidth = s.windowHeight = s.clientWidth = s.clientHeight = 0;
+    }
+    if (HWND reading = ScrWindow(SCRW_DOVI_READ))
+        SetParent(sheet, reading);
 }
 
 // Places the built screen by its kind; ScrOpen's failures have shown their message and count as opened.
@@ -268,7 +289,7 @@ static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND m
         (void)ScrOpen(a);
         return;
     case SCR_KIND_SHEET:
-        (void)ScrPlaceSheet(-1, g_shtGeometry.contentWidth, g_shtGeometry.contentHeight, s.callerKey, 0);
+        ScrPlaceSheetScreen(slot, s.callerKey);
         return;
     default:
         return;   // forms: the caller prints or reads the controls
@@ -365,6 +386,8 @@ static int ScrBuildByKind(int slot, const ScrDef &d, const char *specFile, const
         SupBind("", d.database, table, d.index);
     if (FldBuildForm(slot, s.kind, -1) != 0)
         return -1;
+    if (s.kind == SCR_KIND_SHEET)
+        return 0;   // sheets have no key bar
     int refusals = CtlRefusals();
     int bar = ScrBuildFkeyBar(slot, s.kind);
     if (CtlRefusals() != refusals)
