@@ -1,6 +1,7 @@
 // Screen painting: the WM_PAINT of the framework windows paints the slot's background picture, paper
-// outline, layout grid, ruled lines and controls in that order. Reads the slot, the line table and the
-// control table; writes the values of buttons and headings (CtlDisplayText).
+// outline, layout grid, ruled lines, controls and the frame of the selected row in that order. Reads the
+// slot, the line table, the control table and the row geometry; writes the values of buttons and headings
+// (CtlDisplayText).
 #include "framework/scr_paint.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
@@ -8,6 +9,7 @@
 #include "framework/ctl_paint.h"
 #include "framework/drw.h"
 #include "framework/lin.h"
+#include "framework/row_sel.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
@@ -200,6 +202,7 @@ static void PaintLines(int slot, const ScrSlot &s, int top)
     HWND window = s.window;
     if (window && (window == ScrWindow(SCRW_PRN) || window == ScrWindow(SCRW_DOVI_READ)))
         return;
+    int picked = s.layoutEdit ? LinPicked(slot) : -1;
     for (int n = 0; LinAt(slot, n); n++) {
         const LinEntry &e = *LinAt(slot, n);
         if (e.style != 'L' || e.x1 < 1 || e.y1 < 1)
@@ -212,7 +215,9 @@ static void PaintLines(int slot, const ScrSlot &s, int top)
             const char *cut = "切り取り枠";
             DrwText(e.x2 - DrwTextWidth(cut) - 2, e.y2 - 14, cut, 0);
         }
-        if (e.size == 7) {
+        if (n == picked) {
+            DrwFrame(e.x1, y1, e.x2, e.y2, 1, 2);   // the line the layout editor works on: once, in red
+        } else if (e.size == 7) {
             DrwFrame(e.x1 - 1, y1 - 1, e.x2 - 1, e.y2 - 1, 1, 0);
             DrwFrame(e.x1, y1, e.x2, e.y2, 1, 7);
         } else if (e.size == 8) {
@@ -222,6 +227,23 @@ static void PaintLines(int slot, const ScrSlot &s, int top)
         }
     }
     DrwSetPenStyle(PS_SOLID);
+}
+
+// The frame of the selected row in row-selection modes 1 (red) and 4 (blue), unless the row has scrolled
+// under the top band. The row geometry is one set for the program; the mode and row count are the painted
+// slot's, which row selection reads from the current slot.
+static void PaintSelectedRow(int slot, const ScrSlot &s)
+{
+    if (s.rowSelectMode != 1 && s.rowSelectMode != 4)
+        return;
+    int current = ScrCurrentSlot(), left, top, right, bottom;
+    ScrSetCurrentSlot(slot);
+    int shown = ScrRowHighlight(&left, &top, &right, &bottom);
+    ScrSetCurrentSlot(current);
+    if (!shown || top - s.drawY <= s.topBand)
+        return;
+    DrwSetPenStyle(PS_SOLID);
+    DrwFrame(left, top, right, bottom, 2, s.rowSelectMode == 4 ? 1 : 2);
 }
 
 void ScrPaint(HWND window, int slot)
@@ -252,7 +274,7 @@ void ScrPaint(HWND window, int slot)
         DrwClearRect(slot, 0, 0, right, s.topBand);
     if (s.kind != SCR_KIND_FORM && s.kind != SCR_KIND_SHEET)
         ScrDrawCtls(slot, 2);
-    // The frame of the selected row joins here with row selection.
+    PaintSelectedRow(slot, s);
 }
 
 void ScrOnPaint(HWND window)

@@ -1,8 +1,10 @@
-// Whole screens from the painting fixture database (data/screens/PAINT.sql) painted by the framework
-// windows on WM_PAINT under X, captured from the window and probed at chosen points. Each capture is also
+// Whole screens from the painting fixture database (data/screens/PAINT.sql) and the list of the input
+// screens (data/screens/INPUT.sql) painted by the framework windows on WM_PAINT under X, captured from the
+// window and probed at chosen points. Each capture is also
 // written as shot_NAME.bmp in the test's folder, to be looked at.
 #include "framework/ctl.h"
 #include "framework/lin.h"
+#include "framework/row_sel.h"
 #include "framework/scr.h"
 #include "framework/scr_open.h"
 #include "framework/scr_paint.h"
@@ -82,7 +84,8 @@ protected:
         GetCurrentDirectoryA(sizeof saved, saved);
         std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
         std::string folder = TestFolder("scr_paint_run");
-        ASSERT_TRUE(CopyFileA((from + "PAINT.mdb").c_str(), (folder + "\\PAINT.mdb").c_str(), FALSE));
+        for (const char *file : {"PAINT.mdb", "INPUT.mdb"})
+            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
         ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
         SetCurrentDirectoryA(folder.c_str());
         ASSERT_TRUE(TestWriteFile("BG.BMP", BmpColour(Picture(30, std::string(60, 'b')))));
@@ -97,6 +100,7 @@ protected:
     }
     void TearDown() override
     {
+        ScrGridSnap = 1;
         ScrShutdown();
         DestroyWindow(main);
         SetCurrentDirectoryA(saved);
@@ -186,5 +190,92 @@ TEST_F(ScrPaintTest, MenuOfButtons)
     const CtlEntry *b = CtlAt(CtlIndexInSlot(slot, "BTN2"));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(c.At(b->x + 6, b->y + b->height / 2), RGB(100, 130, 230));   // colour 5 + 20 fills the face
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrPaintTest, PickedLineOfTheLayoutEditorInRedOnce)
+{
+    int slot = Open("RULED");
+    ASSERT_GE(slot, 0) << Boxes();
+    ScrSlot &s = *ScrSlotAt(slot);
+    ScrGridSnap = 0;   // a cyan grid, so that red is the pick alone
+    LinSetPicked(slot, 0);
+    Capture c = CaptureWindow(s.window, "..\\shot_picked_off.bmp");
+    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0));   // outside layout-edit mode a pick changes nothing
+    EXPECT_EQ(c.At(100, 59), RGB(0, 0, 0));
+
+    s.layoutEdit = true;
+    struct {
+        int line, x, y;           // a point of the line, and the one above it that its own look would use
+        COLORREF unpicked;        // the point's colour when another line is picked
+    } cases[] = {{0, 100, 60, RGB(0, 0, 0)},          // a rule of size 2: drawn twice when not picked
+                 {2, 100, 100, RGB(100, 100, 100)},   // the sunken box: its shadow side
+                 {3, 260, 100, RGB(255, 255, 255)},   // the double box: its white line
+                 {5, 100, 240, RGB(0, 255, 0)}};      // the cut-out frame
+    for (auto picked : cases) {
+        LinSetPicked(slot, picked.line);
+        char shot[64];
+        snprintf(shot, sizeof shot, "..\\shot_picked%d.bmp", picked.line);
+        c = CaptureWindow(s.window, shot);
+        for (auto other : cases) {
+            if (other.line == picked.line) {
+                EXPECT_EQ(c.At(other.x, other.y), RGB(255, 0, 0)) << picked.line;
+                EXPECT_NE(c.At(other.x, other.y - 1), RGB(255, 0, 0)) << picked.line;   // once
+                EXPECT_NE(c.At(other.x, other.y - 1), other.unpicked) << picked.line;
+            } else {
+                EXPECT_EQ(c.At(other.x, other.y), other.unpicked) << picked.line << " " << other.line;
+            }
+        }
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrPaintTest, FrameOfTheSelectedRow)
+{
+    ASSERT_EQ(ScrOpenByName("", "INPUT", "ROWS", -1, -1, ""), 0) << Boxes();
+    int slot = ScrCurrentSlot();
+    ScrSlot &s = *ScrSlotAt(slot);
+    HWND window = s.window;
+    ASSERT_NE(window, nullptr);
+    int left, top, right, bottom;
+    EXPECT_EQ(ScrRowHighlight(&left, &top, &right, &bottom), 0);
+
+    // Mode 1 frames the row in red, twice (the second frame a pixel up and left); mode 4 in blue.
+    struct {
+        int mode;
+        COLORREF colour;
+    } modes[] = {{1, RGB(255, 0, 0)}, {4, RGB(0, 0, 255)}};
+    for (auto m : modes) {
+        ASSERT_EQ(ScrSetRowMode(m.mode), m.mode);
+        ASSERT_EQ(ScrRowHighlight(&left, &top, &right, &bottom), 1);
+        ASSERT_GT(right - left, 40);
+        char shot[64];
+        snprintf(shot, sizeof shot, "..\\shot_rows%d.bmp", m.mode);
+        Capture c = CaptureWindow(window, shot);
+        int mid = (left + right) / 2;
+        EXPECT_EQ(c.At(mid, top), m.colour) << m.mode;
+        EXPECT_EQ(c.At(mid, top - 1), m.colour) << m.mode;
+        EXPECT_EQ(c.At(mid, bottom), m.colour) << m.mode;
+        EXPECT_EQ(c.At(left, (top + bottom) / 2), m.colour) << m.mode;
+        EXPECT_EQ(c.At(right, (top + bottom) / 2), m.colour) << m.mode;
+        EXPECT_NE(c.At(mid, top + s.rowPitch), m.colour) << m.mode;   // the next row is not framed
+    }
+
+    // The frame follows the current row; painted while another slot is current, it keeps its place.
+    SendMessageA(s.editBox, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(s.editBox, WM_KEYUP, VK_DOWN, 0);
+    ASSERT_EQ(ScrCurrentRow(), 2);
+    int second = top + s.rowPitch;
+    ScrSetCurrentSlot(slot == 0 ? 1 : 0);
+    Capture c = CaptureWindow(window, "..\\shot_rows_moved.bmp");
+    ScrSetCurrentSlot(slot);
+    EXPECT_EQ(c.At((left + right) / 2, second), RGB(0, 0, 255));
+    EXPECT_NE(c.At((left + right) / 2, top), RGB(0, 0, 255));
+
+    // A row under the top band is not framed.
+    s.topBand = second + 1;
+    c = CaptureWindow(window, "..\\shot_rows_band.bmp");
+    EXPECT_NE(c.At((left + right) / 2, second + (bottom - top)), RGB(0, 0, 255));
+    ScrSetRowMode(0);
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
