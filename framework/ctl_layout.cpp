@@ -28,7 +28,8 @@ void CtlLayout(int slot, int index, int again)
 {
     ScrSlot *s = ScrSlotAt(slot);
     CtlEntry *e = CtlAt(index);
-    if (!s || !e || e->frameKind == 7)
+    bool relvan = ScrIsRelvan();   // RELVAN lays sheet items out as any control and knows no picture width
+    if (!s || !e || (e->frameKind == 7 && !relvan))
         return;
     int cw = s->charWidth, p = s->rowPitch;
     if (e->type == 'o' && again == 0) {
@@ -60,7 +61,7 @@ void CtlLayout(int slot, int index, int again)
         e->width = w + 4;
         e->height = h + 4;
     }
-    if (e->backColour != 12 && e->decimals == 2)
+    if (!relvan && e->backColour != 12 && e->decimals == 2)
         e->width = e->digits;
 }
 
@@ -153,18 +154,19 @@ static void ScrAddStandardControls(ScrSlot &s, int stdMode)
     s.cbbox = s.ruler = s.lastLtype = -1;
     for (int &t : s.ltype)
         t = -1;
-    if (s.kind != SCR_KIND_SHEET)
+    bool sheet = s.kind == SCR_KIND_SHEET && !ScrIsRelvan();   // RELVAN has no sheet standard controls
+    if (!sheet)
         s.cbbox = CtlAddStandard("CBBOX", -50, -50, 0, 2, 'B', 8, 131);
     if (stdMode == -1)
         return;
-    if (s.kind != SCR_KIND_SHEET) {
+    if (!sheet) {
         int band = s.topBand, pitch = s.rowPitch > 0 ? s.rowPitch : 1, cw = s.charWidth > 0 ? s.charWidth : 1;
         int columns = ScrScreenWidth() / cw;
         s.ruler = CtlAddStandard("RULER", 1, band / pitch, band % pitch, columns, 'X', 1, '0');
     }
     const char *names[] = {"LTYPE1", "LTYPE2", "LTYPE3", "LTYPE4", "LTYPE5"};
     for (int i = 0; i < 5; i++) {
-        bool wanted = s.kind == SCR_KIND_SHEET ? i != 3 : i != 4;   // sheets have LTYPE5 in place of LTYPE4
+        bool wanted = sheet ? i != 3 : i != 4;   // sheets have LTYPE5 in place of LTYPE4
         if (wanted)
             s.ltype[i] = s.lastLtype = CtlAddStandard(names[i], 0, -5, 0, 0, 'B', 8, 132 + i);
     }

@@ -452,7 +452,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
         return -1;
     }
     SendMessageA(ScrMainWindow(), SCRM_BUILD, (WPARAM)s.callerKey, 0);
-    s.ownerWindow = owner ? owner : GetActiveWindow();
+    s.ownerWindow = owner && !ScrIsRelvan() ? owner : GetActiveWindow();   // RELVAN's opener takes no owner
     ScrHandOver(s, d, condition, vFlag);
     undo.boundList = s.kind == SCR_KIND_LIST;
     if (d.index < 1 || d.index > 20)
