@@ -46,7 +46,8 @@ struct CtlEntry {
     int displayWidth;
     int x, y, width;
     IKIMAGE imageHandle;
-    IKIMAGE snippetImage;
+    IKIMAGE snippetImage;       // a card field's picture, set by the card window
+    int snippetSide;            // where it shows: 2 right of the control, -1 nowhere, else below
     int arrayCount, elementNo, elementIndex;
     int bold;
     // Sheet attributes: filled by the field builder for the items of OCR sheet slots only.

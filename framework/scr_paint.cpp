@@ -3,8 +3,10 @@
 // slot, the line table, the control table and the row geometry; writes the values of buttons and headings
 // (CtlDisplayText).
 #include "framework/scr_paint.h"
+#include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
+#include "entry/cad.h"
 #include "framework/ctl.h"
 #include "framework/ctl_paint.h"
 #include "framework/drw.h"
@@ -13,6 +15,7 @@
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
+#include "ocr/sht_state.h"
 #include <cstring>
 
 int ScrGridSnap = 1;
@@ -121,6 +124,27 @@ static void DrawTitle(int index, const CtlEntry &e, const ScrSlot &s)
     DrwCtlCaption(index, title);
 }
 
+// The picture the card window gives a field of an OCR card screen, beside or below the field, scaled from
+// the scan resolution to the screen by the screen's picture zoom; not in layout-edit mode, and not for a
+// field scrolled off to the left or under the top band.
+static void PaintFieldPicture(const CtlEntry &e, const ScrSlot &s)
+{
+    if (!s.ocrCardMode || s.layoutEdit || !e.snippetImage || e.snippetSide == -1 || g_shtScanDpi <= 0)
+        return;
+    if (e.x <= s.drawX || e.y + e.height <= s.topBand + s.drawY)
+        return;
+    int width, height;
+    ImgSize(e.snippetImage, &width, &height);
+    double scale = (CadImageScale / 100.0) / (g_shtScanDpi / 100.0);
+    int w = (int)NumRound(width * scale, 0), h = (int)NumRound(height * scale, 0);
+    if (w < 1 || h < 1)
+        return;
+    if (e.snippetSide == 2)
+        DrwImage(e.snippetImage, e.x + e.width + 1, e.y, w, h);
+    else
+        DrwImage(e.snippetImage, e.x, e.y + e.height + 1, w, h);
+}
+
 void ScrDrawCtls(int slot, int pass)
 {
     ScrSlot *s = ScrSlotAt(slot);
@@ -131,7 +155,7 @@ void ScrDrawCtls(int slot, int pass)
         CtlEntry *e = CtlAt(index);
         if (!e || e->state == CTL_HIDDEN)
             continue;
-        // The field pictures of OCR card screens join here with the card window.
+        PaintFieldPicture(*e, *s);
         if (s->layoutEdit &&
             (e->kind == CTL_KIND_MESSAGE || (e->arrayCount == -1 && StrTailNumber(e->name) >= 1)))
             continue;

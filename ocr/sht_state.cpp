@@ -9,3 +9,4 @@ char g_shtDataDb[SCR_PATH_SIZE];
 int g_shtGridUnit = 4;
 int g_shtGuideX = 1, g_shtGuideY = 1;
 int g_shtCutOutNext;
+int g_shtScanDpi = 200;

@@ -28,3 +28,5 @@ extern int g_shtGridUnit;
 extern int g_shtGuideX, g_shtGuideY;
 // ShtCutOutNext: the next ruled line finished on a sheet becomes a cut-out frame; cleared when used.
 extern int g_shtCutOutNext;
+// ShtScanDpi: resolution of the scanned sheet images (200, 300 or 400 dots per inch).
+extern int g_shtScanDpi;

@@ -2,7 +2,9 @@
 // screens (data/screens/INPUT.sql) painted by the framework windows on WM_PAINT under X, captured from the
 // window and probed at chosen points. Each capture is also
 // written as shot_NAME.bmp in the test's folder, to be looked at.
+#include "entry/cad.h"
 #include "framework/ctl.h"
+#include "framework/img.h"
 #include "framework/lin.h"
 #include "framework/row_sel.h"
 #include "framework/scr.h"
@@ -10,6 +12,7 @@
 #include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
+#include "ocr/sht_state.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
@@ -277,5 +280,51 @@ TEST_F(ScrPaintTest, FrameOfTheSelectedRow)
     c = CaptureWindow(window, "..\\shot_rows_band.bmp");
     EXPECT_NE(c.At((left + right) / 2, second + (bottom - top)), RGB(0, 0, 255));
     ScrSetRowMode(0);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrPaintTest, FieldPicturesOfOcrCardScreens)
+{
+    int slot = Open("PMENU");
+    ASSERT_GE(slot, 0) << Boxes();
+    ScrSlot &s = *ScrSlotAt(slot);
+    CtlEntry &e = *CtlAt(CtlIndexInSlot(slot, "BTN1"));
+    e.snippetImage = ImgLoad("PIC.BMP");   // 30 x 30: red above, green below
+    ASSERT_NE(e.snippetImage, 0);
+    CadImageScale = 80;
+    g_shtScanDpi = 40;   // twice the scanned size: 60 x 60
+    int right = e.x + e.width + 1, below = e.y + e.height + 1;
+
+    // Only on OCR card screens.
+    e.snippetSide = 2;
+    Capture c = CaptureWindow(s.window, "..\\shot_picture_none.bmp");
+    EXPECT_NE(c.At(right + 10, e.y + 5), RGB(255, 0, 0));
+
+    s.ocrCardMode = 1;
+    c = CaptureWindow(s.window, "..\\shot_picture_right.bmp");
+    EXPECT_EQ(c.At(right + 2, e.y + 2), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(right + 57, e.y + 28), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(right + 57, e.y + 32), RGB(0, 255, 0));
+    EXPECT_EQ(c.At(right + 57, e.y + 57), RGB(0, 255, 0));
+    EXPECT_NE(c.At(right + 62, e.y + 57), RGB(0, 255, 0));
+
+    e.snippetSide = 0;
+    c = CaptureWindow(s.window, "..\\shot_picture_below.bmp");
+    EXPECT_EQ(c.At(e.x + 2, below + 2), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(e.x + 57, below + 57), RGB(0, 255, 0));
+    EXPECT_NE(c.At(right + 10, e.y + 5), RGB(255, 0, 0));
+
+    // Not where the field has none, nor in layout-edit mode.
+    e.snippetSide = -1;
+    c = CaptureWindow(s.window, "..\\shot_picture_off.bmp");
+    EXPECT_NE(c.At(e.x + 2, below + 2), RGB(255, 0, 0));
+    e.snippetSide = 0;
+    s.layoutEdit = true;
+    c = CaptureWindow(s.window, "..\\shot_picture_edit.bmp");
+    EXPECT_NE(c.At(e.x + 2, below + 2), RGB(255, 0, 0));
+    s.layoutEdit = false;
+    s.ocrCardMode = 0;
+    CadImageScale = 73;
+    g_shtScanDpi = 200;
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
