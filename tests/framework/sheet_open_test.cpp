@@ -7,6 +7,7 @@
 #include "framework/fkey.h"
 #include "framework/fld_build.h"
 #include "framework/scr.h"
+#include "framework/scr_def.h"
 #include "framework/scr_open.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
@@ -287,6 +288,38 @@ TEST_F(SheetOpenTest, AnOcrCodeWithAQuoteSelectsItsOwnRows)
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
     EXPECT_NE(Item("QUOTED"), nullptr);
     EXPECT_EQ(Item("FIRST"), nullptr);
+}
+
+// A sheet whose data database does not exist yet: the database, TESK_FLD and TESK_PAP are made from the
+// layouts; a moved item's position is written back into its row.
+TEST_F(SheetOpenTest, ANewDataDatabaseIsMadeAndPositionsAreWrittenBack)
+{
+    ASSERT_EQ(Open(), 0) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    ScrClose(SheetSlot());
+    int pap = db_open(folder.c_str(), "SHTDATA", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
+    ASSERT_GT(pap, 0) << Boxes();
+    db_setstr(pap, "ＯＣＲコード", "0001");
+    db_setdbl(pap, "イメージ割合13", 2.5);
+    ASSERT_EQ(db_write(pap), 0) << Boxes();
+    ASSERT_EQ(db_toppos(pap, "\"ＯＣＲコード\""), 0);
+    EXPECT_EQ(db_getdbl(pap, "イメージ割合13"), 2.5);
+    db_close(pap);
+
+    AddItem("0001", "0001", {{"領域名", "'CODE'"}, {"文字数", "1"}, {"Ｘ座標", "10"}, {"Ｙ座標", "20"}});
+    ASSERT_EQ(Open(), 0) << Boxes();
+    int slot = SheetSlot(), index = CtlIndexInSlot(slot, "CODE");
+    ASSERT_GE(index, 0);
+    CtlAt(index)->column = 44;   // dropped elsewhere in layout-edit mode
+    CtlAt(index)->row = 66;
+    int h = ShtOpenFld();
+    ASSERT_GT(h, 0);
+    ASSERT_EQ(db_toppos(h, "\"領域コード\""), 0);
+    EXPECT_EQ(FldSavePos(h, slot, index), 0);
+    db_close(h);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_EQ(Stored("0001", "Ｘ座標"), "44");
+    EXPECT_EQ(Stored("0001", "Ｙ座標"), "66");
 }
 
 TEST_F(SheetOpenTest, AnItemTableThatCannotBeOpenedLeavesSlotsAndControlsAsTheyWere)
