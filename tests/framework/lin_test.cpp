@@ -231,6 +231,12 @@ TEST_F(LinTest, SavingToTheScreenDatabaseReplacesThatScreensRows)
 // A sheet (screen kind 8) of the given OCR code in slot 0, its data database OCRDATA in the test folder.
 class LinSheetTest : public LinTest {
 protected:
+    void TearDown() override
+    {
+        g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+        snprintf(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
+        LinTest::TearDown();
+    }
     void Sheet(const char *code)
     {
         Take(0, "", "PAINT", "P01");   // a sheet has a screen database too; its lines are not there

@@ -87,7 +87,7 @@ protected:
         GetCurrentDirectoryA(sizeof saved, saved);
         std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
         std::string folder = TestFolder("scr_paint_run");
-        for (const char *file : {"PAINT.mdb", "INPUT.mdb"})
+        for (const char *file : {"PAINT.mdb", "INPUT.mdb", "TESKDATA.SPC"})
             ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
         ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
         SetCurrentDirectoryA(folder.c_str());
@@ -326,5 +326,50 @@ TEST_F(ScrPaintTest, FieldPicturesOfOcrCardScreens)
     s.ocrCardMode = 0;
     CadImageScale = 73;
     g_shtScanDpi = 200;
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrPaintTest, LinesReachingOutsideTheScreenAreCutByTheWindow)
+{
+    int slot = Open("RULED");
+    ASSERT_GE(slot, 0) << Boxes();
+    const LinEntry outside[] = {{'L', 3, 5000, 5000, 900000, 900000},   // wholly beyond the window
+                                {'L', 1, 60, 200, -500, 200},           // running off to the left
+                                {'L', 2, 350, 120, 2000000000, 120},    // far off to the right
+                                {'L', 8, 1, 1, -2000000000, -2000000000}};
+    for (const LinEntry &e : outside) {
+        int n = LinAppend(slot);
+        ASSERT_GE(n, 0);
+        *LinAt(slot, n) = e;
+    }
+    Capture c = CaptureWindow(ScrWindow(SCRW_MEN), "..\\shot_outside.bmp");
+    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0));   // the screen's own lines as before
+    EXPECT_EQ(c.At(320, 150), RGB(0, 0, 0));
+    EXPECT_EQ(c.At(30, 200), RGB(0, 0, 0));   // the visible parts of the others
+    EXPECT_EQ(c.At(400, 120), RGB(0, 0, 0));
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrPaintTest, SheetLinesComeBackFromTeskLin)
+{
+    // The ruled screen taken as a sheet: its lines saved to TESK_LIN of the data database and loaded back.
+    int slot = Open("RULED");
+    ASSERT_GE(slot, 0) << Boxes();
+    ScrSlot &s = *ScrSlotAt(slot);
+    s.kind = SCR_KIND_SHEET;
+    char here[MAX_PATH];
+    GetCurrentDirectoryA(sizeof here, here);
+    snprintf(g_shtDataFolder, sizeof g_shtDataFolder, "%s", here);
+    snprintf(g_shtDataDb, sizeof g_shtDataDb, "OCRDATA");
+    ScrSetCurrentSlot(slot);
+    ASSERT_EQ(LinSave(), 0) << Boxes();
+    ASSERT_EQ(LinLoad(slot), 0) << Boxes();
+    EXPECT_EQ(s.lineCount, 7);   // the line at x 0 was not worth saving
+    Capture c = CaptureWindow(s.window, "..\\shot_sheet_lines.bmp");
+    g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0));
+    EXPECT_EQ(c.At(320, 150), RGB(0, 0, 0));
+    EXPECT_EQ(c.At(100, 240), RGB(0, 255, 0));
+    EXPECT_NE(c.At(100, 80), RGB(0, 0, 0));   // style C came back, still not painted
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
