@@ -4,6 +4,7 @@
 #include "common/sys_limits.h"
 #include "db/db.h"
 #include "framework/ctl.h"
+#include "framework/ctl_layout.h"
 #include "framework/fkey.h"
 #include "framework/fld_build.h"
 #include "framework/scr.h"
@@ -200,6 +201,46 @@ TEST_F(SheetOpenTest, SheetItemsGetTheirAttributesAndPixelRectangles)
     EXPECT_EQ(msg->height, 2 * 8 + 4 * 2);
     EXPECT_EQ(msg->markType, 1);
     EXPECT_EQ(msg->tableOut, 2);
+}
+
+// Layouts the items above do not reach: whole-field boxes, one-frame fields, check items on one row, text
+// items sized by their units, by their length, or by their text over several lines (u = 4, size 8).
+TEST_F(SheetOpenTest, SheetItemLayoutByKind)
+{
+    const struct {
+        const char *what, *code;
+        char type, edit;
+        int length, widthUnits, heightUnits, boxSize, perLine;
+        const char *overlay;
+        int width, height, digits;
+    } cases[] = {
+        {"boxes without gaps", "0001", 'X', 'L', 3, 4, 5, -1, 0, "", 48, 20, 3},
+        {"one frame", "0001", 'Z', 'L', 5, 30, 6, 1, 0, "", 120, 24, 5},
+        {"checks on one row", "0001", 'X', 'C', 3, 4, 3, 2, 0, "", 72, 12, 3},
+        {"frame by units", "T001", 'X', ' ', 3, 10, 5, 0, 0, "", 40, 20, 1},
+        {"message by length", "T001", 'X', ' ', 3, 0, 0, 0, 0, "", 56, 24, 1},
+        {"three lines", "T001", 'X', ' ', 2, 0, 0, 0, 0, "あいうえおか", 40, 64, 3},
+        {"one column", "T001", 'X', ' ', 1, 0, 0, 0, 0, "ああ", 24, 44, 2},
+    };
+    for (auto &c : cases) {
+        int index = CtlAdd("", "ITEM", 12, 34, 0, c.length, c.length, 0, c.type, 0, 1, 0, c.edit, 1, 0, 1, 0, 0, "", "");
+        ASSERT_GE(index, 0);
+        CtlEntry *e = CtlAt(index);
+        e->frameKind = 7;
+        StrCopy(e->fldCode, sizeof e->fldCode, c.code);
+        e->widthUnits = c.widthUnits;
+        e->heightUnits = c.heightUnits;
+        e->boxSize = c.boxSize;
+        e->perLine = c.perLine;
+        StrCopy(e->overlay, sizeof e->overlay, c.overlay);
+        CtlLayoutForm(index);
+        EXPECT_EQ(e->x, 12) << c.what;
+        EXPECT_EQ(e->y, 34) << c.what;
+        EXPECT_EQ(e->width, c.width) << c.what;
+        EXPECT_EQ(e->height, c.height) << c.what;
+        EXPECT_EQ(e->digits, c.digits) << c.what;
+        CtlDropOpen();
+    }
 }
 
 TEST_F(SheetOpenTest, TheReadingStatesPlaceTheSheetHidden)
