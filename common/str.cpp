@@ -122,6 +122,18 @@ int StrCountListItems(const char *text, char separator)
     return separators ? separators + 1 : 0;
 }
 
+int StrLongestItem(const char *text)
+{
+    int longest = 0, start = 0, end = (int)strlen(text);
+    StrWalk(text, [&](int i, int kind) {
+        if (kind == 0 && text[i] == ',') {
+            longest = i - start > longest ? i - start : longest;
+            start = i + 1;
+        }
+    });
+    return end - start > longest ? end - start : longest;
+}
+
 int StrMid(char *dest, const char *src, int start, int count)
 {
     dest[0] = '\0';

@@ -39,6 +39,8 @@ int StrNextLinePiece(int start, int width, char *out, const char *text);
 int StrLinePieceEnd();
 // Items of a list split at a single-byte separator: separators + 1, or 0 without a separator.
 int StrCountListItems(const char *text, char separator);
+// Length in bytes of the longest item between single-byte commas (the last item included).
+int StrLongestItem(const char *text);
 
 // Copies into a buffer of size bytes, always terminated, never splitting a character.
 // 0, or -1 when the text had to be cut.

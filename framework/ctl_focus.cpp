@@ -12,6 +12,7 @@
 #include "framework/ctl_keys.h"
 #include "framework/fld.h"
 #include "framework/row_sel.h"
+#include "framework/scr_edit.h"
 #include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
@@ -474,7 +475,8 @@ void CtlFocus()
         CtlShowCandButton(1, Current());
     if (s.rowSelectMode)
         return;
-    // The help line of the field joins here with the help balloons.
+    if (!CandidateWindowOpen() && !IsButton(e))
+        CtlFieldHelp(Current(), e.help, 0);
     ImeApply(s.editBox, e.type == 'K' ? 1 : 0);
 }
 
@@ -695,7 +697,7 @@ static int ScrF11(ScrSlot &s)
 {
     if (s_focus.shift && s_focus.ctrl) {
         SendMessageA(s.commandWindow, SCRM_COMMAND, VK_F11, 0);
-        s.layoutEdit = !s.layoutEdit;   // the layout editor takes this over
+        ScrToggleEdit();
         return 1;
     }
     if (s.layoutEdit) {
@@ -729,4 +731,73 @@ void ScrKeyDispatch(int code)
             return;
     }
     SendMessageA(s.commandWindow, SCRM_COMMAND, (WPARAM)code, 0);
+}
+
+// ---- The help line ----
+
+constexpr int HLP_MARGIN = 5;   // balloon: top and bottom margin, text at x 8 and first line at y 7
+constexpr int HLP_TEXT_X = 8, HLP_TEXT_Y = 7;
+
+int HlpBalloonText(HDC dc, const char *text, int charWidth, int *lines)
+{
+    int longest = 0, count = 0, start = 0, length = (int)strlen(text);
+    for (int i = 0; i <= length; i++) {
+        if (i < length && StrIsLead((unsigned char)text[i]) && text[i + 1]) {
+            i++;
+            continue;
+        }
+        if (i < length && text[i] != '|')
+            continue;
+        if (dc)
+            TextOutA(dc, HLP_TEXT_X, HLP_TEXT_Y + count * (2 * charWidth + 4), text + start, i - start);
+        longest = i - start > longest ? i - start : longest;
+        count++;
+        start = i + 1;
+    }
+    if (lines)
+        *lines = count;
+    return longest;
+}
+
+void CtlFieldHelp(int index, const char *text, int placement)
+{
+    ScrSlot &s = Slot();
+    HWND bar = s.cursorBars[1];
+    if (s.pageCode == 13 || !bar)
+        return;
+    if (CandidateWindowOpen() || !text || !text[0]) {
+        MoveWindow(bar, 0, 0, 0, 0, TRUE);
+        return;
+    }
+    int c = s.charWidth > 0 ? s.charWidth : 8, lines = 0;
+    int width = (HlpBalloonText(nullptr, text, c, &lines) + 2) * c;
+    int height = lines * (2 * c + 4) + 2 * HLP_MARGIN;
+    RECT client = {};
+    GetClientRect(s.window, &client);
+    const CtlEntry *e = CtlAt(index);
+    int x = 10, y = s.topBand + 6;
+    if (placement == 1 && e) {
+        x = e->x - s.drawX;
+        y = e->y + e->height - s.drawY;
+        if (x + width > client.right)
+            x = client.right - width - 4;
+    }
+    RECT band = {0, y, client.right, y + height};
+    InvalidateRect(s.window, &band, TRUE);
+    UpdateWindow(s.window);
+    MoveWindow(bar, x, y, width - 2, height, TRUE);
+    UpdateWindow(bar);
+    if (HDC dc = GetDC(bar)) {
+        RECT r = {0, 0, width - 2, height};
+        FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
+        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+        HFONT font = DrwCreateFont(0, 2 * c, FW_NORMAL);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, DrwColorRgb(1));
+        HlpBalloonText(dc, text, c, nullptr);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        ReleaseDC(bar, dc);
+    }
 }

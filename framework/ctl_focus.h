@@ -2,6 +2,7 @@
 // focus, display formatting of single values, keyboard navigation and the dispatch of button codes.
 #pragma once
 #include <cstddef>
+#include <windows.h>
 
 // The changed flag: 1 once the user changed the current control's value since it took the focus.
 int CtlIsChanged();
@@ -80,3 +81,9 @@ int CtlGetCtrl();
 void ScrSetLastKey(int code);
 // Resets the focus state to the control given (a screen opening: current, target and leaving).
 void CtlResetFocus(int index);
+
+// The help line: the text in the slot's second balloon, under the control (placement 1) or under the top
+// band; an empty text, or an open candidate window, hides it. "|" starts a new line.
+void CtlFieldHelp(int index, const char *text, int placement);
+// The lines of a balloon text: the longest line in bytes (and the line count); drawn into dc when given.
+int HlpBalloonText(HDC dc, const char *text, int charWidth, int *lines);

@@ -11,6 +11,7 @@
 #include "framework/ctl_mouse.h"
 #include "framework/fld.h"
 #include "framework/row_sel.h"
+#include "framework/scr_edit.h"
 #include "framework/scr_slot.h"
 #include "framework/scrm.h"
 #include <cstdlib>
@@ -122,6 +123,8 @@ static int CtlOnKeyDown(HWND window, int key)
     ScrSlot &s = Slot();
     if (key == VK_DELETE && !s.rowSelectMode)
         CtlMarkChanged();
+    if (key == VK_DELETE && s.layoutEdit)
+        LinDeletePicked();
     if (IsButtonKey(key))
         CtlPressButtonKey(key);
     CtlEntry *cur = CtlAt(CtlGetCurrent());
@@ -144,6 +147,17 @@ static int CtlOnKeyDown(HWND window, int key)
         SendMessageA(s.commandWindow, SCRM_COMMAND, code, CtlIsChanged());
         if (CtlGetLeaving() == CtlGetTarget())
             SendMessageA(window, WM_SETFOCUS, (WPARAM)key, 0);
+    }
+    if (s.layoutEdit && CtlGetShift() && IsArrow(key)) {
+        // The whole layout moves: fields (items) first, then the ruled lines.
+        int way = key == VK_RIGHT ? 1 : key == VK_LEFT ? 2 : key == VK_DOWN ? 3 : 4;
+        if (s.kind == SCR_KIND_SHEET) {
+            ShtShiftLayout(0, way);
+            ShtShiftLayout(1, way);
+        } else {
+            ScrShiftLayout(0, way);
+            ScrShiftLayout(1, way);
+        }
     }
     return 0;
 }
@@ -265,6 +279,11 @@ LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     int swallowed = 0;
     switch (message) {
     case WM_RBUTTONUP: CtlMarkChanged(); break;
+    case WM_LBUTTONDOWN:
+        if (!CtlCandidateOpen() && !Slot().rowSelectMode)
+            if (const CtlEntry *e = CtlAt(CtlGetCurrent()))
+                CtlFieldHelp(CtlGetCurrent(), e->help, 0);
+        break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: swallowed = CtlOnKeyDown(window, (int)wparam); break;
     case WM_KEYUP:

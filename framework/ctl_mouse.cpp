@@ -11,7 +11,10 @@
 #include "framework/fld.h"
 #include "framework/row_sel.h"
 #include "framework/scr.h"
+#include "framework/lin.h"
+#include "framework/scr_edit.h"
 #include "framework/scr_open.h"
+#include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
 #include "framework/scrm.h"
@@ -111,6 +114,16 @@ static int CtlActivateRun(int index, CtlEntry &e)
     return 0;
 }
 
+// The LINSIZE a line-size button sets (LTYPE1 1, LTYPE2 2, LTYPE3 5, LTYPE4 7, LTYPE5 99); 0 for others.
+static int LineButtonSize(const ScrSlot &s, int index)
+{
+    static const int sizes[] = {1, 2, 5, 7, 99};
+    for (int i = 0; i < 5; i++)
+        if (s.ltype[i] >= 0 && s.ltype[i] == index)
+            return sizes[i];
+    return 0;
+}
+
 int CtlActivate(int index)
 {
     LstHandOverText[0] = '\0';
@@ -126,7 +139,17 @@ int CtlActivate(int index)
     ScrSetLastRow(0);
     CtlSetNavPending(0);
     if (s.layoutEdit && e.keyButton != 9) {
-        ScrKeyDispatch(ScrLastKey());
+        int size = LineButtonSize(s, index);
+        if (size == 0) {
+            ScrKeyDispatch(ScrLastKey());
+            return 0;
+        }
+        LinEntry *line = LinAt(ScrCurrentSlot(), LinPicked(ScrCurrentSlot()));
+        if (!line)
+            return -1;
+        line->size = (signed char)size;
+        g_scrDrag.linesChanged = 1;
+        LinHideSizeButtons();
         return 0;
     }
     if (CandidateWindowOpen()) {
@@ -144,11 +167,11 @@ int CtlActivate(int index)
         return 0;
     if (ScrLastKey() == VK_F11 && CtlGetShift() && CtlGetCtrl()) {
         CtlSendCode(e);
-        s.layoutEdit = !s.layoutEdit;   // the layout editor takes this over
+        ScrToggleEdit();
         return 0;
     }
     if (ScrLastKey() == 100 && s.layoutEdit) {
-        s.layoutEdit = false;
+        ScrToggleEdit();
         return 0;
     }
     return CtlActivateRun(index, e);
@@ -211,6 +234,15 @@ void ScrDragStart()
     ScrPointerStart();
 }
 
+void ScrDragStartSheet()
+{
+    ScrSlot &s = Slot();
+    POINT p = s_pointer.release[ScrCurrentSlot()];
+    s_pointer.x = p.x, s_pointer.y = p.y;
+    s_pointer.clientX = p.x - s.drawX, s_pointer.clientY = p.y - s.drawY;
+    ScrPointerStart();
+}
+
 // Whether the point lies on the control, edges included; fixed controls are tested at the client point.
 static bool CtlUnderPointer(const ScrSlot &s, int index, const CtlEntry &e)
 {
@@ -230,8 +262,9 @@ static bool IsLineButton(const ScrSlot &s, int index)
 
 static bool IsButtonType(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
 
-// The item of a radio or check group under the pointer, 1-based; 0 none.
-static int CtlChoiceItem(const CtlEntry &e)
+// The item of a radio or check group under the pointer, 1-based; 0 none. On sheets the item's band is
+// measured from its offset and the x position is not tested.
+static int CtlChoiceItem(const CtlEntry &e, bool sheet)
 {
     int n = e.decimals;
     if (n < 1)
@@ -242,7 +275,11 @@ static int CtlChoiceItem(const CtlEntry &e)
         return 0;
     int o = p / 2 + 4 + (caption ? p : 0);
     int k = (s_pointer.y - (e.y + o)) / p;
-    if (k < 0 || k > n - 1 || s_pointer.x < e.x + 2 * e.charSize)
+    if (k < 0 || k > n - 1)
+        return 0;
+    if (sheet)
+        return s_pointer.y - e.y >= o && s_pointer.y - (e.y + o) - k * p < 2 * e.charSize + 2 ? k + 1 : 0;
+    if (s_pointer.x < e.x + 2 * e.charSize)
         return 0;
     int low = caption ? e.y + o + k * p : e.y + (k + 1) * p - e.charSize;
     int high = caption ? low + 2 * e.charSize : e.y + (k + 1) * p + e.charSize;
@@ -250,13 +287,13 @@ static int CtlChoiceItem(const CtlEntry &e)
 }
 
 // A click on a radio or check group: the chosen item is set or toggled and reported. -1 for a disabled
-// item ("^" in the join text), else 0.
-static int CtlChoiceClick(int index, CtlEntry &e)
+// item ("^" in the join text, not on sheets), else 0.
+static int CtlChoiceClick(int index, CtlEntry &e, bool sheet)
 {
-    int i = CtlChoiceItem(e);
+    int i = CtlChoiceItem(e, sheet);
     if (i == 0)
         return 0;
-    if ((int)strlen(e.join) >= i && e.join[i - 1] == '^')
+    if (!sheet && (int)strlen(e.join) >= i && e.join[i - 1] == '^')
         return -1;
     if (e.decimals < 1) {
         StrCopy(e.value, sizeof e.value, strcmp(e.value, "1") == 0 ? "0" : "1");
@@ -280,12 +317,15 @@ static int CtlChoiceClick(int index, CtlEntry &e)
     return 0;
 }
 
-// The next value of a click-cycle control by its cycle kind (decimals).
-static void CtlCycleValue(const CtlEntry &e, char *out, size_t size)
+// The next value of a click-cycle control by its cycle kind (decimals); sheets know fewer kinds.
+static void CtlCycleValue(const CtlEntry &e, char *out, size_t size, bool sheet)
 {
     const char *v = e.value;
     bool zero = !v[0] || strcmp(v, "0") == 0;
-    switch (e.decimals) {
+    int kind = e.decimals;
+    if (sheet && kind != 11 && kind != 3 && kind != 13 && kind != 22 && kind != 24)
+        kind = 0;
+    switch (kind) {
     case 11: snprintf(out, size, "%d", atoi(v) + 1 > 7 ? 0 : atoi(v) + 1); return;
     case 3: case 13: case 16: case 19: case 22: case 31:
         StrCopy(out, size, zero ? "1" : strcmp(v, "1") == 0 ? "2" : "0");
@@ -296,14 +336,14 @@ static void CtlCycleValue(const CtlEntry &e, char *out, size_t size)
     }
 }
 
-static void CtlClickCycle()
+static void CtlClickCycle(bool sheet)
 {
     int index = CtlGetCurrent();
     CtlEntry *e = CtlAt(index);
     if (!e)
         return;
     char next[16];
-    CtlCycleValue(*e, next, sizeof next);
+    CtlCycleValue(*e, next, sizeof next, sheet);
     CtlMarkChanged();
     CtlFormatValue(index, next);
     CtlDrawValue(ScrCurrentSlot(), index);
@@ -312,7 +352,7 @@ static void CtlClickCycle()
 }
 
 // A run-mode hit on the control: the focus, a choice, a cycle step or a pressed button.
-static int CtlPressHit(ScrSlot &s, int index, CtlEntry &e)
+static int CtlPressHit(ScrSlot &s, int index, CtlEntry &e, bool sheet)
 {
     bool button = IsButtonType(e);
     if (!button && e.type != 'R' && e.type != 'C')
@@ -324,23 +364,120 @@ static int CtlPressHit(ScrSlot &s, int index, CtlEntry &e)
         SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);
     if (!(button && s.inputMode == 1) && e.kind != CTL_KIND_STANDARD) {
         if (e.type == 'R' || e.type == 'C') {
-            if (CtlChoiceClick(index, e) != 0)
+            if (CtlChoiceClick(index, e, sheet) != 0)
                 return -1;
         } else {
             FldSetFocus("/MPOS");
         }
     }
     if (!s.rowSelectMode && e.type == 'c')
-        CtlClickCycle();
+        CtlClickCycle(sheet);
     if (button)
         CtlDrawButtonState(index, 3);
     s_pointer.hitIndex = -1;
     return index;
 }
 
-int ScrLButtonDown()
+// The layout pick of a control in layout-edit mode: 0 picked (the drag of the layout editor begins), -3 a
+// fixed control, -1 the pointer in the top band, 1 the control is not under the pointer.
+static int CtlLayoutPick(const ScrSlot &s, int index, const CtlEntry &e, bool sheet)
+{
+    if (e.state == CTL_HIDDEN || (e.arrayCount == -1 && StrTailNumber(e.name) >= 1))
+        return 1;
+    bool fixed = index == s.ruler || e.keyButton != 0 || e.kind == CTL_KIND_MESSAGE;
+    int x = fixed ? s_pointer.clientX : s_pointer.x, y = fixed ? s_pointer.clientY : s_pointer.y;
+    RECT box;
+    CtlHitRect(index, (int *)&box.left, (int *)&box.top, (int *)&box.right, (int *)&box.bottom);
+    if (x < box.left || x > box.right || y < box.top || y > box.bottom)
+        return 1;
+    if (e.kind == CTL_KIND_MESSAGE || e.keyButton != 0)
+        return -3;
+    if (s_pointer.clientY <= s.topBand)
+        return -1;
+    if (e.edit == 'C')
+        box.top = e.y - e.height;
+    if (sheet)
+        box.top = e.y - 20;
+    bool window = e.kind == CTL_KIND_STANDARD;   // placed in window coordinates
+    g_scrDrag.kind = 1;
+    g_scrDrag.control = index;
+    g_scrDrag.moved = 0;
+    g_scrDrag.lastX = window ? s_pointer.clientX : s_pointer.x;
+    g_scrDrag.lastY = window ? s_pointer.clientY : s_pointer.y;
+    g_scrDrag.box = g_scrDrag.title = box;
+    if (!window)
+        ScrShowPosition(index, box.left, box.bottom, e.x, e.y);
+    s_pointer.hitIndex = index;
+    return 0;
+}
+
+// Which part of a painted line lies within a pixel of the point: 1 x1, 2 y1, 3 x2, 4 y2 edge; 0 none.
+static int LinHitMark(const LinEntry &l, int x, int y)
+{
+    if (abs(l.x1 - x) <= 1 && l.y1 <= y && y <= l.y2)
+        return 1;
+    if (abs(l.y1 - y) <= 1 && l.x1 <= x && x <= l.x2)
+        return 2;
+    if (abs(l.x2 - x) <= 1 && l.y1 <= y && y <= l.y2)
+        return 3;
+    if (abs(l.y2 - y) <= 1 && l.x1 <= x && x <= l.x2)
+        return 4;
+    return 0;
+}
+
+// The ruled-line pick of layout-edit mode: a line edge within a pixel of the pointer is picked, else a
+// new line starts at the pointer. Only the slot's own run is searched and changed: a free entry of it is
+// used again, else one is added at the end of the run.
+static void LinPickAt(ScrSlot &s)
+{
+    int slot = ScrCurrentSlot();
+    if (s.ltype[0] < 0)
+        return;
+    int x = s_pointer.x, y = s_pointer.y, hit = -1, freeEntry = -1, mark = 0;
+    g_scrDrag.lineEnd = 0;
+    for (int n = s.lineCount - 1; n >= 0 && hit < 0; n--) {
+        const LinEntry *l = LinAt(slot, n);
+        if (!l)
+            continue;
+        if (l->style == 0)
+            freeEntry = n;
+        else if (l->style == 'L' && (mark = LinHitMark(*l, x, y)) != 0)
+            hit = n;
+    }
+    if (s_pointer.clientY <= s.topBand)
+        return;
+    int picked = hit;
+    if (hit < 0) {
+        picked = freeEntry >= 0 ? freeEntry : LinAppend(slot);
+        LinEntry *l = LinAt(slot, picked);
+        if (!l)
+            return;   // the line table is full
+        *l = {'L', 1, x, y, x, y};
+    } else {
+        g_scrDrag.lineEnd = mark;
+    }
+    g_scrDrag.kind = 2;
+    g_scrDrag.moved = 0;
+    g_scrDrag.lastX = x, g_scrDrag.lastY = y;
+    if (LinPicked(slot) >= 0)
+        LinHideSizeButtons();
+    LinSetPicked(slot, picked);
+    const LinEntry &l = *LinAt(slot, picked);
+    g_scrDrag.box = g_scrDrag.title = {l.x1 - 4, l.y1 - 4, l.x2 + 4, l.y2 + 4};
+    ScrInvalidate(l.x1 - 4, l.y1 - 4, l.x2 + 4, l.y2 + 4, 1);
+}
+
+int LinPick()
+{
+    LinPickAt(Slot());
+    return -1;
+}
+
+// The press on the current slot; sheetMode 0 for screens, 1 or 2 for the sheet window (which items pass).
+static int ScrPress(int sheetMode)
 {
     ScrSlot &s = Slot();
+    bool sheet = sheetMode > 0;
     s_pointer.choiceClick = 0;
     if (s.kind != SCR_KIND_SHEET && s.controlCount < 1) {
         MessageBeep(MB_ICONHAND);
@@ -352,23 +489,39 @@ int ScrLButtonDown()
         bool lineButton = IsLineButton(s, i);
         if (!s.layoutEdit && (i == s.ruler || lineButton || e.type == 'o'))
             continue;
-        if (s.layoutEdit && !lineButton && e.keyButton != 9)
-            continue;   // the layout editor picks these
+        if (s.layoutEdit && !lineButton && e.keyButton != 9) {
+            if (sheet && s.kind == SCR_KIND_SHEET &&
+                ((sheetMode == 1 && e.fldCode[0] == 'T') || (sheetMode == 2 && e.fldCode[0] == '0')))
+                continue;
+            int rc = CtlLayoutPick(s, i, e, sheet);
+            if (rc != 1)
+                return rc;
+            continue;
+        }
         if (e.state == CTL_HIDDEN || !CtlUnderPointer(s, i, e))
             continue;
         if (e.state == CTL_DISABLED)
             return -3;
-        return CtlPressHit(s, i, e);
+        return CtlPressHit(s, i, e, sheet);
     }
+    if (s.layoutEdit && !sheet && s.pageCode != 11 && !s.ocrCardMode)
+        LinPickAt(s);
     if (CandidateWindowOpen())
         SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);
     return -1;
 }
 
+int ScrLButtonDown() { return ScrPress(0); }
+int ScrLButtonDownSheet(int mode) { return ScrPress(mode == 2 ? 2 : 1); }
+
 int ScrLButtonUp()
 {
     ScrSlot &s = Slot();
     s_pointer.release[ScrCurrentSlot()] = {s_pointer.x, s_pointer.y};
+    if (s.layoutEdit && g_scrDrag.kind != 0) {
+        ScrDragEnd();
+        return -1;
+    }
     if (s.kind != SCR_KIND_SHEET && s.controlCount < 1) {
         MessageBeep(MB_ICONHAND);
         return -2;

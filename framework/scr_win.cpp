@@ -3,6 +3,7 @@
 #include "framework/ctl_focus.h"
 #include "framework/ctl_mouse.h"
 #include "framework/scr_bar.h"
+#include "framework/scr_edit.h"
 #include "framework/lin.h"
 #include "framework/scr.h"
 #include "framework/scr_paint.h"
@@ -44,6 +45,7 @@ LRESULT ScrCommonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SETFOCUS: ScrOnSetFocus(); break;
     case WM_LBUTTONDOWN: ScrOnLButtonDown(window, lparam); break;
     case WM_LBUTTONUP: ScrOnLButtonUp(window, lparam); break;
+    case WM_MOUSEMOVE: ScrOnMouseMove(window, lparam); break;
     }
     // The timer and hover handlers join here as the painting layer is built.
     return 0;
@@ -76,6 +78,7 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
     case SCRM_COMMAND: CtlCommitEdit(); return 0;
     case WM_LBUTTONDOWN: ScrOnLButtonDown(window, lparam); return 0;
     case WM_LBUTTONUP: ScrOnLButtonUp(window, lparam); return 0;
+    case WM_MOUSEMOVE: ScrOnMouseMove(window, lparam); return 0;
     case WM_HSCROLL: ScrOnScroll(window, SB_HORZ, wparam, lparam); return 0;
     case WM_VSCROLL: ScrOnScroll(window, SB_VERT, wparam, lparam); return 0;
     case WM_PAINT: ScrOnPaint(window); return 0;

@@ -45,3 +45,26 @@ values ('I04', 'ROWS', 'ﾘｽﾄ', '行', 'DATA', 'DATADB', '入力', 53, 8);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDLST, FLDX, FLDY, FLDSMSU, FLDARSTT)
 values ('I04', '0001', 'CODE', 'コード', '数字', '○', 2, 4, 5, -1),
        ('I04', '0002', 'NAME', '名前', '半角', '○', 10, 4, 10, -1);
+
+-- A card-sized paper for the layout editor: fields, an array of three across, a button and two ruled lines.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG, SCRCSIZ,
+                      PAPSIZE)
+values ('I05', 'LAY1', 'ｾｯﾄ', '配置', 'DATA', 'DATADB', '入力', 54, 60, 14, 8, 'CD横');
+insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDDEC, FLDRCD,
+                     FLDGMSG, FLDARSTT, FLDARCNT, FLDARHOK)
+values ('I05', '0001', 'NAME', '氏名', '半角', '左詰', 8, 3, 10, 0, 0, '氏名を入力します|半角で', -1, 0, ''),
+       ('I05', '0002', 'QTY', '数量', '数字', '', 8, 5, 4, 0, 0, '', -1, 0, ''),
+       ('I05', '0003', 'ARR', '配列', '半角', '左詰', 8, 7, 3, 0, 0, '', 1, 3, '→'),
+       ('I05', '0004', 'OK', '確定', 'PBUT', '中央', 8, 9, 6, 0, 5, '', -1, 0, '');
+insert into S_LINE (SCRCODE, LINCODE, LINSTYLE, LINSIZE, LINX1, LINY1, LINX2, LINY2)
+values ('I05', '001', 'L', 1, 200, 90, 400, 90),
+       ('I05', '002', 'L', 2, 420, 90, 420, 240);
+
+-- A list opened beside it, with ruled lines of its own.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, LINCNT)
+values ('I06', 'LROWS', 'ﾘｽﾄ', '罫線付き', 'DATA', 'DATADB', '入力', 55, 4);
+insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDLST, FLDX, FLDY, FLDSMSU, FLDARSTT)
+values ('I06', '0001', 'CODE', 'コード', '数字', '○', 2, 4, 5, -1);
+insert into S_LINE (SCRCODE, LINCODE, LINSTYLE, LINSIZE, LINX1, LINY1, LINX2, LINY2)
+values ('I06', '001', 'L', 1, 20, 150, 400, 150),
+       ('I06', '002', 'L', 1, 200, 100, 200, 300);

@@ -1,0 +1,312 @@
+// The layout editor on real screens (data/screens/INPUT.sql: LAY1 on a card-sized paper, LROWS beside it),
+// driven by button, move and key messages: entering and leaving the mode, controls dropped with and without
+// the grid and written back to S_FIELD, ruled lines drawn, reshaped, sized, freed and saved, the pick kept
+// to the screen's own lines, and the layout shifted by Shift+arrow.
+#include "db/db.h"
+#include "framework/ctl_keys.h"
+#include "framework/ctl_mouse.h"
+#include "framework/fld.h"
+#include "framework/lin.h"
+#include "framework/scr_edit.h"
+#include "framework/scr_paint.h"
+#include "tests/framework/input_fixture.h"
+#include <cstdio>
+
+static std::vector<std::pair<WPARAM, LPARAM>> s_editEnds;
+static WNDPROC s_mainProc;
+static LRESULT CALLBACK EditMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == SCRM_EDITEND)
+        s_editEnds.push_back({wparam, lparam});
+    return CallWindowProcA(s_mainProc, window, message, wparam, lparam);
+}
+
+// One row of a definition table of the test's screen database.
+struct Row {
+    int found = -1;
+    int x = 0, y = 0, xShift = 0, yShift = 0;
+};
+
+class ScrEditTest : public CtlFocusTest {
+protected:
+    ScrEditTest() { screen = "LAY1"; }
+    void SetUp() override
+    {
+        CtlFocusTest::SetUp();
+        ScrSlotAt(slot)->commandWindow = main;
+        s_editEnds.clear();
+        s_mainProc = (WNDPROC)SetWindowLongPtrA(main, GWLP_WNDPROC, (LONG_PTR)EditMainProc);
+        ShowWindow(Win(), SW_SHOW);
+    }
+    void TearDown() override
+    {
+        g_scrDrag.linesChanged = 0;
+        CtlFocusTest::TearDown();
+    }
+    HWND Win() { return ScrSlotAt(slot)->window; }
+    ScrSlot &S() { return *ScrSlotAt(slot); }
+    // Messages at content points (the client point plus the slot's drawing offsets).
+    LPARAM At(int x, int y) { return MAKELPARAM(x - S().drawX, y - S().drawY); }
+    void Down(int x, int y) { SendMessageA(Win(), WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
+    void Move(int x, int y) { SendMessageA(Win(), WM_MOUSEMOVE, MK_LBUTTON, At(x, y)); }
+    void Up(int x, int y) { SendMessageA(Win(), WM_LBUTTONUP, 0, At(x, y)); }
+    void Drag(int x1, int y1, int x2, int y2)
+    {
+        Down(x1, y1);
+        Move((x1 + x2) / 2, (y1 + y2) / 2);
+        Move(x2, y2);
+        Up(x2, y2);
+    }
+    // A point of empty paper, below every control.
+    int PaperY() { return E("OK").y + E("OK").height + 40; }
+    Row FieldRow(const char *code)
+    {
+        Row r;
+        int h = db_open(ScrProgramFolder(), "INPUT", "S_FIELD", DB_KIND_JET, "FSCRTBL3.SPC", "FLDTBL",
+                        "select * from S_FIELD where SCRCODE='I05'");
+        if (h < 0)
+            return r;
+        r.found = db_search(h, code, "FLDCODE");
+        if (r.found == 0)
+            r = {0, db_getint(h, "FLDX"), db_getint(h, "FLDY"), db_getint(h, "FLDXSFT"), db_getint(h, "FLDYSFT")};
+        db_close(h);
+        return r;
+    }
+    // The stored lines of a screen as "x1,y1,x2,y2/size" texts in LINCODE order.
+    std::vector<std::string> StoredLines(const char *code)
+    {
+        std::vector<std::string> lines;
+        int h = db_open(ScrProgramFolder(), "INPUT", "S_LINE", DB_KIND_JET, "FSCRTBL3.SPC", "LINTBL",
+                        "select * from S_LINE where SCRCODE='%s'", code);
+        if (h < 0)
+            return lines;
+        for (int rc = db_toppos(h, "SCRCODE, LINCODE"); rc == 0; rc = db_nread(h)) {
+            char text[64];
+            snprintf(text, sizeof text, "%d,%d,%d,%d/%d", db_getint(h, "LINX1"), db_getint(h, "LINY1"),
+                     db_getint(h, "LINX2"), db_getint(h, "LINY2"), db_getint(h, "LINSIZE"));
+            lines.push_back(text);
+        }
+        db_close(h);
+        return lines;
+    }
+    std::string Line(int s, int n)
+    {
+        const LinEntry *l = LinAt(s, n);
+        if (!l)
+            return "<none>";
+        char text[64];
+        snprintf(text, sizeof text, "%c %d,%d,%d,%d/%d", l->style ? l->style : '0', l->x1, l->y1, l->x2, l->y2,
+                 l->size);
+        return text;
+    }
+};
+
+TEST_F(ScrEditTest, EnteringAndLeavingTheMode)
+{
+    ASSERT_GE(S().ruler, 0);
+    ASSERT_EQ(S().lineCount, 2);
+    // Run mode: a button under the pointer is hovered and shows the finger; empty paper shows nothing.
+    EXPECT_EQ(ScrMouseMoveAt(E("OK").x + 3, E("OK").y + 3), Idx("OK"));
+    EXPECT_EQ(ScrHoverControl(), Idx("OK"));
+    EXPECT_EQ(ScrPointerShape(), 5);
+    EXPECT_EQ(ScrMouseMoveAt(300, PaperY()), -1);
+    EXPECT_EQ(ScrHoverControl(), -1);
+
+    CtlSetModifiers(1, 1);
+    ScrKeyDispatch(VK_F11);   // Shift+Ctrl+F11
+    CtlSetModifiers(0, 0);
+    EXPECT_TRUE(S().layoutEdit);
+    EXPECT_EQ(CtlAt(S().ruler)->state, CTL_ENABLED);
+    EXPECT_FALSE(IsWindowVisible(Edit()));
+    ASSERT_FALSE(s_commands.empty());
+    EXPECT_EQ(s_commands.back().first, (WPARAM)VK_F11);
+    // F11 alone switches the grid; a control under the pointer shows the move shape.
+    ScrKeyDispatch(VK_F11);
+    EXPECT_EQ(ScrGridSnap, 0);
+    ScrKeyDispatch(VK_F11);
+    EXPECT_EQ(ScrGridSnap, 1);
+    EXPECT_EQ(ScrMouseMoveAt(E("NAME").x + 2, E("NAME").y + 2), -1);
+    EXPECT_EQ(ScrPointerShape(), 2);
+
+    // A line changed without the editor is not a change: leaving saves nothing.
+    LinAt(slot, 0)->x2 = 399;
+    EXPECT_EQ(ScrMouseMoveAt(300, 90), -1);
+    EXPECT_EQ(ScrPointerShape(), 1);
+    ScrToggleEdit();
+    EXPECT_FALSE(S().layoutEdit);
+    EXPECT_EQ(CtlAt(S().ruler)->state, CTL_HIDDEN);
+    EXPECT_EQ(CtlGetCurrent(), Idx("NAME"));   // the focus goes home
+    ASSERT_EQ(s_editEnds.size(), 1u);
+    EXPECT_EQ(s_editEnds[0].first, (WPARAM)S().callerKey);
+    EXPECT_EQ(StoredLines("I05"), (std::vector<std::string>{"200,90,400,90/1", "420,90,420,240/2"}));
+
+    // A line picked and deleted with the Delete key: leaving saves the lines that are left.
+    ScrToggleEdit();
+    Down(300, 90);
+    Up(300, 90);
+    EXPECT_EQ(LinPicked(slot), 0);
+    Press(VK_DELETE);
+    EXPECT_EQ(LinPicked(slot), -1);
+    EXPECT_EQ(Line(slot, 0), "0 0,0,0,0/0");
+    ScrToggleEdit();
+    EXPECT_EQ(StoredLines("I05"), (std::vector<std::string>{"420,90,420,240/2"}));
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// Dropped at x 37 with a character width of 8: the grid moves it to column 5 (x 41), without the grid it
+// stays at x 37, column 4 and offset 5. The position goes to the field's row; the array follows its first
+// element.
+TEST_F(ScrEditTest, ControlsDroppedWithAndWithoutTheGrid)
+{
+    ASSERT_EQ(S().charWidth, 8);
+    struct Case {
+        const char *name, *code;
+        int snap, x, column, xShift;
+    } cases[] = {{"NAME", "0001", 1, 41, 5, 0}, {"QTY", "0002", 0, 37, 4, 5}, {"ARR01", "0003", 1, 41, 5, 0}};
+    ScrToggleEdit();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrGridSnap = c.snap;
+        CtlEntry &e = E(c.name);
+        int fromX = e.x + 3, fromY = e.y + 3, dy = S().rowPitch / 3;
+        Drag(fromX, fromY, fromX + (37 - e.x), fromY + dy);
+        EXPECT_EQ(g_scrDrag.kind, 0);
+        EXPECT_EQ(e.x, c.x);
+        EXPECT_EQ(e.column, c.column);
+        EXPECT_EQ(e.xOffset, c.xShift);
+        int pitch = S().rowPitch, top = S().topMargin;
+        EXPECT_EQ(e.y, e.row * pitch + e.yOffset + top);
+        if (c.snap) {
+            EXPECT_EQ(e.yOffset, (pitch - e.height) / 2);
+        }
+        Row r = FieldRow(c.code);
+        ASSERT_EQ(r.found, 0);
+        EXPECT_EQ(r.x, c.column);
+        EXPECT_EQ(r.xShift, c.xShift);
+        EXPECT_EQ(r.y, e.row);
+        EXPECT_EQ(r.yShift, e.yOffset);
+    }
+    EXPECT_EQ(E("ARR02").column, 5 + 3 + 2);
+    EXPECT_EQ(E("ARR03").column, 5 + 2 * (3 + 2));
+    EXPECT_EQ(E("ARR03").row, E("ARR01").row);
+    // A press that never moves changes nothing.
+    int x = E("NAME").x;
+    Down(x + 2, E("NAME").y + 2);
+    Up(x + 2, E("NAME").y + 2);
+    EXPECT_EQ(E("NAME").x, x);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(ScrEditTest, RuledLinesDrawnSizedAndFreed)
+{
+    ScrToggleEdit();
+    ScrGridSnap = 0;
+    int y = PaperY();
+    // A line drawn on empty paper is added to the screen's run and gets the size buttons at its end.
+    Drag(100, y, 300, y);
+    ASSERT_EQ(S().lineCount, 3);
+    EXPECT_EQ(Line(slot, 2), "L 100," + std::to_string(y) + ",300," + std::to_string(y) + "/1");
+    EXPECT_EQ(LinPicked(slot), 2);
+    EXPECT_EQ(LinSizeButtonsShown(), 1);
+    const CtlEntry &dotted = *CtlAt(S().ltype[2]);
+    EXPECT_EQ(dotted.state, CTL_ENABLED);
+    EXPECT_EQ(dotted.x + dotted.width, 300);
+    // The third size button makes it dotted (size 5) and the buttons go away.
+    Down(dotted.x + 4, dotted.y + 4);
+    Up(dotted.x + 4, dotted.y + 4);
+    EXPECT_EQ(LinAt(slot, 2)->size, 5);
+    EXPECT_EQ(LinSizeButtonsShown(), 0);
+    EXPECT_EQ(CtlAt(S().ltype[2])->state, CTL_HIDDEN);
+    // A press on it picks its edge: a horizontal line follows the pointer down by its first y.
+    Drag(200, y, 200, y + 10);
+    EXPECT_EQ(Line(slot, 2), "L 100," + std::to_string(y + 10) + ",300," + std::to_string(y + 10) + "/5");
+    // Drawn left of where it starts, a new line ends on its first corner: too short, it is freed and the run
+    // shrinks back.
+    Drag(300, y + 40, 50, y + 40);
+    EXPECT_EQ(S().lineCount, 3);
+    EXPECT_EQ(LinPicked(slot), -1);
+    // A frame whose right edge is dragged left of its left edge ends with both on the left edge.
+    Drag(100, y + 40, 300, y + 100);
+    ASSERT_EQ(S().lineCount, 4);
+    Drag(300, y + 97, 50, y + 97);   // below its size buttons
+    EXPECT_EQ(Line(slot, 3), "L 100," + std::to_string(y + 40) + ",100," + std::to_string(y + 100) + "/1");
+    Press(VK_DELETE);
+    EXPECT_EQ(Line(slot, 3), "0 0,0,0,0/0");
+    Press(VK_DELETE);   // nothing picked: nothing more happens
+    EXPECT_EQ(Line(slot, 2).substr(0, 1), "L");
+    // A line of 3 pixels is freed as well; a press on empty paper leaves no line behind.
+    // The freed last entry is used again, and given back with the too-short line it held.
+    Drag(100, y + 130, 103, y + 130);
+    EXPECT_EQ(S().lineCount, 3);
+    Down(150, y + 150);
+    Up(150, y + 150);
+    EXPECT_EQ(S().lineCount, 3);
+    // With the grid on, the line's ends snap to the rows.
+    ScrGridSnap = 1;
+    int pitch = S().rowPitch, top = S().topMargin;
+    int row = top + 12 * pitch;
+    Drag(100, row + 2, 300, row + 2);
+    ASSERT_EQ(S().lineCount, 4);
+    EXPECT_EQ(Line(slot, 3), "L 100," + std::to_string(row) + ",300," + std::to_string(row) + "/1");
+    EXPECT_EQ(g_scrDrag.linesChanged, 1);
+}
+
+// Two screens with lines open: a press on the first screen never picks, reuses or moves the lines of the
+// screen opened after it, even where one of them lies under the pointer.
+TEST_F(ScrEditTest, ThePickKeepsToTheScreensOwnLines)
+{
+    ASSERT_EQ(ScrOpenByName("", "INPUT", "LROWS", -1, -1, ""), 0);
+    int other = ScrCurrentSlot();
+    ASSERT_NE(other, slot);
+    ASSERT_EQ(ScrSlotAt(other)->lineCount, 2);
+    std::string a = Line(other, 0), b = Line(other, 1);
+    ASSERT_EQ(a, "L 20,150,400,150/1");
+    ScrSetCurrentSlot(slot);
+    ScrToggleEdit();
+    ScrGridSnap = 0;
+    // On the other screen's horizontal line: a new line of this screen, at the end of this screen's run.
+    Drag(120, 150, 120, 250);
+    ASSERT_EQ(S().lineCount, 3);
+    EXPECT_EQ(Line(slot, 2), "L 120,150,120,250/1");
+    EXPECT_EQ(Line(other, 0), a);
+    EXPECT_EQ(Line(other, 1), b);
+    EXPECT_EQ(ScrSlotAt(other)->firstLine, S().firstLine + 3);
+    EXPECT_EQ(LinPicked(other), -1);
+    // A freed entry of this screen is used again before the run grows.
+    Down(300, 90);
+    Up(300, 90);
+    Press(VK_DELETE);
+    Drag(200, 100, 200, 200);
+    EXPECT_EQ(S().lineCount, 3);
+    EXPECT_EQ(Line(slot, 0), "L 200,100,200,200/1");
+    EXPECT_EQ(LinPicked(slot), 0);
+    EXPECT_EQ(Line(other, 0), a);
+    EXPECT_EQ(Line(other, 1), b);
+    // This screen's own vertical line is picked by its edge and moved.
+    Drag(420, 150, 440, 150);
+    EXPECT_EQ(Line(slot, 1), "L 440,90,440,240/2");
+    ScrToggleEdit();
+    EXPECT_EQ(StoredLines("I05"),
+              (std::vector<std::string>{"200,100,200,200/1", "440,90,440,240/2", "120,150,120,250/1"}));
+    EXPECT_EQ(StoredLines("I06"), (std::vector<std::string>{"20,150,400,150/1", "200,100,200,300/1"}));
+}
+
+TEST_F(ScrEditTest, ShiftArrowsMoveTheWholeLayout)
+{
+    ScrToggleEdit();
+    int column = E("NAME").column, row = E("QTY").row, x = E("NAME").x, arr = E("ARR02").column;
+    Press(VK_RIGHT, 1);
+    Press(VK_DOWN, 1);
+    EXPECT_EQ(E("NAME").column, column + 1);
+    EXPECT_EQ(E("NAME").x, x + S().charWidth);
+    EXPECT_EQ(E("QTY").row, row + 1);
+    EXPECT_EQ(E("ARR02").column, arr + 1);
+    Row r = FieldRow("0001");
+    EXPECT_EQ(r.x, 9);
+    EXPECT_EQ(r.y, 4);
+    EXPECT_EQ(Line(slot, 0), "L " + std::to_string(200 + S().charWidth) + "," + std::to_string(90 + S().rowPitch) +
+                                 "," + std::to_string(400 + S().charWidth) + "," +
+                                 std::to_string(90 + S().rowPitch) + "/1");
+    EXPECT_EQ(g_scrDrag.linesChanged, 1);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
