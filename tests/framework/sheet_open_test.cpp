@@ -201,6 +201,13 @@ TEST_F(SheetOpenTest, SheetItemsGetTheirAttributesAndPixelRectangles)
     EXPECT_EQ(msg->height, 2 * 8 + 4 * 2);
     EXPECT_EQ(msg->markType, 1);
     EXPECT_EQ(msg->tableOut, 2);
+
+    int total = CtlTotal();   // the sheet window shows one sheet at a time
+    EXPECT_EQ(Open(), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "ウインドウはオープン済みです。(1)");
+    EXPECT_EQ(CtlTotal(), total);
+    EXPECT_EQ(SheetSlot(), slot);
 }
 
 // Layouts the items above do not reach: whole-field boxes, one-frame fields, check items on one row, text
