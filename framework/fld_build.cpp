@@ -10,9 +10,9 @@
 #include "entry/lst.h"
 #include "entry/sup.h"
 #include "framework/ctl.h"
+#include "framework/ctl_layout.h"
 #include "framework/scr.h"
 #include "framework/scr_def.h"
-#include "framework/ctl_layout.h"
 #include "framework/scr_slot.h"
 #include "ocr/sht_state.h"
 #include <cstdio>
