@@ -785,19 +785,5 @@ void CtlFieldHelp(int index, const char *text, int placement)
     RECT band = {0, y, client.right, y + height};
     InvalidateRect(s.window, &band, TRUE);
     UpdateWindow(s.window);
-    MoveWindow(bar, x, y, width - 2, height, TRUE);
-    UpdateWindow(bar);
-    if (HDC dc = GetDC(bar)) {
-        RECT r = {0, 0, width - 2, height};
-        FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
-        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
-        HFONT font = DrwCreateFont(0, 2 * c, FW_NORMAL);
-        HGDIOBJ old = SelectObject(dc, font);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, DrwColorRgb(1));
-        HlpBalloonText(dc, text, c, nullptr);
-        SelectObject(dc, old);
-        DeleteObject(font);
-        ReleaseDC(bar, dc);
-    }
+    ScrBarShow(1, x, y, width - 2, height, text, 1);
 }

@@ -138,12 +138,85 @@ int CtlTextBlockRow(int index, int y)
     return s.screenRows + 6 - k;
 }
 
+// ---- The cursor bars ----
+
+// What each slot's two cursor bars show, painted again whenever a bar repaints: the position readout (a
+// framed white box, text at 2, 2) or a balloon (a raised panel, lines from 8, 7).
+struct ScrBarContent {
+    char text[CTL_HELP_SIZE];
+    int balloon;
+    int charWidth;
+};
+static ScrBarContent s_bars[SCR_SLOTS][2];
+static WNDPROC s_barProc;
+
+static ScrBarContent *BarContent(HWND bar)
+{
+    for (int slot = 0; slot < SCR_SLOTS; slot++)
+        for (int i = 0; i < 2; i++)
+            if (ScrSlotAt(slot)->cursorBars[i] == bar)
+                return &s_bars[slot][i];
+    return nullptr;
+}
+
+static void PaintBar(HWND bar, HDC dc, const ScrBarContent &c)
+{
+    RECT r;
+    GetClientRect(bar, &r);
+    if (c.balloon) {
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+    } else {
+        FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    }
+    HFONT font = DrwCreateFont(0, 2 * c.charWidth, FW_NORMAL);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, DrwColorRgb(1));
+    if (c.balloon)
+        HlpBalloonText(dc, c.text, c.charWidth, nullptr);
+    else
+        TextOutA(dc, 2, 2, c.text, (int)strlen(c.text));
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+static LRESULT CALLBACK ScrBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    const ScrBarContent *c = BarContent(bar);
+    if (message == WM_PAINT && c) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(bar, &paint);
+        PaintBar(bar, dc, *c);
+        EndPaint(bar, &paint);
+        return 0;
+    }
+    return CallWindowProcA(s_barProc, bar, message, wparam, lparam);
+}
+
+void ScrBarShow(int which, int x, int y, int width, int height, const char *text, int balloon)
+{
+    ScrSlot &s = Slot();
+    HWND bar = which == 0 || which == 1 ? s.cursorBars[which] : nullptr;
+    if (!bar)
+        return;
+    ScrBarContent &c = s_bars[ScrCurrentSlot()][which];
+    StrCopy(c.text, sizeof c.text, text);
+    c.balloon = balloon;
+    c.charWidth = Positive(s.charWidth);
+    if ((WNDPROC)GetWindowLongPtrA(bar, GWLP_WNDPROC) != ScrBarProc)
+        s_barProc = (WNDPROC)SetWindowLongPtrA(bar, GWLP_WNDPROC, (LONG_PTR)ScrBarProc);
+    MoveWindow(bar, x, y, width, height, TRUE);
+    InvalidateRect(bar, nullptr, TRUE);
+    UpdateWindow(bar);
+}
+
 void ScrShowPosition(int index, int barX, int barY, int x, int y)
 {
     ScrSlot &s = Slot();
     const CtlEntry *p = CtlAt(index);
-    HWND bar = s.cursorBars[0];
-    if (!p || !bar)
+    if (!p)
         return;
     const CtlEntry &e = *p;
     int c = Positive(s.charWidth), column = x / c, row;
@@ -162,20 +235,7 @@ void ScrShowPosition(int index, int barX, int barY, int x, int y)
     int left = barX - s.drawX, top = barY - s.drawY + 6;
     if (s.contentWidth > 0 && left + width > s.contentWidth)
         left = s.contentWidth - width;
-    MoveWindow(bar, left, top, width, height, TRUE);
-    UpdateWindow(bar);
-    if (HDC dc = GetDC(bar)) {
-        RECT r = {0, 0, width, height};
-        FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
-        FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
-        HFONT font = DrwCreateFont(0, 2 * c, FW_NORMAL);
-        HGDIOBJ old = SelectObject(dc, font);
-        SetBkMode(dc, TRANSPARENT);
-        TextOutA(dc, 2, 2, text, (int)strlen(text));
-        SelectObject(dc, old);
-        DeleteObject(font);
-        ReleaseDC(bar, dc);
-    }
+    ScrBarShow(0, left, top, width, height, text, 0);
     RECT corner = {3, 3, 10, 10};
     InvalidateRect(s.window, &corner, FALSE);
 }

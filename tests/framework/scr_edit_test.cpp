@@ -310,3 +310,72 @@ TEST_F(ScrEditTest, ShiftArrowsMoveTheWholeLayout)
     EXPECT_EQ(g_scrDrag.linesChanged, 1);
     EXPECT_TRUE(RecorderBoxes().empty());
 }
+
+// What the screen shows, as on the display (the cursor bars included), written to a .bmp file.
+static void ShootWindow(HWND window, const char *path)
+{
+    UpdateWindow(window);
+    RECT r;
+    GetClientRect(window, &r);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
+    BITMAPINFOHEADER header = {sizeof header, r.right, r.bottom, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, (BITMAPINFO *)&header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, r.right, r.bottom, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    DWORD size = (DWORD)(((r.right * 3 + 3) & ~3) * r.bottom);
+    BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof header + size), 0, 0, sizeof file + sizeof header};
+    if (FILE *out = fopen(path, "wb")) {
+        fwrite(&file, sizeof file, 1, out);
+        fwrite(&header, sizeof header, 1, out);
+        fwrite(bits, 1, size, out);
+        fclose(out);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+// The typed path (a click on a field, its help line, text typed and committed by Tab) and the clicked path
+// (layout-edit mode: a field dragged, its position shown, a line drawn with its size buttons), each
+// captured as edit_typed.bmp and edit_clicked.bmp in the test's folder, to be looked at.
+TEST_F(ScrEditTest, TypedAndClickedPathsPictures)
+{
+    SetForegroundWindow(Win());
+    S().commandWindow = Win();   // the screen's own window commits the typed text
+    const CtlEntry &name = E("NAME");
+    Down(name.x + 4, name.y + 4);
+    Up(name.x + 4, name.y + 4);
+    EXPECT_EQ(CtlGetCurrent(), Idx("NAME"));
+    RECT help;
+    GetWindowRect(S().cursorBars[1], &help);
+    EXPECT_GT(help.right - help.left, 0);   // the field's help line
+    SetWindowTextA(Edit(), "");
+    for (char c : std::string("Yamada"))
+        SendMessageA(Edit(), WM_CHAR, (WPARAM)c, 0);
+    Press(VK_TAB);
+    EXPECT_STREQ(E("NAME").value, "Yamada");
+    EXPECT_EQ(CtlGetCurrent(), Idx("QTY"));
+    GetWindowRect(S().cursorBars[1], &help);
+    EXPECT_EQ(help.right - help.left, 0);   // a field without help hides the line
+    SendMessageA(Edit(), WM_CHAR, (WPARAM)'7', 0);
+    Press(VK_TAB, 1);   // back to the name, whose help shows again
+    EXPECT_STREQ(E("QTY").value, "7");
+    EXPECT_EQ(CtlGetCurrent(), Idx("NAME"));
+    ShootWindow(Win(), "..\\edit_typed.bmp");
+
+    ScrToggleEdit();
+    int y = PaperY();
+    Drag(300, y, 480, y);
+    EXPECT_EQ(LinSizeButtonsShown(), 1);
+    const CtlEntry &qty = E("QTY");
+    Down(qty.x + 4, qty.y + 4);
+    Move(qty.x + 60, qty.y + 30);
+    ShootWindow(Win(), "..\\edit_clicked.bmp");
+    Up(qty.x + 4, qty.y + 4);
+    ScrToggleEdit();
+}
