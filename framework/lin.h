@@ -15,14 +15,16 @@ LinEntry *LinAt(int slot, int n);
 // Lines of all slots together.
 int LinTotal();
 
-// Loads the slot's lines from its line file or its screen database, after giving up any run it had. The
-// run is placed after the runs of the other slots and stops at the end of the table. 0, or -1 when the
-// slot has neither a form file name nor a screen database.
+// Loads the slot's lines from its line file or its screen database (a sheet's from TESK_LIN of the current
+// data database, by the current OCR code), after giving up any run it had. The run is placed after the
+// runs of the other slots and stops at the end of the table. 0, or -1 when the slot has neither a form
+// file name nor a screen database.
 int LinLoad(int slot);
 // Saves the current slot's lines worth keeping (style L or C, corners from 1, at least a character width
-// long), replacing what was stored: the line file, else the screen's rows of S_LINE numbered "001" upward.
-// 0, or -1 when the slot has neither store, after "ﾌｫｰﾏｯﾄﾌｧｲﾙ“%s”をｵｰﾌﾟﾝできません。" when the file cannot be
-// written, or after the database layer's message (the rows written so far stay).
+// long), replacing what was stored: the line file, else the screen's rows of S_LINE (a sheet's rows of
+// TESK_LIN) numbered "001" upward. 0, or -1 when the slot has neither store, after
+// "ﾌｫｰﾏｯﾄﾌｧｲﾙ“%s”をｵｰﾌﾟﾝできません。" when the file cannot be written, or after the database layer's message
+// (the rows written so far stay).
 int LinSave();
 // Frees the slot's run; the runs after it move down. Safe to call twice.
 void LinRelease(int slot);
