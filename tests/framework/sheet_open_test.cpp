@@ -421,6 +421,15 @@ TEST_F(SheetOpenTest, RelvanDecodesFewerWordsAndOpensNoSheet)
     EXPECT_STREQ(del->help, "カーソル行を削除します");
     EXPECT_EQ(CtlIndexInSlot(slot, "CSVOPUT"), -1);
     EXPECT_EQ(CtlIndexInSlot(slot, "PRNPUT"), -1);
+    ScrClose(slot);
+
+    RecorderClear();
+    EXPECT_EQ(ScrOpenByName("", "SHEET", "WIDE203", -1, -1, ""), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].text, "スクリーンの項目数が“202”を越えました。") << Boxes();
+    ScrSetRelvan(false);
+    RecorderClear();
+    EXPECT_EQ(ScrOpenByName("", "SHEET", "WIDE203", -1, -1, ""), 0) << Boxes();
 }
 
 }   // namespace
