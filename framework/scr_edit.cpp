@@ -37,7 +37,6 @@ static int s_sizeButtonsShown;
 constexpr int SCR_PAGE_FORM = 11;
 constexpr int LIN_BUTTON_HEIGHT = 24;
 constexpr int LIN_CUT_FRAME = 99;
-constexpr int SHT_SHEET_UNIT = 4;   // sheet pixels per unit at the standard zoom: the layout shift's step
 enum { SHAPE_ARROW = 1, SHAPE_MOVE = 2, SHAPE_BUTTON = 3, SHAPE_HOSEI = 4, SHAPE_FINGER = 5 };
 
 static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
@@ -285,6 +284,7 @@ void ScrToggleEdit()
     CtlEntry *ruler = CtlAt(s.ruler);
     if (!s.layoutEdit) {
         s.layoutEdit = true;
+        g_scrDrag = {0, -1, 0, 0, 0, 0, {}, {}, 0};   // nothing of a screen closed while it was on
         ScrHideCursorBars();
         if (!IsSheet(s) && s.editBox)
             ShowWindow(s.editBox, SW_HIDE);
@@ -745,7 +745,7 @@ static int ScrShiftRows(int way)
     int table = ScrOpenFieldTable(s);
     if (table < 0)
         return -1;
-    int step = sheet ? SHT_SHEET_UNIT : 1;
+    int step = sheet ? SheetUnit() : 1;
     const char *columnX = sheet ? "Ｘ座標" : "FLDX", *columnY = sheet ? "Ｙ座標" : "FLDY";
     HCURSOR previous = SetCursor(ScrCursor(0));
     // The rows are read first: a write positions the table's cursor again.
@@ -788,7 +788,7 @@ int ShtShiftLayout(int part, int way)
     if (part == 0)
         rc = ScrShiftRows(way);
     else
-        LinShiftAll(way, SHT_SHEET_UNIT, SHT_SHEET_UNIT);
+        LinShiftAll(way, SheetUnit(), SheetUnit());
     ScrRepaint();
     return rc;
 }

@@ -100,3 +100,20 @@ TEST_F(CtlMouseTest, ClicksFocusFieldsAndReleasesActivateButtons)
     EXPECT_EQ(CtlActivate(Idx("GO")), -3);
     EXPECT_EQ(s_commands.size(), 1u);
 }
+
+// The sheet window's press: a choice counts without the x test and the "^" of the join text, and a
+// click-cycle kind that sheets do not know toggles between 1 and 0.
+TEST_F(CtlMouseTest, TheSheetPressKnowsFewerRules)
+{
+    StrCopy(E("RAD").join, sizeof E("RAD").join, "a^c");
+    POINT p = Item(E("RAD"), 2);
+    ScrSetPointer(Win(), E("RAD").x + 1, p.y);
+    EXPECT_EQ(ScrLButtonDownSheet(1), Idx("RAD"));
+    EXPECT_STREQ(E("RAD").value, "2");
+    const CtlEntry &cyc = E("CYC");
+    for (const char *step : {"1", "0", "1"}) {
+        ScrSetPointer(Win(), cyc.x + cyc.width / 2, cyc.y + cyc.height / 2);
+        ScrLButtonDownSheet(1);
+        EXPECT_STREQ(E("CYC").value, step);
+    }
+}

@@ -9,6 +9,7 @@
 #include "framework/lin.h"
 #include "framework/scr_edit.h"
 #include "framework/scr_paint.h"
+#include "ocr/sht_state.h"
 #include "tests/framework/input_fixture.h"
 #include <cstdio>
 
@@ -378,4 +379,111 @@ TEST_F(ScrEditTest, TypedAndClickedPathsPictures)
     ShootWindow(Win(), "..\\edit_clicked.bmp");
     Up(qty.x + 4, qty.y + 4);
     ScrToggleEdit();
+}
+
+// An OCR sheet (data/screens/SHEET.sql) with one entry item in TESK_FLD of a data database made by the test.
+class SheetEditTest : public testing::Test {
+protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    std::string folder;
+    int slot = -1;
+    void SetUp() override
+    {
+        RecorderClear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
+        folder = TestFolder("sheet_edit_run");
+        for (const char *file : {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
+            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        SetCurrentDirectoryA(folder.c_str());
+        main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(ScrStartup(main), 0);
+        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
+        StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");
+        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
+        g_shtGridUnit = 10;
+        g_shtGuideX = 0, g_shtGuideY = 4;
+        g_shtGeometry = {};
+        g_shtGeometry.pageWidth = g_shtGeometry.contentWidth = 600;
+        g_shtGeometry.pageHeight = g_shtGeometry.contentHeight = 400;
+        g_shtGeometry.rowPitch = 20;
+        g_shtGeometry.charWidth = 8;
+        int h = db_open(folder.c_str(), "SHTDATA", "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD", "");
+        ASSERT_GT(h, 0);
+        EXPECT_EQ(db_exec(h, "insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"種別\",\"領域名\",\"文字数\","
+                             "\"横幅\",\"高さ\",\"Ｘ座標\",\"Ｙ座標\") values ('0001','0001','TESK','CODE',3,2,2,200,"
+                             "100)"),
+                  0);
+        db_close(h);
+        ASSERT_EQ(ScrOpenByName("", "SHEET", "SHEET1", -1, -10, ""), 0);
+        slot = ScrSlotOfWindow(ScrWindow(SCRW_OCR));
+        ASSERT_GE(slot, 0);
+        ScrSetCurrentSlot(slot);
+    }
+    void TearDown() override
+    {
+        if (ScrSheetSnap())
+            ScrToggleSnap();
+        g_scrDrag.linesChanged = 0;
+        ScrShutdown();
+        DestroyWindow(main);
+        SetCurrentDirectoryA(saved);
+        g_shtGridUnit = 4;
+        g_shtGuideY = 0;
+        g_shtGeometry = {};
+    }
+    CtlEntry &Item() { return *CtlAt(CtlIndexInSlot(slot, "CODE")); }
+    HWND Win() { return ScrSlotAt(slot)->window; }
+    // A press on the item through the sheet window's handler, a move to put its top at y, the release.
+    void DropAt(int y)
+    {
+        const ScrSlot &s = *ScrSlotAt(slot);
+        int x = Item().x + 3, from = Item().y + 3;
+        ScrSetPointer(Win(), x - s.drawX, from - s.drawY);
+        ASSERT_EQ(ScrLButtonDownSheet(1), 0);
+        ScrMouseMoveAt(x - s.drawX, y + 3 - s.drawY);
+        ScrSetPointer(Win(), x - s.drawX, y + 3 - s.drawY);
+        EXPECT_EQ(ScrLButtonUp(), -1);
+    }
+    std::string Stored(const char *column)
+    {
+        int h = db_open(folder.c_str(), "SHTDATA", "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD", "");
+        std::string value = h > 0 && db_search(h, "0001", "領域コード") == 0 ? db_tostr(h, column) : "<no row>";
+        if (h > 0)
+            db_close(h);
+        return value;
+    }
+};
+
+// With the snap switch on and guides every 4 units of 10 pixels, an item 20 high snaps its centre to the
+// guides: dropped at y 52 (centre 62) it ends at 70, dropped at 49 (centre 59) at 30; the row keeps it.
+TEST_F(SheetEditTest, ItemsSnapToTheGuidesAndShift)
+{
+    ScrToggleEdit();
+    ASSERT_TRUE(ScrSlotAt(slot)->layoutEdit);
+    ASSERT_EQ(Item().height, 20);
+    ScrToggleSnap();
+    ASSERT_EQ(ScrSheetSnap(), 1);
+    ScrGridSnap = 1;
+    DropAt(52);
+    EXPECT_EQ(Item().y, 70);
+    EXPECT_EQ(Stored("Ｙ座標"), "70");
+    DropAt(49);
+    EXPECT_EQ(Item().y, 30);
+    EXPECT_EQ(Stored("Ｙ座標"), "30");
+    // Shift+Right moves every item and line by one sheet unit, written back.
+    int column = Item().column;
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    HWND edit = ScrSlotAt(slot)->editBox;
+    SendMessageA(edit, WM_KEYDOWN, VK_RIGHT, 0);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(Item().column, column + 10);
+    EXPECT_EQ(Item().x, column + 10);
+    EXPECT_EQ(Stored("Ｘ座標"), std::to_string(column + 10));
+    EXPECT_TRUE(RecorderBoxes().empty());
 }
