@@ -24,6 +24,40 @@ constexpr int SCR_PAGE_FORM = 11;
 constexpr int SCR_PAGE_PICTURE = 12;
 constexpr int LIN_CUT_FRAME = 99;   // the cut-out frame of a sheet: shown, never printed
 
+// Bytes of the caption before its first single-byte '|' (a left title of a sheet item shows its first line).
+static int CaptionFirstLine(const char *caption)
+{
+    int i = 0;
+    for (; caption[i] && caption[i] != '|'; i++)
+        if (StrIsLead((unsigned char)caption[i]) && caption[i + 1])
+            i++;
+    return i;
+}
+
+// The title of a sheet item stands outside its box, which is widened by the sheet unit u on every side:
+// not at all for text items, only sideways for check items (by half the box gap for mark ovals and choices
+// in the boxes). A title above rises by u, or for ovals and boxed choices by u for each row beyond two.
+// Titles above and below are g high.
+static void SheetTitleRect(const CtlEntry &e, int g, int &l, int &t, int &r, int &b, int &f)
+{
+    int u = g_shtGridUnit, s = e.charSize, length = CaptionFirstLine(e.caption);
+    bool text = e.linkDb[0] == 'T', check = e.edit == 'C', inBox = e.checkBack == 23 || e.checkBack == 24;
+    int side = text ? 0 : check && inBox ? u * e.boxSize / 2 : u;
+    int below = text || check ? 0 : u;
+    int rows = e.perLine < 1 ? 3 : e.perLine;
+    int rise = inBox ? u * (rows - 2) : u;
+    int boxLeft = e.x - side, boxRight = e.x + e.width + side;
+    if (e.kind == 3 || e.kind == CTL_KIND_CELL || e.kind == CTL_KIND_HEADING) {
+        l = boxLeft, t = e.y - rise - g, r = boxRight - 1, b = t + g, f = 2;
+    } else if (e.kind == 4) {
+        l = boxLeft, t = e.y + e.height + below, r = boxRight - 1, b = t + g, f = 2;
+    } else if (e.kind == 2) {
+        l = boxRight + (e.titleFrame ? u : 0), t = e.y, r = l + (length + 2) * s, b = t + g - 1, f = 1;
+    } else {
+        l = boxLeft - (length + 2) * s, t = e.y, r = boxLeft, b = t + g - 1, f = 1;
+    }
+}
+
 int CtlTitleRect(int index, int *left, int *top, int *right, int *bottom, int *form)
 {
     int l = 0, t = 0, r = 0, b = 0, f = 0, result = 0;
@@ -44,19 +78,23 @@ int CtlTitleRect(int index, int *left, int *top, int *right, int *bottom, int *f
             }
         }
         result = length;
-        if (e->kind == 3 || e->kind == CTL_KIND_CELL || e->kind == CTL_KIND_HEADING) {
-            l = x, t = y - g, r = x + w - 1, f = 2;
-        } else if (e->kind == 4) {
-            l = x, t = y + h, r = x + w - 1, f = 2;
-        } else if (e->kind == 2) {
-            l = x + w, t = y, r = x + w + (length + 1) * s - 2, f = 1;
-        } else if (star < 0) {
-            l = x - (length + 1) * s, t = y, r = x - 3, f = 1;
+        if (e->frameKind == 7) {
+            SheetTitleRect(*e, g, l, t, r, b, f);
         } else {
-            l = x + s / 2 - (star - 1) * s - 5, t = y, r = l + length * s, f = 3;
-            result = star - 1;
+            if (e->kind == 3 || e->kind == CTL_KIND_CELL || e->kind == CTL_KIND_HEADING) {
+                l = x, t = y - g, r = x + w - 1, f = 2;
+            } else if (e->kind == 4) {
+                l = x, t = y + h, r = x + w - 1, f = 2;
+            } else if (e->kind == 2) {
+                l = x + w, t = y, r = x + w + (length + 1) * s - 2, f = 1;
+            } else if (star < 0) {
+                l = x - (length + 1) * s, t = y, r = x - 3, f = 1;
+            } else {
+                l = x + s / 2 - (star - 1) * s - 5, t = y, r = l + length * s, f = 3;
+                result = star - 1;
+            }
+            b = t + g - 1;
         }
-        b = t + g - 1;
     }
     if (left)
         *left = l;

@@ -107,6 +107,46 @@ TEST_F(CtlPaintTest, TitleRectanglesByKindAndCaption)
     }
 }
 
+TEST_F(CtlPaintTest, SheetItemTitlesStandOutsideTheWidenedBox)
+{
+    // Sheet unit 4; items at x 100, y 40, 80 x 20, character size 8; titles above and below 2 x 8 + 10 high.
+    struct {
+        const char *caption;
+        int kind;
+        const char *area;
+        char edit;
+        int checkBack, boxSize, perLine, titleFrame;
+        int result, left, top, right, bottom, form;
+    } cases[] = {
+        {"氏名|ｶﾅ", 1, "0001", 'L', 0, 0, 0, 0, 7, 48, 40, 96, 59, 1},    // its first line, ending at the box
+        {"上", 3, "0001", 'L', 0, 0, 0, 0, 2, 96, 10, 183, 36, 2},
+        {"上", 3, "T001", 'L', 0, 0, 0, 0, 2, 100, 10, 179, 36, 2},        // a text item is not widened
+        {"上", 3, "0002", 'C', 23, 2, 5, 0, 2, 96, 2, 183, 28, 2},          // ovals: u for each row beyond two
+        {"下", 4, "0001", 'L', 0, 0, 0, 0, 2, 96, 64, 183, 90, 2},
+        {"下", 4, "0002", 'C', 1, 2, 0, 0, 2, 96, 60, 183, 86, 2},          // check items widen sideways only
+        {"右", 2, "0001", 'L', 0, 0, 0, 1, 2, 188, 40, 220, 59, 1},         // a framed title one unit further
+        {"右", 2, "T002", 'L', 0, 0, 0, 0, 2, 180, 40, 212, 59, 1},
+    };
+    for (auto c : cases) {
+        int index = Add('X', c.edit, c.kind, 100, 40, 80, 20, c.caption);
+        CtlEntry &e = *CtlAt(index);
+        e.frameKind = 7;
+        strcpy(e.linkDb, c.area[0] == 'T' ? c.area : "");
+        e.checkBack = c.checkBack;
+        e.boxSize = c.boxSize;
+        e.perLine = c.perLine;
+        e.titleFrame = c.titleFrame;
+        int l, t, r, b, form;
+        std::string at = std::string(c.caption) + " " + std::to_string(c.kind) + c.area;
+        EXPECT_EQ(CtlTitleRect(index, &l, &t, &r, &b, &form), c.result) << at;
+        EXPECT_EQ(l, c.left) << at;
+        EXPECT_EQ(t, c.top) << at;
+        EXPECT_EQ(r, c.right) << at;
+        EXPECT_EQ(b, c.bottom) << at;
+        EXPECT_EQ(form, c.form) << at;
+    }
+}
+
 TEST_F(CtlPaintTest, DisplayTextCutsWithoutSplittingACharacter)
 {
     int field = Add('K', 'L', 1, 10, 10, 100, 20, "", 3);
