@@ -11,6 +11,7 @@
 #include "framework/ctl_mouse.h"
 #include "framework/fld.h"
 #include "framework/row_sel.h"
+#include "framework/scr.h"
 #include "framework/scr_edit.h"
 #include "framework/scr_slot.h"
 #include "framework/scrm.h"
@@ -148,7 +149,11 @@ static int CtlOnKeyDown(HWND window, int key)
         if (CtlGetLeaving() == CtlGetTarget())
             SendMessageA(window, WM_SETFOCUS, (WPARAM)key, 0);
     }
-    if (s.layoutEdit && CtlGetShift() && IsArrow(key)) {
+    if (s.layoutEdit && ScrIsRelvan() && (CtlGetShift() || CtlGetCtrl()) && IsArrow(key)) {
+        // RELVAN: Shift moves the ruled lines, Ctrl the fields.
+        int way = key == VK_RIGHT ? 1 : key == VK_LEFT ? 2 : key == VK_DOWN ? 3 : 4;
+        ScrShiftLayout(CtlGetShift() ? 1 : 0, way);
+    } else if (s.layoutEdit && CtlGetShift() && IsArrow(key)) {
         // The whole layout moves: fields (items) first, then the ruled lines.
         int way = key == VK_RIGHT ? 1 : key == VK_LEFT ? 2 : key == VK_DOWN ? 3 : 4;
         if (s.kind == SCR_KIND_SHEET) {

@@ -286,7 +286,7 @@ void ScrToggleEdit()
         s.layoutEdit = true;
         g_scrDrag = {0, -1, 0, 0, 0, 0, {}, {}, 0};   // nothing of a screen closed while it was on
         ScrHideCursorBars();
-        if (!IsSheet(s) && s.editBox)
+        if (!IsSheet(s) && s.editBox && !ScrIsRelvan())
             ShowWindow(s.editBox, SW_HIDE);
         CtlShowCandButton(0, CtlGetCurrent());
         if (ruler)
@@ -302,7 +302,7 @@ void ScrToggleEdit()
         g_scrDrag.kind = 0;
         g_scrDrag.control = -1;
         s.layoutEdit = false;
-        if (!IsSheet(s))
+        if (!IsSheet(s) && !ScrIsRelvan())
             FldSetFocus("/HOME");
         if (ruler)
             ruler->state = CTL_HIDDEN;
@@ -755,8 +755,9 @@ static int ScrShiftRows(int way)
     };
     std::vector<Row> rows;
     for (int rc = db_tfind(table, 0); rc == 0; rc = db_nread(table)) {
+        // RELVAN shifts the rows of return codes from 100 on as well.
         if (!sheet && (strcmp(db_getstr(table, "FLDLST"), "○") == 0 || strcmp(db_getstr(table, "FLDLOCK"), "＃") == 0 ||
-                       db_getint(table, "FLDRCD") >= 100))
+                       (db_getint(table, "FLDRCD") >= 100 && !ScrIsRelvan())))
             continue;
         rows.push_back({db_getstr(table, CodeColumn(s)), db_getint(table, columnX), db_getint(table, columnY)});
     }

@@ -8,6 +8,7 @@
 #include "framework/fld.h"
 #include "framework/lin.h"
 #include "framework/scr_edit.h"
+#include "framework/scr.h"
 #include "framework/scr_paint.h"
 #include "ocr/sht_state.h"
 #include "tests/framework/input_fixture.h"
@@ -41,6 +42,7 @@ protected:
     }
     void TearDown() override
     {
+        ScrSetRelvan(false);
         g_scrDrag.linesChanged = 0;
         CtlFocusTest::TearDown();
     }
@@ -309,6 +311,22 @@ TEST_F(ScrEditTest, ShiftArrowsMoveTheWholeLayout)
                                  "," + std::to_string(400 + S().charWidth) + "," +
                                  std::to_string(90 + S().rowPitch) + "/1");
     EXPECT_EQ(g_scrDrag.linesChanged, 1);
+    // RELVAN: Ctrl+arrow moves only the fields, Shift+arrow only the lines.
+    ScrSetRelvan(true);
+    column = E("NAME").column;
+    std::string line = Line(slot, 0);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageA(Edit(), WM_KEYDOWN, VK_RIGHT, 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(E("NAME").column, column + 1);
+    EXPECT_EQ(Line(slot, 0), line);
+    Press(VK_RIGHT, 1);
+    EXPECT_EQ(E("NAME").column, column + 1);
+    EXPECT_NE(Line(slot, 0), line);
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
@@ -486,4 +504,22 @@ TEST_F(SheetEditTest, ItemsSnapToTheGuidesAndShift)
     EXPECT_EQ(Item().x, column + 10);
     EXPECT_EQ(Stored("Ｘ座標"), std::to_string(column + 10));
     EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// Balloon texts break at a single-byte "|" only: the trail byte of "ポ" is the same byte and does not break.
+// Choice lists measure their longest comma item, the last one included.
+TEST(ScrEditTextTest, BalloonLinesAndLongestItems)
+{
+    struct Case {
+        const char *text;
+        int longest, lines;
+    } balloons[] = {{"行1|行2", 3, 2}, {"abc", 3, 1}, {"ポイント|ab", 8, 2}, {"a||b", 1, 3}};
+    for (const Case &c : balloons) {
+        int lines = 0;
+        EXPECT_EQ(HlpBalloonText(nullptr, c.text, 8, &lines), c.longest) << c.text;
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+    EXPECT_EQ(StrLongestItem("はい,いいえ,X"), 6);
+    EXPECT_EQ(StrLongestItem("a,bb,ccc"), 3);
+    EXPECT_EQ(StrLongestItem(""), 0);
 }
