@@ -2,6 +2,7 @@
 // screens (data/screens/INPUT.sql) painted by the framework windows on WM_PAINT under X, captured from the
 // window and probed at chosen points. Each capture is also
 // written as shot_NAME.bmp in the test's folder, to be looked at.
+#include "db/db.h"
 #include "entry/cad.h"
 #include "framework/ctl.h"
 #include "framework/img.h"
@@ -13,6 +14,7 @@
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
 #include "ocr/sht_state.h"
+#include "tests/framework/drw_canvas.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
@@ -35,16 +37,12 @@ struct Capture {
     }
 };
 
-static Capture CaptureWindow(HWND window, const char *shot)
+// The pixels of a device context, also written as a BMP file to look at.
+static Capture CaptureDC(HDC dc, int width, int height, const char *shot)
 {
     Capture c;
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-    RECT client;
-    GetClientRect(window, &client);
-    c.width = client.right;
-    c.height = client.bottom;
-    HDC dc = GetDC(window);
+    c.width = width;
+    c.height = height;
     HDC memory = CreateCompatibleDC(dc);
     BITMAPINFO info = {};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), c.width, c.height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
@@ -66,7 +64,36 @@ static Capture CaptureWindow(HWND window, const char *shot)
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
+    return c;
+}
+
+// The client area of a window painted on WM_PAINT, as it shows on the screen.
+static Capture CaptureWindow(HWND window, const char *shot)
+{
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    RECT client;
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    Capture c = CaptureDC(dc, client.right, client.bottom, shot);
     ReleaseDC(window, dc);
+    return c;
+}
+
+// A window that does not show on the screen (the sheet window inside the hidden reading window) painted
+// by the screen painter on white, at the size of its client area.
+static Capture PaintOffScreen(HWND window, int slot, const char *shot)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    DrwCanvas canvas;
+    canvas.Open(client.right, client.bottom);
+    int painting = g_drw.paintSlot;
+    g_drw.paintSlot = slot;
+    ScrPaint(window, slot);
+    Capture c = CaptureDC(canvas.dc(), client.right, client.bottom, shot);
+    canvas.Close();
+    g_drw.paintSlot = painting;
     return c;
 }
 
@@ -87,7 +114,7 @@ protected:
         GetCurrentDirectoryA(sizeof saved, saved);
         std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
         std::string folder = TestFolder("scr_paint_run");
-        for (const char *file : {"PAINT.mdb", "INPUT.mdb", "TESKDATA.SPC"})
+        for (const char *file : {"PAINT.mdb", "INPUT.mdb", "SHEET.mdb", "TESKDATA.SPC"})
             ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
         ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
         SetCurrentDirectoryA(folder.c_str());
@@ -371,5 +398,40 @@ TEST_F(ScrPaintTest, SheetLinesComeBackFromTeskLin)
     EXPECT_EQ(c.At(320, 150), RGB(0, 0, 0));
     EXPECT_EQ(c.At(100, 240), RGB(0, 255, 0));
     EXPECT_NE(c.At(100, 80), RGB(0, 0, 0));   // style C came back, still not painted
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(ScrPaintTest, SheetOpenedByNamePaintsItsLinesFromTeskLin)
+{
+    // The data database holds lines of two sheets; the sheet window shows those of the current OCR code.
+    char here[MAX_PATH];
+    GetCurrentDirectoryA(sizeof here, here);
+    snprintf(g_shtDataFolder, sizeof g_shtDataFolder, "%s", here);
+    snprintf(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");
+    g_shtGeometry = {};
+    g_shtGeometry.pageWidth = g_shtGeometry.contentWidth = 400;
+    g_shtGeometry.pageHeight = g_shtGeometry.contentHeight = 300;
+    g_shtGeometry.rowPitch = 20;
+    g_shtGeometry.charWidth = 8;
+    int lines = db_open(here, "SHTDATA", "TESK_LIN", DB_KIND_JET, "TESKDATA", "TESK_LIN", "");
+    ASSERT_GT(lines, 0) << Boxes();
+    ASSERT_EQ(db_exec(lines, "insert into TESK_LIN values ('0001', '001', 'L', 2, 20, 40, 300, 40), "
+                             "('0001', '002', 'L', 1, 150, 60, 150, 250), ('0001', '003', 'L', 99, 40, 150, 280, 240), "
+                             "('0002', '001', 'L', 3, 20, 100, 300, 100)"),
+              0)
+        << Boxes();
+    db_close(lines);
+    ASSERT_EQ(ScrOpenByName("", "SHEET", "SHEET1", -1, -10, ""), 0) << Boxes();
+    int slot = ScrSlotOfWindow(ScrWindow(SCRW_OCR));
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(ScrSlotAt(slot)->lineCount, 3);
+    Capture c = PaintOffScreen(ScrWindow(SCRW_OCR), slot, "..\\shot_sheet.bmp");
+    g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+    g_shtGeometry = {};
+    EXPECT_EQ(c.At(100, 40), RGB(0, 0, 0));
+    EXPECT_EQ(c.At(100, 39), RGB(0, 0, 0));   // size 2: twice
+    EXPECT_EQ(c.At(150, 200), RGB(0, 0, 0));
+    EXPECT_EQ(c.At(100, 150), RGB(0, 255, 0));   // the cut-out frame
+    EXPECT_NE(c.At(100, 100), RGB(0, 0, 0));      // another sheet's line
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
