@@ -355,3 +355,14 @@ TEST_F(CtlPaintTest, FullWidthVerticalTextConvertsHalfWidthKana)
     EXPECT_GT(Count(222, 22, 258, 168, DrwColorRgb(23)), 4000);
     EXPECT_EQ(Count(222, 22, 258, 168, RGB(0, 0, 0)), 0);
 }
+
+TEST_F(CtlPaintTest, UnknownFaceAndColourNumbersStillShowTheText)
+{
+    // A face number outside the five faces gets the system's font; an unknown colour number is black.
+    int field = Add('X', 'L', 1, 20, 20, 200, 24);
+    CtlAt(field)->bold = 9;
+    CtlAt(field)->textColour = 77;
+    CtlAt(field)->backColour = 7;
+    DrwControl(field, "文字");
+    EXPECT_GT(Count(21, 21, 218, 42, RGB(0, 0, 0)), 20);
+}
