@@ -41,7 +41,7 @@ static int CaptionFirstLine(const char *caption)
 static void SheetTitleRect(const CtlEntry &e, int g, int &l, int &t, int &r, int &b, int &f)
 {
     int u = g_shtGridUnit, s = e.charSize, length = CaptionFirstLine(e.caption);
-    bool text = e.linkDb[0] == 'T', check = e.edit == 'C', inBox = e.checkBack == 23 || e.checkBack == 24;
+    bool text = e.fldCode[0] == 'T', check = e.edit == 'C', inBox = e.checkBack == 23 || e.checkBack == 24;
     int side = text ? 0 : check && inBox ? u * e.boxSize / 2 : u;
     int below = text || check ? 0 : u;
     int rows = e.perLine < 1 ? 3 : e.perLine;

@@ -131,7 +131,7 @@ TEST_F(CtlPaintTest, SheetItemTitlesStandOutsideTheWidenedBox)
         int index = Add('X', c.edit, c.kind, 100, 40, 80, 20, c.caption);
         CtlEntry &e = *CtlAt(index);
         e.frameKind = 7;
-        strcpy(e.linkDb, c.area[0] == 'T' ? c.area : "");
+        strcpy(e.fldCode, c.area);
         e.checkBack = c.checkBack;
         e.boxSize = c.boxSize;
         e.perLine = c.perLine;
