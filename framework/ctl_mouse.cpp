@@ -386,10 +386,11 @@ static int CtlLayoutPick(const ScrSlot &s, int index, const CtlEntry &e, bool sh
         return 1;
     bool fixed = index == s.ruler || e.keyButton != 0 || e.kind == CTL_KIND_MESSAGE;
     int x = fixed ? s_pointer.clientX : s_pointer.x, y = fixed ? s_pointer.clientY : s_pointer.y;
-    RECT box;
-    CtlHitRect(index, (int *)&box.left, (int *)&box.top, (int *)&box.right, (int *)&box.bottom);
-    if (x < box.left || x > box.right || y < box.top || y > box.bottom)
+    int l, t, r, b;
+    CtlHitRect(index, &l, &t, &r, &b);
+    if (x < l || x > r || y < t || y > b)
         return 1;
+    RECT box = {l, t, r, b};
     if (e.kind == CTL_KIND_MESSAGE || e.keyButton != 0)
         return -3;
     if (s_pointer.clientY <= s.topBand)
