@@ -5,7 +5,9 @@
 #include "framework/ctl.h"
 #include "framework/ctl_keys.h"
 #include "framework/img.h"
+#include "framework/lin.h"
 #include "framework/scr.h"
+#include "framework/scr_edit.h"
 #include "framework/scr_slot.h"
 #include "ocr/sht_state.h"
 #include <cstring>
@@ -159,6 +161,10 @@ static void ScrAddStandardControls(ScrSlot &s, int stdMode)
         s.cbbox = CtlAddStandard("CBBOX", -50, -50, 0, 2, 'B', 8, 131);
     if (stdMode == -1)
         return;
+    if (sheet) {
+        g_scrDrag.control = -1;   // a sheet built again starts with nothing picked
+        LinSetPicked(-1, -1);
+    }
     if (!sheet) {
         int band = s.topBand, pitch = s.rowPitch > 0 ? s.rowPitch : 1, cw = s.charWidth > 0 ? s.charWidth : 1;
         int columns = ScrScreenWidth() / cw;

@@ -8,6 +8,7 @@
 #include "framework/fkey.h"
 #include "framework/fld_build.h"
 #include "framework/scr.h"
+#include "framework/scr_edit.h"
 #include "framework/scr_def.h"
 #include "framework/scr_open.h"
 #include "framework/scr_slot.h"
@@ -260,7 +261,9 @@ TEST_F(SheetOpenTest, TheReadingStatesPlaceTheSheetHidden)
     } cases[] = {{0, true, 400}, {2, false, 400}, {3, false, 0}};
     for (auto &c : cases) {
         g_shtGeometry.readState = c.state;
+        g_scrDrag.control = 7;   // a pick left from an earlier sheet
         ASSERT_EQ(Open(), 0) << c.state << Boxes();
+        EXPECT_EQ(g_scrDrag.control, -1);
         HWND sheet = ScrWindow(SCRW_OCR);
         RECT r;
         GetWindowRect(sheet, &r);
