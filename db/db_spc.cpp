@@ -1,4 +1,4 @@
-// Table definition files (.SPC, .IDX): definition slots with their fields, key lists and spec kinds.
+// Table definition files (.SPC, .IDX): definition slots with their fields, key lists and database kinds.
 // Fills slots of state 1 and the key lists of every slot; has its own comma tokenizer instance.
 #include "common/csv.h"
 #include "common/fil.h"
