@@ -33,6 +33,7 @@ struct CtlEntry {
     unsigned char printFlag;
     signed char frameKind;
     unsigned char keyButton;
+    unsigned char rowKeyOff;    // 1 while row selection keeps this function-key button disabled
     char fldCode[CTL_FLDCODE_SIZE];
     char defName[CTL_DEFNAME_SIZE];
     char join[CTL_JOIN_SIZE];

@@ -53,7 +53,7 @@ int CtlInvalidate(int index)
 }
 
 // The keys a row mode disabled are enabled again when it ends; one the screen itself disabled stays so.
-static bool s_keyOff[SCR_CONTROLS];
+// The mark lives in the entry, so it moves with the run and a new control starts without it.
 
 void ScrRowKeysState()
 {
@@ -65,10 +65,10 @@ void ScrRowKeysState()
             continue;
         if (s.rowSelectMode && e.state == CTL_ENABLED) {
             e.state = CTL_DISABLED;
-            s_keyOff[i] = true;
-        } else if (!s.rowSelectMode && s_keyOff[i]) {
+            e.rowKeyOff = 1;
+        } else if (!s.rowSelectMode && e.rowKeyOff) {
             e.state = CTL_ENABLED;
-            s_keyOff[i] = false;
+            e.rowKeyOff = 0;
         }
         CtlInvalidate(i);
     }

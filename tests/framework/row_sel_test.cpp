@@ -77,3 +77,18 @@ TEST_F(RowSelTest, KeysOfTheBarFollowTheMode)
     EXPECT_EQ(RecorderBoxes()[0].text, "スクリーン編集モードです。");
     ScrSlotAt(slot)->layoutEdit = false;
 }
+
+TEST_F(RowSelTest, AScreenClosedInRowModeLeavesNoMarkOnTheNextOnesKeys)
+{
+    ScrSetRowMode(1);
+    ScrClose(slot);
+    ASSERT_EQ(ScrOpenByName("", "INPUT", screen, -1, -1, ""), 0);
+    slot = ScrCurrentSlot();
+    // The new screen disables F5 itself; a row mode on and off must leave it so.
+    CtlAt(CtlFindByCode(VK_F5))->state = CTL_DISABLED;
+    int f11 = KeyState(VK_F11);
+    ScrSetRowMode(1);
+    ScrSetRowMode(0);
+    EXPECT_EQ(KeyState(VK_F5), CTL_DISABLED);
+    EXPECT_EQ(KeyState(VK_F11), f11);
+}
