@@ -326,9 +326,10 @@ int ShtOpenFld()
 int ShtOpenFldBoth() { return ShtOpenFldWhere("\"ＯＣＲコード\" in ('0001','0002')"); }
 
 // The repairs of an old row, made in the record buffer; true when the row changed.
-static bool ShtRepairRow(int t)
+static bool ShtRepairRow(int t, bool &oldTextItem)
 {
     bool changed = false;
+    oldTextItem = false;
     char edit[FLD_TEXT_SIZE], back[FLD_TEXT_SIZE], frame[FLD_TEXT_SIZE];
     Get(edit, sizeof edit, t, "編集");
     Get(back, sizeof back, t, "背景色");
@@ -358,6 +359,7 @@ static bool ShtRepairRow(int t)
     char titlePos[FLD_TEXT_SIZE];
     Get(titlePos, sizeof titlePos, t, "タイトル位置");
     if (strcmp(titlePos, "TX") == 0) {   // an old text item
+        oldTextItem = true;
         db_setstr(t, "タイトル位置", "");
         db_setint(t, "横幅", 0);
         db_setint(t, "高さ", 0);
@@ -397,7 +399,8 @@ void ShtReadFldRow()
 {
     int t = s_sheetTable;
     FldDef &f = g_fldDef;
-    if (ShtRepairRow(t))
+    bool oldTextItem;
+    if (ShtRepairRow(t, oldTextItem))
         db_rewrite(t);   // the next read finds the row repaired
     Get(f.code, sizeof f.code, t, "領域コード");
     Get(f.name, sizeof f.name, t, "領域名");
@@ -407,6 +410,8 @@ void ShtReadFldRow()
     StrCopy(f.textColour, sizeof f.textColour, "黒");
     StrCopy(f.backColour, sizeof f.backColour, "白");
     Get(f.titlePos, sizeof f.titlePos, t, "タイトル位置");
+    if (oldTextItem)
+        StrCopy(f.titlePos, sizeof f.titlePos, "TX");   // this read still sees the old word
     Get(f.validChars, sizeof f.validChars, t, "有効文字種");
     f.boxLength = db_getint(t, "文字数");
     f.inputWidth = f.boxLength;
