@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 
-double BenchNow();   // seconds
+double BenchNow(); // seconds
 // A bare ODBC connection to the benchmark's file, beside the layer: its statement, or null after a line on stderr.
 struct BenchConnection {
     void *env, *dbc, *stmt;

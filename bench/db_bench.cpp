@@ -72,7 +72,7 @@ int main(int argc, char **argv)
 
     long layerRows = 0, bareRows = 0;
     double layer = 1e9, bare = 1e9;
-    for (int run = 0; run < 3; run++) {   // best of three: the first run also warms the file cache
+    for (int run = 0; run < 3; run++) { // best of three: the first run also warms the file cache
         double t = LayerRead(h, &layerRows);
         if (t < layer)
             layer = t;

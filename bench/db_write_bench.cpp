@@ -82,7 +82,7 @@ int main(int argc, char **argv)
         return 1;
 
     double layer = 1e9, bare = 1e9;
-    for (int run = 0; run < 3; run++) {   // best of three, each on an emptied table
+    for (int run = 0; run < 3; run++) { // best of three, each on an emptied table
         db_exec(h, "delete from BENCH");
         double t = LayerWrite(h, rows, 0);
         if (t >= 0 && t < layer)

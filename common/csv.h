@@ -3,9 +3,9 @@
 
 // One tokenizer instance. Modules that scan a line while calling code that scans another keep their own.
 struct CsvScanner {
-    int position = 0;    // index of the next byte to read in the line
-    int count = 0;       // fields already returned from the current line
-    int limit = 1000;    // fields taken from one line at most (CSV_FIELD_LIMIT)
+    int position = 0; // index of the next byte to read in the line
+    int count = 0;    // fields already returned from the current line
+    int limit = 1000; // fields taken from one line at most (CSV_FIELD_LIMIT)
 };
 
 // Copies the next field (at most maximum bytes, plus the zero) into dest. Returns the position after the

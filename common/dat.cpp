@@ -7,7 +7,7 @@
 
 static const char *const WEEKDAY_NAMES[7] = {"日", "月", "火", "水", "木", "金", "土"};
 static const int DAYS_IN_MONTH[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int DAT_MAX_STEPS = 30000;   // DatDaysBetween gives up here
+constexpr int DAT_MAX_STEPS = 30000; // DatDaysBetween gives up here
 
 static void DatFormat(char *dest, int year, int month, int day)
 {
@@ -31,20 +31,28 @@ void DatNowTime(char *dest)
 int DatPart(const char *date, int type)
 {
     switch (type) {
-    case 1: return StrMidInt(date, 1, 4);
-    case 2: return StrMidInt(date, 6, 2);
-    case 3: return StrMidInt(date, 9, 2);
-    default: return 0;
+    case 1:
+        return StrMidInt(date, 1, 4);
+    case 2:
+        return StrMidInt(date, 6, 2);
+    case 3:
+        return StrMidInt(date, 9, 2);
+    default:
+        return 0;
     }
 }
 
 int DatAmPmPart(const char *text, int type)
 {
     switch (type) {
-    case 1: return strncmp(text, "AM", 2) == 0 ? 1 : strncmp(text, "PM", 2) == 0 ? 2 : 0;
-    case 2: return StrMidInt(text, 4, 2);
-    case 3: return StrMidInt(text, 7, 2);
-    default: return 0;
+    case 1:
+        return strncmp(text, "AM", 2) == 0 ? 1 : strncmp(text, "PM", 2) == 0 ? 2 : 0;
+    case 2:
+        return StrMidInt(text, 4, 2);
+    case 3:
+        return StrMidInt(text, 7, 2);
+    default:
+        return 0;
     }
 }
 
@@ -59,7 +67,7 @@ int DatWeekday(char *dest, int year, int month, int day)
         y--;
     }
     int h = (day + (13 * m + 8) / 5 + y + y / 4 - y / 100 + y / 400) % 7;
-    h = (h + 7) % 7;   // a malformed month must not index before the table
+    h = (h + 7) % 7; // a malformed month must not index before the table
     strcpy(dest, WEEKDAY_NAMES[h]);
     return h + 1;
 }

@@ -2,7 +2,7 @@
 // least 11 bytes, of times 6.
 #pragma once
 
-constexpr int DAT_TEXT_SIZE = 11;   // "%04d/%02d/%02d" and its zero
+constexpr int DAT_TEXT_SIZE = 11; // "%04d/%02d/%02d" and its zero
 
 void DatToday(char *dest);
 void DatNowTime(char *dest);

@@ -20,7 +20,7 @@ static int FilFindSep(const char *path, const char *seps, bool last)
     int length = (int)strlen(path);
     for (int i = 0; i < length; i++) {
         if (StrIsLead((unsigned char)path[i]) && path[i + 1]) {
-            i++;   // step over the whole double-byte character
+            i++; // step over the whole double-byte character
             continue;
         }
         if (strchr(seps, path[i])) {

@@ -3,17 +3,17 @@
 #pragma once
 #include <windows.h>
 
-void FilDir(char *dest, const char *path);          // before the last backslash
-void FilTopFolder(char *dest, const char *path);    // up to the second backslash
-int FilName(char *dest, const char *path);          // after the last backslash or ':'; -1 for ""
-void FilTitle(char *dest, const char *path);        // name without extension; '#' separates too
-void FilExt(char *dest, const char *path);          // after the last '.'
+void FilDir(char *dest, const char *path);       // before the last backslash
+void FilTopFolder(char *dest, const char *path); // up to the second backslash
+int FilName(char *dest, const char *path);       // after the last backslash or ':'; -1 for ""
+void FilTitle(char *dest, const char *path);     // name without extension; '#' separates too
+void FilExt(char *dest, const char *path);       // after the last '.'
 void FilExtUpper(char *dest, const char *path);
-int FilPathSegment(char *dest, const char *path);   // between the first and second '#' or backslash
+int FilPathSegment(char *dest, const char *path); // between the first and second '#' or backslash
 char FilCurrentDrive();
-void FilCurrentDir(char *dest);                     // at most 127 characters
+void FilCurrentDir(char *dest); // at most 127 characters
 
-int FilExists(const char *path);                    // 0 when something matches (wildcards allowed)
+int FilExists(const char *path); // 0 when something matches (wildcards allowed)
 int FilProbe(const char *path);
 int FilMakeDir(const char *folder);
 int FilMakePath(const char *folder);

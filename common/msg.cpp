@@ -21,10 +21,18 @@ static int MsgShow(MsgKind kind, const char *caption, const char *format, va_lis
 
     UINT style = 0;
     switch (kind) {
-    case MSG_INFO: style = s_topmost | MB_ICONINFORMATION | MB_OK; break;
-    case MSG_ERROR: style = s_topmost | MB_ICONERROR | MB_OK; break;
-    case MSG_YESNO: style = s_topmost | MB_ICONQUESTION | MB_YESNO; break;
-    case MSG_YESNO_QUIET: style = MB_TOPMOST | MB_ICONQUESTION | MB_YESNO; break;
+    case MSG_INFO:
+        style = s_topmost | MB_ICONINFORMATION | MB_OK;
+        break;
+    case MSG_ERROR:
+        style = s_topmost | MB_ICONERROR | MB_OK;
+        break;
+    case MSG_YESNO:
+        style = s_topmost | MB_ICONQUESTION | MB_YESNO;
+        break;
+    case MSG_YESNO_QUIET:
+        style = MB_TOPMOST | MB_ICONQUESTION | MB_YESNO;
+        break;
     }
     if (kind == MSG_ERROR)
         MessageBeep(MB_ICONERROR);

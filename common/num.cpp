@@ -12,8 +12,8 @@
 static char s_text[NUM_TEXT_SIZE];
 static char s_thousands[NUM_THOUSANDS_SIZE];
 
-static const char SYMBOL_STAR[] = "＊";   // code -1
-static const char SYMBOL_DASH[] = "－";   // code -2
+static const char SYMBOL_STAR[] = "＊"; // code -1
+static const char SYMBOL_DASH[] = "－"; // code -2
 
 double NumRound(double value, int decimals)
 {
@@ -67,7 +67,7 @@ const char *NumDoubleText(double value, int width, int decimals)
         snprintf(s_text, sizeof s_text, "%*.*f", NumWidth(width), decimals, NumRound(value, decimals));
         return NumFitOrStars(width);
     }
-    int code = (int)value;   // toward zero: -1, -2 or 0
+    int code = (int)value; // toward zero: -1, -2 or 0
     return NumAligned(code == -1 ? SYMBOL_STAR : code == -2 ? SYMBOL_DASH : "", width);
 }
 
@@ -87,13 +87,20 @@ int NumParseCell(char typeLetter, const char *text)
     const char *t = work.c_str();
     bool dash = strcmp(t, SYMBOL_DASH) == 0;
     switch (typeLetter) {
-    case 't': return NumSymbolCode(t);
-    case 'h': return dash ? -2 : strcmp(t, SYMBOL_STAR) == 0 ? -1 : NUM_NO_SYMBOL;
-    case 'j': return dash ? 9999 : NUM_NO_SYMBOL;
-    case '-': return dash ? 0 : NUM_NO_SYMBOL;
-    case 'b': return t[0] == '\0' ? 0 : NUM_NO_SYMBOL;
-    case 'f': return strcmp(t, "○") == 0 ? 0 : strcmp(t, "×") == 0 ? -1 : NUM_NO_SYMBOL;
-    default: return NUM_NO_SYMBOL;
+    case 't':
+        return NumSymbolCode(t);
+    case 'h':
+        return dash ? -2 : strcmp(t, SYMBOL_STAR) == 0 ? -1 : NUM_NO_SYMBOL;
+    case 'j':
+        return dash ? 9999 : NUM_NO_SYMBOL;
+    case '-':
+        return dash ? 0 : NUM_NO_SYMBOL;
+    case 'b':
+        return t[0] == '\0' ? 0 : NUM_NO_SYMBOL;
+    case 'f':
+        return strcmp(t, "○") == 0 ? 0 : strcmp(t, "×") == 0 ? -1 : NUM_NO_SYMBOL;
+    default:
+        return NUM_NO_SYMBOL;
     }
 }
 

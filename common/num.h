@@ -2,7 +2,7 @@
 // Texts come back in a shared buffer, valid until the next call of any of these functions.
 #pragma once
 
-constexpr int NUM_NO_SYMBOL = -9999;   // the text is no cell symbol
+constexpr int NUM_NO_SYMBOL = -9999; // the text is no cell symbol
 
 double NumRound(double value, int decimals);
 const char *NumIntText(int value, int width);

@@ -8,7 +8,7 @@ static bool s_open = false;
 int SndStop()
 {
     if (!s_open)
-        return 0;   // nothing to close
+        return 0; // nothing to close
     MCIERROR result = mciSendCommandA(s_device, MCI_CLOSE, 0, 0);
     s_open = false;
     return (int)result;

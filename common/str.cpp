@@ -7,7 +7,7 @@
 #include <cstring>
 
 static char s_skipWork[STR_SKIP_SIZE];
-static int s_pieceEnd;   // where the next line piece starts
+static int s_pieceEnd; // where the next line piece starts
 
 bool StrIsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool StrIsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
@@ -100,7 +100,7 @@ int StrNextLinePiece(int start, int width, char *out, const char *text)
         if (StrByteKind(text, start + count) == 1)
             count--;
         if (count == 0)
-            count = 2;   // a width of one byte still moves on: the whole character goes
+            count = 2; // a width of one byte still moves on: the whole character goes
 
         last = text[start + count] == '\0';
     }
@@ -322,7 +322,7 @@ void StrRightAlign(char *text, int width)
     int pad = width - length;
     if (pad < 0)
         pad = 0;
-    if (pad > STR_ALIGN_SIZE - 1 - length)   // the result must fit the local buffer
+    if (pad > STR_ALIGN_SIZE - 1 - length) // the result must fit the local buffer
         return;
     memset(work, ' ', pad);
     memcpy(work + pad, text, length + 1);
@@ -348,7 +348,7 @@ std::string StrFromWide(const wchar_t *text, int length)
     std::string narrow(n, '\0');
     WideCharToMultiByte(932, 0, text, length, &narrow[0], n, nullptr, nullptr);
     if (length < 0)
-        narrow.resize(n - 1);   // drop the terminator counted with length -1
+        narrow.resize(n - 1); // drop the terminator counted with length -1
     return narrow;
 }
 
@@ -356,10 +356,12 @@ std::string StrFromWide(const wchar_t *text, int length)
 // index-aligned with its half-width byte. Digits, letters and signs; katakana and the sound marks; symbols,
 // where △ and 〒 stand as a second and third '*' (so '*' gives ＊) and ○ and × as 'o' and 'x' after the
 // letters (so those give ｏ and ｘ).
-static const char STR_WIDE_ALNUM[] = "　０１２３４５６７８９－＋．，ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
-                                     "ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ";
+static const char STR_WIDE_ALNUM[] =
+    "　０１２３４５６７８９－＋．，ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
+    "ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ";
 static const char STR_HALF_ALNUM[] = " 0123456789-+.,ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-static const char STR_WIDE_KANA[] = "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンー゛゜";
+static const char STR_WIDE_KANA[] =
+    "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンー゛゜";
 static const char STR_HALF_KANA[] = "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝｰﾞﾟ";
 static const char STR_WIDE_SIGNS[] = "＊：；？！／（）［］「」＝＜＞＄％＃＆＠＾・＊＿○×△〒”￥";
 static const char STR_HALF_SIGNS[] = "*:;?!/()[]｢｣=<>$%#&@^･*_ox**\"\\";

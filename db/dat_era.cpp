@@ -25,11 +25,21 @@ int DatTodayText(int table, int type, char *dest)
     snprintf(era, sizeof era, "%s%2d年%2d月%2d日", eraName, eraYear, now.wMonth, now.wDay);
 
     switch (type) {
-    case 1: snprintf(dest, DAT_DISPLAY_SIZE, "%s", western); break;
-    case 2: snprintf(dest, DAT_DISPLAY_SIZE, "%s", era); break;
-    case 3: snprintf(dest, DAT_DISPLAY_SIZE, "%s (%s)", western, era); break;
-    case 4: snprintf(dest, DAT_DISPLAY_SIZE, "%s (%s)", era, western); break;
-    default: snprintf(dest, DAT_DISPLAY_SIZE, "%04d/%2d/%2d", now.wYear, now.wMonth, now.wDay); break;
+    case 1:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%s", western);
+        break;
+    case 2:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%s", era);
+        break;
+    case 3:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%s (%s)", western, era);
+        break;
+    case 4:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%s (%s)", era, western);
+        break;
+    default:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%04d/%2d/%2d", now.wYear, now.wMonth, now.wDay);
+        break;
     }
     return 0;
 }

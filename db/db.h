@@ -17,7 +17,7 @@ void db_term();
 int db_readini();
 
 void db_setdbmap(const char *name, const char *replacement);
-void db_getdbmap(char *name, char *replacement);   // each at least 128 bytes
+void db_getdbmap(char *name, char *replacement); // each at least 128 bytes
 void db_setruddb(const char *name);
 void db_setomrdb(const char *name);
 void db_setomrdb2(const char *name);
@@ -28,8 +28,8 @@ int db_getdefkind();
 void db_setserver(int kind, int version, const char *server);
 void db_setdevices(const char *dataDevice, const char *logDevice);
 void db_setlogin(const char *user, const char *password);
-void db_getlogin(char *server, char *user, char *password);   // each at least 128 bytes
-void db_getuse(char *text);                                   // at least 128 bytes
+void db_getlogin(char *server, char *user, char *password); // each at least 128 bytes
+void db_getuse(char *text);                                 // at least 128 bytes
 void db_dblibinit();
 void db_dblibready();
 // Display and behaviour flags read by other subsystems.
@@ -46,11 +46,11 @@ int db_attach(int handle, const char *folder, const char *database, const char *
 int db_drvconnect(int handle, const char *folder);
 void db_chkdsn(int handle, const char *folder, const char *path);
 int db_mkdatabase(int handle);
-void db_normdir(char *dest, const char *path);          // dest at least 128 bytes
+void db_normdir(char *dest, const char *path); // dest at least 128 bytes
 void db_defdir(char *dest, const char *drive, const char *name);
 int db_delfile(const char *path);
-const char *db_stripchr(const char *text, char ch);     // layer-wide buffer
-void db_dirslash(char *dest, const char *folder);       // dest at least 128 bytes
+const char *db_stripchr(const char *text, char ch); // layer-wide buffer
+void db_dirslash(char *dest, const char *folder);   // dest at least 128 bytes
 
 // ---- SQL error reporting ----
 // 0 when the failure is to be ignored, -1 when it counts (its message shown).
@@ -63,13 +63,13 @@ int db_laststat();
 int SqlTblSet(const char *section, const char *name);
 int db_tblsetfile(int ignored, const char *path);
 int db_loadkeys(int handle, const char *folder, const char *section, const char *name);
-int db_keyfields(int handle, int key, char *fields, char *qualified);   // fields 61, qualified 512 bytes
+int db_keyfields(int handle, int key, char *fields, char *qualified); // fields 61, qualified 512 bytes
 const char *db_keyfld(int handle, char *name, int key);
 void db_lastitem(char *dest, const char *list);
 
 // ---- Table slots ----
-int db_open(const char *folder, const char *database, const char *table, int kind, const char *spc,
-            const char *section, const char *format, ...);
+int db_open(const char *folder, const char *database, const char *table, int kind, const char *spc, const char *section,
+            const char *format, ...);
 int db_openx(const char *folder, const char *database, const char *table, int kind, const char *spc,
              const char *section, const char *format, ...);
 int db_opendflt(const char *database, const char *table, const char *format, ...);
@@ -94,7 +94,7 @@ int db_ksearch(int handle, const char *value, int key);
 int db_wsearch(int handle, const char *condition, const char *fields);
 int db_nread(int handle);
 int db_pread(int handle);
-int db_fetch(int handle, int direction);   // 1 next, 2 first, 3 last, 4 prior
+int db_fetch(int handle, int direction); // 1 next, 2 first, 3 last, 4 prior
 int db_keyorder(int handle, int ignored, int key);
 int db_getpos(int handle);
 int db_keysort(int handle, int key);
@@ -110,7 +110,7 @@ int db_chkopen(int handle);
 int db_isopen(int handle);
 int db_lastdir();
 int db_slotbyalias(const char *alias);
-int db_tblname(int handle, char *name);    // name at least 128 bytes
+int db_tblname(int handle, char *name); // name at least 128 bytes
 int db_tblname2(int handle, char *name);
 void db_setslotflag(int handle, int value);
 void db_setslotword(int handle, int value);
@@ -126,11 +126,11 @@ int db_freeslot(int handle);
 int db_dropsql(int handle, const char *table);
 int db_droptbl(const char *folder, const char *database, const char *table);
 int db_droptblk(const char *folder, const char *database, const char *table, int kind);
-int db_colpos(int handle, const char *name);   // 1-based column number, or -1
+int db_colpos(int handle, const char *name); // 1-based column number, or -1
 int db_altertext(int handle, const char *name, int width);
 int db_altercol(int handle, const char *name, int type, int width);
 int db_addcol(int handle, int type, const char *name, int width);
-int db_addcolx(int handle, int type, const char *name, int width);   // -1 when the column exists
+int db_addcolx(int handle, int type, const char *name, int width); // -1 when the column exists
 int db_dropcol(int handle, const char *name);
 int db_verify(int handle);
 int db_mkview(const char *database, int drop, const char *format, ...);
@@ -138,7 +138,7 @@ int db_mkview(const char *database, int drop, const char *format, ...);
 // ---- Writing: positioned on the slot's cursor (the record buffer keeps its values after a write) ----
 // Adds the record buffer as a row. -1 after the driver's diagnostic, then "“%s”に登録できません。".
 int db_write(int handle);
-int db_qwrite(int handle);        // the same, with the driver's diagnostic only
+int db_qwrite(int handle); // the same, with the driver's diagnostic only
 // Writes the record buffer over the current row; -1 after "テーブル“%s”への書き込みができません。".
 int db_rewrite(int handle);
 int db_qrewrite(int handle);
@@ -155,7 +155,7 @@ int db_commit(int handle);
 int db_rollback(int handle);
 
 // ---- Key scans: 0 on the row found; -1 with the record buffer cleared ----
-int db_keyscan(int mode, int handle, const char *value, int key);   // 1 =, 2 <, 3 >, 4 <=, 5 >=
+int db_keyscan(int mode, int handle, const char *value, int key); // 1 =, 2 <, 3 >, 4 <=, 5 >=
 int db_keyeq(int handle, const char *value, int key);
 int db_keylt(int handle, const char *value, int key);
 int db_keygt(int handle, const char *value, int key);
@@ -166,24 +166,24 @@ int db_lookup(int handleA, int key, int handleB, const char *name);
 int db_lastlookup();
 
 // ---- Fields by name: lookup, metadata ----
-int db_fldidx(int handle, const char *name);    // entry, or -1 after "フィールド“%s”は、テーブル“%s”に存在しません。"
+int db_fldidx(int handle, const char *name); // entry, or -1 after "フィールド“%s”は、テーブル“%s”に存在しません。"
 int db_fldidxn(int handle, const char *base, int element);
-int db_fldidxq(int handle, const char *name);   // entry or -1, no message
-int db_fldtype(int handle, const char *name);   // DbFieldType or -1, no message
+int db_fldidxq(int handle, const char *name); // entry or -1, no message
+int db_fldtype(int handle, const char *name); // DbFieldType or -1, no message
 int db_fldtypeq(int handle, const char *name);
 int db_fldlen(int handle, const char *name);
 int db_flddispw(int handle, const char *name);
 int db_fldflag(int handle, const char *name);
 int db_fldcountpfx(int handle, const char *prefix);
-int db_fldnames(int handle, char *names);                               // the number of fields
-int db_fldlist(int handle, char *names, char *types, char *widths);     // the number of fields
-int db_fldinfo(int handle, int n, char *name, int *width, int *type);   // 0, 1 outside the run
+int db_fldnames(int handle, char *names);                             // the number of fields
+int db_fldlist(int handle, char *names, char *types, char *widths);   // the number of fields
+int db_fldinfo(int handle, int n, char *name, int *width, int *type); // 0, 1 outside the run
 int db_fldcount(int handle);
-const char *db_fldname(int handle, int n);   // layer-wide buffer
+const char *db_fldname(int handle, int n); // layer-wide buffer
 int db_fldwidthn(int handle, int n);
 int db_fldtypen(int handle, int n);
 int db_slotkind(int handle);
-int db_splitlen(char *text);   // NAME(n) -> NAME, n; -2 for NAME(?); -1 otherwise
+int db_splitlen(char *text); // NAME(n) -> NAME, n; -2 for NAME(?); -1 otherwise
 
 // ---- Getters and setters by field name; the n twins name the element base + "%02d" (or "%03d") ----
 // An absent field shows the message and gives 0 (or "") and changes nothing. A getter or setter of
@@ -226,8 +226,8 @@ int db_copytbl(int source, int target);
 // ---- Table conversion (source opened without creation; log "<source>.cnv" in the current folder) ----
 int db_openconv(const char *folder, const char *database, const char *table, int kind, const char *spc,
                 const char *format, ...);
-void db_convfix(const char *name, const char *value);        // at most 5 pairs
-void db_convren(const char *target, const char *source);     // at most 20 pairs
+void db_convfix(const char *name, const char *value);    // at most 5 pairs
+void db_convren(const char *target, const char *source); // at most 20 pairs
 // Updates the target row of the same key or adds one, for every source row; 0, or -1 when the log
 // cannot be made or a write failed.
 int db_convert(int target, const char *targetKey, int source, const char *sourceKey);

@@ -232,11 +232,13 @@ int db_mkdatabase(int handle)
         answer = MsgYesNo("", "データベース“%s”を作成しますか？ 〔サーバー：%s〕", slot.database, g_dbSet.server);
         snprintf(g_dbScratch, DB_SQL_SIZE, "create database %s", name);
     } else {
-        answer = MsgYesNo("",
-                          "データベース“%s”を作成しますか？ 〔サーバー：%s〕\n\n（データサイズ：%dMB／ログサイズ：%dMB）\n\n〔ﾃﾞｰﾀﾍﾞｰｽ･ﾃﾞﾊﾞｲｽ=%s／ﾛｸﾞﾃﾞﾊﾞｲｽ=%s〕",
-                          slot.database, g_dbSet.server, size, size / 2, g_dbSet.dbsdev, g_dbSet.logdev);
-        snprintf(g_dbScratch, DB_SQL_SIZE, "create database %s on %s=%d log on %s=%d", name, g_dbSet.dbsdev,
-                 size, g_dbSet.logdev, size / 2);
+        answer = MsgYesNo(
+            "",
+            "データベース“%s”を作成しますか？ "
+            "〔サーバー：%s〕\n\n（データサイズ：%dMB／ログサイズ：%dMB）\n\n〔ﾃﾞｰﾀﾍﾞｰｽ･ﾃﾞﾊﾞｲｽ=%s／ﾛｸﾞﾃﾞﾊﾞｲｽ=%s〕",
+            slot.database, g_dbSet.server, size, size / 2, g_dbSet.dbsdev, g_dbSet.logdev);
+        snprintf(g_dbScratch, DB_SQL_SIZE, "create database %s on %s=%d log on %s=%d", name, g_dbSet.dbsdev, size,
+                 g_dbSet.logdev, size / 2);
     }
     if (answer != IDYES)
         return -1;
@@ -249,8 +251,7 @@ int db_mkdatabase(int handle)
         db_dropconn(slot);
     }
     SetCursor(previous);
-    if (db_serverstring(connect, sizeof connect, slot.database) != 0 ||
-        db_connectwith(handle, connect, "", &rc) != 0) {
+    if (db_serverstring(connect, sizeof connect, slot.database) != 0 || db_connectwith(handle, connect, "", &rc) != 0) {
         MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", slot.database, slot.database);
         return -1;
     }

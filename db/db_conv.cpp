@@ -52,7 +52,9 @@ static void db_convfield(int target, const char *to, const DbField &from)
 {
     const char *name = from.name + 2;
     switch (from.type) {
-    case DB_CHAR: db_setchr(target, to, ((const char *)from.value)[0]); break;
+    case DB_CHAR:
+        db_setchr(target, to, ((const char *)from.value)[0]);
+        break;
     case DB_TEXT: {
         const char *text = (const char *)from.value;
         if (strcmp(name, "NEN") == 0)
@@ -73,7 +75,9 @@ static void db_convfield(int target, const char *to, const DbField &from)
         }
         break;
     }
-    case DB_DOUBLE: db_setdbl(target, to, *(const double *)from.value); break;
+    case DB_DOUBLE:
+        db_setdbl(target, to, *(const double *)from.value);
+        break;
     }
 }
 
@@ -122,7 +126,7 @@ int db_convert(int target, const char *targetKey, int source, const char *source
         for (int i = 0; i < mapped; i++) {
             const DbField &from = g_dbFields[fromEntry[i]];
             if (from.type == DB_LONG)
-                continue;   // 32-bit fields are not converted
+                continue; // 32-bit fields are not converted
             db_convfield(target, toName[i], from);
             if (row == 1)
                 fprintf(log, "%c %-10s→%-10s\n", mark[i], from.name + 2, toName[i]);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-static char s_text[DB_FIELDTEXT_SIZE];   // db_tostr and db_getdisp
+static char s_text[DB_FIELDTEXT_SIZE]; // db_tostr and db_getdisp
 
 const char *db_tostr(int handle, const char *name)
 {
@@ -17,10 +17,18 @@ const char *db_tostr(int handle, const char *name)
         return s_text;
     const DbField &f = g_dbFields[e];
     switch (f.type) {
-    case DB_SHORT: snprintf(s_text, sizeof s_text, "%d", *(const short *)f.value); break;
-    case DB_DOUBLE: snprintf(s_text, sizeof s_text, "%f", *(const double *)f.value); break;
-    case DB_LONG: snprintf(s_text, sizeof s_text, "%d", *(const int *)f.value); break;
-    default: StrCopy(s_text, sizeof s_text, (const char *)f.value); break;
+    case DB_SHORT:
+        snprintf(s_text, sizeof s_text, "%d", *(const short *)f.value);
+        break;
+    case DB_DOUBLE:
+        snprintf(s_text, sizeof s_text, "%f", *(const double *)f.value);
+        break;
+    case DB_LONG:
+        snprintf(s_text, sizeof s_text, "%d", *(const int *)f.value);
+        break;
+    default:
+        StrCopy(s_text, sizeof s_text, (const char *)f.value);
+        break;
     }
     return s_text;
 }
@@ -44,11 +52,21 @@ const char *db_getdisp(int handle, const char *name)
     // Only text fields have a width; the others are written as wide as they are.
     int width = f.type == DB_TEXT && f.width < DB_FIELDTEXT_SIZE ? f.width : 0;
     switch (f.type) {
-    case DB_SHORT: snprintf(s_text, sizeof s_text, "%*d", width, *(const short *)f.value); break;
-    case DB_CHAR: snprintf(s_text, sizeof s_text, "%*.1s", width, (const char *)f.value); break;
-    case DB_DOUBLE: snprintf(s_text, sizeof s_text, "%*.*f", width, 0, *(const double *)f.value); break;
-    case DB_LONG: snprintf(s_text, sizeof s_text, "%*d", width, *(const int *)f.value); break;
-    default: snprintf(s_text, sizeof s_text, "%-*.*s", width, width, (const char *)f.value); break;
+    case DB_SHORT:
+        snprintf(s_text, sizeof s_text, "%*d", width, *(const short *)f.value);
+        break;
+    case DB_CHAR:
+        snprintf(s_text, sizeof s_text, "%*.1s", width, (const char *)f.value);
+        break;
+    case DB_DOUBLE:
+        snprintf(s_text, sizeof s_text, "%*.*f", width, 0, *(const double *)f.value);
+        break;
+    case DB_LONG:
+        snprintf(s_text, sizeof s_text, "%*d", width, *(const int *)f.value);
+        break;
+    default:
+        snprintf(s_text, sizeof s_text, "%-*.*s", width, width, (const char *)f.value);
+        break;
     }
     return s_text;
 }
@@ -62,10 +80,14 @@ int db_chkrange(int handle, const char *name, const char *value, const char *min
     auto compare = [&](const char *limit) -> int {
         switch (g_dbFields[e].type) {
         case DB_TEXT:
-        case DB_CHAR: return strcmp(value, limit);
-        case DB_SHORT: return (atoi(value) > atoi(limit)) - (atoi(value) < atoi(limit));
-        case DB_LONG: return (atol(value) > atol(limit)) - (atol(value) < atol(limit));
-        case DB_DOUBLE: return (atof(value) > atof(limit)) - (atof(value) < atof(limit));
+        case DB_CHAR:
+            return strcmp(value, limit);
+        case DB_SHORT:
+            return (atoi(value) > atoi(limit)) - (atoi(value) < atoi(limit));
+        case DB_LONG:
+            return (atol(value) > atol(limit)) - (atol(value) < atol(limit));
+        case DB_DOUBLE:
+            return (atof(value) > atof(limit)) - (atof(value) < atof(limit));
         }
         return 0;
     };
@@ -125,7 +147,7 @@ int db_copytbl(int source, int target)
 {
     if (!DbValid(source) || !DbValid(target))
         return -1;
-    static int map[DB_COPY_FIELDS][2];   // source entry, target entry
+    static int map[DB_COPY_FIELDS][2]; // source entry, target entry
     int mapped = 0;
     for (int e = g_dbSlots[source].first; e >= 1 && e <= g_dbSlots[source].last && mapped < DB_COPY_FIELDS; e++) {
         int t = db_fldidxq(target, g_dbFields[e].name + 2);

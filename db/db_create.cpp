@@ -19,11 +19,16 @@ int DbColumnType(char *dest, size_t size, int kind, int type, int width)
 {
     const bool jet = kind == DB_KIND_JET || kind == DB_KIND_ANYWHERE;
     switch (type) {
-    case DB_TEXT: return DbAppend(dest, size, "varchar(%d)", width > 0 ? width : 1);
-    case DB_CHAR: return DbAppend(dest, size, "varchar(1)");
-    case DB_SHORT: return DbAppend(dest, size, "smallint");
-    case DB_DOUBLE: return DbAppend(dest, size, "%s", jet ? "double" : "float");
-    case DB_LONG: return DbAppend(dest, size, "int");
+    case DB_TEXT:
+        return DbAppend(dest, size, "varchar(%d)", width > 0 ? width : 1);
+    case DB_CHAR:
+        return DbAppend(dest, size, "varchar(1)");
+    case DB_SHORT:
+        return DbAppend(dest, size, "smallint");
+    case DB_DOUBLE:
+        return DbAppend(dest, size, "%s", jet ? "double" : "float");
+    case DB_LONG:
+        return DbAppend(dest, size, "int");
     }
     return -1;
 }
@@ -38,7 +43,7 @@ int DbColumnText(char *dest, size_t size, int kind, const char *name, int type, 
 
 static int db_coltext(char *dest, size_t size, int kind, const DbField &f)
 {
-    return DbColumnText(dest, size, kind, f.name + 2, f.type, f.width);   // without the slot prefix
+    return DbColumnText(dest, size, kind, f.name + 2, f.type, f.width); // without the slot prefix
 }
 
 static int db_indexsql(int handle, int key);
@@ -83,7 +88,7 @@ int db_create(int handle, const char *table)
     int result = DbStep(handle, 1, g_dbScratch, true);
     if (result != 0) {
         DbEndWork(handle, false);
-        return result == 1 ? 0 : -1;   // 1: the table exists, and no index is made either
+        return result == 1 ? 0 : -1; // 1: the table exists, and no index is made either
     }
     for (int k = 0; k < slot.keycount; k++) {
         if (db_indexsql(handle, k) < 0 || (g_dbScratch[0] && DbStep(handle, k + 2, g_dbScratch, false) != 0)) {
@@ -106,7 +111,7 @@ static int db_indexsql(int handle, int key)
         return -1;
     }
     if (key == 0)
-        return 0;   // key 0 is the table's primary key
+        return 0; // key 0 is the table's primary key
     char table[DB_QUOTED_SIZE], index[DB_QUOTED_SIZE + 16];
     int rc = DbQuoteIdent(table, sizeof table, slot.kind, slot.table) |
              DbIndexName(index, sizeof index, slot.kind, slot.table, key);
@@ -135,7 +140,7 @@ int db_mkindex(int handle, int key)
         return -1;
     if (!g_dbScratch[0])
         return 0;
-    return db_runsql(handle, g_dbScratch, 0) == -1 ? -1 : 0;   // 1: the index is there already
+    return db_runsql(handle, g_dbScratch, 0) == -1 ? -1 : 0; // 1: the index is there already
 }
 
 int db_relcreated(int handle)

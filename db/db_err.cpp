@@ -42,11 +42,15 @@ static int db_decide(int handle, const char *operation)
         return 0;
     }
     if (is("37000") && native == -3553) {
-        MsgInfo("DATA-BASE", "フィールド定義構文エラーです。\n\n「項目名」に、“半角カッコ”または“記号”、“予約語(SQLｷｰﾜｰﾄﾞ等)”が使用されている可能性があります。\n\n定義されている項目名をチェックしてください。");
+        MsgInfo("DATA-BASE",
+                "フィールド定義構文エラーです。\n\n「項目名」に、“半角カッコ”または“記号”、“予約語(SQLｷｰﾜｰﾄﾞ等)"
+                "”が使用されている可能性があります。\n\n定義されている項目名をチェックしてください。");
         return -1;
     }
     if (is("37000") && native == -3551) {
-        MsgInfo("DATA-BASE", "テーブル定義構文エラーです。\n\n「テーブル名」に、“半角カッコ”または“記号”や“空白”、“予約語(SQLｷｰﾜｰﾄﾞ等)”が使用されている可能性があります。\n\n定義されているテーブル名をチェックしてください。");
+        MsgInfo("DATA-BASE",
+                "テーブル定義構文エラーです。\n\n「テーブル名」に、“半角カッコ”または“記号”や“空白”、“予約語("
+                "SQLｷｰﾜｰﾄﾞ等)”が使用されている可能性があります。\n\n定義されているテーブル名をチェックしてください。");
         return -1;
     }
     if (is("S1000")) {
@@ -78,7 +82,7 @@ int db_sqlerror(int handle, const char *operation)
 int db_runsql(int handle, const char *sql, int mode)
 {
     g_dbStatus.unknownField = 0;
-    g_dbStatus.tableInUse = 0;   // a lock is gone once released: it silences one statement's echo only
+    g_dbStatus.tableInUse = 0; // a lock is gone once released: it silences one statement's echo only
     DbSlot &slot = DbSlotOf(handle);
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
@@ -100,8 +104,7 @@ int db_runsql(int handle, const char *sql, int mode)
     if (db_decide(handle, "SQLExecDirect()") == 0) {
         if (!g_dbStatus.unknownField)
             return 1;
-        MsgInfo("DATA-BASE", "テーブルに存在しないフィールドにアクセスしようとしました。〔%s〕\n\n%s",
-                slot.table, sql);
+        MsgInfo("DATA-BASE", "テーブルに存在しないフィールドにアクセスしようとしました。〔%s〕\n\n%s", slot.table, sql);
         return -1;
     }
     if (!g_dbStatus.tableMissing && !g_dbStatus.tableInUse)

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-static char s_function[32] = "";   // the positioning or reading function named in fetch errors
+static char s_function[32] = ""; // the positioning or reading function named in fetch errors
 
 // A statement that does not fit its buffer is never run cut: it is shown as the failed statement.
 static int db_toolong(const char *sql)
@@ -110,8 +110,7 @@ int db_search(int handle, const char *value, const char *field)
     static char literal[DB_SQL_SIZE];
     snprintf(g_dbSql, DB_SQL_SIZE, "%.*s", cut, slot.select);
     int rc = DbQuoteIdent(table, sizeof table, slot.kind, slot.table) |
-             DbQuoteIdent(column, sizeof column, slot.kind, field) |
-             DbEscapeLiteral(literal, sizeof literal, value);
+             DbQuoteIdent(column, sizeof column, slot.kind, field) | DbEscapeLiteral(literal, sizeof literal, value);
     rc |= DbAppend(g_dbSql, DB_SQL_SIZE, " %s %s.%s='%s' order by %s.%s", hasWhere ? "and" : "where", table, column,
                    literal, table, column);
     if (rc != 0)

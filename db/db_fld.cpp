@@ -174,7 +174,7 @@ int db_splitlen(char *text)
         }
         if (*p >= '0' && *p <= '9') {
             if (n == 6)
-                return -1;   // more than 6 digits
+                return -1; // more than 6 digits
             digits[n++] = *p;
         }
     }
@@ -186,22 +186,37 @@ int db_splitlen(char *text)
 double DbFieldNumber(const DbField &f)
 {
     switch (f.type) {
-    case DB_SHORT: return *(const short *)f.value;
-    case DB_LONG: return *(const int *)f.value;
-    case DB_DOUBLE: return *(const double *)f.value;
-    case DB_CHAR: return (unsigned char)((const char *)f.value)[0];
-    default: return atof((const char *)f.value);
+    case DB_SHORT:
+        return *(const short *)f.value;
+    case DB_LONG:
+        return *(const int *)f.value;
+    case DB_DOUBLE:
+        return *(const double *)f.value;
+    case DB_CHAR:
+        return (unsigned char)((const char *)f.value)[0];
+    default:
+        return atof((const char *)f.value);
     }
 }
 
 void DbFieldStoreNumber(DbField &f, double value, long whole)
 {
     switch (f.type) {
-    case DB_SHORT: *(short *)f.value = (short)whole; break;
-    case DB_LONG: *(int *)f.value = (int)whole; break;
-    case DB_DOUBLE: *(double *)f.value = value; break;
-    case DB_CHAR: ((char *)f.value)[0] = (char)whole, ((char *)f.value)[1] = '\0'; break;
-    default: snprintf((char *)f.value, (size_t)f.width + 1, "%ld", whole); break;
+    case DB_SHORT:
+        *(short *)f.value = (short)whole;
+        break;
+    case DB_LONG:
+        *(int *)f.value = (int)whole;
+        break;
+    case DB_DOUBLE:
+        *(double *)f.value = value;
+        break;
+    case DB_CHAR:
+        ((char *)f.value)[0] = (char)whole, ((char *)f.value)[1] = '\0';
+        break;
+    default:
+        snprintf((char *)f.value, (size_t)f.width + 1, "%ld", whole);
+        break;
     }
 }
 
@@ -215,10 +230,18 @@ void DbFieldStoreText(DbField &f, const char *text)
         StrMid(value, text, 1, f.width);
         break;
     }
-    case DB_CHAR: ((char *)f.value)[0] = text[0], ((char *)f.value)[1] = '\0'; break;
-    case DB_SHORT: *(short *)f.value = (short)atoi(text); break;
-    case DB_LONG: *(int *)f.value = (int)atol(text); break;
-    case DB_DOUBLE: *(double *)f.value = atof(text); break;
+    case DB_CHAR:
+        ((char *)f.value)[0] = text[0], ((char *)f.value)[1] = '\0';
+        break;
+    case DB_SHORT:
+        *(short *)f.value = (short)atoi(text);
+        break;
+    case DB_LONG:
+        *(int *)f.value = (int)atol(text);
+        break;
+    case DB_DOUBLE:
+        *(double *)f.value = atof(text);
+        break;
     }
 }
 
@@ -240,8 +263,7 @@ int db_getchr(int handle, const char *name)
     if (e < 0)
         return 0;
     const DbField &f = g_dbFields[e];
-    return f.type == DB_TEXT || f.type == DB_CHAR ? (unsigned char)((const char *)f.value)[0]
-                                                  : (int)DbFieldNumber(f);
+    return f.type == DB_TEXT || f.type == DB_CHAR ? (unsigned char)((const char *)f.value)[0] : (int)DbFieldNumber(f);
 }
 
 int db_getint(int handle, const char *name)
@@ -315,10 +337,7 @@ void db_setdbl(int handle, const char *name, double value)
         DbFieldStoreNumber(f, value, (long)value);
 }
 
-void db_setstrn(int handle, const char *base, int n, const char *text)
-{
-    db_setstr(handle, db_element(base, n), text);
-}
+void db_setstrn(int handle, const char *base, int n, const char *text) { db_setstr(handle, db_element(base, n), text); }
 void db_setchrn(int handle, const char *base, int n, int ch) { db_setchr(handle, db_element(base, n), ch); }
 void db_setintn(int handle, const char *base, int n, int value) { db_setint(handle, db_element(base, n), value); }
 void db_setlongn(int handle, const char *base, int n, long value) { db_setlong(handle, db_element(base, n), value); }

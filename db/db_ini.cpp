@@ -17,8 +17,8 @@ char *g_dbScratch = nullptr;
 int g_dbLastDir = 0;
 DbSettings g_dbSet;
 
-static char s_progDir[MAX_PATH];     // the folder the program started in
-static char s_text[DB_TEXT_SIZE];    // db_stripchr's result
+static char s_progDir[MAX_PATH];  // the folder the program started in
+static char s_text[DB_TEXT_SIZE]; // db_stripchr's result
 
 void *DbAlloc(size_t size)
 {
@@ -78,10 +78,10 @@ static void db_defaults()
 // line starting with USER is taken as USE.
 static void db_iniline(const char *line)
 {
-    static const char *const keys[] = {"SERVER", "LOGPASS", "LOGUSER", "RUDDBS", "SFADBS", "PLNDBS",
-                                       "OMRDBS", "DBSDEV", "LOGDEV", "DEBUG", "NALOKORVE", "MSSQLVER",
-                                       "USE", "PRN", "DRV", "DBPATH", "SQL", "CTREDT", "EDTFONT",
-                                       "BUTFONT", "TTLCOLOR", "MSSQLUID", "MSSQLPWD", "SBANYUID", "SBANYPWD"};
+    static const char *const keys[] = {
+        "SERVER",  "LOGPASS",   "LOGUSER",  "RUDDBS",   "SFADBS",   "PLNDBS",   "OMRDBS",  "DBSDEV", "LOGDEV",
+        "DEBUG",   "NALOKORVE", "MSSQLVER", "USE",      "PRN",      "DRV",      "DBPATH",  "SQL",    "CTREDT",
+        "EDTFONT", "BUTFONT",   "TTLCOLOR", "MSSQLUID", "MSSQLPWD", "SBANYUID", "SBANYPWD"};
     if (line[0] == ':')
         return;
     int key = -1;
@@ -100,36 +100,87 @@ static void db_iniline(const char *line)
     auto text = [&](char *dest) { StrCopy(dest, DB_NAME_SIZE, value); };
     auto flag = [&](char digit) { return value[0] == digit ? 1 : 0; };
     switch (key) {
-    case 0: text(g_dbSet.server); if (strcmp(value, "LOCAL") == 0) g_dbSet.server[0] = '\0'; break;
-    case 1: text(g_dbSet.logpass); g_dbSet.logpassSet = 1; break;
-    case 2: text(g_dbSet.loguser); break;
-    case 3: text(g_dbSet.ruddbs); break;
-    case 4: text(g_dbSet.sfadbs); break;
-    case 5: text(g_dbSet.plndbs); break;
-    case 6: text(g_dbSet.omrdbs); break;
-    case 7: text(g_dbSet.dbsdev); break;
-    case 8: text(g_dbSet.logdev); break;
-    case 9: g_dbSet.debug = flag('1') ? 1 : flag('2') ? 2 : 0; break;
-    case 10: g_dbSet.nalokorve = flag('1'); break;
-    case 11: g_dbSet.version = atoi(value); break;
-    case 12: text(g_dbSet.use); break;
-    case 13: g_dbSet.prn = flag('1'); break;
-    case 14: text(g_dbSet.drive); StrUpper(g_dbSet.drive); break;
-    case 15: text(g_dbSet.dbpath); break;
+    case 0:
+        text(g_dbSet.server);
+        if (strcmp(value, "LOCAL") == 0)
+            g_dbSet.server[0] = '\0';
+        break;
+    case 1:
+        text(g_dbSet.logpass);
+        g_dbSet.logpassSet = 1;
+        break;
+    case 2:
+        text(g_dbSet.loguser);
+        break;
+    case 3:
+        text(g_dbSet.ruddbs);
+        break;
+    case 4:
+        text(g_dbSet.sfadbs);
+        break;
+    case 5:
+        text(g_dbSet.plndbs);
+        break;
+    case 6:
+        text(g_dbSet.omrdbs);
+        break;
+    case 7:
+        text(g_dbSet.dbsdev);
+        break;
+    case 8:
+        text(g_dbSet.logdev);
+        break;
+    case 9:
+        g_dbSet.debug = flag('1') ? 1 : flag('2') ? 2 : 0;
+        break;
+    case 10:
+        g_dbSet.nalokorve = flag('1');
+        break;
+    case 11:
+        g_dbSet.version = atoi(value);
+        break;
+    case 12:
+        text(g_dbSet.use);
+        break;
+    case 13:
+        g_dbSet.prn = flag('1');
+        break;
+    case 14:
+        text(g_dbSet.drive);
+        StrUpper(g_dbSet.drive);
+        break;
+    case 15:
+        text(g_dbSet.dbpath);
+        break;
     case 16:
         g_dbSet.defkind = strncmp(value, "MSSQL", 5) == 0   ? DB_KIND_SERVER
                           : strncmp(value, "DBLIB", 5) == 0 ? DB_KIND_DBLIB
                           : strncmp(value, "SBANY", 5) == 0 ? DB_KIND_ANYWHERE
                                                             : DB_KIND_JET;
         break;
-    case 17: g_dbSet.ctredt = flag('1'); break;
-    case 18: g_dbSet.edtfont = value[0] == 'M' ? 0 : 1; break;
-    case 19: g_dbSet.butfont = value[0] == 'M' ? 0 : 1; break;
-    case 21: text(g_dbSet.mssqluid); break;
-    case 22: text(g_dbSet.mssqlpwd); break;
-    case 23: text(g_dbSet.sbanyuid); break;
-    case 24: text(g_dbSet.sbanypwd); break;
-    default: break;   // TTLCOLOR: recognised and ignored
+    case 17:
+        g_dbSet.ctredt = flag('1');
+        break;
+    case 18:
+        g_dbSet.edtfont = value[0] == 'M' ? 0 : 1;
+        break;
+    case 19:
+        g_dbSet.butfont = value[0] == 'M' ? 0 : 1;
+        break;
+    case 21:
+        text(g_dbSet.mssqluid);
+        break;
+    case 22:
+        text(g_dbSet.mssqlpwd);
+        break;
+    case 23:
+        text(g_dbSet.sbanyuid);
+        break;
+    case 24:
+        text(g_dbSet.sbanypwd);
+        break;
+    default:
+        break; // TTLCOLOR: recognised and ignored
     }
 }
 
@@ -141,7 +192,7 @@ int db_readini()
     g_dbSql = (char *)DbAlloc(DB_SQL_SIZE);
     g_dbScratch = (char *)DbAlloc(DB_SQL_SIZE);
     if (!g_dbSlots || !g_dbFields || !g_dbSql || !g_dbScratch) {
-        db_freeall();   // MemAlloc has shown its message
+        db_freeall(); // MemAlloc has shown its message
         return -1;
     }
     for (int h = 0; h <= DB_SLOT_COUNT; h++)
@@ -157,7 +208,7 @@ int db_readini()
         static char line[DB_LINE_SIZE];
         while (fgets(line, sizeof line, file)) {
             size_t n = strlen(line);
-            if (n > 0 && line[n - 1] != '\n' && !feof(file)) {   // an overlong line: its rest is no line
+            if (n > 0 && line[n - 1] != '\n' && !feof(file)) { // an overlong line: its rest is no line
                 int c;
                 while ((c = fgetc(file)) != EOF && c != '\n') {
                 }

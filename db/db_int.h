@@ -10,14 +10,14 @@
 
 // One entry of the global field table.
 struct DbField {
-    char *name;        // "%02d%s": slot number, then the column name
-    int type;          // DbFieldType
-    int width;         // text width for type 1, else 0
-    void *value;       // the record buffer part: width + 1 bytes, 2, 2, 8 or 4 bytes by type
-    wchar_t *wide;     // text and character fields: the UTF-16 buffer bound to the column
-    SQLLEN length;     // length indicator of the bound column (NULL arrives as SQL_NULL_DATA)
-    int column;        // result column bound to this field (columns of unsupported types have no field)
-    int numattr;       // 6th, 7th and 8th tokens of the definition line
+    char *name;    // "%02d%s": slot number, then the column name
+    int type;      // DbFieldType
+    int width;     // text width for type 1, else 0
+    void *value;   // the record buffer part: width + 1 bytes, 2, 2, 8 or 4 bytes by type
+    wchar_t *wide; // text and character fields: the UTF-16 buffer bound to the column
+    SQLLEN length; // length indicator of the bound column (NULL arrives as SQL_NULL_DATA)
+    int column;    // result column bound to this field (columns of unsupported types have no field)
+    int numattr;   // 6th, 7th and 8th tokens of the definition line
     char flag;
     int dispwidth;
 };
@@ -47,24 +47,24 @@ struct DbSlot {
 
 // Status words of the error funnel.
 struct DbStatus {
-    int tableMissing;   // -1 after a missing table
-    int unknownField;   // -1 after a statement naming a column the table lacks
-    int tableInUse;     // -1 after a locked table
-    int warning;        // native code of a "01S01" diagnostic
-    int lastRc;         // return code of the last ODBC call
-    int lastStat;       // never set: always 0
-    char state[6];      // SQLSTATE of the last diagnostic
+    int tableMissing; // -1 after a missing table
+    int unknownField; // -1 after a statement naming a column the table lacks
+    int tableInUse;   // -1 after a locked table
+    int warning;      // native code of a "01S01" diagnostic
+    int lastRc;       // return code of the last ODBC call
+    int lastStat;     // never set: always 0
+    char state[6];    // SQLSTATE of the last diagnostic
     long native;
     char message[DB_DRVMSG_SIZE];
 };
 
-extern DbSlot *g_dbSlots;      // DB_SLOT_COUNT + 1 rows, row 0 scratch
-extern DbField *g_dbFields;    // DB_FIELD_COUNT entries, entry 0 unused
+extern DbSlot *g_dbSlots;   // DB_SLOT_COUNT + 1 rows, row 0 scratch
+extern DbField *g_dbFields; // DB_FIELD_COUNT entries, entry 0 unused
 extern DbStatus g_dbStatus;
 extern SQLHENV g_dbEnv;
-extern char *g_dbSql;          // the current SQL: the statement the next cursor execution runs
-extern char *g_dbScratch;      // statements run once
-extern int g_dbLastDir;        // 1 after db_nread, 2 after db_pread
+extern char *g_dbSql;     // the current SQL: the statement the next cursor execution runs
+extern char *g_dbScratch; // statements run once
+extern int g_dbLastDir;   // 1 after db_nread, 2 after db_pread
 
 // Settings (db_ini.cpp).
 struct DbSettings {
@@ -79,7 +79,7 @@ struct DbSettings {
     char drive[DB_NAME_SIZE];
     char dbpath[DB_NAME_SIZE];
     int defkind;
-    char dir[DB_NAME_SIZE];        // the effective database folder
+    char dir[DB_NAME_SIZE]; // the effective database folder
     char mapName[DB_NAME_SIZE], mapTo[DB_NAME_SIZE];
     // The installation's logins: the server login and the one a kind-4 connection takes.
     char mssqluid[DB_NAME_SIZE], mssqlpwd[DB_NAME_SIZE];
@@ -88,16 +88,16 @@ struct DbSettings {
 extern DbSettings g_dbSet;
 
 // Layer helpers.
-bool DbValid(int handle);                      // 1..24
+bool DbValid(int handle); // 1..24
 DbSlot &DbSlotOf(int handle);
-void *DbAlloc(size_t size);                    // zeroed, locked MemAlloc block; nullptr after its message
+void *DbAlloc(size_t size); // zeroed, locked MemAlloc block; nullptr after its message
 void DbFree(void *block);
-void DbFreeFields(int handle);                 // frees a slot's field run and resets it to 0, 0
-int DbNextFieldEntry();                        // one above the highest last field of slots 1..24
+void DbFreeFields(int handle); // frees a slot's field run and resets it to 0, 0
+int DbNextFieldEntry();        // one above the highest last field of slots 1..24
 // Allocates the name and buffers of entry e for the slot; 0, or -1 after MemAlloc's message.
 int DbNewField(int handle, int entry, const char *name, int type, int width);
-void DbDropConnection(int handle);             // a slot's statement and connection, silently
-void DbWorkDir(char *dest, size_t size);       // the working folder: the current folder
+void DbDropConnection(int handle);       // a slot's statement and connection, silently
+void DbWorkDir(char *dest, size_t size); // the working folder: the current folder
 // A field's value by its own type: a number (text fields by atof), or stored from a number (whole for
 // the integer types) or a text. Nothing reaches past the field's buffer.
 double DbFieldNumber(const DbField &f);

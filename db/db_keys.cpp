@@ -15,9 +15,9 @@ int db_keyscan(int mode, int handle, const char *value, int key)
     char field[DB_KEYFLD_SIZE];
     db_lastitem(field, g_dbSlots[handle].keyflds);
     while (true) {
-        int cmp = strcmp(value, db_getstr(handle, field));   // value against field
-        bool found = cmp == 0 ? (mode == 1 || mode == 4 || mode == 5)
-                     : cmp < 0 ? (mode == 3 || mode == 5)      // the field is above the value
+        int cmp = strcmp(value, db_getstr(handle, field)); // value against field
+        bool found = cmp == 0  ? (mode == 1 || mode == 4 || mode == 5)
+                     : cmp < 0 ? (mode == 3 || mode == 5) // the field is above the value
                                : (mode == 2 || mode == 4);
         if (found)
             return 0;

@@ -19,8 +19,8 @@ SQLRETURN DbDescribe(SQLHSTMT stmt, int column, char *name, size_t size, SQLSMAL
     SQLSMALLINT length = 0, digits = 0, nullable = 0;
     *type = 0;
     *colSize = 0;
-    SQLRETURN rc = SQLDescribeColW(stmt, (SQLUSMALLINT)column, wide, DB_COLNAME_SIZE * 2, &length, type,
-                                   colSize, &digits, &nullable);
+    SQLRETURN rc = SQLDescribeColW(stmt, (SQLUSMALLINT)column, wide, DB_COLNAME_SIZE * 2, &length, type, colSize,
+                                   &digits, &nullable);
     std::string narrow = StrFromWide((const wchar_t *)wide);
     StrCopy(name, size < DB_COLNAME_SIZE ? size : DB_COLNAME_SIZE, narrow.c_str());
     return rc;
@@ -38,7 +38,7 @@ SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf
         if (n > 0)
             WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &bytes[0], n, nullptr, nullptr);
         return SQLDriverConnect(dbc, owner, (SQLCHAR *)bytes.c_str(), SQL_NTS, nullptr, 0, &outLength,
-                                 SQL_DRIVER_NOPROMPT);
+                                SQL_DRIVER_NOPROMPT);
     }
     std::wstring wide = StrToWide(connect);
     return SQLDriverConnectW(dbc, owner, (SQLWCHAR *)wide.c_str(), SQL_NTS, nullptr, 0, &outLength,
@@ -52,10 +52,9 @@ bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle)
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     g_dbStatus.message[0] = '\0';
-    SQLRETURN rc = SQLErrorW(handleType == SQL_HANDLE_ENV ? handle : SQL_NULL_HENV,
-                             handleType == SQL_HANDLE_DBC ? handle : SQL_NULL_HDBC,
-                             handleType == SQL_HANDLE_STMT ? handle : SQL_NULL_HSTMT, state, &native, message,
-                             DB_DRVMSG_SIZE - 1, &length);
+    SQLRETURN rc = SQLErrorW(
+        handleType == SQL_HANDLE_ENV ? handle : SQL_NULL_HENV, handleType == SQL_HANDLE_DBC ? handle : SQL_NULL_HDBC,
+        handleType == SQL_HANDLE_STMT ? handle : SQL_NULL_HSTMT, state, &native, message, DB_DRVMSG_SIZE - 1, &length);
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
         // No diagnostic at all: decide as a general error, never by the previous call's state.
         StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, "HY000");
@@ -74,17 +73,24 @@ bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle)
 void DbNormalizeState(int kind)
 {
     static const struct {
-        const char *state;      // reported state, or "" to match the text only
-        const char *text;       // part of the driver message, or "" for any
+        const char *state; // reported state, or "" to match the text only
+        const char *text;  // part of the driver message, or "" for any
         const char *mapped;
         long native;
     } map[] = {
-        {"42S02", "", "S0002", 0},  {"42P01", "", "S0002", 0},   {"", "no such table", "S0002", 0},
-        {"42S01", "", "S0001", 0},  {"42P07", "", "S0001", 0},   {"", "already exists", "S0001", 0},
-        {"42S22", "", "07001", -3010}, {"42703", "", "07001", -3010},
-        {"", "no such column", "07001", -3010}, {"", "has no column named", "07001", -3010},
-        {"07009", "", "S1002", 0},  // a column past the last one
-        {"", "database is locked", "S1000", 0}, {"55P03", "", "S1000", 0},
+        {"42S02", "", "S0002", 0},
+        {"42P01", "", "S0002", 0},
+        {"", "no such table", "S0002", 0},
+        {"42S01", "", "S0001", 0},
+        {"42P07", "", "S0001", 0},
+        {"", "already exists", "S0001", 0},
+        {"42S22", "", "07001", -3010},
+        {"42703", "", "07001", -3010},
+        {"", "no such column", "07001", -3010},
+        {"", "has no column named", "07001", -3010},
+        {"07009", "", "S1002", 0}, // a column past the last one
+        {"", "database is locked", "S1000", 0},
+        {"55P03", "", "S1000", 0},
     };
     char *state = g_dbStatus.state;
     // The texts are the file driver's, and only ever come with its general error.
@@ -126,9 +132,18 @@ void DbWideToRecord(int handle)
             StrCopy(value, size, work);
             break;
         }
-        case DB_SHORT: if (isNull) *(short *)f.value = 0; break;
-        case DB_LONG: if (isNull) *(int *)f.value = 0; break;
-        case DB_DOUBLE: if (isNull) *(double *)f.value = 0.0; break;
+        case DB_SHORT:
+            if (isNull)
+                *(short *)f.value = 0;
+            break;
+        case DB_LONG:
+            if (isNull)
+                *(int *)f.value = 0;
+            break;
+        case DB_DOUBLE:
+            if (isNull)
+                *(double *)f.value = 0.0;
+            break;
         }
     }
 }
@@ -151,9 +166,15 @@ void DbRecordToWide(int handle)
             f.length = (n - 1) * sizeof(wchar_t);
             break;
         }
-        case DB_SHORT: f.length = 2; break;
-        case DB_LONG: f.length = 4; break;
-        case DB_DOUBLE: f.length = 8; break;
+        case DB_SHORT:
+            f.length = 2;
+            break;
+        case DB_LONG:
+            f.length = 4;
+            break;
+        case DB_DOUBLE:
+            f.length = 8;
+            break;
         }
     }
 }
@@ -164,7 +185,7 @@ int DbConnValue(char *dest, size_t size, const char *key, const char *value)
         return -1;
     for (int i = 0; value[i]; i++) {
         bool pair = StrIsLead((unsigned char)value[i]) && value[i + 1];
-        int rc = pair ? DbAppend(dest, size, "%c%c", value[i], value[i + 1])
+        int rc = pair              ? DbAppend(dest, size, "%c%c", value[i], value[i + 1])
                  : value[i] == '}' ? DbAppend(dest, size, "}}")
                                    : DbAppend(dest, size, "%c", value[i]);
         if (rc != 0)

@@ -34,7 +34,9 @@ static bool db_ready(int handle)
 // A table name that cannot be quoted (empty, a control character, too long) never reaches a statement.
 static int db_badname()
 {
-    MsgInfo("DATA-BASE", "テーブル定義構文エラーです。\n\n「テーブル名」に、“半角カッコ”または“記号”や“空白”、“予約語(SQLｷｰﾜｰﾄﾞ等)”が使用されている可能性があります。\n\n定義されているテーブル名をチェックしてください。");
+    MsgInfo("DATA-BASE",
+            "テーブル定義構文エラーです。\n\n「テーブル名」に、“半角カッコ”または“記号”や“空白”、“予約語(SQLｷｰﾜｰﾄﾞ等)"
+            "”が使用されている可能性があります。\n\n定義されているテーブル名をチェックしてください。");
     return -1;
 }
 
@@ -48,7 +50,9 @@ static int db_quotedtable(int handle, char *dest, size_t size)
 // A column name that cannot be quoted.
 static int db_badcolumn()
 {
-    MsgInfo("DATA-BASE", "フィールド定義構文エラーです。\n\n「項目名」に、“半角カッコ”または“記号”、“予約語(SQLｷｰﾜｰﾄﾞ等)”が使用されている可能性があります。\n\n定義されている項目名をチェックしてください。");
+    MsgInfo("DATA-BASE",
+            "フィールド定義構文エラーです。\n\n「項目名」に、“半角カッコ”または“記号”、“予約語(SQLｷｰﾜｰﾄﾞ等)"
+            "”が使用されている可能性があります。\n\n定義されている項目名をチェックしてください。");
     return -1;
 }
 
@@ -138,7 +142,7 @@ int db_rmindex(int handle, int key)
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
     if (key == 0)
-        return 0;   // key 0 is the table's primary key: there is no index of its own
+        return 0; // key 0 is the table's primary key: there is no index of its own
     char index[DB_QUOTED_SIZE + 16];
     if (DbIndexName(index, sizeof index, slot.kind, slot.table, key) != 0)
         return db_badname();
@@ -213,8 +217,8 @@ int db_colpos(int handle, const char *name)
 // (or with the changed) column, its rows copied, its indexes made again, all in one transaction.
 struct DbColumn {
     char name[DB_COLNAME_SIZE];
-    char decl[DB_NAME_SIZE];   // the declared type
-    int pk;                    // position in the primary key, 0 when not in it
+    char decl[DB_NAME_SIZE]; // the declared type
+    int pk;                  // position in the primary key, 0 when not in it
 };
 static DbColumn s_columns[DB_MAX_COLUMNS];
 static int s_columnCount;
@@ -263,7 +267,7 @@ static int db_rebuildsql(int handle, char *list, size_t size, size_t *used, cons
     names[0] = key[0] = '\0';
     int rc = 0, kept = 0;
     char quoted[DB_QUOTED_SIZE];
-    for (int pos = 1; pos <= s_columnCount; pos++)   // the primary key in its own order
+    for (int pos = 1; pos <= s_columnCount; pos++) // the primary key in its own order
         for (int i = 0; i < s_columnCount; i++)
             if (s_columns[i].pk == pos && !(drop && strcmp(s_columns[i].name, name) == 0)) {
                 rc |= DbQuoteIdent(quoted, sizeof quoted, slot.kind, s_columns[i].name);
@@ -401,9 +405,9 @@ int db_addcol(int handle, int type, const char *name, int width)
     int rc = db_addstmt(list, sizeof list, &used, "alter table %s add %s", table, decl);
     // Rows that exist get an empty text or zero, not NULL.
     if (db_filekind(slot.kind))
-        rc |= db_addstmt(list, sizeof list, &used, type == DB_TEXT || type == DB_CHAR ? "update %s set %s=''"
-                                                                                     : "update %s set %s=0",
-                         table, column);
+        rc |= db_addstmt(list, sizeof list, &used,
+                         type == DB_TEXT || type == DB_CHAR ? "update %s set %s=''" : "update %s set %s=0", table,
+                         column);
     if (rc != 0)
         return -1;
     DbPlainStatement(handle);
@@ -529,7 +533,7 @@ int db_mkview(const char *database, int drop, const char *format, ...)
         char quoted[DB_QUOTED_SIZE], statement[DB_QUOTED_SIZE + 16];
         if (DbQuoteIdent(quoted, sizeof quoted, g_dbSlots[handle].kind, view) == 0) {
             snprintf(statement, sizeof statement, "drop view %s", quoted);
-            db_runsql(handle, statement, 1);   // a view that is not there is fine
+            db_runsql(handle, statement, 1); // a view that is not there is fine
         }
     }
     int rc = db_exec(handle, sql);

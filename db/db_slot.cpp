@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-static char s_openSelect[DB_SELECT_SIZE];   // the formatted SELECT of the db_open family
+static char s_openSelect[DB_SELECT_SIZE]; // the formatted SELECT of the db_open family
 
 void DbWorkDir(char *dest, size_t size)
 {
@@ -76,7 +76,7 @@ int db_connect(const char *folder, const char *database, const char *table, int 
         return -1;
     }
     DbSlot &slot = g_dbSlots[handle];
-    DbDropConnection(handle);   // a slot freed by db_freesel alone still held its connection
+    DbDropConnection(handle); // a slot freed by db_freesel alone still held its connection
     slot.state = 2;
     // A slot's previous table must not choose the kind of this one: the table's own definition is
     // read after the open.
@@ -106,7 +106,7 @@ int db_addfield(int handle, int column, int sqlType, const char *name, int size)
     switch (sqlType) {
     case SQL_CHAR:
     case SQL_VARCHAR:
-    case SQL_WCHAR:      // the servers here describe their text columns as wide text
+    case SQL_WCHAR: // the servers here describe their text columns as wide text
     case SQL_WVARCHAR:
         type = DB_TEXT;
         width = size > 0 && size < DB_SQL_SIZE ? size : DB_LONGTEXT_WIDTH;
@@ -116,12 +116,19 @@ int db_addfield(int handle, int column, int sqlType, const char *name, int size)
         type = DB_TEXT;
         width = DB_LONGTEXT_WIDTH;
         break;
-    case SQL_INTEGER: type = DB_LONG; break;
-    case SQL_SMALLINT: type = DB_SHORT; break;
+    case SQL_INTEGER:
+        type = DB_LONG;
+        break;
+    case SQL_SMALLINT:
+        type = DB_SHORT;
+        break;
     case SQL_FLOAT:
     case SQL_REAL:
-    case SQL_DOUBLE: type = DB_DOUBLE; break;
-    default: return 1;
+    case SQL_DOUBLE:
+        type = DB_DOUBLE;
+        break;
+    default:
+        return 1;
     }
     if (DbNewField(handle, entry, name, type, width) != 0)
         return -1;
@@ -204,10 +211,18 @@ void db_clear(int handle)
         DbField &f = g_dbFields[e];
         switch (f.type) {
         case DB_TEXT:
-        case DB_CHAR: ((char *)f.value)[0] = '\0'; break;
-        case DB_SHORT: *(short *)f.value = 0; break;
-        case DB_LONG: *(int *)f.value = 0; break;
-        case DB_DOUBLE: *(double *)f.value = 0.0; break;
+        case DB_CHAR:
+            ((char *)f.value)[0] = '\0';
+            break;
+        case DB_SHORT:
+            *(short *)f.value = 0;
+            break;
+        case DB_LONG:
+            *(int *)f.value = 0;
+            break;
+        case DB_DOUBLE:
+            *(double *)f.value = 0.0;
+            break;
         }
     }
 }
@@ -245,10 +260,18 @@ int db_bindexec(int handle)
         case DB_TEXT:
             SQLBindCol(slot.hstmt, column, SQL_C_WCHAR, f.wide, (f.width + 1) * sizeof(wchar_t), &f.length);
             break;
-        case DB_CHAR: SQLBindCol(slot.hstmt, column, SQL_C_WCHAR, f.wide, 2 * sizeof(wchar_t), &f.length); break;
-        case DB_SHORT: SQLBindCol(slot.hstmt, column, SQL_C_SSHORT, f.value, 2, &f.length); break;
-        case DB_LONG: SQLBindCol(slot.hstmt, column, SQL_C_SLONG, f.value, 4, &f.length); break;
-        case DB_DOUBLE: SQLBindCol(slot.hstmt, column, SQL_C_DOUBLE, f.value, 8, &f.length); break;
+        case DB_CHAR:
+            SQLBindCol(slot.hstmt, column, SQL_C_WCHAR, f.wide, 2 * sizeof(wchar_t), &f.length);
+            break;
+        case DB_SHORT:
+            SQLBindCol(slot.hstmt, column, SQL_C_SSHORT, f.value, 2, &f.length);
+            break;
+        case DB_LONG:
+            SQLBindCol(slot.hstmt, column, SQL_C_SLONG, f.value, 4, &f.length);
+            break;
+        case DB_DOUBLE:
+            SQLBindCol(slot.hstmt, column, SQL_C_DOUBLE, f.value, 8, &f.length);
+            break;
         }
     }
     return 0;
@@ -307,8 +330,8 @@ static int db_openv(const char *folder, const char *database, const char *table,
     return handle;
 }
 
-int db_open(const char *folder, const char *database, const char *table, int kind, const char *spc,
-            const char *section, const char *format, ...)
+int db_open(const char *folder, const char *database, const char *table, int kind, const char *spc, const char *section,
+            const char *format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -381,8 +404,7 @@ int db_disconn(int handle)
             SQLFreeStmt(slot.hstmt, SQL_DROP);
             slot.hstmt = SQL_NULL_HSTMT;
         }
-        if (slot.connected && SQLDisconnect(slot.hdbc) != SQL_SUCCESS &&
-            db_sqlerror(handle, "SQLDisconnect()") != 0)
+        if (slot.connected && SQLDisconnect(slot.hdbc) != SQL_SUCCESS && db_sqlerror(handle, "SQLDisconnect()") != 0)
             result = -1;
         if (slot.hdbc && SQLFreeConnect(slot.hdbc) != SQL_SUCCESS && db_sqlerror(handle, "SQLFreeConnect()") != 0)
             result = -1;
@@ -407,8 +429,7 @@ int db_chkopen(int handle)
 {
     if (DbValid(handle) && g_dbSlots[handle].phase != 0)
         return 0;
-    MsgError("DATA-BASE", "%s (No.%d) はｵｰﾌﾟﾝされていません。", DbValid(handle) ? g_dbSlots[handle].alias : "",
-             handle);
+    MsgError("DATA-BASE", "%s (No.%d) はｵｰﾌﾟﾝされていません。", DbValid(handle) ? g_dbSlots[handle].alias : "", handle);
     return -1;
 }
 

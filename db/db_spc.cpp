@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
-static CsvScanner s_scanner;                          // the layer's own tokenizer: callers may be scanning
+static CsvScanner s_scanner; // the layer's own tokenizer: callers may be scanning
 static char s_line[DB_LINE_SIZE];
 static char s_tokens[DB_SPC_TOKENS][DB_TOKEN_SIZE];
-static const char *const MARK_OPEN = "▽";            // the field continues a key of several fields
-static const char *const MARK_CLOSE = "△";           // the field ends it
+static const char *const MARK_OPEN = "▽";  // the field continues a key of several fields
+static const char *const MARK_CLOSE = "△"; // the field ends it
 
 // One line without its line end; a line longer than the buffer is cut and its rest skipped.
 static bool db_readline(FILE *file)
@@ -79,7 +79,7 @@ static int db_typeword(const char *word)
     static const struct {
         const char *word;
         int type;
-    } types[] = {{"char*", DB_TEXT}, {"char", DB_CHAR}, {"int", DB_SHORT},
+    } types[] = {{"char*", DB_TEXT}, {"char", DB_CHAR},     {"int", DB_SHORT},
                  {"long", DB_LONG},  {"double", DB_DOUBLE}, {"float", DB_DOUBLE}};
     for (const auto &t : types)
         if (strcmp(word, t.word) == 0)
@@ -171,7 +171,7 @@ int SqlTblSet(const char *section, const char *name)
                 return -1;
             }
             if (rc != 0) {
-                full = true;   // the definition stays usable with the fields read so far
+                full = true; // the definition stays usable with the fields read so far
                 break;
             }
         }
@@ -253,7 +253,7 @@ int db_loadkeys(int handle, const char *folder, const char *section, const char 
                 if (strcmp(s_tokens[i], MARK_OPEN) == 0 || strcmp(s_tokens[i], MARK_CLOSE) == 0)
                     StrCopy(mark, sizeof mark, s_tokens[i]);
             if (!mark[0])
-                StrCopy(mark, sizeof mark, previous);   // a line without a mark repeats the one before
+                StrCopy(mark, sizeof mark, previous); // a line without a mark repeats the one before
             StrCopy(previous, sizeof previous, mark);
             db_keyline(slot, mark, &open);
         }
@@ -287,7 +287,7 @@ int db_keyfields(int handle, int key, char *fields, char *qualified)
     DbSlot &slot = g_dbSlots[handle];
     const char *keys = slot.keys;
     if (!keys[0])
-        return -1;   // no key list: no key is defined
+        return -1; // no key list: no key is defined
     int i = 0;
     for (int found = 1; found < key; i++) {
         if (!keys[i] || i >= DB_KEYLIST_SIZE - 1)

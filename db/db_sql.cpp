@@ -16,7 +16,7 @@ int DbAppend(char *dest, size_t size, const char *format, ...)
     int n = vsnprintf(dest + used, size - used, format, args);
     va_end(args);
     if (n < 0 || (size_t)n >= size - used) {
-        dest[used] = '\0';   // nothing half-appended
+        dest[used] = '\0'; // nothing half-appended
         return -1;
     }
     return 0;
@@ -98,8 +98,8 @@ int db_sqlkeyword(const char *sql, int blank)
     static const struct {
         const char *lower, *upper;
         int code;
-    } words[] = {{"from ", "FROM ", 1},   {"where ", "WHERE ", 2}, {"order ", "ORDER ", 3},
-                 {"join ", "JOIN ", 4},   {"left ", "LEFT ", 4},   {"inner ", "INNER ", 4}};
+    } words[] = {{"from ", "FROM ", 1}, {"where ", "WHERE ", 2}, {"order ", "ORDER ", 3},
+                 {"join ", "JOIN ", 4}, {"left ", "LEFT ", 4},   {"inner ", "INNER ", 4}};
     const char *p = sql + blank + 1;
     for (const auto &w : words) {
         size_t n = strlen(w.lower);

@@ -52,17 +52,21 @@ static SQLRETURN db_addagain(int handle)
 // The file driver corrupts its own heap on a positioned write of a row of more than about twenty columns
 // (the screen definition rows have more): there a row is added by an INSERT and changed or deleted by a
 // statement that names it by the values its key had when it was read.
-static std::string s_readRow[DB_SLOT_COUNT + 1];   // the record buffer's bytes at the last read
+static std::string s_readRow[DB_SLOT_COUNT + 1]; // the record buffer's bytes at the last read
 
 static bool db_bystatement(const DbSlot &slot) { return slot.kind == DB_KIND_JET || slot.kind == DB_KIND_ANYWHERE; }
 
 static size_t db_valuesize(const DbField &f)
 {
     switch (f.type) {
-    case DB_TEXT: return (size_t)f.width + 1;
-    case DB_DOUBLE: return 8;
-    case DB_LONG: return 4;
-    default: return 2;
+    case DB_TEXT:
+        return (size_t)f.width + 1;
+    case DB_DOUBLE:
+        return 8;
+    case DB_LONG:
+        return 4;
+    default:
+        return 2;
     }
 }
 
@@ -71,9 +75,15 @@ static std::string db_literal(int type, const void *value)
 {
     char text[64];
     switch (type) {
-    case DB_SHORT: snprintf(text, sizeof text, "%d", *(const short *)value); return text;
-    case DB_LONG: snprintf(text, sizeof text, "%d", *(const int *)value); return text;
-    case DB_DOUBLE: snprintf(text, sizeof text, "%.17g", *(const double *)value); return text;
+    case DB_SHORT:
+        snprintf(text, sizeof text, "%d", *(const short *)value);
+        return text;
+    case DB_LONG:
+        snprintf(text, sizeof text, "%d", *(const int *)value);
+        return text;
+    case DB_DOUBLE:
+        snprintf(text, sizeof text, "%.17g", *(const double *)value);
+        return text;
     default: {
         std::string escaped(2 * strlen((const char *)value) + 1, '\0');
         DbEscapeLiteral(&escaped[0], escaped.size(), (const char *)value);
@@ -122,14 +132,14 @@ static std::string db_rowcondition(int handle)
         const DbField &f = g_dbFields[e];
         const char *value = row.data() + at;
         at += db_valuesize(f);
-        bool inKey = key.size() > 2 ? key.find("," + std::string(f.name + 2) + ",") != std::string::npos
-                                    : f.type != DB_DOUBLE;
+        bool inKey =
+            key.size() > 2 ? key.find("," + std::string(f.name + 2) + ",") != std::string::npos : f.type != DB_DOUBLE;
         if (!inKey)
             continue;
         std::string column = db_column(slot, f);
         std::string literal = db_literal(f.type, value);
         std::string test = column + " = " + literal;
-        if (literal == "''")   // an empty text may have been read from a NULL
+        if (literal == "''") // an empty text may have been read from a NULL
             test = "(" + test + " or " + column + " is null)";
         where += (where.empty() ? "" : " and ") + test;
     }
@@ -179,7 +189,7 @@ static int db_writebystatement(int handle, SQLUSMALLINT operation, const char *t
     }
     std::string where = db_rowcondition(handle);
     if (where.empty())
-        return -1;   // no row was read: there is nothing to change
+        return -1; // no row was read: there is nothing to change
     if (operation == SQL_DELETE) {
         sql = std::string("delete from ") + table + " where " + where;
         return db_runown(handle, sql, text, true);
@@ -190,7 +200,7 @@ static int db_writebystatement(int handle, SQLUSMALLINT operation, const char *t
     sql = std::string("update ") + table + " set " + sets + " where " + where;
     if (db_runown(handle, sql, text, true) != 0)
         return -1;
-    DbRememberRow(handle);   // the row is now known by its new values
+    DbRememberRow(handle); // the row is now known by its new values
     return 0;
 }
 
@@ -298,8 +308,8 @@ int db_rdelete(int handle, const char *low, const char *high, const char *ignore
     }
     static char lowText[DB_SQL_SIZE], highText[DB_SQL_SIZE];
     int rc = DbQuoteIdent(table, sizeof table, slot.kind, slot.table) |
-             DbQuoteIdent(column, sizeof column, slot.kind, field) |
-             DbEscapeLiteral(lowText, sizeof lowText, low) | DbEscapeLiteral(highText, sizeof highText, high);
+             DbQuoteIdent(column, sizeof column, slot.kind, field) | DbEscapeLiteral(lowText, sizeof lowText, low) |
+             DbEscapeLiteral(highText, sizeof highText, high);
     g_dbScratch[0] = '\0';
     rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, "delete from %s where %s>='%s' and %s<='%s'", table, column, lowText,
                    column, highText);

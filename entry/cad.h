@@ -8,12 +8,12 @@ extern int CadKeyTable[9];
 extern int CadCommandTable[7];
 // The command of the card bar's eleventh key (211 form print unless the bar changes it).
 extern int CadFkeyCommand;
-extern int CadRegMode;    // registration mode 0, 1 or 2
-extern int CadInputMode;  // from SCRINP: "△" 0, "Ｎ" 2, else 1
+extern int CadRegMode;   // registration mode 0, 1 or 2
+extern int CadInputMode; // from SCRINP: "△" 0, "Ｎ" 2, else 1
 extern int CadSubKind;
 extern int CadVFlag;
 extern int CadPendingCommand;
-extern int CadImageScale;   // percent, OCR card screens
+extern int CadImageScale; // percent, OCR card screens
 extern char CadCondition[SCR_WORK_TEXT_SIZE];
 
 int CadBind(const char *folder, const char *database, const char *table, int key);

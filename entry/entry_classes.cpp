@@ -8,7 +8,8 @@ static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;
 
 HWND MenRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Men", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Men", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
+                             main);
 }
 
 HWND SelRegisterClass(HWND main)
@@ -20,12 +21,14 @@ HWND SelRegisterClass(HWND main)
 
 HWND LstRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Lst", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Lst", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
+                             main);
 }
 
 HWND SupRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Sup", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Sup", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
+                             main);
 }
 
 HWND CtrRegisterClass(HWND main)
@@ -45,5 +48,6 @@ HWND SchRegisterClass(HWND main)
 
 HWND CadRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Cad", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Cad", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
+                             main);
 }

@@ -94,7 +94,7 @@ int LstBind(const char *folder, const char *database, const char *table, int kin
     StrCopy(b.specSection, sizeof b.specSection, specSection);
     b.key = key;
     int rc = LstSetBinding(b);
-    s_subKind = subKind;   // the slot keeps it too, as its list binding mode
+    s_subKind = subKind; // the slot keeps it too, as its list binding mode
     return rc;
 }
 
@@ -114,8 +114,8 @@ void LstSetColumn(int column, const char *name, const char *title, int valueType
     }
 }
 
-void LstSetColumnLayout(int visible, int displayWidth, char type, int decimals, char edit, int state,
-                        double minValue, double maxValue, const char *help, const char *candidate)
+void LstSetColumnLayout(int visible, int displayWidth, char type, int decimals, char edit, int state, double minValue,
+                        double maxValue, const char *help, const char *candidate)
 {
     LstColumn *c = LstVisibleAt(visible);
     if (!c)
@@ -202,17 +202,17 @@ int LstBuildGrid(HWND window, int slot, int column, int row, int rows, int block
     }
     s_rows = rows;
     LstReorderMode = s_subKind == 4 ? 0 : s_subKind;
-    if (FldBuildForm(slot, 2, -1) != 0)   // the header fields: the rows that are not list columns
+    if (FldBuildForm(slot, 2, -1) != 0) // the header fields: the rows that are not list columns
         return -1;
     int x = column;
     for (int v = 0; v < visible; v++) {
         const LstColumn &c = s_visible[v];
-        if (CtlAdd(c.name, c.name, x, row - 1, 0, c.displayWidth, c.displayWidth, 0, 'X', 0, 1, 0, 'S', CTL_DISABLED,
-                   0, CTL_KIND_HEADING, 0, 0, "", "") < 0)
+        if (CtlAdd(c.name, c.name, x, row - 1, 0, c.displayWidth, c.displayWidth, 0, 'X', 0, 1, 0, 'S', CTL_DISABLED, 0,
+                   CTL_KIND_HEADING, 0, 0, "", "") < 0)
             return -1;
         for (int r = 0; r < rows; r++)
-            if (CtlAdd("", c.name, x, row + r, 0, c.displayWidth, c.displayWidth, 0, c.type, (signed char)c.decimals,
-                       0, 0, c.edit, (unsigned char)c.state, 0, CTL_KIND_CELL, c.minValue, c.maxValue, c.help,
+            if (CtlAdd("", c.name, x, row + r, 0, c.displayWidth, c.displayWidth, 0, c.type, (signed char)c.decimals, 0,
+                       0, c.edit, (unsigned char)c.state, 0, CTL_KIND_CELL, c.minValue, c.maxValue, c.help,
                        c.candidate) < 0)
                 return -1;
         x += c.displayWidth + 1;

@@ -56,15 +56,15 @@ int LstBuildGrid(HWND window, int slot, int column, int row, int rows, int block
                  int reader, int comPort);
 
 void LstSetColumn(int column, const char *name, const char *title, int valueType, const char *value, int size);
-void LstSetColumnLayout(int visible, int displayWidth, char type, int decimals, char edit, int state,
-                        double minValue, double maxValue, const char *help, const char *candidate);
+void LstSetColumnLayout(int visible, int displayWidth, char type, int decimals, char edit, int state, double minValue,
+                        double maxValue, const char *help, const char *candidate);
 void LstSetScrollColumns(int first, int count, int shown);
 void LstSetInitialValue(const char *name, const char *value);
 int LstUseInitialValue(const char *name);
 // While a field builder is active the column layout leaves help and candidate texts to it.
 void LstSetBuilderActive(bool active);
-LstColumn *LstColumnAt(int column);     // data column, nullptr outside 0..229
-LstColumn *LstVisibleAt(int visible);   // visible column, nullptr outside 0..229
+LstColumn *LstColumnAt(int column);   // data column, nullptr outside 0..229
+LstColumn *LstVisibleAt(int visible); // visible column, nullptr outside 0..229
 int LstColumnCount();
 void LstGetScrollColumns(int *first, int *count, int *shown);
 int LstReadOnly();

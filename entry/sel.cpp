@@ -10,7 +10,7 @@ int SelOpenCandidates(int index)
     const CtlEntry *e = CtlAt(index);
     if (!e || !e->list[0])
         return -1;
-    if (e->list[0] == ',') {   // an empty first item
+    if (e->list[0] == ',') { // an empty first item
         MessageBeep(MB_ICONINFORMATION);
         return -1;
     }

@@ -2,7 +2,7 @@
 #pragma once
 #include "common/sys_limits.h"
 
-extern int SupKeyTable[1];   // F12
+extern int SupKeyTable[1]; // F12
 extern char SupCondition[SCR_WORK_TEXT_SIZE];
 
 // -1 after "オープン済みです。[%s][%s]" when the window is bound already, else 0.

@@ -105,8 +105,8 @@ void CtlReleaseRun(int slot)
             continue;
         o->firstControl -= count;
         o->lastControl -= count;
-        for (int *index : {&o->cbbox, &o->ruler, &o->ltype[0], &o->ltype[1], &o->ltype[2], &o->ltype[3],
-                           &o->ltype[4], &o->lastLtype})
+        for (int *index : {&o->cbbox, &o->ruler, &o->ltype[0], &o->ltype[1], &o->ltype[2], &o->ltype[3], &o->ltype[4],
+                           &o->lastLtype})
             if (*index >= 0)
                 *index -= count;
     }
@@ -286,7 +286,7 @@ static void CtlParseLink(int index, const char *text)
     for (const char *media : {"MP3", "MID", "AVI", "MPG", "WAV"}) {
         if (strcmp(ext, media) == 0) {
             StrCopy(e->linkTarget, sizeof e->linkTarget, text);
-            StrCopy(e->linkDb, sizeof e->linkDb, "MP3");   // every media kind shares this link kind
+            StrCopy(e->linkDb, sizeof e->linkDb, "MP3"); // every media kind shares this link kind
             return;
         }
     }

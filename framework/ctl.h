@@ -24,16 +24,16 @@ struct CtlEntry {
     double minValue, maxValue;
     char help[CTL_HELP_SIZE];
     char list[CTL_LIST_SIZE];
-    HGLOBAL textBlock;          // type 'o': its own buffer of length x digits + 1 bytes
+    HGLOBAL textBlock; // type 'o': its own buffer of length x digits + 1 bytes
     char *textBlockText;
     int returnCode;
-    unsigned char backColour;   // ColorNumber, 255 none
+    unsigned char backColour; // ColorNumber, 255 none
     int height;
     int xOffset;
     unsigned char printFlag;
     signed char frameKind;
     unsigned char keyButton;
-    unsigned char rowKeyOff;    // 1 while row selection keeps this function-key button disabled
+    unsigned char rowKeyOff; // 1 while row selection keeps this function-key button disabled
     char fldCode[CTL_FLDCODE_SIZE];
     char defName[CTL_DEFNAME_SIZE];
     char join[CTL_JOIN_SIZE];
@@ -47,36 +47,36 @@ struct CtlEntry {
     int displayWidth;
     int x, y, width;
     IKIMAGE imageHandle;
-    IKIMAGE snippetImage;       // a card field's picture, set by the card window
-    int snippetSide;            // where it shows: 2 right of the control, -1 nowhere, else below
+    IKIMAGE snippetImage; // a card field's picture, set by the card window
+    int snippetSide;      // where it shows: 2 right of the control, -1 nowhere, else below
     int arrayCount, elementNo, elementIndex;
     int bold;
     // Sheet attributes: filled by the field builder for the items of OCR sheet slots only.
-    int titleFrame;        // タイトル枠: 1 dotted ("有", "点"), 2 solid ("実"), else 0
-    int widthUnits, heightUnits;   // 横幅, 高さ in grid units
-    int rowGap;            // 配列行間
-    int gothic;            // 文字種別 "Ｇ" 1
-    int choiceFont;        // 選択肢フォント of check items (FldDecodeFont)
-    int markType;          // マーク型
-    int threshold;         // しきい値 of check items, 0 read as 10
-    int widthKind;         // 全半角: 1 full width, 2 half width
-    int arrayNo;           // 配列番号
-    int perLine;           // check items: rows (returnCode 2) or boxes to a column (returnCode 3)
-    int duplicate;         // 重複 digit
-    int printStart;        // 印字開始番号
-    int tableOut;          // テーブル出力, 0 read as 2
-    int arrayRole;         // 0 single, 1 first element, 2 later element
-    int blankNotAllowed;   // 空白不可
-    int shading;           // 網掛け
-    int charClass;         // 文字型: 1 text, 2 "数値", 3 "ﾌﾗｸﾞ"
-    char validChars[CTL_VALIDCHARS_SIZE];   // 有効文字種
-    char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE];       // 参照テーブル, キー項目名
-    char fetchField[CTL_MASTER_SIZE], writeField[CTL_MASTER_SIZE];   // 取得項目名, 書込項目名
-    int masterError;       // マスターエラー
-    char overlay[CTL_OVERLAY_SIZE];   // 重ね文字 with 重ね文字２ and 重ね文字３
-    int boxSize;           // Ｂサイズ
-    int checkBack;         // 背景色 of check items (FldDecodeTitlePos)
-    int checkDecimals;     // 少数部桁数 of check items
+    int titleFrame;                       // タイトル枠: 1 dotted ("有", "点"), 2 solid ("実"), else 0
+    int widthUnits, heightUnits;          // 横幅, 高さ in grid units
+    int rowGap;                           // 配列行間
+    int gothic;                           // 文字種別 "Ｇ" 1
+    int choiceFont;                       // 選択肢フォント of check items (FldDecodeFont)
+    int markType;                         // マーク型
+    int threshold;                        // しきい値 of check items, 0 read as 10
+    int widthKind;                        // 全半角: 1 full width, 2 half width
+    int arrayNo;                          // 配列番号
+    int perLine;                          // check items: rows (returnCode 2) or boxes to a column (returnCode 3)
+    int duplicate;                        // 重複 digit
+    int printStart;                       // 印字開始番号
+    int tableOut;                         // テーブル出力, 0 read as 2
+    int arrayRole;                        // 0 single, 1 first element, 2 later element
+    int blankNotAllowed;                  // 空白不可
+    int shading;                          // 網掛け
+    int charClass;                        // 文字型: 1 text, 2 "数値", 3 "ﾌﾗｸﾞ"
+    char validChars[CTL_VALIDCHARS_SIZE]; // 有効文字種
+    char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE];     // 参照テーブル, キー項目名
+    char fetchField[CTL_MASTER_SIZE], writeField[CTL_MASTER_SIZE]; // 取得項目名, 書込項目名
+    int masterError;                                               // マスターエラー
+    char overlay[CTL_OVERLAY_SIZE]; // 重ね文字 with 重ね文字２ and 重ね文字３
+    int boxSize;                    // Ｂサイズ
+    int checkBack;                  // 背景色 of check items (FldDecodeTitlePos)
+    int checkDecimals;              // 少数部桁数 of check items
     // Texts of the sheet-reading windows, which define their content.
     char readLong[CTL_READ_LONG_SIZE];
     char readMid[CTL_READ_MID_SIZE];
@@ -88,8 +88,8 @@ int CtlInit();
 void CtlTerm();
 // The entry, or nullptr outside the entries in use.
 CtlEntry *CtlAt(int index);
-int CtlTotal();       // entries in use
-int CtlOpenCount();   // entries added since the current open began
+int CtlTotal();     // entries in use
+int CtlOpenCount(); // entries added since the current open began
 
 // Adds one control; its index, or -1 after "入力項目(コントロール)の最大数 (%d) を越えました。" (caption
 // "Control") when the table is full, every entry of the current open then given up. The new entry starts
@@ -119,8 +119,8 @@ int CtlSetLink(int index, const char *text);
 int CtlCalcDispWidth(int index);
 
 // Accessors by slot.
-int CtlRelIndex(int slot, const char *name);        // -1 when not found
-int CtlIndexInSlot(int slot, const char *name);     // table index, -1 when not found
+int CtlRelIndex(int slot, const char *name);    // -1 when not found
+int CtlIndexInSlot(int slot, const char *name); // table index, -1 when not found
 const char *CtlNameAt(int slot, int n);
 const char *CtlDefNameAt(int slot, int n);
 const char *CtlJoinAt(int slot, int n);

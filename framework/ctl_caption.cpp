@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-constexpr int CTL_CAPTION_PANEL = 38;    // the grey panel behind captions
-constexpr int CTL_CHOICE_ITEM_SIZE = 400;   // one item text of a radio or check group
+constexpr int CTL_CAPTION_PANEL = 38;     // the grey panel behind captions
+constexpr int CTL_CHOICE_ITEM_SIZE = 400; // one item text of a radio or check group
 
 static bool IsButton(const CtlEntry &e) { return e.type == 'B' || e.type == 'M'; }
 
@@ -36,10 +36,18 @@ static void PaintTextBlock(int index, const CtlEntry &e, const ScrSlot &s, const
     DrwFrame(r.left, r.bottom - pitch + 2, r.left - 5 + 2 * w, r.bottom, 1, 5);
     DrwSetFont(1, 2 * w - 4);
     switch (e.returnCode) {
-    case 89: DrwTextOpaque(r.left, r.bottom - 2 * w + 2, "↑", 2, 1, 6); break;
-    case 88: DrwTextOpaque(r.left, r.top, "→", 2, 1, 6); break;
-    case 90: DrwTextOpaque(r.left, r.bottom - 2 * w + 2, "→", 2, 1, 6); break;
-    default: DrwTextOpaque(r.left, r.bottom - 2 * w, "？", 2, 1, 4); break;
+    case 89:
+        DrwTextOpaque(r.left, r.bottom - 2 * w + 2, "↑", 2, 1, 6);
+        break;
+    case 88:
+        DrwTextOpaque(r.left, r.top, "→", 2, 1, 6);
+        break;
+    case 90:
+        DrwTextOpaque(r.left, r.bottom - 2 * w + 2, "→", 2, 1, 6);
+        break;
+    default:
+        DrwTextOpaque(r.left, r.bottom - 2 * w, "？", 2, 1, 4);
+        break;
     }
     DrwText(r.left, r.bottom, e.help, 2);
 }
@@ -79,8 +87,8 @@ void DrwCtlFrame(int index, int k)
         return;
     const CtlEntry &e = *p;
     const ScrSlot &s = *sp;
-    if (e.frameKind == 1 || e.backColour == 21 || (e.state == CTL_DISABLED && e.frameKind == 6) ||
-        e.frameKind == 7 || index == s.ruler || e.kind == 10 || e.type == 'R' || e.type == 'C' ||
+    if (e.frameKind == 1 || e.backColour == 21 || (e.state == CTL_DISABLED && e.frameKind == 6) || e.frameKind == 7 ||
+        index == s.ruler || e.kind == 10 || e.type == 'R' || e.type == 'C' ||
         (s.layoutEdit && (e.keyButton == 1 || e.keyButton == 2)))
         return;
     RECT r;
@@ -97,7 +105,7 @@ void DrwCtlFrame(int index, int k)
     if (IsButton(e) && e.edit != 'B' && e.backColour != 10 && e.frameKind != 5)
         PaintButtonState(index, e, s, r, k);
     if (e.edit == 'I' || e.edit == 'B' || (IsButton(e) && s.background))
-        return;   // a background picture carries the look of its buttons
+        return; // a background picture carries the look of its buttons
     if (e.type == 'o') {
         PaintTextBlock(index, e, s, r);
         return;
@@ -115,11 +123,11 @@ void DrwCtlCaption(int index, const char *title)
         return;
     const CtlEntry &e = *p;
     if (e.type == 'R' || e.type == 'C')
-        return;   // their caption belongs to the group
+        return; // their caption belongs to the group
     int fs = 2 * e.charSize;
     int left, top, right, bottom, form;
     int result = CtlTitleRect(index, &left, &top, &right, &bottom, &form);
-    if (e.keyButton) {   // key buttons stay in place while the screen scrolls
+    if (e.keyButton) { // key buttons stay in place while the screen scrolls
         left += sp->drawX;
         right += sp->drawX;
         top += sp->drawY;
@@ -145,7 +153,7 @@ void DrwCtlCaption(int index, const char *title)
             DrwSetFont(sheet ? 0 : 1, fs);
     }
     if (sheet || plan)
-        return;   // sheet titles are drawn by the sheet-item painter; PLAN controls show none
+        return; // sheet titles are drawn by the sheet-item painter; PLAN controls show none
     int shadow = icon ? 7 : 0, colour = icon ? 0 : 6;
     if (!icon && result > 0 && e.frameKind != 1) {
         DrwSetPenStyle(PS_SOLID);
@@ -224,8 +232,8 @@ void DrwChoiceGroup(int index, char *value, size_t size)
             DrwGrayFill(boxX - s + 1, top + 1 + o, boxX + s - 1, top + o + d - 1, -1);
             Drw3DFrameDark(boxX - s + 1, top + 1 + o, boxX + s - 1, top + o + d - 1, 0);
         }
-        bool marked = e.type == 'R' ? (n < 1 ? chosen == 1 : chosen == i)
-                                    : (i <= (int)strlen(value) && value[i - 1] == '1');
+        bool marked =
+            e.type == 'R' ? (n < 1 ? chosen == 1 : chosen == i) : (i <= (int)strlen(value) && value[i - 1] == '1');
         if (marked)
             DrwRadioDot(boxX, markY + o, d / 3 + 1, markColour, 2);
         DrwSetCharExtra(e.maxValue == -1.0 ? -1 : 0);

@@ -101,10 +101,7 @@ int ScrGetCurMove(int slot)
     return s ? s->cursorMode : 0;
 }
 
-void CtlResetFocus(int index)
-{
-    Current() = Target() = s_focus.leaving = index;
-}
+void CtlResetFocus(int index) { Current() = Target() = s_focus.leaving = index; }
 
 int CtlGetRect(int index, int *x, int *y, int *width, int *height)
 {
@@ -257,7 +254,9 @@ static void CtlFormatByType(CtlEntry &e, const char *text)
         if (strcmp(t, "○") != 0 && strcmp(t, "×") != 0 && (atoi(t) == 0 || atoi(t) == -1))
             StrCopy(e.value, sizeof e.value, atoi(t) == 0 ? "○" : "×");
         break;
-    case 'a': e.textColour = strcmp(t, "*") == 0 ? 3 : strcmp(t, "$") == 0 ? 5 : 0; break;
+    case 'a':
+        e.textColour = strcmp(t, "*") == 0 ? 3 : strcmp(t, "$") == 0 ? 5 : 0;
+        break;
     case 'd':
         if (e.value[0] >= 'a' && e.value[0] <= 'z')
             e.value[0] = (char)(e.value[0] - 'a' + 'A');
@@ -272,7 +271,7 @@ void CtlFormatValue(int index, const char *text)
         return;
     CtlEntry &e = *p;
     char source[SCR_WORK_TEXT_SIZE], out[SCR_WORK_TEXT_SIZE];
-    StrCopy(source, sizeof source, text);   // the text may be the control's own value
+    StrCopy(source, sizeof source, text); // the text may be the control's own value
     char cls = CtlInputClass(index);
     if (cls == 'N' || cls == 's')
         CtlFormatNumber(e, source, out, sizeof out);
@@ -299,8 +298,7 @@ void CtlDrawValue(int slot, int index)
         (e.kind == CTL_KIND_STANDARD && !e.value[0]) || e.state == CTL_HIDDEN)
         return;
     char text[CTL_VALUE_SIZE];
-    bool cut = !choice && !IsButton(e) && e.edit != 'S' && e.edit != 'I' && e.edit != 'v' &&
-               e.kind != CTL_KIND_HEADING;
+    bool cut = !choice && !IsButton(e) && e.edit != 'S' && e.edit != 'I' && e.edit != 'v' && e.kind != CTL_KIND_HEADING;
     int width = e.edit == 'R' ? e.digits : e.length;
     if (cut && width >= 0 && width < (int)sizeof text)
         StrMid(text, e.value, 1, width);
@@ -613,7 +611,7 @@ int CtlNearestAcross(int direction)
         return 0;
     int x0 = cur->x, y0 = cur->y, last = s.firstControl + s.controlCount;
     CtlAcrossSameRow(s, direction, x0, y0);
-    if (Target() == Current()) {   // wrap to the nearest row below (leftmost) or above
+    if (Target() == Current()) { // wrap to the nearest row below (leftmost) or above
         int bestDy = CTL_FAR, bestDx = direction == 1 ? -CTL_FAR : CTL_FAR;
         for (int i = s.firstControl; i < last; i++) {
             if (CtlCanTakeFocus(i) != 0)
@@ -631,7 +629,7 @@ int CtlNearestAcross(int direction)
             }
         }
     }
-    if (Target() == Current()) {   // the nearest control on the moving side in any row
+    if (Target() == Current()) { // the nearest control on the moving side in any row
         int bestDy = CTL_FAR, bestDx = CTL_FAR;
         for (int i = s.firstControl; i < last; i++) {
             if (CtlCanTakeFocus(i) != 0)
@@ -674,10 +672,18 @@ int CtlNavigate()
     }
     char move = CtlMoveOfKey(s, s_focus.key);
     switch (move) {
-    case 'R': CtlNearestAcross(1); break;
-    case 'L': CtlNearestAcross(2); break;
-    case 'D': CtlNearestDown(1); break;
-    case 'U': CtlNearestDown(2); break;
+    case 'R':
+        CtlNearestAcross(1);
+        break;
+    case 'L':
+        CtlNearestAcross(2);
+        break;
+    case 'D':
+        CtlNearestDown(1);
+        break;
+    case 'U':
+        CtlNearestDown(2);
+        break;
     }
     if (move)
         s_focus.lastCommand = s_focus.key;
@@ -735,7 +741,7 @@ void ScrKeyDispatch(int code)
 
 // ---- The help line ----
 
-constexpr int HLP_MARGIN = 5;   // balloon: top and bottom margin, text at x 8 and first line at y 7
+constexpr int HLP_MARGIN = 5; // balloon: top and bottom margin, text at x 8 and first line at y 7
 constexpr int HLP_TEXT_X = 8, HLP_TEXT_Y = 7;
 
 int HlpBalloonText(HDC dc, const char *text, int charWidth, int *lines)

@@ -19,9 +19,9 @@
 #include <cstring>
 #include <imm.h>
 
-constexpr int KEY_ARROW_SHIFT = 100;   // arrows reach the screen as 137 to 140
+constexpr int KEY_ARROW_SHIFT = 100; // arrows reach the screen as 137 to 140
 
-static bool s_dropTrail;   // the trail byte of a refused double-byte character is dropped too
+static bool s_dropTrail; // the trail byte of a refused double-byte character is dropped too
 
 static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
 static bool IsButton(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
@@ -130,7 +130,7 @@ static int CtlOnKeyDown(HWND window, int key)
         CtlPressButtonKey(key);
     CtlEntry *cur = CtlAt(CtlGetCurrent());
     if (key == VK_RETURN && s.rowSelectMode == 1 && ScrRowCount() >= 1 && !CtlIsPressed()) {
-        CtlSetPressed(1);   // the row is chosen on the release
+        CtlSetPressed(1); // the row is chosen on the release
         return 1;
     }
     if (key == VK_RETURN && s.inputMode == 2 && !CtlIsPressed() && cur && IsButton(*cur)) {
@@ -283,17 +283,25 @@ LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     CtlSampleState(window, wparam);
     int swallowed = 0;
     switch (message) {
-    case WM_RBUTTONUP: CtlMarkChanged(); break;
+    case WM_RBUTTONUP:
+        CtlMarkChanged();
+        break;
     case WM_LBUTTONDOWN:
         if (!CtlCandidateOpen() && !Slot().rowSelectMode)
             if (const CtlEntry *e = CtlAt(CtlGetCurrent()))
                 CtlFieldHelp(CtlGetCurrent(), e->help, 0);
         break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: swallowed = CtlOnKeyDown(window, (int)wparam); break;
+    case WM_SYSKEYDOWN:
+        swallowed = CtlOnKeyDown(window, (int)wparam);
+        break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: swallowed = CtlOnKeyUp((int)wparam); break;
-    case WM_CHAR: swallowed = CtlOnChar(window, wparam); break;
+    case WM_SYSKEYUP:
+        swallowed = CtlOnKeyUp((int)wparam);
+        break;
+    case WM_CHAR:
+        swallowed = CtlOnChar(window, wparam);
+        break;
     }
     return swallowed ? 0 : CallWindowProcA(previous, window, message, wparam, lparam);
 }

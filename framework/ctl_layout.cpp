@@ -12,7 +12,7 @@
 #include "ocr/sht_state.h"
 #include <cstring>
 
-constexpr int CTL_EDIT_ID = 1000;   // the edit box of slot n has the control id 1000 + n
+constexpr int CTL_EDIT_ID = 1000; // the edit box of slot n has the control id 1000 + n
 
 // The picture of a control: its join text, else its caption, when that names a file with an extension.
 static const char *CtlPictureName(const CtlEntry &e)
@@ -30,7 +30,7 @@ void CtlLayout(int slot, int index, int again)
 {
     ScrSlot *s = ScrSlotAt(slot);
     CtlEntry *e = CtlAt(index);
-    bool relvan = ScrIsRelvan();   // RELVAN lays sheet items out as any control and knows no picture width
+    bool relvan = ScrIsRelvan(); // RELVAN lays sheet items out as any control and knows no picture width
     if (!s || !e || (e->frameKind == 7 && !relvan))
         return;
     int cw = s->charWidth, p = s->rowPitch;
@@ -88,7 +88,7 @@ static void CtlLayoutTextItem(CtlEntry &e, int u)
     }
     if (e.length <= 0)
         e.length = n == 1 ? 1 : n / 2;
-    int q = n / 2 > 0 ? n / 2 : 1;   // full-width characters of the text
+    int q = n / 2 > 0 ? n / 2 : 1; // full-width characters of the text
     e.digits = q / e.length + (q % e.length ? 1 : 0);
     if (sized) {
         e.width = e.widthUnits * u;
@@ -147,8 +147,8 @@ void CtlLayoutForm(int index)
 static int CtlAddStandard(const char *name, int column, int row, int yOffset, int length, char type,
                           unsigned char inputLocked, int code)
 {
-    return CtlAdd("", name, column, row, yOffset, length, type == 'X' ? length : 0, -1, type, 0, inputLocked, code,
-                  'S', CTL_HIDDEN, 0, CTL_KIND_STANDARD, 0, 0, "", "");
+    return CtlAdd("", name, column, row, yOffset, length, type == 'X' ? length : 0, -1, type, 0, inputLocked, code, 'S',
+                  CTL_HIDDEN, 0, CTL_KIND_STANDARD, 0, 0, "", "");
 }
 
 static void ScrAddStandardControls(ScrSlot &s, int stdMode)
@@ -156,13 +156,13 @@ static void ScrAddStandardControls(ScrSlot &s, int stdMode)
     s.cbbox = s.ruler = s.lastLtype = -1;
     for (int &t : s.ltype)
         t = -1;
-    bool sheet = s.kind == SCR_KIND_SHEET && !ScrIsRelvan();   // RELVAN has no sheet standard controls
+    bool sheet = s.kind == SCR_KIND_SHEET && !ScrIsRelvan(); // RELVAN has no sheet standard controls
     if (!sheet)
         s.cbbox = CtlAddStandard("CBBOX", -50, -50, 0, 2, 'B', 8, 131);
     if (stdMode == -1)
         return;
     if (sheet) {
-        g_scrDrag.control = -1;   // a sheet built again starts with nothing picked
+        g_scrDrag.control = -1; // a sheet built again starts with nothing picked
         LinSetPicked(-1, -1);
     }
     if (!sheet) {
@@ -172,7 +172,7 @@ static void ScrAddStandardControls(ScrSlot &s, int stdMode)
     }
     const char *names[] = {"LTYPE1", "LTYPE2", "LTYPE3", "LTYPE4", "LTYPE5"};
     for (int i = 0; i < 5; i++) {
-        bool wanted = sheet ? i != 3 : i != 4;   // sheets have LTYPE5 in place of LTYPE4
+        bool wanted = sheet ? i != 3 : i != 4; // sheets have LTYPE5 in place of LTYPE4
         if (wanted)
             s.ltype[i] = s.lastLtype = CtlAddStandard(names[i], 0, -5, 0, 0, 'B', 8, 132 + i);
     }

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-constexpr int CTL_MARK_TEXT_SIZE = 120;   // one of the two mark texts taken from a control's list
+constexpr int CTL_MARK_TEXT_SIZE = 120; // one of the two mark texts taken from a control's list
 
 struct MarkBox {
     int L, T, R, B, cx, cy;
@@ -20,7 +20,11 @@ struct MarkBox {
 
 static MarkBox BoxOf(const RECT &r)
 {
-    return {(int)r.left, (int)r.top, (int)r.right, (int)r.bottom, (int)(r.left + (r.right - r.left) / 2),
+    return {(int)r.left,
+            (int)r.top,
+            (int)r.right,
+            (int)r.bottom,
+            (int)(r.left + (r.right - r.left) / 2),
             (int)(r.top + (r.bottom - r.top) / 2)};
 }
 
@@ -148,8 +152,12 @@ void DrwClickMark(int index, const char *value, const RECT &inner, int fs)
     DrwSetPenStyle(PS_SOLID);
     switch (e->decimals) {
     case 0:
-    case 12: DrwCheckMarkText(index, value, b.L, b.R, b.T, b.B, 0); return;
-    case 11: SolidRect(b.L, b.T, b.R, b.B, atoi(value)); return;
+    case 12:
+        DrwCheckMarkText(index, value, b.L, b.R, b.T, b.B, 0);
+        return;
+    case 11:
+        SolidRect(b.L, b.T, b.R, b.B, atoi(value));
+        return;
     case 13:
         if (v == '0' || v == '2')
             FramedChar(b, 8, 1, 1, v == '0' ? "点" : "実", textY);
@@ -194,8 +202,12 @@ void DrwClickMark(int index, const char *value, const RECT &inner, int fs)
             StyledFrame(PS_SOLID, b.cx - 10, b.cy - 7, b.cx + 10, b.cy + 7, 0);
         return;
     case 21:
-    case 22: Envelope(b, v); return;
-    case 33: ArrowMark(b, v, tc); return;
+    case 22:
+        Envelope(b, v);
+        return;
+    case 33:
+        ArrowMark(b, v, tc);
+        return;
     case 2:
         if (v == '1') {
             DrwSlashedDisc(b.cx, b.cy, fs / 3, 3);
@@ -355,7 +367,9 @@ static void KeyIcon(const CtlEntry &e, const ScrSlot &s, const MarkBox &b, bool 
         Drw3DFrame(b.L + 6, b.T + 5, b.R - 6, b.B - 5, 1);
         SolidRect(b.L + 7, b.T + 6, b.R - 7, b.T + q / 2 + 6, 1);
         break;
-    case 123: IconInput(b, reorder); break;
+    case 123:
+        IconInput(b, reorder);
+        break;
     case 125:
         if (csv) {
             DrwSetFontWeight(1, 16, 600);
@@ -374,21 +388,36 @@ static void KeyIcon(const CtlEntry &e, const ScrSlot &s, const MarkBox &b, bool 
 static const char *KeyLabel(const CtlEntry &e, const ScrSlot &s, bool csv, bool print, bool reorder)
 {
     switch (e.returnCode) {
-    case 100: return "閉じる";
-    case 112: return "前頁";
-    case 113: return "次頁";
-    case 114: return "先頭";
-    case 115: return "最終";
-    case 116: return "複写";
-    case 117: return "挿入";
-    case 118: return "削除";
-    case 119: return "検索";
-    case 120: return "ﾒﾆｭｰ";
-    case 122: return "候補";
-    case 123: return reorder && g_drwFocus.listReorderMode == 0 ? "並び変更" : "入力";
-    case 124: return "編集";
-    case 125: return csv ? "出力" : nullptr;
-    case 126: return print ? "印刷" : nullptr;
+    case 100:
+        return "閉じる";
+    case 112:
+        return "前頁";
+    case 113:
+        return "次頁";
+    case 114:
+        return "先頭";
+    case 115:
+        return "最終";
+    case 116:
+        return "複写";
+    case 117:
+        return "挿入";
+    case 118:
+        return "削除";
+    case 119:
+        return "検索";
+    case 120:
+        return "ﾒﾆｭｰ";
+    case 122:
+        return "候補";
+    case 123:
+        return reorder && g_drwFocus.listReorderMode == 0 ? "並び変更" : "入力";
+    case 124:
+        return "編集";
+    case 125:
+        return csv ? "出力" : nullptr;
+    case 126:
+        return print ? "印刷" : nullptr;
     }
     (void)s;
     return nullptr;

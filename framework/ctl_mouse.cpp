@@ -179,7 +179,7 @@ int CtlActivate(int index)
 
 // The pointer state of the program.
 struct ScrPointerState {
-    int x = 0, y = 0;           // content point of the last press or release
+    int x = 0, y = 0; // content point of the last press or release
     int clientX = 0, clientY = 0;
     int slot = -1;
     int hitIndex = -1;
@@ -188,7 +188,7 @@ struct ScrPointerState {
 };
 static ScrPointerState s_pointer;
 
-constexpr int CTL_CYCLE_COMMAND = 150;   // what a click-cycle step reports
+constexpr int CTL_CYCLE_COMMAND = 150; // what a click-cycle step reports
 
 int CtlInChoiceClick() { return s_pointer.choiceClick; }
 void ScrNop() {}
@@ -326,13 +326,26 @@ static void CtlCycleValue(const CtlEntry &e, char *out, size_t size, bool sheet)
     if (sheet && kind != 11 && kind != 3 && kind != 13 && kind != 22 && kind != 24)
         kind = 0;
     switch (kind) {
-    case 11: snprintf(out, size, "%d", atoi(v) + 1 > 7 ? 0 : atoi(v) + 1); return;
-    case 3: case 13: case 16: case 19: case 22: case 31:
+    case 11:
+        snprintf(out, size, "%d", atoi(v) + 1 > 7 ? 0 : atoi(v) + 1);
+        return;
+    case 3:
+    case 13:
+    case 16:
+    case 19:
+    case 22:
+    case 31:
         StrCopy(out, size, zero ? "1" : strcmp(v, "1") == 0 ? "2" : "0");
         return;
-    case 24: StrCopy(out, size, zero ? "1" : strcmp(v, "1") == 0 ? "2" : strcmp(v, "2") == 0 ? "3" : "0"); return;
-    case 20: StrCopy(out, size, zero ? "2" : strcmp(v, "2") == 0 ? "1" : "0"); return;
-    default: StrCopy(out, size, strcmp(v, "1") == 0 ? "0" : "1"); return;
+    case 24:
+        StrCopy(out, size, zero ? "1" : strcmp(v, "1") == 0 ? "2" : strcmp(v, "2") == 0 ? "3" : "0");
+        return;
+    case 20:
+        StrCopy(out, size, zero ? "2" : strcmp(v, "2") == 0 ? "1" : "0");
+        return;
+    default:
+        StrCopy(out, size, strcmp(v, "1") == 0 ? "0" : "1");
+        return;
     }
 }
 
@@ -399,7 +412,7 @@ static int CtlLayoutPick(const ScrSlot &s, int index, const CtlEntry &e, bool sh
         box.top = e.y - e.height;
     if (sheet)
         box.top = e.y - 20;
-    bool window = e.kind == CTL_KIND_STANDARD;   // placed in window coordinates
+    bool window = e.kind == CTL_KIND_STANDARD; // placed in window coordinates
     g_scrDrag.kind = 1;
     g_scrDrag.control = index;
     g_scrDrag.moved = 0;
@@ -452,7 +465,7 @@ static void LinPickAt(ScrSlot &s)
         picked = freeEntry >= 0 ? freeEntry : LinAppend(slot);
         LinEntry *l = LinAt(slot, picked);
         if (!l)
-            return;   // the line table is full
+            return; // the line table is full
         *l = {'L', 1, x, y, x, y};
     } else {
         g_scrDrag.lineEnd = mark;

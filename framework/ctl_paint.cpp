@@ -14,7 +14,7 @@
 
 DrwFocusState g_drwFocus = {-1, -1, 0};
 
-constexpr int CTL_PAINT_TEXT_SIZE = SCR_WORK_TEXT_SIZE;   // the text one control shows
+constexpr int CTL_PAINT_TEXT_SIZE = SCR_WORK_TEXT_SIZE; // the text one control shows
 
 void CtlRect(int index, RECT &r)
 {
@@ -47,12 +47,22 @@ void CtlInputMask(int index, char *buffer, size_t size)
     for (int i = 1; i <= n && at + 1 < size; i++) {
         char c;
         switch (e->type) {
-        case 'K': c = BOX[(i - 1) % 2]; break;
+        case 'K':
+            c = BOX[(i - 1) % 2];
+            break;
         case 'T':
-        case 'N': c = '9'; break;
-        case 'H': c = "ｱ"[0]; break;
-        case 'P': c = '*'; break;
-        default: c = 'X'; break;
+        case 'N':
+            c = '9';
+            break;
+        case 'H':
+            c = "ｱ"[0];
+            break;
+        case 'P':
+            c = '*';
+            break;
+        default:
+            c = 'X';
+            break;
         }
         buffer[at++] = c;
     }
@@ -85,8 +95,8 @@ static void SelectControlFont(const CtlEntry &e, const char *text, int &fs, int 
             if (strncmp(e.join, f.code, 2) == 0)
                 DrwSetFontWeight(f.face, fs, (e.join[2] - '0') * 100);
     }
-    bool shrinks = IsButton(e) || (e.edit == 'S' && e.kind != 15 && e.backColour != 21) || e.kind == 6 ||
-                   e.kind == 7 || e.kind == CTL_KIND_STANDARD || e.edit == 'W';
+    bool shrinks = IsButton(e) || (e.edit == 'S' && e.kind != 15 && e.backColour != 21) || e.kind == 6 || e.kind == 7 ||
+                   e.kind == CTL_KIND_STANDARD || e.edit == 'W';
     if (!shrinks || e.type == 'R' || e.type == 'C')
         return;
     while (DrwTextWidth(text) > e.width - fs + 4 && fs > 1) {
@@ -234,15 +244,14 @@ static bool PaintVertical(const CtlEntry &e, const RECT &r, const char *given)
     if (e.edit == 'V') {
         int w = DrwTextWidth(given);
         SetTextColor(g_drw.dc, DrwColorRgb(e.textColour));
-        TextDown(r.left + (r.right - r.left - 2 * e.charSize) / 2, r.top + (r.bottom - r.top - w) / 2, r.bottom,
-                 given);
+        TextDown(r.left + (r.right - r.left - 2 * e.charSize) / 2, r.top + (r.bottom - r.top - w) / 2, r.bottom, given);
         return true;
     }
     DrwSetFont(1, 2 * e.charSize - 1);
     SetTextColor(g_drw.dc, DrwColorRgb(e.textColour));
     char text[CTL_PAINT_TEXT_SIZE];
     if (e.decimals == 1)
-        StrToFullKana(text, sizeof text, given);   // one full-width character a line
+        StrToFullKana(text, sizeof text, given); // one full-width character a line
     else
         StrCopy(text, sizeof text, given);
     if (!text[0])
@@ -289,7 +298,7 @@ static void PaintText(const CtlEntry &e, const ScrSlot &s, const RECT &r, int tx
         return;
     }
     if (sheet)
-        return;   // the body of a sheet item is drawn by the sheet-item painter, which joins here
+        return; // the body of a sheet item is drawn by the sheet-item painter, which joins here
     int colour = e.textColour;
     if (IsButton(e) && e.state == CTL_DISABLED) {
         if (icon)
@@ -399,7 +408,7 @@ void DrwControl(int index, const char *given)
     int fs = 2 * e.charSize - (button && !icon ? 1 : 0);
     int face = button ? db_butfont() : sheet ? db_edtfont() : e.bold ? e.bold : db_edtfont();
     if (e.type == 'P' && !text[0])
-        return;   // an empty output field shows nothing
+        return; // an empty output field shows nothing
     SelectControlFont(e, text, fs, face);
 
     RECT r;

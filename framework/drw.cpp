@@ -27,7 +27,8 @@ static const DrwColour COLOURS[] = {
     {121, 255, 255, 255},
 };
 // RELVAN's palette: its own light greys, a darker 24, a lighter 39, and no graph colours.
-static const DrwColour RELVAN_COLOURS[] = {{81, 210, 210, 210}, {82, 230, 230, 230}, {24, 0, 140, 0}, {39, 150, 150, 150}};
+static const DrwColour RELVAN_COLOURS[] = {
+    {81, 210, 210, 210}, {82, 230, 230, 230}, {24, 0, 140, 0}, {39, 150, 150, 150}};
 
 COLORREF DrwColorRgb(int colour)
 {
@@ -47,8 +48,9 @@ COLORREF DrwColorRgb(int colour)
 static COLORREF DrwShadowGrey() { return ScrIsRelvan() ? RGB(80, 80, 80) : RGB(100, 100, 100); }
 
 // A pen or brush selected for one primitive, given back and freed when the primitive ends.
-class DrwSelected {
-public:
+class DrwSelected
+{
+  public:
     DrwSelected(HGDIOBJ object, bool owned) : m_object(object), m_owned(owned)
     {
         m_previous = object ? SelectObject(g_drw.dc, object) : nullptr;
@@ -63,7 +65,7 @@ public:
     DrwSelected(const DrwSelected &) = delete;
     DrwSelected &operator=(const DrwSelected &) = delete;
 
-private:
+  private:
     HGDIOBJ m_object;
     HGDIOBJ m_previous;
     bool m_owned;
@@ -166,7 +168,7 @@ void DrwLine(int x1, int y1, int x2, int y2, int penWidth, int colour)
         MoveToEx(g_drw.dc, x1, y1, nullptr);
         LineTo(g_drw.dc, x2, y2);
     }
-    SetPixel(g_drw.dc, x2, y2, GetPixel(g_drw.dc, x1, y1));   // both end points painted
+    SetPixel(g_drw.dc, x2, y2, GetPixel(g_drw.dc, x1, y1)); // both end points painted
 }
 
 void DrwBoxLines(int left, int top, int right, int bottom)
@@ -197,7 +199,7 @@ static void DrwRectWith(int left, int top, int right, int bottom, int corner, in
                         int fillStyle, COLORREF fill)
 {
     DrwSelected pen(DrwPen(penStyle, 1, outline), true);
-    DrwSelected brush(DrwFillBrush(fillStyle, fill), true);   // none: the brush the DC holds
+    DrwSelected brush(DrwFillBrush(fillStyle, fill), true); // none: the brush the DC holds
     if (corner == 0)
         Rectangle(g_drw.dc, left, top, right, bottom);
     else
@@ -223,7 +225,7 @@ void DrwTriangle(int x1, int y1, int x2, int y2, int x3, int y3, int colour)
     SetPolyFillMode(g_drw.dc, WINDING);
     DrwSelected pen(DrwPen(g_drw.penStyle, 1, DrwColorRgb(colour)), true);
     if (g_drw.fillStyle == -1)
-        SelectObject(g_drw.dc, GetStockObject(HOLLOW_BRUSH));   // stays selected
+        SelectObject(g_drw.dc, GetStockObject(HOLLOW_BRUSH)); // stays selected
     DrwSelected brush(DrwFillBrush(g_drw.fillStyle, g_drw.fillColour), true);
     Polygon(g_drw.dc, points, 3);
 }
@@ -234,7 +236,7 @@ void DrwCircleWidth(int cx, int cy, int radius, int penWidth, int colour)
 {
     DrwSelected pen(DrwPen(g_drw.penStyle, penWidth, DrwColorRgb(colour)), true);
     if (g_drw.fillStyle == -2)
-        SelectObject(g_drw.dc, GetStockObject(HOLLOW_BRUSH));   // stock brushes stay selected
+        SelectObject(g_drw.dc, GetStockObject(HOLLOW_BRUSH)); // stock brushes stay selected
     else if (g_drw.fillStyle == -1)
         SelectObject(g_drw.dc, GetStockObject(LTGRAY_BRUSH));
     DrwSelected brush(DrwFillBrush(g_drw.fillStyle, g_drw.fillColour), true);
@@ -263,7 +265,7 @@ void DrwMarkOval(int left, int top, int right, int bottom, int radius, int colou
         left = middle - radius;
         right = middle + radius;
     }
-    if (colour == 100) {   // a filled black mark
+    if (colour == 100) { // a filled black mark
         DrwSelected pen(GetStockObject(BLACK_PEN), false);
         DrwSelected brush(GetStockObject(BLACK_BRUSH), false);
         int inset = ScrIsRelvan() ? 0 : 1;

@@ -7,11 +7,11 @@ struct DrwContext {
     HDC dc;
     HWND window;
     PAINTSTRUCT paint;
-    int paintSlot;        // slot 0-4 being painted; negative: none
-    int penStyle;         // PS_SOLID .. PS_NULL
-    int fillStyle;        // -2 hollow, -1 none, 0-5 hatch, 6 solid
+    int paintSlot; // slot 0-4 being painted; negative: none
+    int penStyle;  // PS_SOLID .. PS_NULL
+    int fillStyle; // -2 hollow, -1 none, 0-5 hatch, 6 solid
     COLORREF fillColour;
-    int fontFace, fontHeight, fontWeight;   // the font cache; -2 after set-up
+    int fontFace, fontHeight, fontWeight; // the font cache; -2 after set-up
     HFONT createdFont;
     HFONT previousFont;
 };

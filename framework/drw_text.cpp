@@ -8,14 +8,14 @@
 
 static const char *const FACE_NAMES[DRW_FACE_COUNT] = {"ＭＳ 明朝", "ＭＳ ゴシック", "ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック",
                                                        "NALOTESK"};
-constexpr int DRW_LINE_PIECE_SIZE = 512;   // one piece of wrapped text
-constexpr int DRW_BLANKS_MAX = 1024;       // blanks cleared before an opaque text
+constexpr int DRW_LINE_PIECE_SIZE = 512; // one piece of wrapped text
+constexpr int DRW_BLANKS_MAX = 1024;     // blanks cleared before an opaque text
 
 HFONT DrwCreateFont(int face, int height, int weight)
 {
     const char *name = (face >= 0 && face < DRW_FACE_COUNT) ? FACE_NAMES[face] : "";
-    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                       CLIP_EMBEDDED, PROOF_QUALITY, FIXED_PITCH | FF_ROMAN, name);
+    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_TT_PRECIS, CLIP_EMBEDDED,
+                       PROOF_QUALITY, FIXED_PITCH | FF_ROMAN, name);
 }
 
 void DrwSetFontWeight(int face, int height, int weight)

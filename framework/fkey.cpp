@@ -20,9 +20,9 @@ static char s_narrowed[SCR_FKEYS + 1];
 void FkeySetKeyboardKeys(int keys) { s_keyboardKeys = keys; }
 const char *FkeyNarrowed() { return s_narrowed; }
 
-static int CtlAddChoice(char type, const char *caption, const char *name, int column, int row, int yOffset,
-                        int length, int digits, int size, int fieldCode, int state, const char *help,
-                        const char *list, const char *join)
+static int CtlAddChoice(char type, const char *caption, const char *name, int column, int row, int yOffset, int length,
+                        int digits, int size, int fieldCode, int state, const char *help, const char *list,
+                        const char *join)
 {
     int index = CtlAdd(caption, name, column, row, yOffset, length, digits, size, type, 0, 1, fieldCode, 'S',
                        (unsigned char)state, 0, 6, 0, 0, help, list);
@@ -61,8 +61,8 @@ int CtlAddLabel(const char *text, const char *name, int column, int xOffset, int
 int CtlAddBmpButtonKey(const char *caption, const char *name, int column, int xOffset, int yOffset, int returnCode,
                        int state, int keyButton, const char *bitmap, const char *help, const char *list)
 {
-    int index = CtlAdd(caption, name, column, 0, yOffset, 0, 0, 7, 'B', 1, 8, returnCode, 'I', (unsigned char)state,
-                       1, 4, 0, 0, help, list);
+    int index = CtlAdd(caption, name, column, 0, yOffset, 0, 0, 7, 'B', 1, 8, returnCode, 'I', (unsigned char)state, 1,
+                       4, 0, 0, help, list);
     if (CtlEntry *e = CtlAt(index)) {
         e->xOffset = xOffset;
         StrCopy(e->join, sizeof e->join, bitmap ? bitmap : "");
@@ -84,8 +84,8 @@ int CtlAddBmpButtonFixed(const char *caption, const char *name, int column, int 
     return CtlAddBmpButtonKey(caption, name, column, 0, 8, returnCode, state, 1, bitmap, help, list);
 }
 
-int CtlAddKeyButton(const char *caption, const char *name, int column, int unused, int yOffset, int length,
-                    int digits, int returnCode, int state, const char *help, const char *list)
+int CtlAddKeyButton(const char *caption, const char *name, int column, int unused, int yOffset, int length, int digits,
+                    int returnCode, int state, const char *help, const char *list)
 {
     int index = CtlAdd(caption, name, column, 0, yOffset, length, digits, 7, 'B', -9, 110, returnCode, 'S',
                        (unsigned char)state, 0, 6, 0, 0, help, list);
@@ -106,17 +106,27 @@ void LstDisableKey(int key)
 // Help texts of the bar by position, for lists, cards and the other screens; nullptr: no help.
 static const char *FkeyHelp(int position, int screenType)
 {
-    static const char *const common[13] = {
-        "画面を閉じます", "前頁を表示します", "次頁を表示します", "先頭頁を表示します", "最終頁を表示します",
-        nullptr, nullptr, nullptr, "コード番号で検索します", nullptr, nullptr, "候補ウインドウを表示します",
-        "入力モードを切換えます"};
+    static const char *const common[13] = {"画面を閉じます",
+                                           "前頁を表示します",
+                                           "次頁を表示します",
+                                           "先頭頁を表示します",
+                                           "最終頁を表示します",
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           "コード番号で検索します",
+                                           nullptr,
+                                           nullptr,
+                                           "候補ウインドウを表示します",
+                                           "入力モードを切換えます"};
     bool list = screenType == 2, card = screenType == 3;
     switch (position) {
     case 4:
         if (card && (CadRegMode == 1 || CadRegMode == 2))
             return "新規登録モードに移行します";
         return list || card ? common[4] : nullptr;
-    case 5: return list ? "上行を複写します" : "直前の表示頁を複写します";
+    case 5:
+        return list ? "上行を複写します" : "直前の表示頁を複写します";
     case 6:
         if (!list)
             return nullptr;
@@ -125,8 +135,10 @@ static const char *FkeyHelp(int position, int screenType)
         if (!list)
             return "表示頁を削除します";
         return ScrIsRelvan() ? "カーソル行を削除します" : "カーソル(キャレット)行を削除します";
-    case 10: return nullptr;
-    default: return common[position];
+    case 10:
+        return nullptr;
+    default:
+        return common[position];
     }
 }
 
@@ -150,7 +162,7 @@ static void FkeyMenu(const ScrSlot &s, int screenType, const char **menu, const 
             *menu = "CSVﾌｧｲﾙ 入力(201),CSVﾌｧｲﾙ 出力(202),印        刷(203),範囲指定削除(204),範囲指定入力(205)";
             *help = "メニューを表示します|○CSVﾌｧｲﾙ 入力|○CSVﾌｧｲﾙ 出力|○印        刷|○範囲指定削除|○範囲指定入力";
         }
-    } else if (screenType == 3 && !ScrIsRelvan()) {   // RELVAN's cards have no menu of their own
+    } else if (screenType == 3 && !ScrIsRelvan()) { // RELVAN's cards have no menu of their own
         if (CadSubKind == 10) {
             *menu = "ラベル 印 刷(212),名  刺 印 刷(213),範囲指定削除(204),範囲指定入力(205)";
         } else if (key9x) {
@@ -211,8 +223,8 @@ static void FkeyFillTables(int screenType, const char *digits)
 }
 
 // An extra button of the bar (CSV output, print); p advances past it.
-static void FkeyExtra(const char *name, int code, char edit, int yOffset, const char *help, const char *bitmap,
-                      int h, int cw, int &p)
+static void FkeyExtra(const char *name, int code, char edit, int yOffset, const char *help, const char *bitmap, int h,
+                      int cw, int &p)
 {
     p += 1;
     int index = CtlAdd("", name, 0, 0, yOffset, 3, h, cw, 'B', 1, 8, code, edit, 0, cw, 6, 0, 0, help, "");
@@ -277,7 +289,7 @@ int ScrBuildFkeyBar(int slot, int screenType)
         memcpy(before, digits, sizeof before);
         FkeyNarrow(*s, digits, screenType);
         if (memcmp(before, digits, SCR_FKEYS) != 0)
-            ScrWriteKeyDigits(digits);   // the next open starts from the narrowed pattern
+            ScrWriteKeyDigits(digits); // the next open starts from the narrowed pattern
     }
     StrCopy(s_narrowed, sizeof s_narrowed, digits);
     int keys = s_keyboardKeys > 0 ? s_keyboardKeys : GetKeyboardType(2);
@@ -297,7 +309,7 @@ int ScrBuildFkeyBar(int slot, int screenType)
         int index = CtlAdd("", name, 0, 0, g, 3, h, cw, 'B', 0, 8, code, 'S', disabled ? 1 : 0, cw, 6,
                            position == 9 ? 200 : 0, 0, help ? help : "", position == 9 ? menu : "");
         if (index < 0)
-            return 0;   // the table is full: one message is enough, the open gives up
+            return 0; // the table is full: one message is enough, the open gives up
         if (CtlEntry *e = CtlAt(index)) {
             e->frameKind = 4;
             e->xOffset = p * cw;
@@ -310,7 +322,7 @@ int ScrBuildFkeyBar(int slot, int screenType)
         p += 5;
     }
     if (ScrIsRelvan())
-        return p - 1;   // RELVAN's bar has no output or layout buttons
+        return p - 1; // RELVAN's bar has no output or layout buttons
     bool key9x = s->callerKey == 91 || s->callerKey == 92;
     if ((screenType == 3 && key9x) || (screenType == 2 && (key9x || digits[14] == '2')))
         FkeyExtra("CSVOPUT", 125, 'S', -2, "ＣＳＶファイルに出力します", nullptr, h, cw, p);

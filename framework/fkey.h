@@ -12,8 +12,8 @@ int CtlAddBmpButton(const char *caption, const char *name, int column, int xOffs
                     int state, const char *bitmap, const char *help, const char *list);
 int CtlAddBmpButtonFixed(const char *caption, const char *name, int column, int returnCode, int state,
                          const char *bitmap, const char *help, const char *list);
-int CtlAddKeyButton(const char *caption, const char *name, int column, int unused, int yOffset, int length,
-                    int digits, int returnCode, int state, const char *help, const char *list);
+int CtlAddKeyButton(const char *caption, const char *name, int column, int unused, int yOffset, int length, int digits,
+                    int returnCode, int state, const char *help, const char *list);
 int CtlAddBmpButtonKey(const char *caption, const char *name, int column, int xOffset, int yOffset, int returnCode,
                        int state, int keyButton, const char *bitmap, const char *help, const char *list);
 

@@ -16,10 +16,10 @@
 #include <imm.h>
 
 constexpr int FLD_ESC_CODE = 100;
-constexpr int FLD_STATE_HIDDEN = 3, FLD_STATE_DISABLED = 2, FLD_STATE_ENABLED = 1;   // FldSetState modes
+constexpr int FLD_STATE_HIDDEN = 3, FLD_STATE_DISABLED = 2, FLD_STATE_ENABLED = 1; // FldSetState modes
 
-static char s_field[SCR_WORK_TEXT_SIZE];   // the shared field buffer
-static char s_name[CTL_NAME_SIZE];         // the last numbered name
+static char s_field[SCR_WORK_TEXT_SIZE]; // the shared field buffer
+static char s_name[CTL_NAME_SIZE];       // the last numbered name
 static int s_imeOpen;
 
 static int Cur() { return ScrCurrentSlot(); }
@@ -102,7 +102,7 @@ void FldGetRawText(const char *name, char *dest, size_t size) { CtlGetRawText(Cu
 void FldCopy(const char *destName, const char *sourceName)
 {
     if (FldFindOn(Cur(), sourceName) < 0)
-        return;   // nothing is copied from a field that does not exist
+        return; // nothing is copied from a field that does not exist
     char text[SCR_WORK_TEXT_SIZE];
     CtlGetText(Cur(), sourceName, text, sizeof text);
     CtlPutText(Cur(), destName, text);
@@ -135,10 +135,7 @@ int FldGetIntN(const char *base, int n) { return FldGetInt(FldNameN(base, n)); }
 long FldGetLongN(const char *base, int n) { return FldGetLong(FldNameN(base, n)); }
 char FldGetCharN(const char *base, int n) { return FldGetChar(FldNameN(base, n)); }
 double FldGetDoubleN(const char *base, int n) { return FldGetDouble(FldNameN(base, n)); }
-void FldGetRawTextN(const char *base, int n, char *dest, size_t size)
-{
-    FldGetRawText(FldNameN(base, n), dest, size);
-}
+void FldGetRawTextN(const char *base, int n, char *dest, size_t size) { FldGetRawText(FldNameN(base, n), dest, size); }
 const char *FldTextOfN(const char *base, int n) { return FldTextOf(FldNameN(base, n)); }
 void FldSetTextOnN(int slot, const char *base, int n, const char *text) { FldSetTextOn(slot, FldNameN(base, n), text); }
 void FldSetIntOnN(int slot, const char *base, int n, int value) { FldSetIntOn(slot, FldNameN(base, n), value); }
@@ -390,10 +387,14 @@ int FldGetGeometry(const char *name, int selector)
     if (!e)
         return 0;
     switch (selector) {
-    case 1: return e->width;
-    case 2: return e->height;
-    case 3: return e->x;
-    case 4: return e->x + e->width;
+    case 1:
+        return e->width;
+    case 2:
+        return e->height;
+    case 3:
+        return e->x;
+    case 4:
+        return e->x + e->width;
     }
     return 0;
 }

@@ -53,11 +53,11 @@ void FldSetCharOnN(int slot, const char *base, int n, char value);
 void FldSetDoubleOnN(int slot, const char *base, int n, double value);
 
 // Attributes. The setters marked "repaint" draw the control again.
-void FldHide(const char *name);                        // repaint
+void FldHide(const char *name); // repaint
 void FldHideN(const char *base, int n);
-int FldDisable(const char *name);                      // repaint; -1 for an unknown name
+int FldDisable(const char *name); // repaint; -1 for an unknown name
 int FldDisableN(const char *base, int n);
-void FldEnable(const char *name);                      // repaint
+void FldEnable(const char *name); // repaint
 void FldEnableN(const char *base, int n);
 int FldGetState(const char *name);
 // Mode 3 hidden, 2 disabled, 1 enabled; "/BUTT" sets every button of the screen. Repaint.
@@ -78,11 +78,11 @@ int FldNameNumber(const char *name);
 void FldGetName(const char *name, char *dest, size_t size);
 void FldRename(const char *name, const char *newName);
 char FldTypeAt(int slot, int n);
-int FldSetTextColor(const char *name, int colour);     // -1 for an unknown name
+int FldSetTextColor(const char *name, int colour); // -1 for an unknown name
 int FldSetTextColorN(const char *base, int n, int colour);
-void FldSetBackColor(const char *name, int colour);    // repaint
+void FldSetBackColor(const char *name, int colour); // repaint
 void FldSetBackColorN(const char *base, int n, int colour);
-void FldSetColors(const char *name, int textColour, int backColour);   // each when 0 or more; repaint
+void FldSetColors(const char *name, int textColour, int backColour); // each when 0 or more; repaint
 void FldSetColorsN(const char *base, int n, int textColour, int backColour);
 void FldSetTextColorOn(int slot, const char *name, int colour);
 void FldSetBackColorOn(int slot, const char *name, int colour);
@@ -91,10 +91,10 @@ void FldSetCaption(const char *name, const char *text);
 void FldSetCaptionOn(int slot, const char *name, const char *text);
 void FldSetCaptionNow(const char *name, const char *text);
 void FldGetList(const char *name, char *dest, size_t size);
-void FldSetList(const char *name, const char *text);   // repaint
+void FldSetList(const char *name, const char *text); // repaint
 void FldGetHelp(const char *name, char *dest, size_t size);
 void FldSetHelp(const char *name, const char *text);
-void FldSetBitmap(const char *name, const char *file);   // repaint
+void FldSetBitmap(const char *name, const char *file); // repaint
 void FldGetBitmap(const char *name, char *dest, size_t size);
 // 1 width, 2 height, 3 x, 4 x + width; 0 for another selector.
 int FldGetGeometry(const char *name, int selector);

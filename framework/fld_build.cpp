@@ -54,12 +54,11 @@ char FldDecodeType(const char *word)
 {
     if (FldRelvanLacks(word, {"一括", "全長", "ﾁｪｯｸ", "ＺＢ"}))
         return 'X';
-    static const Word words[] = {{"一括", 'F'}, {"全長", 'Z'}, {"ﾁｪｯｸ", 'c'}, {"整数", 's'}, {"年令", 'A'},
-                                 {"年齢", 'A'}, {"生年", 'S'}, {"日付", 'D'}, {"ＺＢ", 'b'}, {"半角", 'X'},
-                                 {"全角", 'K'}, {"カナ", 'H'}, {"数字", 'N'}, {"正数", 's'}, {"数Ｈ", 'T'},
-                                 {"点数", 't'}, {"順位", 'j'}, {"平均", 'h'}, {"PBUT", 'B'}, {"RPOP", 'M'},
-                                 {"CBOX", 'c'}, {"RBUT", 'R'}, {"GCHK", 'C'}, {"出力", 'P'}, {"FLAG", 'f'},
-                                 {"OMRF", 'o'}};
+    static const Word words[] = {
+        {"一括", 'F'}, {"全長", 'Z'}, {"ﾁｪｯｸ", 'c'}, {"整数", 's'}, {"年令", 'A'}, {"年齢", 'A'}, {"生年", 'S'},
+        {"日付", 'D'}, {"ＺＢ", 'b'}, {"半角", 'X'}, {"全角", 'K'}, {"カナ", 'H'}, {"数字", 'N'}, {"正数", 's'},
+        {"数Ｈ", 'T'}, {"点数", 't'}, {"順位", 'j'}, {"平均", 'h'}, {"PBUT", 'B'}, {"RPOP", 'M'}, {"CBOX", 'c'},
+        {"RBUT", 'R'}, {"GCHK", 'C'}, {"出力", 'P'}, {"FLAG", 'f'}, {"OMRF", 'o'}};
     return (char)FldLookup(words, word, 'X');
 }
 
@@ -84,10 +83,9 @@ int FldDecodeColour(const char *word)
 {
     if (FldRelvanLacks(word, {"F1", "F2", "LT", "×"}))
         return -1;
-    static const Word words[] = {{"F1", 110}, {"F2", 111}, {"LT", 38}, {"×", 13}, {"NF", 21}, {"黒", 0},
-                                 {"青", 1},   {"赤", 2},   {"紫", 3},  {"緑", 4},  {"水", 5},  {"黄", 6},
-                                 {"白", 7},   {"灰", 8},   {"グ", 9},  {"凹", 10}, {"凸", 11}, {"BM", 12},
-                                 {"", 13}};
+    static const Word words[] = {{"F1", 110}, {"F2", 111}, {"LT", 38}, {"×", 13},  {"NF", 21}, {"黒", 0}, {"青", 1},
+                                 {"赤", 2},   {"紫", 3},   {"緑", 4},  {"水", 5},  {"黄", 6},  {"白", 7}, {"灰", 8},
+                                 {"グ", 9},   {"凹", 10},  {"凸", 11}, {"BM", 12}, {"", 13}};
     return FldLookup(words, word, -1);
 }
 
@@ -95,8 +93,8 @@ int FldDecodeTitlePos(const char *word)
 {
     if (FldRelvanLacks(word, {"Ｍ", "Ｃ"}))
         return 1;
-    static const Word words[] = {{"Ｍ", 23}, {"Ｃ", 24}, {"←", 1},  {"→", 2},  {"↑", 3},  {"↓", 4}, {"×", 5},
-                                 {"FT", 6},  {"FM", 7},  {"HN", 8},  {"TN", 9},  {"□", 10}, {"TO", 11}, {"PF", 12}};
+    static const Word words[] = {{"Ｍ", 23}, {"Ｃ", 24}, {"←", 1},  {"→", 2},  {"↑", 3},  {"↓", 4},   {"×", 5},
+                                 {"FT", 6},  {"FM", 7},  {"HN", 8}, {"TN", 9}, {"□", 10}, {"TO", 11}, {"PF", 12}};
     return FldLookup(words, word, 1);
 }
 
@@ -108,7 +106,7 @@ int FldDecodeLock(const char *word)
 
 int FldDecodeFrame(const char *word)
 {
-    static const Word words[] = {{"", 0},    {"枠無", 1}, {"細枠", 2}, {"太枠", 3},
+    static const Word words[] = {{"", 0},     {"枠無", 1}, {"細枠", 2}, {"太枠", 3},
                                  {"ｱｲｺﾝ", 4}, {"凹", 5},   {"PLAN", 6}, {"TESK", 7}};
     return FldLookup(words, word, -1);
 }
@@ -146,7 +144,7 @@ static int FldInitialValue(const ScrSlot &s, const FldDef &f, bool form)
 {
     if (s.openMode == -8 && f.initial[0])
         LstSetInitialValue(f.name, f.initial);
-    if (form && s.openMode == -7)   // forms opened in mode -7 need none
+    if (form && s.openMode == -7) // forms opened in mode -7 need none
         return 0;
     return LstUseInitialValue(f.name);
 }
@@ -203,7 +201,7 @@ int FldBuildEntry(int slot)
     }
     int fields = 0, visible = 0;
     int blockFirst = -1, blockLength = 0, blockShown = 999;
-    bool relvan = ScrIsRelvan();   // RELVAN's lists are smaller and do not check the array count
+    bool relvan = ScrIsRelvan(); // RELVAN's lists are smaller and do not check the array count
     int visibleLimit = relvan ? RELVAN_LIST_VISIBLE : FLD_LIST_FIELDS;
     int fieldLimit = relvan ? RELVAN_LIST_FIELDS : FLD_LIST_FIELDS;
     bool blockRow = false, first = true;
@@ -260,7 +258,7 @@ int FldBuildEntry(int slot)
                     MsgError("", "定義内容が矛盾します。[ﾚｺｰﾄﾞ配列=%d／ｽｸﾘｰﾝ配列=%d]", to, f.columnCount);
                     return -1;
                 }
-                if (blockFirst < 0 && to > from) {   // the first multi-element array opens the block
+                if (blockFirst < 0 && to > from) { // the first multi-element array opens the block
                     blockFirst = fields;
                     blockLength = to;
                     blockShown = f.columnCount;
@@ -367,8 +365,8 @@ static void FldFillSheetItem(int index, const FldDef &f, bool arrayRow, int elem
     CtlEntry *c = CtlAt(index);
     bool textItem = f.code[0] == 'T';
     c->titleFrame = strcmp(f.titleFrame, "有") == 0 || strcmp(f.titleFrame, "点") == 0 ? 1
-                    : strcmp(f.titleFrame, "実") == 0                                ? 2
-                                                                                    : 0;
+                    : strcmp(f.titleFrame, "実") == 0                                  ? 2
+                                                                                       : 0;
     c->widthUnits = f.widthUnits;
     c->heightUnits = f.heightUnits;
     c->rowGap = f.rowGap;
@@ -389,7 +387,7 @@ static void FldFillSheetItem(int index, const FldDef &f, bool arrayRow, int elem
         c->elementIndex = f.printStart + k - 1;
     c->tableOut = textItem && f.tableOut == 0 ? 2 : f.tableOut;
     c->arrayRole = arrayRow ? (k == 1 ? 1 : 2) : 0;
-    if (!arrayRow && c->returnCode >= 2 && f.arrayCount >= 1) {   // check boxes over several rows
+    if (!arrayRow && c->returnCode >= 2 && f.arrayCount >= 1) { // check boxes over several rows
         c->perLine = f.arrayCount < c->length ? f.arrayCount : c->length;
         c->arrayNo = 0;
     }
@@ -410,7 +408,7 @@ static void FldFillSheetItem(int index, const FldDef &f, bool arrayRow, int elem
     c->boxSize = f.decimals;
     if (c->edit == 'C') {
         c->checkBack = FldDecodeTitlePos(f.checkBack);
-        if (c->checkBack == 3 && elements > 1 && k > 1)   // choice texts above: printed over the first copy only
+        if (c->checkBack == 3 && elements > 1 && k > 1) // choice texts above: printed over the first copy only
             c->overlay[0] = '\0';
         c->checkDecimals = f.sheetDecimals;
         c->decimals = 0;
@@ -547,8 +545,8 @@ int FldBuildForm(int slot, int screenType, int first)
             if (textColour == -1 && !sheet)
                 textColour = 0;
             int index = CtlAdd(title, name, column, row, f.yShift, f.boxLength, f.inputWidth, f.charSize, type,
-                               (signed char)f.decimals, lock == 1 ? 1 : 0, code, edit, (unsigned char)lock,
-                               textColour, kind, f.minValue, f.maxValue, f.help, f.koho);
+                               (signed char)f.decimals, lock == 1 ? 1 : 0, code, edit, (unsigned char)lock, textColour,
+                               kind, f.minValue, f.maxValue, f.help, f.koho);
             if (index < 0) {
                 MsgError("", "%s (%s)を作成できません。", title, name);
                 return -1;
@@ -624,7 +622,7 @@ int FldUpdateByPrefix(const char *prefix, int what, int value, int a, int b)
         used += (size_t)snprintf(set + used, sizeof set - used, format, value);
     };
     if (what == 1) {
-        static const char *const locks[] = {"○", "×", "＃", "Ｄ"};   // values 1 to 4
+        static const char *const locks[] = {"○", "×", "＃", "Ｄ"}; // values 1 to 4
         if (value >= 1 && value <= 4)
             add("FLDLOCK='%s'", locks[value - 1]);
         if (a >= 0)
@@ -649,7 +647,7 @@ int FldSavePos(int table, int slot, int index)
     if (!s || !e)
         return 0;
     int x = e->column, y = e->row;
-    if (s->pageCode == 11) {   // undo the text-block transform of form screens
+    if (s->pageCode == 11) { // undo the text-block transform of form screens
         x = (e->column - 4) / 2;
         y = abs(e->row - s->screenRows - 3) + 2 - db_getint(table, "FLDRMSU");
     }

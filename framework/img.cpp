@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct ImgSlot {
-    char name[IMG_NAME_SIZE];   // the file name exactly as the caller passed it; empty = free
-    IKIMAGE handle;             // 0 = free
+    char name[IMG_NAME_SIZE]; // the file name exactly as the caller passed it; empty = free
+    IKIMAGE handle;           // 0 = free
 };
 
 HGLOBAL s_block;
 ImgSlot *s_slots;
 int s_highWater;
-std::string s_toldLongName;   // a repainting screen must not repeat the same box
+std::string s_toldLongName; // a repainting screen must not repeat the same box
 
 #define KIT_READY(entry) (ScrKitNeed((const void *)g_ik.entry, #entry) == 0)
 
@@ -74,7 +75,7 @@ int TempBeside(const char *file, char *temp)
     return strlen(dir) < MAX_PATH - 14 && GetTempFileNameA(dir, "IMG", 0, temp) ? 0 : -1;
 }
 
-}  // namespace
+} // namespace
 
 int ImgInit()
 {
@@ -94,7 +95,7 @@ void ImgTerm()
         return;
     for (int i = 0; i < IMG_CACHE_SLOTS; i++)
         if (s_slots[i].handle)
-            (void)ImgFree(s_slots[i].handle);   // a failure has shown its message; shutdown goes on
+            (void)ImgFree(s_slots[i].handle); // a failure has shown its message; shutdown goes on
     GlobalUnlock(s_block);
     GlobalFree(s_block);
     s_block = nullptr;
@@ -133,10 +134,7 @@ IKIMAGE ImgLoad(const char *name)
     return image;
 }
 
-const char *ImgSlotName(int slot)
-{
-    return s_slots && slot >= 0 && slot < IMG_CACHE_SLOTS ? s_slots[slot].name : "";
-}
+const char *ImgSlotName(int slot) { return s_slots && slot >= 0 && slot < IMG_CACHE_SLOTS ? s_slots[slot].name : ""; }
 
 IKIMAGE ImgSlotHandle(int slot) { return s_slots && slot >= 0 && slot < IMG_CACHE_SLOTS ? s_slots[slot].handle : 0; }
 
@@ -286,7 +284,7 @@ static int RotateFileBy(const char *file, int angle)
         if (!saved)
             DeleteFileA(temp);
     }
-    int freed = ImgFree(loaded) | ImgFree(turned);   // a failed free has shown its message
+    int freed = ImgFree(loaded) | ImgFree(turned); // a failed free has shown its message
     if (!saved) {
         MsgInfo("", "“%s”をセーブできません。", file);
         return -1;

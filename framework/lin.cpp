@@ -19,7 +19,7 @@
 static LinEntry s_lines[SCR_LINES];
 static int s_pickedSlot = -1, s_pickedLine = -1;
 
-constexpr int LIN_FIELD_SIZE = 6;   // a field of a line-file record is read up to 6 bytes
+constexpr int LIN_FIELD_SIZE = 6; // a field of a line-file record is read up to 6 bytes
 // A screen or OCR code as an escaped literal (every quote doubled), and the condition naming it.
 constexpr int LIN_KEY_LITERAL_SIZE = 2 * (SCR_CODE_SIZE > SHT_CODE_SIZE ? SCR_CODE_SIZE : SHT_CODE_SIZE) + 1;
 constexpr int LIN_CONDITION_SIZE = DB_QUOTED_SIZE + LIN_KEY_LITERAL_SIZE + 4;
@@ -94,7 +94,7 @@ int LinAppend(int slot)
         return -1;
     int first, count;
     if (!LinRun(slot, first, count)) {
-        s->firstLine = end;   // a slot without lines starts its run after every other run
+        s->firstLine = end; // a slot without lines starts its run after every other run
         s->lineCount = 0;
         first = end;
         count = 0;
@@ -136,10 +136,7 @@ void LinSetPicked(int slot, int n)
     s_pickedLine = valid ? n : -1;
 }
 
-int LinPicked(int slot)
-{
-    return slot == s_pickedSlot && LinAt(slot, s_pickedLine) ? s_pickedLine : -1;
-}
+int LinPicked(int slot) { return slot == s_pickedSlot && LinAt(slot, s_pickedLine) ? s_pickedLine : -1; }
 
 // One record "L,2,10,20,200,20" into the entry; fields the record does not reach keep their values.
 static void LinParse(LinEntry &e, const char *line)
@@ -150,12 +147,24 @@ static void LinParse(LinEntry &e, const char *line)
         int rc = CsvNextField(field, LIN_FIELD_SIZE, line);
         int value = atoi(field);
         switch (i) {
-        case 0: e.style = field[0]; break;
-        case 1: e.size = (signed char)value; break;
-        case 2: e.x1 = value; break;
-        case 3: e.y1 = value; break;
-        case 4: e.x2 = value; break;
-        case 5: e.y2 = value; break;
+        case 0:
+            e.style = field[0];
+            break;
+        case 1:
+            e.size = (signed char)value;
+            break;
+        case 2:
+            e.x1 = value;
+            break;
+        case 3:
+            e.y1 = value;
+            break;
+        case 4:
+            e.x2 = value;
+            break;
+        case 5:
+            e.y2 = value;
+            break;
         }
         if (rc < 0)
             break;
@@ -242,7 +251,7 @@ static void LinLoadTable(ScrSlot &s, const LinStore &store)
     if (table < 0)
         return;
     char column[DB_QUOTED_SIZE], order[DB_QUOTED_SIZE + 16];
-    DbQuoteIdent(column, sizeof column, DB_KIND_JET, store.keyColumn);   // fits: the condition was built
+    DbQuoteIdent(column, sizeof column, DB_KIND_JET, store.keyColumn); // fits: the condition was built
     snprintf(order, sizeof order, "%s, LINCODE", column);
     for (int rc = db_toppos(table, order); rc == 0 && s.firstLine + s.lineCount < SCR_LINES; rc = db_nread(table)) {
         LinEntry &e = s_lines[s.firstLine + s.lineCount];
@@ -324,7 +333,7 @@ static int LinSaveFile(int slot, const ScrSlot &s)
 {
     char path[MAX_PATH];
     LinProgramPath(path, sizeof path, s.formFile);
-    FILE *file = fopen(path, "w");   // text mode: Windows line ends
+    FILE *file = fopen(path, "w"); // text mode: Windows line ends
     if (!file) {
         MsgInfo("", "ﾌｫｰﾏｯﾄﾌｧｲﾙ“%s”をｵｰﾌﾟﾝできません。", s.formFile);
         return -1;

@@ -5,7 +5,7 @@
 // Style letters: 'L' painted and printed, 'C' kept but neither painted nor printed, 0 a free entry.
 struct LinEntry {
     char style;
-    signed char size;   // 1, 2 ... pixels; 5 dotted; 7 double; 8 sunken; 99 cut-out frame
+    signed char size; // 1, 2 ... pixels; 5 dotted; 7 double; 8 sunken; 99 cut-out frame
     int x1, y1, x2, y2;
 };
 

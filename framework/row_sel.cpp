@@ -113,7 +113,7 @@ static void ScrRowsFromList(ScrSlot &s, int mode)
         s_rows.right = s_rows.left;
         s_rows.left -= 2;
     }
-    Count() = rows < SCR_ROWSEL_ROWS ? rows : SCR_ROWSEL_ROWS;   // the first 50 rows take part
+    Count() = rows < SCR_ROWSEL_ROWS ? rows : SCR_ROWSEL_ROWS; // the first 50 rows take part
     for (int i = 1; i <= Count(); i++) {
         s_rows.tops[i] = (i - 1) * s.rowPitch + s_rows.top;
         s_rows.bottoms[i] = s_rows.tops[i] + s_rows.rowHeight;

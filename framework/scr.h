@@ -32,10 +32,10 @@ void ScrSetMemName(const char *text);
 
 HINSTANCE ScrInstance();
 HWND ScrMainWindow();
-const char *ScrLayoutFile();    // "FSCRTBL3.SPC" or "FSCRTBL2.SPC"
-int ScrLayoutFlag();            // 1 with FSCRTBL3.SPC
+const char *ScrLayoutFile(); // "FSCRTBL3.SPC" or "FSCRTBL2.SPC"
+int ScrLayoutFlag();         // 1 with FSCRTBL3.SPC
 int ScrScreenWidth();
-int ScrScreenHeight();          // grows by the cascade height code of ScrOpen
+int ScrScreenHeight(); // grows by the cascade height code of ScrOpen
 void ScrGrowScreenHeight(int pixels);
 int ScrClientHeight();
 int ScrBaseCharWidth();
@@ -45,4 +45,4 @@ const char *ScrImageFolder();
 const char *ScrLogFolder();
 const char *ScrMemName();
 int ScrPostalPos();
-HCURSOR ScrCursor(int which);   // 0 wait, 1 arrow, 2 CTRMOVE, 3 PBUTTN, 4 HOSEI, 5 FINGER
+HCURSOR ScrCursor(int which); // 0 wait, 1 arrow, 2 CTRMOVE, 3 PBUTTN, 4 HOSEI, 5 FINGER

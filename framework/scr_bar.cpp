@@ -6,13 +6,13 @@
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 
-constexpr int BAR_SNAP_LIMIT = 30000;   // multiples searched when a position is snapped to the step
+constexpr int BAR_SNAP_LIMIT = 30000; // multiples searched when a position is snapped to the step
 
 struct ScrBarState {
     HWND window = nullptr;
     int slot = -1;
-    int windowFlag = 0;   // 1: the window's own bar scrolls its content; 0: an SB_CTL control
-    int axis = 0;         // 0 horizontal, 1 vertical: the axis the steps scroll along
+    int windowFlag = 0; // 1: the window's own bar scrolls its content; 0: an SB_CTL control
+    int axis = 0;       // 0 horizontal, 1 vertical: the axis the steps scroll along
     int extent[2] = {};
     int line[2] = {};
     int page[2] = {};
@@ -39,8 +39,14 @@ static int ScrBarSet(HWND window, int slot, int bar, int extent, int page, int a
     return max;
 }
 
-int ScrBarSetH(HWND window, int slot, int bar, int extent, int page) { return ScrBarSet(window, slot, bar, extent, page, 0); }
-int ScrBarSetV(HWND window, int slot, int bar, int extent, int page) { return ScrBarSet(window, slot, bar, extent, page, 1); }
+int ScrBarSetH(HWND window, int slot, int bar, int extent, int page)
+{
+    return ScrBarSet(window, slot, bar, extent, page, 0);
+}
+int ScrBarSetV(HWND window, int slot, int bar, int extent, int page)
+{
+    return ScrBarSet(window, slot, bar, extent, page, 1);
+}
 int ScrBarSetVPos(HWND window, int slot, int bar, int extent, int page, int position)
 {
     int max = ScrBarSetV(window, slot, bar, extent, page);
@@ -177,10 +183,18 @@ static int ScrBarOnScroll(HWND window, int slot, int bar, WPARAM wparam, int axi
     int old = ScrBarBegin(window, slot, bar, axis, extent, lineDivisor, pageDivisor, pageLines, position);
     int now = old;
     switch (LOWORD(wparam)) {
-    case SB_LINEUP: now = ScrBarBackward(s_bar.line[axis], old); break;
-    case SB_LINEDOWN: now = ScrBarForward(s_bar.line[axis], old); break;
-    case SB_PAGEUP: now = ScrBarBackward(s_bar.page[axis], old); break;
-    case SB_PAGEDOWN: now = ScrBarForward(s_bar.page[axis], old); break;
+    case SB_LINEUP:
+        now = ScrBarBackward(s_bar.line[axis], old);
+        break;
+    case SB_LINEDOWN:
+        now = ScrBarForward(s_bar.line[axis], old);
+        break;
+    case SB_PAGEUP:
+        now = ScrBarBackward(s_bar.page[axis], old);
+        break;
+    case SB_PAGEDOWN:
+        now = ScrBarForward(s_bar.page[axis], old);
+        break;
     case SB_THUMBPOSITION:
         now = (short)HIWORD(wparam);
         ScrBarScroll(old - now);
@@ -207,8 +221,8 @@ int ScrBarOnHScroll(HWND window, int slot, int bar, WPARAM wparam, int extent, i
 {
     return ScrBarOnScroll(window, slot, bar, wparam, 0, false, extent, lineDivisor, pageDivisor, pageLines, position);
 }
-int ScrBarOnHScrollSnap(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor,
-                        int pageDivisor, int pageLines, int position)
+int ScrBarOnHScrollSnap(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor, int pageDivisor,
+                        int pageLines, int position)
 {
     return ScrBarOnScroll(window, slot, bar, wparam, 0, true, extent, lineDivisor, pageDivisor, pageLines, position);
 }
@@ -217,8 +231,8 @@ int ScrBarOnVScroll(HWND window, int slot, int bar, WPARAM wparam, int extent, i
 {
     return ScrBarOnScroll(window, slot, bar, wparam, 1, false, extent, lineDivisor, pageDivisor, pageLines, position);
 }
-int ScrBarOnVScrollSnap(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor,
-                        int pageDivisor, int pageLines, int position)
+int ScrBarOnVScrollSnap(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor, int pageDivisor,
+                        int pageLines, int position)
 {
     return ScrBarOnScroll(window, slot, bar, wparam, 1, true, extent, lineDivisor, pageDivisor, pageLines, position);
 }
@@ -239,12 +253,24 @@ int ScrBarScrollV(HWND window, int slot, int bar, int code, int extent, int line
         s_bar.page[1] = page;
     int now = old;
     switch (code) {
-    case 0: now = ScrBarBackward(s_bar.line[1], old); break;
-    case 1: now = ScrBarForward(s_bar.line[1], old); break;
-    case 2: now = ScrBarBackward(s_bar.page[1], old); break;
-    case 3: now = ScrBarForward(s_bar.page[1], old); break;
-    case 7: now = s_bar.extent[1]; break;
-    case 11: now = 0; break;
+    case 0:
+        now = ScrBarBackward(s_bar.line[1], old);
+        break;
+    case 1:
+        now = ScrBarForward(s_bar.line[1], old);
+        break;
+    case 2:
+        now = ScrBarBackward(s_bar.page[1], old);
+        break;
+    case 3:
+        now = ScrBarForward(s_bar.page[1], old);
+        break;
+    case 7:
+        now = s_bar.extent[1];
+        break;
+    case 11:
+        now = 0;
+        break;
     }
     if (now == old)
         return now;

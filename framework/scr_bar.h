@@ -15,12 +15,12 @@ int ScrBarInitV(HWND window, int slot);
 // above 0 makes it extent / divisor; steps not given stay as the last call left them.
 int ScrBarOnHScroll(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor, int pageDivisor,
                     int pageLines, int position);
-int ScrBarOnHScrollSnap(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor,
-                        int pageDivisor, int pageLines, int position);
+int ScrBarOnHScrollSnap(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor, int pageDivisor,
+                        int pageLines, int position);
 int ScrBarOnVScroll(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor, int pageDivisor,
                     int pageLines, int position);
-int ScrBarOnVScrollSnap(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor,
-                        int pageDivisor, int pageLines, int position);
+int ScrBarOnVScrollSnap(HWND window, int slot, int bar, WPARAM wparam, int extent, int lineDivisor, int pageDivisor,
+                        int pageLines, int position);
 // Scrolling by code: 0 line up, 1 line down, 2 page up, 3 page down, 7 the end, 11 the start.
 int ScrBarScrollV(HWND window, int slot, int bar, int code, int extent, int lineDivisor, int page, int position);
 int ScrBarStepRight(int step, int position);

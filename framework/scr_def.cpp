@@ -20,7 +20,7 @@ static int s_screenTable = -1;
 static int s_fieldTable = -1;
 static char s_code[SCR_CODE_SIZE];
 static char s_marked[FLD_TEXT_SIZE];
-static char s_renames[FLD_RENAMES][2][FLD_RENAME_SIZE];   // new name, old name
+static char s_renames[FLD_RENAMES][2][FLD_RENAME_SIZE]; // new name, old name
 static int s_renameCount;
 static char s_tableOverride[SCR_TABLE_SIZE];
 
@@ -37,7 +37,7 @@ void FldClearRenames() { s_renameCount = 0; }
 void FldAddRename(const char *newName, const char *oldName)
 {
     if (s_renameCount >= FLD_RENAMES)
-        return;   // an eleventh pair is ignored
+        return; // an eleventh pair is ignored
     StrCopy(s_renames[s_renameCount][0], FLD_RENAME_SIZE, newName ? newName : "");
     StrCopy(s_renames[s_renameCount][1], FLD_RENAME_SIZE, oldName ? oldName : "");
     s_renameCount++;
@@ -63,7 +63,7 @@ int ScrOpenDefTables(int slot, const char *folder, const char *database, const c
         return -1;
     }
     StrCopy(s_code, sizeof s_code, db_getstr(s_screenTable, "SCRCODE"));
-    if (s->openMode == -10) {   // an OCR sheet: its items are the rows of TESK_FLD (RELVAN has none)
+    if (s->openMode == -10) { // an OCR sheet: its items are the rows of TESK_FLD (RELVAN has none)
         if (ScrIsRelvan())
             return 0;
         s_fieldTable = ShtOpenFld();
@@ -80,7 +80,7 @@ int ScrOpenDefTables(int slot, const char *folder, const char *database, const c
     return 0;
 }
 
-static int s_sheetTable = -1;   // the TESK_FLD slot ShtReadFldRow reads: the one ShtOpenFld opened last
+static int s_sheetTable = -1; // the TESK_FLD slot ShtReadFldRow reads: the one ShtOpenFld opened last
 
 int ShtFldTable() { return s_sheetTable; }
 
@@ -121,7 +121,7 @@ void ScrReadDef(ScrDef &d)
     for (int i = 0; i < SCR_FKEYS; i++) {
         int digit = db_getchrn(t, "SCRFKEY", i);
         if (digit <= ' ')
-            break;   // the pattern ends at its first empty column
+            break; // the pattern ends at its first empty column
         d.fkeys[i] = (char)digit;
     }
     d.charSize = db_getint(t, "SCRCSIZ");
@@ -174,7 +174,7 @@ void FldReadRow()
 {
     int t = s_fieldTable;
     FldDef &f = g_fldDef;
-    f.duplicate = 0;   // S_FIELD rows have no 重複 column
+    f.duplicate = 0; // S_FIELD rows have no 重複 column
     Get(f.code, sizeof f.code, t, "FLDCODE");
     Get(f.name, sizeof f.name, t, "FLDNAME");
     Get(f.title, sizeof f.title, t, "FLDTITLE");
@@ -188,7 +188,7 @@ void FldReadRow()
     Get(f.type, sizeof f.type, t, "FLDTYPE");
     Get(f.textColour, sizeof f.textColour, t, "FLDCCOL");
     Get(f.backColour, sizeof f.backColour, t, "FLDBCOL");
-    if (ScrLayoutFlag() == 1) {   // the older layout has neither column: they keep their previous values
+    if (ScrLayoutFlag() == 1) { // the older layout has neither column: they keep their previous values
         Get(f.exec, sizeof f.exec, t, "FLDEXEC");
         Get(f.subField, sizeof f.subField, t, "FLDSFLD");
     }
@@ -228,7 +228,7 @@ void FldReadRow()
     char preset[FLD_TEXT_SIZE];
     GetOptional(preset, sizeof preset, t, "SCRNAME");
     FldApplyPreset(f, preset);
-    for (int i = 0; i < s_renameCount; i++)   // in table order, so chained renames apply
+    for (int i = 0; i < s_renameCount; i++) // in table order, so chained renames apply
         if (strcmp(f.name, s_renames[i][1]) == 0)
             StrCopy(f.name, sizeof f.name, s_renames[i][0]);
     if (f.inputWidth <= 0)
@@ -246,8 +246,7 @@ void FldClearMarked() { s_marked[0] = '\0'; }
 // Rows are changed by a keyed UPDATE through the layer rather than a positioned one: the file database's
 // driver corrupts its heap on positioned updates of rows this wide. The cursor is positioned again by
 // the next read. 0, or -1 after the layer's message.
-static int ScrDefUpdate(int table, const char *tableName, const char *set, const char *screenCode,
-                        const char *fldCode)
+static int ScrDefUpdate(int table, const char *tableName, const char *set, const char *screenCode, const char *fldCode)
 {
     char code[2 * SCR_CODE_SIZE + 1], field[2 * FLD_TEXT_SIZE + 1], sql[2048];
     if (DbEscapeLiteral(code, sizeof code, screenCode) != 0 || DbEscapeLiteral(field, sizeof field, fldCode) != 0)
@@ -346,7 +345,7 @@ static bool ShtRepairRow(int t, bool &oldTextItem)
             changed = true;
         }
     }
-    if (strcmp(back, "Ｍ") == 0 && db_getint(t, "マーク型") == 0) {   // mark-type fields are filled marks
+    if (strcmp(back, "Ｍ") == 0 && db_getint(t, "マーク型") == 0) { // mark-type fields are filled marks
         db_setint(t, "マーク型", 1);
         changed = true;
     }
@@ -358,7 +357,7 @@ static bool ShtRepairRow(int t, bool &oldTextItem)
     }
     char titlePos[FLD_TEXT_SIZE];
     Get(titlePos, sizeof titlePos, t, "タイトル位置");
-    if (strcmp(titlePos, "TX") == 0) {   // an old text item
+    if (strcmp(titlePos, "TX") == 0) { // an old text item
         oldTextItem = true;
         db_setstr(t, "タイトル位置", "");
         db_setint(t, "横幅", 0);
@@ -370,7 +369,7 @@ static bool ShtRepairRow(int t, bool &oldTextItem)
     Get(valid, sizeof valid, t, "有効文字種");
     size_t length = strlen(valid);
     if (length == SHT_VALIDCHARS_LENGTH - 1) {
-        memmove(valid + 2, valid + 1, length);   // the terminator moves too
+        memmove(valid + 2, valid + 1, length); // the terminator moves too
         valid[1] = '0';
         db_setstr(t, "有効文字種", valid);
         changed = true;
@@ -383,8 +382,7 @@ static bool ShtRepairRow(int t, bool &oldTextItem)
 }
 
 // A text of three columns joined: the first, and the next two when the second is not empty.
-static void ShtJoinColumns(char *dest, size_t size, int t, const char *first, const char *second,
-                           const char *third)
+static void ShtJoinColumns(char *dest, size_t size, int t, const char *first, const char *second, const char *third)
 {
     std::string text = db_getstr(t, first);
     std::string more = db_getstr(t, second);
@@ -401,7 +399,7 @@ void ShtReadFldRow()
     FldDef &f = g_fldDef;
     bool oldTextItem;
     if (ShtRepairRow(t, oldTextItem))
-        db_rewrite(t);   // the next read finds the row repaired
+        db_rewrite(t); // the next read finds the row repaired
     Get(f.code, sizeof f.code, t, "領域コード");
     Get(f.name, sizeof f.name, t, "領域名");
     Get(f.title, sizeof f.title, t, "タイトル");
@@ -411,7 +409,7 @@ void ShtReadFldRow()
     StrCopy(f.backColour, sizeof f.backColour, "白");
     Get(f.titlePos, sizeof f.titlePos, t, "タイトル位置");
     if (oldTextItem)
-        StrCopy(f.titlePos, sizeof f.titlePos, "TX");   // this read still sees the old word
+        StrCopy(f.titlePos, sizeof f.titlePos, "TX"); // this read still sees the old word
     Get(f.validChars, sizeof f.validChars, t, "有効文字種");
     f.boxLength = db_getint(t, "文字数");
     f.inputWidth = f.boxLength;
@@ -436,7 +434,7 @@ void ShtReadFldRow()
     StrCopy(f.arrayDir, sizeof f.arrayDir, f.arrayCount > 1 ? "↓" : "");
     f.listMark[0] = '\0';
     f.columnCount = f.returnCode = f.kindCode = f.indexMark = 0;
-    if (strcmp(f.type, "Ｘ") == 0 || strcmp(f.type, "Ｙ") == 0) {   // check items over several rows
+    if (strcmp(f.type, "Ｘ") == 0 || strcmp(f.type, "Ｙ") == 0) { // check items over several rows
         f.returnCode = strcmp(f.type, "Ｘ") == 0 ? 2 : 3;
         f.arrayStart = -1;
     }

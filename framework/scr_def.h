@@ -18,7 +18,7 @@ struct ScrDef {
     char paperWord[FLD_TEXT_SIZE];
     char title[SCR_TITLE_SIZE];
     char keyField[SCR_KEYFLD_SIZE];
-    char fkeys[SCR_FKEYS + 1];   // the digits up to the first blank column
+    char fkeys[SCR_FKEYS + 1]; // the digits up to the first blank column
     int charSize, linePitch, width, height, x, y, index, lineCount, number;
     char trans;
     int borate, reader, comPort;
@@ -45,9 +45,9 @@ struct FldDef {
     int columnCount, arrayStart, arrayCount;
     char arrayDir[FLD_TEXT_SIZE];
     int boxLength, inputWidth, charSize, height, x, y, xShift, yShift, decimals;
-    int kindCode;   // FLDCD, a character
+    int kindCode; // FLDCD, a character
     int printFlag, returnCode;
-    int indexMark;  // FLDIDX, a character
+    int indexMark; // FLDIDX, a character
     char minText[CTL_SHORT_SIZE], maxText[CTL_SHORT_SIZE];
     double minValue, maxValue;
     // Columns the builders read besides: card jumps and uniqueness, list flags, initial values.
@@ -57,21 +57,20 @@ struct FldDef {
     char initial[FLD_TEXT_SIZE];
     // Sheet items only (TESK_FLD rows read by ShtReadFldRow): the three values no S_FIELD row has, and
     // the columns the builder turns into the sheet attributes of the control.
-    int widthClass;     // 全半角: 1 full width ("全..."), else 2
-    int duplicate;      // 重複 digit
-    int rowGap;         // 配列行間
-    char titleFrame[FLD_TEXT_SIZE];   // タイトル枠
-    int widthUnits, heightUnits;      // 横幅, 高さ
-    char fontWord[FLD_TEXT_SIZE];     // 文字種別
-    char choiceFont[FLD_TEXT_SIZE];   // 選択肢フォント
+    int widthClass;                 // 全半角: 1 full width ("全..."), else 2
+    int duplicate;                  // 重複 digit
+    int rowGap;                     // 配列行間
+    char titleFrame[FLD_TEXT_SIZE]; // タイトル枠
+    int widthUnits, heightUnits;    // 横幅, 高さ
+    char fontWord[FLD_TEXT_SIZE];   // 文字種別
+    char choiceFont[FLD_TEXT_SIZE]; // 選択肢フォント
     int markType, threshold, arrayNo, printStart, tableOut, blankNotAllowed, shading, bold, masterError;
-    int sheetDecimals;                // 少数部桁数
-    char charClass[FLD_TEXT_SIZE];    // 文字型
+    int sheetDecimals;             // 少数部桁数
+    char charClass[FLD_TEXT_SIZE]; // 文字型
     char validChars[CTL_VALIDCHARS_SIZE];
-    char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE], fetchField[CTL_MASTER_SIZE],
-        writeField[CTL_MASTER_SIZE];
-    char overlay[CTL_OVERLAY_SIZE];   // 重ね文字 with 重ね文字２ and 重ね文字３
-    char checkBack[FLD_TEXT_SIZE];    // 背景色
+    char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE], fetchField[CTL_MASTER_SIZE], writeField[CTL_MASTER_SIZE];
+    char overlay[CTL_OVERLAY_SIZE]; // 重ね文字 with 重ね文字２ and 重ね文字３
+    char checkBack[FLD_TEXT_SIZE];  // 背景色
 };
 
 // The row read last by FldReadRow.
@@ -81,9 +80,9 @@ extern FldDef g_fldDef;
 // screen's S_FIELD rows. 0, or -1 after its message; the caller then calls ScrCloseDefTables.
 int ScrOpenDefTables(int slot, const char *folder, const char *database, const char *screen);
 void ScrCloseDefTables();
-int ScrDefScreenTable();   // table handle of S_SCREEN, -1 when closed
-int ScrDefFieldTable();    // table handle of the field rows, -1 when closed
-const char *ScrDefCode();  // SCRCODE of the screen opened last
+int ScrDefScreenTable();  // table handle of S_SCREEN, -1 when closed
+int ScrDefFieldTable();   // table handle of the field rows, -1 when closed
+const char *ScrDefCode(); // SCRCODE of the screen opened last
 
 // Reads the S_SCREEN row the screen table stands on.
 void ScrReadDef(ScrDef &def);

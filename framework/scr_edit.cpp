@@ -250,7 +250,7 @@ void LinShowSizeButtons()
         return;
     int h = LIN_BUTTON_HEIGHT, w = 8 * s.charWidth, x = l->x2 - w;
     int shift = l->y2 - 4 * h - 6 <= s.topBand ? s.topBand : 0;
-    for (int i = 0; i < 4; i++)   // LTYPE1 lowest, the fourth button on top
+    for (int i = 0; i < 4; i++) // LTYPE1 lowest, the fourth button on top
         if (SizeButton(s, i) >= 0)
             CtlPlaceDraw(SizeButton(s, i), x, l->y2 - (i + 1) * h - 6 + shift, w, h);
     s_sizeButtonsShown = 1;
@@ -284,7 +284,7 @@ void ScrToggleEdit()
     CtlEntry *ruler = CtlAt(s.ruler);
     if (!s.layoutEdit) {
         s.layoutEdit = true;
-        g_scrDrag = {0, -1, 0, 0, 0, 0, {}, {}, 0};   // nothing of a screen closed while it was on
+        g_scrDrag = {0, -1, 0, 0, 0, 0, {}, {}, 0}; // nothing of a screen closed while it was on
         ScrHideCursorBars();
         if (!IsSheet(s) && s.editBox && !ScrIsRelvan())
             ShowWindow(s.editBox, SW_HIDE);
@@ -353,11 +353,21 @@ static void ScrMoveLine(const ScrSlot &s, int x, int y, int clientY)
         return;
     RECT before = {l->x1, l->y1, l->x2, l->y2};
     switch (g_scrDrag.lineEnd) {
-    case 0: l->x2 = x, l->y2 = y; break;
-    case 1: l->x1 = x; break;
-    case 2: l->y1 = y; break;
-    case 3: l->x2 = x; break;
-    case 4: l->y2 = y; break;
+    case 0:
+        l->x2 = x, l->y2 = y;
+        break;
+    case 1:
+        l->x1 = x;
+        break;
+    case 2:
+        l->y1 = y;
+        break;
+    case 3:
+        l->x2 = x;
+        break;
+    case 4:
+        l->y2 = y;
+        break;
     }
     if (l->x2 < l->x1)
         l->x2 = l->x1;
@@ -375,7 +385,7 @@ static void ScrMoveControl(const ScrSlot &s, int x, int y, int clientX, int clie
     CtlEntry *e = CtlAt(g_scrDrag.control);
     if (!e)
         return;
-    bool window = e->kind == CTL_KIND_STANDARD;   // placed in window coordinates
+    bool window = e->kind == CTL_KIND_STANDARD; // placed in window coordinates
     if (clientY <= s.topBand && !window)
         return;
     int px = window ? clientX : x, py = window ? clientY : y;
@@ -574,7 +584,7 @@ static void SnapToGrid(const ScrSlot &s, CtlEntry &e)
         x += c - r;
     int column = x / c;
     if (s.pageCode == SCR_PAGE_FORM && column % 2 == 0)
-        column--;   // columns are odd there
+        column--; // columns are odd there
     e.column = column;
     e.x = column * c + 1;
     e.xOffset = 0;
@@ -655,7 +665,7 @@ void ScrDragEnd()
     if (!s.layoutEdit)
         return;
     if (g_scrDrag.kind == 2 && !g_scrDrag.moved)
-        LinFreeIfShort(slot, s);   // a click on empty paper leaves no line behind
+        LinFreeIfShort(slot, s); // a click on empty paper leaves no line behind
     else if (g_scrDrag.kind == 2)
         ScrEndLineDrag(slot, s);
     else if (g_scrDrag.kind == 1 && g_scrDrag.moved)
@@ -682,7 +692,7 @@ void LinDeletePicked()
 void ScrSnapText()
 {
     CtlSetHelpByName("スナップ", s_sheetSnap == 0 ? "ガイドラインへの自動配置(スナップ)を有効(ＯＮ)にします"
-                                                 : "ガイドラインへの自動配置(スナップ)を無効(ＯＦＦ)にします");
+                                                  : "ガイドラインへの自動配置(スナップ)を無効(ＯＦＦ)にします");
 }
 
 void ScrToggleSnap()
@@ -697,10 +707,18 @@ void ScrToggleSnap()
 static void ShiftBy(int way, int step, int &x, int &y)
 {
     switch (way) {
-    case 1: x += step; break;
-    case 2: x -= step; break;
-    case 3: y += step; break;
-    case 4: y -= step; break;
+    case 1:
+        x += step;
+        break;
+    case 2:
+        x -= step;
+        break;
+    case 3:
+        y += step;
+        break;
+    case 4:
+        y -= step;
+        break;
     }
 }
 

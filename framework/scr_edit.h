@@ -8,14 +8,14 @@
 // The drag of layout-edit mode, one for the program. The press that picks something fills it (the pointer
 // handlers), the moves follow it and the release ends it.
 struct ScrDragState {
-    int kind;            // 0 none, 1 a control is moved, 2 a ruled line is drawn or reshaped
-    int control;         // the dragged control
-    int lineEnd;         // what follows the pointer: 0 the second corner, 1 x1, 2 y1, 3 x2, 4 y2
-    int moved;           // 1 once the pointer moved after the press
-    int lastX, lastY;    // the pointer at the previous move (content point; window point for kind 11)
-    RECT box;            // the dragged item's box, kept to repaint the area it leaves
-    RECT title;          // the title edges of a picked control (a line's rectangle widened by 4)
-    int linesChanged;    // 1 after a ruled line was changed or deleted: leaving the mode saves them
+    int kind;         // 0 none, 1 a control is moved, 2 a ruled line is drawn or reshaped
+    int control;      // the dragged control
+    int lineEnd;      // what follows the pointer: 0 the second corner, 1 x1, 2 y1, 3 x2, 4 y2
+    int moved;        // 1 once the pointer moved after the press
+    int lastX, lastY; // the pointer at the previous move (content point; window point for kind 11)
+    RECT box;         // the dragged item's box, kept to repaint the area it leaves
+    RECT title;       // the title edges of a picked control (a line's rectangle widened by 4)
+    int linesChanged; // 1 after a ruled line was changed or deleted: leaving the mode saves them
 };
 extern ScrDragState g_scrDrag;
 

@@ -67,9 +67,9 @@ static ScrPlacement ScrPlaceFromDef(ScrSlot &s, const ScrDef &d)
         const char *word;
         int page;
         double width, height;
-    } papers[] = {{"B5縦", 7, 873.6, 1233.6},   {"B5横", 8, 1233.6, 873.6},   {"B4縦", 5, 1233.6, 1747.2},
-                  {"B4横", 6, 1747.2, 1233.6},  {"A4縦", 3, 1008, 1425.6},    {"A4横", 4, 1425.6, 1008},
-                  {"A3縦", 1, 1425.6, 2016},    {"A3横", 2, 2016, 1425.6},    {"CD縦", 9, 264, 436.8},
+    } papers[] = {{"B5縦", 7, 873.6, 1233.6},  {"B5横", 8, 1233.6, 873.6}, {"B4縦", 5, 1233.6, 1747.2},
+                  {"B4横", 6, 1747.2, 1233.6}, {"A4縦", 3, 1008, 1425.6},  {"A4横", 4, 1425.6, 1008},
+                  {"A3縦", 1, 1425.6, 2016},   {"A3横", 2, 2016, 1425.6},  {"CD縦", 9, 264, 436.8},
                   {"CD横", 10, 436.8, 264}};
     ScrPlacement p = {0, 0, 0, 0, -1};
     bool full = false;
@@ -98,7 +98,7 @@ static ScrPlacement ScrPlaceFromDef(ScrSlot &s, const ScrDef &d)
         p.stdMode = 0;
         full = true;
     } else if (Is(d.paperWord, "IMAG")) {
-        s.pageCode = 12;   // ScrOpen sizes the window to the background picture; 0 x 0 measures without one
+        s.pageCode = 12; // ScrOpen sizes the window to the background picture; 0 x 0 measures without one
     } else {
         p.width = s.screenColumns > 0 ? s.screenColumns * s.charWidth : 0;
         p.height = s.screenRows > 0 ? s.screenRows * s.rowPitch : 0;
@@ -111,8 +111,12 @@ static ScrPlacement ScrPlaceFromDef(ScrSlot &s, const ScrDef &d)
     static const struct {
         const char *word;
         int x, y;
-    } positions[] = {{"最大", SCR_FULL, SCR_FULL}, {"右上", SCR_RIGHT_EDGE, 0}, {"左上", 0, 0},
-                     {"右下", SCR_RIGHT_EDGE, SCR_BOTTOM}, {"左下", 0, SCR_BOTTOM}, {"中央", SCR_CENTRE, SCR_CENTRE},
+    } positions[] = {{"最大", SCR_FULL, SCR_FULL},
+                     {"右上", SCR_RIGHT_EDGE, 0},
+                     {"左上", 0, 0},
+                     {"右下", SCR_RIGHT_EDGE, SCR_BOTTOM},
+                     {"左下", 0, SCR_BOTTOM},
+                     {"中央", SCR_CENTRE, SCR_CENTRE},
                      {"ｶｰｿﾙ", SCR_AT_POINTER, SCR_AT_POINTER}};
     p.x = d.x * s.charWidth;
     p.y = d.y * s.rowPitch;
@@ -142,21 +146,22 @@ static void ScrSetKeyDigits(ScrSlot &s, const ScrDef &d, int key)
 {
     memset(s.fkeys, 0, sizeof s.fkeys);
     if (s.kind == SCR_KIND_MENU) {
-        ScrWriteKeyDigits("");   // menus have no bar: their row keeps blanks
+        ScrWriteKeyDigits(""); // menus have no bar: their row keeps blanks
         return;
     }
     StrCopy(s.fkeys, sizeof s.fkeys, d.fkeys);
     if (strlen(s.fkeys) < SCR_FKEYS) {
-        const char *defaults = s.kind == SCR_KIND_LIST ? "2222222222122000"
-                               : s.kind == SCR_KIND_CARD ? "2222211222122000"
-                               : s.kind == SCR_KIND_SINGLE ? "2111111111122000" : nullptr;
+        const char *defaults = s.kind == SCR_KIND_LIST     ? "2222222222122000"
+                               : s.kind == SCR_KIND_CARD   ? "2222211222122000"
+                               : s.kind == SCR_KIND_SINGLE ? "2111111111122000"
+                                                           : nullptr;
         if (defaults)
             StrCopy(s.fkeys, sizeof s.fkeys, defaults);
     }
     if (strlen(s.fkeys) > 12 && (key == 91 || key == 92 || s.ocrCardMode != 0))
         s.fkeys[12] = '1';
     if (strlen(d.fkeys) < SCR_FKEYS && strlen(s.fkeys) == SCR_FKEYS)
-        ScrWriteKeyDigits(s.fkeys);   // the next open reads the full pattern
+        ScrWriteKeyDigits(s.fkeys); // the next open reads the full pattern
 }
 
 // Steps that a failed open undoes: the slot's values, the entries of this open, the list binding.
@@ -197,8 +202,7 @@ static int ScrBuildList(int slot, const ScrDef &d, const char *specFile, const c
     }
     int column, row, blockRows, width, height;
     FldEntryLayout(&column, &row, &blockRows);
-    return LstBuildGrid(ScrWindow(SCRW_LST), slot, column, row, rows, blockRows, &width, &height, d.reader,
-                        d.comPort);
+    return LstBuildGrid(ScrWindow(SCRW_LST), slot, column, row, rows, blockRows, &width, &height, d.reader, d.comPort);
 }
 
 static HWND ScrMenuWindow(const ScrSlot &s, int slot, int openMode)
@@ -247,8 +251,8 @@ static void ScrPlaceSheetScreen(int slot, int callerKey)
 static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND menuWindow)
 {
     ScrSlot &s = *ScrSlotAt(slot);
-    ScrOpenArgs a = {nullptr, p.x, p.y, p.width, p.height, s.rowPitch, s.callerKey, s.inputMode, s.cursorMode,
-                     p.stdMode, ""};
+    ScrOpenArgs a = {nullptr,     p.x,         p.y,          p.width,   p.height, s.rowPitch,
+                     s.callerKey, s.inputMode, s.cursorMode, p.stdMode, ""};
     switch (s.kind) {
     case SCR_KIND_MENU:
         a.window = menuWindow;
@@ -292,7 +296,7 @@ static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND m
         ScrPlaceSheetScreen(slot, s.callerKey);
         return;
     default:
-        return;   // forms: the caller prints or reads the controls
+        return; // forms: the caller prints or reads the controls
     }
 }
 
@@ -315,7 +319,7 @@ static void ScrSlotFromDef(ScrSlot &s, const ScrDef &d, int key, int openMode, i
     s.borateFlag = (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD) && d.borate == 1 ? 1 : 0;
     ScrSetMetrics(s, d, displayClass);
     if (s.kind == SCR_KIND_SHEET && g_shtGeometry.rowPitch > 0 && g_shtGeometry.charWidth > 0) {
-        s.rowPitch = g_shtGeometry.rowPitch;   // a sheet takes the sheet window's metrics
+        s.rowPitch = g_shtGeometry.rowPitch; // a sheet takes the sheet window's metrics
         s.charWidth = g_shtGeometry.charWidth;
     }
     ScrSetKeyDigits(s, d, key);
@@ -369,7 +373,7 @@ static void ScrHandOver(const ScrSlot &s, const ScrDef &d, const char *condition
     if (s.kind == SCR_KIND_SINGLE) {
         StrCopy(SupCondition, sizeof SupCondition, condition);
         if (ScrSlotOfWindow(ScrWindow(SCRW_SUP)) < 0)
-            SupClearBinding();   // no screen shows the window: its binding is stale
+            SupClearBinding(); // no screen shows the window: its binding is stale
     }
 }
 
@@ -387,7 +391,7 @@ static int ScrBuildByKind(int slot, const ScrDef &d, const char *specFile, const
     if (FldBuildForm(slot, s.kind, -1) != 0)
         return -1;
     if (s.kind == SCR_KIND_SHEET)
-        return 0;   // sheets have no key bar
+        return 0; // sheets have no key bar
     int refusals = CtlRefusals();
     int bar = ScrBuildFkeyBar(slot, s.kind);
     if (CtlRefusals() != refusals)
@@ -402,11 +406,11 @@ static int ScrBuildByKind(int slot, const ScrDef &d, const char *specFile, const
 // Forgets what an earlier open left in the builders' shared state.
 static void ScrResetBuildState()
 {
-    CtlDropOpen();   // an earlier form's controls were left to its caller: this open starts afresh
+    CtlDropOpen(); // an earlier form's controls were left to its caller: this open starts afresh
     FldClearRenames();
     FldClearMarked();
     FldResetCandidates();
-    FkeyMenuText[0] = '\0';   // a screen without a FKEY09 row never shows an earlier screen's menu
+    FkeyMenuText[0] = '\0'; // a screen without a FKEY09 row never shows an earlier screen's menu
 }
 
 int ScrOpenDef(const char *folder, const char *database, const char *screen, int key, int openMode,
@@ -421,7 +425,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
         MsgInfo("", "スクリーン定義ファイル名が設定されていません。(%s)", screen);
         return -1;
     }
-    if (slot < 0) {   // nothing to build into: the message ScrOpen gives for a full set of slots
+    if (slot < 0) { // nothing to build into: the message ScrOpen gives for a full set of slots
         MsgError("Control", "画面をこれ以上開けません。(%d)", SCR_SLOTS);
         return -1;
     }
@@ -440,7 +444,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     char specFile[SCR_TABLE_SIZE], table[SCR_TABLE_SIZE];
     int vFlag = ScrSplitTable(d, table, specFile);
     ScrSlotFromDef(s, d, key, openMode, displayClass);
-    if (s.kind == SCR_KIND_CARD && ScrIsRelvan()) {   // RELVAN carries no card window
+    if (s.kind == SCR_KIND_CARD && ScrIsRelvan()) { // RELVAN carries no card window
         MsgInfo("", "カード形式プログラムは、リンクされていません。");
         undo.run();
         return -1;
@@ -452,7 +456,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
         return -1;
     }
     SendMessageA(ScrMainWindow(), SCRM_BUILD, (WPARAM)s.callerKey, 0);
-    s.ownerWindow = owner && !ScrIsRelvan() ? owner : GetActiveWindow();   // RELVAN's opener takes no owner
+    s.ownerWindow = owner && !ScrIsRelvan() ? owner : GetActiveWindow(); // RELVAN's opener takes no owner
     ScrHandOver(s, d, condition, vFlag);
     undo.boundList = s.kind == SCR_KIND_LIST;
     if (d.index < 1 || d.index > 20)

@@ -22,7 +22,7 @@ int ScrGridSnap = 1;
 
 constexpr int SCR_PAGE_FORM = 11;
 constexpr int SCR_PAGE_PICTURE = 12;
-constexpr int LIN_CUT_FRAME = 99;   // the cut-out frame of a sheet: shown, never printed
+constexpr int LIN_CUT_FRAME = 99; // the cut-out frame of a sheet: shown, never printed
 
 // Bytes of the caption before its first single-byte '|' (a left title of a sheet item shows its first line).
 static int CaptionFirstLine(const char *caption)
@@ -66,7 +66,7 @@ int CtlTitleRect(int index, int *left, int *top, int *right, int *bottom, int *f
         e->kind != CTL_KIND_MESSAGE) {
         int length = (int)strlen(e->caption), x = e->x, y = e->y, w = e->width, h = e->height, s = e->charSize;
         int g = (e->kind == 3 || e->kind == 4) ? 2 * s + (e->frameKind == 7 ? 10 : 8) : h;
-        int star = -1;   // the first '*' from the third byte on starts an inline title
+        int star = -1; // the first '*' from the third byte on starts an inline title
         for (int i = 0; e->caption[i]; i++) {
             if (StrIsLead((unsigned char)e->caption[i]) && e->caption[i + 1]) {
                 i++;
@@ -194,8 +194,7 @@ void ScrDrawCtls(int slot, int pass)
         if (!e || e->state == CTL_HIDDEN)
             continue;
         PaintFieldPicture(*e, *s);
-        if (s->layoutEdit &&
-            (e->kind == CTL_KIND_MESSAGE || (e->arrayCount == -1 && StrTailNumber(e->name) >= 1)))
+        if (s->layoutEdit && (e->kind == CTL_KIND_MESSAGE || (e->arrayCount == -1 && StrTailNumber(e->name) >= 1)))
             continue;
         bool second = e->kind == CTL_KIND_MESSAGE || e->keyButton;
         if ((pass == 1) == second)
@@ -278,7 +277,7 @@ static void PaintLines(int slot, const ScrSlot &s, int top)
             DrwText(e.x2 - DrwTextWidth(cut) - 2, e.y2 - 14, cut, 0);
         }
         if (n == picked) {
-            DrwFrame(e.x1, y1, e.x2, e.y2, 1, 2);   // the line the layout editor works on: once, in red
+            DrwFrame(e.x1, y1, e.x2, e.y2, 1, 2); // the line the layout editor works on: once, in red
         } else if (e.size == 7) {
             DrwFrame(e.x1 - 1, y1 - 1, e.x2 - 1, e.y2 - 1, 1, 0);
             DrwFrame(e.x1, y1, e.x2, e.y2, 1, 7);

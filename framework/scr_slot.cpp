@@ -21,7 +21,7 @@ static int s_painting;
 static bool s_refusal;
 static int s_displayClass;
 
-constexpr UINT_PTR SCR_TIMER_ID = 1;   // the one-second timer of every screen (hover help)
+constexpr UINT_PTR SCR_TIMER_ID = 1; // the one-second timer of every screen (hover help)
 constexpr int SCR_CURSOR_BAR_ID = 5000;
 constexpr int SCR_PAGE_FORM = 11;
 constexpr int SCR_PAGE_PICTURE = 12;
@@ -203,7 +203,7 @@ static int ScrResolveHeight(const ScrSlot &s, int height)
     if (height == SCR_ZERO)
         return 0;
     if (height < 1)
-        return s.measuredHeight + 50;   // computed heights get no caption allowance
+        return s.measuredHeight + 50; // computed heights get no caption allowance
     int caption = GetSystemMetrics(SM_CYCAPTION);
     return caption > 19 ? height + caption - 19 : height;
 }
@@ -225,21 +225,37 @@ static void ScrPlace(ScrSlot &s, int &x, int &y, int width, int height)
             x = screenW - width;
     }
     switch (x) {
-    case SCR_CENTRE: x = (screenW - width) / 2; break;
-    case SCR_RIGHT_EDGE: x = screenW - width - 2; break;
+    case SCR_CENTRE:
+        x = (screenW - width) / 2;
+        break;
+    case SCR_RIGHT_EDGE:
+        x = screenW - width - 2;
+        break;
     case SCR_FULL:
         x = 0;
         if (!ScrIsRelvan() && s.windowWidth < screenW)
             s.windowWidth = s.contentWidth = screenW;
         break;
-    case SCR_LEFT_SCREEN: x = -screenW; break;
-    case SCR_RIGHT_SCREEN: x = screenW; break;
-    case SCR_CENTRE_LEFT_SCREEN: x = (screenW - width) / 2 - screenW; break;
-    case SCR_CENTRE_RIGHT_SCREEN: x = (screenW - width) / 2 + screenW; break;
+    case SCR_LEFT_SCREEN:
+        x = -screenW;
+        break;
+    case SCR_RIGHT_SCREEN:
+        x = screenW;
+        break;
+    case SCR_CENTRE_LEFT_SCREEN:
+        x = (screenW - width) / 2 - screenW;
+        break;
+    case SCR_CENTRE_RIGHT_SCREEN:
+        x = (screenW - width) / 2 + screenW;
+        break;
     }
     switch (y) {
-    case SCR_CENTRE: y = (screenH - height) / 2; break;
-    case SCR_BOTTOM: y = screenH - height - 2; break;
+    case SCR_CENTRE:
+        y = (screenH - height) / 2;
+        break;
+    case SCR_BOTTOM:
+        y = screenH - height - 2;
+        break;
     case SCR_FULL:
         y = 0;
         if (!ScrIsRelvan() && s.windowHeight < screenH)
@@ -269,7 +285,7 @@ static void ScrLoadBackground(ScrSlot &s, int &width, int &height)
 {
     size_t length = strlen(s.formFile);
     if (length < 5 || s.formFile[length - 1] == 'M')
-        return;   // no picture, or a ruled-line file
+        return; // no picture, or a ruled-line file
     s.background = ImgLoad(s.formFile);
     s.formFile[0] = '\0';
     if (s.pageCode == SCR_PAGE_PICTURE && s.background)
@@ -286,15 +302,16 @@ static int ScrTakeSlot(int callerKey)
     }
     s_slots[slot].state = 1;
     s_slots[slot].callerKey = callerKey;
-    ScrGridSnap = 1;   // every open starts with the grid snapping
+    ScrGridSnap = 1; // every open starts with the grid snapping
     return slot;
 }
 
 static void ScrMakeCursorBars(ScrSlot &s, HWND window)
 {
     for (int i = 0; i < 2; i++)
-        s.cursorBars[i] = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_GRAYRECT, 0, 0,
-                                          0, 0, window, (HMENU)(INT_PTR)(SCR_CURSOR_BAR_ID + i), ScrInstance(), nullptr);
+        s.cursorBars[i] =
+            CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_GRAYRECT, 0, 0, 0, 0, window,
+                            (HMENU)(INT_PTR)(SCR_CURSOR_BAR_ID + i), ScrInstance(), nullptr);
 }
 
 // Shows a placed window; a window that another slot shows already, or one that is visible when it
@@ -304,7 +321,7 @@ static int ScrShowPlaced(int slot, HWND window, bool show, const char *title)
     bool visible = IsWindowVisible(window);
     if (slot != 0 && visible) {
         MsgError("Control", "ウインドウはオープン済みです。(%d)", slot);
-        ScrReleaseSlot(slot, window);   // a failed open keeps no slot
+        ScrReleaseSlot(slot, window); // a failed open keeps no slot
         return -1;
     }
     if (!show)
@@ -324,7 +341,7 @@ int ScrOpen(const ScrOpenArgs &a)
 {
     if (!a.window) {
         MsgError("Control", "ウインドウハンドルエラーです。(%d)", 0);
-        CtlDropOpen();   // no slot will own the controls of this open
+        CtlDropOpen(); // no slot will own the controls of this open
         return -1;
     }
     int slot = ScrTakeSlot(a.callerKey);
@@ -382,7 +399,7 @@ int ScrOpen(const ScrOpenArgs &a)
     if (!s_refusal) {
         SendMessageA(s.commandWindow, SCRM_OPEN, (WPARAM)slot, 0);
         if (s.controlCount > 0) {
-            s_current = slot;   // the field layer works on the current slot
+            s_current = slot; // the field layer works on the current slot
             CtlResetFocus(s.firstControl);
             FldSetFocus("/HOME");
         }
@@ -397,8 +414,7 @@ int ScrOpen(const ScrOpenArgs &a)
 
 // Places the sheet window or the image view at the sheet position, sized to the page with room for the
 // scroll bars that its content needs.
-static void ScrPlaceOnPage(ScrSlot &s, HWND window, int contentWidth, int contentHeight, int pageWidth,
-                           int pageHeight)
+static void ScrPlaceOnPage(ScrSlot &s, HWND window, int contentWidth, int contentHeight, int pageWidth, int pageHeight)
 {
     s.scrollX = s.scrollY = s.drawX = s.drawY = 0;
     s.contentWidth = contentWidth > pageWidth ? contentWidth : pageWidth;
@@ -469,7 +485,7 @@ int ScrOpenImageView(int contentWidth, int contentHeight, int callerKey)
     if (slot < 0)
         return -1;
     ScrSlot &s = s_slots[slot];
-    s.pageCode = SCR_PAGE_FORM;   // no timer: nothing hovers over the image view
+    s.pageCode = SCR_PAGE_FORM; // no timer: nothing hovers over the image view
     ScrPlaceOnPage(s, view, contentWidth, contentHeight, g_shtGeometry.imageWidth, g_shtGeometry.imageHeight);
     if (ScrShowPlaced(slot, view, true, nullptr) != 0)
         return -1;

@@ -7,12 +7,29 @@
 constexpr int SCR_SLOT_FREE = -9;
 
 // Screen kinds.
-enum { SCR_KIND_NONE = 0, SCR_KIND_MENU = 1, SCR_KIND_LIST = 2, SCR_KIND_CARD = 3, SCR_KIND_SINGLE = 5,
-       SCR_KIND_FORM = 6, SCR_KIND_SHEET = 8 };
+enum {
+    SCR_KIND_NONE = 0,
+    SCR_KIND_MENU = 1,
+    SCR_KIND_LIST = 2,
+    SCR_KIND_CARD = 3,
+    SCR_KIND_SINGLE = 5,
+    SCR_KIND_FORM = 6,
+    SCR_KIND_SHEET = 8
+};
 // Position and size codes of ScrOpen.
-enum { SCR_AT_POINTER = -7, SCR_CENTRE = -2, SCR_RIGHT_EDGE = -3, SCR_BOTTOM = -4, SCR_FULL = -5,
-       SCR_ZERO = -6, SCR_CASCADE = -8, SCR_LEFT_SCREEN = -11, SCR_RIGHT_SCREEN = -12,
-       SCR_CENTRE_LEFT_SCREEN = -9, SCR_CENTRE_RIGHT_SCREEN = -10 };
+enum {
+    SCR_AT_POINTER = -7,
+    SCR_CENTRE = -2,
+    SCR_RIGHT_EDGE = -3,
+    SCR_BOTTOM = -4,
+    SCR_FULL = -5,
+    SCR_ZERO = -6,
+    SCR_CASCADE = -8,
+    SCR_LEFT_SCREEN = -11,
+    SCR_RIGHT_SCREEN = -12,
+    SCR_CENTRE_LEFT_SCREEN = -9,
+    SCR_CENTRE_RIGHT_SCREEN = -10
+};
 
 struct ScrSlot {
     int state;
@@ -22,10 +39,10 @@ struct ScrSlot {
     HWND ownerWindow;
     UINT_PTR timer;
     int kind;
-    int pageCode;            // ScrPageCode: 11 form screen (no timer), 12 sized to its background
+    int pageCode; // ScrPageCode: 11 form screen (no timer), 12 sized to its background
     int openMode;
-    int inputMode;           // 1 entry, 2 buttons, 3 the window takes the focus
-    int cursorMode;          // what Enter does: 1 right, 2 and 3 down
+    int inputMode;  // 1 entry, 2 buttons, 3 the window takes the focus
+    int cursorMode; // what Enter does: 1 right, 2 and 3 down
     bool layoutEdit;
     int rowSelectMode;
     int charWidth;
@@ -37,7 +54,7 @@ struct ScrSlot {
     int controlHeight;
     int windowWidth, windowHeight;
     int contentWidth, contentHeight;
-    int measuredWidth, measuredHeight;   // the extent of the controls, measured when they are laid out
+    int measuredWidth, measuredHeight; // the extent of the controls, measured when they are laid out
     int clientWidth, clientHeight;
     int scrollX, scrollY, drawX, drawY;
     int firstControl, controlCount;
@@ -52,17 +69,17 @@ struct ScrSlot {
     char screenName[SCR_NAME_SIZE];
     char screenCode[SCR_CODE_SIZE];
     char keyField[SCR_KEYFLD_SIZE];
-    char fkeys[SCR_FKEYS + 1];   // state digits: Esc, F1-F12, three more
+    char fkeys[SCR_FKEYS + 1]; // state digits: Esc, F1-F12, three more
     char defFolder[SCR_PATH_SIZE];
     char defDatabase[SCR_PATH_SIZE];
-    int screenRows, screenColumns;   // SCRHIG, SCRWID
+    int screenRows, screenColumns; // SCRHIG, SCRWID
     int listSubKind;
     int listCFlag;
-    int lscrlFlag;                   // SCRLSCRL '1'
-    int scrtrnFlag;                  // SCRTRN '1'
-    int borateFlag;                  // BORATE 1 on list and card screens
+    int lscrlFlag;  // SCRLSCRL '1'
+    int scrtrnFlag; // SCRTRN '1'
+    int borateFlag; // BORATE 1 on list and card screens
     int ocrCardMode;
-    int fromDefinition;              // opened from its definition tables
+    int fromDefinition; // opened from its definition tables
     // The standard controls (-1 none) and the one edit box.
     int cbbox, ruler, ltype[5], lastLtype;
     HWND editBox;
@@ -82,7 +99,7 @@ struct ScrOpenArgs {
     HWND window;
     int x, y;
     int width, height;
-    int rowPitch;            // >= 1 the slot's pitch; -1 place but do not show; 0 keep it and show
+    int rowPitch; // >= 1 the slot's pitch; -1 place but do not show; 0 keep it and show
     int callerKey;
     int inputMode;
     int cursorMode;

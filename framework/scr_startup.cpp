@@ -46,21 +46,21 @@ struct ScrBlock {
     HGLOBAL handle;
 };
 static ScrBlock s_blocks[] = {
-    {SCR_SLOTS * SCR_PATH_SIZE, nullptr},                  // definition-database folder per slot
-    {SCR_SLOTS * SCR_PATH_SIZE, nullptr},                  // definition-database name per slot
-    {SCR_LINEFILE_SIZE, nullptr},                          // line-file read buffer
-    {5 * SCR_WORK_TEXT_SIZE, nullptr},                     // work texts
-    {SCR_CANDIDATES * SCR_CANDIDATE_SIZE, nullptr},        // candidate item texts
-    {SCR_CANDIDATES * sizeof(char *), nullptr},            // their pointers
-    {SCR_CANDIDATES * sizeof(char *), nullptr},            // the second candidate table
-    {3 * SCR_ROWSEL_ROWS * sizeof(int), nullptr},          // row geometry of row selection
-    {201, nullptr},                                        // field-definition help text
-    {1025, nullptr},                                       // field-definition candidate text
-    {4 * SCR_LIST_COLUMNS * sizeof(int), nullptr},         // list and entry column tables
+    {SCR_SLOTS * SCR_PATH_SIZE, nullptr},           // definition-database folder per slot
+    {SCR_SLOTS * SCR_PATH_SIZE, nullptr},           // definition-database name per slot
+    {SCR_LINEFILE_SIZE, nullptr},                   // line-file read buffer
+    {5 * SCR_WORK_TEXT_SIZE, nullptr},              // work texts
+    {SCR_CANDIDATES * SCR_CANDIDATE_SIZE, nullptr}, // candidate item texts
+    {SCR_CANDIDATES * sizeof(char *), nullptr},     // their pointers
+    {SCR_CANDIDATES * sizeof(char *), nullptr},     // the second candidate table
+    {3 * SCR_ROWSEL_ROWS * sizeof(int), nullptr},   // row geometry of row selection
+    {201, nullptr},                                 // field-definition help text
+    {1025, nullptr},                                // field-definition candidate text
+    {4 * SCR_LIST_COLUMNS * sizeof(int), nullptr},  // list and entry column tables
     {2 * SCR_LIST_COLUMNS * 8, nullptr},
-    {SCR_WORK_TEXT_SIZE, nullptr},                         // the further work text, after the windows
+    {SCR_WORK_TEXT_SIZE, nullptr}, // the further work text, after the windows
 };
-constexpr int SCR_BLOCKS_CONTROLS = 7;   // the control table (CtlInit) is allocated before this block
+constexpr int SCR_BLOCKS_CONTROLS = 7; // the control table (CtlInit) is allocated before this block
 constexpr int SCR_BLOCKS_BEFORE_WINDOWS = (int)(sizeof s_blocks / sizeof s_blocks[0]) - 1;
 
 // The program names that run from a network share on a local copy of their databases.
@@ -97,12 +97,18 @@ int SysWinVersion()
         return v == 400 ? 1 : v == 410 ? 2 : v == 490 ? 3 : 10;
     if (info.dwPlatformId == VER_PLATFORM_WIN32_NT) {
         switch (v) {
-        case 400: return 4;
-        case 500: return 5;
-        case 501: return 6;
-        case 600: return 7;
-        case 601: return 8;
-        case 602: return s_relvan ? 0 : 9;
+        case 400:
+            return 4;
+        case 500:
+            return 5;
+        case 501:
+            return 6;
+        case 600:
+            return 7;
+        case 601:
+            return 8;
+        case 602:
+            return s_relvan ? 0 : 9;
         }
     }
     return s_relvan ? 0 : 10;
@@ -115,11 +121,16 @@ int ScrDisplayClassFor(int width)
     if (width <= 640)
         return 1;
     switch (width) {
-    case 800: return 2;
-    case 1024: return 3;
-    case 1280: return 4;
-    case 1600: return 5;
-    default: return 6;
+    case 800:
+        return 2;
+    case 1024:
+        return 3;
+    case 1280:
+        return 4;
+    case 1600:
+        return 5;
+    default:
+        return 6;
     }
 }
 
@@ -294,9 +305,9 @@ int ScrStartup(HWND main)
     SetErrorMode(SEM_FAILCRITICALERRORS);
 
     ScrAllocBlocks(0, 2);
-    (void)ImgInit();   // reports its own failure; start-up goes on
+    (void)ImgInit(); // reports its own failure; start-up goes on
     ScrAllocBlocks(2, SCR_BLOCKS_CONTROLS);
-    (void)CtlInit();   // the control table, between the candidate tables and the row geometry
+    (void)CtlInit(); // the control table, between the candidate tables and the row geometry
     ScrAllocBlocks(SCR_BLOCKS_CONTROLS, SCR_BLOCKS_BEFORE_WINDOWS);
 
     ScrCreateWindows(main);
@@ -321,9 +332,9 @@ int ScrStartup(HWND main)
 
 // The order in which shutdown destroys the framework windows.
 static const ScrWindowId DESTROY_ORDER[] = {
-    SCRW_MEN, SCRW_SEL, SCRW_LST, SCRW_PRN, SCRW_FOM, SCRW_CAD, SCRW_SUP, SCRW_CTR, SCRW_JOBWIN, SCRW_SCH,
-    SCRW_DOVI_READ, SCRW_OCR, SCRW_DEF, SCRW_SCRSET, SCRW_HOSEI, SCRW_PLN, SCRW_PRNSHEET, SCRW_WITHFRAME,
-    SCRW_WITHIMAGE, SCRW_CSVINP, SCRW_MEDIT, SCRW_MESSGWND, SCRW_CLIP};
+    SCRW_MEN,      SCRW_SEL,       SCRW_LST,       SCRW_PRN,    SCRW_FOM,   SCRW_CAD,      SCRW_SUP,   SCRW_CTR,
+    SCRW_JOBWIN,   SCRW_SCH,       SCRW_DOVI_READ, SCRW_OCR,    SCRW_DEF,   SCRW_SCRSET,   SCRW_HOSEI, SCRW_PLN,
+    SCRW_PRNSHEET, SCRW_WITHFRAME, SCRW_WITHIMAGE, SCRW_CSVINP, SCRW_MEDIT, SCRW_MESSGWND, SCRW_CLIP};
 
 void ScrShutdown()
 {

@@ -33,19 +33,29 @@ HWND ScrRegisterWindow(const ScrWindowClass &c, HWND main)
     if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return nullptr;
     HWND parent = c.onMain ? main : nullptr;
-    return CreateWindowExA(c.exStyle, c.name, c.title ? c.title : "", c.style, 0, 0, 0, 0, parent, nullptr,
-                           instance, nullptr);
+    return CreateWindowExA(c.exStyle, c.name, c.title ? c.title : "", c.style, 0, 0, 0, 0, parent, nullptr, instance,
+                           nullptr);
 }
 
 LRESULT ScrCommonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_MOVE:
-    case WM_SIZE: UpdateWindow(window); break;
-    case WM_SETFOCUS: ScrOnSetFocus(); break;
-    case WM_LBUTTONDOWN: ScrOnLButtonDown(window, lparam); break;
-    case WM_LBUTTONUP: ScrOnLButtonUp(window, lparam); break;
-    case WM_MOUSEMOVE: ScrOnMouseMove(window, lparam); break;
+    case WM_SIZE:
+        UpdateWindow(window);
+        break;
+    case WM_SETFOCUS:
+        ScrOnSetFocus();
+        break;
+    case WM_LBUTTONDOWN:
+        ScrOnLButtonDown(window, lparam);
+        break;
+    case WM_LBUTTONUP:
+        ScrOnLButtonUp(window, lparam);
+        break;
+    case WM_MOUSEMOVE:
+        ScrOnMouseMove(window, lparam);
+        break;
     }
     // The timer and hover handlers join here as the painting layer is built.
     return 0;
@@ -73,16 +83,36 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
 {
     switch (message) {
     case WM_CLOSE:
-    case SCRM_CLOSE: ScrCloseWindow(window); return 0;
-    case SCRM_OPEN: LinLoad((int)wparam); return 0;
-    case SCRM_COMMAND: CtlCommitEdit(); return 0;
-    case WM_LBUTTONDOWN: ScrOnLButtonDown(window, lparam); return 0;
-    case WM_LBUTTONUP: ScrOnLButtonUp(window, lparam); return 0;
-    case WM_MOUSEMOVE: ScrOnMouseMove(window, lparam); return 0;
-    case WM_HSCROLL: ScrOnScroll(window, SB_HORZ, wparam, lparam); return 0;
-    case WM_VSCROLL: ScrOnScroll(window, SB_VERT, wparam, lparam); return 0;
-    case WM_PAINT: ScrOnPaint(window); return 0;
-    case WM_SETFOCUS: ScrOnSetFocus(); return 0;
+    case SCRM_CLOSE:
+        ScrCloseWindow(window);
+        return 0;
+    case SCRM_OPEN:
+        LinLoad((int)wparam);
+        return 0;
+    case SCRM_COMMAND:
+        CtlCommitEdit();
+        return 0;
+    case WM_LBUTTONDOWN:
+        ScrOnLButtonDown(window, lparam);
+        return 0;
+    case WM_LBUTTONUP:
+        ScrOnLButtonUp(window, lparam);
+        return 0;
+    case WM_MOUSEMOVE:
+        ScrOnMouseMove(window, lparam);
+        return 0;
+    case WM_HSCROLL:
+        ScrOnScroll(window, SB_HORZ, wparam, lparam);
+        return 0;
+    case WM_VSCROLL:
+        ScrOnScroll(window, SB_VERT, wparam, lparam);
+        return 0;
+    case WM_PAINT:
+        ScrOnPaint(window);
+        return 0;
+    case WM_SETFOCUS:
+        ScrOnSetFocus();
+        return 0;
     }
     return DefWindowProcA(window, message, wparam, lparam);
 }

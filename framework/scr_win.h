@@ -5,9 +5,29 @@
 
 // The framework windows, in the order start-up creates them.
 enum ScrWindowId {
-    SCRW_MEN, SCRW_SEL, SCRW_LST, SCRW_PRN, SCRW_FOM, SCRW_SUP, SCRW_CTR, SCRW_JOBWIN, SCRW_SCH,
-    SCRW_DOVI_READ, SCRW_OCR, SCRW_DEF, SCRW_SCRSET, SCRW_PRNSHEET, SCRW_WITHFRAME, SCRW_WITHIMAGE,
-    SCRW_CSVINP, SCRW_MEDIT, SCRW_HOSEI, SCRW_PLN, SCRW_MESSGWND, SCRW_CLIP, SCRW_CAD,
+    SCRW_MEN,
+    SCRW_SEL,
+    SCRW_LST,
+    SCRW_PRN,
+    SCRW_FOM,
+    SCRW_SUP,
+    SCRW_CTR,
+    SCRW_JOBWIN,
+    SCRW_SCH,
+    SCRW_DOVI_READ,
+    SCRW_OCR,
+    SCRW_DEF,
+    SCRW_SCRSET,
+    SCRW_PRNSHEET,
+    SCRW_WITHFRAME,
+    SCRW_WITHIMAGE,
+    SCRW_CSVINP,
+    SCRW_MEDIT,
+    SCRW_HOSEI,
+    SCRW_PLN,
+    SCRW_MESSGWND,
+    SCRW_CLIP,
+    SCRW_CAD,
     SCRW_COUNT
 };
 
@@ -15,11 +35,11 @@ enum ScrWindowId {
 struct ScrWindowClass {
     const char *name;
     UINT classStyle;
-    int background;      // stock brush: LTGRAY_BRUSH or WHITE_BRUSH
+    int background; // stock brush: LTGRAY_BRUSH or WHITE_BRUSH
     DWORD exStyle;
     DWORD style;
     const char *title;
-    bool onMain;         // a child (WS_CHILD) or an owned popup of the main window
+    bool onMain; // a child (WS_CHILD) or an owned popup of the main window
     WNDPROC proc;
 };
 

@@ -6,16 +6,16 @@
 #include <windows.h>
 
 struct ShtWindowGeometry {
-    int x, y;                          // position of the sheet and image windows
-    int pageWidth, pageHeight;         // the sheet page in pixels at the current zoom
-    int contentWidth, contentHeight;   // the sheet's content
-    int imageWidth, imageHeight;       // the image view's image at its zoom
-    int rowPitch, charWidth;           // of the sheet
-    int readState;                     // sheet-reading state: 1, 2 place the sheet hidden at full size, 3 hidden with size 0
+    int x, y;                        // position of the sheet and image windows
+    int pageWidth, pageHeight;       // the sheet page in pixels at the current zoom
+    int contentWidth, contentHeight; // the sheet's content
+    int imageWidth, imageHeight;     // the image view's image at its zoom
+    int rowPitch, charWidth;         // of the sheet
+    int readState; // sheet-reading state: 1, 2 place the sheet hidden at full size, 3 hidden with size 0
 };
 
 extern ShtWindowGeometry g_shtGeometry;
-extern RECT g_shtRefBox;   // ShtRefBox, in sheet content coordinates
+extern RECT g_shtRefBox; // ShtRefBox, in sheet content coordinates
 
 // ShtCurrentCode: the OCR code of the sheet being designed or read ("0001" the first sheet).
 extern char g_shtCurrentCode[SHT_CODE_SIZE];

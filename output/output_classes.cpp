@@ -13,5 +13,6 @@ HWND PrnCreateWindow()
 HWND PrnCreatePreview(HWND parent)
 {
     DWORD style = WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL;
-    return ScrRegisterWindow({"Fom", CS_HREDRAW | CS_VREDRAW, WHITE_BRUSH, 0, style, "", true, ScrScreenWndProc}, parent);
+    return ScrRegisterWindow({"Fom", CS_HREDRAW | CS_VREDRAW, WHITE_BRUSH, 0, style, "", true, ScrScreenWndProc},
+                             parent);
 }

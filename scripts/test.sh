@@ -4,6 +4,7 @@
 set -euo pipefail
 here="$(dirname "$0")"
 "$here/setup.sh"
+"$here/format-check.sh"
 "$here/build.sh" all
 . "$here/session.sh"
 cd "$BUILD_DIR/w64"

@@ -30,7 +30,7 @@ void TabScanSwitches(const char *commandLine, int *mode, int *labelMode)
             *mode = 1;
         else if (switches && (*p == 'L' || *p == 'l')) {
             *mode = 1;
-            *labelMode = (unsigned char)p[1] - '0';   // the end of the line gives a sub-mode like any other
+            *labelMode = (unsigned char)p[1] - '0'; // the end of the line gives a sub-mode like any other
         }
     }
 }
@@ -112,7 +112,7 @@ int TabParseServerFile(const char *path, char *server)
     char line[TAB_LINE_SIZE], kindText[2], name[TAB_SERVER_SIZE];
     while (TabReadLine(file, line, sizeof line)) {
         if (line[strspn(line, "\r\n")] == '\0')
-            continue;   // a blank line ends no setting
+            continue; // a blank line ends no setting
         CsvReset();
         int rc = CsvNextField(kindText, 1, line);
         name[0] = '\0';
@@ -120,7 +120,7 @@ int TabParseServerFile(const char *path, char *server)
             rc = CsvNextField(name, TAB_SERVER_SIZE - 1, line);
         CsvReset();
         if (rc == -2)
-            continue;   // a field too long: the line counts for nothing
+            continue; // a field too long: the line counts for nothing
         kind = kindText[0] >= '0' && kindText[0] <= '9' ? kindText[0] - '0' : 1;
         StrCopy(server, TAB_SERVER_SIZE, name);
     }

@@ -45,8 +45,8 @@ int TabRegisterMainClass(HINSTANCE instance)
 
 HWND TabCreateMainWindow(HINSTANCE instance)
 {
-    s_main = CreateWindowA(TAB_TITLE, TAB_TITLE, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr,
-                           nullptr, instance, nullptr);
+    s_main = CreateWindowA(TAB_TITLE, TAB_TITLE, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr, nullptr,
+                           instance, nullptr);
     return s_main;
 }
 
@@ -57,8 +57,7 @@ int TabReadPathFile()
     (void)TabParsePathFile(path, g_tab.labelMode, g_tab.defFolder, g_tab.defDatabase);
     char title[2 * TAB_PATH_SIZE + 64];
     if (g_tab.defDatabase[0])
-        snprintf(title, sizeof title, "%s %s 〔%s\\%s〕", TAB_TITLE, TAB_VERSION, g_tab.defFolder,
-                 g_tab.defDatabase);
+        snprintf(title, sizeof title, "%s %s 〔%s\\%s〕", TAB_TITLE, TAB_VERSION, g_tab.defFolder, g_tab.defDatabase);
     else
         snprintf(title, sizeof title, "%s %s", TAB_TITLE, TAB_VERSION);
     SetWindowTextA(GetActiveWindow(), title);
@@ -105,7 +104,7 @@ static void TabMainOnOpen(HWND window, int slot)
 
 static void TabMainOnPaint(HWND window)
 {
-    if (g_tab.mainSlot < 0) {   // nothing shown yet: only validate
+    if (g_tab.mainSlot < 0) { // nothing shown yet: only validate
         PAINTSTRUCT ps;
         BeginPaint(window, &ps);
         EndPaint(window, &ps);
@@ -128,8 +127,12 @@ static void TabMainOnClose(HWND window)
 static void TabMainOnCommand(HWND window, WPARAM command)
 {
     switch (command) {
-    case 99: SendMessageA(window, SCRM_CLOSE, 0, 0); break;
-    default: CtlCommitEdit(); break;
+    case 99:
+        SendMessageA(window, SCRM_CLOSE, 0, 0);
+        break;
+    default:
+        CtlCommitEdit();
+        break;
     }
 }
 
@@ -145,14 +148,28 @@ LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
 {
     ScrCommonProc(window, message, wparam, lparam);
     switch (message) {
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    case WM_PAINT: TabMainOnPaint(window); return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_PAINT:
+        TabMainOnPaint(window);
+        return 0;
     case WM_CLOSE:
-    case SCRM_CLOSE: TabMainOnClose(window); return 0;
-    case WM_HSCROLL: TabMainOnScroll(window, SB_HORZ, wparam); return 0;
-    case WM_VSCROLL: TabMainOnScroll(window, SB_VERT, wparam); return 0;
-    case SCRM_COMMAND: TabMainOnCommand(window, wparam); return 0;
-    case SCRM_OPEN: TabMainOnOpen(window, (int)wparam); return 0;
+    case SCRM_CLOSE:
+        TabMainOnClose(window);
+        return 0;
+    case WM_HSCROLL:
+        TabMainOnScroll(window, SB_HORZ, wparam);
+        return 0;
+    case WM_VSCROLL:
+        TabMainOnScroll(window, SB_VERT, wparam);
+        return 0;
+    case SCRM_COMMAND:
+        TabMainOnCommand(window, wparam);
+        return 0;
+    case SCRM_OPEN:
+        TabMainOnOpen(window, (int)wparam);
+        return 0;
     // Output requests and notifications are handled as the commands that start them are built.
     case SCRM_PRINT:
     case SCRM_PREVIEW:
@@ -166,7 +183,8 @@ LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case SCRM_PRINTREQ:
     case SCRM_KEYFOUND:
     case SCRM_TABLECHOICE:
-    case SCRM_RBUTTON: return 0;
+    case SCRM_RBUTTON:
+        return 0;
     }
     return DefWindowProcA(window, message, wparam, lparam);
 }

@@ -10,18 +10,18 @@ constexpr int TAB_SERVER_SIZE = 41;
 constexpr int TAB_NAME_SIZE = 32;
 
 struct TabState {
-    int progMode;                          // 2 join mode (default), 1 survey mode
-    int labelMode;                         // 0, or the character after "L" minus '0'
-    int sibling;                           // 1 when NALOKORVE.EXE lies in the program folder
-    char pathFile[TAB_NAME_SIZE];          // the path file chosen at start
-    char startScreen[TAB_NAME_SIZE];       // the menu screen opened at start
-    char screenDb[TAB_NAME_SIZE];          // NaloTerb's own screens
-    char defFolder[TAB_PATH_SIZE];         // the survey's definition file: folder
-    char defDatabase[TAB_PATH_SIZE];       // and database name
-    char sheetCode[TAB_NAME_SIZE];         // the sheet whose TESK_PAP rows are used
-    int serverKind;                        // from "server.dat" after the 3 -> 2 mapping
+    int progMode;                    // 2 join mode (default), 1 survey mode
+    int labelMode;                   // 0, or the character after "L" minus '0'
+    int sibling;                     // 1 when NALOKORVE.EXE lies in the program folder
+    char pathFile[TAB_NAME_SIZE];    // the path file chosen at start
+    char startScreen[TAB_NAME_SIZE]; // the menu screen opened at start
+    char screenDb[TAB_NAME_SIZE];    // NaloTerb's own screens
+    char defFolder[TAB_PATH_SIZE];   // the survey's definition file: folder
+    char defDatabase[TAB_PATH_SIZE]; // and database name
+    char sheetCode[TAB_NAME_SIZE];   // the sheet whose TESK_PAP rows are used
+    int serverKind;                  // from "server.dat" after the 3 -> 2 mapping
     char serverName[TAB_SERVER_SIZE];
-    int mainSlot;                          // the screen slot the main window shows, -1 before it opened
+    int mainSlot; // the screen slot the main window shows, -1 before it opened
 };
 
 extern TabState g_tab;

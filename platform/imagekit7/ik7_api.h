@@ -8,12 +8,12 @@ typedef DWORD IKIMAGE;
 
 // Size of the block IKFileType fills, and the byte offsets of the values in it.
 constexpr int IK_FILETYPE_SIZE = 2128;
-constexpr int IK_FT_KIND = 0;       // int: 1 BMP, 2 TIFF, 3 PNG, 4 JPEG, 5 GIF, 9 other
-constexpr int IK_FT_FILESIZE = 4;   // int: bytes of the file (cut at 2 GB)
-constexpr int IK_FT_WIDTH = 12;     // int: width of the first image in pixels
-constexpr int IK_FT_HEIGHT = 16;    // int: height of the first image in pixels
-constexpr int IK_FT_BITS = 28;      // 16-bit: bits per pixel of the first image
-constexpr int IK_FT_PAGES = 32;     // 16-bit signed: number of images in the file
+constexpr int IK_FT_KIND = 0;     // int: 1 BMP, 2 TIFF, 3 PNG, 4 JPEG, 5 GIF, 9 other
+constexpr int IK_FT_FILESIZE = 4; // int: bytes of the file (cut at 2 GB)
+constexpr int IK_FT_WIDTH = 12;   // int: width of the first image in pixels
+constexpr int IK_FT_HEIGHT = 16;  // int: height of the first image in pixels
+constexpr int IK_FT_BITS = 28;    // 16-bit: bits per pixel of the first image
+constexpr int IK_FT_PAGES = 32;   // 16-bit signed: number of images in the file
 // IKGetImageType fills 10 ints: 0 kind (1 one-bit, 24 colour), 1 bits per pixel, 2 and 3 dots per inch,
 // 4 width, 5 height, 6 bytes per row, 7 to 9 zero.
 constexpr int IK_TYPE_INTS = 10;
@@ -48,18 +48,17 @@ typedef long(WINAPI *IKOpenFileDlgFn)(HWND owner, char *result, const char *fold
 
 // IK7PRINT: output.
 // Draws the image stretched into rect (device units of dc); nonzero on success.
-typedef long(WINAPI *IKImageOutFn)(HDC dc, IKIMAGE image, const RECT *rect, long mode, long reserved1,
-                                   long reserved2);
+typedef long(WINAPI *IKImageOutFn)(HDC dc, IKIMAGE image, const RECT *rect, long mode, long reserved1, long reserved2);
 
 // IK7EFFECT: image operations.
 // A new image turned by angle hundredths of a degree, clockwise, on the colour (red, green, blue); the
 // corners that the turned image does not cover get that colour. 0 on failure; the source stays.
-typedef IKIMAGE(WINAPI *IKRotationFn)(IKIMAGE image, long angle, long mode, long reserved1, long reserved2,
-                                      long red, long green, long blue, long reserved3, long reserved4);
+typedef IKIMAGE(WINAPI *IKRotationFn)(IKIMAGE image, long angle, long mode, long reserved1, long reserved2, long red,
+                                      long green, long blue, long reserved3, long reserved4);
 // Cuts the polygon (count points, pixel coordinates, right and bottom edges excluded) out of the image:
 // *cut gets the bounding box of the polygon inside the image, with the outside of the polygon in the
 // colour; *rest gets a copy of the image with the polygon filled with the colour. Nonzero on success;
 // on failure both are 0.
 typedef long(WINAPI *IKSelectImageFn)(IKIMAGE image, long mode, const POINT *points, long count, long reserved1,
-                                      long reserved2, long red, long green, long blue, long reserved3,
-                                      IKIMAGE *cut, IKIMAGE *rest);
+                                      long reserved2, long red, long green, long blue, long reserved3, IKIMAGE *cut,
+                                      IKIMAGE *rest);

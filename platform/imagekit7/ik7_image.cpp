@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // One COM reference released on scope exit.
 template <class T> struct Ref {
@@ -16,7 +17,11 @@ template <class T> struct Ref {
     Ref() = default;
     Ref(const Ref &) = delete;
     Ref &operator=(const Ref &) = delete;
-    ~Ref() { if (p) p->Release(); }
+    ~Ref()
+    {
+        if (p)
+            p->Release();
+    }
     T **out() { return &p; }
     T *operator->() const { return p; }
 };
@@ -25,7 +30,11 @@ template <class T> struct Ref {
 struct ComScope {
     HRESULT hr;
     ComScope() { hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    ~ComScope() { if (SUCCEEDED(hr)) CoUninitialize(); }
+    ~ComScope()
+    {
+        if (SUCCEEDED(hr))
+            CoUninitialize();
+    }
     ComScope(const ComScope &) = delete;
     ComScope &operator=(const ComScope &) = delete;
 };
@@ -33,7 +42,11 @@ struct ComScope {
 struct MemDC {
     HDC dc;
     MemDC() { dc = CreateCompatibleDC(nullptr); }
-    ~MemDC() { if (dc) DeleteDC(dc); }
+    ~MemDC()
+    {
+        if (dc)
+            DeleteDC(dc);
+    }
     MemDC(const MemDC &) = delete;
     MemDC &operator=(const MemDC &) = delete;
 };
@@ -41,7 +54,11 @@ struct MemDC {
 struct FileHandle {
     HANDLE h;
     explicit FileHandle(HANDLE handle) : h(handle) {}
-    ~FileHandle() { if (h != INVALID_HANDLE_VALUE) CloseHandle(h); }
+    ~FileHandle()
+    {
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
 };
@@ -76,11 +93,16 @@ bool OpenDecoder(IWICImagingFactory *factory, std::vector<BYTE> &bytes, IWICStre
 
 int KindOfContainer(const GUID &format)
 {
-    if (format == GUID_ContainerFormatBmp) return 1;
-    if (format == GUID_ContainerFormatTiff) return 2;
-    if (format == GUID_ContainerFormatPng) return 3;
-    if (format == GUID_ContainerFormatJpeg) return 4;
-    if (format == GUID_ContainerFormatGif) return 5;
+    if (format == GUID_ContainerFormatBmp)
+        return 1;
+    if (format == GUID_ContainerFormatTiff)
+        return 2;
+    if (format == GUID_ContainerFormatPng)
+        return 3;
+    if (format == GUID_ContainerFormatJpeg)
+        return 4;
+    if (format == GUID_ContainerFormatGif)
+        return 5;
     return 9;
 }
 
@@ -298,7 +320,7 @@ bool EncodeTiffPage(IWICBitmapEncoder *encoder, IKIMAGE image, int compression)
            SUCCEEDED(frame->Commit());
 }
 
-}  // namespace
+} // namespace
 
 // GDI handles carry 32 significant bits; Windows widens them with the sign, Wine with zeros.
 HBITMAP IkBitmap(IKIMAGE image)
@@ -501,7 +523,7 @@ bool IkSaveBmp(const char *file, IKIMAGE image)
     Put32(&f[10], (DWORD)pixelsAt);
     Put32(&f[14], 40);
     Put32(&f[18], b.width);
-    Put32(&f[22], b.height);   // positive: bottom-up rows, as the image keeps them
+    Put32(&f[22], b.height); // positive: bottom-up rows, as the image keeps them
     Put16(&f[26], 1);
     Put16(&f[28], (WORD)b.bits);
     Put32(&f[34], (DWORD)pixelBytes);
@@ -531,7 +553,11 @@ bool IkSaveTiff(const char *file, IKIMAGE image, int compression, bool append)
     std::vector<IKIMAGE> pages;
     struct PagesGuard {
         std::vector<IKIMAGE> &list;
-        ~PagesGuard() { for (IKIMAGE p : list) DeleteObject(IkBitmap(p)); }
+        ~PagesGuard()
+        {
+            for (IKIMAGE p : list)
+                DeleteObject(IkBitmap(p));
+        }
     } guard{pages};
     if (append && GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES) {
         BYTE info[IK_FILETYPE_SIZE];

@@ -9,8 +9,8 @@
 struct IkBits {
     int width = 0, height = 0, bits = 0, stride = 0;
     int dpiX = 0, dpiY = 0;
-    BYTE *data = nullptr;        // bottom-up rows
-    RGBQUAD palette[2] = {};     // 1-bit images only
+    BYTE *data = nullptr;    // bottom-up rows
+    RGBQUAD palette[2] = {}; // 1-bit images only
 };
 
 HBITMAP IkBitmap(IKIMAGE image);
@@ -35,7 +35,7 @@ bool IkReadFile(const char *file, std::vector<BYTE> *bytes);
 // and an old file stays as it was.
 bool IkWriteFileSafely(const char *file, const void *bytes, size_t size);
 
-IKIMAGE IkLoad(const char *file, int page, int kindWanted);   // kindWanted 0 any, else an IK_FT_KIND value
+IKIMAGE IkLoad(const char *file, int page, int kindWanted); // kindWanted 0 any, else an IK_FT_KIND value
 bool IkFileInfo(const char *file, BYTE *info);
 bool IkSaveBmp(const char *file, IKIMAGE image);
 bool IkSaveTiff(const char *file, IKIMAGE image, int compression, bool append);

@@ -5,12 +5,17 @@
 
 #define IK_EXPORT extern "C" __declspec(dllexport)
 
-namespace {
+namespace
+{
 
 struct Region {
     HRGN h;
     explicit Region(HRGN r) : h(r) {}
-    ~Region() { if (h) DeleteObject(h); }
+    ~Region()
+    {
+        if (h)
+            DeleteObject(h);
+    }
     Region(const Region &) = delete;
     Region &operator=(const Region &) = delete;
 };
@@ -32,7 +37,7 @@ inline void FillPixel(const IkBits &to, int x, int y, int index, const BYTE *bgr
         memcpy(IkRow(to, y) + x * 3, bgr, 3);
 }
 
-}  // namespace
+} // namespace
 
 IK_EXPORT IKIMAGE WINAPI IKRotation(IKIMAGE image, long angle, long mode, long reserved1, long reserved2, long red,
                                     long green, long blue, long reserved3, long reserved4)
@@ -79,8 +84,10 @@ IK_EXPORT long WINAPI IKSelectImage(IKIMAGE image, long mode, const POINT *point
                                     long reserved2, long red, long green, long blue, long reserved3, IKIMAGE *cut,
                                     IKIMAGE *rest)
 {
-    if (cut) *cut = 0;
-    if (rest) *rest = 0;
+    if (cut)
+        *cut = 0;
+    if (rest)
+        *rest = 0;
     IkBits from, piece, left;
     if (!cut || !rest || !points || count < 3 || !IkGetBits(image, &from))
         return 0;
@@ -92,11 +99,12 @@ IK_EXPORT long WINAPI IKSelectImage(IKIMAGE image, long mode, const POINT *point
     int shape = GetRgnBox(polygon.h, &box);
     if (shape == NULLREGION || shape == ERROR || box.right <= box.left || box.bottom <= box.top)
         return 0;
-    IKIMAGE a = IkCreate(box.right - box.left, box.bottom - box.top, from.bits, from.palette, from.dpiX, from.dpiY,
-                         &piece);
+    IKIMAGE a =
+        IkCreate(box.right - box.left, box.bottom - box.top, from.bits, from.palette, from.dpiX, from.dpiY, &piece);
     IKIMAGE b = a ? IkCopy(image) : 0;
     if (!b || !IkGetBits(b, &left)) {
-        if (a) DeleteObject(IkBitmap(a));
+        if (a)
+            DeleteObject(IkBitmap(a));
         return 0;
     }
     int fillIndex = from.bits == 1 ? IkNearestIndex(from, red, green, blue) : 0;

@@ -11,9 +11,12 @@ IK_EXPORT IKIMAGE WINAPI IKFileLoad(const char *file, long page, long flags, lon
     IKIMAGE image = IkLoad(file, page, 0);
     IkBits b;
     bool known = image && IkGetBits(image, &b);
-    if (width) *width = known ? b.width : 0;
-    if (height) *height = known ? b.height : 0;
-    if (bits) *bits = known ? b.bits : 0;
+    if (width)
+        *width = known ? b.width : 0;
+    if (height)
+        *height = known ? b.height : 0;
+    if (bits)
+        *bits = known ? b.bits : 0;
     return image;
 }
 

@@ -26,7 +26,10 @@ static std::vector<Field> Fields(const char *line, int maximum = 100)
 
 TEST(CsvNextField, SplitsLinesAsTheReadersExpect)
 {
-    struct { const char *line; std::vector<Field> fields; } cases[] = {
+    struct {
+        const char *line;
+        std::vector<Field> fields;
+    } cases[] = {
         {"a,b,c\n", {{"a", 2}, {"b", 4}, {"c", -1}}},
         {"\"x,y\",z", {{"x,y", 6}, {"z", -1}}},
         {"a,,b", {{"a", 2}, {"", 3}, {"b", -1}}},
@@ -51,9 +54,9 @@ TEST(CsvNextField, OverlongFieldCutsAndResets)
     CsvReset();
     EXPECT_EQ(CsvNextField(dest, 3, "abcd,e"), -2);
     EXPECT_STREQ(dest, "abc");
-    EXPECT_EQ(CsvNextField(dest, 3, "abc,e"), 4);   // starts again at the first byte
+    EXPECT_EQ(CsvNextField(dest, 3, "abc,e"), 4); // starts again at the first byte
     EXPECT_STREQ(dest, "abc");
-    EXPECT_EQ(CsvNextField(dest, -1, "ignored"), 0);   // maximum -1 resets
+    EXPECT_EQ(CsvNextField(dest, -1, "ignored"), 0); // maximum -1 resets
     EXPECT_EQ(CsvNextField(dest, 3, "xy"), -1);
     EXPECT_STREQ(dest, "xy");
 }

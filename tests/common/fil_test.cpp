@@ -10,10 +10,13 @@
 TEST(FilPaths, SplitAtSingleByteSeparatorsOnly)
 {
     char out[260];
-    struct { void (*fn)(char *, const char *); const char *path, *result; } cases[] = {
+    struct {
+        void (*fn)(char *, const char *);
+        const char *path, *result;
+    } cases[] = {
         {FilDir, "C:\\a\\b.txt", "C:\\a"},
         {FilDir, "b.txt", ""},
-        {FilDir, "C:\\表\\ソ", "C:\\表"},   // the 0x5C trail bytes are no separators
+        {FilDir, "C:\\表\\ソ", "C:\\表"}, // the 0x5C trail bytes are no separators
         {FilTopFolder, "\\\\srv\\share\\x", "\\"},
         {FilTopFolder, "C:\\a\\b\\c", "C:\\a"},
         {FilTopFolder, "C:\\a", "C:\\a"},
@@ -51,9 +54,9 @@ TEST(FilFiles, ShiftJisFoldersAndFiles)
     std::string deep = root + "\\表\\ソ\\x";
     EXPECT_EQ(FilMakePath(deep.c_str()), 0);
     EXPECT_EQ(FilExists(deep.c_str()), 0);
-    EXPECT_EQ(FilMakePath(deep.c_str()), 0);   // already there
+    EXPECT_EQ(FilMakePath(deep.c_str()), 0); // already there
     EXPECT_EQ(FilMakePath(std::string(127, 'a').c_str()), -1);
-    EXPECT_EQ(FilMakeDir((root + "\\表\\ソ").c_str()), -1);   // exists
+    EXPECT_EQ(FilMakeDir((root + "\\表\\ソ").c_str()), -1); // exists
 
     std::string file = root + "\\表\\ソ\\表.txt";
     ASSERT_TRUE(TestWriteFile(file, "x"));
@@ -130,7 +133,7 @@ TEST(FilPrintf, WritesWindowsLineEnds)
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_EQ(FilPrintf(file, "%s\n%s\n", "a", "b"), 4);
     std::string longText(5000, 'x');
-    EXPECT_EQ(FilPrintf(file, "%s", longText.c_str()), 4095);   // cut to the shared buffer
+    EXPECT_EQ(FilPrintf(file, "%s", longText.c_str()), 4095); // cut to the shared buffer
     CloseHandle(file);
     EXPECT_EQ(TestReadFile(path), "a\r\nb\r\n" + std::string(4095, 'x'));
 }
@@ -141,7 +144,7 @@ TEST(PrjIni, FirstCharacterOfAKey)
     char saved[MAX_PATH];
     GetCurrentDirectoryA(sizeof saved, saved);
     SetCurrentDirectoryA("prj_ini");
-    EXPECT_EQ(PrjIniChar("DEBUG"), 0);   // no file
+    EXPECT_EQ(PrjIniChar("DEBUG"), 0); // no file
     TestWriteFile("PRJ.INI", ":DEBUG=9\nDEBUG=1\nFONT=\nPRINT=Y\nDEBUG=2\nX");
     EXPECT_EQ(PrjIniChar("DEBUG"), '1');
     EXPECT_EQ(PrjIniChar("PRINT"), 'Y');
@@ -158,7 +161,7 @@ TEST(Reg, DefaultValueRoundTrips)
     char buffer[32];
     EXPECT_EQ(RegReadDefault(key, buffer, sizeof buffer - 1), 0);
     EXPECT_STREQ(buffer, "値\\表");
-    EXPECT_EQ(RegReadDefault(key, buffer, 3), 0);   // cut at a whole character
+    EXPECT_EQ(RegReadDefault(key, buffer, 3), 0); // cut at a whole character
     EXPECT_STREQ(buffer, "値\\");
     EXPECT_EQ(RegReadDefault("Software\\NaloTerbTest\\missing", buffer, 31), -1);
     RegDeleteKeyA(HKEY_CURRENT_USER, key);

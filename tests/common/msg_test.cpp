@@ -23,7 +23,7 @@ TEST(Msg, KindsStylesAndAnswers)
     EXPECT_EQ(boxes[2].style, (UINT)(MB_TOPMOST | MB_ICONQUESTION | MB_YESNO));
     EXPECT_EQ(boxes[3].style, (UINT)(MB_TOPMOST | MB_ICONQUESTION | MB_YESNO));
 
-    MsgSetTopmost(false);   // RELVAN: no MB_TOPMOST, except the quiet question
+    MsgSetTopmost(false); // RELVAN: no MB_TOPMOST, except the quiet question
     MsgInfo("", "x");
     MsgYesNoQuiet("", "y");
     MsgSetTopmost(true);
@@ -36,7 +36,7 @@ TEST(Msg, OverlongTextIsCutInsideTheBufferAtAWholeCharacter)
     RecorderClear();
     std::string text;
     for (int i = 0; i < 3000; i++)
-        text += "表";   // 6000 bytes; the cut at 4095 would fall inside a character
+        text += "表"; // 6000 bytes; the cut at 4095 would fall inside a character
     MsgInfo("", "%s", text.c_str());
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_EQ(RecorderBoxes()[0].text.size(), 4095u - 1);
@@ -83,8 +83,8 @@ static HWND MakeOwner()
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "MsgTestOwner";
     RegisterClassA(&wc);
-    HWND owner = CreateWindowA("MsgTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                               nullptr, nullptr, wc.hInstance, nullptr);
+    HWND owner = CreateWindowA("MsgTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                               nullptr, wc.hInstance, nullptr);
     SetActiveWindow(owner);
     UpdateWindow(owner);
     return owner;

@@ -7,8 +7,10 @@
 
 TEST(StrByteKind, ClassifiesLeadTrailAndSingleBytes)
 {
-    const char *text = "あA";   // 0x82 0xA0 0x41
-    struct { int position, kind; } cases[] = {{1, 1}, {2, 2}, {3, 0}, {4, -1}, {0, -1}, {-3, -1}};
+    const char *text = "あA"; // 0x82 0xA0 0x41
+    struct {
+        int position, kind;
+    } cases[] = {{1, 1}, {2, 2}, {3, 0}, {4, -1}, {0, -1}, {-3, -1}};
     for (auto c : cases)
         EXPECT_EQ(StrByteKind(text, c.position), c.kind) << c.position;
     // The trail byte of 表 (0x95 0x5C) equals the backslash and is still a trail byte.
@@ -35,12 +37,14 @@ TEST(StrMid, NeverEndsInHalfACharacter)
     EXPECT_EQ(StrMid(out, "abc", 4, 2), 0);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(StrMidInt("AB1234", 3, 2), 12);
-    EXPECT_EQ(StrMidInt("12", 1, 500), 12);   // an over-long count stays inside the local buffer
+    EXPECT_EQ(StrMidInt("12", 1, 500), 12); // an over-long count stays inside the local buffer
 }
 
 TEST(StrDigits, CountUpAndDownInPlace)
 {
-    struct { const char *before, *inc, *dec; } cases[] = {
+    struct {
+        const char *before, *inc, *dec;
+    } cases[] = {
         {"099", "100", "098"}, {"009", "010", "008"}, {"A9", "B0", "A8"},
         {"100", "101", "099"}, {"999", "000", "998"}, {"000", "001", "999"},
     };
@@ -57,7 +61,10 @@ TEST(StrDigits, CountUpAndDownInPlace)
 
 TEST(StrNumbers, TailBetweenAndNumericPart)
 {
-    struct { const char *text; int value; } tails[] = {{"AB12", 12}, {"ABC2", -1}, {"AB1X", 1}, {"7", -1}, {"", -1}, {"X123", 123}};
+    struct {
+        const char *text;
+        int value;
+    } tails[] = {{"AB12", 12}, {"ABC2", -1}, {"AB1X", 1}, {"7", -1}, {"", -1}, {"X123", 123}};
     for (auto t : tails)
         EXPECT_EQ(StrTailNumber(t.text), t.value) << t.text;
     EXPECT_EQ(StrNumberBetween("SENDMESSAGE(12)", '(', ')'), 12);
@@ -69,7 +76,10 @@ TEST(StrNumbers, TailBetweenAndNumericPart)
 
 TEST(StrBlanks, TrimSkipRemove)
 {
-    struct { int mode; const char *result; } trims[] = {{0, "a b"}, {1, "a b  "}, {2, "  a b"}, {3, "  a b  "}};
+    struct {
+        int mode;
+        const char *result;
+    } trims[] = {{0, "a b"}, {1, "a b  "}, {2, "  a b"}, {3, "  a b  "}};
     for (auto t : trims) {
         char text[16] = "  a b  ";
         StrTrim(text, t.mode);
@@ -77,7 +87,7 @@ TEST(StrBlanks, TrimSkipRemove)
     }
     char wide[16] = "　a　";
     StrTrim(wide, 0);
-    EXPECT_STREQ(wide, "　a　");   // StrTrim leaves full-width spaces alone
+    EXPECT_STREQ(wide, "　a　"); // StrTrim leaves full-width spaces alone
     EXPECT_STREQ(StrSkipBlanks(" 　 x y"), "x y");
     char out[32];
     StrRemoveBlanks(out, " a　b c表 ");
@@ -95,8 +105,11 @@ TEST(StrBlanks, TrimSkipRemove)
 
 TEST(StrAlign, CenterAndRightAlign)
 {
-    struct { const char *text; int width; const char *result; } centers[] = {
-        {"ab", 7, "  ab"}, {"ab", 3, " ab"}, {"ab", 5, " ab"}, {"ab", 6, "  ab"}, {"abc", 2, "abc"}};
+    struct {
+        const char *text;
+        int width;
+        const char *result;
+    } centers[] = {{"ab", 7, "  ab"}, {"ab", 3, " ab"}, {"ab", 5, " ab"}, {"ab", 6, "  ab"}, {"abc", 2, "abc"}};
     for (auto c : centers) {
         char out[32];
         StrCenter(out, c.text, c.width);
@@ -108,7 +121,7 @@ TEST(StrAlign, CenterAndRightAlign)
     StrRightAlign(text, 3);
     EXPECT_STREQ(text, "   12");
     strcpy(text, "x");
-    StrRightAlign(text, 290);   // wider than the local buffer: left unchanged, nothing overrun
+    StrRightAlign(text, 290); // wider than the local buffer: left unchanged, nothing overrun
     EXPECT_STREQ(text, "x");
 }
 
@@ -117,9 +130,9 @@ TEST(StrCopy, CutsAtAWholeCharacterAndSaysSo)
     char out[4];
     EXPECT_EQ(StrCopy(out, sizeof out, "abc"), 0);
     EXPECT_STREQ(out, "abc");
-    EXPECT_EQ(StrCopy(out, sizeof out, "aあい"), -1);   // a + あ fits, い would be split
+    EXPECT_EQ(StrCopy(out, sizeof out, "aあい"), -1); // a + あ fits, い would be split
     EXPECT_STREQ(out, "aあ");
-    EXPECT_EQ(StrCopy(out, sizeof out, "abあ"), -1);    // the lead byte of あ is dropped
+    EXPECT_EQ(StrCopy(out, sizeof out, "abあ"), -1); // the lead byte of あ is dropped
     EXPECT_STREQ(out, "ab");
 }
 
@@ -147,12 +160,15 @@ TEST(StrLinePieces, CutByBytesWithoutSplittingACharacter)
         return all;
     };
     EXPECT_EQ(pieces("abcdefghijklmnopqrstuvwxy", 10), (std::vector<std::string>{"abcdefghij", "klmnopqrst", "uvwxy"}));
-    EXPECT_EQ(pieces("abあい", 3), (std::vector<std::string>{"ab", "あ", "い"}));   // the cut falls on a lead byte
-    EXPECT_EQ(pieces("表ソ", 1), (std::vector<std::string>{"表", "ソ"}));           // a width of 1 still moves on
+    EXPECT_EQ(pieces("abあい", 3), (std::vector<std::string>{"ab", "あ", "い"})); // the cut falls on a lead byte
+    EXPECT_EQ(pieces("表ソ", 1), (std::vector<std::string>{"表", "ソ"}));         // a width of 1 still moves on
     EXPECT_EQ(pieces("abc", 3), (std::vector<std::string>{"abc"}));
 
-    struct { const char *text; char separator; int items; } lists[] = {
-        {"a,b,c", ',', 3}, {"abc", ',', 0}, {"", ',', 0}, {"表|ソ", '|', 2}, {"表", '\\', 0}};
+    struct {
+        const char *text;
+        char separator;
+        int items;
+    } lists[] = {{"a,b,c", ',', 3}, {"abc", ',', 0}, {"", ',', 0}, {"表|ソ", '|', 2}, {"表", '\\', 0}};
     for (auto l : lists)
         EXPECT_EQ(StrCountListItems(l.text, l.separator), l.items) << l.text;
 }
@@ -166,19 +182,19 @@ TEST(StrToFull, ConvertsByTheTablesAndDropsWhatHasNoForm)
         {"~", "", ""},
         {"a~b", "ａｂ", "ａｂ"},
         {"@", "＠", "＠"},
-        {"*ox", "＊ｏｘ", "＊ｏｘ"},          // the first pair of a byte wins
+        {"*ox", "＊ｏｘ", "＊ｏｘ"}, // the first pair of a byte wins
         {"\"\\", "”￥", "”￥"},
         {"ｱｲｰ", "アイー", "アイー"},
-        {"ﾊﾟｿｺﾝ", "ハ゜ソコン", "パソコン"},   // only the kana form joins a kana and its mark
+        {"ﾊﾟｿｺﾝ", "ハ゜ソコン", "パソコン"}, // only the kana form joins a kana and its mark
         {"ｶﾞｳﾞﾎﾟ", "カ゛ウ゛ホ゜", "ガヴポ"},
-        {"ｱﾞ", "ア゛", "ア゛"},               // no voiced form: the mark stands on its own
+        {"ｱﾞ", "ア゛", "ア゛"}, // no voiced form: the mark stands on its own
         {"ﾟｶ", "゜カ", "゜カ"},
-        {"漢ｶﾞ1", nullptr, "漢ガ１"},         // the kana form keeps double-byte characters
+        {"漢ｶﾞ1", nullptr, "漢ガ１"}, // the kana form keeps double-byte characters
         {"", "", ""},
     };
     for (auto c : cases) {
         char out[64];
-        if (c.full) {   // StrToFull takes half-width texts only
+        if (c.full) { // StrToFull takes half-width texts only
             StrToFull(out, sizeof out, c.text);
             EXPECT_STREQ(out, c.full) << c.text;
         }
@@ -187,7 +203,7 @@ TEST(StrToFull, ConvertsByTheTablesAndDropsWhatHasNoForm)
     }
     char small[6];
     StrToFullKana(small, sizeof small, "ABC");
-    EXPECT_STREQ(small, "ＡＢ");   // cut at a whole character
+    EXPECT_STREQ(small, "ＡＢ"); // cut at a whole character
     char one[3];
     EXPECT_EQ(StrToFullChar(one, 'Z'), 0);
     EXPECT_STREQ(one, "Ｚ");

@@ -15,8 +15,9 @@ static const char *FIELDS_SPC = "FIELD\n"
                                 "\"問\",\"int\",\"Q\",0,121,0,\"\",3\n"
                                 "END\n";
 
-class DbFldTest : public DbTest {
-protected:
+class DbFldTest : public DbTest
+{
+  protected:
     void SetUp() override
     {
         DbTest::SetUp();
@@ -31,7 +32,7 @@ protected:
 TEST_F(DbFldTest, GettersAndSettersByType)
 {
     db_setlong(h, "L", 100000);
-    EXPECT_EQ(db_getint(h, "L"), 100000);   // a 32-bit field is read whole
+    EXPECT_EQ(db_getint(h, "L"), 100000); // a 32-bit field is read whole
     db_setint(h, "S", -5);
     EXPECT_EQ(db_getint(h, "S"), -5);
     EXPECT_EQ(db_getlong(h, "S"), -5);
@@ -62,7 +63,7 @@ TEST_F(DbFldTest, GettersAndSettersByType)
 // after each buffer are checked by filling the neighbours first.
 TEST_F(DbFldTest, OtherTypesStayInsideTheBuffer)
 {
-    db_setlong(h, "S", 0x12345);              // a 16-bit field keeps the low 16 bits
+    db_setlong(h, "S", 0x12345); // a 16-bit field keeps the low 16 bits
     EXPECT_EQ(db_getint(h, "S"), 0x2345);
     db_setdbl(h, "S", 7.9);
     EXPECT_EQ(db_getlong(h, "S"), 7);
@@ -70,7 +71,7 @@ TEST_F(DbFldTest, OtherTypesStayInsideTheBuffer)
     EXPECT_EQ(db_getlong(h, "L"), 123456);
     db_setlong(h, "C", 'Z');
     EXPECT_EQ(db_getchr(h, "C"), 'Z');
-    db_setdbl(h, "NAME", 3.5);                 // "3.500000" cut to the width
+    db_setdbl(h, "NAME", 3.5); // "3.500000" cut to the width
     EXPECT_STREQ(db_getstr(h, "NAME"), "3.500");
     EXPECT_EQ(db_getint(h, "NAME"), 3);
     EXPECT_DOUBLE_EQ(db_getdbl(h, "NAME"), 3.5);
@@ -79,14 +80,14 @@ TEST_F(DbFldTest, OtherTypesStayInsideTheBuffer)
     db_setint(h, "D", 9);
     EXPECT_DOUBLE_EQ(db_getdbl(h, "D"), 9.0);
     db_setint(h, "L", 42);
-    EXPECT_STREQ(db_getstr(h, "L"), "42");     // a number read as text
+    EXPECT_STREQ(db_getstr(h, "L"), "42"); // a number read as text
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
 TEST_F(DbFldTest, AbsentFieldsSayWhichAndChangeNothing)
 {
     db_setint(h, "S", 3);
-    db_setint(h, "s", 9);                      // names differ by case
+    db_setint(h, "s", 9); // names differ by case
     EXPECT_EQ(db_getint(h, "S"), 3);
     EXPECT_EQ(db_getint(h, "NOPE"), 0);
     EXPECT_STREQ(db_getstr(h, "NOPE"), "");
@@ -114,16 +115,16 @@ TEST_F(DbFldTest, ValuesAsTextAndRanges)
     EXPECT_STREQ(db_tostr(h, "D"), "1.500000");
     EXPECT_STREQ(db_tostr(h, "C"), "y");
     EXPECT_STREQ(db_getdisp(h, "NAME"), "ab   ");
-    EXPECT_STREQ(db_getdisp(h, "D"), "2");     // no decimals: rounded
+    EXPECT_STREQ(db_getdisp(h, "D"), "2"); // no decimals: rounded
     EXPECT_STREQ(db_getdisp(h, "S"), "-12");
 
     static const struct {
         const char *field, *value, *min, *max;
         int result;
     } cases[] = {
-        {"S", "5", "10", "", -1},   {"S", "5", "", "4", -2},   {"S", "5", "", "", 0},
+        {"S", "5", "10", "", -1},   {"S", "5", "", "4", -2},        {"S", "5", "", "", 0},
         {"S", "10", "9", "10", 0},  {"L", "70000", "69999", "", 0}, {"D", "1.5", "1.6", "", -1},
-        {"NAME", "B", "A", "C", 0}, {"NAME", "B", "BA", "", -1}, {"C", "z", "", "y", -2},
+        {"NAME", "B", "A", "C", 0}, {"NAME", "B", "BA", "", -1},    {"C", "z", "", "y", -2},
     };
     for (const auto &c : cases)
         EXPECT_EQ(db_chkrange(h, c.field, c.value, c.min, c.max), c.result) << c.field << " " << c.value;
@@ -137,7 +138,7 @@ TEST_F(DbFldTest, Metadata)
     EXPECT_EQ(db_flddispw(h, "NAME"), 12);
     EXPECT_EQ(db_fldflag(h, "NAME"), 'K');
     EXPECT_EQ(db_fldcount(h), 126);
-    EXPECT_EQ(db_fldcountpfx(h, "Q1"), 31);   // Q10..Q19, Q100..Q120
+    EXPECT_EQ(db_fldcountpfx(h, "Q1"), 31); // Q10..Q19, Q100..Q120
     EXPECT_STREQ(db_fldname(h, 2), "S");
     EXPECT_STREQ(db_fldname(h, 0), "");
     EXPECT_EQ(db_fldtypen(h, 5), DB_CHAR);
@@ -157,8 +158,9 @@ TEST_F(DbFldTest, Metadata)
     static const struct {
         const char *text, *name;
         int result;
-    } split[] = {{"KANA(20)", "KANA", 20}, {"KANA(?)", "KANA", -2}, {"KANA", "KANA", -1},
-                 {"KANA(1234567)", "KANA(1234567)", -1}, {"K(2", "K(2", -1}, {"名前( 8 )", "名前", 8}};
+    } split[] = {{"KANA(20)", "KANA", 20}, {"KANA(?)", "KANA", -2},
+                 {"KANA", "KANA", -1},     {"KANA(1234567)", "KANA(1234567)", -1},
+                 {"K(2", "K(2", -1},       {"名前( 8 )", "名前", 8}};
     for (const auto &c : split) {
         char text[32];
         StrCopy(text, sizeof text, c.text);
@@ -191,7 +193,7 @@ TEST_F(DbFldTest, RecordCopies)
     EXPECT_EQ(db_getint(g, "L"), 11);
     EXPECT_EQ(db_getlong(g, "X"), 0x12345);
     db_setint(h, "S", 0);
-    db_copyrec(h, g);   // NAME<-NAME, S<-L, L<-X, D<-D
+    db_copyrec(h, g); // NAME<-NAME, S<-L, L<-X, D<-D
     EXPECT_EQ(db_getint(h, "S"), 11);
     EXPECT_EQ(db_getlong(h, "L"), 0x12345);
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();

@@ -10,18 +10,18 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
                      "SERVER=LOCAL\r\n"
                      "LOGUSER=taro\r\n"
                      "LOGPASS=himitsu\r\n"
-                     "USER=omit\r\n"            // taken as the key USE
+                     "USER=omit\r\n" // taken as the key USE
                      "MSSQLVER=6\r\n"
                      "MSSQLUID=sa\r\n"
                      "SBANYPWD=anywhere\r\n"
                      "DEBUG=2\r\n"
                      "EDTFONT=Mincho\r\n"
                      "SQL=SBANY\r\n"
-                     "SFADBS\r\n"               // no separator, no value
+                     "SFADBS\r\n" // no separator, no value
                      "NONSENSE=1\r\n" +
-                     std::string(4095, 'x') + "SQL=MSSQL\r\n" +   // the rest of an overlong line is no key
-                     "DEBUG=2\r\n"
-                     "DBPATH=D:data");          // the last line has no line end
+                         std::string(4095, 'x') + "SQL=MSSQL\r\n" + // the rest of an overlong line is no key
+                         "DEBUG=2\r\n"
+                         "DBPATH=D:data"); // the last line has no line end
     db_term();
     db_init();
     char server[128], user[128], password[128], use[128];
@@ -30,9 +30,9 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
     EXPECT_STREQ(server, "");
     EXPECT_STREQ(user, "taro");
     EXPECT_STREQ(password, "himitsu");
-    EXPECT_STREQ(use, "=omit");   // the value starts two characters after the key USE
+    EXPECT_STREQ(use, "=omit"); // the value starts two characters after the key USE
     EXPECT_EQ(g_dbSet.version, 7);
-    EXPECT_STREQ(g_dbSet.mssqluid, "sa");          // the logins are settings; unset ones keep their defaults
+    EXPECT_STREQ(g_dbSet.mssqluid, "sa"); // the logins are settings; unset ones keep their defaults
     EXPECT_STREQ(g_dbSet.sbanyuid, "dba");
     EXPECT_STREQ(g_dbSet.sbanypwd, "anywhere");
     EXPECT_EQ(db_debuglevel(), 2);
@@ -47,7 +47,7 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
         int kind;
         const char *dir;
     } cases[] = {
-        {"SQL=ORACLE\n", DB_KIND_JET, "Z:\\Prjdbs"},   // the tests run on drive Z
+        {"SQL=ORACLE\n", DB_KIND_JET, "Z:\\Prjdbs"}, // the tests run on drive Z
         {"SQL=MSSQL\nDRV=d\n", DB_KIND_SERVER, "D:\\Prjdbs"},
         {"DRV=E:\\\n", DB_KIND_JET, "E:\\Prjdbs"},
         {"DBPATH=\\data\n", DB_KIND_JET, "Z:\\data"},
@@ -79,12 +79,12 @@ TEST_F(DbTest, FolderHelpers)
     const struct {
         const char *drive, *name, *out;
     } def[] = {{"D", "Prjdbs", "D:\\Prjdbs"}, {"D:", "Prjdbs", "D:\\Prjdbs"}, {"D:\\", "Prjdbs", "D:\\Prjdbs"},
-               {"", "Prjdbs", "Z:\\Prjdbs"},  {"", "\\x", "Z:\\x"},            {"", "", "Z:"}};
+               {"", "Prjdbs", "Z:\\Prjdbs"},  {"", "\\x", "Z:\\x"},           {"", "", "Z:"}};
     for (const auto &c : def) {
         db_defdir(out, c.drive, c.name);
         EXPECT_STREQ(out, c.out) << c.drive << "|" << c.name;
     }
-    db_dirslash(out, "C:\\表");   // 表 ends in 0x5C: no backslash of its own
+    db_dirslash(out, "C:\\表"); // 表 ends in 0x5C: no backslash of its own
     EXPECT_STREQ(out, "C:\\表\\");
     db_dirslash(out, "C:");
     EXPECT_STREQ(out, "C:");
@@ -102,11 +102,11 @@ TEST_F(DbTest, LogicalNamesAndSubstitutionChooseTheDatabaseFile)
     EXPECT_NE(GetFileAttributesA((folder + "\\SALES.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
 
     db_setdbmap("OLD", "NEW");
-    h = db_connect("", "O#L\\D", "T", DB_KIND_ANYWHERE);   // '#' and '\' are dropped from the name
+    h = db_connect("", "O#L\\D", "T", DB_KIND_ANYWHERE); // '#' and '\' are dropped from the name
     ASSERT_GT(h, 0) << DbBoxes();
     db_disconn(h);
     EXPECT_NE(GetFileAttributesA((folder + "\\NEW.db").c_str()), INVALID_FILE_ATTRIBUTES);
-    char server[128], user[128], password[128];   // a kind-4 connect sets its own login for the run
+    char server[128], user[128], password[128]; // a kind-4 connect sets its own login for the run
     db_getlogin(server, user, password);
     EXPECT_STREQ(user, "dba");
 
@@ -126,17 +126,17 @@ TEST_F(DbTest, FailedConnectsLeaveNothingAndShowNoPassword)
 {
     db_setlogin("taro", "himitsu");
     struct {
-        const char *server;   // kind 2 server, or nullptr for a file database
+        const char *server; // kind 2 server, or nullptr for a file database
         const char *folder;
         const char *database;
         int kind;
     } cases[] = {
         {nullptr, "Z:\\no\\such\\folder", "A", DB_KIND_JET},
-        {nullptr, "", "A;Database=X", DB_KIND_JET},   // ';' in a name never adds an attribute
-        {"127.0.0.1,1", "", "A", DB_KIND_SERVER},     // nothing listens there: a server that is down
+        {nullptr, "", "A;Database=X", DB_KIND_JET}, // ';' in a name never adds an attribute
+        {"127.0.0.1,1", "", "A", DB_KIND_SERVER},   // nothing listens there: a server that is down
         {"127.0.0.1;Port=5432", "", "A", DB_KIND_SERVER},
         {"127.0.0.1,1}", "", "A", DB_KIND_SERVER},
-        {nullptr, "", "A", 9},                        // no such kind
+        {nullptr, "", "A", 9}, // no such kind
     };
     for (const auto &c : cases) {
         RecorderClear();
@@ -175,8 +175,8 @@ TEST_F(DbTest, MissingServerDatabaseIsCreatedOnYes)
     EXPECT_EQ(db_connect("", name.c_str(), "T", DB_KIND_SERVER), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
     EXPECT_EQ(RecorderBoxes()[0].kind, MSG_YESNO);
-    EXPECT_EQ(RecorderBoxes()[0].text, "データベース“" + name + "”を作成しますか？ 〔サーバー：" +
-                                           g_dbSet.server + "〕");
+    EXPECT_EQ(RecorderBoxes()[0].text,
+              "データベース“" + name + "”を作成しますか？ 〔サーバー：" + g_dbSet.server + "〕");
     EXPECT_TRUE(DbAllSlotsFree());
 
     RecorderClear();
@@ -186,7 +186,7 @@ TEST_F(DbTest, MissingServerDatabaseIsCreatedOnYes)
     EXPECT_EQ(RecorderBoxes().size(), 1u);
     db_disconn(h);
     RecorderClear();
-    h = db_connect("", name.c_str(), "T", DB_KIND_SERVER);   // it exists now: no question
+    h = db_connect("", name.c_str(), "T", DB_KIND_SERVER); // it exists now: no question
     ASSERT_GT(h, 0) << DbBoxes();
     EXPECT_TRUE(RecorderBoxes().empty());
     db_disconn(h);

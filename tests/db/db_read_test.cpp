@@ -29,7 +29,7 @@ TEST_P(DbKindTest, OpenCreatesAMissingTableSilentlyAndOpenxDoesNot)
     ASSERT_GT(h, 0) << DbBoxes();
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     EXPECT_EQ(db_fldcount(h), 6);
-    EXPECT_EQ(db_toppos(h, "CODE"), -1);   // an empty table: no row, no message
+    EXPECT_EQ(db_toppos(h, "CODE"), -1); // an empty table: no row, no message
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     EXPECT_EQ(db_close(h), 0);
     EXPECT_TRUE(DbAllSlotsFree());
@@ -53,9 +53,9 @@ TEST_P(DbKindTest, ReadsBothWaysInKeyAndFieldOrder)
     ASSERT_EQ(db_nread(h), 0);
     EXPECT_STREQ(db_getstr(h, "NAME"), "ｶﾀｶﾅ");
     EXPECT_DOUBLE_EQ(db_getdbl(h, "RATE"), -3.5);
-    EXPECT_EQ(db_nread(h), -1);              // past the end: no message, the row stays
+    EXPECT_EQ(db_nread(h), -1); // past the end: no message, the row stays
     EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
-    ASSERT_EQ(db_pread(h), 0);               // and back from past the end: the last row
+    ASSERT_EQ(db_pread(h), 0); // and back from past the end: the last row
     EXPECT_EQ(db_lastdir(), 2);
     EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
     ASSERT_EQ(db_pread(h), 0);
@@ -65,9 +65,9 @@ TEST_P(DbKindTest, ReadsBothWaysInKeyAndFieldOrder)
     EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
     ASSERT_EQ(db_endpos(h, "BIG"), 0);
     EXPECT_EQ(db_getlong(h, "BIG"), 300000);
-    ASSERT_EQ(db_toppos(h, "RATE"), 0);      // a field list of the caller
+    ASSERT_EQ(db_toppos(h, "RATE"), 0); // a field list of the caller
     EXPECT_STREQ(db_getstr(h, "CODE"), "C003");
-    ASSERT_EQ(db_tfind(h, 1), 0);            // key 1: NAME, in byte order of the text
+    ASSERT_EQ(db_tfind(h, 1), 0); // key 1: NAME, in byte order of the text
     EXPECT_STREQ(db_getstr(h, "CODE"), "A001");
     EXPECT_EQ(db_pread(h), -1);
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
@@ -87,7 +87,7 @@ TEST_P(DbKindTest, SearchesCompareValuesAsThemselves)
     EXPECT_STREQ(db_getstr(h, "CODE"), "A001");
     ASSERT_EQ(db_search(h, "表ソ能", "NAME"), 0) << DbBoxes();
     EXPECT_STREQ(db_getstr(h, "CODE"), "B002");
-    EXPECT_EQ(db_nread(h), -1);              // the cursor follows the narrowed statement
+    EXPECT_EQ(db_nread(h), -1); // the cursor follows the narrowed statement
     EXPECT_EQ(db_search(h, "x' or '1'='1", "NAME"), -1);
     ASSERT_EQ(db_ksearch(h, "C003", 0), 0);
     EXPECT_STREQ(db_getstr(h, "NAME"), "ｶﾀｶﾅ");
@@ -117,7 +117,7 @@ TEST_P(DbKindTest, CountClosesTheCursor)
     Fill(this);
     ASSERT_EQ(db_toppos(h, "CODE"), 0);
     EXPECT_EQ(db_count(h), 3);
-    EXPECT_EQ(db_nread(h), -1);   // the rows are gone until the next positioning
+    EXPECT_EQ(db_nread(h), -1); // the rows are gone until the next positioning
     RecorderClear();
     ASSERT_EQ(db_toppos(h, "CODE"), 0);
     ASSERT_EQ(db_nread(h), 0);
@@ -164,7 +164,7 @@ TEST_P(DbKindTest, WhereAndKeyOrderWithoutFetching)
     Fill(this);
     ASSERT_EQ(db_setwhere(h, "where QTY>=%d", 2), 0);
     EXPECT_EQ(db_count(h), 2);
-    ASSERT_EQ(db_keysort(h, 1), 0);   // ordered by NAME, not fetched yet
+    ASSERT_EQ(db_keysort(h, 1), 0); // ordered by NAME, not fetched yet
     ASSERT_EQ(db_nread(h), 0);
     EXPECT_STREQ(db_getstr(h, "CODE"), "B002");
     ASSERT_EQ(db_keyorder(h, 0, 0), 0);
@@ -204,7 +204,7 @@ TEST_P(DbKindTest, NullValuesReadAsEmptyAndZero)
     ASSERT_EQ(db_efind(h, 0), 0);
     EXPECT_STREQ(db_getstr(h, "CODE"), "D004");
     EXPECT_STREQ(db_getstr(h, "NAME"), "");
-    EXPECT_EQ(db_getlong(h, "BIG"), 0);   // not the previous row's value
+    EXPECT_EQ(db_getlong(h, "BIG"), 0); // not the previous row's value
     EXPECT_DOUBLE_EQ(db_getdbl(h, "RATE"), 0.0);
     db_close(h);
 }

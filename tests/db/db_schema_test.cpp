@@ -30,7 +30,7 @@ static const char *const FILLED = "A=表ソ/1;B=O'Brien/2;";
 TEST_P(DbKindTest, TablesOfOneDefinitionGetTheirOwnIndexes)
 {
     // A table whose index cannot be made is not left behind without it.
-    g_dbFailStep = 3;   // the index of key 1
+    g_dbFailStep = 3; // the index of key 1
     EXPECT_EQ(Open("T2"), -1);
     g_dbFailStep = 0;
     EXPECT_FALSE(RecorderBoxes().empty());
@@ -46,9 +46,9 @@ TEST_P(DbKindTest, TablesOfOneDefinitionGetTheirOwnIndexes)
     EXPECT_EQ(db_rmindex(a, 1), 0) << DbBoxes();
     EXPECT_EQ(db_rmindex(b, 1), 0) << DbBoxes();
     EXPECT_EQ(db_mkindex(a, 1), 0) << DbBoxes();
-    EXPECT_EQ(db_rmindex(a, 0), 0);   // key 0 is the primary key: no index of its own
+    EXPECT_EQ(db_rmindex(a, 0), 0); // key 0 is the primary key: no index of its own
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
-    EXPECT_EQ(db_rmindex(b, 1), -1);  // gone already
+    EXPECT_EQ(db_rmindex(b, 1), -1); // gone already
     EXPECT_FALSE(RecorderBoxes().empty());
     // Creating a table that exists is done, without messages or indexes.
     RecorderClear();
@@ -67,7 +67,7 @@ TEST_P(DbKindTest, ColumnsAreAddedChangedAndDroppedWithEveryRow)
     Fill(this);
     EXPECT_EQ(db_colpos(h, "NAME"), 2);
     EXPECT_EQ(db_colpos(h, "NOPE"), -1);
-    EXPECT_EQ(db_addcolx(h, DB_TEXT, "NAME", 10), -1);   // exists: nothing runs
+    EXPECT_EQ(db_addcolx(h, DB_TEXT, "NAME", 10), -1); // exists: nothing runs
     ASSERT_EQ(db_addcolx(h, DB_TEXT, "メモ表", 10), 0) << DbBoxes();
     EXPECT_EQ(db_colpos(h, "メモ表"), 7);
     ASSERT_EQ(db_addcol(h, DB_LONG, "N", 0), 0) << DbBoxes();
@@ -129,13 +129,13 @@ TEST_P(DbKindTest, AFailedSchemaChangeLosesNothing)
     db_disconn(other);
 
     RecorderClear();
-    EXPECT_EQ(db_addcol(h, DB_TEXT, "", 4), -1);   // no column without a name
+    EXPECT_EQ(db_addcol(h, DB_TEXT, "", 4), -1); // no column without a name
     EXPECT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
     db_close(h);
     EXPECT_EQ(Rows(this), FILLED);
     h = Open("T1");
     EXPECT_EQ(db_fldcount(h), 6);
-    EXPECT_EQ(db_rmindex(h, 1), 0) << DbBoxes();   // the index survived
+    EXPECT_EQ(db_rmindex(h, 1), 0) << DbBoxes(); // the index survived
     db_close(h);
 }
 
@@ -165,7 +165,7 @@ TEST_P(DbKindTest, VerifyViewsAndDrops)
     db_close(v);
     EXPECT_EQ(db_mkview(db, 0, "create view V1 as select CODE from T1"), -1);
     EXPECT_FALSE(RecorderBoxes().empty());
-    EXPECT_EQ(db_mkview(db, 1, "select 1"), -1);   // no view in it
+    EXPECT_EQ(db_mkview(db, 1, "select 1"), -1); // no view in it
     Sql("drop view v1");
 
     // Dropped: the slot's table is gone.

@@ -30,8 +30,8 @@ TEST_F(DbTest, FieldLinesGiveFieldsTypesAndArrays)
                    "END\n");
     int h = SqlTblSet("", "F");
     ASSERT_GT(h, 0) << DbBoxes();
-    std::vector<std::string> expected = {"NAME:1:20", "ARR00:1:3", "ARR01:1:3", "ARR02:1:3", "ONE00:3:0",
-                                         "MANY00:6:0", "dOLD:4:0", "F:4:0", "C:2:0"};
+    std::vector<std::string> expected = {"NAME:1:20",  "ARR00:1:3", "ARR01:1:3", "ARR02:1:3", "ONE00:3:0",
+                                         "MANY00:6:0", "dOLD:4:0",  "F:4:0",     "C:2:0"};
     EXPECT_EQ(Fields(h), expected);
     int many = db_fldidxq(h, "MANY00");
     EXPECT_EQ(g_dbFields[many].numattr, 7);
@@ -78,12 +78,12 @@ TEST_F(DbTest, KeyLinesMarksSectionsAndKinds)
     EXPECT_EQ(g_dbSlots[h].speckind, 0);
     db_freeslot(h);
 
-    h = db_tblsetfile(0, "C:\\elsewhere\\SIX.TXT");   // the file title, read from the working folder
+    h = db_tblsetfile(0, "C:\\elsewhere\\SIX.TXT"); // the file title, read from the working folder
     ASSERT_GT(h, 0) << DbBoxes();
     EXPECT_EQ(g_dbSlots[h].keycount, 15);
     db_freeslot(h);
 
-    h = SqlTblSet("", "TABLE1.DEF");   // its own extension: no .SPC added
+    h = SqlTblSet("", "TABLE1.DEF"); // its own extension: no .SPC added
     ASSERT_GT(h, 0) << DbBoxes();
     EXPECT_STREQ(g_dbSlots[h].keys, "");
     EXPECT_EQ(g_dbSlots[h].speckind, DB_KIND_ANYWHERE);
@@ -102,7 +102,7 @@ TEST_F(DbTest, KeysComeFromTheIdxFileWhenThereIsNoDefinition)
 
 TEST_F(DbTest, MissingOrEmptyDefinitionsAreReportedAndFreeTheSlot)
 {
-    Write("CUT.SPC", "\"x\",\"char*\",\"NAME\",4\n");   // cut before its FIELD line
+    Write("CUT.SPC", "\"x\",\"char*\",\"NAME\",4\n"); // cut before its FIELD line
     Write("NOFLD.SPC", "FIELD\nINDEX\n\"A\",\"\"\nEND\n");
     const struct {
         const char *name, *caption, *text;

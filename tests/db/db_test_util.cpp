@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <cstdlib>
 
-static std::string s_home;   // the folder the test program started in
+static std::string s_home; // the folder the test program started in
 
 void DbTest::SetUp()
 {
@@ -54,18 +54,17 @@ bool DbTest::UseServer()
 
 // The standard definition: a text key, a Japanese text, a 16-bit and a 32-bit integer, a double, a
 // one-character field; keys CODE, then NAME.
-static const char *STANDARD_SPC =
-    "FIELD\n"
-    "\"コード\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
-    "\"名前\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
-    "\"数\",\"int\",\"QTY\",0,0,0,\"\",5\n"
-    "\"大数\",\"long\",\"BIG\",0,0,0,\"\",9\n"
-    "\"率\",\"double\",\"RATE\",0,0,0,\"\",8\n"
-    "\"区分\",\"char\",\"KBN\",0,0,0,\"\",1\n"
-    "INDEX\n"
-    "\"CODE\",\"\"\n"
-    "\"NAME\",\"\"\n"
-    "END\n";
+static const char *STANDARD_SPC = "FIELD\n"
+                                  "\"コード\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
+                                  "\"名前\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
+                                  "\"数\",\"int\",\"QTY\",0,0,0,\"\",5\n"
+                                  "\"大数\",\"long\",\"BIG\",0,0,0,\"\",9\n"
+                                  "\"率\",\"double\",\"RATE\",0,0,0,\"\",8\n"
+                                  "\"区分\",\"char\",\"KBN\",0,0,0,\"\",1\n"
+                                  "INDEX\n"
+                                  "\"CODE\",\"\"\n"
+                                  "\"NAME\",\"\"\n"
+                                  "END\n";
 
 void DbKindTest::SetUp()
 {
@@ -74,7 +73,7 @@ void DbKindTest::SetUp()
         if (!UseServer())
             GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
         db = "dbtest";
-        RecorderScriptAnswer(IDYES);   // the first test creates the database
+        RecorderScriptAnswer(IDYES); // the first test creates the database
         int h = db_connect("", db, "T", DB_KIND_SERVER);
         ASSERT_GT(h, 0) << DbBoxes();
         db_runsql(h, "drop view if exists v1", 1);

@@ -7,21 +7,23 @@
 #include <gtest/gtest.h>
 #include <string>
 
-class DbTest : public ::testing::Test {
-protected:
+class DbTest : public ::testing::Test
+{
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Starts the layer again (after the test changed OCR.INI).
     void Restart();
-    void Write(const char *name, const std::string &text);   // a file in the working folder
+    void Write(const char *name, const std::string &text); // a file in the working folder
     // Points kind 2 at the test server; false (and the test skipped) when none runs.
     bool UseServer();
     std::string folder;
 };
 
 // The kinds every reading test runs on.
-class DbKindTest : public DbTest, public ::testing::WithParamInterface<int> {
-public:
+class DbKindTest : public DbTest, public ::testing::WithParamInterface<int>
+{
+  public:
     void SetUp() override;
     int kind() const { return GetParam(); }
     // Runs one statement on the test database outside any test table's slot; its result.

@@ -10,7 +10,8 @@ TEST_P(DbKindTest, WideRowsAreRewrittenInPlace)
     for (int i = 1; i <= 22; i++)
         spc += "\"項目" + std::to_string(i) + "\",\"char*\",\"TXT" + std::to_string(i) + "\"," +
                std::to_string(i % 3 == 0 ? 200 : 60) + ",0,0,\"\",40\n";
-    spc += "\"キー\",\"char\",\"FKEY\",0,16,0,\"\",1\n\"数\",\"int\",\"NUM\",0,0,0,\"\",4\nINDEX\n\"SCRCODE\",\"\"\nEND\n";
+    spc +=
+        "\"キー\",\"char\",\"FKEY\",0,16,0,\"\",1\n\"数\",\"int\",\"NUM\",0,0,0,\"\",4\nINDEX\n\"SCRCODE\",\"\"\nEND\n";
     Write("WIDE.SPC", spc);
     int h = Open("WIDE");
     ASSERT_GT(h, 0) << DbBoxes();

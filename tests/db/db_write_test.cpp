@@ -37,7 +37,7 @@ TEST_P(DbKindTest, WritesAreSeenFromAnotherConnection)
     ASSERT_EQ(Add(h, "B002", "表ソ能", 2, 200000, 2.5, 'b'), 0) << DbBoxes();
     ASSERT_EQ(Add(h, "A001", "O'Brien", 1, 100000, 1.25, 'a'), 0) << DbBoxes();
     ASSERT_EQ(Add(h, "C003", "", 3, 300000, -3.5, 'c'), 0) << DbBoxes();
-    EXPECT_STREQ(db_getstr(h, "CODE"), "C003");   // the buffer keeps what was written
+    EXPECT_STREQ(db_getstr(h, "CODE"), "C003"); // the buffer keeps what was written
     // A text longer than its column is cut to the column, never refused half-way.
     ASSERT_EQ(Add(h, "D004XYZ", "一二三四五六七八九十壱弐参", 4, 4, 4, 'd'), 0) << DbBoxes();
     EXPECT_EQ(Codes(this), "A001;B002;C003;D004;");
@@ -79,7 +79,7 @@ TEST_P(DbKindTest, AFailedWriteSaysSoAndKeepsTheBuffer)
     int h = Open("T1");
     ASSERT_GT(h, 0) << DbBoxes();
     ASSERT_EQ(Add(h, "A001", "first", 1, 1, 1, 'a'), 0) << DbBoxes();
-    EXPECT_EQ(Add(h, "A001", "second", 2, 2, 2, 'b'), -1);   // the key exists
+    EXPECT_EQ(Add(h, "A001", "second", 2, 2, 2, 'b'), -1); // the key exists
     ASSERT_GE(RecorderBoxes().size(), 2u) << DbBoxes();
     EXPECT_EQ(RecorderBoxes()[0].caption, "SQLSetPos() [SQL_ADD] [T1]");
     EXPECT_EQ(RecorderBoxes().back().caption, "");
@@ -137,7 +137,7 @@ TEST_P(DbKindTest, ExecAndRangeDelete)
         ASSERT_EQ(Add(h, code, code, 1, 1, 1, 'x'), 0) << code << DbBoxes();
     ASSERT_EQ(db_tfind(h, 0), 0);
     EXPECT_EQ(db_exec(h, "update T1 set QTY=5 where CODE='B'"), 0);
-    EXPECT_EQ(db_nread(h), -1);   // the cursor needs positioning again
+    EXPECT_EQ(db_nread(h), -1); // the cursor needs positioning again
     ASSERT_EQ(db_ksearch(h, "B", 0), 0);
     EXPECT_EQ(db_getint(h, "QTY"), 5);
     // A statement that fails is -1 with its messages; creating what exists is a failure here too.
@@ -154,7 +154,7 @@ TEST_P(DbKindTest, ExecAndRangeDelete)
     RecorderClear();
     EXPECT_EQ(db_rdelete(h, "B", "B", ""), 0) << DbBoxes();
     EXPECT_EQ(Codes(this), "A;B1;C;D';");
-    EXPECT_EQ(db_rdelete(h, "C", "D'", ""), 0) << DbBoxes();   // a quote in a limit is a value
+    EXPECT_EQ(db_rdelete(h, "C", "D'", ""), 0) << DbBoxes(); // a quote in a limit is a value
     EXPECT_EQ(Codes(this), "A;B1;");
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     db_close(h);
@@ -168,11 +168,11 @@ TEST_P(DbKindTest, KeyScansAndLookups)
         ASSERT_EQ(Add(h, code, code, 1, 1, 1, 'x'), 0) << DbBoxes();
     static const struct {
         int (*scan)(int, const char *, int);
-        const char *value, *found;   // nullptr: nothing found
+        const char *value, *found; // nullptr: nothing found
     } cases[] = {
-        {db_keyeq, "B", "B"},  {db_keyeq, "BB", nullptr}, {db_keyle, "BB", "B"}, {db_keyge, "BB", "C"},
-        {db_keylt, "B", "A"},  {db_keygt, "B", "C"},      {db_keylt, "A", nullptr}, {db_keygt, "C", nullptr},
-        {db_keyle, "C", "C"},  {db_keyge, "0", "A"},
+        {db_keyeq, "B", "B"}, {db_keyeq, "BB", nullptr}, {db_keyle, "BB", "B"},    {db_keyge, "BB", "C"},
+        {db_keylt, "B", "A"}, {db_keygt, "B", "C"},      {db_keylt, "A", nullptr}, {db_keygt, "C", nullptr},
+        {db_keyle, "C", "C"}, {db_keyge, "0", "A"},
     };
     for (const auto &c : cases) {
         int rc = c.scan(h, c.value, 0);
@@ -181,7 +181,7 @@ TEST_P(DbKindTest, KeyScansAndLookups)
             EXPECT_STREQ(db_getstr(h, "CODE"), c.found) << c.value;
         } else {
             EXPECT_EQ(rc, -1) << c.value;
-            EXPECT_STREQ(db_getstr(h, "CODE"), "") << c.value;   // the buffer is cleared
+            EXPECT_STREQ(db_getstr(h, "CODE"), "") << c.value; // the buffer is cleared
         }
     }
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
@@ -220,7 +220,7 @@ TEST_P(DbKindTest, CopyTableAddsEveryRowByName)
     EXPECT_EQ(Codes(this, "T3"), "A;B;C;");
     ASSERT_EQ(db_tfind(dst, 0), 0);
     EXPECT_STREQ(db_getstr(dst, "NAME"), "名前");
-    EXPECT_EQ(db_getlong(dst, "QTY"), 0);   // QTY is 16-bit in T1, 32-bit here: not mapped
+    EXPECT_EQ(db_getlong(dst, "QTY"), 0); // QTY is 16-bit in T1, 32-bit here: not mapped
     // Again: the first row's key exists, so the copy stops there and says so.
     RecorderClear();
     EXPECT_EQ(db_copytbl(src, dst), -1);

@@ -8,7 +8,8 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace
+{
 
 int s_loads;
 IKIMAGE s_nextHandle;
@@ -36,8 +37,9 @@ IKIMAGE WINAPI FakeRotation(IKIMAGE, long angle, long, long, long, long, long, l
 }
 long WINAPI FakeSave(const char *file, IKIMAGE, long, long) { return TestWriteFile(file, "turned"); }
 
-class ImgCache : public testing::Test {
-protected:
+class ImgCache : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         RecorderClear();
@@ -63,7 +65,7 @@ protected:
     static std::string Name(int i) { return "img" + std::to_string(i) + ".bmp"; }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ImgCache, SameNameLoadsOnceAndLetterCaseCounts)
 {
@@ -89,7 +91,7 @@ TEST_F(ImgCache, AFreedSlotIsReusedBelowTheHighWaterMark)
     EXPECT_STREQ(ImgSlotName(3), "new.bmp");
     EXPECT_EQ(ImgSlotHandle(6), 0u);
 
-    ImgForget("new.bmp");   // the caller took the image over
+    ImgForget("new.bmp"); // the caller took the image over
     EXPECT_EQ(ImgSlotHandle(3), 0u);
     EXPECT_EQ(FakeFree(fresh), 1);
     ImgFreeName(Name(4).c_str());
@@ -124,8 +126,8 @@ TEST_F(ImgCache, FailedFreesAreReported)
     IKIMAGE a = ImgLoad("a.bmp");
     s_refuseFree.insert(a);
     EXPECT_EQ(ImgFree(a), -1);
-    EXPECT_EQ(ImgSlotHandle(0), a);   // the slot stays taken
-    ImgFreeName("a.bmp");             // the slot is freed all the same
+    EXPECT_EQ(ImgSlotHandle(0), a); // the slot stays taken
+    ImgFreeName("a.bmp");           // the slot is freed all the same
     EXPECT_EQ(ImgSlotHandle(0), 0u);
     EXPECT_EQ(ImgFree(0), 0);
     ASSERT_EQ(RecorderBoxes().size(), 2u);
@@ -151,7 +153,11 @@ TEST_F(ImgCache, RotationAnglesInHundredthsTruncated)
 {
     std::string file = TestFolder("img_angles") + "\\page.bmp";
     TestWriteFile(file, "page");
-    struct { double degrees; bool flip; long angle; } cases[] = {
+    struct {
+        double degrees;
+        bool flip;
+        long angle;
+    } cases[] = {
         {90, false, 9000}, {0.5, true, 18050}, {-90.505, false, -9050}, {270.999, false, 27099}, {-0.5, true, 17950}};
     for (auto &c : cases) {
         s_angles.clear();
@@ -170,7 +176,7 @@ TEST_F(ImgCache, ShutdownFreesEveryCachedImage)
     EXPECT_EQ(ImgFree(ImgSlotHandle(2)), 0);
     ImgTerm();
     EXPECT_TRUE(s_live.empty());
-    EXPECT_EQ(ImgLoad("after.bmp"), 0u);   // no cache, no load
+    EXPECT_EQ(ImgLoad("after.bmp"), 0u); // no cache, no load
     EXPECT_EQ(ImgSlotHandle(0), 0u);
     ASSERT_EQ(ImgInit(), 0);
 }

@@ -28,7 +28,7 @@ TEST_F(CtlFocusTest, CursorCommandsAndNames)
     EXPECT_EQ(CtlFind(slot, "/CUR"), Idx("B"));
     EXPECT_EQ(CtlFind(slot, "/HOME"), Idx("A"));
     EXPECT_EQ(CtlFind(slot, "D"), Idx("D"));
-    EXPECT_EQ(CtlFind(slot, "d"), -1);   // names are compared with case
+    EXPECT_EQ(CtlFind(slot, "d"), -1); // names are compared with case
     EXPECT_EQ(CtlFind(slot, "NOSUCH"), -1);
     EXPECT_EQ(CtlFind(slot, "/+2"), Idx("B") + 2);
     EXPECT_EQ(CtlFind(slot, "/-1"), Idx("A"));
@@ -36,7 +36,7 @@ TEST_F(CtlFocusTest, CursorCommandsAndNames)
     CtlSetCurrent(s.firstControl + s.controlCount - 1);
     EXPECT_EQ(CtlFind(slot, "/+2"), s.firstControl + s.controlCount + 1);
     FldSetFocus("D");
-    FldSetFocus("/PREV");   // the remembered control is the one that had the focus
+    FldSetFocus("/PREV"); // the remembered control is the one that had the focus
     EXPECT_EQ(CtlGetCurrent(), Idx("D"));
     // The first field of the line the focus last left, at a column left of it.
     FldSetFocus("D");
@@ -56,14 +56,14 @@ TEST_F(CtlFocusTest, NavigationKeysMoveBetweenRows)
         int key, shift;
         const char *to;
     } cases[] = {
-        {"A", VK_TAB, 0, "B"},      // the same row to the right
-        {"B", VK_TAB, 0, "C"},      // the leftmost field of the nearest row below at or left of B
-        {"C", VK_TAB, 1, "B"},      // Shift+Tab from a row's first field: the row above, at or right of C
-        {"A", VK_DOWN, 0, "C"},     // the nearest row below, nearest column
-        {"D", VK_UP, 0, "B"},       // up: A and B lie as near; ties go to the later control
-        {"A", VK_RETURN, 0, "B"},   // Enter moves right in cursor-move mode 1
-        {"H", VK_DOWN, 0, "H"},     // nothing eligible below (the button is not in input mode 1)
-        {"B", VK_LEFT, 0, "B"},     // arrows across only move the caret outside button mode
+        {"A", VK_TAB, 0, "B"},    // the same row to the right
+        {"B", VK_TAB, 0, "C"},    // the leftmost field of the nearest row below at or left of B
+        {"C", VK_TAB, 1, "B"},    // Shift+Tab from a row's first field: the row above, at or right of C
+        {"A", VK_DOWN, 0, "C"},   // the nearest row below, nearest column
+        {"D", VK_UP, 0, "B"},     // up: A and B lie as near; ties go to the later control
+        {"A", VK_RETURN, 0, "B"}, // Enter moves right in cursor-move mode 1
+        {"H", VK_DOWN, 0, "H"},   // nothing eligible below (the button is not in input mode 1)
+        {"B", VK_LEFT, 0, "B"},   // arrows across only move the caret outside button mode
     };
     for (const Case &c : cases) {
         FldSetFocus(c.from);
@@ -87,7 +87,7 @@ TEST_F(CtlFocusTest, CommitStoresTypedTextAndZeroFillsChangedFields)
 {
     FldSetFocus("A");
     SetWindowTextA(Edit(), "12");
-    Key(VK_TAB);   // not changed: kept as typed
+    Key(VK_TAB); // not changed: kept as typed
     EXPECT_STREQ(E("A").value, "12");
     EXPECT_EQ(CtlGetCurrent(), Idx("B"));
     FldSetFocus("A");
@@ -95,7 +95,7 @@ TEST_F(CtlFocusTest, CommitStoresTypedTextAndZeroFillsChangedFields)
     CtlMarkChanged();
     Key(VK_TAB);
     EXPECT_STREQ(E("A").value, "00012");
-    EXPECT_EQ(CtlIsChanged(), 0);   // the new field starts unchanged
+    EXPECT_EQ(CtlIsChanged(), 0); // the new field starts unchanged
     // A double-byte character over the field's digits is dropped whole, never cut in half.
     ASSERT_EQ(E("B").digits, 6);
     SetWindowTextA(Edit(), "abcdeあ");
@@ -114,11 +114,11 @@ TEST_F(CtlFocusTest, DisplayFormats)
         int digits, decimals, length;
         const char *text, *shown;
     } cases[] = {
-        {'N', 'L', 3, 1, 3, "123.4", "  *"},        // too long for its digits: one star right-aligned
+        {'N', 'L', 3, 1, 3, "123.4", "  *"}, // too long for its digits: one star right-aligned
         {'N', 'L', 5, 1, 5, "1.26", "  1.3"},
         {'N', 'L', 5, 0, 5, "42", "42"},
-        {'N', 'L', 7, 0, 7, "1,234", "1234"},       // separators are not taken for the end of the number
-        {'N', 'L', 4, 0, 4, "", ""},                // blanks, then trailing blanks removed
+        {'N', 'L', 7, 0, 7, "1,234", "1234"}, // separators are not taken for the end of the number
+        {'N', 'L', 4, 0, 4, "", ""},          // blanks, then trailing blanks removed
         {'N', 'Z', 5, 0, 5, "007", "007"},
         {'N', 'K', 9, 0, 9, "1234567", "1,234,567"},
         {'N', 'K', 5, 0, 4, "1234567", "****"},
@@ -150,8 +150,8 @@ TEST_F(CtlFocusTest, DisplayFormats)
 TEST_F(CtlFocusTest, KeysDispatchThroughTheirButtons)
 {
     ScrSlotAt(slot)->commandWindow = main;
-    ScrKeyDispatch(VK_F1);   // the button with return code 112
-    ScrKeyDispatch(VK_F2);   // no control: dropped
+    ScrKeyDispatch(VK_F1); // the button with return code 112
+    ScrKeyDispatch(VK_F2); // no control: dropped
     ScrKeyDispatch(VK_ESCAPE);
     ASSERT_EQ(s_commands.size(), 2u);
     EXPECT_EQ(s_commands[0].first, 112u);
@@ -171,12 +171,12 @@ TEST_F(CtlFocusTest, KeysDispatchThroughTheirButtons)
 TEST_F(CtlFocusTest, EditBoxFollowsScrollingAndTheCandidateButton)
 {
     ScrSlot &s = *ScrSlotAt(slot);
-    FldSetFocus("H");   // a field with candidates gets the button beside it
+    FldSetFocus("H"); // a field with candidates gets the button beside it
     const CtlEntry &h = E("H"), &cb = *CtlAt(s.cbbox);
     EXPECT_EQ(cb.state, CTL_ENABLED);
     EXPECT_EQ(cb.x, h.x + h.width);
     EXPECT_EQ(cb.y, h.y + 1);
-    FldSetFocus("A");   // and loses it when the focus leaves
+    FldSetFocus("A"); // and loses it when the focus leaves
     EXPECT_EQ(cb.state, CTL_HIDDEN);
     // A field scrolled under the top band gets an empty edit box.
     s.drawY = E("A").y + 1 - s.topBand + 5;

@@ -4,8 +4,9 @@
 #include "framework/fld.h"
 #include "tests/framework/input_fixture.h"
 
-class CtlKeysTest : public CtlFocusTest {
-protected:
+class CtlKeysTest : public CtlFocusTest
+{
+  protected:
     // Types the bytes one WM_CHAR each, as an ANSI edit box receives them; the edit box text after.
     std::string Type(const char *text)
     {
@@ -34,12 +35,12 @@ TEST_F(CtlKeysTest, CharactersAreFilteredByTypeAndDigits)
     struct Case {
         const char *field, *typed, *shown;
     } cases[] = {
-        {"C", "12.3", "12."},    // digits 3 counted since the focus arrived
-        {"C", "-1", "-1"},       // a sign typed first
-        {"C", "1-", "1"},        // a sign after a digit
-        {"C", "1..", "1."},      // one point
-        {"A", "1.", "1"},        // no point without decimals
-        {"A", "1x2", "12"},      // no letters in numbers
+        {"C", "12.3", "12."}, // digits 3 counted since the focus arrived
+        {"C", "-1", "-1"},    // a sign typed first
+        {"C", "1-", "1"},     // a sign after a digit
+        {"C", "1..", "1."},   // one point
+        {"A", "1.", "1"},     // no point without decimals
+        {"A", "1x2", "12"},   // no letters in numbers
         {"B", "abcdefg", "abcdef"},
         // A double-byte character at the last byte is refused whole, its trail byte too.
         {"B", "abcde\x82\xa0x", "abcdex"},
@@ -66,7 +67,7 @@ TEST_F(CtlKeysTest, LimitsAreCheckedOnLeaving)
     a.edit = 'L';
     struct Case {
         const char *typed;
-        const char *message;   // nullptr: accepted
+        const char *message; // nullptr: accepted
         const char *kept;
     } cases[] = {
         {"5", "“10”未満の値は入力できません。[5]", "10"},
@@ -114,7 +115,7 @@ TEST_F(CtlKeysTest, LetterFieldRefusesOthersAndIsEmptied)
     Enter("B", "1a");
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_EQ(RecorderBoxes()[0].text, "“1a”は入力できません。( A ～ Z )");
-    EXPECT_STREQ(b.value, "");   // never "0.000000"
+    EXPECT_STREQ(b.value, ""); // never "0.000000"
     EXPECT_EQ(CtlGetCurrent(), Idx("B"));
     RecorderClear();
     Enter("B", "ab");
@@ -130,8 +131,8 @@ TEST_F(CtlKeysTest, FunctionKeysPressThenActivate)
     EXPECT_TRUE(s_commands.empty());
     SendMessageA(Edit(), WM_KEYUP, VK_F1, 0);
     EXPECT_EQ(CtlIsPressed(), 0);
-    Press(VK_F2);     // its key-bar button is disabled: dropped
-    Press(VK_NEXT);   // no button: straight to the screen
+    Press(VK_F2);   // its key-bar button is disabled: dropped
+    Press(VK_NEXT); // no button: straight to the screen
     Press(VK_ESCAPE);
     ASSERT_EQ(s_commands.size(), 3u);
     EXPECT_EQ(s_commands[0].first, 112u);

@@ -4,8 +4,9 @@
 #include "framework/fld.h"
 #include "tests/framework/input_fixture.h"
 
-class CtlMouseTest : public CtlFocusTest {
-protected:
+class CtlMouseTest : public CtlFocusTest
+{
+  protected:
     CtlMouseTest() { screen = "INP3"; }
     void SetUp() override
     {
@@ -60,12 +61,12 @@ TEST_F(CtlMouseTest, ChoicesToggleAndReport)
     Click(p1.x, (p1.y + p2.y) / 2);
     EXPECT_STREQ(E("RAD").value, "3");
     EXPECT_EQ(s_commands.size(), 4u);
-    EXPECT_NE(CtlGetCurrent(), Idx("RAD"));   // a choice never takes the focus
+    EXPECT_NE(CtlGetCurrent(), Idx("RAD")); // a choice never takes the focus
 }
 
 TEST_F(CtlMouseTest, ClickCycleStepsByItsKind)
 {
-    const char *steps[] = {"2", "1", "0", "2"};   // kind 20
+    const char *steps[] = {"2", "1", "0", "2"}; // kind 20
     for (const char *step : steps) {
         ClickCentre("CYC");
         EXPECT_STREQ(E("CYC").value, step);
@@ -80,7 +81,7 @@ TEST_F(CtlMouseTest, ClicksFocusFieldsAndReleasesActivateButtons)
     ScrSlotAt(slot)->inputMode = 3;
     ClickCentre("TXT");
     EXPECT_EQ(CtlGetCurrent(), Idx("TXT"));
-    EXPECT_EQ(ScrSlotAt(slot)->inputMode, 1);   // a click on a field switches to field input
+    EXPECT_EQ(ScrSlotAt(slot)->inputMode, 1); // a click on a field switches to field input
     EXPECT_EQ(CtlFind(slot, "/MPOS"), Idx("TXT"));
     // Pressed on one button and released over another: the second is activated.
     const CtlEntry &go = E("GO"), &stop = E("STOP");

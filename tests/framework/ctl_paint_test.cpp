@@ -14,8 +14,9 @@
 
 constexpr int W = 800, H = 300;
 
-class CtlPaintTest : public testing::Test {
-protected:
+class CtlPaintTest : public testing::Test
+{
+  protected:
     DrwCanvas canvas;
     HDC memory = nullptr;
     void SetUp() override
@@ -42,8 +43,8 @@ protected:
     int Add(char type, char edit, int kind, int x, int y, int width, int height, const char *caption = "",
             int length = 10)
     {
-        int index = CtlAdd(caption, "", 0, 0, 0, length, length, 8, type, 0, 0, 0, edit, CTL_ENABLED, 0, kind, 0,
-                           0, "", "");
+        int index =
+            CtlAdd(caption, "", 0, 0, 0, length, length, 8, type, 0, 0, 0, edit, CTL_ENABLED, 0, kind, 0, 0, "", "");
         CtlEntry *e = CtlAt(index);
         e->x = x;
         e->y = y;
@@ -70,14 +71,15 @@ TEST_F(CtlPaintTest, InputMasksByType)
         char type, edit;
         int kind, length;
         const char *mask;
-    } cases[] = {{'K', 'L', 1, 6, "□□□"},   {'N', 'L', 1, 4, "9999"},     {'X', 'z', 1, 9, "XXXXXXX"},
-                 {'T', 'L', 1, 2, "99"},     {'H', 'L', 1, 3, "ｱｱｱ"},      {'P', 'L', 1, 3, "***"},
-                 {'K', 'L', 1, 5, "□□"},     {'X', 'L', CTL_KIND_MESSAGE, 4, ""}};
+    } cases[] = {{'K', 'L', 1, 6, "□□□"},     {'N', 'L', 1, 4, "9999"},
+                 {'X', 'z', 1, 9, "XXXXXXX"}, {'T', 'L', 1, 2, "99"},
+                 {'H', 'L', 1, 3, "ｱｱｱ"},     {'P', 'L', 1, 3, "***"},
+                 {'K', 'L', 1, 5, "□□"},      {'X', 'L', CTL_KIND_MESSAGE, 4, ""}};
     for (auto c : cases) {
         int index = Add(c.type, c.edit, c.kind, 10, 10, 100, 20, "", c.length);
         char mask[64];
         CtlInputMask(index, mask, sizeof mask);
-        EXPECT_STREQ(mask, c.mask) << c.type << c.edit << c.length;   // an odd 'K' length drops the half box
+        EXPECT_STREQ(mask, c.mask) << c.type << c.edit << c.length; // an odd 'K' length drops the half box
     }
 }
 
@@ -86,15 +88,12 @@ TEST_F(CtlPaintTest, TitleRectanglesByKindAndCaption)
     struct {
         const char *caption;
         int kind, result, left, top, right, bottom, form;
-    } cases[] = {
-        {"氏名", 1, 4, 60, 40, 97, 59, 1},       // five character widths left, ending 3 before the control
-        {"**番号", 1, 6, 44, 40, 97, 59, 1},     // a '*' before the third byte is no inline mark
-        {"ab*cd", 1, 1, 91, 40, 131, 59, 3},     // inline: the position of the '*' less one
-        {"上", 3, 2, 100, 16, 179, 39, 2},       // above: 2 x 8 + 8 high
-        {"下", 4, 2, 100, 60, 179, 83, 2},
-        {"右", 2, 2, 180, 40, 202, 59, 1},
-        {"無", 5, 0, 0, 0, 0, 0, 0},
-        {"", 1, 0, 0, 0, 0, 0, 0}};
+    } cases[] = {{"氏名", 1, 4, 60, 40, 97, 59, 1},   // five character widths left, ending 3 before the control
+                 {"**番号", 1, 6, 44, 40, 97, 59, 1}, // a '*' before the third byte is no inline mark
+                 {"ab*cd", 1, 1, 91, 40, 131, 59, 3}, // inline: the position of the '*' less one
+                 {"上", 3, 2, 100, 16, 179, 39, 2},   // above: 2 x 8 + 8 high
+                 {"下", 4, 2, 100, 60, 179, 83, 2},   {"右", 2, 2, 180, 40, 202, 59, 1},
+                 {"無", 5, 0, 0, 0, 0, 0, 0},         {"", 1, 0, 0, 0, 0, 0, 0}};
     for (auto c : cases) {
         int index = Add('X', 'L', c.kind, 100, 40, 80, 20, c.caption);
         int l, t, r, b, form;
@@ -118,13 +117,13 @@ TEST_F(CtlPaintTest, SheetItemTitlesStandOutsideTheWidenedBox)
         int checkBack, boxSize, perLine, titleFrame;
         int result, left, top, right, bottom, form;
     } cases[] = {
-        {"氏名|ｶﾅ", 1, "0001", 'L', 0, 0, 0, 0, 7, 48, 40, 96, 59, 1},    // its first line, ending at the box
+        {"氏名|ｶﾅ", 1, "0001", 'L', 0, 0, 0, 0, 7, 48, 40, 96, 59, 1}, // its first line, ending at the box
         {"上", 3, "0001", 'L', 0, 0, 0, 0, 2, 96, 10, 183, 36, 2},
-        {"上", 3, "T001", 'L', 0, 0, 0, 0, 2, 100, 10, 179, 36, 2},        // a text item is not widened
-        {"上", 3, "0002", 'C', 23, 2, 5, 0, 2, 96, 2, 183, 28, 2},          // ovals: u for each row beyond two
+        {"上", 3, "T001", 'L', 0, 0, 0, 0, 2, 100, 10, 179, 36, 2}, // a text item is not widened
+        {"上", 3, "0002", 'C', 23, 2, 5, 0, 2, 96, 2, 183, 28, 2},  // ovals: u for each row beyond two
         {"下", 4, "0001", 'L', 0, 0, 0, 0, 2, 96, 64, 183, 90, 2},
-        {"下", 4, "0002", 'C', 1, 2, 0, 0, 2, 96, 60, 183, 86, 2},          // check items widen sideways only
-        {"右", 2, "0001", 'L', 0, 0, 0, 1, 2, 188, 40, 220, 59, 1},         // a framed title one unit further
+        {"下", 4, "0002", 'C', 1, 2, 0, 0, 2, 96, 60, 183, 86, 2},  // check items widen sideways only
+        {"右", 2, "0001", 'L', 0, 0, 0, 1, 2, 188, 40, 220, 59, 1}, // a framed title one unit further
         {"右", 2, "T002", 'L', 0, 0, 0, 0, 2, 180, 40, 212, 59, 1},
     };
     for (auto c : cases) {
@@ -171,7 +170,7 @@ TEST_F(CtlPaintTest, SwatchShowsTheGraphColourSolidOrHatched)
     int solid = Add('X', 'G', 1, 20, 20, 60, 30);
     strcpy(CtlAt(solid)->join, "02");
     int hatched = Add('X', 'G', 1, 120, 20, 60, 30);
-    strcpy(CtlAt(hatched)->join, "04,03");   // pattern 3: hatch 2
+    strcpy(CtlAt(hatched)->join, "04,03"); // pattern 3: hatch 2
     DrwControl(solid, "");
     DrwControl(hatched, "");
     EXPECT_EQ(At(30, 25), RGB(255, 0, 0));
@@ -184,7 +183,7 @@ TEST_F(CtlPaintTest, SwatchShowsTheGraphColourSolidOrHatched)
 TEST_F(CtlPaintTest, CheckAndRadioGroupsMarkTheirChoices)
 {
     int check = Add('C', 'L', 1, 10, 10, 120, 150);
-    CtlSetList(check, "一,二,三,四");   // four items
+    CtlSetList(check, "一,二,三,四"); // four items
     char value[CTL_VALUE_SIZE] = "";
     DrwChoiceGroup(check, value, sizeof value);
     EXPECT_STREQ(value, "0000");
@@ -209,7 +208,7 @@ TEST_F(CtlPaintTest, ClickCycleMarkByValue)
     RECT r;
     CtlRect(mark, r);
     int cx = r.left + (r.right - r.left) / 2, cy = r.top + (r.bottom - r.top) / 2;
-    EXPECT_EQ(At(cx - 8, cy), RGB(0, 0, 255));   // the blue frame around "実"
+    EXPECT_EQ(At(cx - 8, cy), RGB(0, 0, 255)); // the blue frame around "実"
 
     int none = Add('c', 'L', 1, 120, 20, 60, 30);
     CtlAt(none)->decimals = 13;
@@ -229,8 +228,8 @@ TEST_F(CtlPaintTest, KeyButtonIconAndLabelOnlyWithoutCaption)
     RECT r;
     CtlRect(key, r);
     int cx = r.left + (r.right - r.left) / 2, cy = r.top + (r.bottom - r.top) / 2;
-    EXPECT_EQ(At(cx, cy), RGB(255, 0, 0));                              // the left triangle
-    EXPECT_GT(Count(r.left - 10, r.bottom + 8, r.right + 10, r.bottom + 30, RGB(0, 0, 255)), 5);   // "前頁"
+    EXPECT_EQ(At(cx, cy), RGB(255, 0, 0));                                                       // the left triangle
+    EXPECT_GT(Count(r.left - 10, r.bottom + 8, r.right + 10, r.bottom + 30, RGB(0, 0, 255)), 5); // "前頁"
 
     int captioned = Add('B', 'S', 1, 200, 20, 60, 40, "次");
     CtlAt(captioned)->keyButton = 1;
@@ -247,7 +246,7 @@ TEST_F(CtlPaintTest, ControlUnderTheTopBandIsNotPaintedButAKeyButtonIs)
     ScrSlot *s = ScrSlotAt(0);
     s->topBand = 50;
     int field = Add('X', 'L', 1, 20, 30, 60, 20);
-    CtlAt(field)->backColour = 2;   // filled red (colour 22) when painted
+    CtlAt(field)->backColour = 2; // filled red (colour 22) when painted
     DrwControl(field, "");
     EXPECT_EQ(Count(20, 30, 80, 50, DrwColorRgb(22)), 0);
     CtlAt(field)->keyButton = 1;
@@ -259,7 +258,7 @@ TEST_F(CtlPaintTest, ControlUnderTheTopBandIsNotPaintedButAKeyButtonIs)
 TEST_F(CtlPaintTest, PaperOutlinesAndTheLayoutGrid)
 {
     ScrSlot *s = ScrSlotAt(0);
-    s->pageCode = 4;   // "A4横": two pages of 712 x 1008 from (left margin, top)
+    s->pageCode = 4; // "A4横": two pages of 712 x 1008 from (left margin, top)
     s->topMargin = 8;
     ScrPaint(nullptr, 0);
     EXPECT_EQ(At(100, 8), RGB(255, 255, 255));   // the raised top edge of the first page
@@ -267,7 +266,7 @@ TEST_F(CtlPaintTest, PaperOutlinesAndTheLayoutGrid)
     EXPECT_EQ(At(712, 100), RGB(255, 255, 255)); // the second page's left edge
     EXPECT_EQ(At(100, 100), RGB(255, 255, 255)); // nothing inside: the paper is not filled
 
-    s->pageCode = 3;   // "A4縦", in layout-edit mode: dotted rows every pitch below the top, red while snapping
+    s->pageCode = 3; // "A4縦", in layout-edit mode: dotted rows every pitch below the top, red while snapping
     s->layoutEdit = true;
     struct {
         int snap;
@@ -279,7 +278,7 @@ TEST_F(CtlPaintTest, PaperOutlinesAndTheLayoutGrid)
         int dots = Count(10, 33, 400, 34, c.colour);
         EXPECT_GT(dots, 50) << c.snap;
         EXPECT_LT(dots, 390) << c.snap;
-        EXPECT_EQ(At(504, 100), c.colour) << c.snap;   // the page's centre line
+        EXPECT_EQ(At(504, 100), c.colour) << c.snap; // the page's centre line
     }
     ScrGridSnap = 1;
 }

@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-class CtlTest : public testing::Test {
-protected:
+class CtlTest : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         RecorderClear();
@@ -92,7 +93,7 @@ TEST_F(CtlTest, TableHoldsItsLimitAndGivesUpTheOpenPastIt)
     EXPECT_EQ(RecorderBoxes()[0].kind, MSG_ERROR);
     EXPECT_EQ(RecorderBoxes()[0].caption, "Control");
     EXPECT_EQ(RecorderBoxes()[0].text, "入力項目(コントロール)の最大数 (2100) を越えました。");
-    EXPECT_EQ(CtlTotal(), 0);   // every entry of this open was given up
+    EXPECT_EQ(CtlTotal(), 0); // every entry of this open was given up
     EXPECT_EQ(CtlOpenCount(), 0);
 }
 
@@ -187,7 +188,7 @@ TEST_F(CtlTest, KeyBarFromTheDigits)
     s->charWidth = 8;
     snprintf(s->fkeys, sizeof s->fkeys, "2222222222122000");
     FkeySetKeyboardKeys(12);
-    EXPECT_EQ(ScrBuildFkeyBar(0, 1), 0);   // menus have no bar
+    EXPECT_EQ(ScrBuildFkeyBar(0, 1), 0); // menus have no bar
     ASSERT_EQ(CtlTotal(), 0);
     int cells = ScrBuildFkeyBar(0, 2);
     const int offsets[13] = {8, 56, 96, 136, 176, 224, 264, 304, 344, 392, 432, 472, 512};

@@ -3,8 +3,9 @@
 #include "framework/drw.h"
 #include <windows.h>
 
-class DrwCanvas {
-public:
+class DrwCanvas
+{
+  public:
     void Open(int width, int height)
     {
         HDC screen = GetDC(nullptr);
@@ -32,7 +33,7 @@ public:
     HDC dc() const { return m_dc; }
     COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
 
-private:
+  private:
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_old = nullptr;

@@ -7,8 +7,9 @@
 #include <string>
 
 // A white 200 x 120 bitmap that the context draws on, as a paint would set it up.
-class DrwTest : public testing::Test {
-protected:
+class DrwTest : public testing::Test
+{
+  protected:
     DrwCanvas canvas;
     HDC memory = nullptr;
     void SetUp() override
@@ -36,13 +37,15 @@ protected:
 
 TEST(DrwColour, NumbersMapToThePalette)
 {
-    struct { int number; COLORREF rgb; } cases[] = {
-        {0, RGB(0, 0, 0)},     {27, RGB(0, 0, 0)},         {100, RGB(0, 0, 0)},       {122, RGB(0, 0, 0)},
-        {-5, RGB(0, 0, 0)},    {110, RGB(210, 210, 210)},  {121, RGB(255, 255, 255)}, {1, RGB(0, 0, 255)},
-        {42, RGB(0, 210, 255)}, {24, RGB(102, 153, 0)},    {81, RGB(0, 0, 0)}};
+    struct {
+        int number;
+        COLORREF rgb;
+    } cases[] = {{0, RGB(0, 0, 0)},      {27, RGB(0, 0, 0)},        {100, RGB(0, 0, 0)},       {122, RGB(0, 0, 0)},
+                 {-5, RGB(0, 0, 0)},     {110, RGB(210, 210, 210)}, {121, RGB(255, 255, 255)}, {1, RGB(0, 0, 255)},
+                 {42, RGB(0, 210, 255)}, {24, RGB(102, 153, 0)},    {81, RGB(0, 0, 0)}};
     for (auto c : cases)
         EXPECT_EQ(DrwColorRgb(c.number), c.rgb) << c.number;
-    ScrSetRelvan(true);   // RELVAN's own greys, a darker 24, no graph colours
+    ScrSetRelvan(true); // RELVAN's own greys, a darker 24, no graph colours
     EXPECT_EQ(DrwColorRgb(81), RGB(210, 210, 210));
     EXPECT_EQ(DrwColorRgb(24), RGB(0, 140, 0));
     EXPECT_EQ(DrwColorRgb(39), RGB(150, 150, 150));
@@ -60,17 +63,19 @@ TEST_F(DrwTest, LinePaintsBothEndsAndFrameCopiesAreShifted)
     EXPECT_FALSE(Painted(31, 10));
 
     DrwFrame(50, 50, 80, 70, 3, 1);
-    struct { int x, y; bool painted; } points[] = {
-        {50, 50, true}, {79, 50, true}, {50, 69, true}, {80, 70, false},   // the frame; its corner stays
-        {49, 49, true}, {79, 69, false},                                   // the copy 1 up and left
-        {51, 51, true}, {81, 71, false}, {60, 60, false}};                 // the copy 1 down and right
+    struct {
+        int x, y;
+        bool painted;
+    } points[] = {{50, 50, true}, {79, 50, true},  {50, 69, true}, {80, 70, false}, // the frame; its corner stays
+                  {49, 49, true}, {79, 69, false},                                  // the copy 1 up and left
+                  {51, 51, true}, {81, 71, false}, {60, 60, false}};                // the copy 1 down and right
     for (auto p : points)
         EXPECT_EQ(Painted(p.x, p.y), p.painted) << p.x << "," << p.y;
 }
 
 TEST_F(DrwTest, OvalMarksSpanTwiceTheRadiusAcrossTheShorterSide)
 {
-    DrwMarkOval(10, 10, 50, 30, 5, 2);   // 40 wide, 20 high
+    DrwMarkOval(10, 10, 50, 30, 5, 2); // 40 wide, 20 high
     RECT ink = Ink();
     EXPECT_EQ(ink.left, 10);
     EXPECT_EQ(ink.right, 49);
@@ -79,7 +84,7 @@ TEST_F(DrwTest, OvalMarksSpanTwiceTheRadiusAcrossTheShorterSide)
 
     TearDown();
     SetUp();
-    DrwMarkOval(10, 10, 30, 50, 5, 100);   // 20 wide, 40 high, filled and inset by a pixel
+    DrwMarkOval(10, 10, 30, 50, 5, 100); // 20 wide, 40 high, filled and inset by a pixel
     ink = Ink();
     EXPECT_EQ(ink.left, 16);
     EXPECT_EQ(ink.right, 23);
@@ -111,8 +116,8 @@ TEST_F(DrwTest, RulerTicks)
                 tall++;
         }
     }
-    EXPECT_EQ(ticks, 12);   // x - 1 of x = 6, 14, ..., 94
-    EXPECT_EQ(tall, 2);     // i = 5 and 10
+    EXPECT_EQ(ticks, 12); // x - 1 of x = 6, 14, ..., 94
+    EXPECT_EQ(tall, 2);   // i = 5 and 10
     EXPECT_EQ(GetPixel(memory, 37, 38), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(memory, 39, 38), RGB(255, 255, 255));
 }
@@ -138,7 +143,8 @@ TEST(DrwPaint, BeginPaintTakesTheSlotsScrollOffsets)
     ScrResetAllSlots();
     ScrSlotAt(2)->scrollX = 30;
     ScrSlotAt(2)->scrollY = 40;
-    HWND window = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND window =
+        CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     InvalidateRect(window, nullptr, TRUE);
     HDC dc = DrwBeginPaint(window, 2);
     POINT origin;
@@ -147,7 +153,7 @@ TEST(DrwPaint, BeginPaintTakesTheSlotsScrollOffsets)
     EXPECT_EQ(origin.y, -40);
     EXPECT_EQ(ScrSlotAt(2)->drawX, 30);
     EXPECT_EQ(g_drw.paintSlot, 2);
-    EXPECT_EQ(g_drw.fontHeight, 16);   // face 0 at twice the character unit
+    EXPECT_EQ(g_drw.fontHeight, 16); // face 0 at twice the character unit
     DrwEndPaint();
     EXPECT_EQ(g_drw.createdFont, nullptr);
 
@@ -155,7 +161,7 @@ TEST(DrwPaint, BeginPaintTakesTheSlotsScrollOffsets)
     dc = DrwBeginPaint(window, -1);
     GetViewportOrgEx(dc, &origin);
     EXPECT_EQ(origin.x, 0);
-    EXPECT_EQ(ScrSlotAt(2)->drawX, 30);   // a paint without a slot leaves the offsets alone
+    EXPECT_EQ(ScrSlotAt(2)->drawX, 30); // a paint without a slot leaves the offsets alone
     DrwEndPaint();
     DestroyWindow(window);
 }

@@ -3,8 +3,9 @@
 #include "framework/fld.h"
 #include "tests/framework/input_fixture.h"
 
-class FldTest : public CtlFocusTest {
-protected:
+class FldTest : public CtlFocusTest
+{
+  protected:
     FldTest() { screen = "INP2"; }
     std::string Values()
     {
@@ -25,7 +26,7 @@ TEST_F(FldTest, NumberedNamesAndSeries)
 {
     FldSetIntN("Q", 3, 12);
     EXPECT_STREQ(FldTextOf("Q03"), "12");
-    FldSetIntN("Q", 120, 1);   // "%03d" from 100 on
+    FldSetIntN("Q", 120, 1); // "%03d" from 100 on
     EXPECT_STREQ(FldTextOf("Q120"), "1");
     FldHideN("Q", 5);
     EXPECT_EQ(FldGetState("Q05"), CTL_HIDDEN);
@@ -57,7 +58,7 @@ TEST_F(FldTest, UnknownNamesChangeNothing)
     EXPECT_EQ(FldGetInt("NOPE"), 0);
     EXPECT_STREQ(FldTextOf("NOPE"), "");
     FldSetText("Q01", "x");
-    FldCopy("Q01", "NOPE");   // a missing source copies nothing
+    FldCopy("Q01", "NOPE"); // a missing source copies nothing
     EXPECT_STREQ(FldTextOf("Q01"), "x");
     EXPECT_TRUE(RecorderBoxes().empty());
 }
@@ -72,18 +73,18 @@ TEST_F(FldTest, StatesOfAllButtons)
     EXPECT_EQ(FldGetState("AMT"), CTL_ENABLED);
     FldSetState("BTN1", 1);
     EXPECT_EQ(FldGetState("BTN1"), CTL_ENABLED);
-    FldSetState("BTN1", 9);   // an unknown mode changes nothing
+    FldSetState("BTN1", 9); // an unknown mode changes nothing
     EXPECT_EQ(FldGetState("BTN1"), CTL_ENABLED);
 }
 
 TEST_F(FldTest, NumbersAndSymbolsReadBack)
 {
-    FldSetText("AVG", "-1");   // shown as the symbol, read back as its number
+    FldSetText("AVG", "-1"); // shown as the symbol, read back as its number
     EXPECT_STREQ(CtlAt(CtlIndexInSlot(slot, "AVG"))->value, "   ＊");
     EXPECT_EQ(FldGetDouble("AVG"), -1);
     FldSetDouble("AVG", 2.26);
     EXPECT_EQ(FldGetDouble("AVG"), 2.3);
-    FldSetInt("AMT", 1234567);   // grouped on screen, a plain number to the program
+    FldSetInt("AMT", 1234567); // grouped on screen, a plain number to the program
     EXPECT_STREQ(CtlAt(CtlIndexInSlot(slot, "AMT"))->value, "1,234,567");
     EXPECT_EQ(FldGetInt("AMT"), 1234567);
     EXPECT_EQ(FldGetLong("AMT"), 1234567L);
@@ -95,7 +96,7 @@ TEST_F(FldTest, TheCurrentFieldFollowsItsEditBox)
     EXPECT_EQ(CtlGetCurrent(), CtlIndexInSlot(slot, "Q02"));
     FldSetText("/CUR", "abc");
     EXPECT_EQ(EditText(), "abc");
-    SetWindowTextA(Edit(), "typed");   // typed text is what the program reads, up to the digits
+    SetWindowTextA(Edit(), "typed"); // typed text is what the program reads, up to the digits
     EXPECT_STREQ(FldTextOf("Q02"), "type");
     FldSetFocus("Q02");
     SetWindowTextA(Edit(), "other");

@@ -6,10 +6,19 @@
 #include <wincodec.h>
 #include <cstring>
 
-namespace {
+namespace
+{
 
-void Add16(std::string &s, unsigned v) { s += (char)(v & 255); s += (char)(v >> 8 & 255); }
-void Add32(std::string &s, unsigned v) { Add16(s, v & 0xFFFF); Add16(s, v >> 16); }
+void Add16(std::string &s, unsigned v)
+{
+    s += (char)(v & 255);
+    s += (char)(v >> 8 & 255);
+}
+void Add32(std::string &s, unsigned v)
+{
+    Add16(s, v & 0xFFFF);
+    Add16(s, v >> 16);
+}
 
 std::string BmpHeaders(int width, int height, int bits, int paletteBytes, int imageBytes)
 {
@@ -24,7 +33,7 @@ std::string BmpHeaders(int width, int height, int bits, int paletteBytes, int im
     Add16(s, bits);
     Add32(s, 0);
     Add32(s, imageBytes);
-    Add32(s, 7874);   // 200 dpi
+    Add32(s, 7874); // 200 dpi
     Add32(s, 7874);
     Add32(s, bits == 1 ? 2 : 0);
     Add32(s, 0);
@@ -41,7 +50,7 @@ std::string PackRow(const std::string &row, int whiteBit, int align)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 std::string BmpOneBit(const Picture &p)
 {
@@ -87,12 +96,12 @@ std::string TiffPages(const std::vector<Picture> &pages)
         unsigned stripAt = (unsigned)s.size() + 2 + entries * 12 + 4;
         unsigned next = i + 1 < pages.size() ? stripAt + (unsigned)strip.size() : 0;
         Add16(s, entries);
-        unsigned tags[entries][2] = {{256, (unsigned)p[0].size()}, {257, (unsigned)p.size()}, {258, 1}, {259, 1},
-                                     {262, 0}, {273, stripAt}, {278, (unsigned)p.size()},
-                                     {279, (unsigned)strip.size()}};
+        unsigned tags[entries][2] = {
+            {256, (unsigned)p[0].size()}, {257, (unsigned)p.size()},    {258, 1}, {259, 1}, {262, 0}, {273, stripAt},
+            {278, (unsigned)p.size()},    {279, (unsigned)strip.size()}};
         for (auto &t : tags) {
             Add16(s, t[0]);
-            Add16(s, t[0] == 258 || t[0] == 259 || t[0] == 262 ? 3 : 4);   // SHORT or LONG
+            Add16(s, t[0] == 258 || t[0] == 259 || t[0] == 262 ? 3 : 4); // SHORT or LONG
             Add32(s, 1);
             Add32(s, t[1]);
         }
@@ -104,7 +113,9 @@ std::string TiffPages(const std::vector<Picture> &pages)
 
 long TiffTag(const std::string &tiff, int tag)
 {
-    auto u16 = [&](size_t at) { return (unsigned)(unsigned char)tiff[at] | (unsigned)(unsigned char)tiff[at + 1] << 8; };
+    auto u16 = [&](size_t at) {
+        return (unsigned)(unsigned char)tiff[at] | (unsigned)(unsigned char)tiff[at + 1] << 8;
+    };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
     if (tiff.size() < 8 || tiff.compare(0, 2, "II") != 0)
         return -1;
@@ -151,8 +162,12 @@ Picture Render(IKIMAGE image)
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++) {
             unsigned rgb = ((unsigned *)bits)[y * width + x] & 0xFFFFFF;
-            picture[y][x] = rgb == 0 ? '#' : rgb == 0xFFFFFF ? '.' : rgb == 0xFF0000 ? 'r' : rgb == 0x00FF00 ? 'g'
-                          : rgb == 0x0000FF ? 'b' : '?';
+            picture[y][x] = rgb == 0          ? '#'
+                            : rgb == 0xFFFFFF ? '.'
+                            : rgb == 0xFF0000 ? 'r'
+                            : rgb == 0x00FF00 ? 'g'
+                            : rgb == 0x0000FF ? 'b'
+                                              : '?';
         }
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -160,14 +175,15 @@ Picture Render(IKIMAGE image)
     return picture;
 }
 
-namespace {
+namespace
+{
 
 unsigned ColourOf(char c)
 {
     return c == '#' ? 0 : c == 'r' ? 0xFF0000 : c == 'g' ? 0x00FF00 : c == 'b' ? 0x0000FF : 0xFFFFFF;
 }
 
-}  // namespace
+} // namespace
 
 std::string WicColour(const Picture &p, char container)
 {
@@ -190,8 +206,8 @@ std::string WicColour(const Picture &p, char container)
     if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                    (void **)&factory)) &&
         SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) &&
-        SUCCEEDED(factory->CreateEncoder(container == 'p' ? GUID_ContainerFormatPng : GUID_ContainerFormatJpeg,
-                                         nullptr, &encoder)) &&
+        SUCCEEDED(factory->CreateEncoder(container == 'p' ? GUID_ContainerFormatPng : GUID_ContainerFormatJpeg, nullptr,
+                                         &encoder)) &&
         SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
         SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
         SUCCEEDED(frame->SetSize(width, height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
@@ -225,12 +241,12 @@ std::string BmpRle8(const Picture &p)
             rows += (char)(strchr(colours, row[x]) - colours);
             x += run;
         }
-        rows += std::string("\0\0", 2);   // end of row
+        rows += std::string("\0\0", 2); // end of row
     }
-    rows += std::string("\0\1", 2);       // end of picture
+    rows += std::string("\0\1", 2); // end of picture
     std::string s = BmpHeaders((int)p[0].size(), (int)p.size(), 8, 5 * 4, (int)rows.size());
     s[30] = BI_RLE8;
-    s[46] = 5;   // colours used
+    s[46] = 5; // colours used
     for (char c : std::string(colours))
         Add32(s, ColourOf(c));
     return s + rows;

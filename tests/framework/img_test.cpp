@@ -7,10 +7,12 @@
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class ImgKit : public testing::Test {
-protected:
+class ImgKit : public testing::Test
+{
+  protected:
     std::string dir;
     void SetUp() override
     {
@@ -46,7 +48,7 @@ protected:
 const Picture kSheet = {"#.......##", "........#.", "..####....", ".........#"};
 const Picture kColour = {"rgb.", "#..b", "g..r"};
 
-}  // namespace
+} // namespace
 
 TEST_F(ImgKit, OneBitAndColourBmpsLoadDrawAndSaveAsTheyWere)
 {
@@ -96,24 +98,35 @@ TEST_F(ImgKit, BadFilesGiveNoImageAndLoseNothing)
     std::string good = BmpOneBit(kSheet);
     std::string shortPixels = good.substr(0, good.size() - 3);
     std::string tallHeader = good;
-    tallHeader[22] = 100;   // 100 rows claimed, 4 present
+    tallHeader[22] = 100; // 100 rows claimed, 4 present
     std::string hugeWidth = good;
-    hugeWidth[21] = 0x7F;   // about two thousand million pixels wide
+    hugeWidth[21] = 0x7F; // about two thousand million pixels wide
     std::string pixelsPastEnd = good;
-    pixelsPastEnd[11] = 0x40;   // pixel data said to start beyond the end
+    pixelsPastEnd[11] = 0x40; // pixel data said to start beyond the end
     std::string fourBits = good;
-    fourBits[28] = 4;           // 4-bit rows are longer than the file holds
+    fourBits[28] = 4; // 4-bit rows are longer than the file holds
     std::string tiff = TiffPages({kSheet});
     std::string tiffBadDirectory = tiff.substr(0, 4) + std::string("\xF0\xFF\x00\x00", 4) + tiff.substr(8);
     std::string tiffCut = tiff.substr(0, 40);
     std::string tiffStripCut = tiff.substr(0, tiff.size() - 2);
     std::string tiffStripFar = tiff;
-    tiffStripFar[8 + 2 + 5 * 12 + 10] = 0x7F;   // the strip is said to start 2 GB into the file
-    struct { const char *name; std::string bytes; } cases[] = {
-        {"empty.bmp", ""}, {"text.bmp", "this is no image"}, {"short.bmp", shortPixels}, {"tall.bmp", tallHeader},
-        {"huge.bmp", hugeWidth}, {"past.bmp", pixelsPastEnd}, {"four.bmp", fourBits}, {"header.bmp", good.substr(0, 30)},
-        {"dir.tif", tiffBadDirectory}, {"cut.tif", tiffCut}, {"random.tif", "II*\0garbage garbage"},
-        {"stripcut.tif", tiffStripCut}, {"stripfar.tif", tiffStripFar}};
+    tiffStripFar[8 + 2 + 5 * 12 + 10] = 0x7F; // the strip is said to start 2 GB into the file
+    struct {
+        const char *name;
+        std::string bytes;
+    } cases[] = {{"empty.bmp", ""},
+                 {"text.bmp", "this is no image"},
+                 {"short.bmp", shortPixels},
+                 {"tall.bmp", tallHeader},
+                 {"huge.bmp", hugeWidth},
+                 {"past.bmp", pixelsPastEnd},
+                 {"four.bmp", fourBits},
+                 {"header.bmp", good.substr(0, 30)},
+                 {"dir.tif", tiffBadDirectory},
+                 {"cut.tif", tiffCut},
+                 {"random.tif", "II*\0garbage garbage"},
+                 {"stripcut.tif", tiffStripCut},
+                 {"stripfar.tif", tiffStripFar}};
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
         RecorderClear();
@@ -123,7 +136,7 @@ TEST_F(ImgKit, BadFilesGiveNoImageAndLoseNothing)
         EXPECT_TRUE(RecorderBoxes().empty());
         EXPECT_EQ(g_ik.IKTiffFileLoad(file.c_str(), 0, 0), 0u);
         int a = 1, b = 1;
-        bool headersSound = std::string(c.name).rfind("strip", 0) == 0;   // only the pixels are wrong
+        bool headersSound = std::string(c.name).rfind("strip", 0) == 0; // only the pixels are wrong
         EXPECT_EQ(ImgFileInfo(file.c_str(), &a, &b), headersSound ? 0 : -1);
 
         EXPECT_EQ(ImgRotateFile(file.c_str(), 90), -1);
@@ -139,7 +152,7 @@ TEST_F(ImgKit, BadFilesGiveNoImageAndLoseNothing)
     EXPECT_EQ(TestReadFile(dir + "missing.tif"), "<missing>");
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_EQ(RecorderBoxes()[0].text, "イメージ“" + missing + "”をロードできません。");
-    EXPECT_EQ(FilesInDir(), (int)(sizeof cases / sizeof cases[0]));   // no temporary file left behind
+    EXPECT_EQ(FilesInDir(), (int)(sizeof cases / sizeof cases[0])); // no temporary file left behind
 }
 
 TEST_F(ImgKit, MultiPageTiffCountsAndLoadsEachPage)
@@ -156,7 +169,7 @@ TEST_F(ImgKit, MultiPageTiffCountsAndLoadsEachPage)
     EXPECT_EQ(ImgFree(page), 0);
     EXPECT_EQ(g_ik.IKTiffFileLoad(file.c_str(), 3, 0), 0u);
     EXPECT_EQ(g_ik.IKTiffFileLoad(file.c_str(), -1, 0), 0u);
-    EXPECT_EQ(Render(ImgLoad(file.c_str())), kSheet);   // the first page
+    EXPECT_EQ(Render(ImgLoad(file.c_str())), kSheet); // the first page
 }
 
 TEST_F(ImgKit, BmpToTiffWritesGroup4PagesForAnyLetterCase)
@@ -164,8 +177,8 @@ TEST_F(ImgKit, BmpToTiffWritesGroup4PagesForAnyLetterCase)
     std::string bmp = Write("sheet.Bmp", BmpOneBit(kSheet));
     std::string tiff = dir + "sheet.tif";
     ASSERT_EQ(ImgBmpToTiff(bmp.c_str(), tiff.c_str(), 0), 0);
-    EXPECT_EQ(TiffTag(TestReadFile(tiff), 259), 4);   // CCITT Group 4
-    ASSERT_EQ(ImgBmpToTiff(bmp.c_str(), tiff.c_str(), 1), 0);   // a second page
+    EXPECT_EQ(TiffTag(TestReadFile(tiff), 259), 4);           // CCITT Group 4
+    ASSERT_EQ(ImgBmpToTiff(bmp.c_str(), tiff.c_str(), 1), 0); // a second page
     int pages, bits;
     ASSERT_EQ(ImgFilePages(tiff.c_str(), &pages, &bits), 0);
     EXPECT_EQ(pages, 2);
@@ -234,14 +247,14 @@ TEST_F(ImgKit, DrawTakesOwnSizeOrStretchesByTheScale)
     HGDIOBJ old = SelectObject(dc, target);
     auto at = [&](int x, int y) { return ((unsigned *)bits)[y * 8 + x] & 0xFFFFFF; };
     memset(bits, 0x80, 8 * 8 * 4);
-    ImgDraw(dc, image, 1, 1, 0, 5);   // a width below 1: own size
+    ImgDraw(dc, image, 1, 1, 0, 5); // a width below 1: own size
     GdiFlush();
     EXPECT_EQ(at(1, 1), 0u);
     EXPECT_EQ(at(2, 2), 0u);
     EXPECT_EQ(at(2, 1), 0xFFFFFFu);
-    EXPECT_EQ(at(3, 3), 0x808080u);   // nothing drawn beyond 2 x 2
+    EXPECT_EQ(at(3, 3), 0x808080u); // nothing drawn beyond 2 x 2
     memset(bits, 0x80, 8 * 8 * 4);
-    ImgDraw(dc, image, 0, 0, 2, 2, 2.0, 3.0);   // 4 x 6 pixels
+    ImgDraw(dc, image, 0, 0, 2, 2, 2.0, 3.0); // 4 x 6 pixels
     GdiFlush();
     EXPECT_EQ(at(1, 2), 0u);
     EXPECT_EQ(at(2, 2), 0xFFFFFFu);
@@ -269,7 +282,7 @@ TEST_F(ImgKit, CutSaveWritesTheRectangle)
     EXPECT_EQ(ImgCutSave(image, 0, 0, 2, 2, nowhere.c_str()), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_EQ(RecorderBoxes()[0].text, "“" + nowhere + "”をセーブできません。");
-    EXPECT_EQ(Render(image), kColour);   // the source stays
+    EXPECT_EQ(Render(image), kColour); // the source stays
 
     // A 1-bit page cut off byte boundaries stays a 1-bit picture.
     IKIMAGE sheet = ImgLoad(Write("sheet.bmp", BmpOneBit(kSheet)).c_str());
@@ -283,7 +296,7 @@ TEST_F(ImgKit, RotateTurnsClockwiseOnWhite)
     IKIMAGE turned = ImgRotate(image, 9000);
     EXPECT_EQ(Render(turned), (Picture{"g#r", "..g", "..b", "rb."}));
     EXPECT_EQ(ImgFree(turned), 0);
-    turned = ImgRotate(image, 4500);   // the corners are filled white
+    turned = ImgRotate(image, 4500); // the corners are filled white
     Picture diamond = Render(turned);
     ASSERT_FALSE(diamond.empty());
     EXPECT_EQ(diamond[0][0], '.');

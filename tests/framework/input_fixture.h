@@ -24,8 +24,9 @@ inline LRESULT CALLBACK FocusMainProc(HWND window, UINT message, WPARAM wparam, 
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
-class CtlFocusTest : public testing::Test {
-protected:
+class CtlFocusTest : public testing::Test
+{
+  protected:
     HWND main = nullptr;
     char saved[MAX_PATH] = "";
     int slot = -1;
@@ -43,7 +44,7 @@ protected:
         wc.lpfnWndProc = FocusMainProc;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "CtlFocusTestMain";
-        RegisterClassA(&wc);   // once; later calls fail harmlessly
+        RegisterClassA(&wc); // once; later calls fail harmlessly
         main = CreateWindowA("CtlFocusTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                              wc.hInstance, nullptr);
         s_commands.clear();
@@ -96,4 +97,3 @@ protected:
         return moved;
     }
 };
-

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Fills the file name of the open dialog with that title and presses OK (or Cancel when name is null).
 DWORD WINAPI AnswerDialog(void *name)
@@ -15,7 +16,7 @@ DWORD WINAPI AnswerDialog(void *name)
         if (dialog && IsWindowVisible(dialog)) {
             Sleep(100);
             if (name)
-                SetDlgItemTextA(dialog, 1148, (const char *)name);   // the file name box
+                SetDlgItemTextA(dialog, 1148, (const char *)name); // the file name box
             PostMessageA(dialog, WM_COMMAND, name ? IDOK : IDCANCEL, 0);
             return 0;
         }
@@ -24,7 +25,7 @@ DWORD WINAPI AnswerDialog(void *name)
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ScrKit, OpenFileDialogGivesTheChosenImage)
 {

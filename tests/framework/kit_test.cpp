@@ -14,13 +14,13 @@ TEST(ScrKit, BindsEveryDllButTheMissingScannerAndImagesStillWork)
     ScrBindImageKit(kit.c_str());
     for (int d : {0, 1, 3, 4})
         EXPECT_NE(g_ikModules[d], nullptr) << d;
-    EXPECT_EQ(g_ikModules[2], nullptr);   // IK7SCAN.DLL does not exist yet
-    for (const char *name : {"IKFreeMemory", "IKGetImageType", "IKFileLoad", "IKFileType", "IKBmpFileLoad",
-                             "IKBmpFileSave", "IKTiffFileLoad", "IKTiffFileSave", "IKOpenFileDlg", "IKImageOut",
-                             "IKRotation", "IKSelectImage"})
+    EXPECT_EQ(g_ikModules[2], nullptr); // IK7SCAN.DLL does not exist yet
+    for (const char *name :
+         {"IKFreeMemory", "IKGetImageType", "IKFileLoad", "IKFileType", "IKBmpFileLoad", "IKBmpFileSave",
+          "IKTiffFileLoad", "IKTiffFileSave", "IKOpenFileDlg", "IKImageOut", "IKRotation", "IKSelectImage"})
         EXPECT_NE(ScrKitEntry(name), nullptr) << name;
     EXPECT_EQ(ScrKitEntry("IKScanExec"), nullptr);
-    EXPECT_EQ(ScrKitEntry("IKBlur"), nullptr);   // bound name that the stand-in does not export
+    EXPECT_EQ(ScrKitEntry("IKBlur"), nullptr); // bound name that the stand-in does not export
     EXPECT_EQ((void *)g_ik.IKFileLoad, (void *)ScrKitEntry("IKFileLoad"));
 
     ASSERT_EQ(ImgInit(), 0);
@@ -42,7 +42,7 @@ TEST(ScrKit, BindsEveryDllButTheMissingScannerAndImagesStillWork)
 TEST(ScrKit, FolderIsJoinedToTheFileNameWithoutASeparator)
 {
     std::string kit = AllKit("kit_join");
-    std::string bare = kit.substr(0, kit.size() - 1);   // "...\kit_join"
+    std::string bare = kit.substr(0, kit.size() - 1); // "...\kit_join"
     // "...\kit_joinIK7COM.DLL" is the file such a folder names.
     CopyFileA((std::string(IK7_DIR) + "\\IK7COM.DLL").c_str(), (bare + "IK7COM.DLL").c_str(), FALSE);
     ScrBindImageKit(bare.c_str());
@@ -65,7 +65,7 @@ TEST(ScrKit, MissingDllsRefuseOperationsWithOneMessageEach)
     TestWriteFile(bmp, bytes);
 
     EXPECT_EQ(ImgLoad(bmp.c_str()), 0u);
-    EXPECT_EQ(ImgLoad(bmp.c_str()), 0u);   // a repainting screen asks again: no second box
+    EXPECT_EQ(ImgLoad(bmp.c_str()), 0u); // a repainting screen asks again: no second box
     EXPECT_EQ(ImgRotateFile(bmp.c_str(), 90), -1);
     EXPECT_EQ(ImgBmpToTiff(bmp.c_str(), (folder + "\\page.tif").c_str(), 0), -1);
     ImgDraw(GetDC(nullptr), 5, 0, 0, 0, 0);

@@ -13,8 +13,9 @@
 #include <cstring>
 #include <string>
 
-class LinTest : public testing::Test {
-protected:
+class LinTest : public testing::Test
+{
+  protected:
     HWND main = nullptr;
     char saved[MAX_PATH] = "";
     std::string folder;
@@ -84,7 +85,7 @@ TEST_F(LinTest, LineFileRecordsAndTheirFaults)
     TestWriteFile("FORM1M", "L,2,10,20,200,20\r\nC,1,5\r\nL,1234567,3,3,9,9\r\n\"L,\",7,1,2,3,4\n");
     Take(0, "FORM1M");
     ASSERT_EQ(LinLoad(0), 0);
-    EXPECT_EQ(Lines(0), "L,2,10,20,200,20;C,1,5,0,0,0;L,64,0,0,0,0;L,7,1,2,3,4;");   // 123456 in a byte
+    EXPECT_EQ(Lines(0), "L,2,10,20,200,20;C,1,5,0,0,0;L,64,0,0,0,0;L,7,1,2,3,4;"); // 123456 in a byte
     EXPECT_TRUE(RecorderBoxes().empty());
     EXPECT_EQ(LinAt(0, 4), nullptr);
     EXPECT_EQ(LinAt(0, -1), nullptr);
@@ -101,7 +102,7 @@ TEST_F(LinTest, MissingFileIsCreatedEmptyAndSaid)
     EXPECT_EQ(TestReadFile("NEWM"), "");
 
     Take(1, "");
-    EXPECT_EQ(LinLoad(1), -1);   // neither a file nor a screen database
+    EXPECT_EQ(LinLoad(1), -1); // neither a file nor a screen database
 }
 
 TEST_F(LinTest, RunsShareTheTableAndNeverOverlap)
@@ -114,7 +115,7 @@ TEST_F(LinTest, RunsShareTheTableAndNeverOverlap)
     ASSERT_EQ(LinLoad(0), 0);
     ASSERT_EQ(LinLoad(1), 0);
     EXPECT_EQ(ScrSlotAt(1)->firstLine, 250);
-    EXPECT_EQ(ScrSlotAt(1)->lineCount, SCR_LINES - 250);   // the load stops at the end of the table
+    EXPECT_EQ(ScrSlotAt(1)->lineCount, SCR_LINES - 250); // the load stops at the end of the table
     ASSERT_EQ(LinLoad(2), 0);
     EXPECT_EQ(ScrSlotAt(2)->lineCount, 0);
     EXPECT_EQ(LinTotal(), SCR_LINES);
@@ -199,7 +200,7 @@ TEST_F(LinTest, ScreenDatabaseLinesOfThatScreenInCodeOrder)
     EXPECT_EQ(Lines(0), "L,2,10,20,200,20;L,8,20,100,300,180;C,1,40,40,40,90;");
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 
-    Take(1, "", "PAINT", "Q'9");   // no rows; the quote goes into the query as text
+    Take(1, "", "PAINT", "Q'9"); // no rows; the quote goes into the query as text
     ASSERT_EQ(LinLoad(1), 0);
     EXPECT_EQ(ScrSlotAt(1)->lineCount, 0);
     EXPECT_TRUE(RecorderBoxes().empty());
@@ -211,10 +212,10 @@ TEST_F(LinTest, SavingToTheScreenDatabaseReplacesThatScreensRows)
     ScrSlotAt(0)->charWidth = 8;
     ScrSetCurrentSlot(0);
     ASSERT_EQ(LinLoad(0), 0);
-    LinAt(0, 0)->x1 = 0;    // no longer worth saving
+    LinAt(0, 0)->x1 = 0; // no longer worth saving
     LinAt(0, 1)->y2 = 170;
     ASSERT_EQ(LinSave(), 0) << Boxes();
-    ASSERT_EQ(LinSave(), 0) << Boxes();   // twice gives the same rows
+    ASSERT_EQ(LinSave(), 0) << Boxes(); // twice gives the same rows
     ASSERT_EQ(LinLoad(0), 0);
     EXPECT_EQ(Lines(0), "L,8,20,100,300,170;C,1,40,40,40,90;");
     int table = db_open(folder.c_str(), "PAINT", "S_LINE", DB_KIND_JET, "FSCRTBL3.SPC", "LINTBL", "");
@@ -224,13 +225,14 @@ TEST_F(LinTest, SavingToTheScreenDatabaseReplacesThatScreensRows)
         if (strncmp(db_getstr(table, "SCRCODE"), "P0", 2) == 0)
             rows += std::string(db_getstr(table, "SCRCODE")) + db_getstr(table, "LINCODE") + ";";
     db_close(table);
-    EXPECT_EQ(rows, "P01001;P01002;P02001;");   // another screen's line stays
+    EXPECT_EQ(rows, "P01001;P01002;P02001;"); // another screen's line stays
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
 // A sheet (screen kind 8) of the given OCR code in slot 0, its data database OCRDATA in the test folder.
-class LinSheetTest : public LinTest {
-protected:
+class LinSheetTest : public LinTest
+{
+  protected:
     void TearDown() override
     {
         g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
@@ -239,7 +241,7 @@ protected:
     }
     void Sheet(const char *code)
     {
-        Take(0, "", "PAINT", "P01");   // a sheet has a screen database too; its lines are not there
+        Take(0, "", "PAINT", "P01"); // a sheet has a screen database too; its lines are not there
         ScrSlot *s = ScrSlotAt(0);
         s->kind = SCR_KIND_SHEET;
         s->charWidth = 8;
@@ -286,9 +288,10 @@ TEST_F(LinSheetTest, SheetLinesRoundTripThroughTeskLinByOcrCode)
     Sheet("0002");
     ASSERT_EQ(SaveLines({{'L', 1, 10, 10, 10, 400}}), 0) << Boxes();
     Sheet("0001");
-    ASSERT_EQ(SaveLines({{'L', 2, 10, 20, 200, 20}, {'L', 1, 10, 30, 14, 30}, {'L', 99, 40, 40, 300, 200},
-                         {'C', 5, 8, 8, 8, 100}}),
-              0)
+    ASSERT_EQ(
+        SaveLines(
+            {{'L', 2, 10, 20, 200, 20}, {'L', 1, 10, 30, 14, 30}, {'L', 99, 40, 40, 300, 200}, {'C', 5, 8, 8, 8, 100}}),
+        0)
         << Boxes();
     EXPECT_EQ(Rows(), "0001/001/L,2,10,20,200,20;0001/002/L,99,40,40,300,200;0001/003/C,5,8,8,8,100;"
                       "0002/001/L,1,10,10,10,400;");
@@ -308,7 +311,7 @@ TEST_F(LinSheetTest, SheetLinesRoundTripThroughTeskLinByOcrCode)
     EXPECT_EQ(Rows(), "0'1/001/L,1,20,20,20,220;0001/001/L,3,50,60,50,300;0002/001/L,1,10,10,10,400;");
     ASSERT_EQ(LinLoad(0), 0);
     EXPECT_EQ(Lines(0), "L,1,20,20,20,220;");
-    Sheet("0003");   // no rows yet
+    Sheet("0003"); // no rows yet
     ASSERT_EQ(LinLoad(0), 0);
     EXPECT_EQ(ScrSlotAt(0)->lineCount, 0);
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
@@ -320,6 +323,6 @@ TEST_F(LinSheetTest, RelvanKeepsSheetLinesInTheScreenDatabase)
     ScrSetRelvan(true);
     ASSERT_EQ(LinLoad(0), 0);
     EXPECT_EQ(Lines(0), "L,2,10,20,200,20;L,8,20,100,300,180;C,1,40,40,40,90;");
-    EXPECT_EQ(GetFileAttributesA((folder + "\\OCRDATA.mdb").c_str()), INVALID_FILE_ATTRIBUTES);   // never opened
+    EXPECT_EQ(GetFileAttributesA((folder + "\\OCRDATA.mdb").c_str()), INVALID_FILE_ATTRIBUTES); // never opened
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }

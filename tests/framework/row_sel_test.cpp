@@ -4,8 +4,9 @@
 #include "framework/row_sel.h"
 #include "tests/framework/input_fixture.h"
 
-class RowSelTest : public CtlFocusTest {
-protected:
+class RowSelTest : public CtlFocusTest
+{
+  protected:
     RowSelTest() { screen = "ROWS"; }
     // The state of the key-bar button of a return code, -1 when the bar has none.
     int KeyState(int code)
@@ -25,13 +26,13 @@ TEST_F(RowSelTest, KeysMoveTheRowAndReport)
     Press(VK_DOWN);
     EXPECT_EQ(ScrCurrentRow(), 2);
     EXPECT_EQ(ScrLastRow(), 1);
-    Press(VK_DOWN, 1);   // with Shift held nothing moves and nothing is sent
+    Press(VK_DOWN, 1); // with Shift held nothing moves and nothing is sent
     EXPECT_EQ(ScrCurrentRow(), 2);
     Press(VK_UP);
-    Press(VK_UP);        // row 1 stays, and still reports
+    Press(VK_UP); // row 1 stays, and still reports
     EXPECT_EQ(ScrCurrentRow(), 1);
     for (int i = 0; i < 9; i++)
-        Press(VK_DOWN);  // the last row stays
+        Press(VK_DOWN); // the last row stays
     EXPECT_EQ(ScrCurrentRow(), 8);
     ASSERT_EQ(s_commands.size(), 12u);
     EXPECT_EQ(s_commands[0].first, 140u);

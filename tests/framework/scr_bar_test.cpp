@@ -3,8 +3,9 @@
 #include "framework/scr_bar.h"
 #include "tests/framework/input_fixture.h"
 
-class ScrBarTest : public CtlFocusTest {
-protected:
+class ScrBarTest : public CtlFocusTest
+{
+  protected:
     HWND Win() { return ScrSlotAt(slot)->window; }
 };
 
@@ -26,11 +27,9 @@ TEST_F(ScrBarTest, StepsStopAtTheEndsAndMoveTheSlot)
     struct Case {
         int from, code, to;
     } cases[] = {
-        {210, SB_LINERIGHT, 220},   // only 10 left to the end
-        {10, SB_LINELEFT, 0},
-        {0, SB_LINELEFT, 0},
-        {100, SB_LINERIGHT, 125},
-        {100, SB_THUMBTRACK, 100},   // tracking keeps the position
+        {210, SB_LINERIGHT, 220}, // only 10 left to the end
+        {10, SB_LINELEFT, 0},     {0, SB_LINELEFT, 0},
+        {100, SB_LINERIGHT, 125}, {100, SB_THUMBTRACK, 100}, // tracking keeps the position
     };
     for (const Case &c : cases) {
         s.scrollX = c.from;
@@ -59,7 +58,7 @@ TEST_F(ScrBarTest, BarControlMovesOnlyItsThumb)
     ASSERT_TRUE(bar);
     ScrBarSetH(bar, -1, SB_CTL, 200, 100);
     s.scrollX = 0;
-    SendMessageA(Win(), WM_HSCROLL, SB_LINERIGHT, (LPARAM)bar);   // a tenth of the range
+    SendMessageA(Win(), WM_HSCROLL, SB_LINERIGHT, (LPARAM)bar); // a tenth of the range
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 10);
     EXPECT_EQ(s.scrollX, 0);
     DestroyWindow(bar);

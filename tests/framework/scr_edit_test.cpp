@@ -29,8 +29,9 @@ struct Row {
     int x = 0, y = 0, xShift = 0, yShift = 0;
 };
 
-class ScrEditTest : public CtlFocusTest {
-protected:
+class ScrEditTest : public CtlFocusTest
+{
+  protected:
     ScrEditTest() { screen = "LAY1"; }
     void SetUp() override
     {
@@ -116,7 +117,7 @@ TEST_F(ScrEditTest, EnteringAndLeavingTheMode)
     EXPECT_EQ(ScrHoverControl(), -1);
 
     CtlSetModifiers(1, 1);
-    ScrKeyDispatch(VK_F11);   // Shift+Ctrl+F11
+    ScrKeyDispatch(VK_F11); // Shift+Ctrl+F11
     CtlSetModifiers(0, 0);
     EXPECT_TRUE(S().layoutEdit);
     EXPECT_EQ(CtlAt(S().ruler)->state, CTL_ENABLED);
@@ -138,7 +139,7 @@ TEST_F(ScrEditTest, EnteringAndLeavingTheMode)
     ScrToggleEdit();
     EXPECT_FALSE(S().layoutEdit);
     EXPECT_EQ(CtlAt(S().ruler)->state, CTL_HIDDEN);
-    EXPECT_EQ(CtlGetCurrent(), Idx("NAME"));   // the focus goes home
+    EXPECT_EQ(CtlGetCurrent(), Idx("NAME")); // the focus goes home
     ASSERT_EQ(s_editEnds.size(), 1u);
     EXPECT_EQ(s_editEnds[0].first, (WPARAM)S().callerKey);
     EXPECT_EQ(StoredLines("I05"), (std::vector<std::string>{"200,90,400,90/1", "420,90,420,240/2"}));
@@ -231,11 +232,11 @@ TEST_F(ScrEditTest, RuledLinesDrawnSizedAndFreed)
     // A frame whose right edge is dragged left of its left edge ends with both on the left edge.
     Drag(100, y + 40, 300, y + 100);
     ASSERT_EQ(S().lineCount, 4);
-    Drag(300, y + 97, 50, y + 97);   // below its size buttons
+    Drag(300, y + 97, 50, y + 97); // below its size buttons
     EXPECT_EQ(Line(slot, 3), "L 100," + std::to_string(y + 40) + ",100," + std::to_string(y + 100) + "/1");
     Press(VK_DELETE);
     EXPECT_EQ(Line(slot, 3), "0 0,0,0,0/0");
-    Press(VK_DELETE);   // nothing picked: nothing more happens
+    Press(VK_DELETE); // nothing picked: nothing more happens
     EXPECT_EQ(Line(slot, 2).substr(0, 1), "L");
     // A line of 3 pixels is freed as well; a press on empty paper leaves no line behind.
     // The freed last entry is used again, and given back with the too-short line it held.
@@ -308,8 +309,8 @@ TEST_F(ScrEditTest, ShiftArrowsMoveTheWholeLayout)
     EXPECT_EQ(r.x, 9);
     EXPECT_EQ(r.y, 4);
     EXPECT_EQ(Line(slot, 0), "L " + std::to_string(200 + S().charWidth) + "," + std::to_string(90 + S().rowPitch) +
-                                 "," + std::to_string(400 + S().charWidth) + "," +
-                                 std::to_string(90 + S().rowPitch) + "/1");
+                                 "," + std::to_string(400 + S().charWidth) + "," + std::to_string(90 + S().rowPitch) +
+                                 "/1");
     EXPECT_EQ(g_scrDrag.linesChanged, 1);
     // RELVAN: Ctrl+arrow moves only the fields, Shift+arrow only the lines.
     ScrSetRelvan(true);
@@ -365,14 +366,14 @@ static void ShootWindow(HWND window, const char *path)
 TEST_F(ScrEditTest, TypedAndClickedPathsPictures)
 {
     SetForegroundWindow(Win());
-    S().commandWindow = Win();   // the screen's own window commits the typed text
+    S().commandWindow = Win(); // the screen's own window commits the typed text
     const CtlEntry &name = E("NAME");
     Down(name.x + 4, name.y + 4);
     Up(name.x + 4, name.y + 4);
     EXPECT_EQ(CtlGetCurrent(), Idx("NAME"));
     RECT help;
     GetWindowRect(S().cursorBars[1], &help);
-    EXPECT_GT(help.right - help.left, 0);   // the field's help line
+    EXPECT_GT(help.right - help.left, 0); // the field's help line
     SetWindowTextA(Edit(), "");
     for (char c : std::string("Yamada"))
         SendMessageA(Edit(), WM_CHAR, (WPARAM)c, 0);
@@ -380,9 +381,9 @@ TEST_F(ScrEditTest, TypedAndClickedPathsPictures)
     EXPECT_STREQ(E("NAME").value, "Yamada");
     EXPECT_EQ(CtlGetCurrent(), Idx("QTY"));
     GetWindowRect(S().cursorBars[1], &help);
-    EXPECT_EQ(help.right - help.left, 0);   // a field without help hides the line
+    EXPECT_EQ(help.right - help.left, 0); // a field without help hides the line
     SendMessageA(Edit(), WM_CHAR, (WPARAM)'7', 0);
-    Press(VK_TAB, 1);   // back to the name, whose help shows again
+    Press(VK_TAB, 1); // back to the name, whose help shows again
     EXPECT_STREQ(E("QTY").value, "7");
     EXPECT_EQ(CtlGetCurrent(), Idx("NAME"));
     ShootWindow(Win(), "..\\edit_typed.bmp");
@@ -400,8 +401,9 @@ TEST_F(ScrEditTest, TypedAndClickedPathsPictures)
 }
 
 // An OCR sheet (data/screens/SHEET.sql) with one entry item in TESK_FLD of a data database made by the test.
-class SheetEditTest : public testing::Test {
-protected:
+class SheetEditTest : public testing::Test
+{
+  protected:
     HWND main = nullptr;
     char saved[MAX_PATH] = "";
     std::string folder;

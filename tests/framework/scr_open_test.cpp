@@ -21,7 +21,7 @@
 #include <vector>
 
 static std::vector<std::pair<UINT, WPARAM>> s_heard;
-static void (*s_onBuild)(WPARAM key);   // what the main window does with SCRM_BUILD
+static void (*s_onBuild)(WPARAM key); // what the main window does with SCRM_BUILD
 static LRESULT CALLBACK OpenMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message >= SCRM_COMMAND && message <= SCRM_PRINTREQ)
@@ -51,8 +51,9 @@ static const CtlEntry *OpenCtl(const char *name)
     return nullptr;
 }
 
-class ScrOpenTest : public testing::Test {
-protected:
+class ScrOpenTest : public testing::Test
+{
+  protected:
     HWND main = nullptr;
     char saved[MAX_PATH] = "";
     void SetUp() override
@@ -101,7 +102,7 @@ TEST_F(ScrOpenTest, FirstMenuIsBuiltIntoTheHiddenMainWindow)
     EXPECT_EQ(s->window, main);
     EXPECT_EQ(s->kind, SCR_KIND_MENU);
     EXPECT_EQ(s->callerKey, 10);
-    EXPECT_EQ(s->inputMode, 2);   // menus are button screens
+    EXPECT_EQ(s->inputMode, 2); // menus are button screens
     EXPECT_STREQ(s->screenCode, "M01");
     EXPECT_TRUE(Heard(SCRM_BUILD, 10));
     EXPECT_TRUE(Heard(SCRM_SHOWN, 10));
@@ -111,13 +112,13 @@ TEST_F(ScrOpenTest, FirstMenuIsBuiltIntoTheHiddenMainWindow)
     EXPECT_EQ(b1->edit, 'S');
     EXPECT_EQ(b1->returnCode, 1);
     EXPECT_EQ(b2->returnCode, 100);
-    EXPECT_EQ(b2->keyButton, 0);   // on menus even code 100 is an ordinary button
+    EXPECT_EQ(b2->keyButton, 0); // on menus even code 100 is an ordinary button
     // Character width 8 on menus, pitch 25, top margin 8.
     EXPECT_EQ(b1->x, 2 * 8 + 1);
     EXPECT_EQ(b1->y, 2 * 25 + 8);
     EXPECT_EQ(b1->width, (8 + 2) * 8 - 2);
-    EXPECT_EQ(Ctl(0, "DBG"), nullptr);        // a popup with decimals -1 is left out outside DEBUG
-    EXPECT_EQ(Ctl(0, "FKEY00"), nullptr);     // menus have no key bar
+    EXPECT_EQ(Ctl(0, "DBG"), nullptr);    // a popup with decimals -1 is left out outside DEBUG
+    EXPECT_EQ(Ctl(0, "FKEY00"), nullptr); // menus have no key bar
     EXPECT_NE(Ctl(0, "CBBOX"), nullptr);
     EXPECT_EQ(CtlTotal(), s->controlCount);
     EXPECT_NE(s->editBox, nullptr);
@@ -126,7 +127,7 @@ TEST_F(ScrOpenTest, FirstMenuIsBuiltIntoTheHiddenMainWindow)
 TEST_F(ScrOpenTest, FormBuildsArraysAndPlacesFieldsWithoutAPosition)
 {
     ASSERT_EQ(Open("FORM1"), 0) << Boxes();
-    EXPECT_EQ(ScrSlotAt(0)->state, SCR_SLOT_FREE);   // forms place no window
+    EXPECT_EQ(ScrSlotAt(0)->state, SCR_SLOT_FREE); // forms place no window
     const int columns[5] = {10, 16, 22, 28, 34};
     for (int k = 1; k <= 5; k++) {
         char name[8];
@@ -135,17 +136,17 @@ TEST_F(ScrOpenTest, FormBuildsArraysAndPlacesFieldsWithoutAPosition)
         ASSERT_TRUE(e) << name;
         EXPECT_EQ(e->column, columns[k - 1]) << name;
         EXPECT_EQ(e->row, 3) << name;
-        EXPECT_EQ(e->kind, k == 1 ? 1 : 5) << name;   // only the first shows the title
+        EXPECT_EQ(e->kind, k == 1 ? 1 : 5) << name; // only the first shows the title
         EXPECT_EQ(e->arrayCount, k == 1 ? 5 : -1) << name;
         EXPECT_EQ(e->type, 'N') << name;
     }
-    EXPECT_EQ(OpenCtl("AMT01")->fieldCode, '?');   // the first field is the key field
+    EXPECT_EQ(OpenCtl("AMT01")->fieldCode, '?'); // the first field is the key field
     ASSERT_TRUE(OpenCtl("NOPOS1") && OpenCtl("NOPOS2"));
     EXPECT_EQ(OpenCtl("NOPOS1")->column, 10);
     EXPECT_EQ(OpenCtl("NOPOS1")->row, 6);
     EXPECT_EQ(OpenCtl("NOPOS2")->row, 8);
     EXPECT_NE(OpenCtl("QTY04"), nullptr);
-    EXPECT_EQ(OpenCtl("FKEY00"), nullptr);   // a form whose row has no key digits gets no bar
+    EXPECT_EQ(OpenCtl("FKEY00"), nullptr); // a form whose row has no key digits gets no bar
 }
 
 TEST_F(ScrOpenTest, SingleRecordScreenDecodesItsRows)
@@ -160,15 +161,15 @@ TEST_F(ScrOpenTest, SingleRecordScreenDecodesItsRows)
     ASSERT_TRUE(code && name && kind);
     EXPECT_EQ(code->type, 'N');
     EXPECT_EQ(code->edit, 'Z');
-    EXPECT_EQ(code->digits, 5);   // FLDRMSU 0 takes FLDSMSU
+    EXPECT_EQ(code->digits, 5); // FLDRMSU 0 takes FLDSMSU
     EXPECT_EQ(code->backColour, 13);
     EXPECT_EQ(code->textColour, 1);
     EXPECT_EQ(code->maxValue, 99999);
     EXPECT_STREQ(code->maxText, "99999");
-    EXPECT_STREQ(name->join, "MASTER.NAME");   // a '$' candidate text is a look-up
+    EXPECT_STREQ(name->join, "MASTER.NAME"); // a '$' candidate text is a look-up
     EXPECT_STREQ(name->list, "");
     EXPECT_EQ(name->digits, 40);
-    EXPECT_EQ(kind->type, 'X');      // unknown type and edit words take the defaults
+    EXPECT_EQ(kind->type, 'X'); // unknown type and edit words take the defaults
     EXPECT_EQ(kind->edit, 'L');
     EXPECT_EQ(kind->backColour, 255);
     // Character size 0: 7 outside menus; pitch 3 x 7 - 1 + 2; entry screens have a top margin of 8.
@@ -195,18 +196,18 @@ TEST_F(ScrOpenTest, ListScreenIsBoundWithColumnsAndArrayBlock)
     ASSERT_GE(slot, 0);
     EXPECT_STREQ(LstGetBinding().table, "DATA");
     EXPECT_STREQ(LstGetBinding().database, "DATADB");
-    EXPECT_EQ(LstColumnCount(), 12);   // CODE and AMT01-AMT11
+    EXPECT_EQ(LstColumnCount(), 12); // CODE and AMT01-AMT11
     EXPECT_STREQ(LstColumnAt(1)->name, "AMT01");
     EXPECT_STREQ(LstColumnAt(11)->name, "AMT11");
     EXPECT_STREQ(LstVisibleAt(3)->name, "AMT03");
-    EXPECT_EQ(LstVisibleAt(4)->displayWidth, 0);   // AMT04 on are data columns only
+    EXPECT_EQ(LstVisibleAt(4)->displayWidth, 0); // AMT04 on are data columns only
     int first, count, shown;
     LstGetScrollColumns(&first, &count, &shown);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(count, 11);
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(LstRows(), 8);
-    EXPECT_NE(Ctl(slot, "HDR"), nullptr);   // header fields are controls of the list
+    EXPECT_NE(Ctl(slot, "HDR"), nullptr); // header fields are controls of the list
     EXPECT_NE(Ctl(slot, "FKEY12"), nullptr);
     EXPECT_TRUE(Heard(SCRM_FKEYBAR, 40));
 }
@@ -278,7 +279,7 @@ TEST_F(ScrOpenTest, ClosingAScreenGivesItsRunBackAndMovesTheLaterOnes)
     EXPECT_EQ(CtlTotal(), listCount);
     ASSERT_NE(Ctl(lst, "HDR"), nullptr);
     EXPECT_EQ(CtlIndexInSlot(lst, "CBBOX"), ScrSlotAt(lst)->cbbox);
-    ASSERT_EQ(Open("SUP1"), 0) << Boxes();   // the single-record window can be opened again
+    ASSERT_EQ(Open("SUP1"), 0) << Boxes(); // the single-record window can be opened again
     EXPECT_EQ(ScrSlotAt(ScrSlotOfWindow(ScrWindow(SCRW_SUP)))->firstControl, listCount);
 }
 
@@ -316,7 +317,7 @@ TEST_F(ScrOpenTest, ByCodeTheScreenIsBuiltAsAForm)
     EXPECT_EQ(ScrSlotAt(0)->state, SCR_SLOT_FREE);
     EXPECT_EQ(ScrSlotAt(0)->kind, SCR_KIND_FORM);
     ASSERT_NE(OpenCtl("BTN2"), nullptr);
-    EXPECT_EQ(OpenCtl("BTN2")->keyButton, 1);   // outside menus code 100 is a key button
+    EXPECT_EQ(OpenCtl("BTN2")->keyButton, 1); // outside menus code 100 is a key button
 }
 
 TEST_F(ScrOpenTest, CardKeepsItsKeyFieldMenuAndKeys)
@@ -327,8 +328,8 @@ TEST_F(ScrOpenTest, CardKeepsItsKeyFieldMenuAndKeys)
     EXPECT_STREQ(CadKeyFieldName(), "CODE");
     EXPECT_EQ(Ctl(slot, "CODE")->fieldCode, 'K');
     ASSERT_NE(Ctl(slot, "FKEY09"), nullptr);
-    EXPECT_STREQ(Ctl(slot, "FKEY09")->list, "ラベル(212)");   // the FKEY09 row's menu
-    EXPECT_EQ(Ctl(slot, "FKEY06")->state, 1);                   // "2222211222122000": F5 and F6 disabled
+    EXPECT_STREQ(Ctl(slot, "FKEY09")->list, "ラベル(212)"); // the FKEY09 row's menu
+    EXPECT_EQ(Ctl(slot, "FKEY06")->state, 1);               // "2222211222122000": F5 and F6 disabled
     EXPECT_EQ(CadFieldCount(), 2);
     EXPECT_EQ(CadKeyTable[0], 112);
     EXPECT_TRUE(Heard(SCRM_FKEYBAR, 50));
@@ -381,9 +382,9 @@ static std::string StoredDigits(const char *screen)
 TEST_F(ScrOpenTest, KeyPatternsAreWrittenBackIntoTheRow)
 {
     ASSERT_EQ(Open("MENU1"), 0) << Boxes();
-    EXPECT_EQ(StoredDigits("MENU1"), std::string(16, ' '));   // a menu blanks its columns
+    EXPECT_EQ(StoredDigits("MENU1"), std::string(16, ' ')); // a menu blanks its columns
     ASSERT_EQ(Open("SUP1"), 0) << Boxes();
-    EXPECT_EQ(StoredDigits("SUP1"), "2111111111122000");       // the defaults, stored for the next open
+    EXPECT_EQ(StoredDigits("SUP1"), "2111111111122000"); // the defaults, stored for the next open
     ASSERT_EQ(Open("NARROW"), 0) << Boxes();
     // Sideways scrolling disables F1-F4, F6 and F8; no candidate field disables F11.
     EXPECT_EQ(StoredDigits("NARROW"), "2111121212112000");
@@ -399,7 +400,7 @@ TEST_F(ScrOpenTest, MainWindowRenamesFieldsBeforeTheBuild)
         if (key != 20)
             return;
         FldAddRename("FIRST", "NOPOS1");
-        FldAddRename("SECOND", "FIRST");   // pairs apply in order, so renames chain
+        FldAddRename("SECOND", "FIRST"); // pairs apply in order, so renames chain
         EXPECT_EQ(FldRenameByPrefix("NOPOS2", "MOVED"), 0);
         EXPECT_EQ(FldRenameByPrefix("ABSENT", "X"), -1);
     };
@@ -432,7 +433,7 @@ TEST_F(ScrOpenTest, MovedControlsKeepTheirPlaceInTheirRow)
     slot = ScrSlotOfWindow(ScrWindow(SCRW_SUP));
     EXPECT_EQ(Ctl(slot, "CODE")->column, 12);
     EXPECT_EQ(Ctl(slot, "CODE")->x, 12 * 7 + 3);
-    EXPECT_EQ(Ctl(slot, "NAME")->column, 10);   // only its own row changed
+    EXPECT_EQ(Ctl(slot, "NAME")->column, 10); // only its own row changed
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
@@ -464,7 +465,7 @@ TEST_F(ScrOpenTest, AWindowThatShowsAScreenRefusesASecondOne)
     EXPECT_EQ(RecorderBoxes()[0].caption, "Control");
     EXPECT_EQ(RecorderBoxes()[0].text, "ウインドウはオープン済みです。(1)");
     EXPECT_EQ(CtlTotal(), total);
-    EXPECT_EQ(LstColumnCount(), columns);   // the open list keeps its columns and binding
+    EXPECT_EQ(LstColumnCount(), columns); // the open list keeps its columns and binding
     EXPECT_STREQ(LstGetBinding().table, "DATA");
     EXPECT_EQ(ScrSlotAt(1)->state, SCR_SLOT_FREE);
 }

@@ -26,7 +26,7 @@
 // The client area of a window as it shows on the screen.
 struct Capture {
     int width = 0, height = 0;
-    std::string bits;   // 24-bit rows, bottom row first
+    std::string bits; // 24-bit rows, bottom row first
     COLORREF At(int x, int y) const
     {
         if (x < 0 || y < 0 || x >= width || y >= height)
@@ -103,8 +103,9 @@ static bool Near(COLORREF a, COLORREF b, int tolerance = 24)
            abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-class ScrPaintTest : public testing::Test {
-protected:
+class ScrPaintTest : public testing::Test
+{
+  protected:
     HWND main = nullptr;
     char saved[MAX_PATH] = "";
     void SetUp() override
@@ -124,8 +125,8 @@ protected:
             pic.push_back(std::string(30, y < 15 ? 'r' : 'g'));
         ASSERT_TRUE(TestWriteFile("PIC.BMP", BmpColour(pic)));
         // A visible main window, out of the way: menus then open in the menu window.
-        main = CreateWindowA("STATIC", "main", WS_POPUP | WS_VISIBLE, 1260, 1000, 10, 10, nullptr, nullptr,
-                             nullptr, nullptr);
+        main = CreateWindowA("STATIC", "main", WS_POPUP | WS_VISIBLE, 1260, 1000, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
     }
     void TearDown() override
@@ -164,18 +165,18 @@ TEST_F(ScrPaintTest, RuledLinesOverTheBackgroundAndPaper)
     Capture c = CaptureWindow(ScrWindow(SCRW_MEN), "..\\shot_ruled.bmp");
     ASSERT_GT(c.width, 400);
     ASSERT_GT(c.height, 300);
-    EXPECT_TRUE(Near(c.At(20, 20), RGB(0, 0, 255))) << std::hex << c.At(20, 20);   // the background picture
-    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0));      // a rule of size 2: its line and the copy above it
+    EXPECT_TRUE(Near(c.At(20, 20), RGB(0, 0, 255))) << std::hex << c.At(20, 20); // the background picture
+    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0)); // a rule of size 2: its line and the copy above it
     EXPECT_EQ(c.At(100, 59), RGB(0, 0, 0));
-    EXPECT_EQ(c.At(320, 150), RGB(0, 0, 0));     // a vertical rule
-    EXPECT_EQ(c.At(100, 100), RGB(100, 100, 100));   // the sunken box: its shadow side
-    EXPECT_EQ(c.At(100, 240), RGB(0, 255, 0));   // the cut-out frame
-    EXPECT_NE(c.At(100, 80), RGB(0, 0, 0));      // style C is kept, not painted
-    EXPECT_NE(c.At(100, 90), RGB(0, 0, 0));      // a line at x 0 is painted nowhere
+    EXPECT_EQ(c.At(320, 150), RGB(0, 0, 0));       // a vertical rule
+    EXPECT_EQ(c.At(100, 100), RGB(100, 100, 100)); // the sunken box: its shadow side
+    EXPECT_EQ(c.At(100, 240), RGB(0, 255, 0));     // the cut-out frame
+    EXPECT_NE(c.At(100, 80), RGB(0, 0, 0));        // style C is kept, not painted
+    EXPECT_NE(c.At(100, 90), RGB(0, 0, 0));        // a line at x 0 is painted nowhere
     int black = 0;
     for (int x = 30; x < 300; x++)
         black += c.At(x, 220) == RGB(0, 0, 0);
-    EXPECT_GT(black, 60);    // dotted: some of the pixels
+    EXPECT_GT(black, 60); // dotted: some of the pixels
     EXPECT_LT(black, 230);
     // The paper outline of "CD横" (436 x 264) from (0, 8): white on its top, grey on its bottom edge.
     EXPECT_EQ(c.At(200, 8), RGB(255, 255, 255));
@@ -203,10 +204,10 @@ TEST_F(ScrPaintTest, EveryControlKindOnOneScreen)
     Capture c = CaptureWindow(ScrWindow(SCRW_MEN), "..\\shot_allctl.bmp");
     const CtlEntry *sw = CtlAt(CtlIndexInSlot(slot, "SW"));
     ASSERT_NE(sw, nullptr);
-    EXPECT_EQ(c.At(sw->x + 4, sw->y + sw->height / 2), RGB(255, 0, 0));   // the swatch of graph colour 2
+    EXPECT_EQ(c.At(sw->x + 4, sw->y + sw->height / 2), RGB(255, 0, 0)); // the swatch of graph colour 2
     const CtlEntry *cyc = CtlAt(CtlIndexInSlot(slot, "CYC"));
     int cx = cyc->x + 1 + (cyc->width - 3) / 2, cy = cyc->y + 1 + (cyc->height - 3) / 2;
-    EXPECT_EQ(c.At(cx - 8, cy), RGB(0, 0, 255));   // the frame of "実"
+    EXPECT_EQ(c.At(cx - 8, cy), RGB(0, 0, 255)); // the frame of "実"
     const CtlEntry *pic = CtlAt(CtlIndexInSlot(slot, "PIC"));
     EXPECT_TRUE(Near(c.At(pic->x + 4, pic->y + 4), RGB(255, 0, 0))) << std::hex << c.At(pic->x + 4, pic->y + 4);
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
@@ -219,7 +220,7 @@ TEST_F(ScrPaintTest, MenuOfButtons)
     Capture c = CaptureWindow(ScrWindow(SCRW_MEN), "..\\shot_menu.bmp");
     const CtlEntry *b = CtlAt(CtlIndexInSlot(slot, "BTN2"));
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(c.At(b->x + 6, b->y + b->height / 2), RGB(100, 130, 230));   // colour 5 + 20 fills the face
+    EXPECT_EQ(c.At(b->x + 6, b->y + b->height / 2), RGB(100, 130, 230)); // colour 5 + 20 fills the face
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
@@ -228,20 +229,20 @@ TEST_F(ScrPaintTest, PickedLineOfTheLayoutEditorInRedOnce)
     int slot = Open("RULED");
     ASSERT_GE(slot, 0) << Boxes();
     ScrSlot &s = *ScrSlotAt(slot);
-    ScrGridSnap = 0;   // a cyan grid, so that red is the pick alone
+    ScrGridSnap = 0; // a cyan grid, so that red is the pick alone
     LinSetPicked(slot, 0);
     Capture c = CaptureWindow(s.window, "..\\shot_picked_off.bmp");
-    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0));   // outside layout-edit mode a pick changes nothing
+    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0)); // outside layout-edit mode a pick changes nothing
     EXPECT_EQ(c.At(100, 59), RGB(0, 0, 0));
 
     s.layoutEdit = true;
     struct {
-        int line, x, y;           // a point of the line, and the one above it that its own look would use
-        COLORREF unpicked;        // the point's colour when another line is picked
-    } cases[] = {{0, 100, 60, RGB(0, 0, 0)},          // a rule of size 2: drawn twice when not picked
-                 {2, 100, 100, RGB(100, 100, 100)},   // the sunken box: its shadow side
-                 {3, 260, 100, RGB(255, 255, 255)},   // the double box: its white line
-                 {5, 100, 240, RGB(0, 255, 0)}};      // the cut-out frame
+        int line, x, y;                      // a point of the line, and the one above it that its own look would use
+        COLORREF unpicked;                   // the point's colour when another line is picked
+    } cases[] = {{0, 100, 60, RGB(0, 0, 0)}, // a rule of size 2: drawn twice when not picked
+                 {2, 100, 100, RGB(100, 100, 100)}, // the sunken box: its shadow side
+                 {3, 260, 100, RGB(255, 255, 255)}, // the double box: its white line
+                 {5, 100, 240, RGB(0, 255, 0)}};    // the cut-out frame
     for (auto picked : cases) {
         LinSetPicked(slot, picked.line);
         char shot[64];
@@ -250,7 +251,7 @@ TEST_F(ScrPaintTest, PickedLineOfTheLayoutEditorInRedOnce)
         for (auto other : cases) {
             if (other.line == picked.line) {
                 EXPECT_EQ(c.At(other.x, other.y), RGB(255, 0, 0)) << picked.line;
-                EXPECT_NE(c.At(other.x, other.y - 1), RGB(255, 0, 0)) << picked.line;   // once
+                EXPECT_NE(c.At(other.x, other.y - 1), RGB(255, 0, 0)) << picked.line; // once
                 EXPECT_NE(c.At(other.x, other.y - 1), other.unpicked) << picked.line;
             } else {
                 EXPECT_EQ(c.At(other.x, other.y), other.unpicked) << picked.line << " " << other.line;
@@ -288,7 +289,7 @@ TEST_F(ScrPaintTest, FrameOfTheSelectedRow)
         EXPECT_EQ(c.At(mid, bottom), m.colour) << m.mode;
         EXPECT_EQ(c.At(left, (top + bottom) / 2), m.colour) << m.mode;
         EXPECT_EQ(c.At(right, (top + bottom) / 2), m.colour) << m.mode;
-        EXPECT_NE(c.At(mid, top + s.rowPitch), m.colour) << m.mode;   // the next row is not framed
+        EXPECT_NE(c.At(mid, top + s.rowPitch), m.colour) << m.mode; // the next row is not framed
     }
 
     // The frame follows the current row; painted while another slot is current, it keeps its place.
@@ -316,10 +317,10 @@ TEST_F(ScrPaintTest, FieldPicturesOfOcrCardScreens)
     ASSERT_GE(slot, 0) << Boxes();
     ScrSlot &s = *ScrSlotAt(slot);
     CtlEntry &e = *CtlAt(CtlIndexInSlot(slot, "BTN1"));
-    e.snippetImage = ImgLoad("PIC.BMP");   // 30 x 30: red above, green below
+    e.snippetImage = ImgLoad("PIC.BMP"); // 30 x 30: red above, green below
     ASSERT_NE(e.snippetImage, 0);
     CadImageScale = 80;
-    g_shtScanDpi = 40;   // twice the scanned size: 60 x 60
+    g_shtScanDpi = 40; // twice the scanned size: 60 x 60
     int right = e.x + e.width + 1, below = e.y + e.height + 1;
 
     // Only on OCR card screens.
@@ -360,9 +361,9 @@ TEST_F(ScrPaintTest, LinesReachingOutsideTheScreenAreCutByTheWindow)
 {
     int slot = Open("RULED");
     ASSERT_GE(slot, 0) << Boxes();
-    const LinEntry outside[] = {{'L', 3, 5000, 5000, 900000, 900000},   // wholly beyond the window
-                                {'L', 1, 60, 200, -500, 200},           // running off to the left
-                                {'L', 2, 350, 120, 2000000000, 120},    // far off to the right
+    const LinEntry outside[] = {{'L', 3, 5000, 5000, 900000, 900000}, // wholly beyond the window
+                                {'L', 1, 60, 200, -500, 200},         // running off to the left
+                                {'L', 2, 350, 120, 2000000000, 120},  // far off to the right
                                 {'L', 8, 1, 1, -2000000000, -2000000000}};
     for (const LinEntry &e : outside) {
         int n = LinAppend(slot);
@@ -370,9 +371,9 @@ TEST_F(ScrPaintTest, LinesReachingOutsideTheScreenAreCutByTheWindow)
         *LinAt(slot, n) = e;
     }
     Capture c = CaptureWindow(ScrWindow(SCRW_MEN), "..\\shot_outside.bmp");
-    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0));   // the screen's own lines as before
+    EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0)); // the screen's own lines as before
     EXPECT_EQ(c.At(320, 150), RGB(0, 0, 0));
-    EXPECT_EQ(c.At(30, 200), RGB(0, 0, 0));   // the visible parts of the others
+    EXPECT_EQ(c.At(30, 200), RGB(0, 0, 0)); // the visible parts of the others
     EXPECT_EQ(c.At(400, 120), RGB(0, 0, 0));
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
@@ -391,13 +392,13 @@ TEST_F(ScrPaintTest, SheetLinesComeBackFromTeskLin)
     ScrSetCurrentSlot(slot);
     ASSERT_EQ(LinSave(), 0) << Boxes();
     ASSERT_EQ(LinLoad(slot), 0) << Boxes();
-    EXPECT_EQ(s.lineCount, 7);   // the line at x 0 was not worth saving
+    EXPECT_EQ(s.lineCount, 7); // the line at x 0 was not worth saving
     Capture c = CaptureWindow(s.window, "..\\shot_sheet_lines.bmp");
     g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
     EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0));
     EXPECT_EQ(c.At(320, 150), RGB(0, 0, 0));
     EXPECT_EQ(c.At(100, 240), RGB(0, 255, 0));
-    EXPECT_NE(c.At(100, 80), RGB(0, 0, 0));   // style C came back, still not painted
+    EXPECT_NE(c.At(100, 80), RGB(0, 0, 0)); // style C came back, still not painted
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
@@ -429,9 +430,9 @@ TEST_F(ScrPaintTest, SheetOpenedByNamePaintsItsLinesFromTeskLin)
     g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
     g_shtGeometry = {};
     EXPECT_EQ(c.At(100, 40), RGB(0, 0, 0));
-    EXPECT_EQ(c.At(100, 39), RGB(0, 0, 0));   // size 2: twice
+    EXPECT_EQ(c.At(100, 39), RGB(0, 0, 0)); // size 2: twice
     EXPECT_EQ(c.At(150, 200), RGB(0, 0, 0));
-    EXPECT_EQ(c.At(100, 150), RGB(0, 255, 0));   // the cut-out frame
-    EXPECT_NE(c.At(100, 100), RGB(0, 0, 0));      // another sheet's line
+    EXPECT_EQ(c.At(100, 150), RGB(0, 255, 0)); // the cut-out frame
+    EXPECT_NE(c.At(100, 100), RGB(0, 0, 0));   // another sheet's line
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }

@@ -49,8 +49,9 @@ static RECT RectOf(HWND window)
 }
 
 // Start-up in a folder of its own (its OCR.INI, FSCRTBL files and pictures); shutdown afterwards.
-class ScrTest : public testing::Test {
-protected:
+class ScrTest : public testing::Test
+{
+  protected:
     HWND main = nullptr;
     char saved[MAX_PATH] = "";
     void SetUp() override
@@ -78,15 +79,16 @@ TEST_F(ScrTest, StartupCreatesEveryWindowAndShutdownLeavesNone)
     EXPECT_STREQ(ScrLayoutFile(), "FSCRTBL3.SPC");
     EXPECT_EQ(ScrLayoutFlag(), 1);
 
-    const char *classes[SCRW_COUNT] = {"Men", "Sel", "Lst", "Prn", "Fom", "Sup", "Ctr", "JobWin", "Sch", "DOVI_READ",
-                                       "Ocr", "Def", "ScrSet", "PrnSheet", "WITHFRAME", "WITHIMAGE", "CsvInp",
-                                       "Medit", "Hosei", "Pln", "Messgwnd", "Clip", "Cad"};
+    const char *classes[SCRW_COUNT] = {"Men",    "Sel",      "Lst",       "Prn",       "Fom",    "Sup",
+                                       "Ctr",    "JobWin",   "Sch",       "DOVI_READ", "Ocr",    "Def",
+                                       "ScrSet", "PrnSheet", "WITHFRAME", "WITHIMAGE", "CsvInp", "Medit",
+                                       "Hosei",  "Pln",      "Messgwnd",  "Clip",      "Cad"};
     std::vector<HWND> windows;
     for (int id = 0; id < SCRW_COUNT; id++) {
         HWND w = ScrWindow((ScrWindowId)id);
         ASSERT_NE(w, nullptr) << classes[id];
         EXPECT_EQ(ClassOf(w), classes[id]);
-        bool shown = id == SCRW_SEL || id == SCRW_FOM;   // zero-size, but visible
+        bool shown = id == SCRW_SEL || id == SCRW_FOM; // zero-size, but visible
         EXPECT_EQ((GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0, shown) << classes[id];
         windows.push_back(w);
     }
@@ -94,8 +96,8 @@ TEST_F(ScrTest, StartupCreatesEveryWindowAndShutdownLeavesNone)
     char title[32] = "";
     GetWindowTextA(ScrWindow(SCRW_PRN), title, sizeof title);
     EXPECT_STREQ(title, "印刷設定");
-    EXPECT_NE(g_ikModules[0], nullptr);   // the kit came from the program's folder
-    EXPECT_EQ(g_ikModules[2], nullptr);   // no scanner DLL here, and start-up goes on
+    EXPECT_NE(g_ikModules[0], nullptr); // the kit came from the program's folder
+    EXPECT_EQ(g_ikModules[2], nullptr); // no scanner DLL here, and start-up goes on
     for (int slot = 0; slot < SCR_SLOTS; slot++)
         EXPECT_EQ(ScrSlotAt(slot)->state, SCR_SLOT_FREE);
     EXPECT_EQ(ScrSlotAt(SCR_SLOTS), nullptr);
@@ -104,7 +106,7 @@ TEST_F(ScrTest, StartupCreatesEveryWindowAndShutdownLeavesNone)
     GetModuleFileNameA(nullptr, exe, sizeof exe);
     GetCurrentDirectoryA(sizeof folder, folder);
     EXPECT_EQ(std::string(ScrMemName()), std::string(folder) + "\\framework_scr_test.MEM");
-    EXPECT_STREQ(ScrWorkFolder(), folder);   // not one of the programs that work on a local copy
+    EXPECT_STREQ(ScrWorkFolder(), folder); // not one of the programs that work on a local copy
     EXPECT_TRUE(RecorderBoxes().empty());
 
     ScrShutdown();
@@ -115,7 +117,7 @@ TEST_F(ScrTest, StartupCreatesEveryWindowAndShutdownLeavesNone)
     for (HMODULE module : g_ikModules)
         EXPECT_EQ(module, nullptr);
     EXPECT_EQ(GetModuleHandleA("IK7COM.DLL"), nullptr);
-    ScrShutdown();   // twice is harmless
+    ScrShutdown(); // twice is harmless
 }
 
 TEST_F(ScrTest, LayoutFileDefaultsToTheOlderOne)
@@ -127,8 +129,9 @@ TEST_F(ScrTest, LayoutFileDefaultsToTheOlderOne)
 
 TEST(ScrDisplay, ClassesByScreenWidth)
 {
-    struct { int width, displayClass; } cases[] = {{600, 1}, {640, 1}, {641, 6}, {800, 2}, {801, 6},
-                                                   {1024, 3}, {1280, 4}, {1600, 5}, {1920, 6}};
+    struct {
+        int width, displayClass;
+    } cases[] = {{600, 1}, {640, 1}, {641, 6}, {800, 2}, {801, 6}, {1024, 3}, {1280, 4}, {1600, 5}, {1920, 6}};
     for (auto c : cases)
         EXPECT_EQ(ScrDisplayClassFor(c.width), c.displayClass) << c.width;
     int version = SysWinVersion();
@@ -209,7 +212,7 @@ TEST_F(ScrTest, ScreensArePlacedInSlotsMadeCurrentAndClosedInOrder)
     char title[32] = "";
     GetWindowTextA(ScrWindow(SCRW_LST), title, sizeof title);
     EXPECT_STREQ(title, "画面");
-    Screenshot("..\\two_screens.bmp");   // kept beside the test folder, to be looked at
+    Screenshot("..\\two_screens.bmp"); // kept beside the test folder, to be looked at
 
     ASSERT_EQ(ScrOpen(Args(SCRW_SUP, SCR_CENTRE, 0, SCR_FULL, 150, 13)), 0);
     r = RectOf(ScrWindow(SCRW_SUP));
@@ -220,8 +223,9 @@ TEST_F(ScrTest, ScreensArePlacedInSlotsMadeCurrentAndClosedInOrder)
     EXPECT_EQ(ScrSlotOfWindow(ScrWindow(SCRW_SUP)), 2);
 
     // The main window heard BEFOREOPEN and SHOWN with each caller key; the screens got SCRM_OPEN.
-    std::vector<std::pair<UINT, WPARAM>> expected = {{SCRM_BEFOREOPEN, 11}, {SCRM_SHOWN, 11}, {SCRM_BEFOREOPEN, 12},
-                                                     {SCRM_SHOWN, 12}, {SCRM_BEFOREOPEN, 13}, {SCRM_SHOWN, 13}};
+    std::vector<std::pair<UINT, WPARAM>> expected = {{SCRM_BEFOREOPEN, 11}, {SCRM_SHOWN, 11},
+                                                     {SCRM_BEFOREOPEN, 12}, {SCRM_SHOWN, 12},
+                                                     {SCRM_BEFOREOPEN, 13}, {SCRM_SHOWN, 13}};
     EXPECT_EQ(s_mainHeard, expected);
 
     // Slots 3 and 4; a sixth screen is refused and no slot beyond the five is touched.
@@ -240,7 +244,7 @@ TEST_F(ScrTest, ScreensArePlacedInSlotsMadeCurrentAndClosedInOrder)
     EXPECT_EQ(ScrCurrentSlot(), 4);
     EXPECT_EQ(ScrSlotAt(3)->state, SCR_SLOT_FREE);
     EXPECT_FALSE(IsWindowVisible(ScrWindow(SCRW_CTR)));
-    SendMessageA(ScrWindow(SCRW_JOBWIN), WM_CLOSE, 0, 0);   // a window's close ends its screen
+    SendMessageA(ScrWindow(SCRW_JOBWIN), WM_CLOSE, 0, 0); // a window's close ends its screen
     EXPECT_EQ(ScrCurrentSlot(), 2);
     SendMessageA(ScrWindow(SCRW_SUP), SCRM_CLOSE, 0, 0);
     EXPECT_EQ(ScrCurrentSlot(), 1);
@@ -321,14 +325,19 @@ TEST_F(ScrTest, SheetAndImageViewFollowTheSheetGeometry)
     EXPECT_TRUE(RecorderBoxes().empty());
 
     g_shtRefBox = RECT{10, 20, 30, 40};
-    struct { int x, y, inside; } points[] = {{10, 20, 1}, {30, 40, 1}, {20, 30, 1}, {9, 30, 0}, {31, 30, 0}, {20, 41, 0}};
+    struct {
+        int x, y, inside;
+    } points[] = {{10, 20, 1}, {30, 40, 1}, {20, 30, 1}, {9, 30, 0}, {31, 30, 0}, {20, 41, 0}};
     for (auto p : points)
         EXPECT_EQ(ScrPointInRefBox(p.x, p.y), p.inside) << p.x << "," << p.y;
 }
 
 TEST_F(ScrTest, RelvanCreatesNineWindowsAndNarrowsTheListBand)
 {
-    struct { bool relvan; int band; } cases[] = {{false, 2 * 8 + 6 * 8}, {true, 2 * 8 + 4 * 8}};
+    struct {
+        bool relvan;
+        int band;
+    } cases[] = {{false, 2 * 8 + 6 * 8}, {true, 2 * 8 + 4 * 8}};
     for (auto c : cases) {
         ScrSetRelvan(c.relvan);
         ScrStartup(main);

@@ -22,17 +22,19 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace
+{
 
-typedef std::vector<std::pair<const char *, std::string>> Columns;   // column, SQL literal
+typedef std::vector<std::pair<const char *, std::string>> Columns; // column, SQL literal
 
 LRESULT CALLBACK SheetMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
-class SheetOpenTest : public testing::Test {
-protected:
+class SheetOpenTest : public testing::Test
+{
+  protected:
     HWND main = nullptr;
     char saved[MAX_PATH] = "";
     std::string folder;
@@ -86,10 +88,12 @@ protected:
     }
     // TESK_FLD of the data database, created from the layout when missing; -1 when it cannot be opened.
     int OpenItems() { return db_open(folder.c_str(), "SHTDATA", "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD", ""); }
-    // One item row: its page and area code (as SQL literal text), the kind word every designed item carries, and the columns given.
+    // One item row: its page and area code (as SQL literal text), the kind word every designed item carries, and the
+    // columns given.
     void AddItem(const char *page, const char *area, const Columns &columns)
     {
-        std::string names = "\"ＯＣＲコード\",\"領域コード\",\"種別\"", values = "'" + std::string(page) + "','" + area + "','TESK'";
+        std::string names = "\"ＯＣＲコード\",\"領域コード\",\"種別\"",
+                    values = "'" + std::string(page) + "','" + area + "','TESK'";
         for (auto &c : columns) {
             names += std::string(",\"") + c.first + "\"";
             values += "," + c.second;
@@ -113,21 +117,56 @@ protected:
 
 TEST_F(SheetOpenTest, SheetItemsGetTheirAttributesAndPixelRectangles)
 {
-    AddItem("0001", "0001", {{"領域名", "'CODE'"}, {"タイトル", "'コード'"}, {"文字数", "5"}, {"横幅", "5"},
-                             {"高さ", "7"}, {"Ｘ座標", "100"}, {"Ｙ座標", "200"}, {"編集", "'右詰'"},
-                             {"Ｂサイズ", "1"}, {"文字型", "'数値'"}, {"全半角", "'半角'"}, {"空白不可", "2"},
-                             {"タイトル枠", "'有'"}, {"最大値", "'99999'"}, {"有効文字種", "'1000000000'"}});
-    AddItem("0001", "0002", {{"領域名", "'Q1'"}, {"編集", "'ﾁｪｯｸ'"}, {"タイプ", "'Ｘ'"}, {"文字数", "6"},
-                             {"配列個数", "2"}, {"横幅", "4"}, {"高さ", "3"}, {"Ｂサイズ", "2"}, {"背景色", "'→'"},
-                             {"選択肢フォント", "'PG'"}, {"少数部桁数", "1"}, {"重ね文字", "'ABC'"},
-                             {"重ね文字２", "'DEF'"}, {"重ね文字３", "'GHI'"}, {"変換条件", "'1=A'"},
-                             {"変換条件２", "',2=B'"}});
-    AddItem("0001", "0003", {{"領域名", "'AMT'"}, {"タイトル位置", "'↑'"}, {"文字数", "3"}, {"横幅", "4"},
-                             {"高さ", "5"}, {"Ｘ座標", "50"}, {"Ｙ座標", "300"}, {"配列開始", "1"}, {"配列個数", "3"},
-                             {"配列行間", "2"}, {"配列番号", "3"}, {"印字開始番号", "5"}, {"書込項目名", "'OUT'"},
-                             {"重複", "'0'"}});
+    AddItem("0001", "0001",
+            {{"領域名", "'CODE'"},
+             {"タイトル", "'コード'"},
+             {"文字数", "5"},
+             {"横幅", "5"},
+             {"高さ", "7"},
+             {"Ｘ座標", "100"},
+             {"Ｙ座標", "200"},
+             {"編集", "'右詰'"},
+             {"Ｂサイズ", "1"},
+             {"文字型", "'数値'"},
+             {"全半角", "'半角'"},
+             {"空白不可", "2"},
+             {"タイトル枠", "'有'"},
+             {"最大値", "'99999'"},
+             {"有効文字種", "'1000000000'"}});
+    AddItem("0001", "0002",
+            {{"領域名", "'Q1'"},
+             {"編集", "'ﾁｪｯｸ'"},
+             {"タイプ", "'Ｘ'"},
+             {"文字数", "6"},
+             {"配列個数", "2"},
+             {"横幅", "4"},
+             {"高さ", "3"},
+             {"Ｂサイズ", "2"},
+             {"背景色", "'→'"},
+             {"選択肢フォント", "'PG'"},
+             {"少数部桁数", "1"},
+             {"重ね文字", "'ABC'"},
+             {"重ね文字２", "'DEF'"},
+             {"重ね文字３", "'GHI'"},
+             {"変換条件", "'1=A'"},
+             {"変換条件２", "',2=B'"}});
+    AddItem("0001", "0003",
+            {{"領域名", "'AMT'"},
+             {"タイトル位置", "'↑'"},
+             {"文字数", "3"},
+             {"横幅", "4"},
+             {"高さ", "5"},
+             {"Ｘ座標", "50"},
+             {"Ｙ座標", "300"},
+             {"配列開始", "1"},
+             {"配列個数", "3"},
+             {"配列行間", "2"},
+             {"配列番号", "3"},
+             {"印字開始番号", "5"},
+             {"書込項目名", "'OUT'"},
+             {"重複", "'0'"}});
     AddItem("0001", "T001", {{"領域名", "'MSG'"}, {"重ね文字", "'お知らせ'"}, {"マーク型", "1"}});
-    AddItem("0002", "0001", {{"領域名", "'BACK'"}, {"文字数", "2"}});   // the other page
+    AddItem("0002", "0001", {{"領域名", "'BACK'"}, {"文字数", "2"}}); // the other page
 
     ASSERT_EQ(Open(), 0) << Boxes();
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
@@ -135,12 +174,12 @@ TEST_F(SheetOpenTest, SheetItemsGetTheirAttributesAndPixelRectangles)
     ASSERT_GE(slot, 0);
     ScrSlot *s = ScrSlotAt(slot);
     EXPECT_EQ(s->kind, SCR_KIND_SHEET);
-    EXPECT_EQ(s->rowPitch, 20);   // the sheet window's metrics
+    EXPECT_EQ(s->rowPitch, 20); // the sheet window's metrics
     EXPECT_EQ(s->charWidth, 8);
     EXPECT_EQ(GetAncestor(ScrWindow(SCRW_OCR), GA_PARENT), ScrWindow(SCRW_DOVI_READ));
     EXPECT_TRUE(GetWindowLongA(ScrWindow(SCRW_OCR), GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(Item("BACK"), nullptr);
-    EXPECT_EQ(Item("FKEY00"), nullptr);   // no key bar, no drop-down button, no ruler, LTYPE5 for LTYPE4
+    EXPECT_EQ(Item("FKEY00"), nullptr); // no key bar, no drop-down button, no ruler, LTYPE5 for LTYPE4
     EXPECT_EQ(Item("CBBOX"), nullptr);
     EXPECT_EQ(Item("RULER"), nullptr);
     EXPECT_EQ(Item("LTYPE4"), nullptr);
@@ -150,12 +189,12 @@ TEST_F(SheetOpenTest, SheetItemsGetTheirAttributesAndPixelRectangles)
     ASSERT_TRUE(code);
     EXPECT_EQ(code->frameKind, 7);
     EXPECT_EQ(code->edit, 'R');
-    EXPECT_EQ(code->state, 1);   // sheet items take no typing
+    EXPECT_EQ(code->state, 1); // sheet items take no typing
     EXPECT_STREQ(code->caption, "コード");
-    EXPECT_EQ(code->fieldCode, '?');   // the first item is the key field
+    EXPECT_EQ(code->fieldCode, '?'); // the first item is the key field
     EXPECT_EQ(code->x, 100);
     EXPECT_EQ(code->y, 200);
-    EXPECT_EQ(code->width, 5 * 4 * 5 + 1 * 4 * 4);   // five boxes of 5 mm with gaps of 1 mm, u = 4
+    EXPECT_EQ(code->width, 5 * 4 * 5 + 1 * 4 * 4); // five boxes of 5 mm with gaps of 1 mm, u = 4
     EXPECT_EQ(code->height, 7 * 4);
     EXPECT_EQ(code->boxSize, 1);
     EXPECT_EQ(code->charClass, 2);
@@ -168,7 +207,7 @@ TEST_F(SheetOpenTest, SheetItemsGetTheirAttributesAndPixelRectangles)
     const CtlEntry *q1 = Item("Q1");
     ASSERT_TRUE(q1);
     EXPECT_EQ(q1->edit, 'C');
-    EXPECT_EQ(q1->returnCode, 2);   // filled row by row
+    EXPECT_EQ(q1->returnCode, 2); // filled row by row
     EXPECT_EQ(q1->perLine, 2);
     EXPECT_EQ(q1->arrayRole, 0);
     EXPECT_EQ(q1->threshold, 10);
@@ -178,7 +217,7 @@ TEST_F(SheetOpenTest, SheetItemsGetTheirAttributesAndPixelRectangles)
     EXPECT_EQ(q1->decimals, 0);
     EXPECT_STREQ(q1->overlay, "ABCDEFGHI");
     EXPECT_STREQ(q1->list, "1=A,2=B");
-    EXPECT_EQ(q1->width, (4 + 2) * 4 * 3);   // three columns of two rows
+    EXPECT_EQ(q1->width, (4 + 2) * 4 * 3); // three columns of two rows
     EXPECT_EQ(q1->height, 3 * 4);
 
     const char *copies[] = {"AMT01", "AMT02", "AMT03"};
@@ -187,23 +226,23 @@ TEST_F(SheetOpenTest, SheetItemsGetTheirAttributesAndPixelRectangles)
         ASSERT_TRUE(e) << copies[k];
         EXPECT_EQ(e->y, 300 + (5 + 2) * 4 * k) << copies[k];
         EXPECT_EQ(e->x, 50) << copies[k];
-        EXPECT_EQ(e->elementIndex, 5 + k) << copies[k];   // numbered from the free start
+        EXPECT_EQ(e->elementIndex, 5 + k) << copies[k]; // numbered from the free start
         EXPECT_EQ(e->arrayRole, k == 0 ? 1 : 2) << copies[k];
-        EXPECT_EQ(e->kind, k == 0 ? 3 : 5) << copies[k];   // the title above the first copy only
+        EXPECT_EQ(e->kind, k == 0 ? 3 : 5) << copies[k]; // the title above the first copy only
         EXPECT_EQ(e->writeField, std::string("OUT0") + char('1' + k)) << copies[k];
     }
 
     const CtlEntry *msg = Item("MSG");
     ASSERT_TRUE(msg);
     EXPECT_EQ(msg->charSize, 8);
-    EXPECT_EQ(msg->length, 4);   // eight bytes: four full-width characters on one line
+    EXPECT_EQ(msg->length, 4); // eight bytes: four full-width characters on one line
     EXPECT_EQ(msg->digits, 1);
     EXPECT_EQ(msg->width, (8 + 1) * 8);
     EXPECT_EQ(msg->height, 2 * 8 + 4 * 2);
     EXPECT_EQ(msg->markType, 1);
     EXPECT_EQ(msg->tableOut, 2);
 
-    int total = CtlTotal();   // the sheet window shows one sheet at a time
+    int total = CtlTotal(); // the sheet window shows one sheet at a time
     EXPECT_EQ(Open(), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
     EXPECT_EQ(RecorderBoxes()[0].text, "ウインドウはオープン済みです。(1)");
@@ -231,7 +270,8 @@ TEST_F(SheetOpenTest, SheetItemLayoutByKind)
         {"one column", "T001", 'X', ' ', 1, 0, 0, 0, 0, "ああ", 24, 44, 2},
     };
     for (auto &c : cases) {
-        int index = CtlAdd("", "ITEM", 12, 34, 0, c.length, c.length, 0, c.type, 0, 1, 0, c.edit, 1, 0, 1, 0, 0, "", "");
+        int index =
+            CtlAdd("", "ITEM", 12, 34, 0, c.length, c.length, 0, c.type, 0, 1, 0, c.edit, 1, 0, 1, 0, 0, "", "");
         ASSERT_GE(index, 0);
         CtlEntry *e = CtlAt(index);
         e->frameKind = 7;
@@ -261,7 +301,7 @@ TEST_F(SheetOpenTest, TheReadingStatesPlaceTheSheetHidden)
     } cases[] = {{0, true, 400}, {2, false, 400}, {3, false, 0}};
     for (auto &c : cases) {
         g_shtGeometry.readState = c.state;
-        g_scrDrag.control = 7;   // a pick left from an earlier sheet
+        g_scrDrag.control = 7; // a pick left from an earlier sheet
         ASSERT_EQ(Open(), 0) << c.state << Boxes();
         EXPECT_EQ(g_scrDrag.control, -1);
         HWND sheet = ScrWindow(SCRW_OCR);
@@ -283,7 +323,7 @@ TEST_F(SheetOpenTest, OldTableGetsItsColumnsAndOldRowsAreRepairedOnce)
         ASSERT_EQ(db_dropcol(h, column), 0) << column;
     ASSERT_EQ(db_altertext(h, "タイトル", 50), 0);
     ASSERT_EQ(db_altertext(h, "アイコン", 50), 0);
-    ASSERT_EQ(db_altertext(h, "有効文字種", 13), 0);   // some old tables held longer texts
+    ASSERT_EQ(db_altertext(h, "有効文字種", 13), 0); // some old tables held longer texts
     db_close(h);
     std::string teigi = folder + "\\teigi";
     CreateDirectoryA(teigi.c_str(), nullptr);
@@ -291,11 +331,21 @@ TEST_F(SheetOpenTest, OldTableGetsItsColumnsAndOldRowsAreRepairedOnce)
     AddItem("0001", "0001", {{"領域名", "'NINE'"}, {"文字数", "1"}, {"有効文字種", "'100000000'"}});
     AddItem("0001", "0002", {{"領域名", "'ELEVEN'"}, {"文字数", "1"}, {"有効文字種", "'10000000001'"}});
     AddItem("0001", "0003", {{"領域名", "'LONG'"}, {"文字数", "1"}, {"有効文字種", "'1000000000123'"}});
-    AddItem("0001", "0004", {{"領域名", "'MARK'"}, {"文字数", "3"}, {"編集", "'ﾁｪｯｸ'"}, {"背景色", "'Ｍ'"},
-                             {"タイトル枠", "'有'"}, {"網掛け", "3"}, {"マーク型", "0"}});
+    AddItem("0001", "0004",
+            {{"領域名", "'MARK'"},
+             {"文字数", "3"},
+             {"編集", "'ﾁｪｯｸ'"},
+             {"背景色", "'Ｍ'"},
+             {"タイトル枠", "'有'"},
+             {"網掛け", "3"},
+             {"マーク型", "0"}});
     AddItem("0001", "T001", {{"領域名", "'OLDTEXT'"}, {"タイトル位置", "'TX'"}, {"横幅", "9"}, {"高さ", "9"}});
-    AddItem("0001", "B001", {{"領域名", "'PIC'"}, {"編集", "'BMAP'"}, {"タイプ", "'PBUT'"}, {"Ｂサイズ", "1"},
-                             {"アイコン", "'C:\\gone\\pic.bmp'"}});
+    AddItem("0001", "B001",
+            {{"領域名", "'PIC'"},
+             {"編集", "'BMAP'"},
+             {"タイプ", "'PBUT'"},
+             {"Ｂサイズ", "1"},
+             {"アイコン", "'C:\\gone\\pic.bmp'"}});
 
     for (int open = 1; open <= 2; open++) {
         RecorderClear();
@@ -309,7 +359,7 @@ TEST_F(SheetOpenTest, OldTableGetsItsColumnsAndOldRowsAreRepairedOnce)
         EXPECT_EQ(Item("MARK")->markType, 1) << open;
         EXPECT_EQ(Item("OLDTEXT")->widthUnits, 0) << open;
         EXPECT_STREQ(Item("PIC")->join, (teigi + "\\pic.bmp").c_str()) << open;
-        EXPECT_EQ(Item("PIC")->width, 2 + 4) << open;   // the picture's own size
+        EXPECT_EQ(Item("PIC")->width, 2 + 4) << open; // the picture's own size
         ScrClose(SheetSlot());
         EXPECT_EQ(Stored("0001", "有効文字種"), "1000000000") << open;
         EXPECT_EQ(Stored("0002", "有効文字種"), "10000000001") << open;
@@ -361,7 +411,7 @@ TEST_F(SheetOpenTest, ANewDataDatabaseIsMadeAndPositionsAreWrittenBack)
     ASSERT_EQ(Open(), 0) << Boxes();
     int slot = SheetSlot(), index = CtlIndexInSlot(slot, "CODE");
     ASSERT_GE(index, 0);
-    CtlAt(index)->column = 44;   // dropped elsewhere in layout-edit mode
+    CtlAt(index)->column = 44; // dropped elsewhere in layout-edit mode
     CtlAt(index)->row = 66;
     int h = ShtOpenFld();
     ASSERT_GT(h, 0);
@@ -375,7 +425,7 @@ TEST_F(SheetOpenTest, ANewDataDatabaseIsMadeAndPositionsAreWrittenBack)
 
 TEST_F(SheetOpenTest, AnItemTableThatCannotBeOpenedLeavesSlotsAndControlsAsTheyWere)
 {
-    ASSERT_EQ(ScrOpenByName("", "SCRTEST", "MENU1", -1, -1, ""), 0) << Boxes();   // a screen already open
+    ASSERT_EQ(ScrOpenByName("", "SCRTEST", "MENU1", -1, -1, ""), 0) << Boxes(); // a screen already open
     int total = CtlTotal();
     StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, (folder + "\\nowhere").c_str());
     RecorderClear();
@@ -435,4 +485,4 @@ TEST_F(SheetOpenTest, RelvanDecodesFewerWordsAndOpensNoSheet)
     EXPECT_EQ(ScrOpenByName("", "SHEET", "WIDE203", -1, -1, ""), 0) << Boxes();
 }
 
-}   // namespace
+} // namespace

@@ -12,7 +12,7 @@ struct RecordedMsg {
     HWND owner;
 };
 
-void RecorderInstall();                    // quiet mode: boxes are recorded, never shown
-void RecorderClear();                      // forgets the boxes and the scripted answers
+void RecorderInstall(); // quiet mode: boxes are recorded, never shown
+void RecorderClear();   // forgets the boxes and the scripted answers
 const std::vector<RecordedMsg> &RecorderBoxes();
-void RecorderScriptAnswer(int answer);     // next yes/no question gets this (6 or 7); unscripted ones get 7
+void RecorderScriptAnswer(int answer); // next yes/no question gets this (6 or 7); unscripted ones get 7

@@ -16,19 +16,19 @@ TEST(TabSwitches, ScanAndStartChoice)
 {
     const SwitchCase cases[] = {
         {"", 2, 0, "grppath2.dat", "GRAPH-MENU2"},
-        {"S", 2, 0, "grppath2.dat", "GRAPH-MENU2"},           // no slash: not a switch
+        {"S", 2, 0, "grppath2.dat", "GRAPH-MENU2"}, // no slash: not a switch
         {"/S", 1, 0, "grppath1.dat", "GRAPH-MENU1"},
         {"/s", 1, 0, "grppath1.dat", "GRAPH-MENU1"},
-        {"/L0", 1, 0, "grppath1.dat", "GRAPH-MENU1"},         // L0 behaves like S
+        {"/L0", 1, 0, "grppath1.dat", "GRAPH-MENU1"}, // L0 behaves like S
         {"/L1", 1, 1, "lbdbsel1.dat", "KELU-GRAPH"},
         {"/l1", 1, 1, "lbdbsel1.dat", "KELU-GRAPH"},
         {"/L2", 1, 2, "lbdbsel2.dat", "KELU-GRAPH"},
         {"/LX", 1, 'X' - '0', "lbdbsel2.dat", "KELU-GRAPH"},
-        {"/L", 1, -'0', "lbdbsel2.dat", "KELU-GRAPH"},         // L at the end of the line
+        {"/L", 1, -'0', "lbdbsel2.dat", "KELU-GRAPH"}, // L at the end of the line
         {"x /S", 1, 0, "grppath1.dat", "GRAPH-MENU1"},
-        {"/X S", 2, 0, "grppath2.dat", "GRAPH-MENU2"},         // a blank ends switch mode
-        {"/XSL1", 1, 1, "lbdbsel1.dat", "KELU-GRAPH"},         // several letters after one slash
-        {"/L1 /S", 1, 1, "lbdbsel1.dat", "KELU-GRAPH"},        // S keeps the sub-mode L set
+        {"/X S", 2, 0, "grppath2.dat", "GRAPH-MENU2"},  // a blank ends switch mode
+        {"/XSL1", 1, 1, "lbdbsel1.dat", "KELU-GRAPH"},  // several letters after one slash
+        {"/L1 /S", 1, 1, "lbdbsel1.dat", "KELU-GRAPH"}, // S keeps the sub-mode L set
     };
     for (const SwitchCase &c : cases) {
         int mode = -5, labelMode = -5;
@@ -71,8 +71,8 @@ TEST(TabPathFile, LastCompleteLineCounts)
         {"last line counts", "C:\\A,DB1\nC:\\B,DB2\n", 0, "C:\\B", "DB2"},
         {"no comma ends the reading", "C:\\A,DB1\nC:\\B\nC:\\C,DB3\n", 0, "C:\\B", "DB1"},
         {"quoted comma", "\"C:\\A,B\",DB\n", 0, "C:\\A,B", "DB"},
-        {"field over 127 bytes skipped", "C:\\A,DB1\n" + long128 + ",DB2\nC:\\A,DB1" + long128 + "\n", 0,
-         "C:\\A", "DB1"},
+        {"field over 127 bytes skipped", "C:\\A,DB1\n" + long128 + ",DB2\nC:\\A,DB1" + long128 + "\n", 0, "C:\\A",
+         "DB1"},
         {"127 bytes kept", std::string(127, 'B') + ",DB\n", 0, nullptr, "DB"},
         {"empty file", "", 0, "", ""},
         {"label: a database file", "C:\\LABEL\\ラベル表.mdb,ignored\n", 1, "C:\\LABEL", "ラベル表"},
@@ -132,6 +132,6 @@ TEST(TabPathHasBlank, OnlySingleByteBlanks)
 {
     EXPECT_EQ(TabPathHasBlank("C:\\NALOTERB"), 0);
     EXPECT_EQ(TabPathHasBlank("C:\\Program Files\\NALOTERB"), 1);
-    EXPECT_EQ(TabPathHasBlank("C:\\集計　プログラム"), 0);   // a double-byte blank is no blank here
+    EXPECT_EQ(TabPathHasBlank("C:\\集計　プログラム"), 0); // a double-byte blank is no blank here
     EXPECT_EQ(TabPathHasBlank("C:\\表 "), 1);
 }

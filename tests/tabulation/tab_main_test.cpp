@@ -14,8 +14,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-class TabMainTest : public testing::Test {
-protected:
+class TabMainTest : public testing::Test
+{
+  protected:
     HWND main = nullptr;
     char saved[MAX_PATH] = "";
     std::string folder;
@@ -42,7 +43,7 @@ protected:
             ASSERT_TRUE(TestWriteFile(folder + "\\server.dat", serverText));
         }
         SetCurrentDirectoryA(folder.c_str());
-        (void)TabRegisterMainClass(GetModuleHandleA(nullptr));   // registered once for the whole program
+        (void)TabRegisterMainClass(GetModuleHandleA(nullptr)); // registered once for the whole program
         main = TabCreateMainWindow(GetModuleHandleA(nullptr));
         ASSERT_NE(main, nullptr);
         ScrProgKind = 2;
@@ -55,7 +56,7 @@ protected:
         ScrShutdown();
         if (IsWindow(main))
             DestroyWindow(main);
-        MSG msg;   // the WM_QUIT of a destroyed main window belongs to no later test
+        MSG msg; // the WM_QUIT of a destroyed main window belongs to no later test
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
         SetCurrentDirectoryA(saved);
@@ -111,7 +112,7 @@ TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
     ASSERT_EQ(db_search(set, "1", "設定コード"), 0);
     EXPECT_EQ(db_getint(set, "ＤＢ種別"), 1);
     EXPECT_EQ(db_getint(set, "読取解像度"), 1);
-    db_setint(set, "読取解像度", 3);   // a user's setting, which the next start must keep
+    db_setint(set, "読取解像度", 3); // a user's setting, which the next start must keep
     ASSERT_EQ(db_rewrite(set), 0);
     db_close(set);
     TearDown();
@@ -140,7 +141,7 @@ TEST_F(TabMainTest, EndButtonEndCommandAndCloseDestroyTheMainWindow)
         Start("tab_main_end", "", nullptr, nullptr);
         ASSERT_EQ(Open(), 0);
         int slot = g_tab.mainSlot;
-        if (how == 0) {   // a press and release on the end button, as the pointer gives them
+        if (how == 0) { // a press and release on the end button, as the pointer gives them
             const CtlEntry &end = *CtlAt(CtlIndexInSlot(slot, "END"));
             LPARAM at = MAKELPARAM(end.x + end.width / 2, end.y + end.height / 2);
             SendMessageA(main, WM_LBUTTONDOWN, MK_LBUTTON, at);

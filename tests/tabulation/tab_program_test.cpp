@@ -125,7 +125,7 @@ static bool SaveWindowPicture(HWND window, const char *path)
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;   // "BM"
+    file.bfType = 0x4D42; // "BM"
     file.bfOffBits = (DWORD)(sizeof file + sizeof info);
     file.bfSize = file.bfOffBits + (DWORD)pixels.size();
     FILE *out = fopen(path, "wb");
@@ -158,10 +158,10 @@ TEST(NaloTerbProgram, ShowsItsMenuRefusesASecondStartAndEndsOnClose)
     ASSERT_NE(main, nullptr) << "no menu window";
     RECT r;
     GetClientRect(main, &r);
-    EXPECT_GT(r.right, 200);   // sized to the menu's buttons
+    EXPECT_GT(r.right, 200); // sized to the menu's buttons
     EXPECT_GT(r.bottom, 200);
     EXPECT_EQ(BoxOf(first.pi.dwProcessId), nullptr);
-    Sleep(300);   // the menu painted
+    Sleep(300); // the menu painted
     EXPECT_TRUE(SaveWindowPicture(main, "naloterb_menu.bmp"));
 
     Program second;
@@ -174,7 +174,7 @@ TEST(NaloTerbProgram, ShowsItsMenuRefusesASecondStartAndEndsOnClose)
     }
     EXPECT_TRUE(second.WaitEnd(10000));
     EXPECT_EQ(second.ExitCode(), 0u);
-    EXPECT_EQ(FindWindowA(MAIN_CLASS, nullptr), main);   // the first one runs on
+    EXPECT_EQ(FindWindowA(MAIN_CLASS, nullptr), main); // the first one runs on
 
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(first.WaitEnd(15000));
