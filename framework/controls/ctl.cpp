@@ -5,6 +5,7 @@
 #include "common/mem.h"
 #include "common/msg.h"
 #include "common/str.h"
+#include "framework/fld.h"
 #include "framework/scr_slot.h"
 #include <cstdio>
 #include <cstring>
@@ -430,21 +431,30 @@ int CtlCaptionMark(int index, const char **out)
     return first <= 0 ? -1 : first - 1;
 }
 
-void ScrSetPitch(int slot, int pixels)
+// Attributes.
+void CtlSetState(int index, int mode)
 {
-    if (ScrSlot *s = ScrSlotAt(slot))
-        s->rowPitch = pixels;
+    CtlEntry *e = CtlAt(index);
+    if (!e)
+        return;
+    if (mode == FLD_STATE_HIDDEN) {
+        e->state = CTL_HIDDEN;
+    } else if (mode == FLD_STATE_DISABLED) {
+        e->state = CTL_DISABLED;
+        e->inputLocked = 1;
+    } else if (mode == FLD_STATE_ENABLED) {
+        e->state = CTL_ENABLED;
+        e->inputLocked = 0;
+    }
 }
-int ScrGetPitch(int slot) { return ScrSlotAt(slot) ? ScrSlotAt(slot)->rowPitch : 0; }
-void ScrSetCtlHeight(int slot, int pixels)
+
+int CtlFindByCode(int key)
 {
-    if (ScrSlot *s = ScrSlotAt(slot))
-        s->controlHeight = pixels;
+    ScrSlot *s = &ScrCurSlot();
+    if (key == VK_ESCAPE)
+        key = CTL_ESC_CODE;
+    for (int i = s->firstControl; i < s->firstControl + s->controlCount; i++)
+        if (CtlAt(i)->returnCode == key)
+            return i;
+    return -1;
 }
-void ScrSetCharWidth(int slot, int pixels)
-{
-    if (ScrSlot *s = ScrSlotAt(slot))
-        s->charWidth = pixels;
-}
-int ScrGetCharWidth(int slot) { return ScrSlotAt(slot) ? ScrSlotAt(slot)->charWidth : 0; }
-int ScrGetMargin(int slot) { return ScrSlotAt(slot) ? ScrSlotAt(slot)->topMargin : 0; }

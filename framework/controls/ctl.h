@@ -8,6 +8,7 @@
 enum { CTL_KIND_STANDARD = 11, CTL_KIND_MESSAGE = 13, CTL_KIND_CELL = 14, CTL_KIND_HEADING = 15 };
 // State values.
 enum { CTL_ENABLED = 0, CTL_DISABLED = 1, CTL_HIDDEN = 2 };
+constexpr int CTL_ESC_CODE = 100; // the return code that Esc finds
 
 struct CtlEntry {
     char caption[CTL_CAPTION_SIZE];
@@ -131,9 +132,7 @@ void CtlSetHelpByName(const char *name, const char *text);
 // Copies the caption with every '*' made a blank into a shared buffer (*out); the byte position of the
 // first '*' minus one, -1 when there is none or it is the first byte.
 int CtlCaptionMark(int index, const char **out);
-void ScrSetPitch(int slot, int pixels);
-int ScrGetPitch(int slot);
-void ScrSetCtlHeight(int slot, int pixels);
-void ScrSetCharWidth(int slot, int pixels);
-int ScrGetCharWidth(int slot);
-int ScrGetMargin(int slot);
+
+void CtlSetState(int index, int mode);
+// The first control of the current slot whose return code is the key (Esc finds 100); -1 when none.
+int CtlFindByCode(int key);

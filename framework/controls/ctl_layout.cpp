@@ -2,6 +2,7 @@
 // standard controls (CBBOX, RULER, LTYPE1-LTYPE5) and owns the slot's edit box. Writes CtlEntry and the
 // run and extent fields of ScrSlot.
 #include "framework/ctl_layout.h"
+#include "common/str.h"
 #include "framework/ctl.h"
 #include "framework/ctl_keys.h"
 #include "framework/img.h"
@@ -236,4 +237,68 @@ void ScrClearCtls(int slot)
     s->cbbox = s->ruler = s->lastLtype = -1;
     for (int &t : s->ltype)
         t = -1;
+}
+
+void CtlRect(int index, RECT &r)
+{
+    r = {0, 0, 0, 0};
+    CtlEntry *e = CtlAt(index);
+    if (!e)
+        return;
+    r.left = e->x + 1;
+    r.top = e->y + 1;
+    if (e->edit == 'V') {
+        r.right = e->x + e->height - 3;
+        r.bottom = e->y + e->width - 2;
+    } else {
+        r.right = e->x + e->width - 2;
+        r.bottom = e->y + e->height - 2;
+    }
+}
+
+void CtlInputMask(int index, char *buffer, size_t size)
+{
+    CtlEntry *e = CtlAt(index);
+    if (!buffer || size == 0)
+        return;
+    buffer[0] = '\0';
+    if (!e || e->kind == CTL_KIND_MESSAGE)
+        return;
+    int n = e->length - (e->edit == 'z' ? 2 : 0);
+    static const char BOX[] = "□";
+    size_t at = 0;
+    for (int i = 1; i <= n && at + 1 < size; i++) {
+        char c;
+        switch (e->type) {
+        case 'K':
+            c = BOX[(i - 1) % 2];
+            break;
+        case 'T':
+        case 'N':
+            c = '9';
+            break;
+        case 'H':
+            c = "ｱ"[0];
+            break;
+        case 'P':
+            c = '*';
+            break;
+        default:
+            c = 'X';
+            break;
+        }
+        buffer[at++] = c;
+    }
+    buffer[at] = '\0';
+    StrCutWhole(buffer);
+}
+
+int CtlInvalidate(int index)
+{
+    CtlEntry *e = CtlAt(index);
+    HWND window = ScrCurSlot().window;
+    if (!e || !window)
+        return 0;
+    RECT r = {e->x - 2, e->y - 2, e->x + e->width + 2, e->y + e->height + 4};
+    return InvalidateRect(window, &r, TRUE);
 }

@@ -12,3 +12,11 @@ void CtlLayoutForm(int index);
 int ScrAddStdCtls(HWND window, int slot, int stdMode);
 // Destroys the slot's edit box and releases its run of controls. Safe to call twice.
 void ScrClearCtls(int slot);
+
+// The control's inner rectangle: x + 1, y + 1, x + width - 2, y + height - 2 (width and height change places
+// for vertical text 'V').
+void CtlRect(int index, RECT &inner);
+// The input mask shown in layout-edit mode for an empty control: one mask character a position by type.
+void CtlInputMask(int index, char *buffer, size_t size);
+// Invalidates the control's rectangle with a margin in the current slot's window; 0 when there is none.
+int CtlInvalidate(int index);

@@ -1,13 +1,12 @@
 // The field-by-name layer over the shared control table: every name goes through CtlFind, so the cursor
-// commands work wherever a field name does. Owns the shared field and name buffers and the last open status
-// of the input method.
+// commands work wherever a field name does. Owns the shared field and name buffers.
 #include "framework/fld.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "db/db.h"
 #include "framework/ctl.h"
 #include "framework/ctl_focus.h"
-#include "framework/ctl_paint.h"
+#include "framework/drw_ctl.h"
 #include "framework/ctl_text.h"
 #include "framework/drw.h"
 #include "framework/scr_slot.h"
@@ -15,12 +14,8 @@
 #include <cstring>
 #include <imm.h>
 
-constexpr int FLD_ESC_CODE = 100;
-constexpr int FLD_STATE_HIDDEN = 3, FLD_STATE_DISABLED = 2, FLD_STATE_ENABLED = 1; // FldSetState modes
-
 static char s_field[SCR_WORK_TEXT_SIZE]; // the shared field buffer
 static char s_name[CTL_NAME_SIZE];       // the last numbered name
-static int s_imeOpen;
 
 static int Cur() { return ScrCurrentSlot(); }
 
@@ -144,23 +139,6 @@ void FldSetCharOnN(int slot, const char *base, int n, char value) { FldSetCharOn
 void FldSetDoubleOnN(int slot, const char *base, int n, double value)
 {
     FldSetDoubleOn(slot, FldNameN(base, n), value);
-}
-
-// Attributes.
-void CtlSetState(int index, int mode)
-{
-    CtlEntry *e = CtlAt(index);
-    if (!e)
-        return;
-    if (mode == FLD_STATE_HIDDEN) {
-        e->state = CTL_HIDDEN;
-    } else if (mode == FLD_STATE_DISABLED) {
-        e->state = CTL_DISABLED;
-        e->inputLocked = 1;
-    } else if (mode == FLD_STATE_ENABLED) {
-        e->state = CTL_ENABLED;
-        e->inputLocked = 0;
-    }
 }
 
 void FldSetState(const char *name, int mode)
@@ -432,17 +410,6 @@ void FldSetColumnLength(const char *name, int column, int length)
     FldRepaint(index);
 }
 
-int CtlFindByCode(int key)
-{
-    ScrSlot *s = ScrSlotAt(Cur());
-    if (key == VK_ESCAPE)
-        key = FLD_ESC_CODE;
-    for (int i = s->firstControl; i < s->firstControl + s->controlCount; i++)
-        if (CtlAt(i)->returnCode == key)
-            return i;
-    return -1;
-}
-
 // Focus.
 void FldSetFocus(const char *name)
 {
@@ -587,31 +554,4 @@ void FldFromDbIntOr(const char *name, int table, int defaultValue)
 {
     int value = db_getint(table, name);
     FldSetInt(name, value != 0 ? value : defaultValue);
-}
-
-// Input method.
-int ImeSaveState(HWND window)
-{
-    HIMC context = ImmGetContext(window);
-    s_imeOpen = context ? ImmGetOpenStatus(context) : 0;
-    if (context)
-        ImmReleaseContext(window, context);
-    return s_imeOpen;
-}
-
-// The context is taken from the window at each call: edit boxes come and go with their screens.
-void ImeApply(HWND window, int entering)
-{
-    HIMC context = ImmGetContext(window);
-    if (!context)
-        return;
-    s_imeOpen = ImmGetOpenStatus(context);
-    if (entering == 1 && !s_imeOpen)
-        ImmSetOpenStatus(context, TRUE);
-    else if (entering == 0 && s_imeOpen)
-        ImmSetOpenStatus(context, FALSE);
-    else if (entering != 0 && entering != 1)
-        ImmSetOpenStatus(context, !s_imeOpen);
-    s_imeOpen = ImmGetOpenStatus(context);
-    ImmReleaseContext(window, context);
 }

@@ -60,9 +60,9 @@ int FldDisableN(const char *base, int n);
 void FldEnable(const char *name); // repaint
 void FldEnableN(const char *base, int n);
 int FldGetState(const char *name);
+constexpr int FLD_STATE_HIDDEN = 3, FLD_STATE_DISABLED = 2, FLD_STATE_ENABLED = 1; // FldSetState modes
 // Mode 3 hidden, 2 disabled, 1 enabled; "/BUTT" sets every button of the screen. Repaint.
 void FldSetState(const char *name, int mode);
-void CtlSetState(int index, int mode);
 int FldGetLength(const char *name);
 int FldGetDigits(const char *name);
 int FldGetDecimals(const char *name);
@@ -102,8 +102,6 @@ void FldGetSize(const char *name, int *width, int *height);
 void FldSetPos(const char *name, int x, int y);
 void FldSetX(const char *name, int x);
 void FldSetColumnLength(const char *name, int column, int length);
-// The first control of the current slot whose return code is the key (Esc finds 100); -1 when none.
-int CtlFindByCode(int key);
 
 // Focus, series and records.
 // Moves the focus to the control; an unknown name takes the slot's first control and hides the edit box.
@@ -134,8 +132,3 @@ void FldFromDbCharN(const char *base, int n, int table);
 void FldFromDbDoubleN(const char *base, int n, int table);
 void FldFromDbTextOr(const char *name, int table, const char *defaultText);
 void FldFromDbIntOr(const char *name, int table, int defaultValue);
-
-// Keeps the window's input-method open status; returns it.
-int ImeSaveState(HWND window);
-// entering 1 opens the input method, 0 closes it, any other value switches it over.
-void ImeApply(HWND window, int entering);

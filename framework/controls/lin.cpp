@@ -360,18 +360,3 @@ int LinSave()
         return LinSaveTable(slot, *s, store);
     return -1;
 }
-
-void ScrSetFormFile(int slot, const char *name)
-{
-    if (ScrSlot *s = ScrSlotAt(slot))
-        StrCopy(s->formFile, sizeof s->formFile, name ? name : "");
-}
-
-void ScrSetFormFileCur(const char *name) { ScrSetFormFile(ScrCurrentSlot(), name); }
-
-void ScrSetImageForm(const char *name)
-{
-    ScrSetFormFileCur(name);
-    if (ScrSlot *s = ScrSlotAt(ScrCurrentSlot()))
-        s->pageCode = 12;
-}

@@ -39,8 +39,3 @@ void LinDropLast(int slot);
 void LinSetPicked(int slot, int n);
 // The picked line of the slot (its number in the run), -1 when the slot has none.
 int LinPicked(int slot);
-
-void ScrSetFormFile(int slot, const char *name);
-void ScrSetFormFileCur(const char *name);
-// The form file of the current slot, whose window then takes the size of its background picture.
-void ScrSetImageForm(const char *name);

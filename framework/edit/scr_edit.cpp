@@ -1,7 +1,7 @@
 // Layout-edit mode: entering and leaving it, the hit tests while it is on, the mouse-move handler of every
 // framework window (pointer shapes, hover tracking, drags), the end of a drag with its snapping rules and
-// the write-back of positions, deleting the picked line, the line-size buttons, the position readout and the
-// layout shifts. Owns the drag state; writes CtlEntry positions, ruled lines and the field rows.
+// the write-back of positions, deleting the picked line, the line-size buttons and the layout shifts.
+// Owns the drag state; writes CtlEntry positions, ruled lines and the field rows.
 #include "framework/scr_edit.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -20,6 +20,8 @@
 #include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
 #include "framework/scrm.h"
+#include "framework/scr_cbar.h"
+#include "framework/sht_fld.h"
 #include "ocr/sht_state.h"
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +41,6 @@ constexpr int LIN_BUTTON_HEIGHT = 24;
 constexpr int LIN_CUT_FRAME = 99;
 enum { SHAPE_ARROW = 1, SHAPE_MOVE = 2, SHAPE_BUTTON = 3, SHAPE_HOSEI = 4, SHAPE_FINGER = 5 };
 
-static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
 static bool IsSheet(const ScrSlot &s) { return s.kind == SCR_KIND_SHEET; }
 static int Positive(int value) { return value > 0 ? value : 1; }
 static int SheetUnit() { return Positive(g_shtGridUnit); }
@@ -90,7 +91,7 @@ void CtlHitRect(int index, int *left, int *top, int *right, int *bottom)
     const CtlEntry *p = CtlAt(index);
     if (p) {
         const CtlEntry &e = *p;
-        const ScrSlot &s = Slot();
+        const ScrSlot &s = ScrCurSlot();
         int w = e.edit == 'V' ? e.height : e.width, h = e.edit == 'V' ? e.width : e.height;
         if (e.frameKind == 6) {
             w = 20 * s.charWidth;
@@ -110,7 +111,7 @@ void CtlHitRect(int index, int *left, int *top, int *right, int *bottom)
 
 int CtlHitTest(int x, int y)
 {
-    const ScrSlot &s = Slot();
+    const ScrSlot &s = ScrCurSlot();
     if (y - s.drawY <= s.topBand)
         return -1;
     for (int i = s.firstControl + s.controlCount - 1; i >= s.firstControl; i--) {
@@ -130,113 +131,11 @@ int CtlHitTest(int x, int y)
 
 int CtlTextBlockRow(int index, int y)
 {
-    const ScrSlot &s = Slot();
+    const ScrSlot &s = ScrCurSlot();
     const CtlEntry *e = CtlAt(index);
     int pitch = Positive(s.rowPitch);
     int k = (y + (e ? e->height : 0) + pitch / 2 - s.topMargin) / pitch + 1;
     return s.screenRows + 6 - k;
-}
-
-// ---- The cursor bars ----
-
-// What each slot's two cursor bars show, painted again whenever a bar repaints: the position readout (a
-// framed white box, text at 2, 2) or a balloon (a raised panel, lines from 8, 7).
-struct ScrBarContent {
-    char text[CTL_HELP_SIZE];
-    int balloon;
-    int charWidth;
-};
-static ScrBarContent s_bars[SCR_SLOTS][2];
-static WNDPROC s_barProc;
-
-static ScrBarContent *BarContent(HWND bar)
-{
-    for (int slot = 0; slot < SCR_SLOTS; slot++)
-        for (int i = 0; i < 2; i++)
-            if (ScrSlotAt(slot)->cursorBars[i] == bar)
-                return &s_bars[slot][i];
-    return nullptr;
-}
-
-static void PaintBar(HWND bar, HDC dc, const ScrBarContent &c)
-{
-    RECT r;
-    GetClientRect(bar, &r);
-    if (c.balloon) {
-        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
-    } else {
-        FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
-        FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    }
-    HFONT font = DrwCreateFont(0, 2 * c.charWidth, FW_NORMAL);
-    HGDIOBJ old = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, DrwColorRgb(1));
-    if (c.balloon)
-        HlpBalloonText(dc, c.text, c.charWidth, nullptr);
-    else
-        TextOutA(dc, 2, 2, c.text, (int)strlen(c.text));
-    SelectObject(dc, old);
-    DeleteObject(font);
-}
-
-static LRESULT CALLBACK ScrBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    const ScrBarContent *c = BarContent(bar);
-    if (message == WM_PAINT && c) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(bar, &paint);
-        PaintBar(bar, dc, *c);
-        EndPaint(bar, &paint);
-        return 0;
-    }
-    return CallWindowProcA(s_barProc, bar, message, wparam, lparam);
-}
-
-void ScrBarShow(int which, int x, int y, int width, int height, const char *text, int balloon)
-{
-    ScrSlot &s = Slot();
-    HWND bar = which == 0 || which == 1 ? s.cursorBars[which] : nullptr;
-    if (!bar)
-        return;
-    ScrBarContent &c = s_bars[ScrCurrentSlot()][which];
-    StrCopy(c.text, sizeof c.text, text);
-    c.balloon = balloon;
-    c.charWidth = Positive(s.charWidth);
-    if ((WNDPROC)GetWindowLongPtrA(bar, GWLP_WNDPROC) != ScrBarProc)
-        s_barProc = (WNDPROC)SetWindowLongPtrA(bar, GWLP_WNDPROC, (LONG_PTR)ScrBarProc);
-    MoveWindow(bar, x, y, width, height, TRUE);
-    InvalidateRect(bar, nullptr, TRUE);
-    UpdateWindow(bar);
-}
-
-void ScrShowPosition(int index, int barX, int barY, int x, int y)
-{
-    ScrSlot &s = Slot();
-    const CtlEntry *p = CtlAt(index);
-    if (!p)
-        return;
-    const CtlEntry &e = *p;
-    int c = Positive(s.charWidth), column = x / c, row;
-    if (e.type == 'o') {
-        column = (column - 4) / 2;
-        row = CtlTextBlockRow(index, y);
-    } else {
-        row = (y - s.topMargin) / Positive(s.rowPitch);
-    }
-    char text[CTL_CAPTION_SIZE + CTL_NAME_SIZE + 32];
-    if (IsSheet(s))
-        snprintf(text, sizeof text, "%s [%3d:%3d] [%3d:%3d]", e.name, x / SheetUnit(), y / SheetUnit(), x, y);
-    else
-        snprintf(text, sizeof text, "%s(%s) [%3d:%3d]", e.caption, e.name, column, row);
-    int width = ((int)strlen(text) + 1) * c - 2, height = 2 * c + 6;
-    int left = barX - s.drawX, top = barY - s.drawY + 6;
-    if (s.contentWidth > 0 && left + width > s.contentWidth)
-        left = s.contentWidth - width;
-    ScrBarShow(0, left, top, width, height, text, 0);
-    RECT corner = {3, 3, 10, 10};
-    InvalidateRect(s.window, &corner, FALSE);
 }
 
 // LTYPE1 to LTYPE5 by size: sheets have LTYPE5 in place of LTYPE4.
@@ -244,7 +143,7 @@ static int SizeButton(const ScrSlot &s, int i) { return (i == 3 && IsSheet(s)) ?
 
 void LinShowSizeButtons()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     const LinEntry *l = LinAt(ScrCurrentSlot(), LinPicked(ScrCurrentSlot()));
     if (!l)
         return;
@@ -258,7 +157,7 @@ void LinShowSizeButtons()
 
 void LinHideSizeButtons()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (s_sizeButtonsShown) {
         for (int t : s.ltype)
             if (t >= 0)
@@ -277,7 +176,7 @@ void LinHideSizeButtons()
 void ScrToggleEdit()
 {
     int slot = ScrCurrentSlot();
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (!IsSheet(s) && s.ruler < 0)
         return;
     MessageBeep(MB_ICONINFORMATION);
@@ -320,7 +219,7 @@ void ScrToggleEdit()
 // click would do.
 static int ScrRunModeMove(int x, int y)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     int hit = CtlHitTest(x, y);
     const CtlEntry *e = CtlAt(hit);
     if (!e) {
@@ -404,7 +303,7 @@ static void ScrMoveControl(const ScrSlot &s, int x, int y, int clientX, int clie
 
 int ScrMouseMoveAt(int clientX, int clientY)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     int x = clientX + s.drawX, y = clientY + s.drawY;
     if (!s.layoutEdit)
         return ScrRunModeMove(x, y);
@@ -441,7 +340,7 @@ int ScrMouseMove()
     int x, y;
     POINT p;
     GetCursorPos(&p);
-    ScreenToClient(Slot().window, &p);
+    ScreenToClient(ScrCurSlot().window, &p);
     x = p.x, y = p.y;
     return ScrMouseMoveAt(x, y);
 }
@@ -661,7 +560,7 @@ static void ScrEndControlDrag(int slot, const ScrSlot &s)
 void ScrDragEnd()
 {
     int slot = ScrCurrentSlot();
-    const ScrSlot &s = Slot();
+    const ScrSlot &s = ScrCurSlot();
     if (!s.layoutEdit)
         return;
     if (g_scrDrag.kind == 2 && !g_scrDrag.moved)
@@ -758,7 +657,7 @@ static void CtlShiftWithArray(int slot, int index, int way, int step)
 static int ScrShiftRows(int way)
 {
     int slot = ScrCurrentSlot();
-    const ScrSlot &s = Slot();
+    const ScrSlot &s = ScrCurSlot();
     bool sheet = IsSheet(s);
     int table = ScrOpenFieldTable(s);
     if (table < 0)
@@ -814,7 +713,7 @@ int ShtShiftLayout(int part, int way)
 
 int ScrShiftLayout(int part, int way)
 {
-    const ScrSlot &s = Slot();
+    const ScrSlot &s = ScrCurSlot();
     if (s.pageCode == SCR_PAGE_FORM)
         return -1;
     int rc = 0;

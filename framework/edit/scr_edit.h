@@ -47,12 +47,6 @@ void ScrSetHoverCount(int count);
 // The pointer shape set last: 1 arrow, 2 CTRMOVE, 3 PBUTTN, 4 HOSEI, 5 FINGER (as ScrCursor numbers them).
 int ScrPointerShape();
 
-// The position readout in the first cursor bar: "caption(name) [column:row]", or the sheet units and
-// pixels of a sheet item, placed at the bar point (content coordinates).
-void ScrShowPosition(int index, int barX, int barY, int x, int y);
-// Moves cursor bar 0 or 1 of the current slot to the rectangle (client coordinates) and shows the text in
-// it: the position readout, or a balloon (balloon 1: raised, "|" starts a line). It keeps the text.
-void ScrBarShow(int which, int x, int y, int width, int height, const char *text, int balloon);
 // The row of a text block counted from the bottom of the slot's row grid.
 int CtlTextBlockRow(int index, int y);
 // The line-size buttons beside the end of the picked line; hidden again with the area they covered.

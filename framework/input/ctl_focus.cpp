@@ -1,27 +1,30 @@
 // The focus state of the program (one current control, always of the current slot): control lookup by name
 // and cursor command, the edit box placed on the focused control, display formatting, keyboard navigation
-// and button-code dispatch. Reads and writes CtlEntry values and the slot's remembered control.
+// and the help line. Reads and writes CtlEntry values and the slot's remembered control.
 #include "framework/ctl_focus.h"
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "entry/sel.h"
 #include "framework/ctl.h"
-#include "framework/ctl_paint.h"
+#include "framework/drw_ctl.h"
 #include "framework/drw.h"
 #include "framework/ctl_keys.h"
 #include "framework/fld.h"
-#include "framework/row_sel.h"
+#include "framework/scr_row.h"
 #include "framework/scr_edit.h"
 #include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
 #include "framework/scrm.h"
+#include "framework/scr_cbar.h"
+#include "framework/ime.h"
+#include "framework/hlp.h"
+#include "framework/scr_keys.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-constexpr int CTL_KEY_ESC_CODE = 100;   // the return code that Esc finds
 constexpr int CTL_CAND_MAX_HEIGHT = 36; // a taller candidate button is drawn 24 x 36
 constexpr int CTL_FAR = 9999;           // start of the nearest-control scans
 
@@ -31,7 +34,6 @@ struct CtlFocusState {
     char entryValue[SCR_WORK_TEXT_SIZE] = "";
     int typedCount = 0;
     int key = 0;
-    int lastCommand = 0;
     int shift = 0, ctrl = 0;
     int refX = 0, refY = 0, refColumn = 0, refRow = 0;
     int pressed = 0;
@@ -48,7 +50,6 @@ static CtlFocusState s_focus;
 static int &Current() { return g_drwFocus.currentControl; }
 static int &Target() { return g_drwFocus.focusTarget; }
 
-static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
 static bool InSlot(const ScrSlot &s, int index)
 {
     return index >= s.firstControl && index < s.firstControl + s.controlCount;
@@ -87,19 +88,12 @@ void CtlSetChoiceClick(int active) { s_focus.choiceClick = active; }
 void CtlSetPointerControl(int index) { s_focus.pointerControl = index; }
 int CtlLastFieldCode() { return s_focus.lastFieldCode; }
 const char *CtlEntryValue() { return s_focus.entryValue; }
-int ScrLastKey() { return s_focus.lastCommand; }
-void ScrSetLastKey(int code) { s_focus.lastCommand = code; }
 int CtlGetTypedCount() { return s_focus.typedCount; }
 void CtlSetTypedCount(int count) { s_focus.typedCount = count; }
 void CtlSetImeOpen(int open) { s_focus.imeOpen = open; }
 int CtlGetImeOpen() { return s_focus.imeOpen; }
 int CtlGetShift() { return s_focus.shift; }
 int CtlGetCtrl() { return s_focus.ctrl; }
-int ScrGetCurMove(int slot)
-{
-    ScrSlot *s = ScrSlotAt(slot);
-    return s ? s->cursorMode : 0;
-}
 
 void CtlResetFocus(int index) { Current() = Target() = s_focus.leaving = index; }
 
@@ -309,23 +303,6 @@ void CtlDrawValue(int slot, int index)
     DrwEndDC();
 }
 
-void ScrInvalidate(int x1, int y1, int x2, int y2, int erase)
-{
-    ScrSlot &s = Slot();
-    if (!s.window)
-        return;
-    RECT r = {x1 - s.drawX, y1 - s.drawY, x2 - s.drawX, y2 - s.drawY};
-    InvalidateRect(s.window, &r, erase ? TRUE : FALSE);
-    UpdateWindow(s.window);
-}
-
-void ScrHideCursorBars()
-{
-    for (HWND bar : Slot().cursorBars)
-        if (bar)
-            MoveWindow(bar, 0, 0, 0, 0, TRUE);
-}
-
 void CtlDrawButtonState(int index, int state)
 {
     if (index < 0 || !CtlAt(index))
@@ -336,7 +313,7 @@ void CtlDrawButtonState(int index, int state)
     } else {
         s_focus.pressed = 0;
     }
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (!s.window)
         return;
     DrwBeginDC(s.window, ScrCurrentSlot(), s.drawX, s.drawY);
@@ -355,7 +332,7 @@ void CtlPlaceDraw(int index, int x, int y, int width, int height)
         return;
     }
     e->state = CTL_ENABLED;
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (!s.window)
         return;
     DrwBeginDC(s.window, ScrCurrentSlot(), s.drawX, s.drawY);
@@ -367,7 +344,7 @@ void CtlPlaceDraw(int index, int x, int y, int width, int height)
 void CtlShowCandButton(int show, int index)
 {
     CtlEntry *p = CtlAt(index);
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (!p || !p->list[0] || s.cbbox < 0)
         return;
     const CtlEntry &e = *p;
@@ -447,7 +424,7 @@ static int CtlPlaceEditBox(ScrSlot &s, const CtlEntry &e)
 
 void CtlFocus()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     s_focus.changed = s_focus.typedCount = 0;
     s.lastControl = Target() = Current();
     ScrSetLastRow(0);
@@ -481,7 +458,7 @@ void CtlFocus()
 void CtlReadEdit(int index, char *dest, size_t size)
 {
     CtlEntry *e = CtlAt(index);
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (!e || !dest || size == 0 || e->type == 'c' || e->type == 'R' || e->type == 'C' || !s.editBox)
         return;
     char text[SCR_WORK_TEXT_SIZE];
@@ -508,7 +485,7 @@ static void CtlZeroFill(CtlEntry &e)
 
 void CtlCommitEdit()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     CtlEntry *cur = CtlAt(Current());
     if (s.rowSelectMode || !InSlot(s, Current()) || !InSlot(s, s_focus.leaving) || !s_focus.navPending ||
         s_focus.choiceClick || !cur || (cur->kind == CTL_KIND_CELL && Current() == Target()) || cur->frameKind == 7)
@@ -529,7 +506,7 @@ void CtlCommitEdit()
 
 int CtlCanTakeFocus(int index)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     CtlEntry *p = CtlAt(index);
     if (!p || index == Current())
         return -1;
@@ -543,7 +520,7 @@ int CtlCanTakeFocus(int index)
 
 int CtlNearestDown(int direction)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     CtlEntry *cur = CtlAt(Current());
     Target() = Current();
     if (!cur)
@@ -604,7 +581,7 @@ static void CtlAcrossSameRow(const ScrSlot &s, int direction, int x0, int y0)
 
 int CtlNearestAcross(int direction)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     CtlEntry *cur = CtlAt(Current());
     Target() = Current();
     if (!cur)
@@ -664,7 +641,7 @@ static char CtlMoveOfKey(const ScrSlot &s, int key)
 
 int CtlNavigate()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     Target() = s_focus.leaving = Current();
     if (CtlEntry *cur = CtlAt(Current())) {
         s_focus.refX = cur->x, s_focus.refY = cur->y;
@@ -686,7 +663,7 @@ int CtlNavigate()
         break;
     }
     if (move)
-        s_focus.lastCommand = s_focus.key;
+        ScrSetLastKey(s_focus.key);
     if (!InSlot(s, Current()))
         return 0;
     if (move && CtlCheckInput() != 0)
@@ -697,77 +674,11 @@ int CtlNavigate()
     return move ? 1 : 0;
 }
 
-// F11: the layout-edit switch with Shift and Ctrl, the grid switch in layout-edit mode, else candidates.
-// 1 when dispatch ends here.
-static int ScrF11(ScrSlot &s)
-{
-    if (s_focus.shift && s_focus.ctrl) {
-        SendMessageA(s.commandWindow, SCRM_COMMAND, VK_F11, 0);
-        ScrToggleEdit();
-        return 1;
-    }
-    if (s.layoutEdit) {
-        if (s.kind != SCR_KIND_SHEET) {
-            ScrGridSnap = ScrGridSnap == 1 ? 0 : 1;
-            ScrRepaint();
-        }
-        return 1;
-    }
-    CtlEntry *cur = CtlAt(Current());
-    if (!s.rowSelectMode && cur && cur->list[0])
-        (void)SelOpenCandidates(Current());
-    return 0;
-}
-
-void ScrKeyDispatch(int code)
-{
-    ScrSlot &s = Slot();
-    if (code == VK_ESCAPE)
-        code = CTL_KEY_ESC_CODE;
-    s_focus.lastCommand = code;
-    if (code == CTL_KEY_ESC_CODE && s.layoutEdit)
-        return;
-    if (code == VK_F11 && ScrF11(s))
-        return;
-    if (s.layoutEdit)
-        return;
-    if (code != CTL_KEY_ESC_CODE) {
-        CtlEntry *e = CtlAt(CtlFindByCode(code));
-        if ((!e || e->state != CTL_ENABLED) && s.kind != SCR_KIND_MENU)
-            return;
-    }
-    SendMessageA(s.commandWindow, SCRM_COMMAND, (WPARAM)code, 0);
-}
-
 // ---- The help line ----
-
-constexpr int HLP_MARGIN = 5; // balloon: top and bottom margin, text at x 8 and first line at y 7
-constexpr int HLP_TEXT_X = 8, HLP_TEXT_Y = 7;
-
-int HlpBalloonText(HDC dc, const char *text, int charWidth, int *lines)
-{
-    int longest = 0, count = 0, start = 0, length = (int)strlen(text);
-    for (int i = 0; i <= length; i++) {
-        if (i < length && StrIsLead((unsigned char)text[i]) && text[i + 1]) {
-            i++;
-            continue;
-        }
-        if (i < length && text[i] != '|')
-            continue;
-        if (dc)
-            TextOutA(dc, HLP_TEXT_X, HLP_TEXT_Y + count * (2 * charWidth + 4), text + start, i - start);
-        longest = i - start > longest ? i - start : longest;
-        count++;
-        start = i + 1;
-    }
-    if (lines)
-        *lines = count;
-    return longest;
-}
 
 void CtlFieldHelp(int index, const char *text, int placement)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     HWND bar = s.cursorBars[1];
     if (s.pageCode == 13 || !bar)
         return;

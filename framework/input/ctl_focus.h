@@ -35,20 +35,13 @@ int CtlNearestAcross(int direction);
 int CtlNearestDown(int direction);
 // Computes the focus target for the current key and checks the leaving control: 1 moved, 0 not.
 int CtlNavigate();
-int ScrGetCurMove(int slot);
 int CtlGetCurrent();
 // true while the candidate window shows candidates.
 bool CtlCandidateOpen();
 // x, y, width and height of the control; returns the index.
 int CtlGetRect(int index, int *x, int *y, int *width, int *height);
-// Invalidates a content rectangle of the current slot and updates its window at once.
-void ScrInvalidate(int x1, int y1, int x2, int y2, int erase);
-void ScrHideCursorBars();
 // Redraws a button's frame raised (2) or pressed (3, which sets the pressed flag); nothing for index < 0.
 void CtlDrawButtonState(int index, int state);
-// Function keys, Esc, PgUp, PgDn and activated buttons: SCRM_COMMAND to the slot's command window.
-void ScrKeyDispatch(int code);
-int ScrLastKey();
 
 // The focus state shared with the field, key and pointer layers.
 void CtlSetCurrent(int index);
@@ -78,12 +71,9 @@ void CtlSetImeOpen(int open);
 int CtlGetImeOpen();
 int CtlGetShift();
 int CtlGetCtrl();
-void ScrSetLastKey(int code);
 // Resets the focus state to the control given (a screen opening: current, target and leaving).
 void CtlResetFocus(int index);
 
 // The help line: the text in the slot's second balloon, under the control (placement 1) or under the top
 // band; an empty text, or an open candidate window, hides it. "|" starts a new line.
 void CtlFieldHelp(int index, const char *text, int placement);
-// The lines of a balloon text: the longest line in bytes (and the line count); drawn into dc when given.
-int HlpBalloonText(HDC dc, const char *text, int charWidth, int *lines);

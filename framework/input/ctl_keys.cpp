@@ -10,11 +10,13 @@
 #include "framework/ctl_focus.h"
 #include "framework/ctl_mouse.h"
 #include "framework/fld.h"
-#include "framework/row_sel.h"
+#include "framework/scr_row.h"
 #include "framework/scr.h"
 #include "framework/scr_edit.h"
 #include "framework/scr_slot.h"
 #include "framework/scrm.h"
+#include "framework/ime.h"
+#include "framework/scr_keys.h"
 #include <cstdlib>
 #include <cstring>
 #include <imm.h>
@@ -23,7 +25,6 @@ constexpr int KEY_ARROW_SHIFT = 100; // arrows reach the screen as 137 to 140
 
 static bool s_dropTrail; // the trail byte of a refused double-byte character is dropped too
 
-static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
 static bool IsButton(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
 static bool IsArrow(int key) { return key >= VK_LEFT && key <= VK_DOWN; }
 
@@ -35,7 +36,7 @@ static bool IsButtonKey(int key)
     if (!fkey && key != VK_ESCAPE && key != VK_PRIOR && key != VK_NEXT)
         return false;
     bool imeKey = key == VK_ESCAPE || (key >= VK_F6 && key <= VK_F10);
-    return !(CtlGetImeOpen() == 1 && !Slot().rowSelectMode && imeKey);
+    return !(CtlGetImeOpen() == 1 && !ScrCurSlot().rowSelectMode && imeKey);
 }
 
 // The number a field holds; thousands separators are dropped so that "1,234" is checked as 1234.
@@ -109,7 +110,7 @@ static void CtlPressButtonKey(int key)
     CtlEntry *e = CtlAt(index);
     if (!e || CtlIsPressed() || !IsButton(*e) || e->state != CTL_ENABLED)
         return;
-    if (Slot().inputMode == 2) {
+    if (ScrCurSlot().inputMode == 2) {
         CtlSetLeaving(CtlGetCurrent());
         CtlDrawButtonState(CtlGetCurrent(), 2);
         CtlSetCurrent(index);
@@ -121,7 +122,7 @@ static void CtlPressButtonKey(int key)
 // 1 when the key is swallowed.
 static int CtlOnKeyDown(HWND window, int key)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (key == VK_DELETE && !s.rowSelectMode)
         CtlMarkChanged();
     if (key == VK_DELETE && s.layoutEdit)
@@ -170,7 +171,7 @@ static int CtlOnKeyDown(HWND window, int key)
 // 1 when the key is swallowed.
 static int CtlOnKeyUp(int key)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (IsButtonKey(key)) {
         int index = CtlFindByCode(key);
         CtlEntry *e = CtlAt(index);
@@ -237,7 +238,7 @@ static int CtlOnChar(HWND window, WPARAM wparam)
         s_dropTrail = false;
         return 1;
     }
-    if (ch == VK_RETURN || ch == VK_TAB || ch == VK_ESCAPE || Slot().rowSelectMode)
+    if (ch == VK_RETURN || ch == VK_TAB || ch == VK_ESCAPE || ScrCurSlot().rowSelectMode)
         return 1;
     int index = CtlGetCurrent();
     CtlEntry *p = CtlAt(index);
@@ -287,7 +288,7 @@ LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         CtlMarkChanged();
         break;
     case WM_LBUTTONDOWN:
-        if (!CtlCandidateOpen() && !Slot().rowSelectMode)
+        if (!CtlCandidateOpen() && !ScrCurSlot().rowSelectMode)
             if (const CtlEntry *e = CtlAt(CtlGetCurrent()))
                 CtlFieldHelp(CtlGetCurrent(), e->help, 0);
         break;

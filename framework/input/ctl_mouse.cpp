@@ -9,7 +9,7 @@
 #include "framework/ctl.h"
 #include "framework/ctl_focus.h"
 #include "framework/fld.h"
-#include "framework/row_sel.h"
+#include "framework/scr_row.h"
 #include "framework/scr.h"
 #include "framework/lin.h"
 #include "framework/scr_edit.h"
@@ -18,15 +18,15 @@
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
 #include "framework/scrm.h"
+#include "framework/scr_cbar.h"
+#include "framework/scr_keys.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
-
 static void CtlSendCode(const CtlEntry &e)
 {
-    SendMessageA(Slot().commandWindow, SCRM_COMMAND, (WPARAM)(e.returnCode & 0xFFFF), 0);
+    SendMessageA(ScrCurSlot().commandWindow, SCRM_COMMAND, (WPARAM)(e.returnCode & 0xFFFF), 0);
 }
 
 static bool CandidateWindowOpen() { return CtlCandidateOpen(); }
@@ -86,7 +86,7 @@ static void CtlFollowLink(const CtlEntry &e)
 // Steps 10 to 14: what a button or popup does outside layout-edit mode.
 static int CtlActivateRun(int index, CtlEntry &e)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     CtlEntry *cur = CtlAt(CtlGetCurrent());
     int last = ScrLastKey();
     bool modifiers = CtlGetShift() || CtlGetCtrl();
@@ -133,7 +133,7 @@ int CtlActivate(int index)
     CtlEntry &e = *p;
     if (e.state != CTL_ENABLED)
         return -3;
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     CtlDrawButtonState(index, 2);
     ScrSetLastKey(e.returnCode);
     ScrSetLastRow(0);
@@ -206,7 +206,7 @@ void ScrCursorPos(int *x, int *y)
 {
     POINT p;
     GetCursorPos(&p);
-    ScreenToClient(Slot().window, &p);
+    ScreenToClient(ScrCurSlot().window, &p);
     *x = p.x, *y = p.y;
 }
 
@@ -214,14 +214,14 @@ void ScrCursorWinPos(int *x, int *y)
 {
     ScrCursorPos(x, y);
     POINT origin = {0, 0};
-    ClientToScreen(Slot().window, &origin);
+    ClientToScreen(ScrCurSlot().window, &origin);
     *x += origin.x, *y += origin.y;
 }
 
 // The hit index starts past the slot's last control.
 static void ScrPointerStart()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     s_pointer.slot = ScrCurrentSlot();
     s_pointer.hitIndex = s.firstControl + s.controlCount;
 }
@@ -230,13 +230,13 @@ void ScrDragStart()
 {
     int x, y;
     ScrCursorPos(&x, &y);
-    ScrSetPointer(Slot().window, x, y);
+    ScrSetPointer(ScrCurSlot().window, x, y);
     ScrPointerStart();
 }
 
 void ScrDragStartSheet()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     POINT p = s_pointer.release[ScrCurrentSlot()];
     s_pointer.x = p.x, s_pointer.y = p.y;
     s_pointer.clientX = p.x - s.drawX, s_pointer.clientY = p.y - s.drawY;
@@ -311,7 +311,7 @@ static int CtlChoiceClick(int index, CtlEntry &e, bool sheet)
     s_pointer.choiceClick = 1;
     CtlSetChoiceClick(1);
     ScrSetLastKey(e.returnCode);
-    SendMessageA(Slot().commandWindow, SCRM_COMMAND, (WPARAM)(e.returnCode & 0xFFFF), 0);
+    SendMessageA(ScrCurSlot().commandWindow, SCRM_COMMAND, (WPARAM)(e.returnCode & 0xFFFF), 0);
     s_pointer.choiceClick = 0;
     CtlSetChoiceClick(0);
     return 0;
@@ -361,7 +361,7 @@ static void CtlClickCycle(bool sheet)
     CtlFormatValue(index, next);
     CtlDrawValue(ScrCurrentSlot(), index);
     ScrSetLastKey(0);
-    SendMessageA(Slot().commandWindow, SCRM_COMMAND, CTL_CYCLE_COMMAND, 0);
+    SendMessageA(ScrCurSlot().commandWindow, SCRM_COMMAND, CTL_CYCLE_COMMAND, 0);
 }
 
 // A run-mode hit on the control: the focus, a choice, a cycle step or a pressed button.
@@ -483,14 +483,14 @@ static void LinPickAt(ScrSlot &s)
 
 int LinPick()
 {
-    LinPickAt(Slot());
+    LinPickAt(ScrCurSlot());
     return -1;
 }
 
 // The press on the current slot; sheetMode 0 for screens, 1 or 2 for the sheet window (which items pass).
 static int ScrPress(int sheetMode)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     bool sheet = sheetMode > 0;
     s_pointer.choiceClick = 0;
     if (s.kind != SCR_KIND_SHEET && s.controlCount < 1) {
@@ -530,7 +530,7 @@ int ScrLButtonDownSheet(int mode) { return ScrPress(mode == 2 ? 2 : 1); }
 
 int ScrLButtonUp()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     s_pointer.release[ScrCurrentSlot()] = {s_pointer.x, s_pointer.y};
     if (s.layoutEdit && g_scrDrag.kind != 0) {
         ScrDragEnd();
@@ -556,7 +556,7 @@ int ScrLButtonUp()
 
 int CtlPointerOnButton()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     int x, y;
     ScrCursorPos(&x, &y);
     ScrSetPointer(s.window, x, y);

@@ -5,6 +5,7 @@
 #include "framework/ctl_focus.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
+#include "framework/scr_cbar.h"
 
 constexpr int BAR_SNAP_LIMIT = 30000; // multiples searched when a position is snapped to the step
 

@@ -8,10 +8,10 @@
 #include "common/sys_limits.h"
 #include "entry/cad.h"
 #include "framework/ctl.h"
-#include "framework/ctl_paint.h"
+#include "framework/drw_ctl.h"
 #include "framework/drw.h"
 #include "framework/lin.h"
-#include "framework/row_sel.h"
+#include "framework/scr_row.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
@@ -345,4 +345,14 @@ void ScrOnPaint(HWND window)
     if (slot >= 0)
         ScrPaint(window, slot);
     DrwEndPaint();
+}
+
+void ScrInvalidate(int x1, int y1, int x2, int y2, int erase)
+{
+    ScrSlot &s = ScrCurSlot();
+    if (!s.window)
+        return;
+    RECT r = {x1 - s.drawX, y1 - s.drawY, x2 - s.drawX, y2 - s.drawY};
+    InvalidateRect(s.window, &r, erase ? TRUE : FALSE);
+    UpdateWindow(s.window);
 }

@@ -17,3 +17,6 @@ int CtlTitleRect(int index, int *left, int *top, int *right, int *bottom, int *f
 void CtlDisplayText(int index, char *text, size_t size);
 // The WM_PAINT handler of the framework windows: begin, paint the window's slot, end.
 void ScrOnPaint(HWND window);
+
+// Invalidates a content rectangle of the current slot and updates its window at once.
+void ScrInvalidate(int x1, int y1, int x2, int y2, int erase);

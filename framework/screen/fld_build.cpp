@@ -13,6 +13,7 @@
 #include "framework/ctl_layout.h"
 #include "framework/scr.h"
 #include "framework/scr_def.h"
+#include "framework/sht_fld.h"
 #include "framework/scr_slot.h"
 #include "ocr/sht_state.h"
 #include <cstdio>

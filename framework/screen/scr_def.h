@@ -2,6 +2,7 @@
 // opened, the two table slots they are read through, and the rename table.
 #pragma once
 #include "common/sys_limits.h"
+#include <cstddef>
 
 struct ScrDef {
     char code[SCR_CODE_SIZE];
@@ -84,20 +85,12 @@ int ScrDefScreenTable();  // table handle of S_SCREEN, -1 when closed
 int ScrDefFieldTable();   // table handle of the field rows, -1 when closed
 const char *ScrDefCode(); // SCRCODE of the screen opened last
 
+// The text of a column of the table's current row, cut to size.
+void ScrDefGet(char *dest, size_t size, int table, const char *column);
 // Reads the S_SCREEN row the screen table stands on.
 void ScrReadDef(ScrDef &def);
 // Reads the current S_FIELD row into g_fldDef, with its presets, renames and defaults.
 void FldReadRow();
-// Reads the current TESK_FLD row into g_fldDef; old rows are repaired and written back first, so that a
-// repaired row reads the same the next time without a write.
-void ShtReadFldRow();
-// TESK_FLD of the current sheet's data database on the rows of the current OCR code (both pages), the
-// columns that older tables lack added first. The table handle, or -1 after "フォーマット定義ファイルを
-// オープンできません。".
-int ShtOpenFld();
-int ShtOpenFldBoth();
-// The TESK_FLD slot ShtOpenFld opened last (the one ShtReadFldRow reads), -1 when none.
-int ShtFldTable();
 // The last field name that carried a '*' (the card's key field); empty when none.
 const char *FldMarkedField();
 

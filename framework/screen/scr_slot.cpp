@@ -30,6 +30,7 @@ static void ScrReleaseSlot(int slot, HWND window);
 
 ScrSlot *ScrSlotAt(int slot) { return (slot >= 0 && slot < SCR_SLOTS) ? &s_slots[slot] : nullptr; }
 int ScrCurrentSlot() { return s_current; }
+ScrSlot &ScrCurSlot() { return s_slots[s_current]; }
 void ScrSetCurrentSlot(int slot)
 {
     if (ScrSlotAt(slot))
@@ -552,4 +553,49 @@ void ScrCloseWindow(HWND window)
     int slot = ScrSlotOfWindow(window);
     if (slot >= 0)
         ScrClose(slot);
+}
+
+int ScrGetCurMove(int slot)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    return s ? s->cursorMode : 0;
+}
+
+void ScrSetPitch(int slot, int pixels)
+{
+    if (ScrSlot *s = ScrSlotAt(slot))
+        s->rowPitch = pixels;
+}
+
+int ScrGetPitch(int slot) { return ScrSlotAt(slot) ? ScrSlotAt(slot)->rowPitch : 0; }
+
+void ScrSetCtlHeight(int slot, int pixels)
+{
+    if (ScrSlot *s = ScrSlotAt(slot))
+        s->controlHeight = pixels;
+}
+
+void ScrSetCharWidth(int slot, int pixels)
+{
+    if (ScrSlot *s = ScrSlotAt(slot))
+        s->charWidth = pixels;
+}
+
+int ScrGetCharWidth(int slot) { return ScrSlotAt(slot) ? ScrSlotAt(slot)->charWidth : 0; }
+
+int ScrGetMargin(int slot) { return ScrSlotAt(slot) ? ScrSlotAt(slot)->topMargin : 0; }
+
+void ScrSetFormFile(int slot, const char *name)
+{
+    if (ScrSlot *s = ScrSlotAt(slot))
+        StrCopy(s->formFile, sizeof s->formFile, name ? name : "");
+}
+
+void ScrSetFormFileCur(const char *name) { ScrSetFormFile(ScrCurrentSlot(), name); }
+
+void ScrSetImageForm(const char *name)
+{
+    ScrSetFormFileCur(name);
+    if (ScrSlot *s = ScrSlotAt(ScrCurrentSlot()))
+        s->pageCode = 12;
 }

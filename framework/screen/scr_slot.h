@@ -89,6 +89,8 @@ struct ScrSlot {
 // The slot record, or nullptr outside 0..4.
 ScrSlot *ScrSlotAt(int slot);
 int ScrCurrentSlot();
+// The current slot's record: the current slot is always one of the five.
+ScrSlot &ScrCurSlot();
 // Makes the slot the current one (the standard controls of an open do).
 void ScrSetCurrentSlot(int slot);
 int ScrPaintSlot();
@@ -133,3 +135,17 @@ void ScrSetInputMode(int mode);
 int ScrCurKey();
 // Resets every slot (start-up).
 void ScrResetAllSlots();
+
+int ScrGetCurMove(int slot);
+
+void ScrSetPitch(int slot, int pixels);
+int ScrGetPitch(int slot);
+void ScrSetCtlHeight(int slot, int pixels);
+void ScrSetCharWidth(int slot, int pixels);
+int ScrGetCharWidth(int slot);
+int ScrGetMargin(int slot);
+
+void ScrSetFormFile(int slot, const char *name);
+void ScrSetFormFileCur(const char *name);
+// The form file of the current slot, whose window then takes the size of its background picture.
+void ScrSetImageForm(const char *name);

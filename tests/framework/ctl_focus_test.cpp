@@ -3,6 +3,7 @@
 // dispatch of button codes.
 #include "entry/sel.h"
 #include "framework/fld.h"
+#include "framework/scr_keys.h"
 #include "tests/framework/input_fixture.h"
 
 TEST_F(CtlFocusTest, OpeningFocusesHomeAndPlacesTheEditBoxOnIt)

@@ -2,11 +2,12 @@
 // chosen points; title rectangles, input masks and display texts from the table.
 #include "common/sys_limits.h"
 #include "framework/ctl.h"
-#include "framework/ctl_paint.h"
+#include "framework/drw_ctl.h"
 #include "framework/drw.h"
 #include "framework/scr.h"
 #include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
+#include "framework/ctl_layout.h"
 #include "tests/framework/drw_canvas.h"
 #include <gtest/gtest.h>
 #include <cstring>

@@ -10,6 +10,8 @@
 #include "framework/scr_edit.h"
 #include "framework/scr.h"
 #include "framework/scr_paint.h"
+#include "framework/hlp.h"
+#include "framework/scr_keys.h"
 #include "ocr/sht_state.h"
 #include "tests/framework/input_fixture.h"
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "framework/ctl.h"
 #include "framework/img.h"
 #include "framework/lin.h"
-#include "framework/row_sel.h"
+#include "framework/scr_row.h"
 #include "framework/scr.h"
 #include "framework/scr_open.h"
 #include "framework/scr_paint.h"

@@ -13,6 +13,7 @@
 #include "framework/scr_open.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
+#include "framework/sht_fld.h"
 #include "ocr/sht_state.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"

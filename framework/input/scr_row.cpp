@@ -1,6 +1,6 @@
 // Row selection of the current slot: the mode switches, the row geometry taken from the list, the row keys
 // and the row pick by pointer. Owns the row geometry (one set for the program) and each slot's row count.
-#include "framework/row_sel.h"
+#include "framework/scr_row.h"
 #include "common/msg.h"
 #include "common/sys_limits.h"
 #include "entry/lst_rows.h"
@@ -11,6 +11,9 @@
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 #include "framework/scrm.h"
+#include "framework/ime.h"
+#include "framework/scr_keys.h"
+#include "framework/ctl_layout.h"
 
 struct ScrRowState {
     int left = 0, right = 0, top = 0, bottom = 0;
@@ -23,33 +26,20 @@ struct ScrRowState {
 static ScrRowState s_rows;
 static int s_rowCount[SCR_SLOTS];
 
-static ScrSlot &Slot() { return *ScrSlotAt(ScrCurrentSlot()); }
 static int &Count() { return s_rowCount[ScrCurrentSlot()]; }
 
 int ScrCurrentRow() { return s_rows.current; }
 int ScrLastRow() { return s_rows.lastChosen; }
 void ScrSetLastRow(int row) { s_rows.lastChosen = row; }
 int ScrRowCount() { return Count(); }
-int ScrCurrentKey() { return CtlGetKey(); }
-int ScrShiftHeld() { return CtlGetShift(); }
-int ScrCtrlHeld() { return CtlGetCtrl(); }
 
 int ScrRowHighlight(int *left, int *top, int *right, int *bottom)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if ((s.rowSelectMode != 1 && s.rowSelectMode != 4) || Count() < 1)
         return 0;
     *left = s_rows.left, *top = s_rows.top, *right = s_rows.right, *bottom = s_rows.top + s_rows.rowHeight;
     return 1;
-}
-
-int CtlInvalidate(int index)
-{
-    CtlEntry *e = CtlAt(index);
-    if (!e || !Slot().window)
-        return 0;
-    RECT r = {e->x - 2, e->y - 2, e->x + e->width + 2, e->y + e->height + 4};
-    return InvalidateRect(Slot().window, &r, TRUE);
 }
 
 // The keys a row mode disabled are enabled again when it ends; one the screen itself disabled stays so.
@@ -57,7 +47,7 @@ int CtlInvalidate(int index)
 
 void ScrRowKeysState()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++) {
         CtlEntry &e = *CtlAt(i);
         int code = e.returnCode;
@@ -77,7 +67,7 @@ void ScrRowKeysState()
 // Repaints a content rectangle of the current slot.
 static void ScrRowRepaint(int left, int top, int right, int bottom, bool erase)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (!s.window)
         return;
     RECT r = {left - s.drawX, top - s.drawY, right - s.drawX, bottom - s.drawY};
@@ -87,7 +77,7 @@ static void ScrRowRepaint(int left, int top, int right, int bottom, bool erase)
 
 static void ScrRepaintBelowBand(bool erase)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (!s.window)
         return;
     RECT r;
@@ -127,7 +117,7 @@ static void ScrRowsFromList(ScrSlot &s, int mode)
 
 int ScrSetRowMode(int mode)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     s.rowSelectMode = mode;
     if (mode == 1 || mode == 2 || mode == 4) {
         ScrRowsFromList(s, mode);
@@ -151,7 +141,7 @@ int ScrSetRowMode(int mode)
 
 int ScrSetRowModeBare(int mode)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (s.layoutEdit)
         return s.rowSelectMode;
     s.rowSelectMode = mode;
@@ -175,7 +165,7 @@ int ScrSetRowModeBare(int mode)
 
 int ScrSetRowModeChecked(int mode)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (s.layoutEdit) {
         MsgInfo("", "スクリーン編集モードです。");
         return s.rowSelectMode;
@@ -186,7 +176,7 @@ int ScrSetRowModeChecked(int mode)
 
 int ScrRowKey(int key)
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (Count() < 1 || CtlGetShift() || CtlGetCtrl())
         return 0;
     s_rows.previous = {s_rows.left, s_rows.top, s_rows.right, s_rows.top + s_rows.rowHeight};
@@ -217,7 +207,7 @@ int ScrRowKey(int key)
 
 int ScrRowPick()
 {
-    ScrSlot &s = Slot();
+    ScrSlot &s = ScrCurSlot();
     if (s.rowSelectMode != 1 && s.rowSelectMode != 4)
         return 0;
     int x, y;
@@ -240,5 +230,5 @@ int ScrRowPick()
 void ScrRowChoose()
 {
     if (ScrRowPick() > 0)
-        SendMessageA(Slot().commandWindow, SCRM_COMMAND, VK_RETURN, s_rows.current);
+        SendMessageA(ScrCurSlot().commandWindow, SCRM_COMMAND, VK_RETURN, s_rows.current);
 }

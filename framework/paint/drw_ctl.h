@@ -13,11 +13,6 @@ struct DrwFocusState {
 };
 extern DrwFocusState g_drwFocus;
 
-// The control's inner rectangle: x + 1, y + 1, x + width - 2, y + height - 2 (width and height change places
-// for vertical text 'V').
-void CtlRect(int index, RECT &inner);
-// The input mask shown in layout-edit mode for an empty control: one mask character a position by type.
-void CtlInputMask(int index, char *buffer, size_t size);
 // Paints the control's face, its text (the given formatted value or caption) or picture, its marks and its
 // button frame.
 void DrwControl(int index, const char *text);

@@ -1,6 +1,6 @@
 // The control painter: paints one CtlEntry of the paint slot by its type, edit letter, kind and state. Reads
 // the control table, the paint slot (ScrSlot) and the focus state; writes only a picture's imageHandle.
-#include "framework/ctl_paint.h"
+#include "framework/drw_ctl.h"
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
@@ -8,6 +8,7 @@
 #include "framework/ctl.h"
 #include "framework/drw.h"
 #include "framework/scr_slot.h"
+#include "framework/ctl_layout.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,60 +16,6 @@
 DrwFocusState g_drwFocus = {-1, -1, 0};
 
 constexpr int CTL_PAINT_TEXT_SIZE = SCR_WORK_TEXT_SIZE; // the text one control shows
-
-void CtlRect(int index, RECT &r)
-{
-    r = {0, 0, 0, 0};
-    CtlEntry *e = CtlAt(index);
-    if (!e)
-        return;
-    r.left = e->x + 1;
-    r.top = e->y + 1;
-    if (e->edit == 'V') {
-        r.right = e->x + e->height - 3;
-        r.bottom = e->y + e->width - 2;
-    } else {
-        r.right = e->x + e->width - 2;
-        r.bottom = e->y + e->height - 2;
-    }
-}
-
-void CtlInputMask(int index, char *buffer, size_t size)
-{
-    CtlEntry *e = CtlAt(index);
-    if (!buffer || size == 0)
-        return;
-    buffer[0] = '\0';
-    if (!e || e->kind == CTL_KIND_MESSAGE)
-        return;
-    int n = e->length - (e->edit == 'z' ? 2 : 0);
-    static const char BOX[] = "□";
-    size_t at = 0;
-    for (int i = 1; i <= n && at + 1 < size; i++) {
-        char c;
-        switch (e->type) {
-        case 'K':
-            c = BOX[(i - 1) % 2];
-            break;
-        case 'T':
-        case 'N':
-            c = '9';
-            break;
-        case 'H':
-            c = "ｱ"[0];
-            break;
-        case 'P':
-            c = '*';
-            break;
-        default:
-            c = 'X';
-            break;
-        }
-        buffer[at++] = c;
-    }
-    buffer[at] = '\0';
-    StrCutWhole(buffer);
-}
 
 static bool IsButton(const CtlEntry &e) { return e.type == 'B' || e.type == 'M'; }
 static int Round(double v) { return (int)NumRound(v, 0); }

@@ -17,13 +17,9 @@ int ScrRowPick();
 void ScrRowChoose();
 // F5, F6, F7 and F11 are disabled while rows are selected.
 void ScrRowKeysState();
-int CtlInvalidate(int index);
 int ScrCurrentRow();
 int ScrLastRow();
 void ScrSetLastRow(int row);
 int ScrRowCount();
-int ScrCurrentKey();
-int ScrShiftHeld();
-int ScrCtrlHeld();
 // The highlight of the current row (for the painter): 0 when there is none.
 int ScrRowHighlight(int *left, int *top, int *right, int *bottom);

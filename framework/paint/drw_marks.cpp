@@ -5,7 +5,7 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "framework/ctl.h"
-#include "framework/ctl_paint.h"
+#include "framework/drw_ctl.h"
 #include "framework/drw.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"

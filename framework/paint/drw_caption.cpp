@@ -5,10 +5,11 @@
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "framework/ctl.h"
-#include "framework/ctl_paint.h"
+#include "framework/drw_ctl.h"
 #include "framework/drw.h"
 #include "framework/scr_paint.h"
 #include "framework/scr_slot.h"
+#include "framework/ctl_layout.h"
 #include <cstdlib>
 #include <cstring>
 

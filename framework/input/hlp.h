@@ -1,0 +1,8 @@
+// The help balloon's text: "|" starts a new line.
+#pragma once
+#include <windows.h>
+
+constexpr int HLP_MARGIN = 5; // balloon: top and bottom margin, text at x 8 and first line at y 7
+
+// The lines of a balloon text: the longest line in bytes (and the line count); drawn into dc when given.
+int HlpBalloonText(HDC dc, const char *text, int charWidth, int *lines);
