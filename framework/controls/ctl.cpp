@@ -10,6 +10,33 @@
 #include <cstdio>
 #include <cstring>
 
+// Each type letter with its class; letters not listed are CTL_CLASS_OTHER.
+static const struct {
+    char type;
+    CtlClass cls;
+} CTL_TYPE_CLASSES[] = {
+    {CTL_TYPE_HALF, CTL_CLASS_TEXT},      {CTL_TYPE_FULL, CTL_CLASS_TEXT},
+    {CTL_TYPE_KANA, CTL_CLASS_TEXT},      {CTL_TYPE_HYPHENATED, CTL_CLASS_TEXT},
+    {CTL_TYPE_BULK, CTL_CLASS_TEXT},      {CTL_TYPE_FULL_LENGTH, CTL_CLASS_TEXT},
+    {CTL_TYPE_AGE, CTL_CLASS_TEXT},       {CTL_TYPE_BIRTH_YEAR, CTL_CLASS_TEXT},
+    {CTL_TYPE_DATE, CTL_CLASS_TEXT},      {CTL_TYPE_LETTER, CTL_CLASS_TEXT},
+    {CTL_TYPE_DIGITS, CTL_CLASS_NUMBER},  {CTL_TYPE_INTEGER, CTL_CLASS_NUMBER},
+    {CTL_TYPE_SCORE, CTL_CLASS_NUMBER},   {CTL_TYPE_PLACING, CTL_CLASS_NUMBER},
+    {CTL_TYPE_AVERAGE, CTL_CLASS_NUMBER}, {CTL_TYPE_DASH, CTL_CLASS_NUMBER},
+    {CTL_TYPE_ZB, CTL_CLASS_NUMBER},      {CTL_TYPE_FLAG, CTL_CLASS_NUMBER},
+    {CTL_TYPE_BUTTON, CTL_CLASS_BUTTON},  {CTL_TYPE_POPUP, CTL_CLASS_BUTTON},
+    {CTL_TYPE_RADIO, CTL_CLASS_GROUP},    {CTL_TYPE_CHECK, CTL_CLASS_GROUP},
+    {CTL_TYPE_CYCLE, CTL_CLASS_CYCLE},    {CTL_TYPE_TEXT_BLOCK, CTL_CLASS_BLOCK},
+};
+
+CtlClass CtlTypeClass(char type)
+{
+    for (const auto &t : CTL_TYPE_CLASSES)
+        if (t.type == type)
+            return t.cls;
+    return CTL_CLASS_OTHER;
+}
+
 static HGLOBAL s_handle;
 static CtlEntry *s_table;
 static int s_total;
@@ -123,10 +150,10 @@ int CtlAdd(const char *caption, const char *name, int column, int row, int yOffs
     caption = caption ? caption : "";
     help = help ? help : "";
     list = list ? list : "";
-    if (type == 'R' && length == -1) {
-        if (kind == 6)
+    if (type == CTL_TYPE_RADIO && length == -1) {
+        if (kind == CTL_KIND_FT)
             length = (int)strlen(caption) + 2;
-        else if (kind == 7)
+        else if (kind == CTL_KIND_FM)
             length = (int)strlen(help) + 2;
     }
     if (length < 0 || digits < 0)
@@ -159,7 +186,7 @@ int CtlAdd(const char *caption, const char *name, int column, int row, int yOffs
     e.minValue = minValue;
     e.maxValue = maxValue;
     e.printFlag = 255;
-    if (type == 'B' || type == 'C' || type == 'M' || type == 'R') {
+    if (CtlIsButton(type) || CtlIsGroup(type)) {
         e.returnCode = fieldCode;
         e.backColour = inputLocked;
         e.height = digits;
@@ -167,10 +194,10 @@ int CtlAdd(const char *caption, const char *name, int column, int row, int yOffs
     } else {
         e.backColour = 255;
     }
-    e.frameKind = -1;
+    e.frameKind = CTL_FRAME_UNKNOWN;
     s_total++;
     s_openCount++;
-    if (type == 'o') {
+    if (type == CTL_TYPE_TEXT_BLOCK) {
         (void)CtlSetTextBlock(index, list);
     } else {
         StrCopy(e.help, sizeof e.help, help);
@@ -198,9 +225,9 @@ int CtlSetList(int index, const char *text)
     CtlEntry *e = CtlAt(index);
     if (!e)
         return 0;
-    if ((e->type == 'R' || e->type == 'C') && text[0]) {
+    if (CtlIsGroup(e->type) && text[0]) {
         e->decimals = CtlCountCommas(text) + 1;
-        if (e->type == 'C')
+        if (e->type == CTL_TYPE_CHECK)
             e->digits = e->displayWidth = e->decimals;
     }
     if (text[0] == '*')
@@ -236,7 +263,7 @@ const char *CtlListText(int index)
     CtlEntry *e = CtlAt(index);
     if (!e)
         return "";
-    if (e->type == 'o')
+    if (e->type == CTL_TYPE_TEXT_BLOCK)
         return e->textBlockText ? e->textBlockText : "";
     return e->list;
 }
@@ -320,14 +347,14 @@ int CtlCalcDispWidth(int index)
     CtlEntry *e = CtlAt(index);
     if (!e)
         return 0;
-    if (e->kind == 6 || e->kind == 7 || e->kind == CTL_KIND_STANDARD) {
+    if (e->kind == CTL_KIND_FT || e->kind == CTL_KIND_FM || e->kind == CTL_KIND_STANDARD) {
         e->displayWidth = 200;
         return 0;
     }
     int w;
-    if (e->type == 'R') {
+    if (e->type == CTL_TYPE_RADIO) {
         w = 10;
-    } else if (e->type == 'C') {
+    } else if (e->type == CTL_TYPE_CHECK) {
         w = e->decimals;
         e->digits = w;
     } else if (e->kind == CTL_KIND_HEADING) {
@@ -339,7 +366,7 @@ int CtlCalcDispWidth(int index)
         w *= 2;
     else if (e->edit == 'I')
         w = 128;
-    else if (e->type == 'M' || e->type == 'B')
+    else if (CtlIsButton(e->type))
         w *= 3;
     else if (e->edit == 'v')
         w = 256;
@@ -385,7 +412,7 @@ const char *CtlDefNameAt(int slot, int n)
 const char *CtlJoinAt(int slot, int n)
 {
     CtlEntry *e = CtlAt(CtlAbsIndex(slot, n));
-    if (!e || e->type == 'B' || e->type == 'C' || e->type == 'M' || e->type == 'R')
+    if (!e || CtlIsButton(e->type) || CtlIsGroup(e->type))
         return "";
     return e->join;
 }

@@ -4,8 +4,86 @@
 #include "common/sys_limits.h"
 #include "framework/img.h"
 
-// Kinds given by code (the field kinds 1-12, 23 and 24 come from FLDTTL).
-enum { CTL_KIND_STANDARD = 11, CTL_KIND_MESSAGE = 13, CTL_KIND_CELL = 14, CTL_KIND_HEADING = 15 };
+// Control types by letter (FLDTYPE words and code-given letters).
+enum CtlType : char {
+    CTL_TYPE_HALF = 'X',        // 半角 text (the default)
+    CTL_TYPE_FULL = 'K',        // 全角 text
+    CTL_TYPE_KANA = 'H',        // カナ text
+    CTL_TYPE_DIGITS = 'N',      // 数字
+    CTL_TYPE_INTEGER = 's',     // 正数, 整数
+    CTL_TYPE_HYPHENATED = 'T',  // 数Ｈ: a number with hyphens
+    CTL_TYPE_SCORE = 't',       // 点数
+    CTL_TYPE_PLACING = 'j',     // 順位
+    CTL_TYPE_AVERAGE = 'h',     // 平均
+    CTL_TYPE_DASH = '-',        // a number that shows zero as "－"
+    CTL_TYPE_BUTTON = 'B',      // PBUT push button
+    CTL_TYPE_POPUP = 'M',       // RPOP popup (menu) button
+    CTL_TYPE_CYCLE = 'c',       // CBOX, ﾁｪｯｸ: each click steps through the items
+    CTL_TYPE_RADIO = 'R',       // RBUT radio group
+    CTL_TYPE_CHECK = 'C',       // GCHK check group
+    CTL_TYPE_OUTPUT = 'P',      // 出力
+    CTL_TYPE_FLAG = 'f',        // FLAG
+    CTL_TYPE_TEXT_BLOCK = 'o',  // OMRF: length columns x digits rows
+    CTL_TYPE_BULK = 'F',        // 一括
+    CTL_TYPE_FULL_LENGTH = 'Z', // 全長
+    CTL_TYPE_AGE = 'A',         // 年令, 年齢
+    CTL_TYPE_BIRTH_YEAR = 'S',  // 生年
+    CTL_TYPE_DATE = 'D',        // 日付
+    CTL_TYPE_ZB = 'b',          // ＺＢ
+    CTL_TYPE_LETTER = 'd',      // one letter A-Z
+    CTL_TYPE_SLASH = 'L',       // a diagonal line in place of text
+    CTL_TYPE_STATUS = 'a',      // a reading status mark, coloured by its value
+};
+// The class each type letter belongs to (CtlTypeClass).
+enum CtlClass {
+    CTL_CLASS_TEXT,   // typed text
+    CTL_CLASS_NUMBER, // typed numbers, formatted to their digits
+    CTL_CLASS_BUTTON, // push and popup buttons
+    CTL_CLASS_GROUP,  // radio and check groups
+    CTL_CLASS_CYCLE,  // click-cycle controls
+    CTL_CLASS_BLOCK,  // text blocks
+    CTL_CLASS_OTHER,  // output, slash and unknown letters
+};
+CtlClass CtlTypeClass(char type);
+inline bool CtlIsButton(char type) { return type == CTL_TYPE_BUTTON || type == CTL_TYPE_POPUP; }
+inline bool CtlIsGroup(char type) { return type == CTL_TYPE_RADIO || type == CTL_TYPE_CHECK; }
+
+// Kinds: the title positions of defined fields (FLDTTL) and the kinds given by code.
+enum {
+    CTL_KIND_LEFT = 1,      // "←" (the default)
+    CTL_KIND_RIGHT = 2,     // "→"
+    CTL_KIND_ABOVE = 3,     // "↑"
+    CTL_KIND_BELOW = 4,     // "↓"
+    CTL_KIND_NO_TITLE = 5,  // "×"
+    CTL_KIND_FT = 6,        // "FT"
+    CTL_KIND_FM = 7,        // "FM"
+    CTL_KIND_HN = 8,        // "HN": the title is the element number
+    CTL_KIND_TN = 9,        // "TN": the title plus the element number
+    CTL_KIND_BOX = 10,      // "□"
+    CTL_KIND_STANDARD = 11, // "TO", and the framework's standard controls
+    CTL_KIND_PF = 12,       // "PF"
+    CTL_KIND_MESSAGE = 13,  // message lines, never hit by the pointer
+    CTL_KIND_CELL = 14,     // cells of list grids
+    CTL_KIND_HEADING = 15,  // the heading row and buttons of list grids
+    CTL_KIND_PAGE_BACK = 18,
+    CTL_KIND_PAGE_FORWARD = 19,
+    CTL_KIND_PAGE_FIRST = 20,
+    CTL_KIND_PAGE_LAST = 21,
+    CTL_KIND_MARK = 23,  // "Ｍ"
+    CTL_KIND_CHECK = 24, // "Ｃ"
+};
+// Frame kinds (FLDDECR words).
+enum {
+    CTL_FRAME_UNKNOWN = -1, // an unknown word, and the default
+    CTL_FRAME_EMPTY = 0,
+    CTL_FRAME_NONE = 1,   // 枠無
+    CTL_FRAME_THIN = 2,   // 細枠
+    CTL_FRAME_THICK = 3,  // 太枠
+    CTL_FRAME_ICON = 4,   // ｱｲｺﾝ: bitmap buttons
+    CTL_FRAME_SUNKEN = 5, // 凹
+    CTL_FRAME_PLAN = 6,   // PLAN
+    CTL_FRAME_SHEET = 7,  // TESK: an OCR sheet item
+};
 // State values.
 enum { CTL_ENABLED = 0, CTL_DISABLED = 1, CTL_HIDDEN = 2 };
 constexpr int CTL_ESC_CODE = 100; // the return code that Esc finds

@@ -32,10 +32,10 @@ void CtlLayout(int slot, int index, int again)
     ScrSlot *s = ScrSlotAt(slot);
     CtlEntry *e = CtlAt(index);
     bool relvan = ScrIsRelvan(); // RELVAN lays sheet items out as any control and knows no picture width
-    if (!s || !e || (e->frameKind == 7 && !relvan))
+    if (!s || !e || (e->frameKind == CTL_FRAME_SHEET && !relvan))
         return;
     int cw = s->charWidth, p = s->rowPitch;
-    if (e->type == 'o' && again == 0) {
+    if (e->type == CTL_TYPE_TEXT_BLOCK && again == 0) {
         e->column = 2 * e->column + 5;
         e->height = e->digits * p;
         // A pitch of 0 would divide by zero: the block then counts as one row.
@@ -47,9 +47,9 @@ void CtlLayout(int slot, int index, int again)
         e->charSize = cw;
     if (e->height <= 0)
         e->height = s->controlHeight > 0 ? s->controlHeight : e->charSize * 3 - 1;
-    if (e->type == 'o')
+    if (e->type == CTL_TYPE_TEXT_BLOCK)
         e->width = e->length * 2 * cw - 2;
-    else if (e->frameKind == 4 || e->frameKind == 6)
+    else if (e->frameKind == CTL_FRAME_ICON || e->frameKind == CTL_FRAME_PLAN)
         e->width = (e->length + 2) * cw - 2;
     else
         e->width = (e->length + 2) * e->charSize - 2;
@@ -108,7 +108,7 @@ static void CtlLayoutTextItem(CtlEntry &e, int u)
 void CtlLayoutForm(int index)
 {
     CtlEntry *e = CtlAt(index);
-    if (!e || e->frameKind != 7)
+    if (!e || e->frameKind != CTL_FRAME_SHEET)
         return;
     int u = g_shtGridUnit;
     e->x = e->column;
@@ -135,7 +135,7 @@ void CtlLayoutForm(int index)
     if (e->edit == 'C') {
         int columns = e->perLine >= 1 ? (e->length + e->perLine - 1) / e->perLine : e->length;
         e->width = (e->widthUnits + e->boxSize) * u * columns;
-    } else if (e->type == 'Z') {
+    } else if (e->type == CTL_TYPE_FULL_LENGTH) {
         e->width = e->widthUnits * u;
     } else {
         e->width = e->widthUnits * u * e->length;
@@ -148,8 +148,8 @@ void CtlLayoutForm(int index)
 static int CtlAddStandard(const char *name, int column, int row, int yOffset, int length, char type,
                           unsigned char inputLocked, int code)
 {
-    return CtlAdd("", name, column, row, yOffset, length, type == 'X' ? length : 0, -1, type, 0, inputLocked, code, 'S',
-                  CTL_HIDDEN, 0, CTL_KIND_STANDARD, 0, 0, "", "");
+    return CtlAdd("", name, column, row, yOffset, length, type == CTL_TYPE_HALF ? length : 0, -1, type, 0, inputLocked,
+                  code, 'S', CTL_HIDDEN, 0, CTL_KIND_STANDARD, 0, 0, "", "");
 }
 
 static void ScrAddStandardControls(ScrSlot &s, int stdMode)
@@ -270,17 +270,17 @@ void CtlInputMask(int index, char *buffer, size_t size)
     for (int i = 1; i <= n && at + 1 < size; i++) {
         char c;
         switch (e->type) {
-        case 'K':
+        case CTL_TYPE_FULL:
             c = BOX[(i - 1) % 2];
             break;
-        case 'T':
-        case 'N':
+        case CTL_TYPE_HYPHENATED:
+        case CTL_TYPE_DIGITS:
             c = '9';
             break;
-        case 'H':
+        case CTL_TYPE_KANA:
             c = "ｱ"[0];
             break;
-        case 'P':
+        case CTL_TYPE_OUTPUT:
             c = '*';
             break;
         default:

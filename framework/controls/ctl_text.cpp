@@ -22,18 +22,18 @@ static int CtlInRun(int slot, const char *name)
 
 static bool IsEditedHere(int index, const CtlEntry &e)
 {
-    return index == CtlGetCurrent() && e.state == CTL_ENABLED && e.type != 'c';
+    return index == CtlGetCurrent() && e.state == CTL_ENABLED && e.type != CTL_TYPE_CYCLE;
 }
 
 void CtlPutText(int slot, const char *name, const char *text)
 {
     int index = CtlInRun(slot, name);
     CtlEntry *e = CtlAt(index);
-    if (!e || !text || (e->type == 'P' && !text[0]))
+    if (!e || !text || (e->type == CTL_TYPE_OUTPUT && !text[0]))
         return;
     CtlFormatValue(index, text);
     ScrSlot *s = ScrSlotAt(slot);
-    if (IsEditedHere(index, *e) && e->type != 'M' && e->type != 'B' && s->editBox)
+    if (IsEditedHere(index, *e) && !CtlIsButton(e->type) && s->editBox)
         SetWindowTextA(s->editBox, e->value);
     CtlDrawValue(slot, index);
 }
@@ -62,7 +62,8 @@ void CtlGetText(int slot, const char *name, char *dest, size_t size)
     if (e->edit == 'Z' && n > 0 && n < e->digits && e->digits < (int)sizeof out) {
         memset(out, '0', e->digits - n);
         StrCopy(out + (e->digits - n), sizeof out - (e->digits - n), e->value);
-    } else if ((e->type == 'X' || e->type == 'K' || e->type == 's') && e->edit == 'R') {
+    } else if ((e->type == CTL_TYPE_HALF || e->type == CTL_TYPE_FULL || e->type == CTL_TYPE_INTEGER) &&
+               e->edit == 'R') {
         snprintf(out, sizeof out, "%*s", e->digits, e->value);
     } else if (e->edit == 'K') {
         StrNumericPart(out, e->value);

@@ -146,7 +146,7 @@ void FldSetState(const char *name, int mode)
     ScrSlot *s = ScrSlotAt(Cur());
     if (name && strcmp(name, "/BUTT") == 0) {
         for (int i = s->firstControl; i < s->firstControl + s->controlCount; i++)
-            if (CtlAt(i)->type == 'M' || CtlAt(i)->type == 'B') {
+            if (CtlIsButton(CtlAt(i)->type)) {
                 CtlSetState(i, mode);
                 FldRepaint(i);
             }

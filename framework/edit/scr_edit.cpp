@@ -36,7 +36,6 @@ static int s_hoverControl = -1, s_hoverCount;
 static int s_pointerShape = 1;
 static int s_sizeButtonsShown;
 
-constexpr int SCR_PAGE_FORM = 11;
 constexpr int LIN_BUTTON_HEIGHT = 24;
 constexpr int LIN_CUT_FRAME = 99;
 enum { SHAPE_ARROW = 1, SHAPE_MOVE = 2, SHAPE_BUTTON = 3, SHAPE_HOSEI = 4, SHAPE_FINGER = 5 };
@@ -93,7 +92,7 @@ void CtlHitRect(int index, int *left, int *top, int *right, int *bottom)
         const CtlEntry &e = *p;
         const ScrSlot &s = ScrCurSlot();
         int w = e.edit == 'V' ? e.height : e.width, h = e.edit == 'V' ? e.width : e.height;
-        if (e.frameKind == 6) {
+        if (e.frameKind == CTL_FRAME_PLAN) {
             w = 20 * s.charWidth;
             h += s.charWidth;
         }
@@ -198,7 +197,7 @@ void ScrToggleEdit()
             g_scrDrag.linesChanged = 0;
         }
         LinSetPicked(slot, -1);
-        g_scrDrag.kind = 0;
+        g_scrDrag.kind = SCR_DRAG_NONE;
         g_scrDrag.control = -1;
         s.layoutEdit = false;
         if (!IsSheet(s) && !ScrIsRelvan())
@@ -227,16 +226,16 @@ static int ScrRunModeMove(int x, int y)
         HideBar(s.cursorBars[0]);
         return -1;
     }
-    if (e->type && strchr("MBRC", e->type)) {
+    if (CtlIsButton(e->type) || CtlIsGroup(e->type)) {
         if (hit != s_hoverControl) {
             s_hoverControl = hit;
             HideBar(s.cursorBars[0]);
             s_hoverCount = 0;
         }
-        if (e->type == 'M' || e->type == 'B') {
+        if (CtlIsButton(e->type)) {
             if (e->state == CTL_ENABLED)
                 ScrSetShape(e->kind == CTL_KIND_HEADING ? SHAPE_BUTTON : SHAPE_FINGER);
-            else if (e->frameKind == 6)
+            else if (e->frameKind == CTL_FRAME_PLAN)
                 ScrSetShape(SHAPE_BUTTON);
         }
     }
@@ -311,18 +310,18 @@ int ScrMouseMoveAt(int clientX, int clientY)
         ScrSetShape(SHAPE_HOSEI);
         return 0;
     }
-    if (g_scrDrag.kind == 0) {
+    if (g_scrDrag.kind == SCR_DRAG_NONE) {
         const CtlEntry *e = CtlAt(CtlHitTest(x, y));
         ScrSetShape(!e || e->keyButton || e->kind == CTL_KIND_STANDARD ? SHAPE_ARROW : SHAPE_MOVE);
         return -1;
     }
     g_scrDrag.moved = 1;
-    if (g_scrDrag.kind == 2)
+    if (g_scrDrag.kind == SCR_DRAG_LINE)
         ScrMoveLine(s, x, y, clientY);
     else
         ScrMoveControl(s, x, y, clientX, clientY);
     const CtlEntry *e = CtlAt(g_scrDrag.control);
-    bool window = g_scrDrag.kind == 1 && e && e->kind == CTL_KIND_STANDARD;
+    bool window = g_scrDrag.kind == SCR_DRAG_CONTROL && e && e->kind == CTL_KIND_STANDARD;
     g_scrDrag.lastX = window ? clientX : x;
     g_scrDrag.lastY = window ? clientY : y;
     return -1;
@@ -380,7 +379,7 @@ static int CtlOfRow(const ScrSlot &s, const char *fldCode)
 static void CtlRelayout(int slot, int index)
 {
     const CtlEntry *e = CtlAt(index);
-    if (e && e->frameKind == 7)
+    if (e && e->frameKind == CTL_FRAME_SHEET)
         CtlLayoutForm(index);
     else
         CtlLayout(slot, index, 1);
@@ -403,9 +402,9 @@ void CtlExpandArray(int slot, int index, const char *direction)
         if (IsSheet(*s))
             e.row += n * (first->heightUnits + first->rowGap) * SheetUnit();
         else if (across)
-            e.column += n * (first->type == 'o' ? 2 * first->length : first->length + 2);
+            e.column += n * (first->type == CTL_TYPE_TEXT_BLOCK ? 2 * first->length : first->length + 2);
         else
-            e.row += first->type == 'o' ? -n * (first->height / Positive(s->rowPitch)) : n;
+            e.row += first->type == CTL_TYPE_TEXT_BLOCK ? -n * (first->height / Positive(s->rowPitch)) : n;
         CtlRelayout(slot, index + n);
     }
 }
@@ -563,13 +562,13 @@ void ScrDragEnd()
     const ScrSlot &s = ScrCurSlot();
     if (!s.layoutEdit)
         return;
-    if (g_scrDrag.kind == 2 && !g_scrDrag.moved)
+    if (g_scrDrag.kind == SCR_DRAG_LINE && !g_scrDrag.moved)
         LinFreeIfShort(slot, s); // a click on empty paper leaves no line behind
-    else if (g_scrDrag.kind == 2)
+    else if (g_scrDrag.kind == SCR_DRAG_LINE)
         ScrEndLineDrag(slot, s);
-    else if (g_scrDrag.kind == 1 && g_scrDrag.moved)
+    else if (g_scrDrag.kind == SCR_DRAG_CONTROL && g_scrDrag.moved)
         ScrEndControlDrag(slot, s);
-    g_scrDrag.kind = 0;
+    g_scrDrag.kind = SCR_DRAG_NONE;
 }
 
 // ---- Deleting a line, the snap switch ----
@@ -578,7 +577,7 @@ void LinDeletePicked()
 {
     int slot = ScrCurrentSlot();
     LinEntry *l = LinAt(slot, LinPicked(slot));
-    if (g_scrDrag.kind != 0 || !l)
+    if (g_scrDrag.kind != SCR_DRAG_NONE || !l)
         return;
     LinHideSizeButtons();
     RECT area = {l->x1 - 4, l->y1 - 4, l->x2 + 4, l->y2 + 4};
@@ -643,7 +642,8 @@ static void CtlShiftWithArray(int slot, int index, int way, int step)
     const ScrSlot &s = *ScrSlotAt(slot);
     for (int n = 0; n < count && index + n < s.firstControl + s.controlCount; n++) {
         CtlEntry &e = *CtlAt(index + n);
-        int across = e.type == 'o' ? 2 * step : step, down = e.type == 'o' ? -step : step;
+        int across = e.type == CTL_TYPE_TEXT_BLOCK ? 2 * step : step,
+            down = e.type == CTL_TYPE_TEXT_BLOCK ? -step : step;
         if (way <= 2)
             ShiftBy(way, across, e.column, e.row);
         else

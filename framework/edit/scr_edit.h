@@ -7,8 +7,9 @@
 
 // The drag of layout-edit mode, one for the program. The press that picks something fills it (the pointer
 // handlers), the moves follow it and the release ends it.
+enum { SCR_DRAG_NONE = 0, SCR_DRAG_CONTROL = 1, SCR_DRAG_LINE = 2 };
 struct ScrDragState {
-    int kind;         // 0 none, 1 a control is moved, 2 a ruled line is drawn or reshaped
+    int kind;         // SCR_DRAG_NONE, a control is moved, a ruled line is drawn or reshaped
     int control;      // the dragged control
     int lineEnd;      // what follows the pointer: 0 the second corner, 1 x1, 2 y1, 3 x2, 4 y2
     int moved;        // 1 once the pointer moved after the press

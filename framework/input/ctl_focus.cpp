@@ -29,6 +29,8 @@ constexpr int CTL_CAND_MAX_HEIGHT = 36; // a taller candidate button is drawn 24
 constexpr int CTL_FAR = 9999;           // start of the nearest-control scans
 
 struct CtlFocusState {
+    int current = -1; // the control that owns the input
+    int target = -1;  // the control chosen by the last navigation
     int leaving = -1;
     int changed = 0;
     char entryValue[SCR_WORK_TEXT_SIZE] = "";
@@ -46,15 +48,13 @@ struct CtlFocusState {
 };
 static CtlFocusState s_focus;
 
-// The current control and the focus target live where the painter reads them.
-static int &Current() { return g_drwFocus.currentControl; }
-static int &Target() { return g_drwFocus.focusTarget; }
+static int &Current() { return s_focus.current; }
+static int &Target() { return s_focus.target; }
 
 static bool InSlot(const ScrSlot &s, int index)
 {
     return index >= s.firstControl && index < s.firstControl + s.controlCount;
 }
-static bool IsButton(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
 bool CtlCandidateOpen()
 {
     // The candidate window is created as a visible child of size 0: it is open only while it has a size, or
@@ -114,14 +114,14 @@ static int CtlFindHome(const ScrSlot &s)
     if (s.kind == SCR_KIND_LIST)
         for (int i = s.firstControl; i < last; i++) {
             const CtlEntry &e = *CtlAt(i);
-            if (e.kind == CTL_KIND_CELL && e.type != 'c' && e.state == CTL_ENABLED)
+            if (e.kind == CTL_KIND_CELL && e.type != CTL_TYPE_CYCLE && e.state == CTL_ENABLED)
                 return i;
         }
     for (int i = s.firstControl; i < last; i++) {
         const CtlEntry &e = *CtlAt(i);
-        if ((s.inputMode == 2 && !IsButton(e)) || (s.inputMode == 1 && IsButton(e)))
+        if ((s.inputMode == 2 && !CtlIsButton(e.type)) || (s.inputMode == 1 && CtlIsButton(e.type)))
             continue;
-        if (e.type != 'R' && e.type != 'C' && e.type != 'c' && e.state == CTL_ENABLED)
+        if (!CtlIsGroup(e.type) && e.type != CTL_TYPE_CYCLE && e.state == CTL_ENABLED)
             return i;
     }
     return -1;
@@ -172,7 +172,10 @@ char CtlInputClass(int index)
     CtlEntry *e = CtlAt(index);
     if (!e)
         return 0;
-    return strchr("thj-bf", e->type) && e->type ? 'N' : e->type;
+    // Every number class formats as digits but the integer letter, which keeps its own class.
+    if (CtlTypeClass(e->type) == CTL_CLASS_NUMBER && e->type != CTL_TYPE_INTEGER)
+        return CTL_TYPE_DIGITS;
+    return e->type;
 }
 
 // The number of a typed text; thousands separators are dropped first, so "1,234" is 1234 and not 1.
@@ -220,15 +223,15 @@ static void CtlFormatByType(CtlEntry &e, const char *text)
     StrTrim(t, 0);
     double number = CtlNumber(t);
     switch (e.type) {
-    case 't':
+    case CTL_TYPE_SCORE:
         if (NumSymbolCode(t) == NUM_NO_SYMBOL)
             StrCopy(e.value, sizeof e.value, NumCodeText((short)atoi(t), e.digits));
         break;
-    case 'j':
+    case CTL_TYPE_PLACING:
         if (strcmp(t, "－") != 0)
             StrCopy(e.value, sizeof e.value, NumIntText(atoi(t), e.digits));
         break;
-    case 'h':
+    case CTL_TYPE_AVERAGE:
         if (strcmp(t, "－") == 0 || strcmp(t, "＊") == 0)
             break;
         if (number == -2 || number == -1)
@@ -236,22 +239,22 @@ static void CtlFormatByType(CtlEntry &e, const char *text)
         else
             snprintf(e.value, sizeof e.value, "%*.*f", e.digits, e.decimals, NumRound(number, e.decimals));
         break;
-    case '-':
+    case CTL_TYPE_DASH:
         if (number == 0 && strcmp(t, "－") != 0)
             StrCopy(e.value, sizeof e.value, "－");
         break;
-    case 'b':
+    case CTL_TYPE_ZB:
         if (number == 0)
             e.value[0] = '\0';
         break;
-    case 'f':
+    case CTL_TYPE_FLAG:
         if (strcmp(t, "○") != 0 && strcmp(t, "×") != 0 && (atoi(t) == 0 || atoi(t) == -1))
             StrCopy(e.value, sizeof e.value, atoi(t) == 0 ? "○" : "×");
         break;
-    case 'a':
+    case CTL_TYPE_STATUS:
         e.textColour = strcmp(t, "*") == 0 ? 3 : strcmp(t, "$") == 0 ? 5 : 0;
         break;
-    case 'd':
+    case CTL_TYPE_LETTER:
         if (e.value[0] >= 'a' && e.value[0] <= 'z')
             e.value[0] = (char)(e.value[0] - 'a' + 'A');
         break;
@@ -287,12 +290,13 @@ void CtlDrawValue(int slot, int index)
     if (!s || !p || !s->window)
         return;
     const CtlEntry &e = *p;
-    bool choice = e.type == 'R' || e.type == 'C';
-    if (((e.kind == 6 || e.kind == 7) && !choice && !e.value[0]) || (!choice && e.fldCode[0] == 'T') ||
-        (e.kind == CTL_KIND_STANDARD && !e.value[0]) || e.state == CTL_HIDDEN)
+    bool choice = CtlIsGroup(e.type);
+    if (((e.kind == CTL_KIND_FT || e.kind == CTL_KIND_FM) && !choice && !e.value[0]) ||
+        (!choice && e.fldCode[0] == 'T') || (e.kind == CTL_KIND_STANDARD && !e.value[0]) || e.state == CTL_HIDDEN)
         return;
     char text[CTL_VALUE_SIZE];
-    bool cut = !choice && !IsButton(e) && e.edit != 'S' && e.edit != 'I' && e.edit != 'v' && e.kind != CTL_KIND_HEADING;
+    bool cut = !choice && !CtlIsButton(e.type) && e.edit != 'S' && e.edit != 'I' && e.edit != 'v' &&
+               e.kind != CTL_KIND_HEADING;
     int width = e.edit == 'R' ? e.digits : e.length;
     if (cut && width >= 0 && width < (int)sizeof text)
         StrMid(text, e.value, 1, width);
@@ -380,7 +384,7 @@ static void CtlRedrawLeaving(ScrSlot &s)
     CtlEntry *e = CtlAt(leaving);
     if (!e || !InSlot(s, leaving))
         return;
-    if (IsButton(*e) && s.inputMode == 2) {
+    if (CtlIsButton(e->type) && s.inputMode == 2) {
         CtlDrawButtonState(leaving, 2);
     } else if (!s.rowSelectMode) {
         if (e->list[0])
@@ -394,13 +398,13 @@ static void CtlRedrawLeaving(ScrSlot &s)
 static int CtlPlaceEditBox(ScrSlot &s, const CtlEntry &e)
 {
     HWND edit = s.editBox;
-    if (e.type == 'c' || IsButton(e)) {
+    if (e.type == CTL_TYPE_CYCLE || CtlIsButton(e.type)) {
         MoveWindow(edit, 0, -50, 0, 0, TRUE);
-        if (s.inputMode == 2 && IsButton(e))
+        if (s.inputMode == 2 && CtlIsButton(e.type))
             CtlDrawButtonState(Current(), 2);
         return 0;
     }
-    if (e.type == 'R' || e.type == 'C')
+    if (CtlIsGroup(e.type))
         return 0;
     if (e.kind == CTL_KIND_STANDARD) {
         MoveWindow(edit, e.x + e.charSize / 2, e.y + 1, e.width - e.charSize + 2, e.height - 1, TRUE);
@@ -437,7 +441,7 @@ void CtlFocus()
         SetWindowTextA(s.editBox, e.value);
     StrCopy(s_focus.entryValue, sizeof s_focus.entryValue, e.value);
     CtlRedrawLeaving(s);
-    if (!IsButton(e) && s.editBox) {
+    if (!CtlIsButton(e.type) && s.editBox) {
         HFONT font = DrwCreateFont(0, 2 * e.charSize, FW_NORMAL);
         SendMessageA(s.editBox, WM_SETFONT, (WPARAM)font, TRUE);
         if (s_focus.editFont)
@@ -450,16 +454,16 @@ void CtlFocus()
         CtlShowCandButton(1, Current());
     if (s.rowSelectMode)
         return;
-    if (!CandidateWindowOpen() && !IsButton(e))
+    if (!CandidateWindowOpen() && !CtlIsButton(e.type))
         CtlFieldHelp(Current(), e.help, 0);
-    ImeApply(s.editBox, e.type == 'K' ? 1 : 0);
+    ImeApply(s.editBox, e.type == CTL_TYPE_FULL ? 1 : 0);
 }
 
 void CtlReadEdit(int index, char *dest, size_t size)
 {
     CtlEntry *e = CtlAt(index);
     ScrSlot &s = ScrCurSlot();
-    if (!e || !dest || size == 0 || e->type == 'c' || e->type == 'R' || e->type == 'C' || !s.editBox)
+    if (!e || !dest || size == 0 || e->type == CTL_TYPE_CYCLE || CtlIsGroup(e->type) || !s.editBox)
         return;
     char text[SCR_WORK_TEXT_SIZE];
     GetWindowTextA(s.editBox, text, sizeof text);
@@ -488,12 +492,14 @@ void CtlCommitEdit()
     ScrSlot &s = ScrCurSlot();
     CtlEntry *cur = CtlAt(Current());
     if (s.rowSelectMode || !InSlot(s, Current()) || !InSlot(s, s_focus.leaving) || !s_focus.navPending ||
-        s_focus.choiceClick || !cur || (cur->kind == CTL_KIND_CELL && Current() == Target()) || cur->frameKind == 7)
+        s_focus.choiceClick || !cur || (cur->kind == CTL_KIND_CELL && Current() == Target()) ||
+        cur->frameKind == CTL_FRAME_SHEET)
         return;
     Current() = Target();
     CtlEntry &now = *CtlAt(Current());
     CtlEntry &left = *CtlAt(s_focus.leaving);
-    if (now.type != 'c' && !strchr("cMBRC", left.type)) {
+    bool leftTyped = left.type && left.type != CTL_TYPE_CYCLE && !CtlIsButton(left.type) && !CtlIsGroup(left.type);
+    if (now.type != CTL_TYPE_CYCLE && leftTyped) {
         CtlReadEdit(s_focus.leaving, left.value, sizeof left.value);
         if (left.value[0] && s_focus.changed && left.edit == 'Z')
             CtlZeroFill(left);
@@ -511,8 +517,8 @@ int CtlCanTakeFocus(int index)
     if (!p || index == Current())
         return -1;
     const CtlEntry &e = *p;
-    if (e.state == CTL_DISABLED || e.state == CTL_HIDDEN || (s.inputMode == 2 && !IsButton(e)) ||
-        (s.inputMode == 1 && IsButton(e)) || e.type == 'c' || e.type == 'R' || e.type == 'C' ||
+    if (e.state == CTL_DISABLED || e.state == CTL_HIDDEN || (s.inputMode == 2 && !CtlIsButton(e.type)) ||
+        (s.inputMode == 1 && CtlIsButton(e.type)) || e.type == CTL_TYPE_CYCLE || CtlIsGroup(e.type) ||
         e.kind == CTL_KIND_STANDARD || (s.layoutEdit && e.keyButton == 1))
         return -1;
     return 0;
@@ -680,7 +686,7 @@ void CtlFieldHelp(int index, const char *text, int placement)
 {
     ScrSlot &s = ScrCurSlot();
     HWND bar = s.cursorBars[1];
-    if (s.pageCode == 13 || !bar)
+    if (s.pageCode == SCR_PAGE_EXEC || !bar)
         return;
     if (CandidateWindowOpen() || !text || !text[0]) {
         MoveWindow(bar, 0, 0, 0, 0, TRUE);

@@ -25,7 +25,6 @@ constexpr int KEY_ARROW_SHIFT = 100; // arrows reach the screen as 137 to 140
 
 static bool s_dropTrail; // the trail byte of a refused double-byte character is dropped too
 
-static bool IsButton(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
 static bool IsArrow(int key) { return key >= VK_LEFT && key <= VK_DOWN; }
 
 // Function keys, Esc, PgUp and PgDn act through buttons; with the input method open Esc and F6 to F10
@@ -92,7 +91,7 @@ int CtlCheckInput()
             snprintf(text, sizeof text, "“%.0f”を越える値は入力できません。[%s]", e.maxValue, shown);
             result = CtlRefuse(e, text, e.maxValue, false);
         }
-    } else if (e.type == 'd') {
+    } else if (e.type == CTL_TYPE_LETTER) {
         char c = e.value[0];
         if (c && !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
             snprintf(text, sizeof text, "“%s”は入力できません。( A ～ Z )", e.value);
@@ -108,7 +107,7 @@ static void CtlPressButtonKey(int key)
 {
     int index = CtlFindByCode(key);
     CtlEntry *e = CtlAt(index);
-    if (!e || CtlIsPressed() || !IsButton(*e) || e->state != CTL_ENABLED)
+    if (!e || CtlIsPressed() || !CtlIsButton(e->type) || e->state != CTL_ENABLED)
         return;
     if (ScrCurSlot().inputMode == 2) {
         CtlSetLeaving(CtlGetCurrent());
@@ -134,7 +133,7 @@ static int CtlOnKeyDown(HWND window, int key)
         CtlSetPressed(1); // the row is chosen on the release
         return 1;
     }
-    if (key == VK_RETURN && s.inputMode == 2 && !CtlIsPressed() && cur && IsButton(*cur)) {
+    if (key == VK_RETURN && s.inputMode == 2 && !CtlIsPressed() && cur && CtlIsButton(cur->type)) {
         if (cur->state == CTL_ENABLED)
             CtlDrawButtonState(CtlGetCurrent(), 3);
         return 1;
@@ -175,7 +174,7 @@ static int CtlOnKeyUp(int key)
     if (IsButtonKey(key)) {
         int index = CtlFindByCode(key);
         CtlEntry *e = CtlAt(index);
-        if (e && IsButton(*e)) {
+        if (e && CtlIsButton(e->type)) {
             if (CtlIsPressed())
                 (void)CtlActivate(index);
             else
@@ -194,7 +193,7 @@ static int CtlOnKeyUp(int key)
         CtlSetPressed(0);
         return 1;
     }
-    if (key == VK_RETURN && s.inputMode == 2 && CtlIsPressed() && cur && IsButton(*cur)) {
+    if (key == VK_RETURN && s.inputMode == 2 && CtlIsPressed() && cur && CtlIsButton(cur->type)) {
         (void)CtlActivate(CtlGetCurrent());
         return 1;
     }
@@ -261,7 +260,7 @@ static int CtlOnChar(HWND window, WPARAM wparam)
     CtlMarkChanged();
     if (cls == 'N' || cls == 's')
         return CtlOnNumberChar(window, e, cls, ch, text);
-    if (e.type == 'T' && !(ch >= '0' && ch <= '9') && ch != '-' && ch != VK_BACK)
+    if (e.type == CTL_TYPE_HYPHENATED && !(ch >= '0' && ch <= '9') && ch != '-' && ch != VK_BACK)
         return CtlRefuseChar();
     return 0;
 }

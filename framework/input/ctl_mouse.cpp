@@ -73,11 +73,11 @@ static void CtlStartProgram(const char *target)
 // The link of a button, after its code was sent: a file by its kind, else a screen of another database.
 static void CtlFollowLink(const CtlEntry &e)
 {
-    if (e.frameKind == 6 && strcmp(e.linkDb, "EXE") == 0)
+    if (e.frameKind == CTL_FRAME_PLAN && strcmp(e.linkDb, "EXE") == 0)
         CtlStartProgram(e.linkTarget);
-    else if (e.frameKind == 6 && (strcmp(e.linkDb, "TXT") == 0 || strcmp(e.linkDb, "DOC") == 0))
+    else if (e.frameKind == CTL_FRAME_PLAN && (strcmp(e.linkDb, "TXT") == 0 || strcmp(e.linkDb, "DOC") == 0))
         CtlStartViewer("NOTEPAD.EXE", false, e.linkTarget);
-    else if (e.frameKind == 6 && strcmp(e.linkDb, "HLP") == 0)
+    else if (e.frameKind == CTL_FRAME_PLAN && strcmp(e.linkDb, "HLP") == 0)
         CtlStartViewer("WINHLP32.EXE", true, e.linkTarget);
     else
         (void)ScrOpenByName("", e.linkDb, e.linkTarget, -1, -1, "");
@@ -156,14 +156,14 @@ int CtlActivate(int index)
         SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);
         return -1;
     }
-    if (e.type == 'M' && e.list[0]) {
+    if (e.type == CTL_TYPE_POPUP && e.list[0]) {
         if (CtlGetShift() || CtlGetCtrl())
             CtlSendCode(e);
         else
             (void)SelOpenCandidates(index);
         return 0;
     }
-    if (e.type != 'B' && e.type != 'M')
+    if (!CtlIsButton(e.type))
         return 0;
     if (ScrLastKey() == VK_F11 && CtlGetShift() && CtlGetCtrl()) {
         CtlSendCode(e);
@@ -260,8 +260,6 @@ static bool IsLineButton(const ScrSlot &s, int index)
     return false;
 }
 
-static bool IsButtonType(const CtlEntry &e) { return e.type == 'M' || e.type == 'B'; }
-
 // The item of a radio or check group under the pointer, 1-based; 0 none. On sheets the item's band is
 // measured from its offset and the x position is not tested.
 static int CtlChoiceItem(const CtlEntry &e, bool sheet)
@@ -297,7 +295,7 @@ static int CtlChoiceClick(int index, CtlEntry &e, bool sheet)
         return -1;
     if (e.decimals < 1) {
         StrCopy(e.value, sizeof e.value, strcmp(e.value, "1") == 0 ? "0" : "1");
-    } else if (e.type == 'R') {
+    } else if (e.type == CTL_TYPE_RADIO) {
         snprintf(e.value, sizeof e.value, "%d", i);
     } else {
         int n = e.decimals < (int)sizeof e.value - 1 ? e.decimals : (int)sizeof e.value - 1;
@@ -367,8 +365,8 @@ static void CtlClickCycle(bool sheet)
 // A run-mode hit on the control: the focus, a choice, a cycle step or a pressed button.
 static int CtlPressHit(ScrSlot &s, int index, CtlEntry &e, bool sheet)
 {
-    bool button = IsButtonType(e);
-    if (!button && e.type != 'R' && e.type != 'C')
+    bool button = CtlIsButton(e.type);
+    if (!button && !CtlIsGroup(e.type))
         s.inputMode = 1;
     else if (button && s.kind == SCR_KIND_MENU)
         s.inputMode = 2;
@@ -376,14 +374,14 @@ static int CtlPressHit(ScrSlot &s, int index, CtlEntry &e, bool sheet)
     if (CandidateWindowOpen() && !button)
         SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);
     if (!(button && s.inputMode == 1) && e.kind != CTL_KIND_STANDARD) {
-        if (e.type == 'R' || e.type == 'C') {
+        if (CtlIsGroup(e.type)) {
             if (CtlChoiceClick(index, e, sheet) != 0)
                 return -1;
         } else {
             FldSetFocus("/MPOS");
         }
     }
-    if (!s.rowSelectMode && e.type == 'c')
+    if (!s.rowSelectMode && e.type == CTL_TYPE_CYCLE)
         CtlClickCycle(sheet);
     if (button)
         CtlDrawButtonState(index, 3);
@@ -413,7 +411,7 @@ static int CtlLayoutPick(const ScrSlot &s, int index, const CtlEntry &e, bool sh
     if (sheet)
         box.top = e.y - 20;
     bool window = e.kind == CTL_KIND_STANDARD; // placed in window coordinates
-    g_scrDrag.kind = 1;
+    g_scrDrag.kind = SCR_DRAG_CONTROL;
     g_scrDrag.control = index;
     g_scrDrag.moved = 0;
     g_scrDrag.lastX = window ? s_pointer.clientX : s_pointer.x;
@@ -470,7 +468,7 @@ static void LinPickAt(ScrSlot &s)
     } else {
         g_scrDrag.lineEnd = mark;
     }
-    g_scrDrag.kind = 2;
+    g_scrDrag.kind = SCR_DRAG_LINE;
     g_scrDrag.moved = 0;
     g_scrDrag.lastX = x, g_scrDrag.lastY = y;
     if (LinPicked(slot) >= 0)
@@ -501,7 +499,7 @@ static int ScrPress(int sheetMode)
     for (int i = s.firstControl + s.controlCount - 1; i >= s.firstControl; i--) {
         CtlEntry &e = *CtlAt(i);
         bool lineButton = IsLineButton(s, i);
-        if (!s.layoutEdit && (i == s.ruler || lineButton || e.type == 'o'))
+        if (!s.layoutEdit && (i == s.ruler || lineButton || e.type == CTL_TYPE_TEXT_BLOCK))
             continue;
         if (s.layoutEdit && !lineButton && e.keyButton != 9) {
             if (sheet && s.kind == SCR_KIND_SHEET &&
@@ -518,7 +516,7 @@ static int ScrPress(int sheetMode)
             return -3;
         return CtlPressHit(s, i, e, sheet);
     }
-    if (s.layoutEdit && !sheet && s.pageCode != 11 && !s.ocrCardMode)
+    if (s.layoutEdit && !sheet && s.pageCode != SCR_PAGE_FORM && !s.ocrCardMode)
         LinPickAt(s);
     if (CandidateWindowOpen())
         SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);
@@ -532,7 +530,7 @@ int ScrLButtonUp()
 {
     ScrSlot &s = ScrCurSlot();
     s_pointer.release[ScrCurrentSlot()] = {s_pointer.x, s_pointer.y};
-    if (s.layoutEdit && g_scrDrag.kind != 0) {
+    if (s.layoutEdit && g_scrDrag.kind != SCR_DRAG_NONE) {
         ScrDragEnd();
         return -1;
     }
@@ -547,7 +545,7 @@ int ScrLButtonUp()
             continue;
         if (s.layoutEdit && e.keyButton != 9 && s_pointer.clientY <= s.topBand)
             return -1;
-        if (!IsButtonType(e))
+        if (!CtlIsButton(e.type))
             return -1;
         return CtlActivate(i);
     }
@@ -564,7 +562,7 @@ int CtlPointerOnButton()
         const CtlEntry &e = *CtlAt(i);
         if (i == s.ruler || IsLineButton(s, i) || e.state == CTL_HIDDEN || !CtlUnderPointer(s, i, e))
             continue;
-        return e.state == CTL_DISABLED || IsButtonType(e) ? -1 : 0;
+        return e.state == CTL_DISABLED || CtlIsButton(e.type) ? -1 : 0;
     }
     return 0;
 }

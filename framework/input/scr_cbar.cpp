@@ -94,7 +94,7 @@ void ScrShowPosition(int index, int barX, int barY, int x, int y)
         return;
     const CtlEntry &e = *p;
     int c = Positive(s.charWidth), column = x / c, row;
-    if (e.type == 'o') {
+    if (e.type == CTL_TYPE_TEXT_BLOCK) {
         column = (column - 4) / 2;
         row = CtlTextBlockRow(index, y);
     } else {

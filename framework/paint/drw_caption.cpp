@@ -5,6 +5,7 @@
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "framework/ctl.h"
+#include "framework/ctl_focus.h"
 #include "framework/drw_ctl.h"
 #include "framework/drw.h"
 #include "framework/scr_paint.h"
@@ -15,8 +16,6 @@
 
 constexpr int CTL_CAPTION_PANEL = 38;     // the grey panel behind captions
 constexpr int CTL_CHOICE_ITEM_SIZE = 400; // one item text of a radio or check group
-
-static bool IsButton(const CtlEntry &e) { return e.type == 'B' || e.type == 'M'; }
 
 // Rows of a text block with its direction sign and help text.
 static void PaintTextBlock(int index, const CtlEntry &e, const ScrSlot &s, const RECT &r)
@@ -56,9 +55,9 @@ static void PaintTextBlock(int index, const CtlEntry &e, const ScrSlot &s, const
 // A button's focus rings and its pressed or released look.
 static void PaintButtonState(int index, const CtlEntry &e, const ScrSlot &s, const RECT &r, int k)
 {
-    bool icon = e.frameKind == 4, plan = e.frameKind == 6;
+    bool icon = e.frameKind == CTL_FRAME_ICON, plan = e.frameKind == CTL_FRAME_PLAN;
     bool focusMode = s.inputMode == 2;
-    if (focusMode && index == g_drwFocus.focusTarget) {
+    if (focusMode && index == CtlGetTarget()) {
         if (e.keyButton)
             Drw3DFrame(r.left - 2, r.top - 2, r.right + 2, r.bottom + 2, 0);
         if (icon || plan)
@@ -70,7 +69,7 @@ static void PaintButtonState(int index, const CtlEntry &e, const ScrSlot &s, con
         Drw3DFrame(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, 2);
     if (k == 3)
         Drw3DFrame(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, 3);
-    if (focusMode && index == g_drwFocus.currentControl) {
+    if (focusMode && index == CtlGetCurrent()) {
         if (icon || plan)
             DrwFrame(r.left - 3, r.top - 3, r.right + 3, r.bottom + 3, 1, 1);
         else
@@ -88,31 +87,32 @@ void DrwCtlFrame(int index, int k)
         return;
     const CtlEntry &e = *p;
     const ScrSlot &s = *sp;
-    if (e.frameKind == 1 || e.backColour == 21 || (e.state == CTL_DISABLED && e.frameKind == 6) || e.frameKind == 7 ||
-        index == s.ruler || e.kind == 10 || e.type == 'R' || e.type == 'C' ||
+    if (e.frameKind == CTL_FRAME_NONE || e.backColour == 21 ||
+        (e.state == CTL_DISABLED && e.frameKind == CTL_FRAME_PLAN) || e.frameKind == CTL_FRAME_SHEET ||
+        index == s.ruler || e.kind == CTL_KIND_BOX || CtlIsGroup(e.type) ||
         (s.layoutEdit && (e.keyButton == 1 || e.keyButton == 2)))
         return;
     RECT r;
     CtlRect(index, r);
     if (e.kind == CTL_KIND_MESSAGE || e.keyButton)
         OffsetRect(&r, s.drawX, s.drawY);
-    if (e.frameKind == 4 && e.edit != 'I') {
+    if (e.frameKind == CTL_FRAME_ICON && e.edit != 'I') {
         r.left++;
         r.top++;
         r.right--;
         r.bottom -= 2;
     }
     DrwSetPenStyle(PS_SOLID);
-    if (IsButton(e) && e.edit != 'B' && e.backColour != 10 && e.frameKind != 5)
+    if (CtlIsButton(e.type) && e.edit != 'B' && e.backColour != 10 && e.frameKind != CTL_FRAME_SUNKEN)
         PaintButtonState(index, e, s, r, k);
-    if (e.edit == 'I' || e.edit == 'B' || (IsButton(e) && s.background))
+    if (e.edit == 'I' || e.edit == 'B' || (CtlIsButton(e.type) && s.background))
         return; // a background picture carries the look of its buttons
-    if (e.type == 'o') {
+    if (e.type == CTL_TYPE_TEXT_BLOCK) {
         PaintTextBlock(index, e, s, r);
         return;
     }
     Drw3DFrame(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, k);
-    if (e.frameKind == 3)
+    if (e.frameKind == CTL_FRAME_THICK)
         Drw3DFrame(r.left - 2, r.top - 2, r.right + 2, r.bottom + 2, k);
 }
 
@@ -123,7 +123,7 @@ void DrwCtlCaption(int index, const char *title)
     if (!p || !sp || !g_drw.dc || !title)
         return;
     const CtlEntry &e = *p;
-    if (e.type == 'R' || e.type == 'C')
+    if (CtlIsGroup(e.type))
         return; // their caption belongs to the group
     int fs = 2 * e.charSize;
     int left, top, right, bottom, form;
@@ -144,7 +144,8 @@ void DrwCtlCaption(int index, const char *title)
         DrwSetCharExtra(0);
         return;
     }
-    bool sheet = e.frameKind == 7, icon = e.frameKind == 4, plan = e.frameKind == 6;
+    bool sheet = e.frameKind == CTL_FRAME_SHEET, icon = e.frameKind == CTL_FRAME_ICON,
+         plan = e.frameKind == CTL_FRAME_PLAN;
     if (!sheet)
         fs--;
     if (fs >= 1) {
@@ -156,7 +157,7 @@ void DrwCtlCaption(int index, const char *title)
     if (sheet || plan)
         return; // sheet titles are drawn by the sheet-item painter; PLAN controls show none
     int shadow = icon ? 7 : 0, colour = icon ? 0 : 6;
-    if (!icon && result > 0 && e.frameKind != 1) {
+    if (!icon && result > 0 && e.frameKind != CTL_FRAME_NONE) {
         DrwSetPenStyle(PS_SOLID);
         DrwSetFill(6, CTL_CAPTION_PANEL);
         DrwRect(left + 1, top + 1, right - 1, bottom - 1, 0, CTL_CAPTION_PANEL);
@@ -203,7 +204,7 @@ void DrwChoiceGroup(int index, char *value, size_t size)
     if (n >= 1) {
         textX = L + 5 * s;
         boxX = L + 3 * s;
-        if (e.type == 'C' && !value[0]) {
+        if (e.type == CTL_TYPE_CHECK && !value[0]) {
             for (int i = 0; i < n && i + 1 < (int)size && i + 1 < CTL_VALUE_SIZE; i++)
                 value[i] = e.value[i] = '0';
             value[n < (int)size ? n : size - 1] = '\0';
@@ -233,14 +234,14 @@ void DrwChoiceGroup(int index, char *value, size_t size)
             DrwGrayFill(boxX - s + 1, top + 1 + o, boxX + s - 1, top + o + d - 1, -1);
             Drw3DFrameDark(boxX - s + 1, top + 1 + o, boxX + s - 1, top + o + d - 1, 0);
         }
-        bool marked =
-            e.type == 'R' ? (n < 1 ? chosen == 1 : chosen == i) : (i <= (int)strlen(value) && value[i - 1] == '1');
+        bool marked = e.type == CTL_TYPE_RADIO ? (n < 1 ? chosen == 1 : chosen == i)
+                                               : (i <= (int)strlen(value) && value[i - 1] == '1');
         if (marked)
             DrwRadioDot(boxX, markY + o, d / 3 + 1, markColour, 2);
         DrwSetCharExtra(e.maxValue == -1.0 ? -1 : 0);
         SetTextColor(g_drw.dc, DrwColorRgb(textColour));
         if (n < 1) {
-            DrwTextPlain(textX, top + o, e.kind == 7 ? e.help : e.kind == 6 ? e.caption : e.list);
+            DrwTextPlain(textX, top + o, e.kind == CTL_KIND_FM ? e.help : e.kind == CTL_KIND_FT ? e.caption : e.list);
         } else {
             char item[CTL_CHOICE_ITEM_SIZE + 1];
             ChoiceItem(e.list, i, item);

@@ -6,6 +6,7 @@
 #include "common/sys_limits.h"
 #include "db/db.h"
 #include "framework/ctl.h"
+#include "framework/ctl_focus.h"
 #include "framework/drw.h"
 #include "framework/scr_slot.h"
 #include "framework/ctl_layout.h"
@@ -13,23 +14,21 @@
 #include <cstdlib>
 #include <cstring>
 
-DrwFocusState g_drwFocus = {-1, -1, 0};
-
 constexpr int CTL_PAINT_TEXT_SIZE = SCR_WORK_TEXT_SIZE; // the text one control shows
 
-static bool IsButton(const CtlEntry &e) { return e.type == 'B' || e.type == 'M'; }
 static int Round(double v) { return (int)NumRound(v, 0); }
 
 // Font of the control (step by step as the face and the join's font description say); fs may shrink so that
 // the text fits the control.
 static void SelectControlFont(const CtlEntry &e, const char *text, int &fs, int face)
 {
-    bool iconPicture = e.frameKind == 4 && e.edit == 'I';
+    bool iconPicture = e.frameKind == CTL_FRAME_ICON && e.edit == 'I';
     if (fs < 1)
         return;
     if (iconPicture)
         DrwSetFontWeight(1, fs, FW_BOLD);
-    else if (e.kind == 15 || (e.kind == 6 && e.frameKind != 1 && (e.type == 'X' || e.type == 'K')))
+    else if (e.kind == CTL_KIND_HEADING || (e.kind == CTL_KIND_FT && e.frameKind != CTL_FRAME_NONE &&
+                                            (e.type == CTL_TYPE_HALF || e.type == CTL_TYPE_FULL)))
         DrwSetFont(1, fs - 1);
     else
         DrwSetFont(face, fs);
@@ -42,9 +41,9 @@ static void SelectControlFont(const CtlEntry &e, const char *text, int &fs, int 
             if (strncmp(e.join, f.code, 2) == 0)
                 DrwSetFontWeight(f.face, fs, (e.join[2] - '0') * 100);
     }
-    bool shrinks = IsButton(e) || (e.edit == 'S' && e.kind != 15 && e.backColour != 21) || e.kind == 6 || e.kind == 7 ||
-                   e.kind == CTL_KIND_STANDARD || e.edit == 'W';
-    if (!shrinks || e.type == 'R' || e.type == 'C')
+    bool shrinks = CtlIsButton(e.type) || (e.edit == 'S' && e.kind != CTL_KIND_HEADING && e.backColour != 21) ||
+                   e.kind == CTL_KIND_FT || e.kind == CTL_KIND_FM || e.kind == CTL_KIND_STANDARD || e.edit == 'W';
+    if (!shrinks || CtlIsGroup(e.type))
         return;
     while (DrwTextWidth(text) > e.width - fs + 4 && fs > 1) {
         fs--;
@@ -67,20 +66,21 @@ static void DottedFrame(int left, int top, int right, int bottom)
 static void PaintFace(int index, const CtlEntry &e, const ScrSlot &s, const RECT &r, int tx, int ty, int fs,
                       const char *text)
 {
-    bool picture = e.edit == 'I', sheet = e.frameKind == 7, plan = e.frameKind == 6, icon = e.frameKind == 4;
+    bool picture = e.edit == 'I', sheet = e.frameKind == CTL_FRAME_SHEET, plan = e.frameKind == CTL_FRAME_PLAN,
+         icon = e.frameKind == CTL_FRAME_ICON;
     int c = e.backColour;
     bool greyFace = c == 255 || c == 13 || c == 10 || c == 11 || c == 21;
     if (!picture && !sheet && c == 254) {
-        if (s.layoutEdit && e.frameKind == 1)
+        if (s.layoutEdit && e.frameKind == CTL_FRAME_NONE)
             DottedFrame(r.left, r.top, r.right, r.bottom + 1);
         return;
     }
     if (!picture && !sheet && greyFace) {
         DrwGrayFill(r.left, r.top, r.right, r.bottom + 1, -1);
-        if (s.layoutEdit && e.frameKind == 1 && !e.keyButton)
+        if (s.layoutEdit && e.frameKind == CTL_FRAME_NONE && !e.keyButton)
             DottedFrame(r.left, r.top, r.right, r.bottom + 1);
     }
-    if (e.frameKind == 5)
+    if (e.frameKind == CTL_FRAME_SUNKEN)
         Drw3DFrame(r.left, r.top, r.right, r.bottom, 0);
     if (c == 10)
         Drw3DFrame(r.left, r.top, r.right, r.bottom, 0);
@@ -92,7 +92,7 @@ static void PaintFace(int index, const CtlEntry &e, const ScrSlot &s, const RECT
     DrwSetPenStyle(PS_SOLID);
     DrwSetFill(6, f);
     bool fadedIcon = e.decimals == -8 && icon && e.state == CTL_DISABLED;
-    if (IsButton(e) && !picture) {
+    if (CtlIsButton(e.type) && !picture) {
         if (e.edit != 'B' && !(e.state == CTL_DISABLED && (plan || sheet)) && !fadedIcon) {
             DrwRect(r.left, r.top, r.right, r.bottom, 0, f);
             DrwRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, 0, f);
@@ -111,7 +111,7 @@ static void PaintFace(int index, const CtlEntry &e, const ScrSlot &s, const RECT
         return;
     }
     (void)index;
-    if (e.type != 'R' && e.type != 'C' && !sheet && !(picture && e.frameKind == 1) && c != 21)
+    if (!CtlIsGroup(e.type) && !sheet && !(picture && e.frameKind == CTL_FRAME_NONE) && c != 21)
         DrwRect(r.left, r.top, r.right, r.bottom, 0, f);
 }
 
@@ -125,7 +125,7 @@ static void GreyPlaceholder(const ScrSlot &s, const RECT &r)
 // A picture control: the image named by the text, loaded through the image cache.
 static void PaintPicture(CtlEntry &e, const ScrSlot &s, const RECT &r, const char *text)
 {
-    bool sheet = e.frameKind == 7, own = e.backColour == 12 || e.decimals == 1;
+    bool sheet = e.frameKind == CTL_FRAME_SHEET, own = e.backColour == 12 || e.decimals == 1;
     if (!text[0]) {
         GreyPlaceholder(s, r);
         return;
@@ -166,7 +166,7 @@ static void PaintPicture(CtlEntry &e, const ScrSlot &s, const RECT &r, const cha
         DrwSetFont(1, 12);
         DrwText(r.left, r.bottom, file, 1);
     }
-    if (e.backColour == 10 || e.frameKind == 5)
+    if (e.backColour == 10 || e.frameKind == CTL_FRAME_SUNKEN)
         Drw3DFrame(r.left, r.top, r.right, r.bottom, 0);
 }
 
@@ -234,10 +234,11 @@ static bool PaintVertical(const CtlEntry &e, const RECT &r, const char *given)
 // Plain text: engraved or shadowed first, then the text in its colour; stars for passwords; several lines.
 static void PaintText(const CtlEntry &e, const ScrSlot &s, const RECT &r, int tx, int ty, int fs, char *text)
 {
-    bool plan = e.frameKind == 6, sheet = e.frameKind == 7, icon = e.frameKind == 4;
+    bool plan = e.frameKind == CTL_FRAME_PLAN, sheet = e.frameKind == CTL_FRAME_SHEET,
+         icon = e.frameKind == CTL_FRAME_ICON;
     if (e.backColour == 10)
         DrwText(tx - 1, ty - 1, text, 7);
-    if (e.kind == 15 || ((e.backColour == 9 || e.backColour == 38) && !IsButton(e)))
+    if (e.kind == CTL_KIND_HEADING || ((e.backColour == 9 || e.backColour == 38) && !CtlIsButton(e.type)))
         DrwText(tx - 1, ty - 1, text, 0);
     if (plan && s.layoutEdit) {
         DrwRect(r.left - 1, r.top + 1, r.right + 1, r.bottom - 1, 0, 0);
@@ -247,7 +248,7 @@ static void PaintText(const CtlEntry &e, const ScrSlot &s, const RECT &r, int tx
     if (sheet)
         return; // the body of a sheet item is drawn by the sheet-item painter, which joins here
     int colour = e.textColour;
-    if (IsButton(e) && e.state == CTL_DISABLED) {
+    if (CtlIsButton(e.type) && e.state == CTL_DISABLED) {
         if (icon)
             colour = e.decimals == -7 ? e.textColour : 9;
         else if (!plan)
@@ -268,8 +269,10 @@ static void PaintText(const CtlEntry &e, const ScrSlot &s, const RECT &r, int tx
 // The 3D rings of a button, its mark or icon, and the focus frame of the current control.
 static void PaintButtonFrame(int index, const CtlEntry &e, const ScrSlot &s, const RECT &r, int fs)
 {
-    bool picture = e.edit == 'I', sheet = e.frameKind == 7, plan = e.frameKind == 6, icon = e.frameKind == 4;
-    if (!IsButton(e) || e.backColour == 10 || e.backColour == 11 || e.frameKind == 1 || e.frameKind == 5)
+    bool picture = e.edit == 'I', sheet = e.frameKind == CTL_FRAME_SHEET, plan = e.frameKind == CTL_FRAME_PLAN,
+         icon = e.frameKind == CTL_FRAME_ICON;
+    if (!CtlIsButton(e.type) || e.backColour == 10 || e.backColour == 11 || e.frameKind == CTL_FRAME_NONE ||
+        e.frameKind == CTL_FRAME_SUNKEN)
         return;
     if (e.edit != 'B') {
         int rings = 2;
@@ -292,7 +295,7 @@ static void PaintButtonFrame(int index, const CtlEntry &e, const ScrSlot &s, con
             Drw3DFrame(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, 0);
     }
     DrwButtonMarks(index, r, fs);
-    if (s.inputMode == 2 && index == g_drwFocus.currentControl) {
+    if (s.inputMode == 2 && index == CtlGetCurrent()) {
         if (icon || plan)
             DrwFrame(r.left - 3, r.top - 3, r.right + 3, r.bottom + 3, 1, 1);
         else
@@ -331,7 +334,7 @@ static void PaintSwatch(const CtlEntry &e, const RECT &r, int fs)
 // Nothing is painted for text blocks, a form's ruler, and key buttons in layout-edit mode.
 static bool PaintsNothing(int index, const CtlEntry &e, const ScrSlot &s)
 {
-    return e.type == 'o' || (index == s.ruler && s.pageCode == 11) ||
+    return e.type == CTL_TYPE_TEXT_BLOCK || (index == s.ruler && s.pageCode == SCR_PAGE_FORM) ||
            (s.layoutEdit && (e.keyButton == 1 || e.keyButton == 2));
 }
 
@@ -347,14 +350,16 @@ void DrwControl(int index, const char *given)
         return;
     char text[CTL_PAINT_TEXT_SIZE];
     StrCopy(text, sizeof text, given ? given : "");
-    if (s.layoutEdit && !text[0] && e.edit != 'I' && e.kind != 6 && e.kind != 7 && e.kind != CTL_KIND_STANDARD)
+    if (s.layoutEdit && !text[0] && e.edit != 'I' && e.kind != CTL_KIND_FT && e.kind != CTL_KIND_FM &&
+        e.kind != CTL_KIND_STANDARD)
         CtlInputMask(index, text, sizeof text);
 
     DrwSetCharExtra(0);
-    bool button = IsButton(e), sheet = e.frameKind == 7, icon = e.frameKind == 4, picture = e.edit == 'I';
+    bool button = CtlIsButton(e.type), sheet = e.frameKind == CTL_FRAME_SHEET, icon = e.frameKind == CTL_FRAME_ICON,
+         picture = e.edit == 'I';
     int fs = 2 * e.charSize - (button && !icon ? 1 : 0);
     int face = button ? db_butfont() : sheet ? db_edtfont() : e.bold ? e.bold : db_edtfont();
-    if (e.type == 'P' && !text[0])
+    if (e.type == CTL_TYPE_OUTPUT && !text[0])
         return; // an empty output field shows nothing
     SelectControlFont(e, text, fs, face);
 
@@ -372,7 +377,7 @@ void DrwControl(int index, const char *given)
         ty = e.y + e.charSize - 1;
     } else {
         ty = Round(e.y + (e.height - fs) / 2.0);
-        if (e.kind == 15 || e.edit == 'S' || e.edit == 'Z')
+        if (e.kind == CTL_KIND_HEADING || e.edit == 'S' || e.edit == 'Z')
             tx = Round(e.x + (e.width - DrwTextWidth(text)) / 2.0);
         else if (e.edit == 'R')
             tx = e.x - 1 + (e.length - (int)strlen(text) + 1) * e.charSize;
@@ -393,11 +398,11 @@ void DrwControl(int index, const char *given)
 
     SetBkMode(g_drw.dc, TRANSPARENT);
     PaintFace(index, e, s, r, tx, ty, fs, text);
-    if (e.type == 'c') {
+    if (e.type == CTL_TYPE_CYCLE) {
         DrwClickMark(index, text, r, fs);
-    } else if (e.type == 'R' || e.type == 'C') {
+    } else if (CtlIsGroup(e.type)) {
         DrwChoiceGroup(index, text, sizeof text);
-    } else if (e.edit == '/' || e.type == 'L') {
+    } else if (e.edit == '/' || e.type == CTL_TYPE_SLASH) {
         DrwSetPenStyle(PS_SOLID);
         DrwLine(r.right, r.top, r.left, r.bottom, 1, 0);
     } else if (picture) {

@@ -5,14 +5,6 @@
 #include "framework/img.h"
 #include <windows.h>
 
-// What the painter reads of the focus and list layers; they keep it current as they are built.
-struct DrwFocusState {
-    int currentControl;  // control that owns the input, -1 none
-    int focusTarget;     // control chosen by the last navigation, -1 none
-    int listReorderMode; // the list window's reorder mode: 4 while rows are reordered by dragging
-};
-extern DrwFocusState g_drwFocus;
-
 // Paints the control's face, its text (the given formatted value or caption) or picture, its marks and its
 // button frame.
 void DrwControl(int index, const char *text);

@@ -4,6 +4,7 @@
 #include "common/csv.h"
 #include "common/num.h"
 #include "common/str.h"
+#include "entry/lst.h"
 #include "framework/ctl.h"
 #include "framework/drw_ctl.h"
 #include "framework/drw.h"
@@ -261,7 +262,7 @@ static bool StandardPicture(int index, const CtlEntry &e, const ScrSlot &s, cons
         }
         return true;
     }
-    if (e.kind == 12) {
+    if (e.kind == CTL_KIND_PF) {
         int q = (b.B - b.T) / 4, h = (int)NumRound((b.B - b.T) / 10.0, 0);
         DrwSetFill(6, 7);
         DrwRect(b.L + q, b.T + q, b.R - q, b.B - q, 0, 0);
@@ -275,13 +276,13 @@ static bool StandardPicture(int index, const CtlEntry &e, const ScrSlot &s, cons
 static void ArrowButton(const CtlEntry &e, const MarkBox &b)
 {
     int p = (b.B - b.T) / 4 + (e.decimals == 1 ? 0 : 1), tc = e.textColour;
-    if (e.kind == 18 || e.kind == 20)
+    if (e.kind == CTL_KIND_PAGE_BACK || e.kind == CTL_KIND_PAGE_FIRST)
         SolidTriangle(b.cx - p, b.cy, b.cx + p, b.cy - p, b.cx + p, b.cy + p, tc);
     else
         SolidTriangle(b.cx - p, b.cy - p, b.cx + p, b.cy, b.cx - p, b.cy + p, tc);
-    if (e.kind == 20)
+    if (e.kind == CTL_KIND_PAGE_FIRST)
         SolidRect(b.cx - p - p / 2, b.cy - p, b.cx - p, b.cy + p, tc);
-    if (e.kind == 21)
+    if (e.kind == CTL_KIND_PAGE_LAST)
         SolidRect(b.cx + p, b.cy - p, b.cx + p + p / 2, b.cy + p, tc);
 }
 
@@ -411,7 +412,7 @@ static const char *KeyLabel(const CtlEntry &e, const ScrSlot &s, bool csv, bool 
     case 122:
         return "候補";
     case 123:
-        return reorder && g_drwFocus.listReorderMode == 0 ? "並び変更" : "入力";
+        return reorder && LstReorderMode == 0 ? "並び変更" : "入力";
     case 124:
         return "編集";
     case 125:
@@ -435,7 +436,7 @@ void DrwButtonMarks(int index, const RECT &inner, int fs)
     (void)fs;
     if (StandardPicture(index, e, s, b))
         return;
-    if (e.kind >= 18 && e.kind <= 21) {
+    if (e.kind >= CTL_KIND_PAGE_BACK && e.kind <= CTL_KIND_PAGE_LAST) {
         ArrowButton(e, b);
         return;
     }
@@ -449,7 +450,7 @@ void DrwButtonMarks(int index, const RECT &inner, int fs)
     if (!relvan && (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD)) {
         if (const char *label = KeyLabel(e, s, csv, print, reorder))
             DrwKeyLabel(2 * e.charSize, b.cx, b.B, label);
-        if (e.returnCode == 100 && s.kind == SCR_KIND_LIST && g_drwFocus.listReorderMode == 4) {
+        if (e.returnCode == 100 && s.kind == SCR_KIND_LIST && LstReorderMode == 4) {
             DrwSetFont(3, 2 * e.charSize - 1);
             DrwText(3 * e.charSize + s.drawX, s.topBand + 4 + s.drawY,
                     "並び順を変更する場合は、該当する行をマウスでドラッグしてください。", -1);

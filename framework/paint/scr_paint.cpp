@@ -20,8 +20,6 @@
 
 int ScrGridSnap = 1;
 
-constexpr int SCR_PAGE_FORM = 11;
-constexpr int SCR_PAGE_PICTURE = 12;
 constexpr int LIN_CUT_FRAME = 99; // the cut-out frame of a sheet: shown, never printed
 
 // Bytes of the caption before its first single-byte '|' (a left title of a sheet item shows its first line).
@@ -47,11 +45,11 @@ static void SheetTitleRect(const CtlEntry &e, int g, int &l, int &t, int &r, int
     int rows = e.perLine < 1 ? 3 : e.perLine;
     int rise = inBox ? u * (rows - 2) : u;
     int boxLeft = e.x - side, boxRight = e.x + e.width + side;
-    if (e.kind == 3 || e.kind == CTL_KIND_CELL || e.kind == CTL_KIND_HEADING) {
+    if (e.kind == CTL_KIND_ABOVE || e.kind == CTL_KIND_CELL || e.kind == CTL_KIND_HEADING) {
         l = boxLeft, t = e.y - rise - g, r = boxRight - 1, b = t + g, f = 2;
-    } else if (e.kind == 4) {
+    } else if (e.kind == CTL_KIND_BELOW) {
         l = boxLeft, t = e.y + e.height + below, r = boxRight - 1, b = t + g, f = 2;
-    } else if (e.kind == 2) {
+    } else if (e.kind == CTL_KIND_RIGHT) {
         l = boxRight + (e.titleFrame ? u : 0), t = e.y, r = l + (length + 2) * s, b = t + g - 1, f = 1;
     } else {
         l = boxLeft - (length + 2) * s, t = e.y, r = boxLeft, b = t + g - 1, f = 1;
@@ -62,10 +60,12 @@ int CtlTitleRect(int index, int *left, int *top, int *right, int *bottom, int *f
 {
     int l = 0, t = 0, r = 0, b = 0, f = 0, result = 0;
     CtlEntry *e = CtlAt(index);
-    if (e && e->caption[0] && e->kind != 5 && e->kind != 6 && e->kind != 7 && e->kind != CTL_KIND_STANDARD &&
-        e->kind != CTL_KIND_MESSAGE) {
+    if (e && e->caption[0] && e->kind != CTL_KIND_NO_TITLE && e->kind != CTL_KIND_FT && e->kind != CTL_KIND_FM &&
+        e->kind != CTL_KIND_STANDARD && e->kind != CTL_KIND_MESSAGE) {
         int length = (int)strlen(e->caption), x = e->x, y = e->y, w = e->width, h = e->height, s = e->charSize;
-        int g = (e->kind == 3 || e->kind == 4) ? 2 * s + (e->frameKind == 7 ? 10 : 8) : h;
+        int g = (e->kind == CTL_KIND_ABOVE || e->kind == CTL_KIND_BELOW)
+                    ? 2 * s + (e->frameKind == CTL_FRAME_SHEET ? 10 : 8)
+                    : h;
         int star = -1; // the first '*' from the third byte on starts an inline title
         for (int i = 0; e->caption[i]; i++) {
             if (StrIsLead((unsigned char)e->caption[i]) && e->caption[i + 1]) {
@@ -78,14 +78,14 @@ int CtlTitleRect(int index, int *left, int *top, int *right, int *bottom, int *f
             }
         }
         result = length;
-        if (e->frameKind == 7) {
+        if (e->frameKind == CTL_FRAME_SHEET) {
             SheetTitleRect(*e, g, l, t, r, b, f);
         } else {
-            if (e->kind == 3 || e->kind == CTL_KIND_CELL || e->kind == CTL_KIND_HEADING) {
+            if (e->kind == CTL_KIND_ABOVE || e->kind == CTL_KIND_CELL || e->kind == CTL_KIND_HEADING) {
                 l = x, t = y - g, r = x + w - 1, f = 2;
-            } else if (e->kind == 4) {
+            } else if (e->kind == CTL_KIND_BELOW) {
                 l = x, t = y + h, r = x + w - 1, f = 2;
-            } else if (e->kind == 2) {
+            } else if (e->kind == CTL_KIND_RIGHT) {
                 l = x + w, t = y, r = x + w + (length + 1) * s - 2, f = 1;
             } else if (star < 0) {
                 l = x - (length + 1) * s, t = y, r = x - 3, f = 1;
@@ -118,19 +118,20 @@ void CtlDisplayText(int index, char *text, size_t size)
     if (!p)
         return;
     CtlEntry &e = *p;
-    bool button = e.type == 'B' || e.type == 'M';
-    if (e.type != 'R' && e.type != 'C') {
+    bool button = CtlIsButton(e.type);
+    if (!CtlIsGroup(e.type)) {
         if (button && e.join[0] && e.edit != 'G')
             StrCopy(e.value, sizeof e.value, e.join);
-        else if (e.kind == 6 || e.kind == CTL_KIND_STANDARD)
+        else if (e.kind == CTL_KIND_FT || e.kind == CTL_KIND_STANDARD)
             StrCopy(e.value, sizeof e.value, e.caption);
-        else if (e.kind == 7)
+        else if (e.kind == CTL_KIND_FM)
             StrCopy(e.value, sizeof e.value, e.help);
         else if (e.edit == 'I' && e.caption[0])
             StrCopy(e.value, sizeof e.value, e.caption);
     }
-    bool whole = e.type == 'R' || e.type == 'C' || button || e.edit == 'S' || e.edit == 'I' || e.edit == 'v' ||
-                 e.kind == 6 || e.kind == 7 || e.kind == CTL_KIND_STANDARD || e.kind == CTL_KIND_HEADING;
+    bool whole = CtlIsGroup(e.type) || button || e.edit == 'S' || e.edit == 'I' || e.edit == 'v' ||
+                 e.kind == CTL_KIND_FT || e.kind == CTL_KIND_FM || e.kind == CTL_KIND_STANDARD ||
+                 e.kind == CTL_KIND_HEADING;
     int width = e.edit == 'R' ? e.displayWidth : e.length;
     if (whole || width < 0 || width >= (int)size) {
         StrCopy(text, size, e.value);
@@ -144,7 +145,7 @@ static void DrawTitle(int index, const CtlEntry &e, const ScrSlot &s)
 {
     int l, t, r, b, form;
     int result = CtlTitleRect(index, &l, &t, &r, &b, &form);
-    if (result <= 0 && e.frameKind != 6)
+    if (result <= 0 && e.frameKind != CTL_FRAME_PLAN)
         return;
     const char *title = e.caption;
     if (form == 3)
@@ -152,11 +153,11 @@ static void DrawTitle(int index, const CtlEntry &e, const ScrSlot &s)
     if (e.keyButton || e.kind == CTL_KIND_MESSAGE) {
         l += s.drawX, r += s.drawX, t += s.drawY, b += s.drawY;
     }
-    bool boxed = !(e.kind == 10 || e.frameKind == 1 || e.frameKind == 4 || e.frameKind == 6 || e.frameKind == 7 ||
-                   e.type == 'R' || e.type == 'C');
+    bool boxed = !(e.kind == CTL_KIND_BOX || e.frameKind == CTL_FRAME_NONE || e.frameKind == CTL_FRAME_ICON ||
+                   e.frameKind == CTL_FRAME_PLAN || e.frameKind == CTL_FRAME_SHEET || CtlIsGroup(e.type));
     if (boxed) {
         Drw3DFrame(l, t, r, b, 1);
-        if (e.frameKind == 3)
+        if (e.frameKind == CTL_FRAME_THICK)
             Drw3DFrame(l - 1, t - 1, r + 1, b + 1, 1);
     }
     DrwCtlCaption(index, title);
@@ -202,7 +203,7 @@ void ScrDrawCtls(int slot, int pass)
         DrawTitle(index, *e, *s);
         char text[CTL_VALUE_SIZE];
         CtlDisplayText(index, text, sizeof text);
-        int state = (e->type == 'M' || e->type == 'B') ? 2 : (e->backColour == 1 || s->frameFlag) ? 1 : 0;
+        int state = (CtlIsButton(e->type)) ? 2 : (e->backColour == 1 || s->frameFlag) ? 1 : 0;
         DrwCtlFrame(index, state);
         DrwControl(index, text);
     }

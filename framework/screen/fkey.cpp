@@ -52,7 +52,7 @@ int CtlAddLabel(const char *text, const char *name, int column, int xOffset, int
     int index = CtlAdd("", name, column, row, yOffset, (int)strlen(text), 0, size, 'X', 0, 1, '0', 'L', CTL_DISABLED,
                        textColour, 7, 0, 0, text, "");
     if (CtlEntry *e = CtlAt(index)) {
-        e->frameKind = 1;
+        e->frameKind = CTL_FRAME_NONE;
         e->xOffset = xOffset;
     }
     return index;
@@ -66,7 +66,7 @@ int CtlAddBmpButtonKey(const char *caption, const char *name, int column, int xO
     if (CtlEntry *e = CtlAt(index)) {
         e->xOffset = xOffset;
         StrCopy(e->join, sizeof e->join, bitmap ? bitmap : "");
-        e->frameKind = 4;
+        e->frameKind = CTL_FRAME_ICON;
         e->keyButton = (unsigned char)keyButton;
     }
     return index;
@@ -90,7 +90,7 @@ int CtlAddKeyButton(const char *caption, const char *name, int column, int unuse
     int index = CtlAdd(caption, name, column, 0, yOffset, length, digits, 7, 'B', -9, 110, returnCode, 'S',
                        (unsigned char)state, 0, 6, 0, 0, help, list);
     if (CtlEntry *e = CtlAt(index)) {
-        e->frameKind = 4;
+        e->frameKind = CTL_FRAME_ICON;
         e->keyButton = 1;
     }
     return index;
@@ -119,7 +119,7 @@ static const char *FkeyHelp(int position, int screenType)
                                            nullptr,
                                            "候補ウインドウを表示します",
                                            "入力モードを切換えます"};
-    bool list = screenType == 2, card = screenType == 3;
+    bool list = screenType == SCR_KIND_LIST, card = screenType == SCR_KIND_CARD;
     switch (position) {
     case 4:
         if (card && (CadRegMode == 1 || CadRegMode == 2))
@@ -149,11 +149,11 @@ static void FkeyMenu(const ScrSlot &s, int screenType, const char **menu, const 
     bool key9x = s.callerKey == 91 || s.callerKey == 92;
     *menu = "";
     *help = generic;
-    if (screenType == 2) {
-        if (s.openMode == -12 || s.openMode == -11) {
+    if (screenType == SCR_KIND_LIST) {
+        if (s.openMode == SCR_OPEN_LIST_PRINT || s.openMode == SCR_OPEN_LIST_MAIN) {
             *menu = "CSVﾌｧｲﾙ 入力(201),CSVﾌｧｲﾙ 出力(202),印        刷(203),範囲指定削除(204),範囲指定入力(205),"
                     "文字列サーチ(208),(6)";
-        } else if (s.openMode == -13) {
+        } else if (s.openMode == SCR_OPEN_LIST_OUTPUT) {
             *menu = "CSVﾌｧｲﾙ 出力(202),印        刷(203),文字列サーチ(208)";
         } else if (key9x) {
             *menu = "CSVﾌｧｲﾙ 入力(201),CSVﾌｧｲﾙ 出力(202),範囲指定削除(204),範囲指定入力(205)";
@@ -162,7 +162,7 @@ static void FkeyMenu(const ScrSlot &s, int screenType, const char **menu, const 
             *menu = "CSVﾌｧｲﾙ 入力(201),CSVﾌｧｲﾙ 出力(202),印        刷(203),範囲指定削除(204),範囲指定入力(205)";
             *help = "メニューを表示します|○CSVﾌｧｲﾙ 入力|○CSVﾌｧｲﾙ 出力|○印        刷|○範囲指定削除|○範囲指定入力";
         }
-    } else if (screenType == 3 && !ScrIsRelvan()) { // RELVAN's cards have no menu of their own
+    } else if (screenType == SCR_KIND_CARD && !ScrIsRelvan()) { // RELVAN's cards have no menu of their own
         if (CadSubKind == 10) {
             *menu = "ラベル 印 刷(212),名  刺 印 刷(213),範囲指定削除(204),範囲指定入力(205)";
         } else if (key9x) {
@@ -174,7 +174,7 @@ static void FkeyMenu(const ScrSlot &s, int screenType, const char **menu, const 
         }
     }
     // Single-record and form screens get an empty menu rather than whatever a list or card left.
-    if ((screenType == 2 || screenType == 3) && FkeyMenuText[0]) {
+    if ((screenType == SCR_KIND_LIST || screenType == SCR_KIND_CARD) && FkeyMenuText[0]) {
         *menu = FkeyMenuText;
         *help = generic;
     }
@@ -191,10 +191,10 @@ static void FkeyNarrow(const ScrSlot &s, char *digits, int screenType)
             for (int p : {1, 2, 3, 4, 6, 8})
                 digits[p] = '1';
     }
-    bool readOnly = screenType == 2 && LstReadOnly();
+    bool readOnly = screenType == SCR_KIND_LIST && LstReadOnly();
     if (digits[5] == '2' && readOnly)
         digits[5] = '1';
-    if (digits[6] == '2' && (readOnly || (screenType == 2 && LstFirstColumnFlag())))
+    if (digits[6] == '2' && (readOnly || (screenType == SCR_KIND_LIST && LstFirstColumnFlag())))
         digits[6] = '1';
     if (digits[11] == '2' && FldCandidateCount() == 0)
         digits[11] = '1';
@@ -203,21 +203,21 @@ static void FkeyNarrow(const ScrSlot &s, char *digits, int screenType)
 static void FkeyFillTables(int screenType, const char *digits)
 {
     auto on = [&](int position) { return digits[position] != '0' && digits[position] != '1'; };
-    if (screenType == 2) {
+    if (screenType == SCR_KIND_LIST) {
         static const int keys[10] = {123, 112, 113, 114, 115, 116, 118, 117, 119, 120};
         static const int positions[10] = {12, 1, 2, 3, 4, 5, 7, 6, 8, 9};
         for (int i = 0; i < 10; i++)
             LstKeyTable[i] = on(positions[i]) ? keys[i] : 0;
         for (int i = 0; i < 5; i++)
             LstMenuTable[i] = 201 + i;
-    } else if (screenType == 3) {
+    } else if (screenType == SCR_KIND_CARD) {
         static const int keys[9] = {112, 113, 114, 115, 116, 118, 119, 120, 123};
         static const int positions[9] = {1, 2, 3, 4, 5, 7, 8, 9, 12};
         for (int i = 0; i < 9; i++)
             CadKeyTable[i] = on(positions[i]) ? keys[i] : 0;
         static const int commands[7] = {0, 202, 211, 212, 213, 204, 205};
         memcpy(CadCommandTable, commands, sizeof commands);
-    } else if (screenType == 5) {
+    } else if (screenType == SCR_KIND_SINGLE) {
         SupKeyTable[0] = on(12) ? 123 : 0;
     }
 }
@@ -229,7 +229,7 @@ static void FkeyExtra(const char *name, int code, char edit, int yOffset, const 
     p += 1;
     int index = CtlAdd("", name, 0, 0, yOffset, 3, h, cw, 'B', 1, 8, code, edit, 0, cw, 6, 0, 0, help, "");
     if (CtlEntry *e = CtlAt(index)) {
-        e->frameKind = 4;
+        e->frameKind = CTL_FRAME_ICON;
         e->xOffset = p * cw;
         e->keyButton = 1;
         if (bitmap)
@@ -246,7 +246,7 @@ static void FkeyLayoutTools(int cw, int &p)
                        "画面編集モードの切り換えを行います", "");
     if (CtlEntry *e = CtlAt(index)) {
         StrCopy(e->join, sizeof e->join, cw >= 8 ? "SCREDT8.BMP" : "SCREDT_O.BMP");
-        e->frameKind = 4;
+        e->frameKind = CTL_FRAME_ICON;
         e->xOffset = p * cw;
         e->keyButton = 9;
     }
@@ -274,7 +274,7 @@ static void FkeyLayoutTools(int cw, int &p)
 int ScrBuildFkeyBar(int slot, int screenType)
 {
     ScrSlot *s = ScrSlotAt(slot);
-    if (!s || screenType == 1 || screenType == 8)
+    if (!s || screenType == SCR_KIND_MENU || screenType == SCR_KIND_SHEET)
         return 0;
     int cw = s->charWidth;
     int h = cw / 2 + 4 * cw;
@@ -311,7 +311,7 @@ int ScrBuildFkeyBar(int slot, int screenType)
         if (index < 0)
             return 0; // the table is full: one message is enough, the open gives up
         if (CtlEntry *e = CtlAt(index)) {
-            e->frameKind = 4;
+            e->frameKind = CTL_FRAME_ICON;
             e->xOffset = p * cw;
             e->printFlag = 255;
             e->keyButton = position == 0 ? 9 : disabled ? 2 : 1;
@@ -324,11 +324,11 @@ int ScrBuildFkeyBar(int slot, int screenType)
     if (ScrIsRelvan())
         return p - 1; // RELVAN's bar has no output or layout buttons
     bool key9x = s->callerKey == 91 || s->callerKey == 92;
-    if ((screenType == 3 && key9x) || (screenType == 2 && (key9x || digits[14] == '2')))
+    if ((screenType == SCR_KIND_CARD && key9x) || (screenType == SCR_KIND_LIST && (key9x || digits[14] == '2')))
         FkeyExtra("CSVOPUT", 125, 'S', -2, "ＣＳＶファイルに出力します", nullptr, h, cw, p);
-    if ((screenType == 3 || screenType == 2) && key9x)
+    if ((screenType == SCR_KIND_CARD || screenType == SCR_KIND_LIST) && key9x)
         FkeyExtra("PRNPUT", 126, 'I', -1, "プリンタに出力します", "CADPRINT.BMP", h, cw, p);
-    if (screenType == 3 && s->ocrCardMode == 2)
+    if (screenType == SCR_KIND_CARD && s->ocrCardMode == 2)
         FkeyLayoutTools(cw, p);
     return p - 1;
 }

@@ -143,9 +143,9 @@ static int FldSplitLen(char *name, int openMode)
 // FLDLOCK "Ｄ": the field's initial value must exist; 0, or -1 after LstUseInitialValue's message.
 static int FldInitialValue(const ScrSlot &s, const FldDef &f, bool form)
 {
-    if (s.openMode == -8 && f.initial[0])
+    if (s.openMode == SCR_OPEN_OCR_CARD && f.initial[0])
         LstSetInitialValue(f.name, f.initial);
-    if (form && s.openMode == -7) // forms opened in mode -7 need none
+    if (form && s.openMode == SCR_OPEN_NO_TABLE) // forms opened in mode -7 need none
         return 0;
     return LstUseInitialValue(f.name);
 }
@@ -211,7 +211,8 @@ int FldBuildEntry(int slot)
         FldDef &f = g_fldDef;
         char type = FldDecodeType(f.type);
         int n = FldSplitLen(f.name, s->openMode);
-        if ((s->openMode == -12 && f.printNo == 0) || (s->openMode == -13 && f.listFlag == 0))
+        if ((s->openMode == SCR_OPEN_LIST_PRINT && f.printNo == 0) ||
+            (s->openMode == SCR_OPEN_LIST_OUTPUT && f.listFlag == 0))
             StrCopy(f.lock, sizeof f.lock, "－");
         if (!f.name[0] || strcmp(f.listMark, "○") != 0 || strcmp(f.lock, "＃") == 0 || strcmp(f.lock, "－") == 0)
             continue;
@@ -268,9 +269,9 @@ int FldBuildEntry(int slot)
                     blockRow = true;
                 }
                 snprintf(name, sizeof name, "%s%02d", f.name, i);
-                if (kind == 8)
+                if (kind == CTL_KIND_HN)
                     snprintf(title, sizeof title, "%d", i);
-                else if (kind == 9)
+                else if (kind == CTL_KIND_TN)
                     snprintf(title, sizeof title, "%s%02d", f.title, i);
                 else
                     StrCopy(title, sizeof title, f.title);
@@ -304,7 +305,7 @@ static void FldElementPosition(const ScrSlot &s, FldDef &f, char type, char edit
                 xShift += f.height;
         } else if (edit == 'V') {
             column = f.x + 3 * (k - 1);
-        } else if (type == 'o') {
+        } else if (type == CTL_TYPE_TEXT_BLOCK) {
             column = f.x + f.boxLength * (k - 1);
         } else {
             column = f.x + (f.boxLength + 2) * (k - 1);
@@ -343,7 +344,7 @@ static void FldFillEntry(int index, const FldDef &f, int screenType, bool arrayR
     }
     c->xOffset = xShift;
     c->printFlag = (unsigned char)f.printFlag;
-    if (c->type == 'o') {
+    if (c->type == CTL_TYPE_TEXT_BLOCK) {
         c->returnCode = f.indexMark;
         c->decimals = f.decimals;
     } else {
@@ -351,9 +352,9 @@ static void FldFillEntry(int index, const FldDef &f, int screenType, bool arrayR
     }
     c->height = f.height;
     int lastKey = ScrIsRelvan() ? RELVAN_KEY_BUTTON_LAST : 135;
-    c->keyButton = screenType != 1 && c->returnCode >= 100 && c->returnCode <= lastKey ? 1 : 0;
+    c->keyButton = screenType != SCR_KIND_MENU && c->returnCode >= 100 && c->returnCode <= lastKey ? 1 : 0;
     StrCopy(c->defName, sizeof c->defName, name);
-    if (screenType == 3) {
+    if (screenType == SCR_KIND_CARD) {
         StrCopy(c->subField, sizeof c->subField, f.subField);
         StrCopy(c->jump, sizeof c->jump, f.jump);
         c->uniqueMode = strcmp(f.unique, "→") == 0 ? 2 : strcmp(f.unique, "×") == 0 ? -1 : 0;
@@ -431,7 +432,7 @@ static int FldAddTitleButton(const ScrSlot &s, const FldDef &f, const CtlEntry &
     int index = CtlAdd(f.title, name, field.column - (titleLength - 1) - 2, field.row, -5, titleLength - 1,
                        field.height, f.charSize, 'B', 1, 9, 300 + j, 'S', CadCondition[0] ? 1 : 0, 6, 6, 0, 0, "", "");
     if (CtlEntry *c = CtlAt(index)) {
-        c->frameKind = 4;
+        c->frameKind = CTL_FRAME_ICON;
         c->returnCode = 300 + j;
     }
     return index;
@@ -458,11 +459,11 @@ static void FldElementName(const FldDef &f, bool arrayRow, int n, int e, char *n
 // The first field of a screen other than a list is its key field; the field code it gets.
 static int FldKeyField(int screenType, int fields, int code, const char *name)
 {
-    if (screenType != 2 && fields == 0 && (code == 0 || code == ' '))
+    if (screenType != SCR_KIND_LIST && fields == 0 && (code == 0 || code == ' '))
         code = '?';
-    if (screenType == 5 && fields == 0)
+    if (screenType == SCR_KIND_SINGLE && fields == 0)
         SupSetKeyField(name);
-    if (screenType == 3 && fields == 0)
+    if (screenType == SCR_KIND_CARD && fields == 0)
         CadSetKeyField(code, name);
     return code == 0 ? ' ' : code;
 }
@@ -470,7 +471,7 @@ static int FldKeyField(int screenType, int fields, int code, const char *name)
 // The title kind of a row; RELVAN takes an empty word on a button row as FT.
 static int FldTitleKind(const FldDef &f, char type)
 {
-    if (ScrIsRelvan() && !f.titlePos[0] && (type == 'B' || type == 'M'))
+    if (ScrIsRelvan() && !f.titlePos[0] && (CtlIsButton(type)))
         return 6;
     return FldDecodeTitlePos(f.titlePos);
 }
@@ -487,7 +488,7 @@ int FldBuildForm(int slot, int screenType, int first)
     if (!s || table < 0 || db_toppos(table, sheet ? "\"領域コード\"" : "FLDCODE") != 0)
         return 0;
     int debug = db_debuglevel();
-    bool titleButtonsAllowed = screenType == 3 && s->borateFlag && !ScrIsRelvan();
+    bool titleButtonsAllowed = screenType == SCR_KIND_CARD && s->borateFlag && !ScrIsRelvan();
     do {
         if (sheet)
             ShtReadFldRow();
@@ -527,20 +528,21 @@ int FldBuildForm(int slot, int screenType, int first)
             char edit = sheet ? FldDecodeConv(f.edit) : FldDecodeEdit(f.edit);
             int kind = FldTitleKind(f, type);
             int lock = FldDecodeLock(f.lock);
-            if ((type == 'B' || type == 'M') && f.decimals == -1 && debug != 1 && debug != 2)
+            if (CtlIsButton(type) && f.decimals == -1 && debug != 1 && debug != 2)
                 continue;
             char name[CTL_NAME_SIZE], title[CTL_CAPTION_SIZE];
             int e = f.arrayStart + k - 1;
             FldElementName(f, arrayRow, n, e, name, title);
             if (k > 1 && f.duplicate != 1 &&
-                ((kind == 3 && strcmp(f.arrayDir, "↓") == 0) || (kind == 1 && strcmp(f.arrayDir, "→") == 0)))
-                kind = 5;
+                ((kind == CTL_KIND_ABOVE && strcmp(f.arrayDir, "↓") == 0) ||
+                 (kind == CTL_KIND_LEFT && strcmp(f.arrayDir, "→") == 0)))
+                kind = CTL_KIND_NO_TITLE;
             int column, row;
             FldElementPosition(*s, f, type, edit, elements, k, startRow, sheet, column, row, xShift);
             int code = FldKeyField(screenType, fields, f.kindCode, name);
-            if (screenType == 3 && f.join[0] && f.join[0] != '#' && edit != 'I')
+            if (screenType == SCR_KIND_CARD && f.join[0] && f.join[0] != '#' && edit != 'I')
                 CadSetJoin(fields, f.join);
-            if (f.koho[0] && type != 'B' && type != 'M')
+            if (f.koho[0] && !CtlIsButton(type))
                 s_candidates++;
             int textColour = FldDecodeColour(f.textColour);
             if (textColour == -1 && !sheet)
@@ -555,10 +557,10 @@ int FldBuildForm(int slot, int screenType, int first)
             FldFillEntry(index, f, screenType, arrayRow, elements, k, e, xShift, name);
             if (sheet)
                 FldFillSheetItem(index, f, arrayRow, elements, k, e);
-            if (screenType == 3) {
-                if (type == 'S')
+            if (screenType == SCR_KIND_CARD) {
+                if (type == CTL_TYPE_BIRTH_YEAR)
                     CadSetBirthField(name);
-                if (type == 'A')
+                if (type == CTL_TYPE_AGE)
                     CadSetAgeField(name);
                 CadSetFieldFlag(fields, f.listFlag);
             }
@@ -567,14 +569,14 @@ int FldBuildForm(int slot, int screenType, int first)
                 MsgInfo("", "フィールド数が %d を超えました。", FLD_FORM_FIELDS);
                 return 0;
             }
-            if (titleButtonsAllowed && kind == 5 && lock == 0 && type != 'R') {
+            if (titleButtonsAllowed && kind == CTL_KIND_NO_TITLE && lock == 0 && type != CTL_TYPE_RADIO) {
                 if (FldAddTitleButton(*s, f, *CtlAt(index), ++titleButtons) < 0)
                     return -1;
                 fields++;
             }
-            if (screenType == 3)
+            if (screenType == SCR_KIND_CARD)
                 CadSetFieldCount(fields);
-            if (screenType == 5)
+            if (screenType == SCR_KIND_SINGLE)
                 SupSetFieldCount(fields);
         }
     } while (db_nread(table) == 0);
@@ -648,7 +650,7 @@ int FldSavePos(int table, int slot, int index)
     if (!s || !e)
         return 0;
     int x = e->column, y = e->row;
-    if (s->pageCode == 11) { // undo the text-block transform of form screens
+    if (s->pageCode == SCR_PAGE_FORM) { // undo the text-block transform of form screens
         x = (e->column - 4) / 2;
         y = abs(e->row - s->screenRows - 3) + 2 - db_getint(table, "FLDRMSU");
     }

@@ -52,7 +52,7 @@ int ScrOpenDefTables(int slot, const char *folder, const char *database, const c
     StrCopy(s->defFolder, sizeof s->defFolder, folder && folder[0] ? folder : ScrProgramFolder());
     StrCopy(s->defDatabase, sizeof s->defDatabase, database);
     StrCopy(s->screenName, sizeof s->screenName, screen);
-    const char *keyColumn = s->openMode == -2 ? "SCRCODE" : "SCRNAME";
+    const char *keyColumn = s->openMode == SCR_OPEN_BY_CODE ? "SCRCODE" : "SCRNAME";
 
     s_screenTable = db_open(s->defFolder, database, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
     if (s_screenTable < 0) {
@@ -64,7 +64,7 @@ int ScrOpenDefTables(int slot, const char *folder, const char *database, const c
         return -1;
     }
     StrCopy(s_code, sizeof s_code, db_getstr(s_screenTable, "SCRCODE"));
-    if (s->openMode == -10) { // an OCR sheet: its items are the rows of TESK_FLD (RELVAN has none)
+    if (s->openMode == SCR_OPEN_SHEET) { // an OCR sheet: its items are the rows of TESK_FLD (RELVAN has none)
         if (ScrIsRelvan())
             return 0;
         s_fieldTable = ShtOpenFld();

@@ -88,7 +88,7 @@ static ScrPlacement ScrPlaceFromDef(ScrSlot &s, const ScrDef &d)
     }
     if (paper) {
     } else if (Is(d.paperWord, "EXEC")) {
-        s.pageCode = 13;
+        s.pageCode = SCR_PAGE_EXEC;
         p.width = p.height = SCR_FULL;
         p.stdMode = 0;
         full = true;
@@ -98,13 +98,13 @@ static ScrPlacement ScrPlaceFromDef(ScrSlot &s, const ScrDef &d)
         p.stdMode = 0;
         full = true;
     } else if (Is(d.paperWord, "IMAG")) {
-        s.pageCode = 12; // ScrOpen sizes the window to the background picture; 0 x 0 measures without one
+        s.pageCode = SCR_PAGE_PICTURE; // ScrOpen sizes the window to the background picture; 0 x 0 measures without one
     } else {
         p.width = s.screenColumns > 0 ? s.screenColumns * s.charWidth : 0;
         p.height = s.screenRows > 0 ? s.screenRows * s.rowPitch : 0;
     }
     if (s.kind == SCR_KIND_FORM) {
-        s.pageCode = 11;
+        s.pageCode = SCR_PAGE_FORM;
         full = true;
     }
     const char *pos = full ? "最大" : d.positionWord;
@@ -207,7 +207,7 @@ static int ScrBuildList(int slot, const ScrDef &d, const char *specFile, const c
 
 static HWND ScrMenuWindow(const ScrSlot &s, int slot, int openMode)
 {
-    if (openMode == -6)
+    if (openMode == SCR_OPEN_REBUILD)
         return s.ownerWindow;
     HWND main = ScrMainWindow();
     if (main && !IsWindowVisible(main) && slot == 0)
@@ -256,12 +256,12 @@ static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND m
     switch (s.kind) {
     case SCR_KIND_MENU:
         a.window = menuWindow;
-        if (openMode == -6) {
-            s.state = 1;
+        if (openMode == SCR_OPEN_REBUILD) {
+            s.state = SCR_SLOT_OPEN;
             ScrAddStdCtls(menuWindow, slot, 0);
             return;
         }
-        if (openMode == -9) {
+        if (openMode == SCR_OPEN_HIDDEN_MENU) {
             a.x = a.y = a.width = a.height = 0;
             a.rowPitch = -1;
         } else {
@@ -270,7 +270,7 @@ static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND m
         (void)ScrOpen(a);
         return;
     case SCR_KIND_LIST:
-        if (openMode == -6) {
+        if (openMode == SCR_OPEN_REBUILD) {
             ScrAddStdCtls(ScrWindow(SCRW_LST), slot, 0);
             return;
         }
@@ -279,11 +279,11 @@ static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND m
         return;
     case SCR_KIND_CARD:
         a.window = ScrWindow(SCRW_CAD);
-        if (openMode == -4 || openMode == -14) {
+        if (openMode == SCR_OPEN_CARD_KEY11 || openMode == SCR_OPEN_CARD_PRINT) {
             CadPendingCommand = 1;
             a.rowPitch = -1;
             if (ScrOpen(a) == 0)
-                SendMessageA(a.window, SCRM_FKEYCMD, openMode == -4 ? CadFkeyCommand : 211, 0);
+                SendMessageA(a.window, SCRM_FKEYCMD, openMode == SCR_OPEN_CARD_KEY11 ? CadFkeyCommand : 211, 0);
             return;
         }
         (void)ScrOpen(a);
@@ -307,7 +307,7 @@ static void ScrSlotFromDef(ScrSlot &s, const ScrDef &d, int key, int openMode, i
     StrCopy(s.keyField, sizeof s.keyField, d.keyField);
     StrCopy(s.screenCode, sizeof s.screenCode, d.code);
     s.callerKey = key == -1 ? d.number : key;
-    const char *type = openMode == -2 ? "MF" : openMode == -10 ? "PROJ" : d.type;
+    const char *type = openMode == SCR_OPEN_BY_CODE ? "MF" : openMode == SCR_OPEN_SHEET ? "PROJ" : d.type;
     s.kind = ScrKindOf(type);
     if (Is(d.type, "OCRｶｰﾄﾞ")) {
         s.ocrCardMode = key == 91 ? 2 : 1;
@@ -325,7 +325,7 @@ static void ScrSlotFromDef(ScrSlot &s, const ScrDef &d, int key, int openMode, i
     ScrSetKeyDigits(s, d, key);
     s.listSubKind = ScrListSubKind(type, s.listCFlag);
     if (Is(type, "ｾｯﾄE"))
-        s.openMode = -15;
+        s.openMode = SCR_OPEN_SETTINGS;
     const char *edit = (s.kind == SCR_KIND_MENU || s.kind == SCR_KIND_FORM) ? "BUTT" : d.editWord;
     // Entry windows whose SCREDT is no known word take input.
     s.inputMode = Is(edit, "ﾎﾞﾀﾝ", "BUTT") ? 2 : 1;
@@ -420,7 +420,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     screen = screen ? screen : "";
     condition = condition ? condition : "";
     int displayClass = ScrDisplayClass();
-    int slot = openMode == -6 ? ScrActiveSlot() : ScrFreeSlot();
+    int slot = openMode == SCR_OPEN_REBUILD ? ScrActiveSlot() : ScrFreeSlot();
     if (!database || !database[0]) {
         MsgInfo("", "スクリーン定義ファイル名が設定されていません。(%s)", screen);
         return -1;
@@ -449,7 +449,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
         undo.run();
         return -1;
     }
-    if (openMode != -6 && ScrWindowTaken(s.kind, ScrMenuWindow(s, slot, openMode))) {
+    if (openMode != SCR_OPEN_REBUILD && ScrWindowTaken(s.kind, ScrMenuWindow(s, slot, openMode))) {
         // Refused before anything is handed over, so the screen that window shows keeps its binding.
         MsgError("Control", "ウインドウはオープン済みです。(%d)", slot);
         undo.run();
@@ -463,7 +463,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
         d.index = 0;
     ScrPlacement placement = ScrPlaceFromDef(s, d);
     HWND menuWindow = ScrMenuWindow(s, slot, openMode);
-    if (openMode == -6) {
+    if (openMode == SCR_OPEN_REBUILD) {
         // A rebuild replaces the slot's controls: the old run goes before the new one is built.
         ScrClearCtls(slot);
         undo.saved = s;
@@ -474,7 +474,7 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     }
     StrCopy(s_title, sizeof s_title, d.title);
     ScrCloseDefTables();
-    if (openMode == -3 || db_ctredt() == 1 || s.ocrCardMode == 2)
+    if (openMode == SCR_OPEN_LAYOUT || db_ctredt() == 1 || s.ocrCardMode == 2)
         placement.stdMode = 0;
     ScrPlaceByKind(slot, openMode, placement, menuWindow);
     if (s.kind == SCR_KIND_MENU && d.table[0])

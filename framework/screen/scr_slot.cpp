@@ -23,8 +23,6 @@ static int s_displayClass;
 
 constexpr UINT_PTR SCR_TIMER_ID = 1; // the one-second timer of every screen (hover help)
 constexpr int SCR_CURSOR_BAR_ID = 5000;
-constexpr int SCR_PAGE_FORM = 11;
-constexpr int SCR_PAGE_PICTURE = 12;
 
 static void ScrReleaseSlot(int slot, HWND window);
 
@@ -301,7 +299,7 @@ static int ScrTakeSlot(int callerKey)
         MsgError("Control", "画面をこれ以上開けません。(%d)", SCR_SLOTS);
         return -1;
     }
-    s_slots[slot].state = 1;
+    s_slots[slot].state = SCR_SLOT_OPEN;
     s_slots[slot].callerKey = callerKey;
     ScrGridSnap = 1; // every open starts with the grid snapping
     return slot;
@@ -597,5 +595,5 @@ void ScrSetImageForm(const char *name)
 {
     ScrSetFormFileCur(name);
     if (ScrSlot *s = ScrSlotAt(ScrCurrentSlot()))
-        s->pageCode = 12;
+        s->pageCode = SCR_PAGE_PICTURE;
 }

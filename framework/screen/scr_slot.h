@@ -4,7 +4,8 @@
 #include "framework/img.h"
 #include <windows.h>
 
-constexpr int SCR_SLOT_FREE = -9;
+// Slot states.
+enum { SCR_SLOT_FREE = -9, SCR_SLOT_OPEN = 1 };
 
 // Screen kinds.
 enum {
@@ -31,6 +32,26 @@ enum {
     SCR_CENTRE_RIGHT_SCREEN = -10
 };
 
+// Open modes of ScrOpenDef; the slot keeps the mode and the windows read it too.
+enum {
+    SCR_OPEN_NORMAL = -1,
+    SCR_OPEN_BY_CODE = -2,      // found by SCRCODE and opened as a form ("MF")
+    SCR_OPEN_LAYOUT = -3,       // standard-control mode 0 (layout-edit buttons)
+    SCR_OPEN_CARD_KEY11 = -4,   // a card placed hidden, then its eleventh key's command
+    SCR_OPEN_REBUILD = -6,      // built into the active slot's existing window
+    SCR_OPEN_NO_TABLE = -7,     // a card or single-record screen without a table
+    SCR_OPEN_OCR_CARD = -8,     // the reading window's OCR cards (initial values from FLDDEFLT)
+    SCR_OPEN_HIDDEN_MENU = -9,  // a menu placed hidden at 0, 0
+    SCR_OPEN_SHEET = -10,       // an OCR sheet ("PROJ"), its items from TESK_FLD
+    SCR_OPEN_LIST_MAIN = -11,   // a list tied to the main window
+    SCR_OPEN_LIST_PRINT = -12,  // a list tied to the main window, rows without FLDPNO hidden
+    SCR_OPEN_LIST_OUTPUT = -13, // a list for output only, rows without FLDTFLG hidden
+    SCR_OPEN_CARD_PRINT = -14,  // a card placed hidden, then its form print
+    SCR_OPEN_SETTINGS = -15,    // screens of the settings type ("ｾｯﾄE")
+};
+// Page codes: 1-10 paper sizes, then the codes below.
+enum { SCR_PAGE_FORM = 11, SCR_PAGE_PICTURE = 12, SCR_PAGE_EXEC = 13 };
+
 struct ScrSlot {
     int state;
     int callerKey;
@@ -39,7 +60,7 @@ struct ScrSlot {
     HWND ownerWindow;
     UINT_PTR timer;
     int kind;
-    int pageCode; // ScrPageCode: 11 form screen (no timer), 12 sized to its background
+    int pageCode; // SCR_PAGE_FORM form screen (no timer), SCR_PAGE_PICTURE sized to its background, ...
     int openMode;
     int inputMode;  // 1 entry, 2 buttons, 3 the window takes the focus
     int cursorMode; // what Enter does: 1 right, 2 and 3 down

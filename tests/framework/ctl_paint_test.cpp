@@ -1,6 +1,8 @@
 // The control painter, captions, groups and marks, drawn into a memory bitmap for slot 0 and read back at
 // chosen points; title rectangles, input masks and display texts from the table.
 #include "common/sys_limits.h"
+#include "entry/lst.h"
+#include "framework/ctl_focus.h"
 #include "framework/ctl.h"
 #include "framework/drw_ctl.h"
 #include "framework/drw.h"
@@ -33,7 +35,8 @@ class CtlPaintTest : public testing::Test
         canvas.Open(W, H);
         memory = canvas.dc();
         g_drw.paintSlot = 0;
-        g_drwFocus = {-1, -1, 0};
+        CtlResetFocus(-1);
+        LstReorderMode = 0;
     }
     void TearDown() override
     {
@@ -240,6 +243,34 @@ TEST_F(CtlPaintTest, KeyButtonIconAndLabelOnlyWithoutCaption)
     CtlRect(captioned, r);
     EXPECT_EQ(Count(r.left, r.top, r.right, r.bottom, RGB(255, 0, 0)), 0);
     EXPECT_EQ(Count(r.left - 10, r.bottom + 8, r.right + 10, r.bottom + 30, RGB(0, 0, 255)), 0);
+}
+
+TEST_F(CtlPaintTest, ReorderKeyLabelFollowsTheListsReorderMode)
+{
+    // A reorder list's key 123 reads "並び変更" in input mode and "入力" while rows are reordered: the label
+    // comes from the list's own mode at each paint.
+    ScrSlot *s = ScrSlotAt(0);
+    s->kind = SCR_KIND_LIST;
+    s->listSubKind = 4;
+    int key = Add('B', 'S', 1, 100, 20, 60, 40);
+    CtlAt(key)->keyButton = 1;
+    CtlAt(key)->returnCode = 123;
+    CtlAt(key)->backColour = 8;
+    RECT r;
+    CtlRect(key, r);
+    int cx = r.left + (r.right - r.left) / 2;
+    auto outerLabelInk = [&](int mode) {
+        LstReorderMode = mode;
+        RECT all = {0, 0, W, H};
+        FillRect(memory, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        DrwControl(key, "");
+        // Outside the middle 32 pixels only the four-character label has ink.
+        return Count(cx - 60, r.bottom + 8, cx - 16, r.bottom + 30, RGB(0, 0, 255)) +
+               Count(cx + 16, r.bottom + 8, cx + 60, r.bottom + 30, RGB(0, 0, 255));
+    };
+    EXPECT_GT(outerLabelInk(0), 5);
+    EXPECT_EQ(outerLabelInk(4), 0);
+    EXPECT_GT(outerLabelInk(0), 5);
 }
 
 TEST_F(CtlPaintTest, ControlUnderTheTopBandIsNotPaintedButAKeyButtonIs)
