@@ -1,6 +1,6 @@
-// The print settings window and the preview page window, each created once at start-up.
+// The print settings window and the preview page window (fom.h), each created once at start-up.
 #pragma once
 #include <windows.h>
 
 HWND PrnCreateWindow();
-HWND PrnCreatePreview(HWND parent);
+#include "output/fom.h"

@@ -1,0 +1,18 @@
+// The print colour and print face of the sheet being printed. Reads the sheet's TESK_PAP row.
+#include "ocr/sht_print.h"
+#include "db/db.h"
+
+int g_shtPrintColour;
+char g_shtPrintFace[SHT_FACE_SIZE];
+
+int ShtLoadPrintColour(int table)
+{
+    int colour = db_getint(table, "印字カラー");
+    int pale = db_getint(table, "色を薄くする");
+    g_shtPrintColour = colour == 2 ? 44 : colour == 3 ? 47 : colour == 4 ? 41 : 0;
+    if (pale == 1)
+        g_shtPrintColour = g_shtPrintColour ? g_shtPrintColour + 1 : 40;
+    return pale;
+}
+
+bool ShtPlainColour(int colour) { return colour == 0 || colour == 40; }
