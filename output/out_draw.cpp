@@ -189,7 +189,7 @@ void OutRuledLine(int x1, int y1, int x2, int y2, int type, int colour)
 {
     if (!g_out.dc)
         return;
-    int width = type <= 1 ? 14 : 14 + 18 * (type - 1); // 14 for type 1, 32 for type 2
+    int width = type >= 2 ? 32 : 14; // 0.14 mm and 0.32 mm in the sheet scale; thicker lines as type 2
     HPEN pen = g_out.penStyle == 2 ? OutDashPen(width, colour, 30, 50) : OutPen(g_out.penStyle, width, colour);
     OutSelect selected(pen);
     int ax = OutSheetUnits(x1, OutMarginX()), bx = OutSheetUnits(x2, OutMarginX());

@@ -3,29 +3,33 @@
 # adds the PDF printer (cups-pdf) and makes it the default. Prints the folder the PDF printer writes to.
 # Only CUPS's own lpadmin writes under /etc. Safe to run again.
 set -euo pipefail
+export LC_ALL=C LANG=C # lpstat answers in the locale's language
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if ! command -v cupsd >/dev/null 2>&1; then
   echo "printer: CUPS is not installed (scripts/setup.sh installs it)" >&2
   exit 1
 fi
-if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+# Each answer is taken whole before it is searched: grep -q leaving early would fail the pipe.
+running() { case "$(lpstat -r 2>/dev/null || true)" in *"is running"*) return 0 ;; *) return 1 ;; esac; }
+if ! running; then
   $SUDO cupsd
   for _ in $(seq 1 50); do
-    lpstat -r 2>/dev/null | grep -q "is running" && break
+    running && break
     sleep 0.1
   done
 fi
-lpstat -r | grep -q "is running" || { echo "printer: the CUPS scheduler did not start" >&2; exit 1; }
-if ! lpstat -v 2>/dev/null | grep -q .; then
+running || { echo "printer: the CUPS scheduler did not start" >&2; exit 1; }
+if [ -z "$(lpstat -v 2>/dev/null || true)" ]; then
   ppd=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
   $SUDO lpadmin -p PDF -v cups-pdf:/ -E -m "$ppd" 2>/dev/null
   $SUDO lpadmin -d PDF
   echo "printer: added the PDF printer" >&2
 fi
-if ! lpstat -d 2>/dev/null | grep -q "destination:"; then
-  first=$(lpstat -v | sed -n '1s/^device for \([^:]*\):.*/\1/p')
-  [ -n "$first" ] && $SUDO lpadmin -d "$first"
-fi
+case "$(lpstat -d 2>/dev/null || true)" in
+  *"destination:"*) ;;
+  *) first=$(lpstat -v | sed -n '1s/^device for \([^:]*\):.*/\1/p')
+     [ -n "$first" ] && $SUDO lpadmin -d "$first" ;;
+esac
 # Where the PDF printer writes: the Out key of cups-pdf.conf, ${HOME} standing for the user's home.
 out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -1)
 [ -n "$out" ] || out='${HOME}/PDF'

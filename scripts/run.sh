@@ -3,6 +3,7 @@
 set -euo pipefail
 here="$(dirname "$0")"
 "$here/setup.sh"
+"$here/printer.sh" >/dev/null
 "$here/build.sh" w64
 . "$here/session.sh"
 cd "$BUILD_DIR/w64"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prepares a fresh Debian 12 machine from Debian's packages: cross compilers, Wine, Xvfb, the Japanese
-# locale and fonts, unixODBC with the SQLite and PostgreSQL drivers, PostgreSQL. Safe to run again.
+# locale and fonts, unixODBC with the SQLite and PostgreSQL drivers, PostgreSQL, CUPS with the PDF printer and
+# poppler's PDF tools. Safe to run again.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,7 @@ PACKAGES=(
   wine wine64 xvfb xauth x11-utils imagemagick
   locales fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont
   unixodbc libsqliteodbc odbc-postgresql sqlite3 postgresql
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

@@ -4,6 +4,7 @@
 set -euo pipefail
 here="$(dirname "$0")"
 "$here/setup.sh"
+"$here/printer.sh" >/dev/null
 "$here/format-check.sh"
 "$here/build.sh" all
 . "$here/session.sh"

@@ -15,6 +15,8 @@ void ScrDrawCtls(int slot, int pass);
 int CtlTitleRect(int index, int *left, int *top, int *right, int *bottom, int *form);
 // Fills the value of buttons and headings from their texts and copies the display text into text.
 void CtlDisplayText(int index, char *text, size_t size);
+// Prints the slot's controls and ruled lines on the open output device at the offset (layout units).
+void ScrPrint(int slot, int dx, int dy);
 // The WM_PAINT handler of the framework windows: begin, paint the window's slot, end.
 void ScrOnPaint(HWND window);
 
