@@ -2,6 +2,7 @@
 // Every function that fails shows its one message (caption "DATA-BASE" unless stated) and returns -1;
 // the end of the data and a row not found return -1 without a message. Texts are Shift-JIS.
 #pragma once
+#include <cstddef>
 
 // DbKind
 enum { DB_KIND_JET = 1, DB_KIND_SERVER = 2, DB_KIND_DBLIB = 3, DB_KIND_ANYWHERE = 4 };
@@ -231,3 +232,12 @@ void db_convren(const char *target, const char *source); // at most 20 pairs
 // Updates the target row of the same key or adds one, for every source row; 0, or -1 when the log
 // cannot be made or a write failed.
 int db_convert(int target, const char *targetKey, int source, const char *sourceKey);
+
+// ---- SQL text pieces: the one place that quotes identifiers and escapes literal values ----
+// Each returns 0, or -1 when the result does not fit (nothing half-written is used); the quoter also
+// refuses an empty name and one holding a control character, and folds a server's names to lower case.
+// A refused name leaves dest empty, so a statement built from it fails at the driver and is reported there.
+int DbQuoteIdent(char *dest, size_t size, int kind, const char *name);
+[[nodiscard]] int DbEscapeLiteral(char *dest, size_t size, const char *value);
+// A key condition "COLUMN='value'": the column quoted for the kind, the value escaped.
+[[nodiscard]] int DbKeyCondition(char *dest, size_t size, int kind, const char *column, const char *value);

@@ -8,6 +8,20 @@
 #include <cstdlib>
 #include <cstring>
 
+size_t DbValueSize(int type, int width)
+{
+    switch (type) {
+    case DB_TEXT:
+        return (size_t)width + 1;
+    case DB_DOUBLE:
+        return 8;
+    case DB_LONG:
+        return 4;
+    default:
+        return 2;
+    }
+}
+
 int db_fldidxq(int handle, const char *name)
 {
     if (!DbValid(handle))

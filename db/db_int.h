@@ -121,11 +121,10 @@ extern int g_dbFailStep;
 // Index names: the databases here name indexes per database, so the table's name is part of them.
 int DbIndexName(char *dest, size_t size, int kind, const char *table, int key);
 
-// SQL text pieces (db_sql.cpp): the one place that quotes identifiers and escapes literal values.
-// Each returns 0, or -1 when the result does not fit (nothing half-written is used); the quoter also
-// refuses an empty name and one holding a control character.
-int DbQuoteIdent(char *dest, size_t size, int kind, const char *name);
-int DbEscapeLiteral(char *dest, size_t size, const char *value);
+// Bytes of a field's value in the record buffer: a text of width + 1, a character 2, a short 2, a double 8
+// and a long 4.
+size_t DbValueSize(int type, int width);
+// SQL text pieces (db_sql.cpp; the quoter, the escaper and the key condition are in db.h).
 int DbAppend(char *dest, size_t size, const char *format, ...) __attribute__((format(printf, 3, 4)));
 // Column names as a kind's server reports them, turned into the names the system uses.
 void DbColumnName(char *name, int kind);

@@ -121,7 +121,7 @@ void DbWideToRecord(int handle)
         case DB_TEXT:
         case DB_CHAR: {
             char *value = (char *)f.value;
-            size_t size = f.type == DB_TEXT ? (size_t)f.width + 1 : 2;
+            size_t size = DbValueSize(f.type, f.width);
             if (isNull || !f.wide[0]) {
                 value[0] = '\0';
                 break;
@@ -157,7 +157,7 @@ void DbRecordToWide(int handle)
         case DB_TEXT:
         case DB_CHAR: {
             // The wide buffer holds width + 2 characters: a Shift-JIS text never needs more than its bytes.
-            int capacity = (f.type == DB_TEXT ? f.width + 1 : 2) + 1;
+            int capacity = (int)DbValueSize(f.type, f.width) + 1;
             int n = MultiByteToWideChar(932, 0, (const char *)f.value, -1, f.wide, capacity);
             if (n <= 0) {
                 f.wide[0] = L'\0';

@@ -41,7 +41,7 @@ int DbNewField(int handle, int entry, const char *name, int type, int width)
 {
     DbField &f = g_dbFields[entry];
     memset(&f, 0, sizeof f);
-    size_t valueSize = type == DB_TEXT ? (size_t)width + 1 : type == DB_DOUBLE ? 8 : type == DB_LONG ? 4 : 2;
+    size_t valueSize = DbValueSize(type, width);
     size_t nameSize = strlen(name) + 3;
     f.name = (char *)DbAlloc(nameSize);
     f.value = DbAlloc(valueSize);

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 int DbAppend(char *dest, size_t size, const char *format, ...)
 {
@@ -89,6 +90,25 @@ int DbEscapeLiteral(char *dest, size_t size, const char *value)
         }
     }
     dest[n] = '\0';
+    return 0;
+}
+
+int DbKeyCondition(char *dest, size_t size, int kind, const char *column, const char *value)
+{
+    char quoted[DB_QUOTED_SIZE];
+    std::string literal(2 * strlen(value) + 1, '\0');
+    if (DbQuoteIdent(quoted, sizeof quoted, kind, column) != 0 ||
+        DbEscapeLiteral(&literal[0], literal.size(), value) != 0) {
+        if (size)
+            dest[0] = '\0';
+        return -1;
+    }
+    int n = snprintf(dest, size, "%s='%s'", quoted, literal.c_str());
+    if (n < 0 || (size_t)n >= size) {
+        if (size)
+            dest[0] = '\0';
+        return -1;
+    }
     return 0;
 }
 

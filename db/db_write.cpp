@@ -27,14 +27,15 @@ static bool db_nocursor()
 // An add on a cursor that has not fetched yet (just opened, or closed by a statement): the cursor is
 // executed again and moved to its first row, then the caller's values go back into the record buffer,
 // which the fetch overwrote, and the add is made.
+static size_t db_valuesize(const DbField &f) { return DbValueSize(f.type, f.width); }
+
 static SQLRETURN db_addagain(int handle)
 {
     DbSlot &slot = g_dbSlots[handle];
     std::vector<std::string> saved;
     for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
         const DbField &f = g_dbFields[e];
-        size_t size = f.type == DB_TEXT ? (size_t)f.width + 1 : f.type == DB_DOUBLE ? 8 : f.type == DB_LONG ? 4 : 2;
-        saved.emplace_back((const char *)f.value, size);
+        saved.emplace_back((const char *)f.value, db_valuesize(f));
     }
     // The current SQL may be another slot's by now: this slot's own SELECT runs.
     StrCopy(g_dbSql, DB_SQL_SIZE, slot.select);
@@ -56,20 +57,6 @@ static std::string s_readRow[DB_SLOT_COUNT + 1]; // the record buffer's bytes at
 
 static bool db_bystatement(const DbSlot &slot) { return slot.kind == DB_KIND_JET || slot.kind == DB_KIND_ANYWHERE; }
 
-static size_t db_valuesize(const DbField &f)
-{
-    switch (f.type) {
-    case DB_TEXT:
-        return (size_t)f.width + 1;
-    case DB_DOUBLE:
-        return 8;
-    case DB_LONG:
-        return 4;
-    default:
-        return 2;
-    }
-}
-
 // A value of the field's type as an SQL literal.
 static std::string db_literal(int type, const void *value)
 {
@@ -86,7 +73,7 @@ static std::string db_literal(int type, const void *value)
         return text;
     default: {
         std::string escaped(2 * strlen((const char *)value) + 1, '\0');
-        DbEscapeLiteral(&escaped[0], escaped.size(), (const char *)value);
+        (void)DbEscapeLiteral(&escaped[0], escaped.size(), (const char *)value); // sized for every byte doubled
         return "'" + std::string(escaped.c_str()) + "'";
     }
     }
@@ -154,8 +141,7 @@ static int db_runown(int handle, const std::string &sql, const char *operation, 
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (SQLAllocHandle(SQL_HANDLE_STMT, slot.hdbc, &stmt) != SQL_SUCCESS)
         return -1;
-    std::wstring wide = StrToWide(sql.c_str());
-    SQLRETURN rc = SQLExecDirectW(stmt, (SQLWCHAR *)wide.c_str(), SQL_NTS);
+    SQLRETURN rc = DbExecDirect(stmt, sql.c_str());
     g_dbStatus.lastRc = rc;
     SQLLEN changed = 1;
     if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {

@@ -2,9 +2,9 @@
 // key tables, and the shared F9 menu and hand-over texts. The window itself is registered in
 // entry_classes.cpp.
 #include "entry/lst.h"
+#include "db/db.h"
 #include "common/msg.h"
 #include "common/str.h"
-#include "db/db_int.h"
 #include "framework/ctl.h"
 #include "framework/fkey.h"
 #include "framework/fld_build.h"

@@ -8,7 +8,6 @@
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 #include "ocr/sht_state.h"
@@ -224,15 +223,10 @@ static bool LinStoreOf(const ScrSlot &s, LinStore &store)
     return true;
 }
 
-// "COLUMN='code'" with the column quoted and the code escaped; -1 when it does not fit.
+// "COLUMN='code'" of the store's rows; -1 when it does not fit.
 static int LinKeyCondition(char *dest, size_t size, const LinStore &store)
 {
-    char column[DB_QUOTED_SIZE], literal[LIN_KEY_LITERAL_SIZE];
-    if (DbQuoteIdent(column, sizeof column, DB_KIND_JET, store.keyColumn) != 0 ||
-        DbEscapeLiteral(literal, sizeof literal, store.key) != 0)
-        return -1;
-    int n = snprintf(dest, size, "%s='%s'", column, literal);
-    return n < 0 || (size_t)n >= size ? -1 : 0;
+    return DbKeyCondition(dest, size, DB_KIND_JET, store.keyColumn, store.key);
 }
 
 // The store's table holding the slot's rows; -1 when it could not be opened (reported by the database layer).

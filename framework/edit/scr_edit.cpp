@@ -7,7 +7,6 @@
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include "framework/ctl.h"
 #include "framework/ctl_focus.h"
 #include "framework/ctl_layout.h"
@@ -352,14 +351,7 @@ static int ScrOpenFieldTable(const ScrSlot &s)
 {
     if (IsSheet(s))
         return ShtOpenFld();
-    char literal[2 * SCR_CODE_SIZE + 1];
-    int handle = -1;
-    if (DbEscapeLiteral(literal, sizeof literal, s.screenCode) == 0)
-        handle = db_open(s.defFolder, s.defDatabase, "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL",
-                         "select * from %s where SCRCODE='%s'", "S_FIELD", literal);
-    if (handle < 0)
-        MsgError("", "フィールド定義ファイル“%s”をオープンできません。", "S_FIELD");
-    return handle;
+    return ScrOpenFieldRows(s.defFolder, s.defDatabase, s.screenCode);
 }
 
 static const char *CodeColumn(const ScrSlot &s) { return IsSheet(s) ? "領域コード" : "FLDCODE"; }

@@ -5,7 +5,6 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include "entry/cad.h"
 #include "entry/lst.h"
 #include "entry/sup.h"

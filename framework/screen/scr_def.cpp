@@ -5,7 +5,6 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 #include "framework/sht_fld.h"
@@ -44,6 +43,18 @@ void FldAddRename(const char *newName, const char *oldName)
     s_renameCount++;
 }
 
+int ScrOpenFieldRows(const char *folder, const char *database, const char *code)
+{
+    char condition[DB_QUOTED_SIZE + 2 * SCR_CODE_SIZE + 4];
+    int handle = -1;
+    if (DbKeyCondition(condition, sizeof condition, DB_KIND_JET, "SCRCODE", code) == 0)
+        handle = db_open(folder, database, "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL",
+                         "select * from %s where %s", "S_FIELD", condition);
+    if (handle < 0)
+        MsgError("", "フィールド定義ファイル“%s”をオープンできません。", "S_FIELD");
+    return handle;
+}
+
 int ScrOpenDefTables(int slot, const char *folder, const char *database, const char *screen)
 {
     ScrSlot *s = ScrSlotAt(slot);
@@ -70,14 +81,9 @@ int ScrOpenDefTables(int slot, const char *folder, const char *database, const c
         s_fieldTable = ShtOpenFld();
         return s_fieldTable < 0 ? -1 : 0;
     }
-    char literal[2 * SCR_CODE_SIZE + 1];
-    if (DbEscapeLiteral(literal, sizeof literal, s_code) == 0)
-        s_fieldTable = db_open(s->defFolder, database, "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL",
-                               "select * from %s where SCRCODE='%s'", "S_FIELD", literal);
-    if (s_fieldTable < 0) {
-        MsgError("", "フィールド定義ファイル“%s”をオープンできません。", "S_FIELD");
+    s_fieldTable = ScrOpenFieldRows(s->defFolder, database, s_code);
+    if (s_fieldTable < 0)
         return -1;
-    }
     return 0;
 }
 
@@ -245,12 +251,12 @@ void FldClearMarked() { s_marked[0] = '\0'; }
 // the next read. 0, or -1 after the layer's message.
 static int ScrDefUpdate(int table, const char *tableName, const char *set, const char *screenCode, const char *fldCode)
 {
-    char code[2 * SCR_CODE_SIZE + 1], field[2 * FLD_TEXT_SIZE + 1], sql[2048];
-    if (DbEscapeLiteral(code, sizeof code, screenCode) != 0 || DbEscapeLiteral(field, sizeof field, fldCode) != 0)
+    char code[DB_QUOTED_SIZE + 2 * SCR_CODE_SIZE + 4], field[DB_QUOTED_SIZE + 2 * FLD_TEXT_SIZE + 4], sql[2048];
+    if (DbKeyCondition(code, sizeof code, DB_KIND_JET, "SCRCODE", screenCode) != 0 ||
+        DbKeyCondition(field, sizeof field, DB_KIND_JET, "FLDCODE", fldCode) != 0)
         return -1;
-    int n = fldCode[0] ? snprintf(sql, sizeof sql, "update %s set %s where SCRCODE='%s' and FLDCODE='%s'", tableName,
-                                  set, code, field)
-                       : snprintf(sql, sizeof sql, "update %s set %s where SCRCODE='%s'", tableName, set, code);
+    int n = fldCode[0] ? snprintf(sql, sizeof sql, "update %s set %s where %s and %s", tableName, set, code, field)
+                       : snprintf(sql, sizeof sql, "update %s set %s where %s", tableName, set, code);
     if (n < 0 || n >= (int)sizeof sql)
         return -1;
     return db_exec(table, sql);

@@ -87,6 +87,9 @@ const char *ScrDefCode(); // SCRCODE of the screen opened last
 
 // The text of a column of the table's current row, cut to size.
 void ScrDefGet(char *dest, size_t size, int table, const char *column);
+// S_FIELD of the screen database on the rows of the screen code; -1 after "フィールド定義ファイル“%s”を
+// オープンできません。".
+int ScrOpenFieldRows(const char *folder, const char *database, const char *code);
 // Reads the S_SCREEN row the screen table stands on.
 void ScrReadDef(ScrDef &def);
 // Reads the current S_FIELD row into g_fldDef, with its presets, renames and defaults.

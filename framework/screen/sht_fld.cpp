@@ -6,7 +6,6 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 #include "ocr/sht_state.h"
@@ -55,12 +54,11 @@ static int ShtOpenFldWhere(const char *condition)
 
 int ShtOpenFld()
 {
-    char literal[2 * SHT_CODE_SIZE + 1], condition[64];
-    if (DbEscapeLiteral(literal, sizeof literal, g_shtCurrentCode) != 0) {
+    char condition[DB_QUOTED_SIZE + 2 * SHT_CODE_SIZE + 4];
+    if (DbKeyCondition(condition, sizeof condition, DB_KIND_JET, "ＯＣＲコード", g_shtCurrentCode) != 0) {
         MsgInfo("", "フォーマット定義ファイルをオープンできません。");
         return -1;
     }
-    snprintf(condition, sizeof condition, "\"ＯＣＲコード\"='%s'", literal);
     return ShtOpenFldWhere(condition);
 }
 

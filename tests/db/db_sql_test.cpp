@@ -1,0 +1,37 @@
+// The SQL text pieces callers outside the layer use: quoted names, escaped values and key conditions.
+#include "db/db.h"
+#include <gtest/gtest.h>
+#include <cstring>
+
+TEST(DbSqlTest, KeyConditionsQuoteTheColumnAndEscapeTheValue)
+{
+    struct {
+        int kind;
+        const char *column, *value, *condition;
+    } cases[] = {
+        {DB_KIND_JET, "SCRCODE", "A01", "\"SCRCODE\"='A01'"},
+        {DB_KIND_SERVER, "SCRCODE", "A01", "\"scrcode\"='A01'"},          // a server's names are folded
+        {DB_KIND_JET, "ＯＣＲコード", "0001", "\"ＯＣＲコード\"='0001'"}, // two-byte names stay whole
+        {DB_KIND_JET, "SCRCODE", "x' or '1'='1", "\"SCRCODE\"='x'' or ''1''=''1'"},
+        {DB_KIND_JET, "a\"b", "", "\"a\"\"b\"=''"},
+    };
+    for (auto c : cases) {
+        char condition[128];
+        ASSERT_EQ(DbKeyCondition(condition, sizeof condition, c.kind, c.column, c.value), 0) << c.condition;
+        EXPECT_STREQ(condition, c.condition);
+    }
+}
+
+TEST(DbSqlTest, RefusedNamesAndShortBuffersLeaveNothingHalfWritten)
+{
+    char small[12] = "unchanged";
+    EXPECT_EQ(DbKeyCondition(small, sizeof small, DB_KIND_JET, "SCRCODE", "A01"), -1); // 16 bytes needed
+    EXPECT_STREQ(small, "");
+    char condition[64] = "unchanged";
+    EXPECT_EQ(DbKeyCondition(condition, sizeof condition, DB_KIND_JET, "", "A01"), -1);
+    EXPECT_STREQ(condition, "");
+    EXPECT_EQ(DbKeyCondition(condition, sizeof condition, DB_KIND_JET, "A\tB", "A01"), -1);
+    char literal[4];
+    EXPECT_EQ(DbEscapeLiteral(literal, sizeof literal, "a'b"), -1); // "a''b" needs five bytes
+    EXPECT_STREQ(literal, "");
+}
