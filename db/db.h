@@ -150,7 +150,9 @@ int db_delete(int handle);
 int db_exec(int handle, const char *sql);
 // Deletes the rows whose last key field (of the key last looked up) lies in low..high.
 int db_rdelete(int handle, const char *low, const char *high, const char *ignored);
-// Writes are committed when made: these do nothing.
+// A transaction on the slot's connection: writes are committed when made, except between db_begintran and
+// db_commit (which keeps them) or db_rollback (which discards them). A slot closed inside one rolls it back.
+// Beginning twice, or rolling back with none begun, is -1 after its message; a commit with none begun is 0.
 int db_begintran(int handle);
 int db_commit(int handle);
 int db_rollback(int handle);

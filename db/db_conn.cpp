@@ -9,6 +9,7 @@
 // Drops the slot's statement and connection without a message (a failed open leaves nothing behind).
 static void db_dropconn(DbSlot &slot)
 {
+    DbDropTran(slot);
     if (slot.hstmt) {
         SQLFreeStmt(slot.hstmt, SQL_DROP);
         slot.hstmt = SQL_NULL_HSTMT;
@@ -112,7 +113,7 @@ static int db_serverstring(char *out, size_t size, const char *database)
     out[0] = '\0';
     int rc = DbConnValue(out, size, "Driver", DB_SERVER_DRIVER) | DbConnPlain(out, size, "Server", host) |
              DbConnPlain(out, size, "Port", portText) | DbConnPlain(out, size, "Database", db) |
-             DbConnPlain(out, size, "UID", g_dbSet.mssqluid);
+             DbConnPlain(out, size, "UID", g_dbSet.mssqluid) | DbConnPlain(out, size, "Protocol", DB_SERVER_PROTOCOL);
     if (g_dbSet.mssqlpwd[0])
         rc |= DbConnPlain(out, size, "PWD", g_dbSet.mssqlpwd);
     return rc;

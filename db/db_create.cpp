@@ -154,6 +154,7 @@ int db_relcreated(int handle)
         return -1;
     int result = 0;
     if (slot.kind != DB_KIND_DBLIB) {
+        DbDropTran(slot);
         if (slot.hstmt && SQLFreeStmt(slot.hstmt, SQL_DROP) != SQL_SUCCESS && db_sqlerror(handle, "SQLFreeStmt()"))
             result = -1;
         slot.hstmt = SQL_NULL_HSTMT;

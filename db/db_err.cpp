@@ -86,8 +86,10 @@ int db_runsql(int handle, const char *sql, int mode)
     DbSlot &slot = DbSlotOf(handle);
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
+    DbGuardWrite(handle, 0);
     SQLRETURN rc = DbExecDirect(slot.hstmt, sql);
     g_dbStatus.lastRc = rc;
+    DbGuardWrite(handle, SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA ? 1 : -1);
     if (rc == SQL_SUCCESS)
         return 0;
     // A statement that ran and only returned no rows is done (an UPDATE or DELETE that matched nothing).

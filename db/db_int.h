@@ -31,6 +31,7 @@ struct DbSlot {
     int speckind;
     SQLHDBC hdbc;
     int connected;
+    int inTran; // 1 between db_begintran and db_commit or db_rollback: the connection commits nothing by itself
     SQLHSTMT hstmt;
     char alias[DB_NAME_SIZE];
     char database[DB_NAME_SIZE];
@@ -112,8 +113,15 @@ int DbColumnText(char *dest, size_t size, int kind, const char *name, int type, 
 void DbPlainStatement(int handle);
 // One transaction over several statements on a slot's connection: DbBeginWork, then DbStep for each
 // statement (step 1, 2 ...), then DbEndWork: commit (0, or -1 after its message) or roll back.
+// Inside the caller's transaction (db_begintran) the work is a savepoint of it.
 void DbBeginWork(int handle);
 int DbEndWork(int handle, bool commit);
+// Rolls back the caller's open transaction of a slot, silently: a slot closed inside one.
+void DbDropTran(DbSlot &slot);
+// A failed statement spoils the server's whole transaction: inside the caller's transaction each write
+// and statement is guarded by a savepoint (step 0 before, 1 after success, -1 after a failure), so that
+// a failure undoes only itself. Nothing outside a transaction or on the file databases.
+int DbGuardWrite(int handle, int step);
 // Runs step n: 0 or -1 (with ignoreExisting, db_runsql's own result: 1 for a table that exists).
 int DbStep(int handle, int step, const char *sql, bool ignoreExisting);
 // Tests: the step of a creation or table rebuild that fails as if its statement had (0: none).
@@ -164,5 +172,8 @@ constexpr const char *DB_FILE_DRIVER = "SQLite3 ODBC Driver";
 constexpr const char *DB_SERVER_DRIVER = "PostgreSQL Unicode";
 // How long the file driver waits for another program's lock before the table counts as in use (ms).
 constexpr const char *DB_FILE_BUSY_WAIT = "1000";
+// The server driver undoes nothing by itself when a statement fails (its own undo reaches back past
+// earlier writes of the caller's transaction): the layer guards its writes with savepoints.
+constexpr const char *DB_SERVER_PROTOCOL = "7.4-0";
 // A server's default port when its name gives none.
 constexpr int DB_SERVER_PORT = 5432;

@@ -65,31 +65,7 @@ static int db_run(int handle, const char *sql)
     return rc == 0 ? 0 : -1;
 }
 
-// ---- One transaction over several statements ----
-
-static void db_autocommit(int handle, bool on)
-{
-    SQLSetConnectOption(g_dbSlots[handle].hdbc, SQL_AUTOCOMMIT, on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
-}
-
-void DbBeginWork(int handle) { db_autocommit(handle, false); }
-
-int DbEndWork(int handle, bool commit)
-{
-    DbSlot &slot = g_dbSlots[handle];
-    SQLFreeStmt(slot.hstmt, SQL_CLOSE);
-    SQLRETURN rc = SQLTransact(g_dbEnv, slot.hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
-    db_autocommit(handle, true);
-    if (commit && !SQL_SUCCEEDED(rc)) {
-        DbReadDiag(SQL_HANDLE_DBC, slot.hdbc);
-        char caption[DB_NAME_SIZE * 2];
-        snprintf(caption, sizeof caption, "SQLTransact() [%s]", slot.table);
-        MsgInfo(caption, "%s %s (%ld)", g_dbStatus.message, g_dbStatus.state, g_dbStatus.native);
-        SQLTransact(g_dbEnv, slot.hdbc, SQL_ROLLBACK);
-        return -1;
-    }
-    return 0;
-}
+// ---- Steps of the layer's own transactions (db_tran.cpp) ----
 
 int DbStep(int handle, int step, const char *sql, bool ignoreExisting)
 {

@@ -400,6 +400,7 @@ int db_disconn(int handle)
     DbFreeFields(handle);
     int result = 0;
     if (slot.kind != DB_KIND_DBLIB) {
+        DbDropTran(slot);
         if (slot.hstmt) {
             SQLFreeStmt(slot.hstmt, SQL_DROP);
             slot.hstmt = SQL_NULL_HSTMT;

@@ -1,5 +1,5 @@
 // Record writing: positioned add, update and delete through a slot's cursor, statements of the caller,
-// range deletes and the (empty) transaction calls. Writes through the slot's statement and record buffer.
+// range deletes. Writes through the slot's statement and record buffer.
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db_int.h"
@@ -202,18 +202,20 @@ static int db_setpos(int handle, SQLUSMALLINT operation, const char *text)
         return db_writebystatement(handle, operation, text);
     if (operation != SQL_DELETE)
         DbRecordToWide(handle);
+    DbGuardWrite(handle, 0);
     SQLRETURN rc = SQLSetPos(slot.hstmt, WRITE_ROW, operation, SQL_LOCK_NO_CHANGE);
     g_dbStatus.lastRc = rc;
     if (rc == SQL_SUCCESS)
-        return 0;
+        return DbGuardWrite(handle, 1);
     DbReadDiag(SQL_HANDLE_STMT, slot.hstmt);
     if (operation == SQL_ADD && db_nocursor()) {
         rc = db_addagain(handle);
         g_dbStatus.lastRc = rc;
         if (rc == SQL_SUCCESS)
-            return 0;
+            return DbGuardWrite(handle, 1);
         DbReadDiag(SQL_HANDLE_STMT, slot.hstmt);
     }
+    DbGuardWrite(handle, -1);
     // Anything but success is -1 whatever the funnel decides; a diagnostic it ignores is still shown,
     // so that no failed write goes without a word.
     if (DbDecideRead(handle, text) == 0) {
@@ -307,7 +309,3 @@ int db_rdelete(int handle, const char *low, const char *high, const char *ignore
         SQLFreeStmt(slot.hstmt, SQL_CLOSE);
     return db_runsql(handle, g_dbScratch, 0) == 0 ? 0 : -1;
 }
-
-int db_begintran(int handle) { return (void)handle, 0; }
-int db_commit(int handle) { return (void)handle, 0; }
-int db_rollback(int handle) { return (void)handle, 0; }

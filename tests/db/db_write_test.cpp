@@ -274,3 +274,75 @@ TEST_P(DbKindTest, ConversionUpdatesOrAddsByKey)
     db_close(src);
     db_close(dst);
 }
+
+// A transaction on the slot's connection: what a rollback discards and a commit keeps, as another
+// connection sees it; the layer's own schema work inside it is part of it.
+TEST_P(DbKindTest, RollbackDiscardsAndCommitKeeps)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "A", "before", 1, 1, 1, 'a'), 0) << DbBoxes();
+
+    ASSERT_EQ(db_begintran(h), 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "B", "b", 2, 2, 2, 'b'), 0) << DbBoxes();
+    ASSERT_EQ(db_search(h, "A", "CODE"), 0);
+    db_setstr(h, "NAME", "changed");
+    ASSERT_EQ(db_rewrite(h), 0) << DbBoxes();
+    EXPECT_EQ(Codes(this), "A;") << "not committed yet";
+    ASSERT_EQ(db_addcol(h, DB_TEXT, "EXTRA", 4), 0) << DbBoxes(); // the server locks the table from here
+    ASSERT_EQ(db_rollback(h), 0) << DbBoxes();
+    EXPECT_EQ(Codes(this), "A;");
+    int other = Open("T1");
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(db_ksearch(other, "A", 0), 0);
+    EXPECT_STREQ(db_getstr(other, "NAME"), "before");
+    EXPECT_EQ(db_colpos(other, "EXTRA"), -1);
+    db_close(other);
+
+    // A failed write inside the transaction loses neither what came before nor what follows.
+    ASSERT_EQ(db_begintran(h), 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "C", "c", 3, 3, 3, 'c'), 0) << DbBoxes();
+    RecorderClear();
+    EXPECT_EQ(Add(h, "C", "again", 3, 3, 3, 'c'), -1);
+    EXPECT_EQ(db_addcol(h, DB_TEXT, "NAME", 4), -1); // the layer's own work fails inside it
+    EXPECT_EQ(db_exec(h, "update T1 set NOPE=1"), -1);
+    EXPECT_FALSE(RecorderBoxes().empty());
+    ASSERT_EQ(Add(h, "D", "d", 4, 4, 4, 'd'), 0) << DbBoxes();
+    ASSERT_EQ(db_search(h, "A", "CODE"), 0);
+    ASSERT_EQ(db_delete(h), 0) << DbBoxes();
+    ASSERT_EQ(db_commit(h), 0) << DbBoxes();
+    EXPECT_EQ(Codes(this), "C;D;");
+
+    // Afterwards each write is committed by itself again.
+    ASSERT_EQ(Add(h, "E", "e", 5, 5, 5, 'e'), 0) << DbBoxes();
+    EXPECT_EQ(Codes(this), "C;D;E;");
+
+    // A slot closed inside a transaction rolls it back.
+    ASSERT_EQ(db_begintran(h), 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "F", "f", 6, 6, 6, 'f'), 0) << DbBoxes();
+    db_close(h);
+    EXPECT_EQ(Codes(this), "C;D;E;");
+}
+
+TEST_P(DbKindTest, TransactionCallsOutOfTurnSaySo)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    RecorderClear();
+    EXPECT_EQ(db_commit(h), 0); // nothing open: every write is committed already
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+    EXPECT_EQ(db_rollback(h), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "テーブル“T1”のトランザクションは開始されていません。");
+    ASSERT_EQ(db_begintran(h), 0);
+    RecorderClear();
+    EXPECT_EQ(db_begintran(h), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "テーブル“T1”のトランザクションは既に開始されています。");
+    EXPECT_EQ(db_rollback(h), 0);
+    db_close(h);
+    RecorderClear();
+    EXPECT_EQ(db_begintran(h), -1); // a closed slot
+    EXPECT_EQ(db_begintran(-1), -1);
+    EXPECT_EQ(RecorderBoxes().size(), 2u) << DbBoxes();
+}
