@@ -32,57 +32,68 @@ static int FilFindSep(const char *path, const char *seps, bool last)
     return found;
 }
 
-static void FilCopyRange(char *dest, const char *from, int count)
+// count bytes from `from` into dest; -1 with dest empty when they do not fit.
+static int FilCopyRange(char *dest, size_t size, const char *from, size_t count)
 {
+    if (size == 0)
+        return -1;
+    if (count >= size) {
+        dest[0] = '\0';
+        return -1;
+    }
     memcpy(dest, from, count);
     dest[count] = '\0';
-}
-
-void FilDir(char *dest, const char *path)
-{
-    int sep = FilFindSep(path, "\\", true);
-    FilCopyRange(dest, path, sep < 0 ? 0 : sep);
-}
-
-void FilTopFolder(char *dest, const char *path)
-{
-    int first = FilFindSep(path, "\\", false);
-    int second = first < 0 ? -1 : FilFindSep(path + first + 1, "\\", false);
-    FilCopyRange(dest, path, second < 0 ? (int)strlen(path) : first + 1 + second);
-}
-
-int FilName(char *dest, const char *path)
-{
-    dest[0] = '\0';
-    if (!path[0])
-        return -1;
-    strcpy(dest, path + FilFindSep(path, "\\:", true) + 1);
     return 0;
 }
 
-void FilTitle(char *dest, const char *path)
+int FilDir(char *dest, size_t size, const char *path)
+{
+    int sep = FilFindSep(path, "\\", true);
+    return FilCopyRange(dest, size, path, sep < 0 ? 0 : sep);
+}
+
+int FilTopFolder(char *dest, size_t size, const char *path)
+{
+    int first = FilFindSep(path, "\\", false);
+    int second = first < 0 ? -1 : FilFindSep(path + first + 1, "\\", false);
+    return FilCopyRange(dest, size, path, second < 0 ? strlen(path) : (size_t)(first + 1 + second));
+}
+
+int FilName(char *dest, size_t size, const char *path)
+{
+    if (!path[0]) {
+        FilCopyRange(dest, size, path, 0);
+        return -1;
+    }
+    const char *name = path + FilFindSep(path, "\\:", true) + 1;
+    return FilCopyRange(dest, size, name, strlen(name));
+}
+
+int FilTitle(char *dest, size_t size, const char *path)
 {
     int start = FilFindSep(path, "\\#:", true) + 1;
     int dot = FilFindSep(path, ".", true);
     int end = dot >= start ? dot : (int)strlen(path);
-    FilCopyRange(dest, path + start, end - start);
+    return FilCopyRange(dest, size, path + start, end - start);
 }
 
-void FilExt(char *dest, const char *path)
+int FilExt(char *dest, size_t size, const char *path)
 {
     int dot = FilFindSep(path, ".", true);
-    strcpy(dest, dot < 0 ? "" : path + dot + 1);
+    const char *ext = dot < 0 ? "" : path + dot + 1;
+    return FilCopyRange(dest, size, ext, strlen(ext));
 }
 
-void FilExtUpper(char *dest, const char *path)
+int FilExtUpper(char *dest, size_t size, const char *path)
 {
-    FilExt(dest, path);
+    int rc = FilExt(dest, size, path);
     StrUpper(dest);
+    return rc;
 }
 
-int FilPathSegment(char *dest, const char *path)
+int FilPathSegment(char *dest, size_t size, const char *path)
 {
-    dest[0] = '\0';
+    FilCopyRange(dest, size, path, 0);
     if (!path[0])
         return -1;
     int first = FilFindSep(path, "#\\", false);
@@ -90,8 +101,7 @@ int FilPathSegment(char *dest, const char *path)
         return 0;
     const char *rest = path + first + 1;
     int second = FilFindSep(rest, "#\\", false);
-    FilCopyRange(dest, rest, second < 0 ? (int)strlen(rest) : second);
-    return 0;
+    return FilCopyRange(dest, size, rest, second < 0 ? strlen(rest) : (size_t)second);
 }
 
 char FilCurrentDrive()
@@ -186,21 +196,62 @@ int FilDeleteMatching(const char *folder, const char *pattern)
     return deleted == 0 ? -1 : deleted;
 }
 
+// The header of an LZ-compressed file: the magic "SZDD" 88 F0 27 33, the method 'A', the last character of
+// the name, the expanded length (little-endian).
+static const unsigned char LZ_MAGIC[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
+enum { LZ_HEADER_SIZE = 14, LZ_METHOD_A = 'A' };
+
+// -1 for a file that is not compressed, -2 for a compressed file the expansion cannot read (an unknown
+// method), else the length it expands to.
+static long long FilLzExpandedLength(const char *source)
+{
+    unsigned char header[LZ_HEADER_SIZE] = {};
+    FILE *file = fopen(source, "rb");
+    if (!file)
+        return -1;
+    size_t got = fread(header, 1, sizeof header, file);
+    fclose(file);
+    if (got < sizeof LZ_MAGIC || memcmp(header, LZ_MAGIC, sizeof LZ_MAGIC) != 0)
+        return -1;
+    if (got < sizeof header || header[8] != LZ_METHOD_A)
+        return -2;
+    return (long long)header[10] | (long long)header[11] << 8 | (long long)header[12] << 16 |
+           (long long)header[13] << 24;
+}
+
+// The copy goes to a new file beside the destination and replaces it only when whole: a truncated or
+// unreadable compressed source leaves an earlier destination as it was.
 int FilLzCopy(const char *source, const char *dest)
 {
+    long long expected = FilLzExpandedLength(source);
+    if (expected == -2)
+        return -1;
+    char folder[MAX_PATH], temp[MAX_PATH];
+    if (FilDir(folder, dest) != 0 || strlen(folder) >= MAX_PATH - 14)
+        return -1;
+    if (!GetTempFileNameA(folder[0] ? folder : ".", "LZC", 0, temp))
+        return -1;
     OFSTRUCT openInfo;
     INT from = LZOpenFileA((LPSTR)source, &openInfo, OF_READ);
-    if (from < 0)
+    if (from < 0) {
+        DeleteFileA(temp);
         return -1;
-    INT to = LZOpenFileA((LPSTR)dest, &openInfo, OF_CREATE | OF_WRITE);
+    }
+    INT to = LZOpenFileA(temp, &openInfo, OF_CREATE | OF_WRITE);
     if (to < 0) {
         LZClose(from);
+        DeleteFileA(temp);
         return -1;
     }
     LONG copied = LZCopy(from, to);
     LZClose(from);
     LZClose(to);
-    return copied < 0 ? -1 : 0;
+    bool whole = copied >= 0 && (expected < 0 || copied == expected);
+    if (!whole || !MoveFileExA(temp, dest, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+        DeleteFileA(temp);
+        return -1;
+    }
+    return 0;
 }
 
 int FilPrintf(HANDLE file, const char *format, ...)
@@ -242,6 +293,20 @@ int FilSetTime(const char *path, const char *date, const char *time)
     return ok ? 1 : 0;
 }
 
+bool FilReadLine(FILE *file, char *line, int size)
+{
+    if (!fgets(line, size, file))
+        return false;
+    size_t n = strlen(line);
+    if (n > 0 && line[n - 1] != '\n') {
+        int c;
+        while ((c = fgetc(file)) != EOF && c != '\n') {
+        }
+    }
+    line[strcspn(line, "\r\n")] = '\0';
+    return true;
+}
+
 char PrjIniChar(const char *key)
 {
     FILE *ini = fopen("PRJ.INI", "r");
@@ -250,11 +315,11 @@ char PrjIniChar(const char *key)
     char line[PRJINI_LINE_SIZE];
     size_t keyLength = strlen(key);
     char value = 0;
-    while (fgets(line, sizeof line, ini)) {
+    while (FilReadLine(ini, line, sizeof line)) {
         if (line[0] == ':' || strncmp(line, key, keyLength) != 0)
             continue;
         // The value starts after "KEY=" and runs to the line end.
-        if (strlen(line) > keyLength + 1 && line[keyLength + 1] != '\n' && line[keyLength + 1] != '\r')
+        if (strlen(line) > keyLength + 1)
             value = line[keyLength + 1];
         break;
     }

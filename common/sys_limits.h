@@ -47,6 +47,7 @@ constexpr int IK_ENTRY_COUNT = 238;                          // entry points bou
 constexpr int IK_IMAGE_SIDE_MAX = 32000;                     // GDI's limit for one side of a bitmap
 constexpr long long IK_IMAGE_PIXELS_MAX = 120000000LL;       // an A3 page at 600 dpi, with room; larger is refused
 constexpr long long IK_FILE_BYTES_MAX = 512LL * 1024 * 1024; // an image file is read whole into memory
+constexpr int IK_TIFF_PAGES_MAX = 32767;                     // the page count is a 16-bit signed number
 
 // Screen framework
 constexpr int SCR_SLOTS = 5;             // screens open at once

@@ -1,5 +1,6 @@
 // Settings of the database layer (OCR.INI), start-up and shutdown, folders.
 // Owns the slot table, the field table, the SQL texts, the settings and the ODBC environment.
+#include "common/fil.h"
 #include "common/mem.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -206,16 +207,8 @@ int db_readini()
     FILE *file = fopen("OCR.INI", "r");
     if (file) {
         static char line[DB_LINE_SIZE];
-        while (fgets(line, sizeof line, file)) {
-            size_t n = strlen(line);
-            if (n > 0 && line[n - 1] != '\n' && !feof(file)) { // an overlong line: its rest is no line
-                int c;
-                while ((c = fgetc(file)) != EOF && c != '\n') {
-                }
-            }
-            line[strcspn(line, "\r\n")] = '\0';
+        while (FilReadLine(file, line, sizeof line))
             db_iniline(line);
-        }
         fclose(file);
     }
     if (g_dbSet.dbpath[0])

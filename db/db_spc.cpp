@@ -15,19 +15,7 @@ static const char *const MARK_OPEN = "▽";  // the field continues a key of sev
 static const char *const MARK_CLOSE = "△"; // the field ends it
 
 // One line without its line end; a line longer than the buffer is cut and its rest skipped.
-static bool db_readline(FILE *file)
-{
-    if (!fgets(s_line, sizeof s_line, file))
-        return false;
-    size_t n = strlen(s_line);
-    if (n > 0 && s_line[n - 1] != '\n' && !feof(file)) {
-        int c;
-        while ((c = fgetc(file)) != EOF && c != '\n') {
-        }
-    }
-    s_line[strcspn(s_line, "\r\n")] = '\0';
-    return true;
-}
+static bool db_readline(FILE *file) { return FilReadLine(file, s_line, sizeof s_line); }
 
 static bool db_startswith(const char *word) { return strncmp(s_line, word, strlen(word)) == 0; }
 
@@ -191,7 +179,10 @@ int SqlTblSet(const char *section, const char *name)
 int db_tblsetfile(int ignored, const char *path)
 {
     char title[MAX_PATH];
-    FilTitle(title, path);
+    if (FilTitle(title, path) != 0) { // no file has so long a name
+        MsgInfo("SqlTblSet()", "%s はありません。", path);
+        return -1;
+    }
     return SqlTblSet("", title);
 }
 

@@ -1,10 +1,21 @@
 // Registration of the sheet and reading windows. Until each window gets its own procedure, it runs the
 // framework's screen one.
 #include "ocr/ocr_classes.h"
+#include "framework/scr.h"
 #include "framework/scr_win.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
 static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;
+static const int READING_ICON = 102; // the program's icon of the reading windows
+
+// The class of the window takes the program's reading icon; a program without it keeps the standard one.
+static HWND WithReadingIcon(HWND window)
+{
+    HICON icon = LoadIconA(ScrInstance(), MAKEINTRESOURCEA(READING_ICON));
+    if (window && icon)
+        SetClassLongPtrA(window, GCLP_HICON, (LONG_PTR)icon);
+    return window;
+}
 
 // The plain hidden popups of the sheet code.
 static HWND OcrPlainPopup(const char *name, HWND main)
@@ -15,7 +26,8 @@ static HWND OcrPlainPopup(const char *name, HWND main)
 HWND OcrReadRegisterClass(HWND main)
 {
     DWORD style = POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-    return ScrRegisterWindow({"DOVI_READ", REDRAW, LTGRAY_BRUSH, 0, style, nullptr, false, ScrScreenWndProc}, main);
+    return WithReadingIcon(
+        ScrRegisterWindow({"DOVI_READ", REDRAW, LTGRAY_BRUSH, 0, style, nullptr, false, ScrScreenWndProc}, main));
 }
 
 HWND OcrRegisterClass(HWND main)
@@ -45,8 +57,8 @@ HWND PrnSheetRegisterClass(HWND main)
 
 HWND WithFrameRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"WITHFRAME", 0, LTGRAY_BRUSH, WS_EX_TOPMOST, POPUP, nullptr, false, ScrScreenWndProc},
-                             main);
+    return WithReadingIcon(ScrRegisterWindow(
+        {"WITHFRAME", 0, LTGRAY_BRUSH, WS_EX_TOPMOST, POPUP, nullptr, false, ScrScreenWndProc}, main));
 }
 
 HWND WithImageRegisterClass(HWND main)

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Builds both widths: build/w64 (tests run here) and build/w32. Usage: build.sh [w64|w32|all]
+# Builds both widths: build/w64 (tests run here) and build/w32. Usage: build.sh [w64|w32|all|run]
+# "run" builds only what running NaloTerb needs (64-bit): the program, the imaging kit and its files.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 build_one() {
   local width=$1 bits=${1#w}
+  shift
   cmake -S "$ROOT" -B "$BUILD_DIR/$width" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw$bits.cmake" >/dev/null
-  cmake --build "$BUILD_DIR/$width" -j "$jobs"
+  cmake --build "$BUILD_DIR/$width" -j "$jobs" "$@"
 }
 case "${1:-all}" in
   w64) build_one w64 ;;
   w32) build_one w32 ;;
   all) build_one w64; build_one w32 ;;
-  *) echo "usage: build.sh [w64|w32|all]" >&2; exit 2 ;;
+  run) build_one w64 --target NaloTerb ;;
+  *) echo "usage: build.sh [w64|w32|all|run]" >&2; exit 2 ;;
 esac

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Prepares a fresh Debian 12 machine from Debian's packages: cross compilers, Wine, Xvfb, the Japanese
-# locale and fonts, unixODBC with the SQLite and PostgreSQL drivers, PostgreSQL, CUPS with the PDF printer and
-# poppler's PDF tools. Safe to run again.
+# locale and fonts (Wine's own fonts draw the title-bar symbols), unixODBC with the SQLite and PostgreSQL
+# drivers, PostgreSQL, CUPS with the PDF printer and poppler's PDF tools. Safe to run again.
 set -euo pipefail
 
 PACKAGES=(
   cmake make g++ googletest clang-format
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
-  wine wine64 xvfb xauth x11-utils imagemagick
+  wine wine64 fonts-wine xvfb xauth x11-utils imagemagick
   locales fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont
   unixodbc libsqliteodbc odbc-postgresql sqlite3 postgresql
   cups printer-driver-cups-pdf poppler-utils

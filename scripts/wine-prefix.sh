@@ -20,7 +20,20 @@ UsageCount=1
 INI
 [ -f "$ODBCINI" ] || : > "$ODBCINI"
 
-[ -f "$WINEPREFIX/.project-ready-3" ] && exit 0
+# Wine's symbol font (title-bar and scroll-bar symbols, the close box of message boxes) from Debian's
+# fonts-wine, in the prefix's font folder, where Wine loads it: Debian's Wine does not find it by itself,
+# and without it the symbols draw as the letters "0 1 r".
+wine_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -d "$fonts" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    cp -u /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
+}
+
+if [ -f "$WINEPREFIX/.project-ready-3" ]; then
+  wine_fonts
+  exit 0
+fi
 echo "wine-prefix: creating $WINEPREFIX"
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
@@ -46,5 +59,6 @@ reg="$BUILD_DIR/fonts.reg"
 } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
 wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
 wineserver -w
+wine_fonts
 touch "$WINEPREFIX/.project-ready-3"
 echo "wine-prefix: ready"

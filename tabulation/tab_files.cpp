@@ -46,20 +46,6 @@ void TabChooseStart(int mode, int labelMode, int sibling, char *pathFile, char *
     StrCopy(startScreen, TAB_NAME_SIZE, screen);
 }
 
-// Reads one line; the rest of an overlong line is dropped. false at the end of the file.
-static bool TabReadLine(FILE *file, char *line, int size)
-{
-    if (!fgets(line, size, file))
-        return false;
-    size_t n = strlen(line);
-    if (n > 0 && line[n - 1] != '\n') {
-        int c;
-        while ((c = fgetc(file)) != EOF && c != '\n') {
-        }
-    }
-    return true;
-}
-
 // A path file's first field in label sub-mode is a database file: its folder and its bare name.
 static void TabSplitDatabaseFile(const char *field, char *folder, char *database)
 {
@@ -78,7 +64,7 @@ int TabParsePathFile(const char *path, int labelMode, char *folder, char *databa
     if (!file)
         return -1;
     char line[TAB_LINE_SIZE], first[TAB_PATH_SIZE], second[TAB_PATH_SIZE];
-    while (TabReadLine(file, line, sizeof line)) {
+    while (FilReadLine(file, line, sizeof line)) {
         CsvReset();
         int rc = CsvNextField(first, TAB_PATH_SIZE - 1, line);
         if (rc == -2)
@@ -110,7 +96,7 @@ int TabParseServerFile(const char *path, char *server)
     if (!file)
         return kind;
     char line[TAB_LINE_SIZE], kindText[2], name[TAB_SERVER_SIZE];
-    while (TabReadLine(file, line, sizeof line)) {
+    while (FilReadLine(file, line, sizeof line)) {
         if (line[strspn(line, "\r\n")] == '\0')
             continue; // a blank line ends no setting
         CsvReset();

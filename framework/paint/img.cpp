@@ -70,7 +70,7 @@ void FreeQuietly(IKIMAGE image)
 int TempBeside(const char *file, char *temp)
 {
     std::vector<char> folder(strlen(file) + 1);
-    FilDir(folder.data(), file);
+    FilDir(folder.data(), folder.size(), file);
     const char *dir = folder[0] ? folder.data() : ".";
     return strlen(dir) < MAX_PATH - 14 && GetTempFileNameA(dir, "IMG", 0, temp) ? 0 : -1;
 }
@@ -299,7 +299,7 @@ int ImgRotateFileFlip(const char *file, double degrees) { return RotateFileBy(fi
 int ImgBmpToTiff(const char *bmpFile, const char *tiffFile, int option)
 {
     std::vector<char> ext(strlen(bmpFile) + 1);
-    FilExtUpper(ext.data(), bmpFile);
+    FilExtUpper(ext.data(), ext.size(), bmpFile);
     if (strcmp(ext.data(), "BMP") != 0)
         return 0;
     if (!KIT_READY(IKBmpFileLoad) || !KIT_READY(IKTiffFileSave))

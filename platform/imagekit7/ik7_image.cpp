@@ -5,8 +5,10 @@
 #include "common/sys_limits.h"
 #include <wincodec.h>
 #include <objbase.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -254,22 +256,86 @@ IKIMAGE LoadFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *frame)
     return image;
 }
 
-IKIMAGE LoadWic(std::vector<BYTE> &bytes, int page, int kindWanted)
+// The pages of a TIFF as its chain of directories gives them: each directory must lie whole inside the file
+// and be one not met before, so a chain that loops back or runs past the end stops there and only its
+// distinct pages count. 0 for a file without a TIFF header or without one sound directory.
+int TiffChainPages(const std::vector<BYTE> &f)
 {
-    ComScope com;
+    if (f.size() < 8 || !((f[0] == 'I' && f[1] == 'I') || (f[0] == 'M' && f[1] == 'M')))
+        return 0;
+    bool little = f[0] == 'I';
+    auto u16 = [&](size_t at) { return little ? U16(&f[at]) : (WORD)(f[at] << 8 | f[at + 1]); };
+    auto u32 = [&](size_t at) { return little ? U32(&f[at]) : (DWORD)u16(at) << 16 | u16(at + 2); };
+    if (u16(2) != 42)
+        return 0;
+    std::set<DWORD> seen;
+    DWORD at = u32(4);
+    while (at != 0 && (int)seen.size() < IK_TIFF_PAGES_MAX) {
+        if (at < 8 || (size_t)at + 2 > f.size())
+            break;
+        size_t end = (size_t)at + 2 + (size_t)u16(at) * 12 + 4;
+        if (end > f.size() || !seen.insert(at).second)
+            break;
+        at = u32(end - 4);
+    }
+    return (int)seen.size();
+}
+
+// The decoder of an image file in memory, with its kind and its page count (TIFF pages by their chain).
+struct WicFile {
     Ref<IWICImagingFactory> factory;
     Ref<IWICStream> stream;
     Ref<IWICBitmapDecoder> decoder;
-    Ref<IWICBitmapFrameDecode> frame;
+    int kind = 0, pages = 0;
+};
+
+bool OpenWic(std::vector<BYTE> &bytes, WicFile *w)
+{
     GUID container;
     UINT frames = 0;
-    if (!CreateFactory(factory.out()) || !OpenDecoder(factory.p, bytes, stream.out(), decoder.out()) ||
-        FAILED(decoder->GetContainerFormat(&container)) || FAILED(decoder->GetFrameCount(&frames)))
+    if (!CreateFactory(w->factory.out()) || !OpenDecoder(w->factory.p, bytes, w->stream.out(), w->decoder.out()) ||
+        FAILED(w->decoder->GetContainerFormat(&container)) || FAILED(w->decoder->GetFrameCount(&frames)))
+        return false;
+    w->kind = KindOfContainer(container);
+    w->pages = w->kind == 2 ? std::min((int)frames, TiffChainPages(bytes)) : (int)std::min(frames, 32767u);
+    return w->pages > 0;
+}
+
+IKIMAGE LoadPage(WicFile &w, int page)
+{
+    Ref<IWICBitmapFrameDecode> frame;
+    if (page < 0 || page >= w.pages || FAILED(w.decoder->GetFrame(page, frame.out())))
         return 0;
-    if ((kindWanted && KindOfContainer(container) != kindWanted) || page < 0 || (UINT)page >= frames ||
-        FAILED(decoder->GetFrame(page, frame.out())))
+    return LoadFrame(w.factory.p, frame.p);
+}
+
+IKIMAGE LoadWic(std::vector<BYTE> &bytes, int page, int kindWanted)
+{
+    ComScope com;
+    WicFile w;
+    if (!OpenWic(bytes, &w) || (kindWanted && w.kind != kindWanted))
         return 0;
-    return LoadFrame(factory.p, frame.p);
+    return LoadPage(w, page);
+}
+
+// Every page of a TIFF file, read from the disk once; false, with the pages loaded so far in the list,
+// when the file is no TIFF or a page cannot be decoded.
+bool LoadTiffPages(const char *file, std::vector<IKIMAGE> *pages)
+{
+    std::vector<BYTE> bytes;
+    if (!IkReadFile(file, &bytes))
+        return false;
+    ComScope com;
+    WicFile w;
+    if (!OpenWic(bytes, &w) || w.kind != 2)
+        return false;
+    for (int i = 0; i < w.pages; i++) {
+        IKIMAGE image = LoadPage(w, i);
+        if (!image)
+            return false;
+        pages->push_back(image);
+    }
+    return true;
 }
 
 bool StreamBytes(IStream *stream, std::vector<BYTE> *bytes)
@@ -481,28 +547,23 @@ bool IkFileInfo(const char *file, BYTE *info)
         return true;
     }
     ComScope com;
-    Ref<IWICImagingFactory> factory;
-    Ref<IWICStream> stream;
-    Ref<IWICBitmapDecoder> decoder;
+    WicFile w;
     Ref<IWICBitmapFrameDecode> frame;
     Ref<IWICComponentInfo> component;
     Ref<IWICPixelFormatInfo> formatInfo;
-    GUID container;
     WICPixelFormatGUID format;
-    UINT frames = 0, width = 0, height = 0, bits = 0;
-    if (!CreateFactory(factory.out()) || !OpenDecoder(factory.p, bytes, stream.out(), decoder.out()) ||
-        FAILED(decoder->GetContainerFormat(&container)) || FAILED(decoder->GetFrameCount(&frames)) || !frames ||
-        FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)) ||
+    UINT width = 0, height = 0, bits = 0;
+    if (!OpenWic(bytes, &w) || FAILED(w.decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)) ||
         FAILED(frame->GetPixelFormat(&format)))
         return false;
-    if (SUCCEEDED(factory->CreateComponentInfo(format, component.out())) &&
+    if (SUCCEEDED(w.factory->CreateComponentInfo(format, component.out())) &&
         SUCCEEDED(component->QueryInterface(IID_IWICPixelFormatInfo, (void **)formatInfo.out())))
         formatInfo->GetBitsPerPixel(&bits);
-    Put32(info + IK_FT_KIND, KindOfContainer(container));
+    Put32(info + IK_FT_KIND, w.kind);
     Put32(info + IK_FT_WIDTH, width);
     Put32(info + IK_FT_HEIGHT, height);
     Put16(info + IK_FT_BITS, (WORD)bits);
-    Put16(info + IK_FT_PAGES, (WORD)(frames > 32767 ? 32767 : frames));
+    Put16(info + IK_FT_PAGES, (WORD)w.pages);
     return true;
 }
 
@@ -559,18 +620,8 @@ bool IkSaveTiff(const char *file, IKIMAGE image, int compression, bool append)
                 DeleteObject(IkBitmap(p));
         }
     } guard{pages};
-    if (append && GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES) {
-        BYTE info[IK_FILETYPE_SIZE];
-        if (!IkFileInfo(file, info) || U32(info + IK_FT_KIND) != 2)
-            return false;
-        int count = (short)U16(info + IK_FT_PAGES);
-        for (int i = 0; i < count; i++) {
-            IKIMAGE page = IkLoad(file, i, 2);
-            if (!page)
-                return false;
-            pages.push_back(page);
-        }
-    }
+    if (append && GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES && !LoadTiffPages(file, &pages))
+        return false;
     // Group 4 is coded here; WIC writes the other kinds.
     bool allOneBit = check.bits == 1;
     for (IKIMAGE page : pages) {

@@ -5,13 +5,14 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 
 TEST(FilPaths, SplitAtSingleByteSeparatorsOnly)
 {
     char out[260];
     struct {
-        void (*fn)(char *, const char *);
+        int (*fn)(char *, size_t, const char *);
         const char *path, *result;
     } cases[] = {
         {FilDir, "C:\\a\\b.txt", "C:\\a"},
@@ -29,7 +30,7 @@ TEST(FilPaths, SplitAtSingleByteSeparatorsOnly)
         {FilExtUpper, "pic.bmp", "BMP"},
     };
     for (auto &c : cases) {
-        c.fn(out, c.path);
+        EXPECT_EQ(c.fn(out, sizeof out, c.path), 0) << c.path;
         EXPECT_STREQ(out, c.result) << c.path;
     }
     EXPECT_EQ(FilName(out, "C:x.txt"), 0);
@@ -46,6 +47,33 @@ TEST(FilPaths, SplitAtSingleByteSeparatorsOnly)
     EXPECT_EQ(FilPathSegment(out, ""), -1);
     FilCurrentDir(out);
     EXPECT_EQ(out[0], FilCurrentDrive());
+}
+
+// Every copy out of a path stops at its destination: a part that does not fit gives -1 and an empty text,
+// never a cut name; one that just fits is copied whole.
+TEST(FilPaths, CopiesAreBoundedByTheDestination)
+{
+    char small[8];
+    struct {
+        int (*fn)(char *, size_t, const char *);
+        const char *fits, *tooLong;
+    } cases[] = {
+        {FilDir, "C:\\abcd\\x", "C:\\abcde\\x"},       {FilTopFolder, "C:\\abcd\\x", "C:\\abcde\\x"},
+        {FilName, "C:\\abcdefg", "C:\\abcdefgh"},      {FilTitle, "db#abcdefg.spc", "db#abcdefgh.spc"},
+        {FilExt, "a.abcdefg", "a.abcdefgh"},           {FilExtUpper, "a.abcdefg", "a.abcdefgh"},
+        {FilPathSegment, "#abcdefg#x", "#abcdefgh#x"},
+    };
+    for (auto &c : cases) {
+        EXPECT_EQ(c.fn(small, sizeof small, c.fits), 0) << c.fits;
+        EXPECT_EQ(strlen(small), 7u) << c.fits;
+        EXPECT_EQ(c.fn(small, sizeof small, c.tooLong), -1) << c.tooLong;
+        EXPECT_STREQ(small, "") << c.tooLong;
+    }
+    // An array destination passes its own size.
+    std::string longTitle = "C:\\" + std::string(300, 'n') + ".spc";
+    char title[MAX_PATH];
+    EXPECT_EQ(FilTitle(title, longTitle.c_str()), -1);
+    EXPECT_STREQ(title, "");
 }
 
 TEST(FilFiles, ShiftJisFoldersAndFiles)
@@ -120,9 +148,29 @@ TEST(FilLzCopy, ExpandsCompressedAndCopiesPlainFiles)
     EXPECT_EQ(TestReadFile(root + "\\copy.txt"), "plain text\r\n");
 
     EXPECT_EQ(FilLzCopy((root + "\\missing").c_str(), (root + "\\x").c_str()), -1);
+    EXPECT_EQ(TestReadFile(root + "\\x"), "<missing>");
     EXPECT_EQ(FilLzCopy((root + "\\plain.txt").c_str(), (root + "\\no\\such\\x").c_str()), -1);
     // The source was closed again: it can be deleted.
     EXPECT_EQ(FilDelete((root + "\\plain.txt").c_str()), 0);
+}
+
+// A compressed file that is cut short, or that names a method the expansion cannot read, is a failed copy;
+// the destination keeps what it held and no scratch file is left beside it.
+TEST(FilLzCopy, DamagedCompressedFilesFail)
+{
+    std::string root = TestFolder("fil_lz_bad");
+    std::string whole = LzCompressed("ABCABCABC");
+    std::string truncated = whole.substr(0, whole.size() - 2); // the back-reference is gone: 3 of 9 bytes
+    std::string unknownMethod = whole;
+    unknownMethod[8] = 'B';
+    for (const std::string &bytes : {truncated, unknownMethod}) {
+        std::string source = root + "\\bad.SP_", dest = root + "\\out.SPC";
+        ASSERT_TRUE(TestWriteFile(source, bytes));
+        ASSERT_TRUE(TestWriteFile(dest, "earlier"));
+        EXPECT_EQ(FilLzCopy(source.c_str(), dest.c_str()), -1);
+        EXPECT_EQ(TestReadFile(dest), "earlier");
+        EXPECT_EQ(FilExists((root + "\\*.tmp").c_str()), -1);
+    }
 }
 
 TEST(FilPrintf, WritesWindowsLineEnds)
@@ -151,6 +199,12 @@ TEST(PrjIni, FirstCharacterOfAKey)
     EXPECT_EQ(PrjIniChar("FONT"), 0);
     EXPECT_EQ(PrjIniChar("NONE"), 0);
     EXPECT_EQ(PrjIniChar("X"), 0);
+    // The rest of a line longer than 254 characters is no line of its own.
+    TestWriteFile("PRJ.INI", std::string(254, 'X') + "DRV=Z\nPRINT=N\n");
+    EXPECT_EQ(PrjIniChar("DRV"), 0);
+    EXPECT_EQ(PrjIniChar("PRINT"), 'N');
+    TestWriteFile("PRJ.INI", std::string(253, 'X') + "\r\nDRV=Z\r\n"); // just fits, with its line end
+    EXPECT_EQ(PrjIniChar("DRV"), 'Z');
     SetCurrentDirectoryA(saved);
 }
 

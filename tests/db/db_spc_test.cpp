@@ -2,6 +2,7 @@
 #include "common/str.h"
 #include "db/db_int.h"
 #include "tests/db/db_test_util.h"
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,22 @@ TEST_F(DbTest, MissingOrEmptyDefinitionsAreReportedAndFreeTheSlot)
         ASSERT_EQ(RecorderBoxes().size(), 1u) << c.name;
         EXPECT_EQ(RecorderBoxes()[0].caption, c.caption);
         EXPECT_EQ(RecorderBoxes()[0].text, folder + c.text);
+        EXPECT_TRUE(DbAllSlotsFree());
+    }
+}
+
+// A file title as long as the title buffer or longer is no file: its message, and nothing written past the
+// buffer (a title of 260 bytes and more once overran the stack).
+TEST_F(DbTest, OverlongFileTitlesAreRefused)
+{
+    for (int length : {259, 260, 300}) {
+        RecorderClear();
+        std::string path = "C:\\elsewhere\\" + std::string(length, 'T') + ".SPC";
+        EXPECT_EQ(db_tblsetfile(0, path.c_str()), -1) << length;
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << length;
+        EXPECT_EQ(RecorderBoxes()[0].caption, "SqlTblSet()");
+        const std::string &text = RecorderBoxes()[0].text;
+        EXPECT_EQ(text.substr(text.size() - strlen(" はありません。")), " はありません。");
         EXPECT_TRUE(DbAllSlotsFree());
     }
 }

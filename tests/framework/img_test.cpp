@@ -172,6 +172,46 @@ TEST_F(ImgKit, MultiPageTiffCountsAndLoadsEachPage)
     EXPECT_EQ(Render(ImgLoad(file.c_str())), kSheet); // the first page
 }
 
+// A directory chain that loops back, or runs past the file, counts its distinct pages only; appending to such
+// a file writes its distinct pages and the new one.
+TEST_F(ImgKit, TiffDirectoryChainsThatLoopOrRunPastTheFile)
+{
+    std::string one = TiffPages({kSheet});
+    const size_t nextAt = 8 + 2 + 8 * 12; // the next-directory offset of the first directory
+    std::string loop = one, past = one;
+    loop[nextAt] = 8; // back to itself
+    past[nextAt + 2] = 0x70;
+    std::string pages2 = TiffPages({kSheet, {"#."}});
+    std::string loop2 = pages2;
+    size_t secondDir = (unsigned char)pages2[nextAt] | (unsigned char)pages2[nextAt + 1] << 8;
+    loop2[secondDir + 2 + 8 * 12] = 8; // the second directory leads back to the first
+    struct {
+        const char *name;
+        std::string bytes;
+        int pages;
+    } cases[] = {{"loop.tif", loop, 1}, {"past.tif", past, 1}, {"loop2.tif", loop2, 2}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = Write(c.name, c.bytes);
+        int pages = 0, bits = 0;
+        ASSERT_EQ(ImgFilePages(file.c_str(), &pages, &bits), 0);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_EQ(g_ik.IKTiffFileLoad(file.c_str(), c.pages, 0), 0u);
+
+        IKIMAGE extra = g_ik.IKTiffFileLoad(file.c_str(), 0, 0);
+        ASSERT_NE(extra, 0u);
+        EXPECT_NE(g_ik.IKTiffFileSave(file.c_str(), extra, 0, 0, 1), 0);
+        ASSERT_EQ(ImgFilePages(file.c_str(), &pages, &bits), 0);
+        EXPECT_EQ(pages, c.pages + 1);
+        IKIMAGE last = g_ik.IKTiffFileLoad(file.c_str(), c.pages, 0);
+        ASSERT_NE(last, 0u);
+        EXPECT_EQ(Render(last), kSheet);
+        EXPECT_EQ(ImgFree(last), 0);
+        EXPECT_EQ(ImgFree(extra), 0);
+    }
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
 TEST_F(ImgKit, BmpToTiffWritesGroup4PagesForAnyLetterCase)
 {
     std::string bmp = Write("sheet.Bmp", BmpOneBit(kSheet));

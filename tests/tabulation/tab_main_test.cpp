@@ -5,6 +5,7 @@
 #include "framework/scr.h"
 #include "framework/scr_open.h"
 #include "framework/scr_slot.h"
+#include "framework/scr_win.h"
 #include "framework/scrm.h"
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_main.h"
@@ -98,6 +99,26 @@ TEST_F(TabMainTest, EachStartMenuOpensInTheMainWindowWithItsCommands)
         EXPECT_TRUE(RecorderBoxes().empty());
         TearDown();
     }
+}
+
+// The program's own icons: 101 on the main window, 102 on the reading windows; and the pointer shapes of
+// layout editing from its cursor resources.
+TEST_F(TabMainTest, WindowsCarryTheProgramsIconsAndCursors)
+{
+    Start("tab_main_icons", "", nullptr, nullptr);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HICON mainIcon = LoadIconA(instance, MAKEINTRESOURCEA(101));
+    HICON readingIcon = LoadIconA(instance, MAKEINTRESOURCEA(102));
+    ASSERT_NE(mainIcon, nullptr);
+    ASSERT_NE(readingIcon, nullptr);
+    EXPECT_NE(mainIcon, readingIcon);
+    EXPECT_NE(mainIcon, LoadIconA(nullptr, IDI_APPLICATION));
+    EXPECT_EQ((HICON)GetClassLongPtrA(main, GCLP_HICON), mainIcon);
+    for (ScrWindowId id : {SCRW_DOVI_READ, SCRW_WITHFRAME})
+        EXPECT_EQ((HICON)GetClassLongPtrA(ScrWindow(id), GCLP_HICON), readingIcon) << id;
+    EXPECT_EQ((HICON)GetClassLongPtrA(ScrWindow(SCRW_OCR), GCLP_HICON), LoadIconA(nullptr, IDI_APPLICATION));
+    for (int shape = 2; shape <= 5; shape++)
+        EXPECT_NE(ScrCursor(shape), nullptr) << shape;
 }
 
 TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
