@@ -13,9 +13,11 @@ void MsgSetTopmost(bool topmost) { s_topmost = topmost ? MB_TOPMOST : 0; }
 void MsgSetHook(MsgHook hook) { s_hook = hook; }
 
 // Formats, shows and repaints as the kind asks. Text longer than the buffer is cut at a whole character.
-static int MsgShow(MsgKind kind, const char *caption, const char *format, va_list args)
+static int MsgShow(MsgKind kind, const char *caption, const char *format, va_list args, bool mainOwner = false)
 {
     HWND owner = GetActiveWindow();
+    if (mainOwner && owner)
+        owner = GetAncestor(owner, GA_ROOTOWNER);
     vsnprintf(s_text, sizeof s_text, format, args);
     StrCutWhole(s_text);
 
@@ -53,6 +55,14 @@ void MsgInfo(const char *caption, const char *format, ...)
     va_list args;
     va_start(args, format);
     MsgShow(MSG_INFO, caption, format, args);
+    va_end(args);
+}
+
+void MsgReadInfo(const char *caption, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    MsgShow(MSG_INFO, caption, format, args, true);
     va_end(args);
 }
 

@@ -1,0 +1,119 @@
+// ocr_page_bench [DIGITS_FOLDER] [PAGES]: time per page of the reading steps on one core: a generated A4
+// page at 300 dpi (corner marks, 100 mark boxes, a third of them marked, 20 held-out handwritten digits in
+// boxes, skewed by up to 2 degrees, speckle noise) is read from its scanned file, cleaned, its marks found,
+// turned upright and written as the converted file (OcrPreparePage), then its digits and marks are read
+// (OcrRecognizeField). Prints the time per page, per step, and what was read right.
+#include "bench/bench_common.h"
+#include "bench/ocr_bench_common.h"
+#include "ocr/ocr_eng.h"
+#include "ocr/ocr_img.h"
+#include "ocr/ocr_img_grid.h"
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace
+{
+
+constexpr int kWidth = 2480, kHeight = 3508, kMargin = 60, kMark = 26;
+constexpr int kMarkLeft = 300, kMarkTop = 500, kMarkPitch = 160, kMarkBox = 60;       // 10 x 10 mark boxes
+constexpr int kDigitLeft = 300, kDigitTop = 2400, kDigitPitch = 140, kDigitBox = 100; // 2 rows of 10
+
+void Fill(OcrImage &page, int x, int y, int w, int h)
+{
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++)
+            if (i >= 0 && j >= 0 && i < page.width && j < page.height)
+                page.pixels[(size_t)j * page.bytesPerRow + i / 8] &= (unsigned char)~(0x80 >> (i % 8));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<std::vector<float>> store[10];
+    std::vector<std::pair<const float *, int>> digits;
+    if (!OcrBenchHeldOut(argc > 1 ? argv[1] : MNIST_DIR, digits, store) || !OcrBenchStart())
+        return 1;
+    int pages = argc > 2 ? atoi(argv[2]) : 20;
+    g_ocrPage = {1, 2, 0, 0, 0}; // correction marks, noise level 2 (9 pixels at 300 dpi)
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    double prepare = 0, recognise = 0, worst = 0;
+    int digitsRight = 0, digitsRead = 0, marksRight = 0, marksRead = 0;
+    for (int n = 0; n < pages; n++) {
+        int bytesPerRow = (kWidth + 31) / 32 * 4;
+        std::vector<unsigned char> pixels((size_t)bytesPerRow * kHeight, 0xFF);
+        OcrImage page = {(short)(bytesPerRow * 8), kHeight, 1, (short)bytesPerRow, 300, 0, pixels.data()};
+        Fill(page, kMargin, kMargin, kMark, kMark + 1);
+        Fill(page, page.width - kMargin - kMark, kMargin, kMark, kMark + 1);
+        Fill(page, kMargin, kHeight - kMargin - kMark - 1, kMark, kMark + 1);
+        Fill(page, page.width - kMargin - kMark, kHeight - kMargin - kMark - 1, kMark, kMark + 1);
+        bool marked[100];
+        for (int i = 0; i < 100; i++) {
+            marked[i] = unit(rng) < 0.33;
+            if (marked[i]) // a pencil stroke across the box
+                Fill(page, kMarkLeft + (i % 10) * kMarkPitch + 12, kMarkTop + (i / 10) * kMarkPitch + 20, 36, 18);
+        }
+        int truth[20];
+        for (int i = 0; i < 20; i++) {
+            auto &digit = digits[(size_t)(unit(rng) * digits.size()) % digits.size()];
+            truth[i] = digit.second;
+            OcrBenchDraw(page, digit.first, kDigitLeft + (i % 10) * kDigitPitch + 8 + (int)(unit(rng) * 6),
+                         kDigitTop + (i / 10) * kDigitPitch + 8 + (int)(unit(rng) * 6));
+        }
+        double skew = unit(rng) * 4 - 2;
+        OcrRotateImage(&page, skew);
+        for (int i = 0; i < 3000; i++) {
+            int s = 1 + (int)(unit(rng) * 3);
+            Fill(page, (int)(unit(rng) * kWidth), (int)(unit(rng) * kHeight), s, s);
+        }
+        if (OcrWriteBmp("SCAN_BENCH.BMP", &page) != 1) {
+            fprintf(stderr, "cannot write SCAN_BENCH.BMP\n");
+            return 1;
+        }
+
+        double t0 = BenchNow();
+        if (OcrPreparePage("SCAN_BENCH.BMP", "CONV_BENCH.BMP") != 0) {
+            fprintf(stderr, "page %d was not prepared\n", n);
+            return 1;
+        }
+        double t1 = BenchNow();
+        // Items move with the top-left mark (the correction of item positions by the marks).
+        int dx = g_ocrMarks.topLeftX >= 0 ? g_ocrMarks.topLeftX - kMargin : 0;
+        int dy = g_ocrMarks.topLeftY >= 0 ? g_ocrMarks.topLeftY - kMargin : 0;
+        std::string text, values;
+        int score;
+        for (int row = 0; row < 10; row++) {
+            OcrRecognizeField(text, &score, 10, kMarkLeft + dx, kMarkTop + row * kMarkPitch + dy + 4, kMarkBox,
+                              kMarkBox - 8, 10, kMarkPitch - kMarkBox, 0, 0, 0, 3, 0, 1, values);
+            for (int i = 0; i < 10 && i < (int)text.size(); i++)
+                marksRight += (text[i] == '1') == marked[row * 10 + i];
+            marksRead += 10;
+        }
+        for (int row = 0; row < 2; row++) {
+            OcrRecognizeField(text, &score, 10, kDigitLeft + dx, kDigitTop + row * kDigitPitch + dy + 4, kDigitBox,
+                              kDigitBox - 8, 10, kDigitPitch - kDigitBox, 0, 0, 0, 0, 1, 1, values);
+            for (int i = 0; i < 10; i++)
+                digitsRight += text.size() >= (size_t)(2 * i + 2) &&
+                               text.substr(2 * i, 2) == OcrBenchDigitText(truth[row * 10 + i]);
+            digitsRead += 10;
+        }
+        double t2 = BenchNow();
+        OcrFreePage();
+        prepare += t1 - t0;
+        recognise += t2 - t1;
+        worst = std::max(worst, t2 - t0);
+    }
+    OcrEngineEnd();
+    DeleteFileA("SCAN_BENCH.BMP");
+    DeleteFileA("CONV_BENCH.BMP");
+    printf("A4 pages at 300 dpi: %d, skew up to 2 degrees, 3000 specks, 100 marks and 20 digits each\n", pages);
+    printf("time per page: %.4f s (worst %.4f s): preparation %.4f s (read, noise, marks, turn, write, grid), "
+           "recognition %.4f s\n",
+           (prepare + recognise) / pages, worst, prepare / pages, recognise / pages);
+    printf("marks read right: %d of %d; digits read right: %d of %d (%.1f %%)\n", marksRight, marksRead, digitsRight,
+           digitsRead, 100.0 * digitsRight / digitsRead);
+    return 0;
+}

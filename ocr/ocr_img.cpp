@@ -1,0 +1,541 @@
+// Page images of the reading run.
+//   OcrReadBmp / OcrWriteBmp   1-bit BMP file <-> OcrImage (rows top-down, packed, with a polarity)
+//   OcrWriteImage              scanned file -> noise removed, marks analysed -> converted file
+//   OcrPreparePage             the same, turned upright in memory, kept as the current page
+//   OcrDeskewFile              a file turned upright in place
+//   OcrRotateImage             rotation of a packed page by three shears
+// A page is read once, cleaned, analysed and corrected in memory and written once: the converted file on
+// disk is always the page that recognition works on, and a file is replaced only once its successor is
+// written whole. Rotation uses three shears (x, y, x), each a whole-pixel shift of rows or column bands,
+// so that a page of millions of pixels turns in milliseconds without thinning its strokes.
+#include "ocr/ocr_img.h"
+#include "ocr/ocr_img_grid.h"
+#include "ocr/sht_state.h"
+#include "common/msg.h"
+#include "platform/purv32/purv_api.h"
+#include <lzexpand.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+OcrPageSettings g_ocrPage;
+OcrImage g_ocrCurrentPage;
+double g_ocrAppliedRotation;
+
+namespace
+{
+
+constexpr int kBmpFileHeader = 14;
+constexpr int kBmpInfoHeader = 40;
+constexpr int kBmpWritten = 62;  // header and palette of a written file
+constexpr int kMaxWidth = 32736; // bytes per row x 8 must fit the record's 16 bits
+constexpr int kMaxHeight = 32767;
+constexpr long long kMaxFileBytes = 512LL * 1024 * 1024;
+constexpr double kPi = 3.14159265358979323846;
+
+unsigned Le32(const unsigned char *p) { return p[0] | p[1] << 8 | p[2] << 16 | (unsigned)p[3] << 24; }
+unsigned Le16(const unsigned char *p) { return p[0] | p[1] << 8; }
+void PutLe32(unsigned char *p, unsigned v)
+{
+    for (int i = 0; i < 4; i++)
+        p[i] = (unsigned char)(v >> (8 * i));
+}
+
+// "bmp" as the last three characters, in any letter case.
+bool IsBmpName(const char *file)
+{
+    size_t n = file ? strlen(file) : 0;
+    return n >= 3 && _stricmp(file + n - 3, "bmp") == 0;
+}
+
+// The whole file, or false when it cannot be opened or read.
+bool ReadWholeFile(const char *file, std::vector<unsigned char> &bytes)
+{
+    HANDLE h = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(h, &size) && size.QuadPart <= kMaxFileBytes;
+    if (ok) {
+        bytes.resize((size_t)size.QuadPart);
+        DWORD got = 0;
+        ok = bytes.empty() || (ReadFile(h, bytes.data(), (DWORD)bytes.size(), &got, nullptr) && got == bytes.size());
+    }
+    CloseHandle(h);
+    return ok;
+}
+
+// The values of a BMP's headers that the readers use.
+struct BmpHeader {
+    long width, height;
+    int bitCount, colours;
+    unsigned dataOffset;
+};
+
+// Both headers read and sound in their lengths and dimensions.
+bool ParseHeaders(const std::vector<unsigned char> &f, BmpHeader *h)
+{
+    if (f.size() < kBmpFileHeader + kBmpInfoHeader || f[0] != 'B' || f[1] != 'M' || Le32(&f[14]) != kBmpInfoHeader)
+        return false;
+    h->dataOffset = Le32(&f[10]);
+    h->width = (long)Le32(&f[18]);
+    h->height = (long)Le32(&f[22]);
+    h->bitCount = Le16(&f[28]);
+    unsigned used = Le32(&f[46]);
+    h->colours = used               ? (int)(used > 65536 ? 65536 : used)
+                 : h->bitCount == 1 ? 2
+                 : h->bitCount == 4 ? 16
+                 : h->bitCount == 8 ? 256
+                                    : 0;
+    return h->width > 0 && h->width <= kMaxWidth && h->height > 0 && h->height <= kMaxHeight;
+}
+
+long BufferBytes(const BmpHeader &h) { return (h.width + 31) / 32 * 4 * h.height; }
+
+unsigned char WhiteByte(int polarity) { return polarity ? 0x00 : 0xFF; }
+
+// Bits x0..x1 (inclusive) of src copied into dst.
+void CopyBits(const unsigned char *src, unsigned char *dst, int x0, int x1)
+{
+    for (int b = x0 >> 3; b <= x1 >> 3; b++) {
+        int from = b * 8 > x0 ? b * 8 : x0, to = b * 8 + 7 < x1 ? b * 8 + 7 : x1;
+        unsigned char mask = (unsigned char)((0xFF >> (from - b * 8)) & (0xFF << (b * 8 + 7 - to)));
+        dst[b] = (unsigned char)((dst[b] & ~mask) | (src[b] & mask));
+    }
+}
+
+// One row shifted right by shift pixels (left when negative); what comes in is white.
+void ShiftRow(const unsigned char *src, unsigned char *dst, int bytes, int shift, unsigned char white)
+{
+    int q = shift >= 0 ? shift / 8 : -((-shift + 7) / 8);
+    int r = shift - q * 8; // 0..7
+    for (int i = 0; i < bytes; i++) {
+        int j = i - q;
+        unsigned char hi = j >= 0 && j < bytes ? src[j] : white;
+        unsigned char lo = j - 1 >= 0 && j - 1 < bytes ? src[j - 1] : white;
+        dst[i] = r ? (unsigned char)(hi >> r | lo << (8 - r)) : hi;
+    }
+}
+
+// x' = x + factor x (y - centre), rows shifted whole.
+void ShearX(const OcrImage &image, unsigned char *dst, double factor)
+{
+    double cy = (image.height - 1) / 2.0;
+    for (int y = 0; y < image.height; y++) {
+        int shift = (int)lround(factor * (y - cy));
+        size_t at = (size_t)y * image.bytesPerRow;
+        ShiftRow(image.pixels + at, dst + at, image.bytesPerRow, shift, WhiteByte(image.polarity));
+    }
+}
+
+// y' = y + factor x (x - centre), column bands of one shift moved whole.
+void ShearY(const OcrImage &image, unsigned char *dst, double factor)
+{
+    size_t total = (size_t)image.bytesPerRow * image.height;
+    memset(dst, WhiteByte(image.polarity), total);
+    double cx = (image.width - 1) / 2.0;
+    int x0 = 0;
+    while (x0 < image.width) {
+        int shift = (int)lround(factor * (x0 - cx));
+        int x1 = x0;
+        while (x1 + 1 < image.width && (int)lround(factor * (x1 + 1 - cx)) == shift)
+            x1++;
+        for (int y = 0; y < image.height; y++) {
+            int to = y + shift;
+            if (to >= 0 && to < image.height)
+                CopyBits(image.pixels + (size_t)y * image.bytesPerRow, dst + (size_t)to * image.bytesPerRow, x0, x1);
+        }
+        x0 = x1 + 1;
+    }
+}
+
+// 180 degrees: rows in reverse order, the bits of each row reversed.
+void Turn180(const OcrImage &image, unsigned char *dst)
+{
+    static unsigned char reversed[256];
+    if (!reversed[1])
+        for (int b = 0; b < 256; b++)
+            for (int i = 0; i < 8; i++)
+                if (b & (1 << i))
+                    reversed[b] |= (unsigned char)(0x80 >> i);
+    int bytes = image.bytesPerRow;
+    for (int y = 0; y < image.height; y++) {
+        const unsigned char *src = image.pixels + (size_t)y * bytes;
+        unsigned char *out = dst + (size_t)(image.height - 1 - y) * bytes;
+        for (int i = 0; i < bytes; i++)
+            out[bytes - 1 - i] = reversed[src[i]];
+    }
+}
+
+// The noise-removal library, bound once from the program's folder.
+struct PurvLib {
+    HMODULE module;
+    PurvEraseNoiseFn erase;
+    PurvGetErrorFn error;
+};
+
+PurvLib &Purv()
+{
+    static PurvLib lib;
+    if (!lib.module) {
+        char path[MAX_PATH];
+        DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+        char *slash = n ? strrchr(path, '\\') : nullptr;
+        std::string dll = slash ? std::string(path, slash + 1) + "PURV32.DLL" : "PURV32.DLL";
+        lib.module = LoadLibraryA(dll.c_str());
+        if (lib.module) {
+            lib.erase = (PurvEraseNoiseFn)(void *)GetProcAddress(lib.module, "PurvEraseNoise");
+            lib.error = (PurvGetErrorFn)(void *)GetProcAddress(lib.module, "PurvGetError");
+        }
+    }
+    return lib;
+}
+
+// Removes the noise of the sheet's level: 0, or -1 when the library fails.
+int EraseNoise(OcrImage *image)
+{
+    short size = (short)OcrNoiseSize(g_ocrPage.noiseLevel, image->dpi);
+    if (size == 0)
+        return 0;
+    PurvLib &lib = Purv();
+    if (!lib.erase || !lib.error) {
+        MsgReadInfo("", "ノイズ除去ライブラリ“PURV32.DLL”を使用できません。");
+        return -1;
+    }
+    OcrRect whole = {0, 0, (short)(image->width - 1), (short)(image->height - 1)};
+    if (lib.erase(image, &whole, &size) == PURV_FAIL) {
+        long error = 0;
+        lib.error(&error, 1);
+        return -1;
+    }
+    return 0;
+}
+
+// Turns an analysed page upright when the sheet has marks; analyses it again after a turn. 0 or -1.
+int CorrectPage(OcrImage *image)
+{
+    g_ocrAppliedRotation = 0;
+    if (g_ocrPage.markMode == 0)
+        return 0;
+    double angle = g_ocrMarks.skewAngle;
+    if (g_ocrMarks.upsideDown) {
+        g_ocrAppliedRotation = angle + 180;
+        if (OcrRotateImage(image, 180) != 0 || (angle != 0 && OcrRotateImage(image, -angle) != 0))
+            return -1;
+    } else if (angle != 0) {
+        g_ocrAppliedRotation = angle;
+        if (OcrRotateImage(image, -angle) != 0)
+            return -1;
+    } else
+        return 0;
+    return OcrAnalysePage(image, 2);
+}
+
+// Reads a page file into a new image: 0, or -1 after its message (no buffer is left allocated).
+int LoadPage(const char *file, OcrImage *image)
+{
+    long size = 0;
+    *image = {};
+    image->pixels = OcrImageAlloc(file, &size);
+    if (!image->pixels)
+        return -1;
+    if (OcrReadBmp(file, image, size) != 1) {
+        OcrImageFree(image);
+        return -1;
+    }
+    return 0;
+}
+
+void SaveFailed(const char *file)
+{
+    MsgReadInfo("",
+                "“%s”を保存できません。\nファイルのプロパティが「読み取り専用」になっている可能性があります。\n“%"
+                "s”を一旦削除してから\nもう一度読み取りを行ってください。",
+                file, file);
+}
+
+// Scanned file -> cleaned, analysed (and with correct, upright) image written to convFile. The image
+// is kept in *keep when given, else freed. 0 or -1.
+int ConvertPage(const char *scanFile, const char *convFile, bool correct, OcrImage *keep)
+{
+    OcrImage image;
+    if (LoadPage(scanFile, &image) != 0)
+        return -1;
+    if (EraseNoise(&image) != 0 || OcrAnalysePage(&image, 1) != 0 || (correct && CorrectPage(&image) != 0)) {
+        OcrImageFree(&image);
+        return -1;
+    }
+    if (OcrSaveImage(convFile, &image) != 1) {
+        SaveFailed(convFile);
+        OcrImageFree(&image);
+        return -1;
+    }
+    if (keep)
+        *keep = image;
+    else
+        OcrImageFree(&image);
+    return 0;
+}
+
+} // namespace
+
+int OcrNoiseSize(int level, int dpi)
+{
+    static const int sizes[7][3] = {{4, 7, 9},    {5, 9, 12},   {6, 11, 15}, {8, 13, 18},
+                                    {10, 15, 21}, {12, 18, 25}, {14, 21, 29}};
+    if (level < 1 || level > 7)
+        return 0;
+    return sizes[level - 1][dpi == 300 ? 1 : dpi == 400 ? 2 : 0];
+}
+
+int OcrImageBytes(const char *file, long *size)
+{
+    *size = 0;
+    if (!IsBmpName(file))
+        return 0;
+    HANDLE h = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    std::vector<unsigned char> head(kBmpFileHeader + kBmpInfoHeader);
+    DWORD got = 0;
+    bool ok = ReadFile(h, head.data(), (DWORD)head.size(), &got, nullptr) && got == head.size();
+    CloseHandle(h);
+    BmpHeader header;
+    if (!ok || !ParseHeaders(head, &header))
+        return 0;
+    *size = BufferBytes(header);
+    return 1;
+}
+
+unsigned char *OcrImageAlloc(const char *file, long *size)
+{
+    if (OcrImageBytes(file, size) != 1) {
+        MsgReadInfo("", "画像データの領域サイズを取得できません。(%s)", file);
+        return nullptr;
+    }
+    auto *pixels = (unsigned char *)malloc((size_t)*size);
+    if (!pixels)
+        MsgReadInfo("", "メモリを確保できません。");
+    return pixels;
+}
+
+void OcrImageFree(OcrImage *image)
+{
+    free(image->pixels);
+    image->pixels = nullptr;
+}
+
+int OcrReadBmp(const char *file, OcrImage *image, long bufferSize)
+{
+    if (!IsBmpName(file))
+        return 0;
+    std::vector<unsigned char> f;
+    if (!ReadWholeFile(file, f)) {
+        MsgReadInfo("", "画像ファイル“%s”をオープンできません。", file);
+        return 0;
+    }
+    BmpHeader h;
+    if (!ParseHeaders(f, &h)) {
+        MsgReadInfo("", "ヘッダ情報をセットできません。");
+        return 0;
+    }
+    if (h.bitCount != 1) {
+        MsgReadInfo("", "１画素が１ビットで表現されていません。\n\nスキャナーの設定画面で、「画像タイプ」を“白黒”に設定"
+                        "してください。");
+        return 0;
+    }
+    if (h.colours != 2) {
+        MsgReadInfo("", "色数が２色以外です。");
+        return 0;
+    }
+    long rowBytes = (h.width + 31) / 32 * 4;
+    // The pixels must lie after the palette and inside the file, and fit the caller's buffer.
+    if (h.dataOffset < kBmpWritten ||
+        (unsigned long long)h.dataOffset + (unsigned long long)rowBytes * h.height > f.size() ||
+        bufferSize < BufferBytes(h) || !image->pixels) {
+        MsgReadInfo("", "ヘッダ情報をセットできません。");
+        return 0;
+    }
+    const unsigned char *palette = &f[54];
+    int polarity = palette[0] + palette[1] + palette[2] < palette[4] + palette[5] + palette[6] ? 0 : 1;
+    image->width = (short)(rowBytes * 8);
+    image->height = (short)h.height;
+    image->bitsPerPixel = 1;
+    image->bytesPerRow = (short)rowBytes;
+    image->dpi = (short)(g_shtScanDpi > 0 ? g_shtScanDpi : 200);
+    image->polarity = (short)polarity;
+    unsigned char white = WhiteByte(polarity);
+    memset(image->pixels, white, (size_t)BufferBytes(h));
+    long used = (h.width + 7) / 8;
+    unsigned char tailMask = (unsigned char)(0xFF >> (h.width % 8 ? h.width % 8 : 8)); // bits past the width
+    for (long y = 0; y < h.height; y++) {
+        unsigned char *row = image->pixels + (size_t)(h.height - 1 - y) * rowBytes;
+        memcpy(row, &f[h.dataOffset + (size_t)y * rowBytes], (size_t)used);
+        row[used - 1] = (unsigned char)((row[used - 1] & ~tailMask) | (white & tailMask));
+    }
+    return 1;
+}
+
+int OcrWriteBmp(const char *file, const OcrImage *image)
+{
+    if (!image || !image->pixels || image->width < 1 || image->height < 1 || image->bytesPerRow * 8 < image->width)
+        return 0;
+    int width = image->width, height = image->height;
+    int rowOut = (width + 31) / 32 * 4, used = (width + 7) / 8;
+    std::vector<unsigned char> out(kBmpWritten + (size_t)rowOut * height, image->polarity ? 0xFF : 0x00);
+    unsigned char *h = out.data();
+    memset(h, 0, kBmpWritten);
+    h[0] = 'B';
+    h[1] = 'M';
+    PutLe32(h + 2, (unsigned)(rowOut * height + kBmpWritten));
+    PutLe32(h + 10, kBmpWritten);
+    PutLe32(h + 14, kBmpInfoHeader);
+    PutLe32(h + 18, (unsigned)width);
+    PutLe32(h + 22, (unsigned)height);
+    h[26] = 1;
+    h[28] = 1;
+    unsigned perMetre = (unsigned)(image->dpi * 10000 / 254);
+    PutLe32(h + 38, perMetre);
+    PutLe32(h + 42, perMetre);
+    PutLe32(h + 46, 2);
+    unsigned char first = image->polarity ? 255 : 0;
+    memset(h + 54, first, 3);
+    memset(h + 58, 255 - first, 3);
+    for (int y = 0; y < height; y++)
+        memcpy(h + kBmpWritten + (size_t)y * rowOut, image->pixels + (size_t)(height - 1 - y) * image->bytesPerRow,
+               used);
+
+    // Written beside the file first, then moved over it: a failed write leaves the old file as it was.
+    std::string temp = std::string(file) + ".tmp";
+    HANDLE f = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD written = 0;
+    bool ok = WriteFile(f, out.data(), (DWORD)out.size(), &written, nullptr) && written == out.size();
+    ok = CloseHandle(f) && ok;
+    // A read-only file is not replaced (as the system's file replacement refuses it).
+    DWORD old = GetFileAttributesA(file);
+    if (!ok || (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY)) ||
+        !MoveFileExA(temp.c_str(), file, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileA(temp.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int OcrSaveImage(const char *file, const OcrImage *image) { return IsBmpName(file) ? OcrWriteBmp(file, image) : 0; }
+
+int OcrWriteImage(const char *scanFile, const char *convFile)
+{
+    return ConvertPage(scanFile, convFile, false, nullptr);
+}
+
+int OcrCopyFile(const char *source, const char *dest)
+{
+    OFSTRUCT info;
+    INT from = LZOpenFileA((LPSTR)source, &info, OF_READ);
+    if (from < 0) {
+        MsgReadInfo("", "%s はありません。", source);
+        return -1;
+    }
+    std::string folder(dest);
+    size_t slash = folder.find_last_of('\\');
+    folder = slash == std::string::npos ? "." : folder.substr(0, slash);
+    DWORD attributes = GetFileAttributesA(folder.c_str());
+    bool folderMissing = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    INT to = LZOpenFileA((LPSTR)dest, &info, OF_CREATE | OF_WRITE);
+    if (to < 0) {
+        LZClose(from);
+        if (folderMissing)
+            MsgReadInfo("", "フォルダ“%s”はありません。", folder.c_str());
+        else
+            MsgReadInfo("", "%s を作成できません。", dest);
+        return -1;
+    }
+    LONG copied = LZCopy(from, to);
+    LZClose(from);
+    LZClose(to);
+    if (copied < 0) {
+        if (folderMissing)
+            MsgReadInfo("", "フォルダ“%s”はありません。", folder.c_str());
+        else
+            MsgReadInfo("", "コピーできません。");
+        return -1;
+    }
+    return 0;
+}
+
+int OcrPreparePage(const char *scanFile, const char *convFile)
+{
+    if (!scanFile || !scanFile[0]) {
+        MsgReadInfo("", "イメージファイル名が空白です。");
+        return -1;
+    }
+    OcrFreePage();
+    OcrImage page;
+    if (ConvertPage(scanFile, convFile, true, &page) != 0)
+        return -1;
+    g_ocrCurrentPage = page;
+    if (OcrFillGrid(&g_ocrCurrentPage, 1) != 0) {
+        OcrFreePage();
+        return -1;
+    }
+    return 0;
+}
+
+void OcrFreePage() { OcrImageFree(&g_ocrCurrentPage); }
+
+int OcrDeskewFile(const char *file)
+{
+    if (!file || !file[0]) {
+        MsgReadInfo("", "イメージファイル名が空白です。");
+        return -1;
+    }
+    OcrImage image;
+    if (LoadPage(file, &image) != 0)
+        return -1;
+    g_ocrAppliedRotation = 0;
+    int result = OcrAnalysePage(&image, 1);
+    if (result == 0 && g_ocrPage.markMode != 0 && (g_ocrMarks.upsideDown || g_ocrMarks.skewAngle != 0)) {
+        result = CorrectPage(&image);
+        if (result == 0 && OcrWriteBmp(file, &image) != 1) {
+            MsgReadInfo("", "“%s”をセーブできません。", file);
+            result = -1;
+        }
+    }
+    OcrImageFree(&image);
+    return result == 0 ? g_ocrMarks.secondMark : -1;
+}
+
+int OcrRotateImage(OcrImage *image, double degrees)
+{
+    if (!image->pixels || image->width < 1 || image->height < 1)
+        return 0;
+    size_t total = (size_t)image->bytesPerRow * image->height;
+    auto *work = (unsigned char *)malloc(total);
+    if (!work) {
+        MsgReadInfo("", "メモリを確保できません。");
+        return -1;
+    }
+    double turn = fmod(degrees, 360.0);
+    if (turn < 0)
+        turn += 360;
+    // Each step writes work from the image and copies it back: the caller's buffer stays its own.
+    if (fabs(turn - 180) < 1e-9) {
+        Turn180(*image, work);
+        memcpy(image->pixels, work, total);
+    } else if (turn != 0) {
+        double phi = degrees * kPi / 180;
+        double a = -tan(phi / 2), b = sin(phi);
+        ShearX(*image, work, a);
+        ShearY(OcrImage{image->width, image->height, 1, image->bytesPerRow, image->dpi, image->polarity, work},
+               image->pixels, b);
+        ShearX(*image, work, a);
+        memcpy(image->pixels, work, total);
+    }
+    free(work);
+    return 0;
+}

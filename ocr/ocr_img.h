@@ -1,0 +1,55 @@
+// Page images of the reading run: 1-bit BMP files read into and written from OcrImage, noise removal
+// through the noise-removal library, the correction of a page by its corner marks, and the current page
+// on which recognition and the mark fields work.
+#pragma once
+#include "platform/tesk32/tesk_api.h"
+
+// What page preparation and recognition read of the sheet being read; the reading run sets it from the
+// sheet record before the first page.
+struct OcrPageSettings {
+    int markMode;   // LINESTYLE: 0 the sheet has no correction marks
+    int noiseLevel; // ノイズサイズ: 1..7 removes specks of the size in the table, anything else none
+    int areaX1;     // 補正Ｘエリア１: the mark band width at 200 dpi in 8-pixel steps (0: 200 pixels)
+    int areaY1;     // 補正Ｙエリア１: the mark band height at 200 dpi in 8-pixel steps (0: 144 pixels)
+    int widen;      // 認識エリア: 2 or more widens one-line items
+};
+extern OcrPageSettings g_ocrPage;
+
+// The current page, from OcrPreparePage to OcrFreePage.
+extern OcrImage g_ocrCurrentPage;
+// The rotation applied to the last prepared or deskewed page, in degrees (0, the skew angle, or it + 180).
+extern double g_ocrAppliedRotation;
+
+// Noise size in pixels for a level and resolution; 0 when the level asks for none.
+int OcrNoiseSize(int level, int dpi);
+
+// Buffer size of the BMP's pixels, ((width + 31) / 32) x 4 x height, from its headers: 1 and *size, or 0
+// when the name is no BMP name or the headers cannot be read or are unsound (no message).
+int OcrImageBytes(const char *file, long *size);
+// Reads a 1-bit BMP into image, whose pixels the caller allocated with OcrImageBytes' size (bufferSize):
+// 1, or 0 (no message for a name that is not a BMP name, else the message of the failure).
+int OcrReadBmp(const char *file, OcrImage *image, long bufferSize);
+// Writes the image as a 1-bit BMP, replacing the file only once the new one is whole: 1, or 0.
+int OcrWriteBmp(const char *file, const OcrImage *image);
+// OcrWriteBmp for a BMP name; 0 for any other name.
+int OcrSaveImage(const char *file, const OcrImage *image);
+// Reads the scanned file, removes its noise, analyses its marks and writes the converted file: 0 or -1.
+int OcrWriteImage(const char *scanFile, const char *convFile);
+// Copies a file: 0, or -1 after its message.
+int OcrCopyFile(const char *source, const char *dest);
+// Converts the scanned file to convFile, turns it upright by its marks and makes it the current page
+// with its page grid filled: 0 or -1.
+int OcrPreparePage(const char *scanFile, const char *convFile);
+// Frees the current page.
+void OcrFreePage();
+// Turns an image file upright by its marks, in place: the second-mark flag (0 or 1), or -1.
+int OcrDeskewFile(const char *file);
+
+// Allocates an image's pixels for a BMP file: the buffer, or nullptr after
+// "画像データの領域サイズを取得できません。(%s)" or "メモリを確保できません。". Free with OcrImageFree.
+unsigned char *OcrImageAlloc(const char *file, long *size);
+void OcrImageFree(OcrImage *image);
+// Turns the image in memory by degrees (clockwise on the page for positive degrees), around its centre;
+// uncovered corners become white; the pixels stay in the image's own buffer. 0, or -1 when memory runs
+// out (after its message).
+int OcrRotateImage(OcrImage *image, double degrees);

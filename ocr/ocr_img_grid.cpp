@@ -1,0 +1,292 @@
+// Page image analysis.
+//   OcrFillGrid          page image -> byte grid ('1' black, '0' white), mark bands or whole page
+//   OcrAnalysePage       corner marks, upside-down flag and skew angle of a page
+//   OcrAnalyseFile       the same for a BMP file
+//   OcrBlackRatio        share of black cells in a rectangle or its inscribed ellipse (mark fields)
+//   OcrCountBlackPixels  black pixels of an image file (empty cut-outs are dropped)
+// Method: the grid holds one byte per pixel of the top-left 7000 x 5000 pixels. A corner mark is a solid
+// block of about d x (d + 1) cells whose black does not go on by d cells to any side, which tells it from
+// ruled lines and box frames; each corner is searched in its band from the corner inwards and the first
+// block that passes is the mark. The grid is cleared only as far as the last fill reached.
+#include "ocr/ocr_img_grid.h"
+#include "ocr/ocr_img.h"
+#include "common/msg.h"
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+OcrCornerMarks g_ocrMarks = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0.0, 0, 0};
+
+namespace
+{
+
+char *s_grid;   // OCR_GRID_ROWS x OCR_GRID_COLS, allocated on first use for the program's lifetime
+int s_usedRows; // rows and columns that may hold something since the last clear
+int s_usedCols;
+int s_bandWidth = 200; // mark search parameters of the last fill
+int s_bandHeight = 144;
+int s_markSize = 13;
+int s_firstRow = 2;
+int s_rowsLeftOut = 2;
+
+// Expanded bytes: the eight cells of a byte, most significant bit first, '1' for a set bit.
+unsigned char s_expand[256][8];
+
+int GridReady()
+{
+    if (s_grid)
+        return 0;
+    s_grid = (char *)calloc((size_t)OCR_GRID_ROWS * OCR_GRID_COLS, 1);
+    if (!s_grid) {
+        MsgReadInfo("", "メモリを確保できません。");
+        return -1;
+    }
+    for (int b = 0; b < 256; b++)
+        for (int i = 0; i < 8; i++)
+            s_expand[b][i] = (b & (0x80 >> i)) ? '1' : '0';
+    return 0;
+}
+
+void SetSearchParameters(int dpi)
+{
+    if (dpi == 300) {
+        s_bandWidth = s_bandHeight = 300;
+        s_markSize = 22;
+        s_firstRow = s_rowsLeftOut = 15;
+    } else if (dpi == 400) {
+        s_bandWidth = s_bandHeight = 400;
+        s_markSize = 29;
+        s_firstRow = s_rowsLeftOut = 20;
+    } else {
+        s_bandWidth = g_ocrPage.areaX1 ? g_ocrPage.areaX1 * 8 : 200;
+        s_bandHeight = g_ocrPage.areaY1 ? g_ocrPage.areaY1 * 8 : 144;
+        s_markSize = 13;
+        s_firstRow = s_rowsLeftOut = 2;
+    }
+}
+
+bool Black(int x, int y) { return OcrGridCell(x, y) == '1'; }
+
+// The candidate test of a corner mark at (x, y); sx = 1 for left marks, -1 for right ones, sy = 1 for top
+// marks, -1 for bottom ones. With reject, the six runs that make it part of a longer line are tried too.
+bool MarkAt(int x, int y, int sx, int sy, bool reject)
+{
+    int d = s_markSize;
+    const char *inX = sx > 0 ? "x+" : "x-", *outX = sx > 0 ? "x-" : "x+";
+    const char *inY = sy > 0 ? "y+" : "y-", *outY = sy > 0 ? "y-" : "y+";
+    if (!Black(x, y) || !OcrBlackRun(x, y, d, inX) || !OcrBlackRun(x, y, d, inY) || !OcrBlackRun(x, y + sy * d, d, inX))
+        return false;
+    if (!reject)
+        return true;
+    return !OcrBlackRun(x, y, d, outX) && !OcrBlackRun(x, y + sy * d, d, outX) && !OcrBlackRun(x + sx * d, y, d, inX) &&
+           !OcrBlackRun(x, y + sy * d, d, inY) && !OcrBlackRun(x, y, d, outY) &&
+           !OcrBlackRun(x + sx * d, y + sy * d, d, inY);
+}
+
+// Searches one corner in scan order; the first block that passes is the mark.
+void FindMark(int width, int height, int sx, int sy, int *markX, int *markY)
+{
+    *markX = *markY = -1;
+    int yStart = sy > 0 ? s_firstRow : height - 1 - s_rowsLeftOut;
+    for (int y = yStart;; y += sy) {
+        if (sy > 0 ? (y >= s_bandHeight || y >= OCR_GRID_ROWS || y >= height)
+                   : (y <= height - 1 - s_bandHeight || y < 0))
+            break;
+        for (int x = sx > 0 ? 0 : width - 1;; x += sx) {
+            if (sx > 0 ? (x >= s_bandWidth || x >= OCR_GRID_COLS || x >= width)
+                       : (x <= width - 1 - s_bandWidth || x < 0))
+                break;
+            if (MarkAt(x, y, sx, sy, true)) {
+                *markX = x;
+                *markY = y;
+                return;
+            }
+        }
+    }
+}
+
+constexpr double kPi = 3.14; // the degrees of the skew angle are taken with this value
+
+double AngleDegrees(int dy, int dx) { return atan2((double)dy, (double)dx) * 180 / kPi; }
+
+} // namespace
+
+char OcrGridCell(int x, int y)
+{
+    if (!s_grid || x < 0 || x >= OCR_GRID_COLS || y < 0 || y >= OCR_GRID_ROWS)
+        return 0;
+    return s_grid[(size_t)y * OCR_GRID_COLS + x];
+}
+
+int OcrFillGrid(const OcrImage *image, int wholePage)
+{
+    if (GridReady() != 0)
+        return -1;
+    SetSearchParameters(image->dpi);
+    for (int y = 0; y < s_usedRows; y++)
+        memset(s_grid + (size_t)y * OCR_GRID_COLS, 0, s_usedCols);
+    s_usedRows = s_usedCols = 0;
+    if (!image->pixels || image->height < 1 || image->width < 1)
+        return 0;
+
+    int rowBytes = (image->width + 7) / 8;
+    if (rowBytes > image->bytesPerRow)
+        rowBytes = image->bytesPerRow;
+    int cols = rowBytes * 8 < OCR_GRID_COLS ? rowBytes * 8 : OCR_GRID_COLS;
+    int fullBytes = cols / 8;
+    unsigned char flip = image->polarity ? 0x00 : 0xFF; // makes a set bit black
+    for (int y = s_firstRow; y <= image->height - 1 - s_rowsLeftOut && y < OCR_GRID_ROWS; y++) {
+        if (!wholePage && y > s_bandHeight && y < image->height - 1 - s_bandHeight)
+            continue;
+        const unsigned char *src = image->pixels + (size_t)y * image->bytesPerRow;
+        char *dst = s_grid + (size_t)y * OCR_GRID_COLS;
+        for (int b = 0; b < fullBytes; b++)
+            memcpy(dst + b * 8, s_expand[src[b] ^ flip], 8);
+        for (int x = fullBytes * 8; x < cols; x++)
+            dst[x] = s_expand[src[x / 8] ^ flip][x % 8];
+        s_usedRows = y + 1;
+    }
+    s_usedCols = cols;
+    return 0;
+}
+
+int OcrBlackRun(int x, int y, int n, const char *direction)
+{
+    int dx = 0, dy = 0;
+    if (direction[0] == 'x')
+        dx = direction[1] == '+' ? 1 : -1;
+    else
+        dy = direction[1] == '+' ? 1 : -1;
+    for (int i = 0; i < n; i++, x += dx, y += dy)
+        if (!Black(x, y))
+            return 0;
+    return 1;
+}
+
+void OcrFindTopLeftMark(int width, int height)
+{
+    FindMark(width, height, 1, 1, &g_ocrMarks.topLeftX, &g_ocrMarks.topLeftY);
+}
+void OcrFindTopRightMark(int width, int height)
+{
+    FindMark(width, height, -1, 1, &g_ocrMarks.topRightX, &g_ocrMarks.topRightY);
+}
+void OcrFindBottomLeftMark(int width, int height)
+{
+    FindMark(width, height, 1, -1, &g_ocrMarks.bottomLeftX, &g_ocrMarks.bottomLeftY);
+}
+void OcrFindBottomRightMark(int width, int height)
+{
+    FindMark(width, height, -1, -1, &g_ocrMarks.bottomRightX, &g_ocrMarks.bottomRightY);
+}
+
+void OcrCheckSecondMark()
+{
+    g_ocrMarks.secondMark = 0;
+    int x0 = g_ocrMarks.topLeftX, y0 = g_ocrMarks.topLeftY, d = s_markSize;
+    if (x0 < 0)
+        return;
+    for (int y = y0 + 2 * d; y <= y0 + 3 * d; y++)
+        for (int x = x0; x <= x0 + d; x++)
+            if (MarkAt(x, y, 1, 1, false)) {
+                g_ocrMarks.secondMark = 1;
+                return;
+            }
+}
+
+int OcrAnalysePage(const OcrImage *image, int mode)
+{
+    OcrCornerMarks &m = g_ocrMarks;
+    m = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0.0, image->width, image->height};
+    if (OcrFillGrid(image, 0) != 0)
+        return -1;
+    int width = image->width, height = image->height;
+    OcrFindTopLeftMark(width, height);
+    if (m.topLeftX >= 0)
+        OcrCheckSecondMark();
+    if (m.topLeftX < 0) {
+        OcrFindBottomRightMark(width, height);
+        if (m.bottomRightX >= 0) {
+            OcrFindBottomLeftMark(width, height);
+            if (m.bottomLeftX >= 0) {
+                m.upsideDown = 1;
+                m.skewAngle = AngleDegrees(m.bottomRightY - m.bottomLeftY, m.bottomRightX - m.bottomLeftX);
+            }
+        }
+    }
+    if (!m.upsideDown) {
+        OcrFindTopRightMark(width, height);
+        if (m.topLeftX < 0 || m.topRightX < 0)
+            m.skewAngle = 0;
+        else
+            m.skewAngle = AngleDegrees(m.topRightY - m.topLeftY, m.topRightX - m.topLeftX);
+        if (!(mode == 1 && m.skewAngle != 0))
+            OcrFindBottomLeftMark(width, height);
+    }
+    return 0;
+}
+
+int OcrAnalyseFile(const char *file)
+{
+    long size = 0;
+    OcrImage image = {};
+    image.pixels = OcrImageAlloc(file, &size);
+    if (!image.pixels)
+        return -1;
+    int result = OcrReadBmp(file, &image, size) == 1 ? OcrAnalysePage(&image, 2) : -1;
+    OcrImageFree(&image);
+    return result;
+}
+
+double OcrBlackRatio(int left, int top, int right, int bottom, int ellipse)
+{
+    long black = 0, white = 0;
+    int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+    bool inEllipse = ellipse && rx > 0 && ry > 0; // a degenerate ellipse counts as its box
+    int y0 = top < 0 ? 0 : top, x0 = left < 0 ? 0 : left;
+    for (int y = y0; y <= bottom && y < OCR_GRID_ROWS; y++)
+        for (int x = x0; x <= right && x < OCR_GRID_COLS; x++) {
+            if (inEllipse) {
+                double ex = (x - cx) / rx, ey = (y - cy) / ry;
+                if (ex * ex + ey * ey > 1)
+                    continue;
+            }
+            char cell = OcrGridCell(x, y);
+            if (cell == '1')
+                black++;
+            else if (cell == '0')
+                white++;
+        }
+    return black + white ? (double)black / (black + white) : 0;
+}
+
+long OcrCountBlackPixels(const char *file, int widthLimit)
+{
+    long size = 0;
+    OcrImage image = {};
+    image.pixels = OcrImageAlloc(file, &size);
+    if (!image.pixels)
+        return -1;
+    if (OcrReadBmp(file, &image, size) != 1) {
+        OcrImageFree(&image);
+        return -1;
+    }
+    long count = 0;
+    unsigned char flip = image.polarity ? 0x00 : 0xFF;
+    for (int y = 3; y <= image.height - 4 && y < OCR_GRID_ROWS; y++) {
+        const unsigned char *row = image.pixels + (size_t)y * image.bytesPerRow;
+        for (int b = 0; b < image.bytesPerRow - 1; b++) {
+            unsigned char bits = row[b] ^ flip;
+            if (!bits)
+                continue;
+            for (int i = 0; i < 8; i++) {
+                int x = b * 8 + i;
+                if ((bits & (0x80 >> i)) && x >= 3 && x < widthLimit - 3 && x < OCR_GRID_COLS)
+                    count++;
+            }
+        }
+    }
+    OcrImageFree(&image);
+    return count;
+}

@@ -1,0 +1,424 @@
+// TESK32: the handwriting recognition engine.
+//   TeskBegin / TeskEnd                      engine handles
+//   TeskOpenExecEnv / TeskCloseExecEnv       execution environments (one segmentation each)
+//   TeskLoadPatternDict ... TeskUnloadPatternDict   the pattern dictionary "pattern.dic"
+//   TeskSetCharType                          which classes a recognition may answer
+//   TeskSegChar / TeskExecuteFieldChar       characters of one box, one by one
+//   TeskExecuteOneLine                       a line of characters left to right
+// Method: the black pixels of the rectangle are split into connected components; specks and the ruled
+// lines of a printed box that touch its edge are dropped; components that overlap across are one character.
+// Each character is cut out, scaled into a 28 x 28 grey image and scored by the dictionary's network
+// (tesk_net); the best class the character-type mask allows is the answer.
+#include "platform/tesk32/tesk_api.h"
+#include "platform/tesk32/tesk_net.h"
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kEngines = 4, kEnvs = 8, kDicts = 4;
+constexpr int kMaxSegments = TESK_SEGMENT_SIZE / 8;
+constexpr int kMaxRectPixels = 16 * 1024 * 1024; // a rectangle larger than this is refused
+
+struct Segment {
+    short left, top, right, bottom; // page pixels, inclusive
+};
+
+struct Character {
+    int x0, y0, x1, y1;          // bounding box in rectangle cells
+    std::vector<int> components; // which components make it
+};
+
+// The rectangle's components (labels in cells, 0 = white), with the characters they form, left to right.
+struct Layout {
+    int w = 0, h = 0;
+    std::vector<int> label;
+    std::vector<Character> chars;
+};
+
+struct Dict {
+    bool used;
+    std::string path;
+    std::vector<TeskNet> nets; // averaged
+    unsigned long mask;        // the character types set; 0 allows every class
+};
+
+struct Env {
+    bool used;
+    int engine;
+    int dict; // registered dictionary, 0 none
+    OcrRect segRect;
+    Layout layout; // of the last segmentation, read character by character by TeskExecuteFieldChar
+    size_t next;
+};
+
+bool s_engines[kEngines + 1];
+Env s_envs[kEnvs + 1];
+Dict s_dicts[kDicts + 1];
+
+bool EngineOk(short e) { return e >= 1 && e <= kEngines && s_engines[e]; }
+bool EnvOk(short e, short env)
+{
+    return EngineOk(e) && env >= 1 && env <= kEnvs && s_envs[env].used && s_envs[env].engine == e;
+}
+bool DictOk(short d) { return d >= 1 && d <= kDicts && s_dicts[d].used; }
+
+bool ImageOk(const OcrImage *im)
+{
+    return im && im->pixels && im->bitsPerPixel == 1 && im->width > 0 && im->height > 0 && im->bytesPerRow > 0 &&
+           im->bytesPerRow * 8 >= im->width;
+}
+
+bool RectInside(const OcrImage *im, const OcrRect *r)
+{
+    return r && r->left >= 0 && r->top >= 0 && r->left <= r->right && r->top <= r->bottom && r->right < im->width &&
+           r->bottom < im->height && (long)(r->right - r->left + 1) * (r->bottom - r->top + 1) <= kMaxRectPixels;
+}
+
+bool BlackAt(const OcrImage *im, int x, int y)
+{
+    bool set = (im->pixels[(size_t)y * im->bytesPerRow + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+    return im->polarity ? set : !set;
+}
+
+void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
+{
+    L.w = r->right - r->left + 1;
+    L.h = r->bottom - r->top + 1;
+    L.label.assign((size_t)L.w * L.h, 0);
+    L.chars.clear();
+    struct Comp {
+        int x0, y0, x1, y1, pixels;
+    };
+    std::vector<Comp> comps(1);
+    std::vector<int> stack;
+    for (int y = 0; y < L.h; y++)
+        for (int x = 0; x < L.w; x++) {
+            if (L.label[(size_t)y * L.w + x] || !BlackAt(im, r->left + x, r->top + y))
+                continue;
+            int id = (int)comps.size();
+            Comp c = {x, y, x, y, 0};
+            L.label[(size_t)y * L.w + x] = id;
+            stack.assign(1, y * L.w + x);
+            while (!stack.empty()) {
+                int at = stack.back();
+                stack.pop_back();
+                int cx = at % L.w, cy = at / L.w;
+                c.pixels++;
+                c.x0 = std::min(c.x0, cx);
+                c.x1 = std::max(c.x1, cx);
+                c.y0 = std::min(c.y0, cy);
+                c.y1 = std::max(c.y1, cy);
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++) {
+                        int nx = cx + dx, ny = cy + dy;
+                        if (nx < 0 || ny < 0 || nx >= L.w || ny >= L.h || L.label[(size_t)ny * L.w + nx] ||
+                            !BlackAt(im, r->left + nx, r->top + ny))
+                            continue;
+                        L.label[(size_t)ny * L.w + nx] = id;
+                        stack.push_back(ny * L.w + nx);
+                    }
+            }
+            comps.push_back(c);
+        }
+    // Keep what can be writing: not specks, not a box's ruled lines along the rectangle's edges.
+    int unit = std::max(2, std::min(L.w, L.h) / 16);
+    std::vector<Character> kept;
+    for (int id = 1; id < (int)comps.size(); id++) {
+        const Comp &c = comps[id];
+        int cw = c.x1 - c.x0 + 1, ch = c.y1 - c.y0 + 1;
+        if (cw <= unit && ch <= unit && c.pixels <= unit * unit)
+            continue;
+        int edges = (c.x0 == 0) + (c.y0 == 0) + (c.x1 == L.w - 1) + (c.y1 == L.h - 1);
+        bool flatLine = ch <= unit && cw >= L.w / 2, tallLine = cw <= unit && ch >= L.h / 2;
+        if (edges >= 3 || (edges >= 1 && (flatLine || tallLine)))
+            continue;
+        kept.push_back({c.x0, c.y0, c.x1, c.y1, {id}});
+    }
+    std::sort(kept.begin(), kept.end(), [](const Character &a, const Character &b) { return a.x0 < b.x0; });
+    // Components that overlap across by half the narrower one belong to one character.
+    for (const Character &c : kept) {
+        if (!L.chars.empty()) {
+            Character &last = L.chars.back();
+            int overlap = std::min(last.x1, c.x1) - std::max(last.x0, c.x0) + 1;
+            int narrower = std::min(last.x1 - last.x0, c.x1 - c.x0) + 1;
+            if (overlap * 2 >= narrower) {
+                last.x0 = std::min(last.x0, c.x0);
+                last.y0 = std::min(last.y0, c.y0);
+                last.x1 = std::max(last.x1, c.x1);
+                last.y1 = std::max(last.y1, c.y1);
+                last.components.push_back(c.components[0]);
+                continue;
+            }
+        }
+        L.chars.push_back(c);
+    }
+}
+
+// All characters of the layout as one (a box holds one character).
+void JoinAll(Layout &L)
+{
+    if (L.chars.size() < 2)
+        return;
+    Character all = L.chars[0];
+    for (size_t i = 1; i < L.chars.size(); i++) {
+        const Character &c = L.chars[i];
+        all.x0 = std::min(all.x0, c.x0);
+        all.y0 = std::min(all.y0, c.y0);
+        all.x1 = std::max(all.x1, c.x1);
+        all.y1 = std::max(all.y1, c.y1);
+        all.components.insert(all.components.end(), c.components.begin(), c.components.end());
+    }
+    L.chars.assign(1, all);
+}
+
+// Scores the character and writes its result record: bytes 0-1 the best allowed class's code, 2-3 the
+// second's, 4 the confidence of the best in percent.
+void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned char *record)
+{
+    int w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
+    std::vector<unsigned char> cells((size_t)w * h, 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int id = L.label[(size_t)(y + c.y0) * L.w + x + c.x0];
+            cells[(size_t)y * w + x] =
+                id && std::find(c.components.begin(), c.components.end(), id) != c.components.end();
+        }
+    static thread_local TeskActivations a;
+    TeskNormalize(cells.data(), w, h, a.in);
+    float p[TESK_MAX_CLASSES];
+    TeskScore(dict.nets, a, p);
+    const TeskNet &net = dict.nets[0];
+    int best = -1, second = -1;
+    for (int k = 0; k < net.classes; k++) {
+        if (dict.mask && !(net.codes[k].typeBits & dict.mask))
+            continue;
+        if (best < 0 || p[k] > p[best]) {
+            second = best;
+            best = k;
+        } else if (second < 0 || p[k] > p[second])
+            second = k;
+    }
+    memset(record, 0, TESK_RESULT_SIZE);
+    if (best < 0)
+        return;
+    double sum = 0;
+    for (int k = 0; k < net.classes; k++)
+        if (!dict.mask || (net.codes[k].typeBits & dict.mask))
+            sum += p[k];
+    record[0] = net.codes[best].lead;
+    record[1] = net.codes[best].trail;
+    if (second >= 0) {
+        record[2] = net.codes[second].lead;
+        record[3] = net.codes[second].trail;
+    }
+    record[4] = (unsigned char)(100.0 * p[best] / (sum > 0 ? sum : 1) + 0.5);
+}
+
+int EnvDict(short env) { return DictOk((short)s_envs[env].dict) ? s_envs[env].dict : 0; }
+
+} // namespace
+
+#define TESK_EXPORT extern "C" __declspec(dllexport)
+
+TESK_EXPORT short WINAPI TeskBegin()
+{
+    for (short e = 1; e <= kEngines; e++)
+        if (!s_engines[e]) {
+            s_engines[e] = true;
+            return e;
+        }
+    return TESK_FAIL;
+}
+
+TESK_EXPORT short WINAPI TeskOpenExecEnv(short engine, short mode)
+{
+    if (!EngineOk(engine))
+        return TESK_FAIL;
+    for (short v = 1; v <= kEnvs; v++)
+        if (!s_envs[v].used) {
+            s_envs[v] = Env{true, engine, 0, {0, 0, -1, -1}, {}, 0};
+            return v;
+        }
+    return TESK_FAIL;
+}
+
+TESK_EXPORT short WINAPI TeskLoadPatternDict(short engine, const char *path)
+{
+    if (!EngineOk(engine) || !path)
+        return -1;
+    HANDLE f = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return -1;
+    DWORD size = GetFileSize(f, nullptr), got = 0;
+    std::vector<unsigned char> bytes;
+    bool ok = size != INVALID_FILE_SIZE && size < 64u * 1024 * 1024;
+    if (ok) {
+        try {
+            bytes.resize(size);
+        } catch (const std::bad_alloc &) {
+            ok = false;
+        }
+    }
+    ok = ok && (size == 0 || (ReadFile(f, bytes.data(), size, &got, nullptr) && got == size));
+    CloseHandle(f);
+    std::vector<TeskNet> nets;
+    if (!ok || !TeskDictParse(bytes.data(), bytes.size(), nets))
+        return -1;
+    for (short d = 1; d <= kDicts; d++)
+        if (!s_dicts[d].used) {
+            s_dicts[d].used = true;
+            s_dicts[d].path = path;
+            s_dicts[d].nets = std::move(nets);
+            s_dicts[d].mask = 0;
+            return 0;
+        }
+    return -1;
+}
+
+TESK_EXPORT short WINAPI TeskGetDictHandle(short engine, const char *path)
+{
+    if (!EngineOk(engine) || !path)
+        return TESK_FAIL;
+    for (short d = 1; d <= kDicts; d++)
+        if (s_dicts[d].used && _stricmp(s_dicts[d].path.c_str(), path) == 0)
+            return d;
+    return TESK_FAIL;
+}
+
+TESK_EXPORT short WINAPI TeskRegisterPatternDict(short engine, short env, short dict)
+{
+    if (!EnvOk(engine, env) || !DictOk(dict))
+        return -1;
+    s_envs[env].dict = dict;
+    return 0;
+}
+
+TESK_EXPORT short WINAPI TeskSetCharType(short engine, short dict, unsigned long mask)
+{
+    if (!EngineOk(engine) || !DictOk(dict) || mask == 0)
+        return -1;
+    const TeskNet &net = s_dicts[dict].nets[0];
+    for (int k = 0; k < net.classes; k++)
+        if (net.codes[k].typeBits & mask) {
+            s_dicts[dict].mask = mask;
+            return 0;
+        }
+    return -1; // the dictionary has no class of these types
+}
+
+TESK_EXPORT short WINAPI TeskSegChar(short engine, short env, const OcrImage *image, const OcrRect *rect,
+                                     unsigned char *param, unsigned char *segments, short mode, short *count)
+{
+    if (count)
+        *count = 0;
+    if (!EnvOk(engine, env) || !ImageOk(image) || !RectInside(image, rect) || !count)
+        return -1;
+    Env &e = s_envs[env];
+    try {
+        Analyse(image, rect, e.layout);
+    } catch (const std::bad_alloc &) {
+        e.layout = Layout{};
+        return -1;
+    }
+    if (mode == 1)
+        JoinAll(e.layout);
+    if ((int)e.layout.chars.size() > kMaxSegments)
+        e.layout.chars.resize(kMaxSegments);
+    e.segRect = *rect;
+    e.next = 0;
+    std::vector<Segment> found;
+    for (const Character &c : e.layout.chars)
+        found.push_back({(short)(rect->left + c.x0), (short)(rect->top + c.y0), (short)(rect->left + c.x1),
+                         (short)(rect->top + c.y1)});
+    if (segments)
+        memcpy(segments, found.data(), found.size() * sizeof(Segment));
+    *count = (short)found.size();
+    return 0;
+}
+
+TESK_EXPORT short WINAPI TeskExecuteFieldChar(short engine, short env, const OcrImage *image, const OcrRect *rect,
+                                              short mode, unsigned char *param, unsigned char *result, short kind,
+                                              short *status)
+{
+    if (status)
+        *status = 0;
+    if (!EnvOk(engine, env) || !ImageOk(image) || !RectInside(image, rect) || !result)
+        return -1;
+    Env &e = s_envs[env];
+    int d = EnvDict(env);
+    if (!d)
+        return -1; // no dictionary: nothing can be recognised
+    if (memcmp(&e.segRect, rect, sizeof *rect) != 0) {
+        short count = 0;
+        if (TeskSegChar(engine, env, image, rect, param, nullptr, 1, &count) != 0)
+            return -1;
+    }
+    if (e.next >= e.layout.chars.size())
+        return -1;
+    Classify(s_dicts[d], e.layout, e.layout.chars[e.next++], result);
+    return 0;
+}
+
+TESK_EXPORT short WINAPI TeskExecuteOneLine(short engine, short env, const OcrImage *image, const OcrRect *rect,
+                                            unsigned char *param, unsigned char *result, short maxCount, short reserved,
+                                            short *status)
+{
+    if (status)
+        *status = 0;
+    int d = EnvOk(engine, env) ? EnvDict(env) : 0;
+    if (!d || !ImageOk(image) || !RectInside(image, rect) || !result || maxCount < 1)
+        return -1;
+    Layout L;
+    try {
+        Analyse(image, rect, L);
+    } catch (const std::bad_alloc &) {
+        return -1;
+    }
+    int n = std::min((int)L.chars.size(), maxCount - 1);
+    for (int i = 0; i < n; i++)
+        Classify(s_dicts[d], L, L.chars[i], result + (size_t)i * TESK_RESULT_SIZE);
+    return (short)(n + 1);
+}
+
+TESK_EXPORT short WINAPI TeskCancelPatternDict(short engine, short env, short dict)
+{
+    if (!EnvOk(engine, env) || s_envs[env].dict != dict)
+        return -1;
+    s_envs[env].dict = 0;
+    return 0;
+}
+
+TESK_EXPORT short WINAPI TeskUnloadPatternDict(short engine, short dict)
+{
+    if (!EngineOk(engine) || !DictOk(dict))
+        return -1;
+    for (Env &e : s_envs)
+        if (e.used && e.dict == dict)
+            e.dict = 0;
+    s_dicts[dict] = Dict{};
+    return 0;
+}
+
+TESK_EXPORT short WINAPI TeskCloseExecEnv(short engine, short env)
+{
+    if (!EnvOk(engine, env))
+        return -1;
+    s_envs[env] = Env{};
+    return 0;
+}
+
+TESK_EXPORT short WINAPI TeskEnd(short engine)
+{
+    if (!EngineOk(engine))
+        return -1;
+    for (Env &e : s_envs)
+        if (e.used && e.engine == engine)
+            e = Env{};
+    s_engines[engine] = false;
+    return 0;
+}

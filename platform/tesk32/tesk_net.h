@@ -1,0 +1,73 @@
+// The recognition engine's classifier: a character image normalised to 28 x 28 grey cells and a small
+// convolutional network (two 5 x 5 convolutions with pooling, one hidden layer) that scores every class of
+// the pattern dictionary. Plain C++ without Windows: the engine DLL and the program that trains the
+// dictionary share it, so that both see a character the same way.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int TESK_SIDE = 28; // the normalised image is TESK_SIDE x TESK_SIDE
+constexpr int TESK_INPUTS = TESK_SIDE * TESK_SIDE;
+constexpr int TESK_BOX = 20;                    // the character is scaled into a box of this side
+constexpr int TESK_K = 5;                       // convolution kernel side
+constexpr int TESK_C1 = 16, TESK_C2 = 32;       // feature maps of the two convolutions
+constexpr int TESK_S1 = TESK_SIDE - TESK_K + 1; // 24: first convolution's output side
+constexpr int TESK_P1 = TESK_S1 / 2;            // 12: after pooling
+constexpr int TESK_S2 = TESK_P1 - TESK_K + 1;   // 8
+constexpr int TESK_P2 = TESK_S2 / 2;            // 4
+constexpr int TESK_FLAT = TESK_C2 * TESK_P2 * TESK_P2;
+constexpr int TESK_HIDDEN = 128;
+constexpr int TESK_MAX_CLASSES = 256;
+
+// One class of the dictionary: its Shift-JIS code and the character-type bits that allow it.
+struct TeskClass {
+    unsigned char lead, trail;
+    uint16_t typeBits;
+};
+
+// The network's weights, in the order the dictionary file holds them.
+struct TeskNet {
+    int classes = 0;
+    std::vector<TeskClass> codes;
+    std::vector<float> w1, b1; // [C1][K*K], [C1]
+    std::vector<float> w2, b2; // [C2][C1][K*K], [C2]
+    std::vector<float> w3, b3; // [HIDDEN][FLAT], [HIDDEN]
+    std::vector<float> w4, b4; // [classes][HIDDEN], [classes]
+};
+
+// Sizes the weight tables for a number of classes (zero-filled).
+void TeskNetShape(TeskNet &net, int classes);
+// Every weight table in file order, for reading, writing and training alike.
+std::vector<std::vector<float> *> TeskNetTables(TeskNet &net);
+
+// The dictionary file: one or more networks trained apart, whose scores are averaged. Each is a block of
+// "TESKDIC1", the class count, the classes, the weights, and a checksum of the block before it; every
+// block has the same classes, so that blocks join by putting files one after the other. Parsing refuses
+// anything else (wrong size, count, classes or checksum): true when nets was filled.
+bool TeskDictParse(const unsigned char *bytes, size_t size, std::vector<TeskNet> &nets);
+// One network's block.
+std::vector<unsigned char> TeskDictBytes(TeskNet &net);
+
+// Scales a black-and-white character (w x h cells, 1 = black, cut to its black) into the 20-cell box
+// by area averaging, keeping its proportions, and places it in out (TESK_INPUTS cells, 0..1) with its
+// centre of mass at the centre.
+void TeskNormalize(const unsigned char *cells, int w, int h, float *out);
+
+// Activations of one forward pass, kept for training.
+struct TeskActivations {
+    float in[TESK_INPUTS];
+    float c1[TESK_C1 * TESK_S1 * TESK_S1];
+    float p1[TESK_C1 * TESK_P1 * TESK_P1];
+    int a1[TESK_C1 * TESK_P1 * TESK_P1]; // which cell of the pool won
+    float c2[TESK_C2 * TESK_S2 * TESK_S2];
+    float p2[TESK_FLAT];
+    int a2[TESK_FLAT];
+    float h[TESK_HIDDEN];
+    float out[TESK_MAX_CLASSES];
+};
+
+// Scores of every class for the normalised image in act.in (act.out, before softmax).
+void TeskForward(const TeskNet &net, TeskActivations &act);
+// Probabilities of every class for the normalised image in act.in, averaged over the networks.
+void TeskScore(const std::vector<TeskNet> &nets, TeskActivations &act, float *probabilities);
