@@ -105,9 +105,8 @@ int LstBind(const char *folder, const char *database, const char *table, int kin
     FkeyMenuText[0] = '\0';
     if (LstSetBinding(folder, database, table, kind, specFile, specSection, key) != 0)
         return -1;
-    ScrSlot *s = ScrSlotAt(s_bindingSlot);
-    s->listSubKind = listMode;
-    s->lscrlFlag = 0;
+    // The slot's no-row-scroll setting is the screen opener's (SCRLSCRL); LstOpen clears it for lists built in code.
+    ScrSlotAt(s_bindingSlot)->listSubKind = listMode;
     s_listMode = listMode;
     s_serial = listMode != 4;
     return 0;

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-static int s_dir = 1;  // 1: the window runs in key order, -1: against it
-static int s_index;    // position of the current row in the window's result
-static int s_off;      // 0 on a row; 1 past the last row; -1 before the first
-static bool s_onRow;   // a window stands on a row (false for an empty selection)
+static int s_dir = 1; // 1: the window runs in key order, -1: against it
+static int s_index;   // position of the current row in the window's result
+static int s_off;     // 0 on a row; 1 past the last row; -1 before the first
+static bool s_onRow;  // a window stands on a row (false for an empty selection)
 
 // The key fields of the binding's key, each quoted and qualified by the table ("T"."F").
 static int LstKeyColumns(int h, char names[][DB_KEYFLD_SIZE], std::string *qualified, int most)
@@ -133,7 +133,14 @@ int LstCurSeek(const char *code, bool exact)
     std::string value = db_fldtype(h, field) == DB_TEXT || db_fldtype(h, field) == DB_CHAR
                             ? std::string("'") + literal + "'"
                             : std::to_string(atol(code));
-    return LstWindow(std::string(table) + "." + column + (exact ? " = " : " >= ") + value, 1);
+    // An exact seek still opens a window in key order from the code, so that the rows after it follow.
+    if (LstWindow(std::string(table) + "." + column + " >= " + value, 1) != 0)
+        return -1;
+    if (exact && strcmp(LstCurCode(), code) != 0) {
+        s_onRow = false;
+        return -1;
+    }
+    return 0;
 }
 
 // Past the window's edge: the next window from the current row's key. When the table ends there, the

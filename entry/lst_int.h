@@ -4,23 +4,23 @@
 #include "entry/lst.h"
 #include <windows.h>
 
-constexpr int LST_MENU_SIZE = 1025;    // the menu text that follows a function-key pattern
-constexpr int LST_SCROLLBAR_ID = 12;   // the record scroll bar
-constexpr int LST_BLOCKBAR_ID = 11;    // the column block's scroll bar
-constexpr int LST_CELL_CODE = '1';     // return code of a cell of grid column 0 (49)
+constexpr int LST_MENU_SIZE = 1025;     // the menu text that follows a function-key pattern
+constexpr int LST_SCROLLBAR_ID = 12;    // the record scroll bar
+constexpr int LST_BLOCKBAR_ID = 11;     // the column block's scroll bar
+constexpr int LST_CELL_CODE = '1';      // return code of a cell of grid column 0 (49)
 constexpr int LST_HEADING_BUTTON = 301; // return code of the heading button of grid column 0
-constexpr int LST_WINDOW = 128;        // rows one positioning of the list's table reads at most
-constexpr int LST_JOINS = 10;          // distinct merge scripts of a list; the tenth is refused
+constexpr int LST_WINDOW = 128;         // rows one positioning of the list's table reads at most
+constexpr int LST_JOINS = 10;           // distinct merge scripts of a list; the tenth is refused
 
 struct LstOpenState {
-    int slot = -1;    // the list slot
-    int rows = 0;     // record rows
+    int slot = -1; // the list slot
+    int rows = 0;  // record rows
     int leftColumn = 0, topRow = 0;
     int editMode = 1; // 1 code column editable, 2 locked, 3 as 2 with shifted inserts
     int headingKind = 0, reader = 0, port = 0;
-    int gridWidth = 0;  // characters
-    int rowOffset = 0;  // pixels the rows stand below the heading beyond one row pitch
-    int tableOpen = 0;  // 0 while a table choice is awaited
+    int gridWidth = 0; // characters
+    int rowOffset = 0; // pixels the rows stand below the heading beyond one row pitch
+    int tableOpen = 0; // 0 while a table choice is awaited
     int waitingChoice = 0;
     int command = 0, shift = 0, ctrl = 0;
     int openedByCode = 0;

@@ -21,9 +21,10 @@ static void LstBarScroll(int code)
 {
     if (!g_lst.recordBar || g_lst.barMaxTop <= 0)
         return;
-    g_lst.barPos = ScrBarScrollV(g_lst.recordBar, -1, SB_CTL, code, g_lst.barMaxTop, g_lst.barMaxTop, g_lst.rows,
-                                 g_lst.barPos);
+    g_lst.barPos =
+        ScrBarScrollV(g_lst.recordBar, -1, SB_CTL, code, g_lst.barMaxTop, g_lst.barMaxTop, g_lst.rows, g_lst.barPos);
     SetScrollPos(g_lst.recordBar, SB_CTL, g_lst.barPos, TRUE);
+    g_lst.recordOffset = g_lst.barPos;
 }
 
 static bool LstRowMode()

@@ -221,14 +221,9 @@ void LstScrollRecords(WPARAM code)
     if (g_lst.barMaxTop > 0)
         g_lst.barPos = ScrBarOnVScroll(g_lst.recordBar, -1, SB_CTL, code, g_lst.barMaxTop, g_lst.barMaxTop, 0,
                                        g_lst.rows, g_lst.barPos);
+    // The bar counts records: its position is the record offset of row 1.
     int previous = g_lst.recordOffset;
-    if (g_lst.barRange > 0 && g_lst.barMaxTop > 0) {
-        double ratio = (double)g_lst.barRange / g_lst.barMaxTop;
-        int offset = (int)(g_lst.barPos / ratio);
-        g_lst.recordOffset = offset < g_lst.barPos / ratio ? offset + 1 : offset;
-        if (g_lst.recordOffset > g_lst.barMaxTop)
-            g_lst.recordOffset = g_lst.barMaxTop;
-    }
+    g_lst.recordOffset = g_lst.barPos;
     int delta = g_lst.recordOffset - previous;
     if (LOWORD(code) <= SB_THUMBPOSITION) {
         for (int i = 0; i < delta; i++)

@@ -17,7 +17,7 @@
 #include "framework/fld.h"
 #include "framework/fld_build.h"
 #include "framework/lin.h"
-#include "framework/row_sel.h"
+#include "framework/scr_row.h"
 #include "framework/scr.h"
 #include "framework/scr_bar.h"
 #include "framework/scr_edit.h"
@@ -126,8 +126,8 @@ static int LstAddHeading(int g, int x, int row, int yOffset)
     int index;
     if (g_lst.headingKind == 1) {
         char edit = g_lst.reader > 1 ? 'v' : 'S';
-        index = CtlAdd("", name, x, row, yOffset, c->displayWidth, size, 0, 'B', 0, 8, LST_HEADING_BUTTON + g, edit,
-                       0, 0, CTL_KIND_HEADING, g_lst.reader > 1 ? g_lst.port : 0, 0, "", "");
+        index = CtlAdd("", name, x, row, yOffset, c->displayWidth, size, 0, 'B', 0, 8, LST_HEADING_BUTTON + g, edit, 0,
+                       0, CTL_KIND_HEADING, g_lst.reader > 1 ? g_lst.port : 0, 0, "", "");
     } else {
         index = CtlAdd("", name, x, row, yOffset, c->displayWidth, size, 0, 'K', 0, 1, 0, 'S', CTL_DISABLED, 0,
                        CTL_KIND_HEADING, 0, 0, "", "");
@@ -286,6 +286,7 @@ int LstOpen(const LstOpenArgs &a)
     s.fromDefinition = 0;
     s.screenColumns = s.screenRows = 0;
     s.scrtrnFlag = 0;
+    s.lscrlFlag = 0;
     memset(s.fkeys, 0, sizeof s.fkeys);
     StrCopy(s.fkeys, sizeof s.fkeys, digits);
     g_lst.headingKind = a.headingKind;
@@ -357,7 +358,9 @@ static void LstOnOpen(HWND window, int slot)
     g_lst.tableOpen = 0;
     SetCursor(ScrCursor(0));
     s->scrollX = s->drawX = 0;
-    if (LstColumnCount() > 0 && !g_lst.waitingChoice && LstOpenSelect() < 0) {
+    // A list over a definition file names no table until its caller sets one: it waits like a table choice.
+    bool awaiting = g_lst.waitingChoice || !b->table[0];
+    if (LstColumnCount() > 0 && !awaiting && LstOpenSelect() < 0) {
         SendMessageA(window, SCRM_CLOSE, 0, 0);
         SetFocus(window);
         SetCursor(ScrCursor(1));
@@ -370,7 +373,7 @@ static void LstOnOpen(HWND window, int slot)
     ScrSetRowMode(LstStartRowMode(*s));
     LstPlaceBlockBar();
     LstShowHeadings();
-    if (!g_lst.waitingChoice) {
+    if (!awaiting) {
         g_lst.tableOpen = 1;
         if (LstColumnCount() > 0) {
             if (s->scrtrnFlag)
@@ -406,19 +409,19 @@ static void LstOnClose(HWND window)
     if (g_lst.tableOpen && LstColumnCount() > 0 && h > 0) {
         // A list that began a transaction ends it: the table's connection closes with it.
         if (s->scrtrnFlag) {
-            bool discard = g_lst.shift && LstIsChanged() &&
-                           MsgYesNo("", "今回の処理で変更した内容を破棄しますか？\n　変更前の状態に戻す場合は、〔はい〕") ==
-                               IDYES;
+            bool discard =
+                g_lst.shift && LstIsChanged() &&
+                MsgYesNo("", "今回の処理で変更した内容を破棄しますか？\n　変更前の状態に戻す場合は、〔はい〕") == IDYES;
             discard ? db_rollback(h) : db_commit(h);
         }
         db_close(h);
         LstSetSlotTable(g_lst.slot, 0);
         bool drop = g_lst.ctrl && g_lst.shift && (GetKeyState(VK_MENU) & 0x8000);
         if (drop && b) {
-            int answer = b->folder[0] ? MsgYesNo("", "テーブル“%s-%s-%s”を削除してもよろしいですか？", b->folder,
-                                                 b->database, b->table)
-                                      : MsgYesNo("", "テーブル“%s-%s”を削除してもよろしいですか？", b->database,
-                                                 b->table);
+            int answer =
+                b->folder[0]
+                    ? MsgYesNo("", "テーブル“%s-%s-%s”を削除してもよろしいですか？", b->folder, b->database, b->table)
+                    : MsgYesNo("", "テーブル“%s-%s”を削除してもよろしいですか？", b->database, b->table);
             if (answer == IDYES)
                 db_droptbl(b->folder, b->database, b->table);
         }
@@ -475,8 +478,7 @@ static void LstFkeyDispatch(int code)
     bool lastColumn = column == LstGridColumnCount() - 1;
     if (!s->lscrlFlag) {
         int rc = 1;
-        if ((code == LST_ROW_DOWN && lastRow) ||
-            (code == LST_ENTER && lastRow && s->cursorMode == 2 && !g_lst.shift)) {
+        if ((code == LST_ROW_DOWN && lastRow) || (code == LST_ENTER && lastRow && s->cursorMode == 2 && !g_lst.shift)) {
             rc = LstNextRow();
         } else if (code == LST_ENTER && lastRow && s->cursorMode == 3) {
             rc = LstNextPage();
@@ -604,12 +606,17 @@ static void LstOnBlockBar(WPARAM wparam)
 
 LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    ScrSlot *s = LstSlotState();
-    bool mine = s && s->window == window;
-    switch (message) {
-    case SCRM_OPEN:
+    if (message == SCRM_OPEN) {
+        ScrSlot *opened = ScrSlotAt((int)wparam);
+        if (!opened || opened->kind != SCR_KIND_LIST) // another kind of screen placed in the window
+            return ScrScreenWndProc(window, message, wparam, lparam);
         LstOnOpen(window, (int)wparam);
         return 0;
+    }
+    ScrSlot *s = LstSlotState();
+    if (!s || s->window != window)
+        return ScrScreenWndProc(window, message, wparam, lparam);
+    switch (message) {
     case WM_CLOSE:
         g_lst.command = LST_CLOSE;
         LstOnClose(window);
@@ -618,57 +625,53 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         LstOnClose(window);
         return 0;
     case SCRM_COMMAND:
-        if (mine)
-            LstOnCommand(window, (int)wparam, lparam);
+        LstOnCommand(window, (int)wparam, lparam);
         return 0;
     case SCRM_PRINTCLOSED:
         EnableWindow(window, TRUE);
-        if (mine && g_lst.tableOpen)
+        if (g_lst.tableOpen)
             LstRefresh();
         return 0;
     case WM_LBUTTONDOWN:
-        if (!mine || LstIsLocked())
+        if (LstIsLocked())
             return 0;
         LstTell(SCRM_LISTCLICK);
         ScrOnLButtonDown(window, lparam);
         return 0;
     case WM_LBUTTONUP:
         ScrOnLButtonUp(window, lparam);
-        if (mine && s->rowSelectMode != 0)
+        if (s->rowSelectMode != 0)
             ScrRowChoose();
         return 0;
     case WM_RBUTTONDOWN:
-        if (mine)
-            SendMessageA(ScrMainWindow(), SCRM_RBUTTON, (WPARAM)s->callerKey, 0);
+        SendMessageA(ScrMainWindow(), SCRM_RBUTTON, (WPARAM)s->callerKey, 0);
         return 0;
     case SCRM_POPUPCHOICE:
-        if (mine)
-            SendMessageA(ScrMainWindow(), SCRM_POPUPCHOICE, (WPARAM)s->callerKey, lparam);
+        SendMessageA(ScrMainWindow(), SCRM_POPUPCHOICE, (WPARAM)s->callerKey, lparam);
         return 0;
     case WM_MOUSEMOVE:
         ScrOnMouseMove(window, lparam);
-        if (mine && LstReorderMode == 4)
+        if (LstReorderMode == 4)
             ScrRowPick();
         return 0;
     case WM_HSCROLL:
-        if (mine && g_lst.blockBar && (HWND)lparam == g_lst.blockBar) {
+        if (g_lst.blockBar && (HWND)lparam == g_lst.blockBar) {
             if (g_lst.tableOpen)
                 LstOnBlockBar(wparam);
             return 0;
         }
         break;
     case WM_VSCROLL:
-        if (mine && g_lst.recordBar && (HWND)lparam == g_lst.recordBar) {
+        if (g_lst.recordBar && (HWND)lparam == g_lst.recordBar) {
             LstScrollRecords(wparam);
             return 0;
         }
         break;
     case WM_MOUSEWHEEL:
-        if (mine)
-            LstScrollRecords((short)HIWORD(wparam) < 0 ? SB_LINEDOWN : SB_LINEUP);
+        LstScrollRecords((short)HIWORD(wparam) < 0 ? SB_LINEDOWN : SB_LINEUP);
         return 0;
     case WM_SIZE:
-        if (mine && (s->openMode == -11 || s->openMode == -12) && wparam == SIZE_MINIMIZED)
+        if ((s->openMode == -11 || s->openMode == -12) && wparam == SIZE_MINIMIZED)
             ShowWindow(ScrMainWindow(), SW_MINIMIZE);
         UpdateWindow(window);
         return 0;
@@ -683,8 +686,7 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 
 HWND LstRegisterClass(HWND main)
 {
-    return ScrRegisterWindow(
-        {"Lst", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LTGRAY_BRUSH, 0, WS_POPUPWINDOW | WS_DLGFRAME, nullptr, false,
-         LstWndProc},
-        main);
+    return ScrRegisterWindow({"Lst", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LTGRAY_BRUSH, 0,
+                              WS_POPUPWINDOW | WS_DLGFRAME, nullptr, false, LstWndProc},
+                             main);
 }
