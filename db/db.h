@@ -75,6 +75,10 @@ int db_openx(const char *folder, const char *database, const char *table, int ki
              const char *section, const char *format, ...);
 int db_opendflt(const char *database, const char *table, const char *format, ...);
 int db_opendfltx(const char *database, const char *table, const char *format, ...);
+// The next table opened reads at most this many rows per cursor execution (0: all): a caller that pages
+// through a large table by key conditions positions with db_wsearch and never loads the whole table.
+// db_efind and the key scans see only that many rows of such a slot.
+void db_setwindow(int rows);
 int db_opensel(const char *folder, const char *database, const char *table, int kind, const char *spc,
                const char *section, const char *select, int mode);
 int db_connect(const char *folder, const char *database, const char *table, int kind);

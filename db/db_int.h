@@ -44,6 +44,7 @@ struct DbSlot {
     char qkeyflds[DB_QKEYFLD_SIZE];
     int first, last;
     int word1, word2;
+    int window; // rows each cursor execution reads at most (0: all), set at the open
 };
 
 // Status words of the error funnel.

@@ -8,6 +8,20 @@
 #include <cstring>
 
 static char s_openSelect[DB_SELECT_SIZE]; // the formatted SELECT of the db_open family
+static int s_nextWindow;                  // the row window of the next db_opensel
+static char s_windowed[DB_SQL_SIZE + 16]; // a statement with its slot's row limit
+
+void db_setwindow(int rows) { s_nextWindow = rows > 0 ? rows : 0; }
+
+// The statement as the slot's cursor runs it: limited to its row window when it has one.
+static const char *DbWindowed(int handle, const char *sql)
+{
+    int window = g_dbSlots[handle].window;
+    if (window <= 0)
+        return sql;
+    snprintf(s_windowed, sizeof s_windowed, "%s limit %d", sql, window);
+    return s_windowed;
+}
 
 void DbWorkDir(char *dest, size_t size)
 {
@@ -78,6 +92,7 @@ int db_connect(const char *folder, const char *database, const char *table, int 
     DbSlot &slot = g_dbSlots[handle];
     DbDropConnection(handle); // a slot freed by db_freesel alone still held its connection
     slot.state = 2;
+    slot.window = 0;
     // A slot's previous table must not choose the kind of this one: the table's own definition is
     // read after the open.
     slot.speckind = 0;
@@ -186,7 +201,7 @@ int db_select(int handle, const char *select)
         return -1;
     }
     SQLFreeStmt(slot.hstmt, SQL_CLOSE);
-    if (db_runsql(handle, g_dbSql, 0) != 0 || db_describe(handle, columns) != 0) {
+    if (db_runsql(handle, DbWindowed(handle, g_dbSql), 0) != 0 || db_describe(handle, columns) != 0) {
         DbFreeFields(handle);
         return -1;
     }
@@ -239,7 +254,8 @@ int db_bindexec(int handle)
     SQLSetStmtOption(slot.hstmt, SQL_ROWSET_SIZE, 1);
     SQLSetStmtOption(slot.hstmt, SQL_CURSOR_TYPE, SQL_CURSOR_KEYSET_DRIVEN);
     SQLSetStmtOption(slot.hstmt, SQL_CONCURRENCY, SQL_CONCUR_LOCK);
-    if (db_runsql(handle, g_dbSql, slot.kind == DB_KIND_SERVER ? 1 : 0) != 0) {
+    const char *sql = DbWindowed(handle, g_dbSql);
+    if (db_runsql(handle, sql, slot.kind == DB_KIND_SERVER ? 1 : 0) != 0) {
         if (slot.kind != DB_KIND_SERVER)
             return -1;
         // The server driver's keyset cursor keys rows by their row address, which a view has not: a view
@@ -250,7 +266,7 @@ int db_bindexec(int handle)
             SQLSetStmtOption(slot.hstmt, SQL_CURSOR_TYPE, SQL_CURSOR_STATIC);
             SQLSetStmtOption(slot.hstmt, SQL_CONCURRENCY, SQL_CONCUR_READ_ONLY);
         }
-        if (db_runsql(handle, g_dbSql, 0) != 0)
+        if (db_runsql(handle, sql, 0) != 0)
             return -1;
     }
     for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
@@ -280,9 +296,12 @@ int db_bindexec(int handle)
 int db_opensel(const char *folder, const char *database, const char *table, int kind, const char *spc,
                const char *section, const char *select, int mode)
 {
+    int window = s_nextWindow;
+    s_nextWindow = 0;
     int handle = db_connect(folder, database, table, kind);
     if (handle < 0)
         return -1;
+    g_dbSlots[handle].window = window;
     char sql[DB_SELECT_SIZE];
     if (select[0]) {
         StrCopy(sql, sizeof sql, select);
@@ -302,6 +321,7 @@ int db_opensel(const char *folder, const char *database, const char *table, int 
         handle = db_connect(folder, database, table, kindUsed);
         if (handle < 0)
             return -1;
+        g_dbSlots[handle].window = window;
         if (db_select(handle, sql) != 0) {
             db_disconn(handle);
             MsgInfo("", "テーブル“%s-%s”は作成できません。", database, table);

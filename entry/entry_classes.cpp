@@ -1,5 +1,6 @@
-// Registration of the data-entry windows (menu, candidate, list, single record, field definitions, job
-// options, search, card). Until each window gets its own procedure, it runs the framework's screen one.
+// Registration of the data-entry windows (menu, candidate, single record, field definitions, job options,
+// search, card; the list window registers in lst_wnd.cpp). Until each window gets its own procedure, it
+// runs the framework's screen one.
 #include "entry/entry_classes.h"
 #include "framework/scr_win.h"
 
@@ -16,12 +17,6 @@ HWND SelRegisterClass(HWND main)
 {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL;
     return ScrRegisterWindow({"Sel", REDRAW, LTGRAY_BRUSH, WS_EX_DLGMODALFRAME, style, nullptr, true, ScrScreenWndProc},
-                             main);
-}
-
-HWND LstRegisterClass(HWND main)
-{
-    return ScrRegisterWindow({"Lst", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
                              main);
 }
 

@@ -1,9 +1,10 @@
-// The row geometry of the list window read from the cells of its slot; the list window's own scroll bar
-// comes with the window itself, so placing it does nothing yet.
+// The row geometry of the list window, read from the cells of its slot as the layout placed them, and
+// the place of its record scroll bar beside the rows in row-selection mode.
 #include "entry/lst_rows.h"
 #include "common/msg.h"
 #include "common/sys_limits.h"
-#include "entry/lst.h"
+#include "entry/lst_int.h"
+#include "entry/lst_wnd.h"
 #include "framework/ctl.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
@@ -30,8 +31,22 @@ int LstGetCellGeometry(int *left, int *top, int *right, int *bottom, int *rows)
     }
     if (*rows > SCR_ROWSEL_ROWS)
         MsgInfo("", "ﾎﾞｯｸｽｶｰｿﾙの最大数(%d)を越えました。", SCR_ROWSEL_ROWS);
-    return LstColumnCount();
+    return LstGridColumnCount();
 }
 
-void LstPlaceScrollBar() {}
-void LstHideScrollBar() {}
+void LstPlaceScrollBar()
+{
+    ScrSlot *s = ScrSlotAt(LstSlot());
+    if (!g_lst.recordBar || !s)
+        return;
+    int left, top, right, bottom, rows;
+    LstGetCellGeometry(&left, &top, &right, &bottom, &rows);
+    MoveWindow(g_lst.recordBar, right + 1 - s->drawX, top + s->topMargin - s->drawY, GetSystemMetrics(SM_CXVSCROLL) - 2,
+               rows * s->rowPitch, TRUE);
+}
+
+void LstHideScrollBar()
+{
+    if (g_lst.recordBar)
+        MoveWindow(g_lst.recordBar, 0, 0, 0, 0, TRUE);
+}

@@ -2,6 +2,7 @@
 // the commands it receives.
 #pragma once
 #include "common/str.h"
+#include "db/db.h"
 #include "framework/ctl.h"
 #include "framework/ctl_focus.h"
 #include "framework/fkey.h"
@@ -39,6 +40,7 @@ class CtlFocusTest : public testing::Test
         std::string folder = TestFolder("ctl_focus_run");
         ASSERT_TRUE(CopyFileA((from + "INPUT.mdb").c_str(), (folder + "\\INPUT.mdb").c_str(), FALSE));
         ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_TRUE(TestWriteListTable(folder));
         SetCurrentDirectoryA(folder.c_str());
         WNDCLASSA wc = {};
         wc.lpfnWndProc = FocusMainProc;
@@ -49,6 +51,7 @@ class CtlFocusTest : public testing::Test
                              wc.hInstance, nullptr);
         s_commands.clear();
         ASSERT_EQ(ScrStartup(main), 0);
+        db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
         FkeySetKeyboardKeys(12);
         ASSERT_EQ(ScrOpenByName("", "INPUT", screen, -1, -1, ""), 0);
         slot = ScrCurrentSlot();

@@ -64,6 +64,7 @@ class ScrOpenTest : public testing::Test
         std::string folder = TestFolder("scr_open_run");
         ASSERT_TRUE(CopyFileA((from + "SCRTEST.mdb").c_str(), (folder + "\\SCRTEST.mdb").c_str(), FALSE));
         ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_TRUE(TestWriteListTable(folder));
         SetCurrentDirectoryA(folder.c_str());
         WNDCLASSA wc = {};
         wc.lpfnWndProc = OpenMainProc;
@@ -74,6 +75,7 @@ class ScrOpenTest : public testing::Test
                              wc.hInstance, nullptr);
         s_heard.clear();
         ASSERT_EQ(ScrStartup(main), 0);
+        db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
         FkeySetKeyboardKeys(12);
     }
     void TearDown() override
@@ -193,7 +195,7 @@ TEST_F(ScrOpenTest, ListScreenIsBoundWithColumnsAndArrayBlock)
 {
     ASSERT_EQ(Open("LIST1"), 0) << Boxes();
     int slot = ScrSlotOfWindow(ScrWindow(SCRW_LST));
-    ASSERT_GE(slot, 0);
+    ASSERT_GE(slot, 0) << Boxes();
     EXPECT_STREQ(LstGetBinding().table, "DATA");
     EXPECT_STREQ(LstGetBinding().database, "DATADB");
     EXPECT_EQ(LstColumnCount(), 12); // CODE and AMT01-AMT11

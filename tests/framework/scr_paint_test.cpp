@@ -118,6 +118,7 @@ class ScrPaintTest : public testing::Test
         for (const char *file : {"PAINT.mdb", "INPUT.mdb", "SHEET.mdb", "TESKDATA.SPC"})
             ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
         ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_TRUE(TestWriteListTable(folder));
         SetCurrentDirectoryA(folder.c_str());
         ASSERT_TRUE(TestWriteFile("BG.BMP", BmpColour(Picture(30, std::string(60, 'b')))));
         Picture pic;
@@ -128,6 +129,7 @@ class ScrPaintTest : public testing::Test
         main = CreateWindowA("STATIC", "main", WS_POPUP | WS_VISIBLE, 1260, 1000, 10, 10, nullptr, nullptr, nullptr,
                              nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
+        db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
     }
     void TearDown() override
     {

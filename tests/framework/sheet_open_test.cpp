@@ -47,6 +47,7 @@ class SheetOpenTest : public testing::Test
         folder = TestFolder("sheet_open_run");
         for (const char *file : {"SHEET.mdb", "SCRTEST.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
             ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        ASSERT_TRUE(TestWriteListTable(folder));
         SetCurrentDirectoryA(folder.c_str());
         WNDCLASSA wc = {};
         wc.lpfnWndProc = SheetMainProc;
@@ -56,6 +57,7 @@ class SheetOpenTest : public testing::Test
         main = CreateWindowA("SheetOpenTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                              wc.hInstance, nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
+        db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
         FkeySetKeyboardKeys(12);
         StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
         StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");

@@ -57,3 +57,9 @@ std::string TestReadFile(const std::string &path)
     fclose(f);
     return bytes;
 }
+
+bool TestWriteListTable(const std::string &folder)
+{
+    return TestWriteFile(folder + "\\DATA.SPC", "FIELD\n\"c\",\"char*\",\"CODE\",5,0,0,\"\",5\n"
+                                                "\"a\",\"long\",\"AMT\",0,12,0,\"\",6\nINDEX\n\"CODE\",\"\"\nEND\n");
+}

@@ -8,3 +8,6 @@ std::string TestFolder(const char *name);
 bool TestWriteFile(const std::string &path, const std::string &bytes);
 // The whole file, or "<missing>".
 std::string TestReadFile(const std::string &path);
+// DATA.SPC in the folder: the table DATA (key CODE) that the fixture screens' lists show, created by the
+// list when it opens in a fresh folder; true on success.
+bool TestWriteListTable(const std::string &folder);

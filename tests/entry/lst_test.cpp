@@ -1,0 +1,411 @@
+// The list window over a table of 25 items (codes 0001, 0003 ... 0049) with a joined group name and six
+// quantities, on the file database and on the test server: paging, seeks, refresh after a change behind
+// the list, the column block, joins, closing and the refusals of bad lists.
+#include "common/str.h"
+#include "db/db.h"
+#include "entry/lst.h"
+#include "entry/lst_int.h"
+#include "entry/lst_page.h"
+#include "entry/lst_table.h"
+#include "entry/lst_wnd.h"
+#include "framework/fkey.h"
+#include "framework/fld.h"
+#include "framework/scr.h"
+#include "framework/scr_open.h"
+#include "framework/scr_slot.h"
+#include "framework/scr_win.h"
+#include "framework/scrm.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+static std::vector<UINT> s_heard;
+static bool s_refuseClose;
+static LRESULT CALLBACK ListMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message >= SCRM_COMMAND && message <= SCRM_PRINTREQ)
+        s_heard.push_back(message);
+    if (message == SCRM_QUERYCLOSE && s_refuseClose)
+        LstSetHandled();
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+static bool Heard(UINT message)
+{
+    for (UINT m : s_heard)
+        if (m == message)
+            return true;
+    return false;
+}
+
+static std::string Boxes()
+{
+    std::string all;
+    for (const auto &b : RecorderBoxes())
+        all += b.caption + "|" + b.text + "\n";
+    return all;
+}
+
+static std::string Cell(const char *column, int row)
+{
+    char text[256];
+    FldGetTextN(column, row, text, sizeof text);
+    return text;
+}
+
+static const char *ITEM_SPC = "FIELD\n"
+                              "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
+                              "\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
+                              "\"g\",\"char*\",\"GRP\",4,0,0,\"\",4\n"
+                              "\"q\",\"long\",\"Q\",0,7,0,\"\",6\n"
+                              "INDEX\n\"CODE\",\"\"\nEND\n";
+static const char *GRPS_SPC = "FIELD\n"
+                              "\"c\",\"char*\",\"GCODE\",4,0,0,\"\",4\n"
+                              "\"n\",\"char*\",\"GNAME\",20,0,0,\"\",20\n"
+                              "INDEX\n\"GCODE\",\"\"\nEND\n";
+
+class LstTest : public testing::TestWithParam<int>
+{
+  protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    std::string folder;
+    int kind() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        RecorderClear();
+        s_heard.clear();
+        s_refuseClose = false;
+        GetCurrentDirectoryA(sizeof saved, saved);
+        const char *port = getenv("DB_TEST_PGPORT");
+        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
+            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
+        folder = TestFolder(kind() == DB_KIND_SERVER ? "lst_run_server" : "lst_run_file");
+        for (const char *file : {"LIST.mdb", "FSCRTBL3.SPC"})
+            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        ASSERT_TRUE(TestWriteFile(folder + "\\ITEM.SPC", ITEM_SPC));
+        ASSERT_TRUE(TestWriteFile(folder + "\\GRPS.SPC", GRPS_SPC));
+        SetCurrentDirectoryA(folder.c_str());
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ListMainProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "LstTestMain";
+        RegisterClassA(&wc);
+        main = CreateWindowA("LstTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
+                             nullptr);
+        ASSERT_EQ(ScrStartup(main), 0);
+        FkeySetKeyboardKeys(12);
+        db_setdir(folder.c_str());
+        if (kind() == DB_KIND_SERVER) {
+            db_setserver(DB_KIND_SERVER, 7, (std::string("127.0.0.1,") + port).c_str());
+            RecorderScriptAnswer(IDYES); // the first run creates the database
+            Sql("drop table if exists item");
+            Sql("drop table if exists grps");
+        }
+        Fill();
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        if (ScrWindow(SCRW_LST) && ScrSlotOfWindow(ScrWindow(SCRW_LST)) >= 0) {
+            s_refuseClose = false;
+            SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+        }
+        ScrShutdown();
+        if (main)
+            DestroyWindow(main);
+        SetCurrentDirectoryA(saved);
+    }
+
+    // One statement on its own connection to the list's database.
+    void Sql(const std::string &sql)
+    {
+        int h = db_connect("", "LISTDB", "ITEM", kind());
+        ASSERT_GT(h, 0) << Boxes();
+        db_runsql(h, sql.c_str(), 1);
+        db_disconn(h);
+    }
+    // Creates both tables from their definitions and fills them.
+    void Fill()
+    {
+        for (const char *table : {"ITEM", "GRPS"}) {
+            int h = db_open("", "LISTDB", table, kind(), table, "", "");
+            ASSERT_GT(h, 0) << table << Boxes();
+            db_close(h);
+        }
+        std::string rows;
+        for (int i = 0; i < 25; i++) {
+            char row[160];
+            snprintf(row, sizeof row, "%s('%04d', '品目%d', '%s', %d, %d, %d, %d, %d, %d, %d)", i ? "," : "", 2 * i + 1,
+                     i + 1, i % 2 ? "B" : "A", 0, 10 * i + 1, 10 * i + 2, 10 * i + 3, 10 * i + 4, 10 * i + 5,
+                     10 * i + 6);
+            rows += row;
+        }
+        Sql("insert into ITEM (CODE, NAME, GRP, Q00, Q01, Q02, Q03, Q04, Q05, Q06) values " + rows);
+        Sql("insert into GRPS (GCODE, GNAME) values ('A', '分類Ａ'), ('B', '分類Ｂ')");
+    }
+
+    // A list built in code over ITEM: code, name (size 9) and the group name joined from GRPS.
+    int OpenList(int rows = 10, int listMode = 0)
+    {
+        if (LstBind("", "LISTDB", "ITEM", kind(), "ITEM", "", 0, listMode) != 0)
+            return -1;
+        LstSetColumn(0, "CODE", "コード", DB_TEXT, "", 4);
+        LstSetColumn(1, "NAME", "品名", DB_TEXT, "", 9);
+        LstSetColumn(2, "GNAME", "分類名", DB_TEXT, "", 8);
+        LstSetColumnLayout(0, 4, 'X', 0, 'L', 0, 0, 0, "", "");
+        LstSetColumnLayout(1, 9, 'K', 0, 'L', 0, 0, 0, "", "");
+        LstSetColumnLayout(2, 8, 'K', 0, 'L', 0, 0, 0, "", "");
+        StrCopy(LstVisibleAt(2)->join, sizeof LstVisibleAt(2)->join, "GRP=GRPS.GCODE");
+        LstOpenArgs a = {nullptr, 'A', 2, 3, -1, -1, rows, 8, 1, 1, 1, 0, "2222222200000000", "品目", 0, 0};
+        return LstOpen(a);
+    }
+    bool ListOpen() { return ScrSlotOfWindow(ScrWindow(SCRW_LST)) >= 0; }
+};
+
+TEST_P(LstTest, BlockMapsGridAndDataColumnsBothWays)
+{
+    ASSERT_EQ(LstBind("", "LISTDB", "ITEM", kind(), "ITEM", "", 0, 0), 0);
+    for (int d = 0; d < 15; d++) {
+        char name[8];
+        snprintf(name, sizeof name, "C%02d", d);
+        LstSetColumn(d, name, name, DB_TEXT, "", 4);
+    }
+    LstSetScrollColumns(2, 10, 3);
+    LstSetBlockOffset(4);
+    struct {
+        int grid, data;
+    } forward[] = {{0, 0}, {1, 1}, {2, 6}, {3, 7}, {4, 8}, {5, 12}, {7, 14}};
+    for (auto &c : forward)
+        EXPECT_EQ(LstMapGridColumn(c.grid), c.data) << c.grid;
+    struct {
+        int data, grid;
+    } back[] = {{1, 1}, {2, 2}, {8, 2}, {11, 2}, {12, 5}, {14, 7}};
+    for (auto &c : back)
+        EXPECT_EQ(LstGridOfColumn(c.data), c.grid) << c.data;
+    EXPECT_STREQ(LstCellName(3), "C03"); // block cells keep the names of its first columns
+    EXPECT_STREQ(LstCellName(5), "C12");
+    LstClearBinding();
+}
+
+TEST_P(LstTest, PagesAtBothEndsAndAcrossAPageBoundary)
+{
+    ASSERT_GE(OpenList(), 0) << Boxes();
+    EXPECT_TRUE(Heard(SCRM_OPENED));
+    EXPECT_EQ(Cell("CODE", 1), "0001");
+    EXPECT_EQ(Cell("CODE", 10), "0019");
+    EXPECT_EQ(LstNextPage(), 0);
+    EXPECT_EQ(Cell("CODE", 1), "0021");
+    EXPECT_EQ(LstTopIndex(), 10);
+    EXPECT_EQ(LstNextPage(), 0);
+    EXPECT_EQ(Cell("CODE", 5), "0049");
+    EXPECT_EQ(Cell("CODE", 6), ""); // a short last page leaves the lower rows empty
+    EXPECT_EQ(LstNextPage(), -1);   // fewer than a page follow: refused, the page stays
+    EXPECT_EQ(Cell("CODE", 1), "0041");
+    EXPECT_EQ(LstPrevPage(), 0);
+    EXPECT_EQ(Cell("CODE", 1), "0021");
+    EXPECT_EQ(LstRefresh(), 0);
+    EXPECT_EQ(LstPrevPage(), 0); // on the first page: the start flag is set and the page stays
+    EXPECT_EQ(LstStartFlag(), -1);
+    EXPECT_EQ(LstPrevPage(), -1);
+    EXPECT_EQ(Cell("CODE", 1), "0001");
+    EXPECT_EQ(LstLastPage(), 0); // cell mode: the last record alone on the first row
+    EXPECT_EQ(Cell("CODE", 1), "0049");
+    EXPECT_EQ(Cell("CODE", 2), "");
+    EXPECT_EQ(LstRefresh(), 0);
+    FldSetFocus("NAME10");
+    EXPECT_EQ(LstNextRow(), 0); // a row down across the page boundary
+    EXPECT_EQ(Cell("CODE", 1), "0003");
+    EXPECT_EQ(Cell("CODE", 10), "0021");
+    FldSetFocus("NAME01");
+    EXPECT_EQ(LstPrevRow(), 0);
+    EXPECT_EQ(Cell("CODE", 1), "0001");
+    EXPECT_EQ(LstPrevRow(), 0);
+    EXPECT_EQ(LstStartFlag(), -1);
+    EXPECT_EQ(Cell("CODE", 1), "0001");
+    // The keys of the function-key bar page the same way.
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_COMMAND, 'q', 0);
+    EXPECT_EQ(Cell("CODE", 1), "0021");
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_COMMAND, 's', 0);
+    EXPECT_EQ(Cell("CODE", 1), "0049");
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_COMMAND, 'r', 0);
+    EXPECT_EQ(Cell("CODE", 1), "0001");
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_P(LstTest, RowSelectionLastPageEndsOnTheLastRow)
+{
+    ASSERT_GE(OpenList(10, 1), 0) << Boxes();
+    EXPECT_EQ(LstGetRowMode(), 1);
+    EXPECT_EQ(LstLastPage(), 0);
+    EXPECT_EQ(Cell("CODE", 1), "0031");
+    EXPECT_EQ(Cell("CODE", 10), "0049");
+    // The mouse wheel scrolls the records by the record scroll bar.
+    SendMessageA(ScrWindow(SCRW_LST), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(Cell("CODE", 1), "0029");
+}
+
+TEST_P(LstTest, SeeksToACodeOrTheNextGreater)
+{
+    ASSERT_GE(OpenList(), 0) << Boxes();
+    EXPECT_EQ(LstSeek("0021"), 0);
+    EXPECT_EQ(Cell("CODE", 1), "0021");
+    EXPECT_EQ(LstSeek("0004"), 0); // missing: the page from the next greater code
+    EXPECT_EQ(Cell("CODE", 1), "0005");
+    EXPECT_EQ(LstSeek("9999"), 0); // beyond the last code: an empty page
+    EXPECT_EQ(Cell("CODE", 1), "");
+    EXPECT_EQ(LstSeek(""), 0);
+    EXPECT_EQ(Cell("CODE", 1), "0001");
+}
+
+TEST_P(LstTest, ARowAddedBehindTheListShowsAfterRefresh)
+{
+    ASSERT_GE(OpenList(), 0) << Boxes();
+    EXPECT_EQ(Cell("CODE", 2), "0003");
+    Sql("insert into ITEM (CODE, NAME, GRP) values ('0002', '追加', 'B')");
+    EXPECT_EQ(Cell("CODE", 2), "0003");
+    EXPECT_EQ(LstRefresh(), 0);
+    EXPECT_EQ(Cell("CODE", 2), "0002");
+    EXPECT_EQ(Cell("GNAME", 2), "分類Ｂ");
+    Sql("delete from ITEM where CODE = '0001'");
+    EXPECT_EQ(LstReopen(), 0);
+    EXPECT_EQ(Cell("CODE", 1), "0002");
+}
+
+TEST_P(LstTest, JoinedColumnsAndJapaneseTextCutAtAWholeCharacter)
+{
+    Sql("update ITEM set NAME = '日本語の長い品名' where CODE = '0003'");
+    ASSERT_GE(OpenList(), 0) << Boxes();
+    EXPECT_EQ(LstJoined(), 1);
+    std::string select = LstSelectText();
+    EXPECT_NE(select.find("select ITEM.CODE,ITEM.NAME,GRPS.GNAME from ITEM"), std::string::npos) << select;
+    EXPECT_NE(select.find(" join GRPS on GRP=GRPS.GCODE"), std::string::npos) << select;
+    EXPECT_EQ(Cell("GNAME", 1), "分類Ａ");
+    EXPECT_EQ(Cell("GNAME", 2), "分類Ｂ");
+    EXPECT_EQ(Cell("NAME", 2), "日本語の"); // 9 bytes hold four characters, never half of the fifth
+}
+
+TEST_P(LstTest, WherePairsSelectTheExactValueAndAnEmptyTableShowsNothing)
+{
+    Sql("insert into ITEM (CODE, NAME, GRP) values ('0100', 'O''Brien', 'A'), ('0101', 'O', 'A')");
+    ASSERT_EQ(LstBind("", "LISTDB", "ITEM", kind(), "ITEM", "", 0, 0), 0);
+    LstSetColumn(0, "CODE", "コード", DB_TEXT, "", 4);
+    LstSetColumnLayout(0, 4, 'X', 0, 'L', 0, 0, 0, "", "");
+    LstAddWhere("NAME", "O'Brien");
+    LstOpenArgs a = {nullptr, 'A', 2, 3, -1, -1, 5, 8, 1, 1, 1, 0, "2222222200000000", "", 0, 0};
+    ASSERT_GE(LstOpen(a), 0) << Boxes();
+    EXPECT_EQ(Cell("CODE", 1), "0100");
+    EXPECT_EQ(Cell("CODE", 2), "");
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    ASSERT_FALSE(ListOpen());
+
+    Sql("delete from ITEM");
+    ASSERT_GE(OpenList(), 0) << Boxes();
+    EXPECT_EQ(LstRefresh(), -1);
+    EXPECT_EQ(Cell("CODE", 1), "");
+    EXPECT_EQ(Cell("NAME", 1), "");
+    EXPECT_EQ(LstLastPage(), 0);
+    char first[8], last[8];
+    EXPECT_EQ(LstCodeRange(first, last, sizeof first), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "データは登録されていません。");
+}
+
+TEST_P(LstTest, TheOwnerMayRefuseTheClose)
+{
+    ShowWindow(main, SW_SHOW); // the window active at the open owns the list
+    SetForegroundWindow(main);
+    SetActiveWindow(main);
+    ASSERT_GE(OpenList(), 0) << Boxes();
+    EXPECT_FALSE(IsWindowEnabled(main));
+    s_refuseClose = true;
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    EXPECT_TRUE(ListOpen());
+    EXPECT_TRUE(Heard(SCRM_QUERYCLOSE));
+    EXPECT_FALSE(Heard(SCRM_CLOSED));
+    EXPECT_GT(LstTableByKey('A'), 0);
+    s_refuseClose = false;
+    s_heard.clear();
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_COMMAND, 'd', 0);
+    EXPECT_FALSE(ListOpen());
+    EXPECT_TRUE(Heard(SCRM_CLOSED));
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(LstTableByKey('A'), -1);
+    EXPECT_GE(OpenList(), 0) << Boxes(); // the binding was given back
+}
+
+TEST_P(LstTest, ScreenListShowsItsJoinAndScrollsItsBlockSideways)
+{
+    ASSERT_EQ(ScrOpenByName("", "LIST", "ITEMLIST", -1, -1, ""), 0) << Boxes();
+    ASSERT_TRUE(ListOpen()) << Boxes();
+    int first, count, shown;
+    LstGetScrollColumns(&first, &count, &shown);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(Cell("CODE", 1), "0001");
+    EXPECT_EQ(Cell("GNAME", 2), "分類Ｂ");
+    EXPECT_EQ(Cell("Q01", 2), "11");
+    EXPECT_EQ(Cell("Q03", 2), "13");
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_COMMAND, '!', 0); // the block a page right
+    EXPECT_EQ(LstBlockOffset(), 3);
+    EXPECT_EQ(Cell("Q01", 2), "14"); // the block's cells keep their names and show Q04 to Q06
+    EXPECT_EQ(Cell("Q03", 2), "16");
+    EXPECT_EQ(Cell("CODE", 2), "0003");
+    EXPECT_TRUE(Heard(SCRM_LISTREREAD));
+    LstScrollBlock(3);
+    EXPECT_EQ(Cell("Q01", 2), "13");
+    if (const char *wait = getenv("LST_SHOT_WAIT")) { // holds the window for a screenshot
+        UpdateWindow(ScrWindow(SCRW_LST));
+        Sleep(atoi(wait));
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_P(LstTest, BadListsShowTheirMessageAndStayClosed)
+{
+    struct {
+        const char *screen, *text;
+    } cases[] = {{"NOTABLE", "“NOSUCH”をオープンできません。"}, {"NOCOLUMN", "“ITEM”をオープンできません。"}};
+    for (auto &c : cases) {
+        RecorderClear();
+        ScrOpenByName("", "LIST", c.screen, -1, -1, "");
+        EXPECT_FALSE(ListOpen()) << c.screen;
+        ASSERT_FALSE(RecorderBoxes().empty()) << c.screen;
+        EXPECT_EQ(RecorderBoxes().back().text, c.text) << Boxes();
+        EXPECT_TRUE(IsWindowEnabled(main));
+    }
+    // A list of no columns is refused before anything opens.
+    RecorderClear();
+    ASSERT_EQ(LstBind("", "LISTDB", "ITEM", kind(), "ITEM", "", 0, 0), 0);
+    LstOpenArgs a = {nullptr, 'A', 2, 3, -1, -1, 5, 8, 1, 1, 1, 0, "2222222200000000", "", 0, 0};
+    EXPECT_EQ(LstOpen(a), -1);
+    EXPECT_FALSE(ListOpen());
+    EXPECT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    // With every screen slot in use the open is refused with its message.
+    LstClearBinding();
+    std::vector<int> taken;
+    for (int slot = 0; slot < SCR_SLOTS; slot++) {
+        if (ScrSlotAt(slot)->state == SCR_SLOT_FREE) {
+            ScrSlotAt(slot)->state = 1;
+            taken.push_back(slot);
+        }
+    }
+    RecorderClear();
+    EXPECT_EQ(LstBind("", "LISTDB", "ITEM", kind(), "ITEM", "", 0, 0), -1);
+    EXPECT_EQ(OpenList(), -1);
+    for (int slot : taken)
+        ScrSlotAt(slot)->state = SCR_SLOT_FREE;
+    EXPECT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].text, "画面をこれ以上開けません。(5)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LstTest, testing::Values(DB_KIND_JET, DB_KIND_SERVER),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == DB_KIND_SERVER ? "Server" : "File");
+                         });
