@@ -6,7 +6,7 @@
 #include "ocr/ocr_settings.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
-#include "tests/db/db_test_util.h"
+#include "tests/ocr/ocr_db_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -15,35 +15,15 @@
 namespace
 {
 
-class OcrSettingsTest : public DbKindTest
+class OcrSettingsTest : public OcrDbTest
 {
   protected:
-    void SetUp() override
-    {
-        DbKindTest::SetUp();
-        if (IsSkipped())
-            return;
-        std::string spc = folder + "\\..\\" SCREEN_DIR "\\TESKDATA.SPC";
-        ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE)) << spc;
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, kind() == DB_KIND_SERVER ? "" : folder.c_str());
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, db);
-        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
-        g_shtDataKind = kind();
-        if (kind() == DB_KIND_SERVER)
-            for (const char *table : {"tesk_pap", "tesk_hmk"})
-                Sql(std::string("drop table if exists ") + table);
-        OcrResetReadingState();
-        RecorderClear();
-    }
     void TearDown() override
     {
-        g_shtDataKind = DB_KIND_JET;
-        g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
         g_shtGuideX = g_shtGuideY = 1;
         g_shtScanDpi = 200;
         g_shtPrintFace[0] = '\0';
-        OcrResetReadingState();
-        DbKindTest::TearDown();
+        OcrDbTest::TearDown();
     }
     // A sheet record of page "0001" with the columns given as SQL literals.
     void AddRecord(const std::string &columns, const std::string &values, const char *page = "0001")
@@ -101,7 +81,7 @@ TEST_P(OcrSettingsTest, AnEmptySheetNameIsTheDatabasesName)
 {
     AddRecord("\"予備１\",LINESTYLE", "7,0");
     Load();
-    EXPECT_STREQ(g_reading.sheetName, kind() == DB_KIND_SERVER ? "dbtest" : "TESTDB");
+    EXPECT_STREQ(g_reading.sheetName, db);
     EXPECT_EQ(g_reading.scannerType, 2); // 5 and more count as ADF
     EXPECT_EQ(g_reading.markMode, 0);
 }

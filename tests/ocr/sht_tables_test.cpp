@@ -6,7 +6,7 @@
 #include "db/db_int.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
-#include "tests/db/db_test_util.h"
+#include "tests/ocr/ocr_db_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -76,42 +76,9 @@ const std::vector<TableLayout> &Layouts()
     return layouts;
 }
 
-class ShtTablesTest : public DbKindTest
+class ShtTablesTest : public OcrDbTest
 {
   protected:
-    void SetUp() override
-    {
-        DbKindTest::SetUp();
-        if (IsSkipped())
-            return;
-        // The test runs in its own folder below the test program's: the layout file is copied beside it.
-        std::string spc = folder + "\\..\\" SCREEN_DIR "\\TESKDATA.SPC";
-        ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE)) << spc;
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, kind() == DB_KIND_SERVER ? "" : folder.c_str());
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, db);
-        g_shtDataKind = kind();
-        if (kind() == DB_KIND_SERVER)
-            for (const auto &t : Layouts()) {
-                std::string name = ShtTableOf(t.section);
-                for (char &c : name)
-                    c = (char)tolower((unsigned char)c);
-                Sql("drop table if exists \"" + name + "\"");
-            }
-        RecorderClear();
-    }
-    void TearDown() override
-    {
-        g_shtDataKind = DB_KIND_JET;
-        g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
-        DbKindTest::TearDown();
-    }
-    // The layer started again, pointed at the server again for that kind.
-    void Reopen()
-    {
-        Restart();
-        if (kind() == DB_KIND_SERVER)
-            UseServer();
-    }
     // A table of the sheet database (or, for the settings tables, the same database here) by its section.
     int OpenIn(const char *section, const std::string &select = "")
     {
