@@ -109,7 +109,16 @@ constexpr int DB_COPY_FIELDS = 512;     // source fields mapped by db_copytbl
 constexpr int DB_MAX_COLUMNS = 500;     // columns db_colpos describes
 
 // OCR sheet state read by the framework
-constexpr int SHT_CODE_SIZE = 5; // an OCR code such as "0001"
+constexpr int SHT_CODE_SIZE = 5;   // an OCR code such as "0001"
+constexpr int SHT_TEXT_SIZE = 256; // texts of the reading state: a sheet record's text columns are at most 255 bytes
+constexpr int SHT_ICONFLAGS_SIZE = 11;  // アイコン表示: up to ten flag digits
+constexpr int SHT_CONDITION_SIZE = 128; // the mark-position condition of a page and resolution
+constexpr int SHT_FAMILY_LAST = 999;    // an area-code family holds the codes 001 to 999
+constexpr int SHT_SPLIT_PIECE = 255;    // a long text goes over three columns of 255 bytes
+constexpr int SHT_USERINI_LINE = 256;   // USER.INI lines are read 255 bytes at most
+constexpr int SHT_INDEX_ITEMS = 32;     // index items of a sheet (TESK_IDX rows with a name) kept for the run
+constexpr int SHT_NAME_SIZE = 31;       // 項目名 and 領域名: up to 30 bytes
+constexpr int SHT_TITLE_SIZE = 51;      // タイトル of an index item: up to 50 bytes
 
 // Sheet attributes of controls (items of OCR sheets)
 constexpr int CTL_VALIDCHARS_SIZE = 21;   // 有効文字種: up to 20 bytes (ten flag digits, room for old rows)

@@ -1,8 +1,9 @@
 // Registration of the sheet and reading windows. Until each window gets its own procedure, it runs the
-// framework's screen one.
+// framework's screen one; the reading window paints its rulers around it.
 #include "ocr/ocr_classes.h"
 #include "framework/scr.h"
 #include "framework/scr_win.h"
+#include "ocr/ocr_tools.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
 static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;
@@ -27,7 +28,7 @@ HWND OcrReadRegisterClass(HWND main)
 {
     DWORD style = POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     return WithReadingIcon(
-        ScrRegisterWindow({"DOVI_READ", REDRAW, LTGRAY_BRUSH, 0, style, nullptr, false, ScrScreenWndProc}, main));
+        ScrRegisterWindow({"DOVI_READ", REDRAW, LTGRAY_BRUSH, 0, style, nullptr, false, OcrReadWndProc}, main));
 }
 
 HWND OcrRegisterClass(HWND main)

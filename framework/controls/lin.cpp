@@ -208,7 +208,9 @@ static void LinLoadFile(ScrSlot &s)
 // Where a slot's lines are stored in a database: S_LINE of its screen database by screen code, or, for a
 // sheet, TESK_LIN of the current data database by OCR code. RELVAN has no sheets: always S_LINE.
 struct LinStore {
-    const char *folder, *database, *table, *spc, *section;
+    const char *folder, *database;
+    int kind;
+    const char *table, *spc, *section;
     const char *keyColumn, *key;
 };
 
@@ -217,16 +219,17 @@ static bool LinStoreOf(const ScrSlot &s, LinStore &store)
     if (!s.defDatabase[0])
         return false;
     if (s.kind == SCR_KIND_SHEET && !ScrIsRelvan())
-        store = {g_shtDataFolder, g_shtDataDb, "TESK_LIN", "TESKDATA", "TESK_LIN", "ＯＣＲコード", g_shtCurrentCode};
+        store = {g_shtDataFolder, g_shtDataDb, g_shtDataKind,  "TESK_LIN",
+                 "TESKDATA",      "TESK_LIN",  "ＯＣＲコード", g_shtCurrentCode};
     else
-        store = {s.defFolder, s.defDatabase, "S_LINE", ScrLayoutFile(), "LINTBL", "SCRCODE", s.screenCode};
+        store = {s.defFolder, s.defDatabase, DB_KIND_JET, "S_LINE", ScrLayoutFile(), "LINTBL", "SCRCODE", s.screenCode};
     return true;
 }
 
 // "COLUMN='code'" of the store's rows; -1 when it does not fit.
 static int LinKeyCondition(char *dest, size_t size, const LinStore &store)
 {
-    return DbKeyCondition(dest, size, DB_KIND_JET, store.keyColumn, store.key);
+    return DbKeyCondition(dest, size, store.kind, store.keyColumn, store.key);
 }
 
 // The store's table holding the slot's rows; -1 when it could not be opened (reported by the database layer).
@@ -235,7 +238,7 @@ static int LinOpenTable(const LinStore &store)
     char condition[LIN_CONDITION_SIZE];
     if (LinKeyCondition(condition, sizeof condition, store) != 0)
         return -1;
-    return db_open(store.folder, store.database, store.table, DB_KIND_JET, store.spc, store.section,
+    return db_open(store.folder, store.database, store.table, store.kind, store.spc, store.section,
                    "select * from %s where %s", store.table, condition);
 }
 
@@ -245,7 +248,7 @@ static void LinLoadTable(ScrSlot &s, const LinStore &store)
     if (table < 0)
         return;
     char column[DB_QUOTED_SIZE], order[DB_QUOTED_SIZE + 16];
-    DbQuoteIdent(column, sizeof column, DB_KIND_JET, store.keyColumn); // fits: the condition was built
+    DbQuoteIdent(column, sizeof column, store.kind, store.keyColumn); // fits: the condition was built
     snprintf(order, sizeof order, "%s, LINCODE", column);
     for (int rc = db_toppos(table, order); rc == 0 && s.firstLine + s.lineCount < SCR_LINES; rc = db_nread(table)) {
         LinEntry &e = s_lines[s.firstLine + s.lineCount];

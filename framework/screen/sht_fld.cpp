@@ -28,7 +28,7 @@ void ShtForgetFldTable(int table)
 // tables lack are added first; a table that does not exist yet is created whole by the open.
 static int ShtOpenFldWhere(const char *condition)
 {
-    int connection = db_connect(g_shtDataFolder, g_shtDataDb, "TESK_FLD", DB_KIND_JET);
+    int connection = db_connect(g_shtDataFolder, g_shtDataDb, "TESK_FLD", g_shtDataKind);
     if (connection > 0) {
         if (db_colpos(connection, "ＯＣＲコード") > 0) {
             if (db_colpos(connection, "認識不可スコア") < 0) {
@@ -44,7 +44,7 @@ static int ShtOpenFldWhere(const char *condition)
         }
         db_disconn(connection);
     }
-    int table = db_open(g_shtDataFolder, g_shtDataDb, "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD",
+    int table = db_open(g_shtDataFolder, g_shtDataDb, "TESK_FLD", g_shtDataKind, "TESKDATA", "TESK_FLD",
                         "select * from TESK_FLD where %s", condition);
     if (table < 0)
         MsgInfo("", "フォーマット定義ファイルをオープンできません。");

@@ -14,6 +14,7 @@
 #include "framework/scr_keys.h"
 #include "ocr/sht_state.h"
 #include "tests/framework/input_fixture.h"
+#include "tests/support/test_shot.h"
 #include <cstdio>
 
 static std::vector<std::pair<WPARAM, LPARAM>> s_editEnds;
@@ -333,35 +334,6 @@ TEST_F(ScrEditTest, ShiftArrowsMoveTheWholeLayout)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
-// What the screen shows, as on the display (the cursor bars included), written to a .bmp file.
-static void ShootWindow(HWND window, const char *path)
-{
-    UpdateWindow(window);
-    RECT r;
-    GetClientRect(window, &r);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
-    BITMAPINFOHEADER header = {sizeof header, r.right, r.bottom, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, (BITMAPINFO *)&header, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, r.right, r.bottom, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    DWORD size = (DWORD)(((r.right * 3 + 3) & ~3) * r.bottom);
-    BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof header + size), 0, 0, sizeof file + sizeof header};
-    if (FILE *out = fopen(path, "wb")) {
-        fwrite(&file, sizeof file, 1, out);
-        fwrite(&header, sizeof header, 1, out);
-        fwrite(bits, 1, size, out);
-        fclose(out);
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-}
-
 // The typed path (a click on a field, its help line, text typed and committed by Tab) and the clicked path
 // (layout-edit mode: a field dragged, its position shown, a line drawn with its size buttons), each
 // captured as edit_typed.bmp and edit_clicked.bmp in the test's folder, to be looked at.
@@ -388,7 +360,7 @@ TEST_F(ScrEditTest, TypedAndClickedPathsPictures)
     Press(VK_TAB, 1); // back to the name, whose help shows again
     EXPECT_STREQ(E("QTY").value, "7");
     EXPECT_EQ(CtlGetCurrent(), Idx("NAME"));
-    ShootWindow(Win(), "..\\edit_typed.bmp");
+    TestShootWindow(Win(), "..\\edit_typed.bmp");
 
     ScrToggleEdit();
     int y = PaperY();
@@ -397,7 +369,7 @@ TEST_F(ScrEditTest, TypedAndClickedPathsPictures)
     const CtlEntry &qty = E("QTY");
     Down(qty.x + 4, qty.y + 4);
     Move(qty.x + 60, qty.y + 30);
-    ShootWindow(Win(), "..\\edit_clicked.bmp");
+    TestShootWindow(Win(), "..\\edit_clicked.bmp");
     Up(qty.x + 4, qty.y + 4);
     ScrToggleEdit();
 }

@@ -1,0 +1,21 @@
+// The tool controls of the reading window in its reading and editing states, the index items of the
+// sheet that decide the card and list input tools, and the reading window's procedure.
+#pragma once
+#include <windows.h>
+
+// States of the tool controls for t = 1 (reading) or 3 (editing), on the current slot.
+void ShtSetToolStates(int t);
+// Into the editing state: IMGDISP enabled, the tools for editing, the snap help text, the tool area repainted.
+void ShtEnterEditMode();
+// Back to the reading state: the index items reloaded, the input tools set, IMGDISP hidden, the tools for
+// reading, the tool area repainted.
+void ShtLeaveEditMode();
+// CARDINP and LISTINP: hidden when more than one index item on the sheet lacks its master reference.
+void ShtSetInputButtons();
+void ShtRefreshInputButtons();
+// Reloads the index items of TESK_IDX for the shown page ("0001"; nothing on page 2): the key item name,
+// the items on the sheet and those that need initial values. 0, or -1 when TESK_IDX has no row.
+int ShtLoadIndexItems();
+
+// The reading window DOVI_READ: paints its tool frame, the rulers and its controls; the rest as any screen.
+LRESULT CALLBACK OcrReadWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -1,0 +1,159 @@
+// The sheet tables: where each lives, opening it from its layout section of "TESKDATA.SPC", the area-code
+// families of TESK_FLD and the texts that continue over three columns. Owns no table slot of its own
+// beyond the call that opens it.
+#include "ocr/sht_tables.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "db/db_int.h"
+#include "framework/scr.h"
+#include "ocr/sht_state.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+static const char SPC[] = "TESKDATA";
+static const char QUESTION_TABLE[] = "質問内容";
+
+const char *ShtTableOf(const char *section) { return strcmp(section, "TESK_SMN") == 0 ? QUESTION_TABLE : section; }
+
+// The settings tables lie in TESKINIT of the working folder (a file database); the others in the sheet's.
+static bool ShtInSettingsDb(const char *section)
+{
+    return strcmp(section, "TESK_SET") == 0 || strcmp(section, "TESK_MEM") == 0;
+}
+
+struct ShtPlace {
+    const char *folder, *database;
+    int kind;
+};
+
+static ShtPlace ShtPlaceOf(const char *section)
+{
+    if (ShtInSettingsDb(section))
+        return {ScrWorkFolder(), "TESKINIT", DB_KIND_JET};
+    return {g_shtDataFolder, g_shtDataDb, g_shtDataKind};
+}
+
+int ShtOpenTable(const char *section, const char *format, ...)
+{
+    char select[DB_SELECT_SIZE] = "";
+    if (format && format[0]) {
+        va_list args;
+        va_start(args, format);
+        int n = vsnprintf(select, sizeof select, format, args);
+        va_end(args);
+        if (n < 0 || (size_t)n >= sizeof select) {
+            MsgInfo("DATA-BASE", "[%s]", select);
+            return -1;
+        }
+    }
+    ShtPlace p = ShtPlaceOf(section);
+    return db_open(p.folder, p.database, ShtTableOf(section), p.kind, SPC, section, "%s", select);
+}
+
+int ShtConnectTable(const char *section)
+{
+    ShtPlace p = ShtPlaceOf(section);
+    return db_connect(p.folder, p.database, ShtTableOf(section), p.kind);
+}
+
+int ShtCreateTables()
+{
+    static const char *const SECTIONS[] = {"TESK_PAP", "TESK_FLD", "TESK_LIN", "TESK_LST", "TESK_SMN", "TESK_HMK",
+                                           "TESK_TMK", "TESK_IDX", "TESK_ORG", "TESK_SET", "TESK_MEM"};
+    for (const char *section : SECTIONS) {
+        int table = ShtOpenTable(section, "");
+        if (table < 0)
+            return -1;
+        db_close(table);
+    }
+    return 0;
+}
+
+// ---- Area codes ----
+
+// The number of a family's code ("T012" gives 12); -1 for a code outside the family's form.
+static int ShtCodeNumber(const char *code, char family)
+{
+    if (code[0] != family || strlen(code) != 4)
+        return -1;
+    for (int i = 1; i < 4; i++)
+        if (code[i] < '0' || code[i] > '9')
+            return -1;
+    return atoi(code + 1);
+}
+
+int ShtNextAreaCode(const char *page, char family, char *code)
+{
+    code[0] = '\0';
+    char literal[2 * SHT_CODE_SIZE + 1];
+    if (!strchr("0TB", family) || !family || DbEscapeLiteral(literal, sizeof literal, page) != 0) {
+        MsgInfo("", "ＯＣＲコード“%s”は正しくありません。", page);
+        return -1;
+    }
+    int table =
+        ShtOpenTable("TESK_FLD", "select * from TESK_FLD where \"ＯＣＲコード\"='%s' and \"領域コード\" like '%c%%'",
+                     literal, family);
+    if (table < 0)
+        return -1;
+    // The codes read in ascending order: a code equal to the candidate moves it on; the first greater
+    // code leaves a gap, which the candidate takes.
+    int candidate = 1;
+    for (int rc = db_toppos(table, "\"領域コード\""); rc == 0; rc = db_nread(table)) {
+        int number = ShtCodeNumber(db_getstr(table, "領域コード"), family);
+        if (number > candidate)
+            break;
+        if (number == candidate)
+            candidate++;
+    }
+    db_close(table);
+    if (candidate > SHT_FAMILY_LAST) {
+        MsgError("", "領域コードが上限の“%c%03d”に達しています。\nこれ以上、項目を追加できません。", family,
+                 SHT_FAMILY_LAST);
+        return -1;
+    }
+    snprintf(code, SHT_CODE_SIZE, "%c%03d", family, candidate);
+    return 0;
+}
+
+// ---- Texts over three columns ----
+
+void ShtSplitText(const char *text, std::string pieces[3])
+{
+    for (int i = 0; i < 3; i++)
+        pieces[i].clear();
+    size_t length = strlen(text), start = 0;
+    for (int i = 0; i < 3 && start < length; i++) {
+        // Walk whole characters: a double-byte character that would end past the piece starts the next.
+        size_t end = start;
+        while (end < length) {
+            size_t step = StrIsLead((unsigned char)text[end]) && end + 1 < length ? 2 : 1;
+            if (end + step - start > (size_t)SHT_SPLIT_PIECE)
+                break;
+            end += step;
+        }
+        pieces[i].assign(text + start, end - start);
+        start = end;
+    }
+}
+
+// The names X２ and X３ of a column X.
+static std::string ShtContinuation(const char *column, int n) { return std::string(column) + (n == 2 ? "２" : "３"); }
+
+void ShtSetSplitText(int table, const char *column, const char *text)
+{
+    std::string pieces[3];
+    ShtSplitText(text, pieces);
+    db_setstr(table, column, pieces[0].c_str());
+    db_setstr(table, ShtContinuation(column, 2).c_str(), pieces[1].c_str());
+    db_setstr(table, ShtContinuation(column, 3).c_str(), pieces[2].c_str());
+}
+
+std::string ShtGetSplitText(int table, const char *column)
+{
+    std::string text = db_getstr(table, column);
+    text += db_getstr(table, ShtContinuation(column, 2).c_str());
+    text += db_getstr(table, ShtContinuation(column, 3).c_str());
+    return text;
+}

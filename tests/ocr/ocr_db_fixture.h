@@ -1,0 +1,58 @@
+// The database fixture of the sheet-table tests: a fresh folder with "TESKDATA.SPC" as the sheet database
+// of the kind under test. On the server each test program has a database of its own (OCR_TEST_DB), so the
+// programs and the database layer's own tests may run side by side.
+#pragma once
+#include "common/str.h"
+#include "ocr/sht_state.h"
+#include "ocr/sht_tables.h"
+#include "tests/db/db_test_util.h"
+#include <windows.h>
+#include <cctype>
+#include <string>
+
+class OcrDbTest : public DbKindTest
+{
+  protected:
+    void SetUp() override
+    {
+        DbTest::SetUp(); // not DbKindTest's: that one clears the layer tests' own server tables
+        if (kind() == DB_KIND_SERVER) {
+            if (!UseServer())
+                GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+            db = OCR_TEST_DB;
+            RecorderScriptAnswer(IDYES); // the first test creates the database
+            static const char *const SECTIONS[] = {"TESK_PAP", "TESK_FLD", "TESK_LIN", "TESK_LST",
+                                                   "TESK_SMN", "TESK_HMK", "TESK_TMK", "TESK_IDX",
+                                                   "TESK_ORG", "TESK_SET", "TESK_MEM"};
+            for (const char *section : SECTIONS) {
+                std::string name = ShtTableOf(section);
+                for (char &c : name)
+                    c = (char)tolower((unsigned char)c);
+                Sql("drop table if exists \"" + name + "\"");
+            }
+        }
+        // The test runs in its own folder below the test program's: the layout file is copied beside it.
+        std::string spc = folder + "\\..\\" SCREEN_DIR "\\TESKDATA.SPC";
+        ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE)) << spc;
+        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, kind() == DB_KIND_SERVER ? "" : folder.c_str());
+        StrCopy(g_shtDataDb, sizeof g_shtDataDb, db);
+        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
+        g_shtDataKind = kind();
+        OcrResetReadingState();
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        g_shtDataKind = DB_KIND_JET;
+        g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+        OcrResetReadingState();
+        DbKindTest::TearDown();
+    }
+    // The layer started again, pointed at the server again for that kind.
+    void Reopen()
+    {
+        Restart();
+        if (kind() == DB_KIND_SERVER)
+            UseServer();
+    }
+};

@@ -1,0 +1,32 @@
+// Screenshots of test windows.
+#include "tests/support/test_shot.h"
+#include <cstdio>
+
+bool TestShootWindow(HWND window, const char *path)
+{
+    UpdateWindow(window);
+    RECT r;
+    GetClientRect(window, &r);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
+    BITMAPINFOHEADER header = {sizeof header, r.right, r.bottom, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, (BITMAPINFO *)&header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, r.right, r.bottom, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    DWORD size = (DWORD)(((r.right * 3 + 3) & ~3) * r.bottom);
+    BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof header + size), 0, 0, sizeof file + sizeof header};
+    bool written = false;
+    if (FILE *out = fopen(path, "wb")) {
+        written = fwrite(&file, sizeof file, 1, out) == 1 && fwrite(&header, sizeof header, 1, out) == 1 &&
+                  fwrite(bits, 1, size, out) == size;
+        written = fclose(out) == 0 && written;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return written;
+}
