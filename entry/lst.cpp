@@ -2,7 +2,6 @@
 // the where pairs and conditions, the initial values, the list's modes and flags, the per-slot tables and
 // key fields, and the shared F9 menu and hand-over texts.
 #include "entry/lst.h"
-#include "db/db.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"

@@ -3,7 +3,7 @@
 // or backwards ("key < k order by key desc"), and a move past its edge opens the next window from the
 // current row's key. Showing a page therefore never reads the whole table, whatever its size.
 #include "common/str.h"
-#include "db/db_int.h"
+#include "db/db.h"
 #include "entry/lst_int.h"
 #include <cstdio>
 #include <cstring>
@@ -17,19 +17,19 @@ static bool s_onRow;  // a window stands on a row (false for an empty selection)
 // The key fields of the binding's key, each quoted and qualified by the table ("T"."F").
 static int LstKeyColumns(int h, char names[][DB_KEYFLD_SIZE], std::string *qualified, int most)
 {
-    DbSlot &slot = g_dbSlots[h];
-    char fields[DB_KEYFLD_SIZE], all[DB_QKEYFLD_SIZE];
-    if (db_keyfields(h, LstKeyNumber() + 1, fields, all) != 0)
+    char fields[DB_KEYFLD_SIZE], all[DB_QKEYFLD_SIZE], name[DB_NAME_SIZE];
+    if (db_keyfields(h, LstKeyNumber() + 1, fields, all) != 0 || db_tblname(h, name) != 0)
         return 0;
+    int kind = db_slotkind(h);
     char table[DB_QUOTED_SIZE], column[DB_QUOTED_SIZE];
-    DbQuoteIdent(table, sizeof table, slot.kind, slot.table);
+    DbQuoteIdent(table, sizeof table, kind, name);
     int n = 0, length = (int)strlen(fields);
     for (int start = 0; start < length && n < most;) {
         int end = start;
         while (end < length && !(fields[end] == ',' && StrByteKind(fields, end + 1) == 0))
             end++;
         snprintf(names[n], DB_KEYFLD_SIZE, "%.*s", end - start, fields + start);
-        DbQuoteIdent(column, sizeof column, slot.kind, names[n]);
+        DbQuoteIdent(column, sizeof column, kind, names[n]);
         qualified[n] = std::string(table) + "." + column;
         n++;
         start = end + 1;
@@ -124,10 +124,10 @@ int LstCurSeek(const char *code, bool exact)
     const char *field = LstSlotKeyField(g_lst.slot);
     if (h <= 0 || !field[0])
         return -1;
-    char table[DB_QUOTED_SIZE], column[DB_QUOTED_SIZE];
+    char table[DB_QUOTED_SIZE], column[DB_QUOTED_SIZE], name[DB_NAME_SIZE];
     static char literal[2 * LST_CODE_SIZE + 1];
-    if (DbQuoteIdent(table, sizeof table, g_dbSlots[h].kind, g_dbSlots[h].table) != 0 ||
-        DbQuoteIdent(column, sizeof column, g_dbSlots[h].kind, field) != 0 ||
+    if (db_tblname(h, name) != 0 || DbQuoteIdent(table, sizeof table, db_slotkind(h), name) != 0 ||
+        DbQuoteIdent(column, sizeof column, db_slotkind(h), field) != 0 ||
         DbEscapeLiteral(literal, sizeof literal, code) != 0)
         return -1;
     std::string value = db_fldtype(h, field) == DB_TEXT || db_fldtype(h, field) == DB_CHAR
