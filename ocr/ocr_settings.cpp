@@ -6,11 +6,11 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include "framework/fld.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"
 #include "framework/scr_win.h"
+#include "ocr/sht_print.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include <cstdio>
@@ -148,18 +148,6 @@ int ShtLoadSettings(int t)
     (void)OcrPaperOf(r.paper, size, orientation, db_getint(t, "ＩＮＴ１"), db_getint(t, "ＩＮＴ２"));
     r.sheetKind = 1;
     return 0;
-}
-
-int ShtLoadPrintColour(int t)
-{
-    int colour = db_getint(t, "印字カラー"), pale = db_getint(t, "色を薄くする");
-    int code = 0;
-    if (pale == 1)
-        code = colour == 2 ? 45 : colour == 3 ? 48 : colour == 4 ? 42 : 40;
-    else
-        code = colour == 2 ? 44 : colour == 3 ? 47 : colour == 4 ? 41 : 0;
-    g_shtPrintColour = code;
-    return pale;
 }
 
 // ---- USER.INI ----

@@ -7,9 +7,6 @@
 // mark settings, grid, paper, icon flags...) and marks the sheet kind 1. A defined paper (定義) whose
 // ＩＮＴ１ or ＩＮＴ２ is 0 or less is refused with a message and the paper left as it was. 0.
 int ShtLoadSettings(int table);
-// Sets the print colour code (ShtPrintColour) from 印字カラー and 色を薄くする of the current TESK_PAP row;
-// returns the 色を薄くする value.
-int ShtLoadPrintColour(int table);
 // The icon flags of a stored アイコン表示 text widened to nine digits (dest at least SHT_ICONFLAGS_SIZE).
 void ShtWidenIconFlags(char *dest, const char *stored);
 // Paper of a 用紙サイズ word, 用紙方向 and the defined size; 0, or -1 for an unknown word (paper unchanged).

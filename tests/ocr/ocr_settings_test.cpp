@@ -4,6 +4,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "ocr/ocr_settings.h"
+#include "ocr/sht_print.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include "tests/ocr/ocr_db_fixture.h"
