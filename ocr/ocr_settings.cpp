@@ -6,7 +6,6 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include "framework/fld.h"
 #include "framework/scr.h"
 #include "framework/scr_slot.h"

@@ -5,7 +5,6 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include "framework/scr.h"
 #include "ocr/sht_state.h"
 #include <cstdarg>
