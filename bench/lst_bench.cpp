@@ -9,10 +9,10 @@
 #include "entry/lst.h"
 #include "entry/lst_page.h"
 #include "entry/lst_wnd.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
-#include "framework/scr_win.h"
-#include "framework/scrm.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
 #include <windows.h>
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 // Usage: out_print_bench [pages] [pdf folder as Z:\...]   (run under Wine; scripts/printer.sh sets up the
 // printer and prints the PDF folder)
 #include "bench/bench_common.h"
-#include "framework/scr_win.h"
+#include "framework/screen/scr_win.h"
 #include "output/fom.h"
 #include "output/out_dev.h"
 #include "output/out_draw.h"

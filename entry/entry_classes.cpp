@@ -2,7 +2,7 @@
 // search, card; the list window registers in lst_wnd.cpp). Until each window gets its own procedure, it
 // runs the framework's screen one.
 #include "entry/entry_classes.h"
-#include "framework/scr_win.h"
+#include "framework/screen/scr_win.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
 static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;

@@ -5,10 +5,10 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "framework/fld.h"
-#include "framework/ctl.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/fld.h"
+#include "framework/controls/ctl.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -6,11 +6,11 @@
 #include "db/db.h"
 #include "entry/lst_int.h"
 #include "entry/lst_table.h"
-#include "framework/ctl.h"
-#include "framework/ctl_focus.h"
-#include "framework/fld.h"
-#include "framework/scr_bar.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/controls/fld.h"
+#include "framework/input/scr_bar.h"
+#include "framework/screen/scr_slot.h"
 #include <cstring>
 
 int LstTopIndex() { return g_lst.topIndex; }

@@ -5,9 +5,9 @@
 #include "common/sys_limits.h"
 #include "entry/lst_int.h"
 #include "entry/lst_wnd.h"
-#include "framework/ctl.h"
-#include "framework/scr_slot.h"
-#include "framework/scr_win.h"
+#include "framework/controls/ctl.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
 
 int LstGetCellGeometry(int *left, int *top, int *right, int *bottom, int *rows)
 {

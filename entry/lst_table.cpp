@@ -7,11 +7,11 @@
 #include "db/db.h"
 #include "entry/lst_int.h"
 #include "entry/lst_page.h"
-#include "framework/ctl.h"
-#include "framework/fld.h"
-#include "framework/scr_bar.h"
-#include "framework/scr_slot.h"
-#include "framework/scrm.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/fld.h"
+#include "framework/input/scr_bar.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scrm.h"
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // The candidate window's binding: until the window itself is built it only notes the control asked for.
 #include "entry/sel.h"
-#include "framework/ctl.h"
+#include "framework/controls/ctl.h"
 #include <windows.h>
 
 static int s_lastRequest = -1;

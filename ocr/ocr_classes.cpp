@@ -1,8 +1,8 @@
 // Registration of the sheet and reading windows. Until each window gets its own procedure, it runs the
 // framework's screen one; the reading window paints its rulers around it.
 #include "ocr/ocr_classes.h"
-#include "framework/scr.h"
-#include "framework/scr_win.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_win.h"
 #include "ocr/ocr_tools.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;

@@ -11,7 +11,7 @@
 #include "common/msg.h"
 #include "common/num.h"
 #include "common/str.h"
-#include "framework/scr.h"
+#include "framework/screen/scr.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>

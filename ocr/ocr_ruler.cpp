@@ -2,8 +2,8 @@
 // (down), a long tick and a number per centimetre and a short tick per millimetre, numbered from the
 // centimetres scrolled off the view. Draws on the framework's drawing context; reads the reading state.
 #include "ocr/ocr_ruler.h"
-#include "framework/drw.h"
-#include "framework/scr_win.h"
+#include "framework/paint/drw.h"
+#include "framework/screen/scr_win.h"
 #include "ocr/sht_state.h"
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "framework/scr.h"
+#include "framework/screen/scr.h"
 #include "ocr/sht_state.h"
 #include <cstdarg>
 #include <cstdio>

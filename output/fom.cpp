@@ -1,11 +1,11 @@
 // The preview page window Fom and the page title and number. The window keeps no state of its own: its
 // scroll position is the preview origin of g_out, its ranges and page size are the page geometry's.
 #include "output/fom.h"
-#include "framework/drw.h"
-#include "framework/scr_bar.h"
-#include "framework/scr_slot.h"
-#include "framework/scr_win.h"
-#include "framework/scrm.h"
+#include "framework/paint/drw.h"
+#include "framework/input/scr_bar.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
 #include "output/out_dev.h"
 #include "output/out_font.h"
 #include "output/rpt.h"

@@ -5,9 +5,9 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "framework/scr.h"
-#include "framework/scr_win.h"
-#include "framework/scrm.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
 #include "output/out_font.h"
 #include "output/rpt.h"
 #include <commdlg.h>

@@ -2,7 +2,7 @@
 // creates its pen or brush, selects it, draws, selects the previous object back and deletes its own.
 // Reads g_out and the report margins; owns the pen style, sheet mode and mark shift of g_out.
 #include "output/out_draw.h"
-#include "framework/drw.h"
+#include "framework/paint/drw.h"
 #include "ocr/sht_print.h"
 #include "ocr/sht_state.h"
 #include "output/out_dev.h"

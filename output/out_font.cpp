@@ -1,7 +1,7 @@
 // The output font of the output device: one font of its own selected at a time. Owns the font fields of
 // g_out; the FontFace fonts are the framework's (DrwCreateFont).
 #include "output/out_font.h"
-#include "framework/drw.h"
+#include "framework/paint/drw.h"
 #include "output/out_dev.h"
 
 static const char *const ROTATED_FACES[] = {"ＭＳ 明朝", "ＭＳ ゴシック"};

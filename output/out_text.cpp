@@ -1,9 +1,9 @@
 // Texts in and beside cells, labels, corner texts and image files on the output device, and the text
 // counts of titles and vertical writing. Reads g_out; measures through the report writer.
 #include "common/str.h"
-#include "framework/drw.h"
-#include "framework/scr_kit.h"
-#include "framework/img.h"
+#include "framework/paint/drw.h"
+#include "framework/paint/scr_kit.h"
+#include "framework/paint/img.h"
 #include "output/out_dev.h"
 #include "output/out_draw.h"
 #include "output/out_font.h"

@@ -1,7 +1,7 @@
 // Registration of the print settings window (Prn). Until it gets its own procedure, it runs the framework's
 // screen one.
 #include "output/output_classes.h"
-#include "framework/scr_win.h"
+#include "framework/screen/scr_win.h"
 
 HWND PrnCreateWindow()
 {

@@ -3,10 +3,10 @@
 // cursor; reads g_out.
 #include "common/csv.h"
 #include "common/str.h"
-#include "framework/drw.h"
+#include "framework/paint/drw.h"
 #include "output/out_dev.h"
 #include "output/rpt.h"
-#include "framework/scr.h"
+#include "framework/screen/scr.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

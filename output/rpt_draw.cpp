@@ -1,5 +1,5 @@
 // The report drawing helpers: lines, boxes, text blocks and images in report cells. Reads g_out and g_rpt.
-#include "framework/drw.h"
+#include "framework/paint/drw.h"
 #include "output/out_dev.h"
 #include "output/rpt.h"
 

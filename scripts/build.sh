@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds both widths: build/w64 (tests run here) and build/w32. Usage: build.sh [w64|w32|all|run]
+# BUILD_JOBS sets the number of parallel compiles (default: every core).
 # "run" builds only what running NaloTerb needs (64-bit): the program, the imaging kit and its files.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build_one() {
   local width=$1 bits=${1#w}
   shift

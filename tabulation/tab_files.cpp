@@ -5,7 +5,7 @@
 #include "common/fil.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "framework/scr.h"
+#include "framework/screen/scr.h"
 #include "tabulation/tab_state.h"
 #include <cstdio>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 // The control table: owns the 2100 CtlEntry records, the count in use and the open count, and the text
 // blocks of type 'o' controls. Reads the slots' runs (ScrSlot) to release and compact them.
-#include "framework/ctl.h"
+#include "framework/controls/ctl.h"
 #include "common/fil.h"
 #include "common/mem.h"
 #include "common/msg.h"
 #include "common/str.h"
-#include "framework/fld.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/fld.h"
+#include "framework/screen/scr_slot.h"
 #include <cstdio>
 #include <cstring>
 

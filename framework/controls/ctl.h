@@ -2,7 +2,7 @@
 // contiguous run. Controls are added only through CtlAdd; everything else reads and writes them by index.
 #pragma once
 #include "common/sys_limits.h"
-#include "framework/img.h"
+#include "framework/paint/img.h"
 
 // Control types by letter (FLDTYPE words and code-given letters).
 enum CtlType : char {

@@ -1,15 +1,15 @@
 // Control layout: turns the character positions of a slot's controls into pixel rectangles, adds the
 // standard controls (CBBOX, RULER, LTYPE1-LTYPE5) and owns the slot's edit box. Writes CtlEntry and the
 // run and extent fields of ScrSlot.
-#include "framework/ctl_layout.h"
+#include "framework/controls/ctl_layout.h"
 #include "common/str.h"
-#include "framework/ctl.h"
-#include "framework/ctl_keys.h"
-#include "framework/img.h"
-#include "framework/lin.h"
-#include "framework/scr.h"
-#include "framework/scr_edit.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/input/ctl_keys.h"
+#include "framework/paint/img.h"
+#include "framework/controls/lin.h"
+#include "framework/screen/scr.h"
+#include "framework/edit/scr_edit.h"
+#include "framework/screen/scr_slot.h"
 #include "ocr/sht_state.h"
 #include <cstring>
 

@@ -1,12 +1,12 @@
 // Values of controls by name: formatting on the way in, the program's form on the way out. Reads and writes
 // CtlEntry values and the text of the slot's edit box.
-#include "framework/ctl_text.h"
+#include "framework/controls/ctl_text.h"
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
-#include "framework/ctl.h"
-#include "framework/ctl_focus.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/screen/scr_slot.h"
 #include <cstdlib>
 #include <cstring>
 

@@ -1,15 +1,15 @@
 // The field-by-name layer over the shared control table: every name goes through CtlFind, so the cursor
 // commands work wherever a field name does. Owns the shared field and name buffers.
-#include "framework/fld.h"
+#include "framework/controls/fld.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "db/db.h"
-#include "framework/ctl.h"
-#include "framework/ctl_focus.h"
-#include "framework/drw_ctl.h"
-#include "framework/ctl_text.h"
-#include "framework/drw.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/paint/drw_ctl.h"
+#include "framework/controls/ctl_text.h"
+#include "framework/paint/drw.h"
+#include "framework/screen/scr_slot.h"
 #include <cstdlib>
 #include <cstring>
 #include <imm.h>

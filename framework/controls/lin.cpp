@@ -2,14 +2,14 @@
 // ScrSlot). The runs stay packed from entry 0 in slot order of loading, so a new run always starts on free
 // entries and the free entries are those after the last run. Reads and writes the line file, S_LINE and
 // TESK_LIN.
-#include "framework/lin.h"
+#include "framework/controls/lin.h"
 #include "common/csv.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "db/db.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
 #include "ocr/sht_state.h"
 #include <cstdio>
 #include <cstdlib>

@@ -1,22 +1,22 @@
 // The edit box procedure of every slot: function keys and buttons in two phases (pressed on key-down,
 // activated on key-up), navigation keys, typed characters filtered by the field's type and digits, and the
 // input check on leaving a field. Reads CtlEntry and the focus state; writes the current control's value.
-#include "framework/ctl_keys.h"
+#include "framework/input/ctl_keys.h"
 #include "common/msg.h"
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
-#include "framework/ctl.h"
-#include "framework/ctl_focus.h"
-#include "framework/ctl_mouse.h"
-#include "framework/fld.h"
-#include "framework/scr_row.h"
-#include "framework/scr.h"
-#include "framework/scr_edit.h"
-#include "framework/scr_slot.h"
-#include "framework/scrm.h"
-#include "framework/ime.h"
-#include "framework/scr_keys.h"
+#include "framework/controls/ctl.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/input/ctl_mouse.h"
+#include "framework/controls/fld.h"
+#include "framework/input/scr_row.h"
+#include "framework/screen/scr.h"
+#include "framework/edit/scr_edit.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scrm.h"
+#include "framework/input/ime.h"
+#include "framework/input/scr_keys.h"
 #include <cstdlib>
 #include <cstring>
 #include <imm.h>

@@ -1,5 +1,5 @@
 // The help balloon's text: lines split at "|", measured and drawn.
-#include "framework/hlp.h"
+#include "framework/input/hlp.h"
 #include "common/str.h"
 #include <cstring>
 

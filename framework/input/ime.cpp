@@ -1,5 +1,5 @@
 // The input method of the edit boxes: its open status kept and applied as fields are entered.
-#include "framework/ime.h"
+#include "framework/input/ime.h"
 #include <imm.h>
 
 static int s_imeOpen;

@@ -1,11 +1,11 @@
 // Scroll bars: set-up from the content extent, WM_HSCROLL / WM_VSCROLL, scrolling by code. Owns the
 // scroll steps of the last call and each slot's maximum positions; writes the slot's scroll position.
-#include "framework/scr_bar.h"
+#include "framework/input/scr_bar.h"
 #include "common/sys_limits.h"
-#include "framework/ctl_focus.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
-#include "framework/scr_cbar.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/input/scr_cbar.h"
 
 constexpr int BAR_SNAP_LIMIT = 30000; // multiples searched when a position is snapped to the step
 

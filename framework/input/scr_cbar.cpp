@@ -1,13 +1,13 @@
 // The cursor bars of each slot: the position readout of layout-edit mode (bar 0) and the help balloon
 // (bar 1), small windows that paint what they were last given. Owns what each bar shows.
-#include "framework/scr_cbar.h"
+#include "framework/input/scr_cbar.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
-#include "framework/ctl.h"
-#include "framework/drw.h"
-#include "framework/hlp.h"
-#include "framework/scr_edit.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/paint/drw.h"
+#include "framework/input/hlp.h"
+#include "framework/edit/scr_edit.h"
+#include "framework/screen/scr_slot.h"
 #include "ocr/sht_state.h"
 #include <cstdio>
 #include <cstring>

@@ -1,13 +1,13 @@
 // Keys as screen commands: the dispatch of a key or button code to the current screen, the last code
 // dispatched, and the key state that screens read. Owns the last code.
-#include "framework/scr_keys.h"
+#include "framework/input/scr_keys.h"
 #include "entry/sel.h"
-#include "framework/ctl.h"
-#include "framework/ctl_focus.h"
-#include "framework/scr_edit.h"
-#include "framework/scr_slot.h"
-#include "framework/scrm.h"
-#include "framework/scr_paint.h"
+#include "framework/controls/ctl.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/edit/scr_edit.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scrm.h"
+#include "framework/paint/scr_paint.h"
 
 static int s_lastKey;
 

@@ -1,19 +1,19 @@
 // Row selection of the current slot: the mode switches, the row geometry taken from the list, the row keys
 // and the row pick by pointer. Owns the row geometry (one set for the program) and each slot's row count.
-#include "framework/scr_row.h"
+#include "framework/input/scr_row.h"
 #include "common/msg.h"
 #include "common/sys_limits.h"
 #include "entry/lst_rows.h"
-#include "framework/ctl.h"
-#include "framework/ctl_focus.h"
-#include "framework/ctl_mouse.h"
-#include "framework/fld.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
-#include "framework/scrm.h"
-#include "framework/ime.h"
-#include "framework/scr_keys.h"
-#include "framework/ctl_layout.h"
+#include "framework/controls/ctl.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/input/ctl_mouse.h"
+#include "framework/controls/fld.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scrm.h"
+#include "framework/input/ime.h"
+#include "framework/input/scr_keys.h"
+#include "framework/controls/ctl_layout.h"
 
 struct ScrRowState {
     int left = 0, right = 0, top = 0, bottom = 0;

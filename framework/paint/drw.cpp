@@ -1,8 +1,8 @@
 // The drawing context, the colour numbers and the shape primitives. Every primitive selects what it
 // creates, draws, selects the previous object back and frees what it created; stock objects are never freed.
-#include "framework/drw.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
+#include "framework/paint/drw.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
 #include <cstdio>
 #include <cstring>
 

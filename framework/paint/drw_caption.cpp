@@ -4,13 +4,13 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
-#include "framework/ctl.h"
-#include "framework/ctl_focus.h"
-#include "framework/drw_ctl.h"
-#include "framework/drw.h"
-#include "framework/scr_paint.h"
-#include "framework/scr_slot.h"
-#include "framework/ctl_layout.h"
+#include "framework/controls/ctl.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/paint/drw_ctl.h"
+#include "framework/paint/drw.h"
+#include "framework/paint/scr_paint.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/controls/ctl_layout.h"
 #include <cstdlib>
 #include <cstring>
 

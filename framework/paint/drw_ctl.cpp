@@ -1,15 +1,15 @@
 // The control painter: paints one CtlEntry of the paint slot by its type, edit letter, kind and state. Reads
 // the control table, the paint slot (ScrSlot) and the focus state; writes only a picture's imageHandle.
-#include "framework/drw_ctl.h"
+#include "framework/paint/drw_ctl.h"
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "db/db.h"
-#include "framework/ctl.h"
-#include "framework/ctl_focus.h"
-#include "framework/drw.h"
-#include "framework/scr_slot.h"
-#include "framework/ctl_layout.h"
+#include "framework/controls/ctl.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/paint/drw.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/controls/ctl_layout.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

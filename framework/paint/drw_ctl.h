@@ -2,7 +2,7 @@
 // frame and caption, radio and check groups, the marks of click-cycle controls and button icons.
 // All of them paint controls of the drawing context's paint slot and return nothing.
 #pragma once
-#include "framework/img.h"
+#include "framework/paint/img.h"
 #include <windows.h>
 
 // Paints the control's face, its text (the given formatted value or caption) or picture, its marks and its

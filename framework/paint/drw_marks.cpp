@@ -5,11 +5,11 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "entry/lst.h"
-#include "framework/ctl.h"
-#include "framework/drw_ctl.h"
-#include "framework/drw.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/paint/drw_ctl.h"
+#include "framework/paint/drw.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
 #include <cstdlib>
 #include <cstring>
 

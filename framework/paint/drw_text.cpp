@@ -1,7 +1,7 @@
 // Fonts of the five faces, the context's font cache and the text operations on the screen.
 #include "common/str.h"
 #include "common/sys_limits.h"
-#include "framework/drw.h"
+#include "framework/paint/drw.h"
 #include <cstring>
 #include <string>
 #include <vector>

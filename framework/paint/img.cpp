@@ -1,7 +1,7 @@
 // Owns the image cache (s_slots: 501 named slots and the high-water mark). Reaches the imaging kit only
 // through the bound entry points of scr_kit; an entry point that is missing refuses its operation.
-#include "framework/img.h"
-#include "framework/scr_kit.h"
+#include "framework/paint/img.h"
+#include "framework/paint/scr_kit.h"
 #include "common/fil.h"
 #include "common/mem.h"
 #include "common/msg.h"

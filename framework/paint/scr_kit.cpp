@@ -1,6 +1,6 @@
 // Owns the imaging kit's module handles and entry-point table (g_ikModules, g_ik); reads nothing else.
 // The kit is bound once at start-up, before any window exists, and unloaded once at shutdown.
-#include "framework/scr_kit.h"
+#include "framework/paint/scr_kit.h"
 #include "common/msg.h"
 #include <cstdio>
 #include <cstring>

@@ -2,19 +2,19 @@
 // outline, layout grid, ruled lines, controls and the frame of the selected row in that order. Reads the
 // slot, the line table, the control table and the row geometry; writes the values of buttons and headings
 // (CtlDisplayText).
-#include "framework/scr_paint.h"
+#include "framework/paint/scr_paint.h"
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "entry/cad.h"
-#include "framework/ctl.h"
-#include "framework/drw_ctl.h"
-#include "framework/drw.h"
-#include "framework/lin.h"
-#include "framework/scr_row.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
-#include "framework/scr_win.h"
+#include "framework/controls/ctl.h"
+#include "framework/paint/drw_ctl.h"
+#include "framework/paint/drw.h"
+#include "framework/controls/lin.h"
+#include "framework/input/scr_row.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
 #include "ocr/sht_state.h"
 #include <cstring>
 

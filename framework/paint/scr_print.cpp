@@ -1,9 +1,9 @@
 // Screen printing: the controls and ruled lines of a slot put onto the open output device at an offset,
 // the same titles and display texts that painting shows. Reads the slot, the control and line tables.
-#include "framework/ctl.h"
-#include "framework/lin.h"
-#include "framework/scr_paint.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/lin.h"
+#include "framework/paint/scr_paint.h"
+#include "framework/screen/scr_slot.h"
 #include "ocr/sht_print.h"
 #include "output/out_ctl.h"
 #include "output/out_draw.h"

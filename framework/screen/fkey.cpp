@@ -1,15 +1,15 @@
 // The control-creation wrappers and the function-key bar: fills the key tables of the list, card and
 // single-record windows (entry/) from the slot's SCRFKEY digits. Adds controls through CtlAdd only.
-#include "framework/fkey.h"
+#include "framework/screen/fkey.h"
 #include "common/str.h"
 #include "entry/cad.h"
 #include "entry/lst.h"
 #include "entry/sup.h"
-#include "framework/ctl.h"
-#include "framework/fld_build.h"
-#include "framework/scr.h"
-#include "framework/scr_def.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/screen/fld_build.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_def.h"
+#include "framework/screen/scr_slot.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>

@@ -1,19 +1,19 @@
 // Field builders: turn the rows of the open field table (g_fldDef) into controls (CtlAdd) or into the
 // list window's columns (entry/lst.h); keep the builders' per-screen state (field and candidate counts,
 // KAMOKU, array-row override). The card and single-record data go to entry/cad.h and entry/sup.h.
-#include "framework/fld_build.h"
+#include "framework/screen/fld_build.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/cad.h"
 #include "entry/lst.h"
 #include "entry/sup.h"
-#include "framework/ctl.h"
-#include "framework/ctl_layout.h"
-#include "framework/scr.h"
-#include "framework/scr_def.h"
-#include "framework/sht_fld.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/ctl_layout.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_def.h"
+#include "framework/screen/sht_fld.h"
+#include "framework/screen/scr_slot.h"
 #include "ocr/sht_state.h"
 #include <cstdio>
 #include <cstdlib>

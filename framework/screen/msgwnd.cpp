@@ -1,6 +1,6 @@
 // The message window's class and its one window.
-#include "framework/msgwnd.h"
-#include "framework/scr_win.h"
+#include "framework/screen/msgwnd.h"
+#include "framework/screen/scr_win.h"
 
 HWND MsgWndRegisterClass(HWND main)
 {

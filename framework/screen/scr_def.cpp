@@ -1,13 +1,13 @@
 // Screen definition tables: owns the S_SCREEN and S_FIELD table slots of the screen being opened, the
 // field-definition record g_fldDef, the marked field and the rename table. Reads the slot's open mode.
-#include "framework/scr_def.h"
+#include "framework/screen/scr_def.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
-#include "framework/sht_fld.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/sht_fld.h"
 #include "ocr/sht_state.h"
 #include <cstdio>
 #include <cstdlib>

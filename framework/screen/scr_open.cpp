@@ -1,22 +1,22 @@
 // The screen opener: reads a screen's definition (scr_def), derives the slot's metrics, hands list, card
 // and single-record screens to their windows (entry/), builds the controls and places the window. Writes
 // the slot it opens into; the controls go through the field builders and the function-key bar.
-#include "framework/scr_open.h"
+#include "framework/screen/scr_open.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/cad.h"
 #include "entry/lst.h"
 #include "entry/sup.h"
-#include "framework/ctl.h"
-#include "framework/ctl_layout.h"
-#include "framework/fkey.h"
-#include "framework/fld_build.h"
-#include "framework/scr.h"
-#include "framework/scr_def.h"
-#include "framework/scr_slot.h"
-#include "framework/scr_win.h"
-#include "framework/scrm.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/ctl_layout.h"
+#include "framework/screen/fkey.h"
+#include "framework/screen/fld_build.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_def.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
 #include "ocr/sht_state.h"
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The five screen slots: placing a framework window as a screen, the current slot, focus and closing.
 #pragma once
 #include "common/sys_limits.h"
-#include "framework/img.h"
+#include "framework/paint/img.h"
 #include <windows.h>
 
 // Slot states.

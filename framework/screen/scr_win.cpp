@@ -1,14 +1,14 @@
 // Framework window registration and the common message handling; owns the table of framework windows.
-#include "framework/scr_win.h"
-#include "framework/ctl_focus.h"
-#include "framework/ctl_mouse.h"
-#include "framework/scr_bar.h"
-#include "framework/scr_edit.h"
-#include "framework/lin.h"
-#include "framework/scr.h"
-#include "framework/scr_paint.h"
-#include "framework/scr_slot.h"
-#include "framework/scrm.h"
+#include "framework/screen/scr_win.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/input/ctl_mouse.h"
+#include "framework/input/scr_bar.h"
+#include "framework/edit/scr_edit.h"
+#include "framework/controls/lin.h"
+#include "framework/screen/scr.h"
+#include "framework/paint/scr_paint.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scrm.h"
 
 static HWND s_windows[SCRW_COUNT];
 

@@ -1,13 +1,13 @@
 // Sheet items as field rows: opens TESK_FLD of the current sheet's data database and reads its rows into
 // g_fldDef, repairing old rows first. Owns the TESK_FLD slot it opened last.
-#include "framework/sht_fld.h"
-#include "framework/scr_def.h"
+#include "framework/screen/sht_fld.h"
+#include "framework/screen/scr_def.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
 #include "ocr/sht_state.h"
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The cache's slot rules against a counting fake kit: one load per name, reuse of freed slots, the full
 // cache giving up slot 500, failed frees, over-long names, and the angles handed to the kit.
-#include "framework/img.h"
-#include "framework/scr_kit.h"
+#include "framework/paint/img.h"
+#include "framework/paint/scr_kit.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>

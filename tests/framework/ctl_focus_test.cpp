@@ -2,8 +2,8 @@
 // edit box following the focus, navigation by keys, the commit of typed text, display formats and the
 // dispatch of button codes.
 #include "entry/sel.h"
-#include "framework/fld.h"
-#include "framework/scr_keys.h"
+#include "framework/controls/fld.h"
+#include "framework/input/scr_keys.h"
 #include "tests/framework/input_fixture.h"
 
 TEST_F(CtlFocusTest, OpeningFocusesHomeAndPlacesTheEditBoxOnIt)

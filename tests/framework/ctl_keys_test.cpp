@@ -1,7 +1,7 @@
 // Keyboard input through the edit box of a real entry screen (data/screens/INPUT.sql, INP1): characters
 // filtered by type and digits, the input check on leaving, function keys in two phases and navigation keys.
-#include "framework/ctl_keys.h"
-#include "framework/fld.h"
+#include "framework/input/ctl_keys.h"
+#include "framework/controls/fld.h"
 #include "tests/framework/input_fixture.h"
 
 class CtlKeysTest : public CtlFocusTest

@@ -1,7 +1,7 @@
 // Clicks on a real screen (data/screens/INPUT.sql, INP3) sent as button messages at control rectangles:
 // choices, click cycles, the focus by click and buttons activated on release.
-#include "framework/ctl_mouse.h"
-#include "framework/fld.h"
+#include "framework/input/ctl_mouse.h"
+#include "framework/controls/fld.h"
 #include "tests/framework/input_fixture.h"
 
 class CtlMouseTest : public CtlFocusTest

@@ -2,14 +2,14 @@
 // chosen points; title rectangles, input masks and display texts from the table.
 #include "common/sys_limits.h"
 #include "entry/lst.h"
-#include "framework/ctl_focus.h"
-#include "framework/ctl.h"
-#include "framework/drw_ctl.h"
-#include "framework/drw.h"
-#include "framework/scr.h"
-#include "framework/scr_paint.h"
-#include "framework/scr_slot.h"
-#include "framework/ctl_layout.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/controls/ctl.h"
+#include "framework/paint/drw_ctl.h"
+#include "framework/paint/drw.h"
+#include "framework/screen/scr.h"
+#include "framework/paint/scr_paint.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/controls/ctl_layout.h"
 #include "tests/framework/drw_canvas.h"
 #include <gtest/gtest.h>
 #include <cstring>

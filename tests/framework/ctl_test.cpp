@@ -1,10 +1,10 @@
 // The control table, its layout, the definition-word decoders and the function-key bar, without windows.
 #include "entry/lst.h"
-#include "framework/ctl.h"
-#include "framework/ctl_layout.h"
-#include "framework/fkey.h"
-#include "framework/fld_build.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/ctl_layout.h"
+#include "framework/screen/fkey.h"
+#include "framework/screen/fld_build.h"
+#include "framework/screen/scr_slot.h"
 #include "tests/support/msg_recorder.h"
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 // A white memory bitmap that the drawing context draws on, set up as a paint would set it up.
 #pragma once
-#include "framework/drw.h"
+#include "framework/paint/drw.h"
 #include <windows.h>
 
 class DrwCanvas

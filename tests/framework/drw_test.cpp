@@ -1,7 +1,7 @@
 // Colour numbers, shape primitives and the font cache, drawn into a memory bitmap and read back.
-#include "framework/drw.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
+#include "framework/paint/drw.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
 #include "tests/framework/drw_canvas.h"
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 // Field-by-name access on a real screen (data/screens/INPUT.sql, INP2): numbered names, series moves,
 // unknown names, states of all buttons, cell symbols and grouped numbers read back, the last field code.
-#include "framework/fld.h"
+#include "framework/controls/fld.h"
 #include "tests/framework/input_fixture.h"
 
 class FldTest : public CtlFocusTest

@@ -1,6 +1,6 @@
 // Builds BMP and TIFF bytes field by field (nothing binary lives in the tree) and renders kit images.
 #include "tests/framework/img_fixtures.h"
-#include "framework/img.h"
+#include "framework/paint/img.h"
 #include "tests/support/test_files.h"
 #include <windows.h>
 #include <wincodec.h>

@@ -1,7 +1,7 @@
 // Image operations through the real kit DLLs: 1-bit and colour BMP, multi-page TIFF, drawing, cutting,
 // turning files in place, BMP to TIFF, and bad files (missing, corrupt, lying headers).
-#include "framework/img.h"
-#include "framework/scr_kit.h"
+#include "framework/paint/img.h"
+#include "framework/paint/scr_kit.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"

@@ -1,5 +1,5 @@
 // The kit's open dialog for image files, driven from a second thread on the shared display.
-#include "framework/scr_kit.h"
+#include "framework/paint/scr_kit.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>

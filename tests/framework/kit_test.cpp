@@ -1,7 +1,7 @@
 // Binding the imaging kit from a folder: which DLLs and names are bound, a folder without its backslash,
 // a kit without some DLLs (operations refuse with one message, nothing crashes).
-#include "framework/img.h"
-#include "framework/scr_kit.h"
+#include "framework/paint/img.h"
+#include "framework/paint/scr_kit.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"

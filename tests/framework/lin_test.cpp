@@ -2,9 +2,9 @@
 // saving.
 #include "common/sys_limits.h"
 #include "db/db.h"
-#include "framework/lin.h"
-#include "framework/scr.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/lin.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
 #include "ocr/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"

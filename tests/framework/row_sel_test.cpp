@@ -1,8 +1,8 @@
 // Row selection on a real list screen (data/screens/INPUT.sql, ROWS): rows from the list's cells, Up and Down
 // through the edit box, Enter choosing the row on its release, and the keys disabled meanwhile.
-#include "framework/fld.h"
-#include "framework/scr_row.h"
-#include "framework/ctl.h"
+#include "framework/controls/fld.h"
+#include "framework/input/scr_row.h"
+#include "framework/controls/ctl.h"
 #include "tests/framework/input_fixture.h"
 
 class RowSelTest : public CtlFocusTest

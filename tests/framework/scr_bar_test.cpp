@@ -1,6 +1,6 @@
 // Scroll bars of a real screen (data/screens/INPUT.sql, INP1) and of a bar control: maxima from the extent,
 // steps that stop at the ends, snapping to whole steps, and a bar control that scrolls nothing.
-#include "framework/scr_bar.h"
+#include "framework/input/scr_bar.h"
 #include "tests/framework/input_fixture.h"
 
 class ScrBarTest : public CtlFocusTest

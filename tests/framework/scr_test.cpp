@@ -1,10 +1,10 @@
 // Framework start-up, screen slots and shutdown, with real windows under X.
 #include "common/sys_limits.h"
-#include "framework/scr.h"
-#include "framework/scr_kit.h"
-#include "framework/scr_slot.h"
-#include "framework/scr_win.h"
-#include "framework/scrm.h"
+#include "framework/screen/scr.h"
+#include "framework/paint/scr_kit.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
 #include "ocr/sht_state.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
@@ -289,7 +289,7 @@ TEST_F(ScrTest, FailedOpensReportAndKeepNoSlot)
 TEST_F(ScrTest, SheetAndImageViewFollowTheSheetGeometry)
 {
     ScrStartup(main);
-    g_shtGeometry = ShtWindowGeometry{50, 60, 400, 300, 0, 0, 120, 80, 25, 8};
+    g_shtGeometry = ShtWindowGeometry{50, 60, 400, 300, 0, 0, 120, 80, 25, 8, 0};
     int vbar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CXHSCROLL);
 
     // Content wider than the page: room for the horizontal bar below it.

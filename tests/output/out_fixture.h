@@ -1,9 +1,9 @@
 // A device ready for jobs: an owner window, a window that records the notices it gets, the preview page
 // window, and a printer that is an enhanced metafile (the document calls counted, the drawing recorded).
 #pragma once
-#include "framework/scr.h"
-#include "framework/scr_win.h"
-#include "framework/scrm.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
 #include "output/fom.h"
 #include "output/out_dev.h"
 #include "output/rpt.h"

@@ -1,7 +1,7 @@
 // Printing for real: a page of lines, marks, a corner mark, an image and Japanese text printed through
 // CUPS to PDF, checked with poppler's tools.
 #include "common/str.h"
-#include "framework/scr_kit.h"
+#include "framework/paint/scr_kit.h"
 #include "output/out_draw.h"
 #include "output/out_font.h"
 #include "tests/output/out_fixture.h"

@@ -1,9 +1,9 @@
 // Screens printed through the framework: the controls' titles, frames and values and the ruled lines of an
 // opened screen put onto a printer that is a metafile.
-#include "framework/ctl.h"
-#include "framework/scr_open.h"
-#include "framework/scr_paint.h"
-#include "framework/scr_slot.h"
+#include "framework/controls/ctl.h"
+#include "framework/screen/scr_open.h"
+#include "framework/paint/scr_paint.h"
+#include "framework/screen/scr_slot.h"
 #include "output/out_ctl.h"
 #include "tests/output/out_fixture.h"
 #include "tests/support/test_files.h"

@@ -1,12 +1,12 @@
 // The main window on the real start menus of "NALOTERB": start-up checks, title, settings row, server kind,
 // the end command, a program folder with a blank and a damaged screen database.
 #include "db/db.h"
-#include "framework/ctl.h"
-#include "framework/scr.h"
-#include "framework/scr_open.h"
-#include "framework/scr_slot.h"
-#include "framework/scr_win.h"
-#include "framework/scrm.h"
+#include "framework/controls/ctl.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_open.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_main.h"
 #include "tabulation/tab_state.h"
