@@ -4,13 +4,13 @@
 #pragma once
 #include <cstdio>
 
-constexpr int PRN_FIELDS = 33;       // fields of a .MEM line
-constexpr int PRN_NAME_SIZE = 7;     // job name: 6 bytes
-constexpr int PRN_RANGE_SIZE = 51;   // SNO, ENO, PRFIELD: 50 bytes
-constexpr int PRN_PAPER_SIZE = 7;    // YOSI: 6 bytes ("Ａ４縦")
-constexpr int PRN_PATH_SIZE = 257;   // IMGPATH: 256 bytes
-constexpr int PRN_LINE_SIZE = 1024;  // one .MEM line
-constexpr int PRN_FLAGS_SIZE = 33;   // a flag text of TESK_FLG
+constexpr int PRN_FIELDS = 33;      // fields of a .MEM line
+constexpr int PRN_NAME_SIZE = 7;    // job name: 6 bytes
+constexpr int PRN_RANGE_SIZE = 51;  // SNO, ENO, PRFIELD: 50 bytes
+constexpr int PRN_PAPER_SIZE = 7;   // YOSI: 6 bytes ("Ａ４縦")
+constexpr int PRN_PATH_SIZE = 257;  // IMGPATH: 256 bytes
+constexpr int PRN_LINE_SIZE = 1024; // one .MEM line
+constexpr int PRN_FLAGS_SIZE = 33;  // a flag text of TESK_FLG
 
 struct PrnSettings {
     char name[PRN_NAME_SIZE];

@@ -14,7 +14,7 @@
 PrnSettings g_prn;
 PrnFlags g_prnFlags;
 
-constexpr int PRN_FIELD_SIZE = 256;            // one field as read from a line
+constexpr int PRN_FIELD_SIZE = 256;             // one field as read from a line
 constexpr const char *PRN_WORK_FILE = "PRWORK"; // scratch file of a rewrite, in the current folder
 
 static int s_writeFault; // test seam: line writes until one fails (1 the next), 0 never
@@ -35,11 +35,11 @@ struct PrnSlot {
 
 static PrnSlot PrnSlotOf(PrnSettings &r, int field)
 {
-    int *ints[PRN_FIELDS + 1] = {nullptr,      nullptr,     nullptr,  nullptr,  nullptr,   &r.tmgn,   &r.inji,
-                                 &r.lmgn,      &r.line,     &r.lpch,  &r.spare10, &r.spare11, &r.spare12, nullptr,
-                                 &r.lwid,      &r.lhig,     &r.rcnt,  &r.lcnt,  &r.rspc,   &r.gspc,   &r.ymgn,
-                                 &r.xmgn,      &r.wprn,     &r.notch, &r.tmax,  &r.tmin,   &r.psort,  &r.spare27,
-                                 nullptr,      nullptr,     &r.ttlput, &r.noput, &r.saidai, &r.labstt};
+    int *ints[PRN_FIELDS + 1] = {nullptr, nullptr, nullptr,   nullptr,    nullptr,    &r.tmgn,    &r.inji,
+                                 &r.lmgn, &r.line, &r.lpch,   &r.spare10, &r.spare11, &r.spare12, nullptr,
+                                 &r.lwid, &r.lhig, &r.rcnt,   &r.lcnt,    &r.rspc,    &r.gspc,    &r.ymgn,
+                                 &r.xmgn, &r.wprn, &r.notch,  &r.tmax,    &r.tmin,    &r.psort,   &r.spare27,
+                                 nullptr, nullptr, &r.ttlput, &r.noput,   &r.saidai,  &r.labstt};
     switch (field) {
     case 1:
         return {r.name, sizeof r.name, nullptr};
@@ -181,12 +181,13 @@ static int PrnWriteRecord(FILE *file, const PrnSettings &r)
 {
     if (s_writeFault > 0 && --s_writeFault == 0)
         return -1;
-    int written = fprintf(file,
-                          "%s,%s,%s,%s,%d,%d,%d,%d,%d,%d,%d,%d,%.1f,%d,%d,%d,%d,0,0,%d,%d,%d,%d,%d,%d,%d,%d,%s,%s,%d,%d,"
-                          "%d,%d\r\n",
-                          r.name, r.sno, r.eno, r.yosi, r.tmgn, r.inji, r.lmgn, r.line, r.lpch, r.spare10, r.spare11,
-                          r.spare12, r.zoom, r.lwid, r.lhig, r.rcnt, r.lcnt, r.ymgn, r.xmgn, r.wprn, r.notch, r.tmax,
-                          r.tmin, r.psort, r.spare27, r.prfield, r.imgpath, r.ttlput, r.noput, r.saidai, r.labstt);
+    int written =
+        fprintf(file,
+                "%s,%s,%s,%s,%d,%d,%d,%d,%d,%d,%d,%d,%.1f,%d,%d,%d,%d,0,0,%d,%d,%d,%d,%d,%d,%d,%d,%s,%s,%d,%d,"
+                "%d,%d\r\n",
+                r.name, r.sno, r.eno, r.yosi, r.tmgn, r.inji, r.lmgn, r.line, r.lpch, r.spare10, r.spare11, r.spare12,
+                r.zoom, r.lwid, r.lhig, r.rcnt, r.lcnt, r.ymgn, r.xmgn, r.wprn, r.notch, r.tmax, r.tmin, r.psort,
+                r.spare27, r.prfield, r.imgpath, r.ttlput, r.noput, r.saidai, r.labstt);
     return written > 0 ? 0 : -1;
 }
 

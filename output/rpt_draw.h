@@ -4,9 +4,9 @@
 #pragma once
 #include <windows.h>
 
-constexpr int IMG_NUMBERS_MAX = 99;                         // two-digit image numbers of a folder
-constexpr int IMG_LIST_SIZE = IMG_NUMBERS_MAX * 3 + 1;      // "01,02,...,99"
-constexpr long RPT_FRAMED_MIN_BLACK = 300;                  // a BMP with no more black pixels is blank
+constexpr int IMG_NUMBERS_MAX = 99;                    // two-digit image numbers of a folder
+constexpr int IMG_LIST_SIZE = IMG_NUMBERS_MAX * 3 + 1; // "01,02,...,99"
+constexpr long RPT_FRAMED_MIN_BLACK = 300;             // a BMP with no more black pixels is blank
 
 // A line in the output pen style, width and colour; its end point is drawn too, in the same colour.
 void OutLine(HDC dc, int x1, int y1, int x2, int y2, int width, int colour);
