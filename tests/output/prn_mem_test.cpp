@@ -53,8 +53,9 @@ TEST_F(PrnMemTest, AJobWithoutALineGetsTheDefaultsOfItsKind)
         int top, left, width, height, rows, labelStart;
     };
     const Case cases[] = {
-        {1, "Ａ４縦", 14, 14, 91, 55, 5, 0},  {4, "Ａ４縦", 24, 20, 85, 42, 6, 0}, {15, "Ａ４縦", 24, 20, 85, 42, 6, 1},
-        {17, "はがき", 14, 14, 91, 55, 5, 0}, {20, "Ａ４縦", 14, 14, 91, 55, 5, 0},
+        {1, "Ａ４縦", 14, 14, 91, 55, 5, 0},  {4, "Ａ４縦", 24, 20, 85, 42, 6, 0},
+        {15, "Ａ４縦", 24, 20, 85, 42, 6, 1}, {17, "はがき", 14, 14, 91, 55, 5, 0},
+        {20, "Ａ４縦", 14, 14, 91, 55, 5, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);

@@ -52,8 +52,14 @@ TEST_P(PrnTableTest, AFirstLoadInsertsTheKindsDefaultRow)
     struct Expected {
         const char *column, *value;
     };
-    for (Expected e : {Expected{"上部余白", "10"}, {"左側余白", "14"}, {"文字サイズ", "8"}, {"１％の幅", "7"},
-                       {"グラフ幅", "20"}, {"行送り", "32"}, {"縦グラフ間", "30"}, {"用紙サイズ", "Ａ４縦"},
+    for (Expected e : {Expected{"上部余白", "10"},
+                       {"左側余白", "14"},
+                       {"文字サイズ", "8"},
+                       {"１％の幅", "7"},
+                       {"グラフ幅", "20"},
+                       {"行送り", "32"},
+                       {"縦グラフ間", "30"},
+                       {"用紙サイズ", "Ａ４縦"},
                        {"頁番号", "0"}})
         EXPECT_EQ(Column("TESK_PRN", "PRNCODE", "EQPG04", e.column), e.value) << e.column;
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
