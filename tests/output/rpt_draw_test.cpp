@@ -125,11 +125,11 @@ TEST_F(RptDrawTest, PostalBoxesStandInTwoGroupsAndTakeTheirDigits)
     OpenRecordedPreview();
     OutPostalBoxes(100, 50, 0, "", 1, 1);
     auto lines = EmfLines(EndRecordedPreview());
-    ASSERT_EQ(lines.size(), 28u);            // seven boxes
-    EXPECT_EQ(lines[0][0], 100);             // box 1
-    EXPECT_EQ(lines[8][0], 100 + 2 * 35);    // box 3 after gaps of 5
+    ASSERT_EQ(lines.size(), 28u);              // seven boxes
+    EXPECT_EQ(lines[0][0], 100);               // box 1
+    EXPECT_EQ(lines[8][0], 100 + 2 * 35);      // box 3 after gaps of 5
     EXPECT_EQ(lines[12][0], 100 + 3 * 35 + 5); // box 4 after the wider gap of 10
-    EXPECT_EQ(lines[1][3], 90);              // 40 high
+    EXPECT_EQ(lines[1][3], 90);                // 40 high
 
     OpenRecordedPreview();
     OutPostalBoxes(100, 50, 0, "123-4567", 2, 2);
