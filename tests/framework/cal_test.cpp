@@ -56,8 +56,8 @@ class CalTest : public testing::Test
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "CalTestMain";
         RegisterClassA(&wc);
-        main = CreateWindowA("CalTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = CreateWindowA("CalTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
+                             nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str());
         ASSERT_EQ(ScrOpenByName("", "CAL", "CALSCR", -1, -1, ""), 0);
@@ -114,8 +114,11 @@ TEST_F(CalTest, StartMonthFromTheFieldOrToday)
         int year, month; // 0: today's
         const char *after;
     } cases[] = {
-        {"2024/13/05", 2024, 1, "2024/13/05"}, {"", 0, 0, ""},        {"abcd", 0, 0, "abcd"},
-        {"2024", 2024, 1, "2024"},             {"h10/4/1", 1998, 4, "1998/04/01"},
+        {"2024/13/05", 2024, 1, "2024/13/05"},
+        {"", 0, 0, ""},
+        {"abcd", 0, 0, "abcd"},
+        {"2024", 2024, 1, "2024"},
+        {"h10/4/1", 1998, 4, "1998/04/01"},
         {"Q10/4/1", 0, 0, "Q10/4/1"}, // a letter the era file does not hold stays as typed
     };
     for (const Case &c : cases) {
@@ -237,8 +240,10 @@ TEST_F(CalTest, EraConversions)
         int result;
         const char *era;
     } toEra[] = {
-        {"2019/04/30", 0, "平成31年 4月30日"}, {"2019/05/01", 0, "令和 1年 5月 1日"},
-        {"1926/12/24", -1, ""},                {"abcd", -1, ""},
+        {"2019/04/30", 0, "平成31年 4月30日"},
+        {"2019/05/01", 0, "令和 1年 5月 1日"},
+        {"1926/12/24", -1, ""},
+        {"abcd", -1, ""},
         {"2019/5/1", -1, ""},
     };
     char out[DAT_ERA_SIZE];
@@ -254,8 +259,12 @@ TEST_F(CalTest, EraConversions)
         int result;
         const char *date;
     } toWestern[] = {
-        {"h10/4/1", 0, "1998/04/01"}, {"H10/4/1", 0, "1998/04/01"}, {"R1 5 1", 0, "2019/05/01"},
-        {"Q1/1/1", -1, ""},           {"Habc", -1, ""},             {"", -1, ""},
+        {"h10/4/1", 0, "1998/04/01"},
+        {"H10/4/1", 0, "1998/04/01"},
+        {"R1 5 1", 0, "2019/05/01"},
+        {"Q1/1/1", -1, ""},
+        {"Habc", -1, ""},
+        {"", -1, ""},
     };
     char western[DAT_TEXT_SIZE];
     for (const Back &c : toWestern) {
@@ -285,8 +294,12 @@ TEST(DatSplitDate, PartsAtSlashesAndBlanks)
     struct Case {
         const char *text, *year, *month, *day;
     } cases[] = {
-        {"2024/1/5", "2024", "1", "5"},  {"H10 4 1", "10", "4", "1"},    {"24/1/5/9", "24", "1", "5"},
-        {"2024/01/05X", "", "", ""},     {"", "", "", ""},               {"12", "12", "", ""},
+        {"2024/1/5", "2024", "1", "5"},
+        {"H10 4 1", "10", "4", "1"},
+        {"24/1/5/9", "24", "1", "5"},
+        {"2024/01/05X", "", "", ""},
+        {"", "", "", ""},
+        {"12", "12", "", ""},
         {"R1//2", "1", "2", ""},
     };
     for (const Case &c : cases) {
