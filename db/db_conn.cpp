@@ -260,4 +260,8 @@ int db_mkdatabase(int handle)
 }
 
 // Releases what a connect made, silently; used when an open fails after connecting.
-void DbDropConnection(int handle) { db_dropconn(DbSlotOf(handle)); }
+void DbDropConnection(int handle)
+{
+    DbRowsFree(handle);
+    db_dropconn(DbSlotOf(handle));
+}

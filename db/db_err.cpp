@@ -79,6 +79,14 @@ int db_sqlerror(int handle, const char *operation)
     return db_decide(handle, operation);
 }
 
+// A SELECT (or PRAGMA) changes no row.
+static bool db_isquery(const char *sql)
+{
+    while (*sql == ' ')
+        sql++;
+    return _strnicmp(sql, "select ", 7) == 0 || _strnicmp(sql, "pragma ", 7) == 0;
+}
+
 int db_runsql(int handle, const char *sql, int mode)
 {
     g_dbStatus.unknownField = 0;
@@ -86,9 +94,13 @@ int db_runsql(int handle, const char *sql, int mode)
     DbSlot &slot = DbSlotOf(handle);
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
+    // A statement run once fills no field: its columns would land in the record buffer (or a row id).
+    SQLFreeStmt(slot.hstmt, SQL_UNBIND);
     DbGuardWrite(handle, 0);
     SQLRETURN rc = DbExecDirect(slot.hstmt, sql);
     g_dbStatus.lastRc = rc;
+    if (!db_isquery(sql))
+        g_dbChanges++;
     DbGuardWrite(handle, SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA ? 1 : -1);
     if (rc == SQL_SUCCESS)
         return 0;

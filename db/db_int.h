@@ -150,8 +150,25 @@ SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf
 bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle);
 // Copies the bound UTF-16 columns of a slot into its record buffer after a fetch.
 void DbWideToRecord(int handle);
-// Keeps the row just read, by which the file database's writes find it again.
-void DbRememberRow(int handle);
+// Binds the slot's fields to the result columns of a statement (each field to its column).
+void DbBindFields(int handle, SQLHSTMT stmt);
+// Binds a field's value as input parameter n of a statement (texts from its UTF-16 buffer).
+void DbBindValue(SQLHSTMT stmt, SQLUSMALLINT n, DbField &f);
+SQLRETURN DbPrepare(SQLHSTMT stmt, const char *sql);
+
+// Row identity on the file databases (db_rows.cpp): kinds 1 and 4 read and write rows by the engine's row id.
+bool DbRowsKind(int kind);
+// Runs the slot's cursor for the SELECT; 0, or -1 after the message.
+int DbRowsExecute(int handle, const char *sql);
+// Moves the cursor (db_fetch's directions) and reads the row as it is now; 0, or -1 (end: no message).
+int DbRowsFetch(int handle, int direction, const char *operation);
+// Adds the record buffer, or writes it over or deletes the row read last; 0, or -1 after the message.
+int DbRowsWrite(int handle, SQLUSMALLINT operation, const char *text);
+// Frees the slot's row statements (before its connection goes).
+void DbRowsFree(int handle);
+// Counts the writes of every slot (and statements run once that may write): a cursor that ran before the
+// latest one reads each row again by its id.
+extern unsigned g_dbChanges;
 // db_sqlerror on a diagnostic already read into g_dbStatus.
 int DbDecideRead(int handle, const char *operation);
 // Fills the bound UTF-16 columns and length indicators from the record buffer before a positioned write.

@@ -302,4 +302,5 @@ TEST_P(DbKindTest, NamesAndColumnCountsAsTheSystemExpects)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_SERVER), DbKindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
+                         DbKindName);

@@ -156,6 +156,7 @@ TEST_P(DbKindTest, VerifyViewsAndDrops)
     // without it.
     if (kind() == DB_KIND_SERVER)
         db_setserver(DB_KIND_SERVER, 7, (std::string("127.0.0.1,") + getenv("DB_TEST_PGPORT")).c_str());
+    g_dbSet.defkind = kind(); // the view goes into the database of the kind under test
     RecorderClear();
     EXPECT_EQ(db_mkview(db, 1, "create view V1 as select CODE,NAME from T1 where QTY>%d", 1), 0) << DbBoxes();
     EXPECT_EQ(db_mkview(db, 1, "create view V1 as select CODE,NAME from T1 where QTY>%d", 0), 0) << DbBoxes();
