@@ -15,8 +15,8 @@ enum { DB_ROWS_UNKNOWN, DB_ROWS_QUALIFIED, DB_ROWS_BARE, DB_ROWS_NONE };
 enum { DB_ROWS_INSERT, DB_ROWS_UPDATE, DB_ROWS_DELETE, DB_ROWS_WRITES };
 
 struct DbRows {
-    int form;       // learned at the first cursor of the slot's SELECT
-    int cursorForm; // the form of the cursor that runs
+    int form;                       // learned at the first cursor of the slot's SELECT
+    int cursorForm;                 // the form of the cursor that runs
     SQLHSTMT row;                   // the SELECT's columns of the row whose id is `id`
     std::string rowSql;             // the text prepared on `row`
     SQLHSTMT write[DB_ROWS_WRITES]; // prepared at the first write of each kind
@@ -83,10 +83,7 @@ static bool db_selectparts(const char *sql, size_t *from, size_t *fromEnd)
 }
 
 // A failure that another form of the statements cannot mend: a lock, a missing table, a damaged file.
-static bool db_ownfailure()
-{
-    return strcmp(g_dbStatus.state, "S1000") == 0 || strcmp(g_dbStatus.state, "S0002") == 0;
-}
+static bool db_ownfailure() { return strcmp(g_dbStatus.state, "S1000") == 0 || strcmp(g_dbStatus.state, "S0002") == 0; }
 
 static int db_rowsreport(int handle, SQLHSTMT stmt, const char *operation)
 {
@@ -260,8 +257,8 @@ static SQLHSTMT db_writestmt(int handle, int which)
         marks += marks.empty() ? "?" : ",?";
         sets += std::string(sets.empty() ? "" : ",") + column + "=?";
     }
-    std::string sql = which == DB_ROWS_INSERT   ? std::string("insert into ") + table + " (" + columns + ") values (" +
-                                                      marks + ")"
+    std::string sql = which == DB_ROWS_INSERT
+                          ? std::string("insert into ") + table + " (" + columns + ") values (" + marks + ")"
                       : which == DB_ROWS_UPDATE ? std::string("update ") + table + " set " + sets + " where rowid=?"
                                                 : std::string("delete from ") + table + " where rowid=?";
     SQLHSTMT stmt = SQL_NULL_HSTMT;

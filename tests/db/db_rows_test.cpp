@@ -49,8 +49,8 @@ TEST_P(DbKindTest, ADeletedRowIsNotReadAgain)
 {
     int h = Open("T1");
     ASSERT_GT(h, 0) << DbBoxes();
-    for (const char *row : {"('A','a',1,1,1,'x')", "('B','b',2,2,2,'x')", "('C','c',3,3,3,'x')",
-                            "('D','d',4,4,4,'x')", "('E','e',5,5,5,'x')"})
+    for (const char *row : {"('A','a',1,1,1,'x')", "('B','b',2,2,2,'x')", "('C','c',3,3,3,'x')", "('D','d',4,4,4,'x')",
+                            "('E','e',5,5,5,'x')"})
         Insert(this, "T1", row);
     ASSERT_EQ(db_tfind(h, 0), 0);
     ASSERT_EQ(db_nread(h), 0);
