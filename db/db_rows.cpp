@@ -11,7 +11,11 @@
 
 // How a slot's rows are named: not yet known, by the table-qualified id, by the bare id (a FROM that names the
 // table under another name), or not at all (a view or a table without ids: read only, as the server reads views).
-enum { DB_ROWS_UNKNOWN, DB_ROWS_QUALIFIED, DB_ROWS_BARE, DB_ROWS_NONE };
+// The file driver hands doubles over as text of 15 digits: each double also comes as the engine's own exact
+// text (its quote()), unless the SELECT's columns cannot be named so (the forms without EXACT).
+enum { DB_ROWS_UNKNOWN, DB_ROWS_QUALIFIED_EXACT, DB_ROWS_QUALIFIED, DB_ROWS_BARE_EXACT, DB_ROWS_BARE, DB_ROWS_NONE };
+// The exact text of a double: at most 20 digits, sign, point and exponent.
+constexpr int DB_EXACT_SIZE = 40;
 enum { DB_ROWS_INSERT, DB_ROWS_UPDATE, DB_ROWS_DELETE, DB_ROWS_WRITES };
 
 struct DbRows {
@@ -24,6 +28,10 @@ struct DbRows {
     SQLLEN idLength;
     bool haveRow;  // a row was read since the slot's SELECT was set
     unsigned seen; // the count of writes when the cursor ran
+    int doubles;   // the slot's double fields: their entries and exact texts, bound after the id
+    int doubleEntry[DB_MAX_COLUMNS];
+    char exact[DB_MAX_COLUMNS][DB_EXACT_SIZE];
+    SQLLEN exactLength[DB_MAX_COLUMNS];
 };
 static DbRows s_rows[DB_SLOT_COUNT + 1];
 
@@ -50,15 +58,56 @@ void DbRowsFree(int handle)
     r.id = 0;
 }
 
-// The id's column as the SELECT's FROM names the table.
-static std::string db_idcolumn(int handle, int form)
+// The columns added to the SELECT's own: the id as the FROM names the table, then the exact doubles.
+static std::string db_extracolumns(int handle, int form, std::string *id)
 {
-    if (form == DB_ROWS_BARE)
-        return "rowid";
-    char table[DB_QUOTED_SIZE];
-    if (DbQuoteIdent(table, sizeof table, g_dbSlots[handle].kind, g_dbSlots[handle].table) != 0)
-        return "rowid";
-    return std::string(table) + ".rowid";
+    const DbSlot &slot = g_dbSlots[handle];
+    DbRows &r = s_rows[handle];
+    bool bare = form == DB_ROWS_BARE || form == DB_ROWS_BARE_EXACT;
+    char table[DB_QUOTED_SIZE] = "";
+    if (!bare && DbQuoteIdent(table, sizeof table, slot.kind, slot.table) == 0)
+        strcat(table, ".");
+    *id = std::string(table) + "rowid";
+    std::string extra = "," + *id;
+    r.doubles = 0;
+    if (form != DB_ROWS_QUALIFIED_EXACT && form != DB_ROWS_BARE_EXACT)
+        return extra;
+    for (int e = slot.first; e >= 1 && e <= slot.last && r.doubles < DB_MAX_COLUMNS; e++) {
+        if (g_dbFields[e].type != DB_DOUBLE)
+            continue;
+        char column[DB_QUOTED_SIZE];
+        DbQuoteIdent(column, sizeof column, slot.kind, g_dbFields[e].name + 2);
+        extra += std::string(",quote(") + table + column + ")";
+        r.doubleEntry[r.doubles++] = e;
+    }
+    return extra;
+}
+
+// Binds the fields and the added columns (the last ones of the statement's result).
+static void db_bindrow(int handle, SQLHSTMT stmt)
+{
+    DbRows &r = s_rows[handle];
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt, &columns);
+    DbBindFields(handle, stmt);
+    SQLUSMALLINT c = (SQLUSMALLINT)(columns - r.doubles);
+    SQLBindCol(stmt, c, SQL_C_SBIGINT, &r.id, sizeof r.id, &r.idLength);
+    for (int i = 0; i < r.doubles; i++)
+        SQLBindCol(stmt, ++c, SQL_C_CHAR, r.exact[i], DB_EXACT_SIZE, &r.exactLength[i]);
+}
+
+// The doubles of the row just read, from their exact texts (a value that is no number keeps the driver's).
+static void db_exactdoubles(int handle)
+{
+    DbRows &r = s_rows[handle];
+    for (int i = 0; i < r.doubles; i++) {
+        if (r.exactLength[i] <= 0 || r.exactLength[i] >= DB_EXACT_SIZE)
+            continue;
+        char *end = nullptr;
+        double value = strtod(r.exact[i], &end);
+        if (end && *end == '\0' && end != r.exact[i])
+            *(double *)g_dbFields[r.doubleEntry[i]].value = value;
+    }
 }
 
 // Where the SELECT's list ends (the blank before its first FROM) and where its FROM part ends (the blank
@@ -98,11 +147,12 @@ static int db_rowsreport(int handle, SQLHSTMT stmt, const char *operation)
 
 // Prepares the row statement for the SELECT: its list and FROM part, narrowed to one id. 0 or -1 (diagnostic
 // read and normalized, nothing shown).
-static int db_preparerow(int handle, const char *sql, size_t fromEnd, const std::string &id)
+static int db_preparerow(int handle, const char *sql, size_t from, size_t fromEnd, const std::string &extra,
+                         const std::string &id)
 {
     DbSlot &slot = g_dbSlots[handle];
     DbRows &r = s_rows[handle];
-    std::string text = std::string(sql, fromEnd) + " where " + id + "=?";
+    std::string text = std::string(sql, from) + extra + std::string(sql + from, fromEnd - from) + " where " + id + "=?";
     if (r.row && text == r.rowSql)
         return 0;
     if (!r.row && SQLAllocHandle(SQL_HANDLE_STMT, slot.hdbc, &r.row) != SQL_SUCCESS) {
@@ -118,7 +168,7 @@ static int db_preparerow(int handle, const char *sql, size_t fromEnd, const std:
         return -1;
     }
     SQLBindParameter(r.row, 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &r.id, 0, nullptr);
-    DbBindFields(handle, r.row);
+    db_bindrow(handle, r.row);
     r.rowSql = text;
     return 0;
 }
@@ -132,16 +182,14 @@ static int db_runids(int handle, const char *sql, int form)
     size_t from, fromEnd;
     if (!db_selectparts(sql, &from, &fromEnd))
         return 1;
-    std::string id = db_idcolumn(handle, form);
-    if (db_preparerow(handle, sql, fromEnd, id) != 0)
+    std::string id;
+    std::string extra = db_extracolumns(handle, form, &id);
+    if (db_preparerow(handle, sql, from, fromEnd, extra, id) != 0)
         return db_ownfailure() ? -2 : 1;
-    std::string cursor = std::string(sql, from) + "," + id + std::string(sql + from);
+    std::string cursor = std::string(sql, from) + extra + std::string(sql + from);
     if (db_runsql(handle, cursor.c_str(), 1) != 0)
         return db_ownfailure() ? -2 : 1;
-    SQLSMALLINT columns = 0;
-    SQLNumResultCols(slot.hstmt, &columns);
-    DbBindFields(handle, slot.hstmt);
-    SQLBindCol(slot.hstmt, (SQLUSMALLINT)columns, SQL_C_SBIGINT, &r.id, sizeof r.id, &r.idLength);
+    db_bindrow(handle, slot.hstmt);
     return 0;
 }
 
@@ -151,7 +199,7 @@ int DbRowsExecute(int handle, const char *sql)
     DbRows &r = s_rows[handle];
     r.haveRow = false;
     SQLFreeStmt(slot.hstmt, SQL_UNBIND);
-    int first = r.form == DB_ROWS_UNKNOWN ? DB_ROWS_QUALIFIED : r.form;
+    int first = r.form == DB_ROWS_UNKNOWN ? DB_ROWS_QUALIFIED_EXACT : r.form;
     for (int form = first; form != DB_ROWS_NONE; form++) {
         int rc = db_runids(handle, sql, form);
         if (rc == 0) {
@@ -168,6 +216,7 @@ int DbRowsExecute(int handle, const char *sql)
     if (db_runsql(handle, sql, 0) != 0)
         return -1;
     r.cursorForm = DB_ROWS_NONE;
+    r.doubles = 0;
     DbBindFields(handle, slot.hstmt);
     return 0;
 }
@@ -234,6 +283,7 @@ int DbRowsFetch(int handle, int direction, const char *operation)
             }
         }
         DbWideToRecord(handle);
+        db_exactdoubles(handle);
         r.haveRow = r.cursorForm != DB_ROWS_NONE;
         return 0;
     }

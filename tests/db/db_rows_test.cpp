@@ -169,3 +169,34 @@ TEST_P(DbKindTest, ASelectWithoutTheKeyWritesItsOwnRow)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     db_close(h);
 }
+
+// Doubles come back bit for bit: written, read through another slot, and left alone by a rewrite of
+// another field.
+TEST_P(DbKindTest, DoublesComeBackExactly)
+{
+    const double values[] = {0.1 + 0.2, 123456789.12345678, 1.0 / 3, -6.02214076e23 / 7, 1.2345678901234567e-30};
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    for (int i = 0; i < 5; i++) {
+        db_clear(h);
+        db_setstr(h, "CODE", std::to_string(i).c_str());
+        db_setdbl(h, "RATE", values[i]);
+        ASSERT_EQ(db_write(h), 0) << DbBoxes();
+    }
+    int other = Open("T1");
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(db_tfind(other, 0), 0);
+    for (int i = 0; i < 5; i++, db_nread(other)) {
+        EXPECT_EQ(db_getdbl(other, "RATE"), values[i]) << i;
+        db_setstr(other, "NAME", "touched");
+        ASSERT_EQ(db_rewrite(other), 0) << DbBoxes();
+    }
+    for (int i = 0; i < 5; i++) {
+        char sql[160];
+        snprintf(sql, sizeof sql, "select CODE from T1 where NAME='touched' and RATE=cast('%.17g' as float)",
+                 values[i]);
+        EXPECT_EQ(Raw(sql), std::to_string(i) + ",;") << sql;
+    }
+    db_close(other);
+    db_close(h);
+}
