@@ -53,6 +53,8 @@ int db_attach(int handle, const char *folder, const char *database, const char *
     if (!mapped && g_dbSet.mapName[0] && strcmp(name, g_dbSet.mapName) == 0)
         StrCopy(name, sizeof name, g_dbSet.mapTo);
     StrCopy(slot.database, sizeof slot.database, name[0] ? name : table);
+    if (DbServerName(slot.kind, table) != 0 || DbServerName(slot.kind, slot.database) != 0)
+        return -1;
 
     if (slot.kind == DB_KIND_DBLIB)
         return db_drvconnect(handle, folder);

@@ -111,7 +111,8 @@ int db_runsql(int handle, const char *sql, int mode)
     DbNormalizeState(slot.kind);
     // The servers here report notices with their statements; a plain warning (or none) means it ran.
     if (rc == SQL_SUCCESS_WITH_INFO &&
-        (!diagnostic || (strncmp(g_dbStatus.state, "01", 2) == 0 && strcmp(g_dbStatus.state, "01S01") != 0)))
+        (!diagnostic || strcmp(g_dbStatus.state, "00000") == 0 ||
+         (strncmp(g_dbStatus.state, "01", 2) == 0 && strcmp(g_dbStatus.state, "01S01") != 0)))
         return 0;
     if (mode == 1)
         return -1;

@@ -135,6 +135,10 @@ int DbIndexName(char *dest, size_t size, int kind, const char *table, int key);
 size_t DbValueSize(int type, int width);
 // SQL text pieces (db_sql.cpp; the quoter, the escaper and the key condition are in db.h).
 int DbAppend(char *dest, size_t size, const char *format, ...) __attribute__((format(printf, 3, 4)));
+// Bytes of a name as the server keeps it (UTF-8).
+size_t DbServerBytes(const char *name);
+// 0 when the kind keeps the name whole; -1 after the message for a name the server would cut.
+int DbServerName(int kind, const char *name);
 // Column names as a kind's server reports them, turned into the names the system uses.
 void DbColumnName(char *name, int kind);
 // Cuts a SELECT at its ORDER part (db_sqlkeyword 3); returns the cut index. hasWhere tells whether a
@@ -193,5 +197,7 @@ constexpr const char *DB_FILE_BUSY_WAIT = "1000";
 // The server driver undoes nothing by itself when a statement fails (its own undo reaches back past
 // earlier writes of the caller's transaction): the layer guards its writes with savepoints.
 constexpr const char *DB_SERVER_PROTOCOL = "7.4-0";
+// The server keeps names of at most this many bytes (UTF-8) and cuts longer ones with only a notice.
+constexpr size_t DB_SERVER_NAME_BYTES = 63;
 // A server's default port when its name gives none.
 constexpr int DB_SERVER_PORT = 5432;

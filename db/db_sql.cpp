@@ -1,5 +1,6 @@
 // SQL text pieces: the keyword scanner, the one identifier quoter and the one literal escaper.
 // Owns no table; the server's case folding of names is decided here and nowhere else.
+#include "common/msg.h"
 #include "common/str.h"
 #include "db/db_int.h"
 #include <cstdarg>
@@ -67,6 +68,22 @@ void DbColumnName(char *name, int kind)
 {
     if (kind == DB_KIND_SERVER)
         StrUpper(name);
+}
+
+size_t DbServerBytes(const char *name)
+{
+    std::wstring wide = StrToWide(name);
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    return n > 0 ? (size_t)n : 0;
+}
+
+int DbServerName(int kind, const char *name)
+{
+    if (kind != DB_KIND_SERVER || DbServerBytes(name) <= DB_SERVER_NAME_BYTES)
+        return 0;
+    MsgInfo("DATA-BASE", "名前“%s”は長すぎます。\n\nサーバーの名前は %d バイト（UTF-8）までです。", name,
+            DB_SERVER_NAME_BYTES);
+    return -1;
 }
 
 int DbEscapeLiteral(char *dest, size_t size, const char *value)

@@ -193,3 +193,39 @@ TEST_P(DbKindTest, AnUnknownTypeWordCreatesNoTable)
     EXPECT_EQ(g_dbStatus.tableMissing, -1);
     EXPECT_TRUE(DbAllSlotsFree());
 }
+
+// Long Japanese table names: two of 20 kanji that differ in their last one open with their own indexes and
+// rows on every kind; the server refuses a name it would cut (35 kanji) with its message, once.
+TEST_P(DbKindTest, LongTableNamesKeepTheirOwnIndexesOrAreRefused)
+{
+    std::string stem;
+    for (int i = 0; i < 19; i++)
+        stem += "漢";
+    for (const char *last : {"一", "二"}) {
+        std::string name = stem + last;
+        if (kind() == DB_KIND_SERVER)
+            Sql("drop table if exists \"" + name + "\"");
+        int h = db_open("", db, name.c_str(), kind(), "T1", "", "");
+        ASSERT_GT(h, 0) << DbBoxes();
+        db_clear(h);
+        db_setstr(h, "CODE", last);
+        ASSERT_EQ(db_write(h), 0) << DbBoxes();
+        EXPECT_EQ(db_rmindex(h, 1), 0) << DbBoxes(); // its index exists under its own name
+        db_close(h);
+        EXPECT_EQ(Raw("select CODE from \"" + name + "\""), std::string(last) + ",;");
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+
+    std::string longer = stem + stem.substr(0, 15 * 2) + "一"; // 35 kanji
+    int h = db_open("", db, longer.c_str(), kind(), "T1", "", "");
+    if (kind() != DB_KIND_SERVER) {
+        EXPECT_GT(h, 0) << DbBoxes();
+        db_close(h);
+        return;
+    }
+    EXPECT_EQ(h, -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].text,
+              "名前“" + longer + "”は長すぎます。\n\nサーバーの名前は 63 バイト（UTF-8）までです。");
+    EXPECT_TRUE(DbAllSlotsFree());
+}
