@@ -106,6 +106,9 @@ void DbNormalizeState(int kind)
         const char *mapped;
         long native;
     } map[] = {
+        // A view that no longer reads (a table rebuilt under it) names a missing table, but is no missing
+        // table of the statement: the general error it is.
+        {"", "error in view", "HY000", 0},
         {"42S02", "", "S0002", 0},
         {"42P01", "", "S0002", 0},
         {"", "no such table", "S0002", 0},

@@ -229,3 +229,25 @@ TEST_P(DbKindTest, LongTableNamesKeepTheirOwnIndexesOrAreRefused)
               "名前“" + longer + "”は長すぎます。\n\nサーバーの名前は 63 バイト（UTF-8）までです。");
     EXPECT_TRUE(DbAllSlotsFree());
 }
+
+// A column that a view reads is neither dropped nor changed: the failure is reported as it is, and the
+// rows and the view stay as they were.
+TEST_P(DbKindTest, AColumnAViewReadsStaysWithItsView)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0);
+    Fill(this);
+    ASSERT_EQ(Sql("create view V1 as select CODE,NAME from T1", 0), 0) << DbBoxes();
+    RecorderClear();
+    EXPECT_EQ(db_dropcol(h, "NAME"), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].caption, "SQLExecDirect() [T1]") << DbBoxes();
+    RecorderClear();
+    EXPECT_EQ(db_altertext(h, "NAME", 30), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].caption, "SQLExecDirect() [T1]") << DbBoxes();
+    EXPECT_EQ(Rows(this), FILLED);
+    EXPECT_EQ(Raw("select CODE,NAME from V1 order by CODE"), "A,表ソ,;B,O'Brien,;");
+    Sql("drop view v1");
+    db_close(h);
+}
