@@ -202,7 +202,10 @@ int db_select(int handle, const char *select)
         return -1;
     }
     SQLFreeStmt(slot.hstmt, SQL_CLOSE);
-    if (db_runsql(handle, DbWindowed(handle, g_dbSql), 0) != 0 || db_describe(handle, columns) != 0) {
+    int run = db_runsql(handle, DbWindowed(handle, g_dbSql), 0);
+    if (run == 1)
+        MsgInfo("DATA-BASE", "[%s]", g_dbSql); // a diagnostic the funnel passes over: the SELECT still failed
+    if (run != 0 || db_describe(handle, columns) != 0) {
         DbFreeFields(handle);
         return -1;
     }
@@ -321,10 +324,14 @@ int db_opensel(const char *folder, const char *database, const char *table, int 
     }
     if (db_select(handle, sql) != 0) {
         int kindUsed = g_dbSlots[handle].kind;
+        bool missing = g_dbStatus.tableMissing != 0;
         db_disconn(handle);
         if (mode == 0 || mode == 3)
             return -1;
-        // Created after any failure of the SELECT; a missing table has shown no message so far.
+        // Created only when the driver said the table is missing (which has shown no message so far); any
+        // other failure (a damaged file, a lock) has been reported as it is.
+        if (!missing)
+            return -1;
         if (db_createspc(folder, database, table, kindUsed, spc[0] ? spc : table, section) != 0)
             return -1;
         handle = db_connect(folder, database, table, kindUsed);
