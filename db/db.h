@@ -250,3 +250,6 @@ int DbQuoteIdent(char *dest, size_t size, int kind, const char *name);
 [[nodiscard]] int DbEscapeLiteral(char *dest, size_t size, const char *value);
 // A key condition "COLUMN='value'": the column quoted for the kind, the value escaped.
 [[nodiscard]] int DbKeyCondition(char *dest, size_t size, int kind, const char *column, const char *value);
+// The same with the column named by its table, "TABLE"."COLUMN"='value', for a SELECT of several tables.
+[[nodiscard]] int DbTableKeyCondition(char *dest, size_t size, int kind, const char *table, const char *column,
+                                      const char *value);

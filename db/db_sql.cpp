@@ -112,15 +112,23 @@ int DbEscapeLiteral(char *dest, size_t size, const char *value)
 
 int DbKeyCondition(char *dest, size_t size, int kind, const char *column, const char *value)
 {
-    char quoted[DB_QUOTED_SIZE];
+    return DbTableKeyCondition(dest, size, kind, nullptr, column, value);
+}
+
+int DbTableKeyCondition(char *dest, size_t size, int kind, const char *table, const char *column, const char *value)
+{
+    char quoted[DB_QUOTED_SIZE], qualifier[DB_QUOTED_SIZE + 1] = "";
     std::string literal(2 * strlen(value) + 1, '\0');
     if (DbQuoteIdent(quoted, sizeof quoted, kind, column) != 0 ||
+        (table && DbQuoteIdent(qualifier, sizeof qualifier - 1, kind, table) != 0) ||
         DbEscapeLiteral(&literal[0], literal.size(), value) != 0) {
         if (size)
             dest[0] = '\0';
         return -1;
     }
-    int n = snprintf(dest, size, "%s='%s'", quoted, literal.c_str());
+    if (table)
+        strcat(qualifier, ".");
+    int n = snprintf(dest, size, "%s%s='%s'", qualifier, quoted, literal.c_str());
     if (n < 0 || (size_t)n >= size) {
         if (size)
             dest[0] = '\0';
