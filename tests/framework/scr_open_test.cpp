@@ -235,6 +235,7 @@ TEST_F(ScrOpenTest, BadRequestsShowTheirMessageAndChangeNothing)
         {"SCRTEST", "A'B", -1, "“SCRTEST”にスクリーン定義情報“A'B”がありません。"},
         {"SCRTEST", "Z9", -2, "“SCRTEST”にスクリーン定義情報“Z9”がありません。"},
         {"", "MENU1", -1, "スクリーン定義ファイル名が設定されていません。(MENU1)"},
+        {"NOSUCHDB", "MENU1", -1, "スクリーン定義ファイル“S_SCREEN”をオープンできません。"},
     };
     for (auto &c : cases) {
         RecorderClear();
@@ -245,6 +246,7 @@ TEST_F(ScrOpenTest, BadRequestsShowTheirMessageAndChangeNothing)
         EXPECT_EQ(ScrSlotAt(1)->state, SCR_SLOT_FREE) << c.screen;
         EXPECT_STREQ(ScrSlotAt(1)->screenName, "") << c.screen;
     }
+    EXPECT_EQ(GetFileAttributesA("NOSUCHDB.mdb"), INVALID_FILE_ATTRIBUTES); // a missing database is not made
 }
 
 TEST_F(ScrOpenTest, ScreenCodeWithAQuoteFindsItsFields)
