@@ -5,9 +5,12 @@
 #include "entry/dat_era.h"
 #include "entry/sel.h"
 #include "framework/controls/ctl.h"
+#include "framework/controls/ctl_layout.h"
 #include "framework/controls/fld.h"
+#include "framework/edit/scr_edit.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/screen/cal.h"
+#include "framework/screen/msgwnd.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
@@ -56,8 +59,8 @@ class CalTest : public testing::Test
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "CalTestMain";
         RegisterClassA(&wc);
-        main = CreateWindowA("CalTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = CreateWindowA("CalTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
+                             nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str());
         ASSERT_EQ(ScrOpenByName("", "CAL", "CALSCR", -1, -1, ""), 0);
@@ -114,8 +117,11 @@ TEST_F(CalTest, StartMonthFromTheFieldOrToday)
         int year, month; // 0: today's
         const char *after;
     } cases[] = {
-        {"2024/13/05", 2024, 1, "2024/13/05"}, {"", 0, 0, ""},        {"abcd", 0, 0, "abcd"},
-        {"2024", 2024, 1, "2024"},             {"h10/4/1", 1998, 4, "1998/04/01"},
+        {"2024/13/05", 2024, 1, "2024/13/05"},
+        {"", 0, 0, ""},
+        {"abcd", 0, 0, "abcd"},
+        {"2024", 2024, 1, "2024"},
+        {"h10/4/1", 1998, 4, "1998/04/01"},
         {"Q10/4/1", 0, 0, "Q10/4/1"}, // a letter the era file does not hold stays as typed
     };
     for (const Case &c : cases) {
@@ -237,8 +243,10 @@ TEST_F(CalTest, EraConversions)
         int result;
         const char *era;
     } toEra[] = {
-        {"2019/04/30", 0, "平成31年 4月30日"}, {"2019/05/01", 0, "令和 1年 5月 1日"},
-        {"1926/12/24", -1, ""},                {"abcd", -1, ""},
+        {"2019/04/30", 0, "平成31年 4月30日"},
+        {"2019/05/01", 0, "令和 1年 5月 1日"},
+        {"1926/12/24", -1, ""},
+        {"abcd", -1, ""},
         {"2019/5/1", -1, ""},
     };
     char out[DAT_ERA_SIZE];
@@ -254,8 +262,12 @@ TEST_F(CalTest, EraConversions)
         int result;
         const char *date;
     } toWestern[] = {
-        {"h10/4/1", 0, "1998/04/01"}, {"H10/4/1", 0, "1998/04/01"}, {"R1 5 1", 0, "2019/05/01"},
-        {"Q1/1/1", -1, ""},           {"Habc", -1, ""},             {"", -1, ""},
+        {"h10/4/1", 0, "1998/04/01"},
+        {"H10/4/1", 0, "1998/04/01"},
+        {"R1 5 1", 0, "2019/05/01"},
+        {"Q1/1/1", -1, ""},
+        {"Habc", -1, ""},
+        {"", -1, ""},
     };
     char western[DAT_TEXT_SIZE];
     for (const Back &c : toWestern) {
@@ -285,8 +297,12 @@ TEST(DatSplitDate, PartsAtSlashesAndBlanks)
     struct Case {
         const char *text, *year, *month, *day;
     } cases[] = {
-        {"2024/1/5", "2024", "1", "5"},  {"H10 4 1", "10", "4", "1"},    {"24/1/5/9", "24", "1", "5"},
-        {"2024/01/05X", "", "", ""},     {"", "", "", ""},               {"12", "12", "", ""},
+        {"2024/1/5", "2024", "1", "5"},
+        {"H10 4 1", "10", "4", "1"},
+        {"24/1/5/9", "24", "1", "5"},
+        {"2024/01/05X", "", "", ""},
+        {"", "", "", ""},
+        {"12", "12", "", ""},
         {"R1//2", "1", "2", ""},
     };
     for (const Case &c : cases) {
@@ -296,4 +312,96 @@ TEST(DatSplitDate, PartsAtSlashesAndBlanks)
         EXPECT_STREQ(m, c.month) << c.text;
         EXPECT_STREQ(d, c.day) << c.text;
     }
+}
+
+// The message window, the hover balloon and the release of a slot's controls, on the same screen.
+using ScreenHelpTest = CalTest;
+
+TEST_F(ScreenHelpTest, MessageWindowSizesToItsLinesAndOnlyRepaintsWhileShown)
+{
+    HWND window = ScrWindow(SCRW_MESSGWND);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(MsgWinShow("ABC|DEFGH", 8, -2, -2), 0);
+    EXPECT_EQ(MsgWinShown(), 1);
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.right - r.left, 8 * 5 + 16);
+    EXPECT_EQ(r.bottom - r.top, 2 * 16 + 4 + 16);
+    EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 56) / 2);
+    EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 52) / 2);
+    EXPECT_EQ(MsgWinShow("a much longer text than before", 8, 0, 0), 0); // in place, same size
+    RECT again;
+    GetWindowRect(window, &again);
+    EXPECT_TRUE(EqualRect(&r, &again));
+    MsgWinClose();
+    EXPECT_EQ(MsgWinShown(), 0);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(MsgWinShow("", 7, -3, -4), 0); // an empty text is one empty line
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.right - r.left, 16);
+    EXPECT_EQ(r.bottom - r.top, 14 + 16);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN) - 2);
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN) - 2);
+    MsgWinClose();
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(ScreenHelpTest, HoverBalloonFromTheSecondTickForEnabledButtonsOnly)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    const CtlEntry &ok = *CtlAt(CtlIndexInSlot(slot, "OK"));
+    HWND balloon = s.cursorBars[0];
+    auto Width = [&] {
+        RECT r;
+        GetWindowRect(balloon, &r);
+        return r.right - r.left;
+    };
+    auto Hover = [&] {
+        ScrMouseMoveAt(ok.x + 3 - s.drawX, ok.y + 3 - s.drawY);
+        ASSERT_EQ(ScrHoverControl(), CtlIndexInSlot(slot, "OK"));
+    };
+    auto Tick = [&] { SendMessageA(owner, WM_TIMER, SCR_TIMER_ID, 0); };
+    Hover();
+    Tick();
+    EXPECT_EQ(Width(), 0); // one second: not yet
+    Tick();
+    int c = s.charWidth;
+    EXPECT_EQ(Width(), (3 + 2) * c - 2); // "行1|行2": two lines of three bytes
+    RECT r;
+    GetWindowRect(balloon, &r);
+    EXPECT_EQ(r.bottom - r.top, 2 * (2 * c + 4) + 2 * 5);
+    for (int i = 0; i < 11; i++)
+        Tick();
+    EXPECT_EQ(ScrHoverCount(), 13);
+
+    ScrMouseMoveAt(1, s.clientHeight - 2); // away: hidden, the count starts again on the next control
+    EXPECT_EQ(Width(), 0);
+    CtlAt(CtlIndexInSlot(slot, "OK"))->state = CTL_DISABLED;
+    Hover();
+    Tick(), Tick();
+    EXPECT_EQ(Width(), 0);
+    CtlAt(CtlIndexInSlot(slot, "OK"))->state = CTL_ENABLED;
+    ScrMouseMoveAt(1, s.clientHeight - 2);
+    Hover();
+    ASSERT_EQ(MsgWinShow("作業中", 7, 0, 0), 0); // while the message window is shown nothing counts
+    ScrSelectSlot(slot);
+    Tick(), Tick();
+    EXPECT_EQ(ScrHoverCount(), 0);
+    EXPECT_EQ(Width(), 0);
+    MsgWinClose();
+}
+
+TEST_F(ScreenHelpTest, ClearCtlsTakesTheCurrentSlotForMinusOneAndRefusesOthers)
+{
+    EXPECT_EQ(CtlCurKind(), CtlAt(CtlGetCurrent())->kind);
+    int before = CtlTotal(), mine = ScrSlotAt(slot)->controlCount;
+    ASSERT_GT(mine, 0);
+    EXPECT_EQ(ScrClearCtls(7), -1);
+    EXPECT_EQ(ScrClearCtls(-2), -1);
+    EXPECT_EQ(CtlTotal(), before);
+    EXPECT_EQ(ScrClearCtls(-1), slot);
+    EXPECT_EQ(CtlTotal(), before - mine);
+    EXPECT_EQ(ScrSlotAt(slot)->editBox, nullptr);
+    EXPECT_EQ(ScrClearCtls(slot), slot); // twice is harmless
+    EXPECT_TRUE(RecorderBoxes().empty());
 }
