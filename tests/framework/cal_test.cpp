@@ -8,6 +8,7 @@
 #include "framework/controls/ctl_layout.h"
 #include "framework/controls/fld.h"
 #include "framework/edit/scr_edit.h"
+#include "framework/edit/scr_menu.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/screen/cal.h"
 #include "framework/screen/msgwnd.h"
@@ -404,4 +405,95 @@ TEST_F(ScreenHelpTest, ClearCtlsTakesTheCurrentSlotForMinusOneAndRefusesOthers)
     EXPECT_EQ(ScrSlotAt(slot)->editBox, nullptr);
     EXPECT_EQ(ScrClearCtls(slot), slot); // twice is harmless
     EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// The context menus: what lies under the pointer decides the list offered.
+using DesignMenuTest = CalTest;
+
+TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    auto PointAt = [&](int x, int y) { // a content point of the screen
+        POINT p = {x - s.scrollX, y - s.scrollY};
+        ClientToScreen(s.window, &p);
+        SetCursorPos(p.x, p.y);
+    };
+    auto Last = [] { return std::string(SelLastPopupText()); };
+    int emptyX = 20, emptyY = s.clientHeight - 10;
+
+    s.kind = SCR_KIND_CARD;
+    PointAt(emptyX, emptyY);
+    EXPECT_EQ(ScrDesignMenu(2), 0);
+    EXPECT_EQ(Last(), "フォーム編集開始");
+    EXPECT_EQ(ScrPopup().area, SCR_POPUP_EMPTY);
+    EXPECT_EQ(ScrPopup().control, s.firstControl + s.controlCount);
+    s.layoutEdit = true;
+    EXPECT_EQ(ScrDesignMenu(1), -1);
+    EXPECT_EQ(Last(), "スクリーン,フィールド配置終了");
+    EXPECT_EQ(SelLastPopupRows(), 2);
+    s.layoutEdit = false;
+    s.kind = SCR_KIND_MENU;
+    EXPECT_EQ(ScrDesignMenu(2), 0);
+    EXPECT_EQ(Last(), "スクリーン,ボタン配置開始,ボタン作成");
+
+    // Items of a sheet in layout-edit mode: a check item over a text item offers the check item's menu.
+    s.kind = SCR_KIND_SHEET;
+    s.layoutEdit = true;
+    CtlEntry &day = *CtlAt(CtlIndexInSlot(slot, "DAY")), &note = *CtlAt(CtlIndexInSlot(slot, "NOTE"));
+    strcpy(day.fldCode, "T001");
+    strcpy(note.fldCode, "0002");
+    note.x = day.x, note.y = day.y, note.width = day.width, note.height = day.height;
+    note.edit = 'C', note.length = 4, note.perLine = 2;
+    PointAt(day.x + 2, day.y + 2);
+    EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "NOTE"));
+    EXPECT_EQ(Last(), "チェック欄編集,チェック欄削除,チェック欄複製");
+    EXPECT_EQ(ScrPopup().itemKind, SCR_ITEM_MENU_ENTRY);
+    note.perLine = 0;
+    EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "NOTE"));
+    EXPECT_EQ(SelLastPopupRows(), 4);
+    note.edit = 'X';
+    ScrProgKind = 2;
+    ShtContextMenu();
+    EXPECT_EQ(Last(), "記 入 欄 編 集,繰り返し項目定義,記 入 欄 削 除,記 入 欄 複 製");
+    ScrProgKind = 0;
+    ShtContextMenu();
+    EXPECT_EQ(SelLastPopupRows(), 5);
+    note.state = CTL_HIDDEN; // now the text item is the one under the pointer
+    EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "DAY"));
+    EXPECT_EQ(Last(), "テキスト項目編集,繰り返し項目定義,テキスト項目削除,テキスト項目複製");
+    EXPECT_EQ(ScrPopup().itemKind, SCR_ITEM_MENU_TEXT);
+    EXPECT_EQ(ScrDesignMenu(1), 0);
+    EXPECT_EQ(Last(), "テキスト項目編集,テキスト項目削除");
+    PointAt(emptyX, emptyY);
+    EXPECT_EQ(ShtContextMenu(), 0);
+    EXPECT_EQ(Last(), "記  入  欄 作 成,チェック欄 作 成,テキスト項目作成,フォーム編集終了");
+    s.layoutEdit = false; // outside layout-edit mode a sheet offers only the start of editing
+    PointAt(day.x + 2, day.y + 2);
+    EXPECT_EQ(ShtContextMenu(), 0);
+    EXPECT_EQ(Last(), "フォーム編集開始");
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(DesignMenuTest, FixedControlsAndAnOpenListOfferNothing)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    s.kind = SCR_KIND_CARD;
+    CtlEntry &note = *CtlAt(CtlIndexInSlot(slot, "NOTE"));
+    note.kind = CTL_KIND_MESSAGE; // a message line never offers a menu
+    POINT p = {note.x + 2, note.y + 2};
+    ClientToScreen(s.window, &p);
+    SetCursorPos(p.x, p.y);
+    EXPECT_EQ(ScrDesignMenu(2), -3);
+
+    ShowWindow(main, SW_SHOWNA);
+    HWND sel = ScrWindow(SCRW_SEL); // an open candidate list is only closed
+    MoveWindow(sel, 0, 0, 50, 50, FALSE);
+    ShowWindow(sel, SW_SHOWNA);
+    ASSERT_TRUE(CtlCandidateOpen());
+    SelOpenPopupList("x", 1);
+    EXPECT_EQ(ScrDesignMenu(2), -1);
+    EXPECT_EQ(ShtContextMenu(), 0);
+    EXPECT_EQ(std::string(SelLastPopupText()), "x");
+    MoveWindow(sel, 0, 0, 0, 0, FALSE);
+    EXPECT_EQ(SelOpenPopupList("", 1), -1);
 }
