@@ -34,7 +34,8 @@ void SelCloseIfOpen()
         SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);
 }
 
-namespace {
+namespace
+{
 enum MenuOwner { BY_SHEET, BY_DESIGNER };
 struct Hit {
     int result; // -1 a list was closed; 0 band or empty part; 1 a control was found
@@ -204,7 +205,8 @@ int ShtItemMenu(int pass)
     if (hit.index < 0) {
         s_popup.area = SCR_POPUP_EMPTY;
         if (pass == 2 || s.kind != SCR_KIND_SHEET) // the first pass leaves the empty part to the second
-            Popup(s.layoutEdit ? "記  入  欄 作 成,チェック欄 作 成,テキスト項目作成,フォーム編集終了" : "フォーム編集開始",
+            Popup(s.layoutEdit ? "記  入  欄 作 成,チェック欄 作 成,テキスト項目作成,フォーム編集終了"
+                               : "フォーム編集開始",
                   s.layoutEdit ? 4 : 1);
         return 0;
     }

@@ -9,11 +9,11 @@ enum { SCR_POPUP_NONE = 0, SCR_POPUP_BAND = 1, SCR_POPUP_ITEM = 3, SCR_POPUP_EMP
 enum { SCR_ITEM_MENU_BITMAP = 1, SCR_ITEM_MENU_ENTRY = 2, SCR_ITEM_MENU_TEXT = 3 };
 
 struct ScrPopupContext {
-    int area;       // SCR_POPUP_*
-    int itemKind;   // SCR_ITEM_MENU_*
-    int slot;       // the slot the menu is about
-    int control;    // the control; one past the slot's last control for an empty part
-    int x, y;       // the click in content coordinates
+    int area;     // SCR_POPUP_*
+    int itemKind; // SCR_ITEM_MENU_*
+    int slot;     // the slot the menu is about
+    int control;  // the control; one past the slot's last control for an empty part
+    int x, y;     // the click in content coordinates
 };
 const ScrPopupContext &ScrPopup();
 // The click position kept for the slot at its last right click (for the next drag start); false when none.

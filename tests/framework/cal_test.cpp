@@ -11,7 +11,9 @@
 #include "framework/edit/scr_menu.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/screen/cal.h"
+#include "framework/screen/hlp_manual.h"
 #include "framework/screen/msgwnd.h"
+#include "framework/screen/rec.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
@@ -21,6 +23,8 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
+#include <shlobj.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,9 +53,10 @@ class CalTest : public testing::Test
         s_heard.clear();
         GetCurrentDirectoryA(sizeof saved, saved);
         std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("cal_run");
+        folder = TestFolder("cal run"); // a program folder with a blank
         ASSERT_TRUE(CopyFileA((from + "CAL.mdb").c_str(), (folder + "\\CAL.mdb").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        for (const char *file : {"FSCRTBL3.SPC", "TESKDATA.SPC"})
+            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
         ASSERT_TRUE(TestWriteListTable(folder));
         ASSERT_TRUE(TestWriteFile(folder + "\\西暦和暦.txt", ERAS_NEWEST_FIRST));
         SetCurrentDirectoryA(folder.c_str());
@@ -496,4 +501,112 @@ TEST_F(DesignMenuTest, FixedControlsAndAnOpenListOfferNothing)
     EXPECT_EQ(std::string(SelLastPopupText()), "x");
     MoveWindow(sel, 0, 0, 0, 0, FALSE);
     EXPECT_EQ(SelOpenPopupList("", 1), -1);
+}
+
+// The manual launcher with a stand-in reader in folders with blanks and Japanese names.
+using ManualTest = CalTest;
+
+static std::string StubReader()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    *strrchr(path, '\\') = '\0';
+    return std::string(path) + "\\stub_reader.exe";
+}
+
+static std::string WaitForFile(const std::string &path)
+{
+    for (int i = 0; i < 100; i++) {
+        std::string text = TestReadFile(path);
+        if (text != "<missing>")
+            return text;
+        Sleep(50);
+    }
+    return "<missing>";
+}
+
+TEST_F(ManualTest, ReaderFoundAsTheOnlyEntryAndStartedWithQuotedPaths)
+{
+    const char *base = "users\\Public\\fw マニュアル試験";
+    std::string root = std::string("C:\\") + base;
+    std::string readerDir = root + "\\Adobe\\Reader 11\\Reader";
+    ASSERT_EQ(SHCreateDirectoryExA(nullptr, readerDir.c_str(), nullptr), ERROR_SUCCESS);
+    std::string reader = readerDir + "\\AcroRd32.exe";
+    ASSERT_TRUE(CopyFileA(StubReader().c_str(), reader.c_str(), FALSE));
+
+    char path[HLP_READER_PATH_SIZE] = "x";
+    EXPECT_EQ(HlpFindReaderIn(base, path), 0);
+    EXPECT_EQ(std::string(path), reader);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "“" + root + "\\Adobe\\*.*”を探索します。");
+    EXPECT_EQ(HlpFindReaderIn("users\\Public\\fw no reader here", path), -1);
+    EXPECT_STREQ(path, "");
+
+    // The kept reader is started on the manual of the program folder.
+    int set = db_open(ScrWorkFolder(), "TESKINIT", "TESK_SET", DB_KIND_JET, "TESKDATA", "TESK_SET", "");
+    ASSERT_GE(set, 0);
+    db_clear(set);
+    db_setstr(set, "設定コード", "1");
+    db_setstr(set, "LKPATH2", reader.c_str());
+    ASSERT_EQ(db_write(set), 0);
+    db_close(set);
+    RecorderClear();
+    DeleteFileA((readerDir + "\\args.txt").c_str());
+    EXPECT_EQ(HlpOpenManual("操作 説明書.pdf"), 0);
+    EXPECT_EQ(WaitForFile(readerDir + "\\args.txt"),
+              "\"" + reader + "\" \"" + ScrProgramFolder() + "\\マニュアル\\操作 説明書.pdf\"");
+    EXPECT_TRUE(RecorderBoxes().empty());
+
+    // A kept reader that is gone is said, and the search that follows finds none here.
+    DeleteFileA(reader.c_str());
+    EXPECT_EQ(HlpOpenManual("a.pdf"), -1);
+    ASSERT_GE(RecorderBoxes().size(), 2u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "フォルダ“" + reader + "”は存在しません。他の「Adobe Reader」をサーチします。");
+    EXPECT_EQ(RecorderBoxes().back().text.substr(0, 34), "「Adobe Reader」が見つかりません。");
+    DeleteFileA((readerDir + "\\args.txt").c_str());
+    RemoveDirectoryA(readerDir.c_str());
+    RemoveDirectoryA((root + "\\Adobe\\Reader 11").c_str());
+    RemoveDirectoryA((root + "\\Adobe").c_str());
+    RemoveDirectoryA(root.c_str());
+}
+
+TEST_F(ManualTest, DropTableAsksAndCountsFirst)
+{
+    std::string spc = "FIELD\n\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\nINDEX\n\"CODE\",\"\"\nEND\n";
+    ASSERT_TRUE(TestWriteFile(folder + "\\表 TBL.SPC", spc));
+    int h = db_open(folder.c_str(), "DROPDB", "表 TBL", DB_KIND_JET, "表 TBL", "", "");
+    ASSERT_GE(h, 0);
+    db_setstr(h, "CODE", "0001");
+    ASSERT_EQ(db_write(h), 0);
+    db_close(h);
+    db_setdir(folder.c_str());
+
+    EXPECT_EQ(RecDropTableAsk("", "表 TBL"), -1);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", ""), -1);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", "表 TBL"), 0); // unscripted questions answer no
+    RecorderScriptAnswer(6);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", "表 TBL"), 0); // no to the second question
+    RecorderScriptAnswer(6);
+    RecorderScriptAnswer(6);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", "表 TBL"), 0);
+    std::vector<std::string> texts;
+    for (const auto &b : RecorderBoxes())
+        texts.push_back(b.text);
+    std::vector<std::string> expected = {
+        "データベース名が設定されていません。",
+        "テーブル名が設定されていません。",
+        "データベース“DROPDB”のテーブル“表 TBL”を削除してもよろしいですか？",
+        "データベース“DROPDB”のテーブル“表 TBL”を削除してもよろしいですか？",
+        "“1”件のデータが登録されていますが、削除してもよろしいですか？",
+        "データベース“DROPDB”のテーブル“表 TBL”を削除してもよろしいですか？",
+        "“1”件のデータが登録されていますが、削除してもよろしいですか？",
+        "データベース“DROPDB”のテーブル“表 TBL”を削除しました。",
+    };
+    EXPECT_EQ(texts, expected);
+    EXPECT_LT(db_openx(folder.c_str(), "DROPDB", "表 TBL", DB_KIND_JET, "表 TBL", "", ""), 0); // gone
+    RecorderClear();
+    RecorderScriptAnswer(6);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", "表 TBL"), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 2u);
+    EXPECT_EQ(RecorderBoxes()[1].text, "テーブル“表 TBL”は作成されていません。");
 }
