@@ -120,7 +120,8 @@ int HlpOpenManual(const char *file)
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(reader, &writable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         MsgInfo("",
-                "「Adobe Reader」を起動できません。\n\n%s\n\n使用する「Adobe Reader」を選択する場合は、〔Ctrl〕→「操作説明書」を押し"
+                "「Adobe Reader」を起動できません。\n\n%s\n\n使用する「Adobe "
+                "Reader」を選択する場合は、〔Ctrl〕→「操作説明書」を押し"
                 "てください。",
                 command.c_str());
         return -1;
