@@ -610,3 +610,26 @@ TEST_F(ManualTest, DropTableAsksAndCountsFirst)
     ASSERT_EQ(RecorderBoxes().size(), 2u);
     EXPECT_EQ(RecorderBoxes()[1].text, "テーブル“表 TBL”は作成されていません。");
 }
+
+TEST_F(CalTest, CardDateHandlersNormalizeTheFocusedField)
+{
+    struct Case {
+        const char *typed, *stored;
+    } cases[] = {
+        {"2024/1/5", "2024/01/05"}, {"2024/13/05", "2024/13/05"}, // ten bytes stay as typed
+        {"h10/4/1", "1998/04/01"},  {"24 1 x", "0024/01/00"},     {"", ""},
+    };
+    for (const Case &c : cases) {
+        FldSetText("DAY", c.typed);
+        FldSetFocus("DAY");
+        CadDateNormalize();
+        EXPECT_EQ(Day(), c.stored) << c.typed;
+    }
+    char today[DAT_TEXT_SIZE];
+    DatToday(today);
+    CtlAt(CtlIndexInSlot(slot, "NOTE"))->type = CTL_TYPE_AGE;
+    FldSetText("DAY", "2000/01/01");
+    FldSetFocus("DAY");
+    CadAgeShow();
+    EXPECT_EQ(FldTextOn("NOTE"), std::to_string(DatPart(today, 1) - 2000 - (strcmp(today + 5, "01/01") < 0)));
+}
