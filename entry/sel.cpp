@@ -23,3 +23,18 @@ int SelOpenCandidates(int index)
 }
 
 int SelLastRequest() { return s_lastRequest; }
+
+static char s_popupText[CTL_LIST_SIZE];
+static int s_popupRows;
+
+int SelOpenPopupList(const char *text, int rows)
+{
+    if (!text || !text[0])
+        return -1;
+    strncpy(s_popupText, text, sizeof s_popupText - 1);
+    s_popupRows = rows;
+    return 0;
+}
+
+const char *SelLastPopupText() { return s_popupText; }
+int SelLastPopupRows() { return s_popupRows; }

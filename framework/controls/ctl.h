@@ -212,5 +212,7 @@ void CtlSetHelpByName(const char *name, const char *text);
 int CtlCaptionMark(int index, const char **out);
 
 void CtlSetState(int index, int mode);
+// The kind of the control with the focus; 0 when no control has it.
+int CtlCurKind();
 // The first control of the current slot whose return code is the key (Esc finds 100); -1 when none.
 int CtlFindByCode(int key);

@@ -4,6 +4,7 @@
 #include "framework/paint/img.h"
 #include <windows.h>
 
+constexpr UINT_PTR SCR_TIMER_ID = 1; // the one-second timer of every screen (hover help)
 // Slot states.
 enum { SCR_SLOT_FREE = -9, SCR_SLOT_OPEN = 1 };
 
