@@ -71,7 +71,7 @@ class LstTest : public testing::TestWithParam<int>
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     int kind() const { return GetParam(); }
 
@@ -80,17 +80,14 @@ class LstTest : public testing::TestWithParam<int>
         RecorderClear();
         s_heard.clear();
         s_refuseClose = false;
-        GetCurrentDirectoryA(sizeof saved, saved);
         const char *port = getenv("DB_TEST_PGPORT");
         if (kind() == DB_KIND_SERVER && (!port || !port[0]))
             GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder(kind() == DB_KIND_SERVER ? "lst_run_server" : "lst_run_file");
-        for (const char *file : {"LIST.mdb", "FSCRTBL3.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        const char *run = kind() == DB_KIND_SERVER ? "lst_run_server" : "lst_run_file";
+        ASSERT_EQ(fixture.Open(run, SCREEN_DIR, {"LIST.mdb", "FSCRTBL3.SPC"}), "");
+        folder = fixture.Path();
         ASSERT_TRUE(TestWriteFile(folder + "\\ITEM.SPC", ITEM_SPC));
         ASSERT_TRUE(TestWriteFile(folder + "\\GRPS.SPC", GRPS_SPC));
-        SetCurrentDirectoryA(folder.c_str());
         WNDCLASSA wc = {};
         wc.lpfnWndProc = ListMainProc;
         wc.hInstance = GetModuleHandleA(nullptr);
@@ -119,7 +116,7 @@ class LstTest : public testing::TestWithParam<int>
         ScrShutdown();
         if (main)
             DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
 
     // One statement on its own connection to the list's database.

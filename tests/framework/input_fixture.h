@@ -29,19 +29,15 @@ class CtlFocusTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     int slot = -1;
     const char *screen = "INP1";
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        std::string folder = TestFolder("ctl_focus_run");
-        ASSERT_TRUE(CopyFileA((from + "INPUT.mdb").c_str(), (folder + "\\INPUT.mdb").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_EQ(fixture.Open("ctl_focus_run", SCREEN_DIR, {"INPUT.mdb", "FSCRTBL3.SPC"}), "");
+        const std::string &folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
         WNDCLASSA wc = {};
         wc.lpfnWndProc = FocusMainProc;
         wc.hInstance = GetModuleHandleA(nullptr);
@@ -63,7 +59,7 @@ class CtlFocusTest : public testing::Test
         FkeySetKeyboardKeys(0);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     int Idx(const char *name) { return CtlIndexInSlot(slot, name); }
     CtlEntry &E(const char *name) { return *CtlAt(Idx(name)); }

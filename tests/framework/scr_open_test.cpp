@@ -55,17 +55,13 @@ class ScrOpenTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        std::string folder = TestFolder("scr_open_run");
-        ASSERT_TRUE(CopyFileA((from + "SCRTEST.mdb").c_str(), (folder + "\\SCRTEST.mdb").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_EQ(fixture.Open("scr_open_run", SCREEN_DIR, {"SCRTEST.mdb", "FSCRTBL3.SPC"}), "");
+        const std::string &folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
         WNDCLASSA wc = {};
         wc.lpfnWndProc = OpenMainProc;
         wc.hInstance = GetModuleHandleA(nullptr);
@@ -84,7 +80,7 @@ class ScrOpenTest : public testing::Test
         FkeySetKeyboardKeys(0);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     int Open(const char *screen, int mode = -1) { return ScrOpenByName("", "SCRTEST", screen, -1, mode, ""); }
     std::string Boxes()

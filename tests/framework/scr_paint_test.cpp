@@ -107,19 +107,16 @@ class ScrPaintTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     void SetUp() override
     {
         RecorderInstall();
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        std::string folder = TestFolder("scr_paint_run");
-        for (const char *file : {"PAINT.mdb", "INPUT.mdb", "SHEET.mdb", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_EQ(fixture.Open("scr_paint_run", SCREEN_DIR,
+                               {"PAINT.mdb", "INPUT.mdb", "SHEET.mdb", "TESKDATA.SPC", "FSCRTBL3.SPC"}),
+                  "");
+        const std::string &folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
         ASSERT_TRUE(TestWriteFile("BG.BMP", BmpColour(Picture(30, std::string(60, 'b')))));
         Picture pic;
         for (int y = 0; y < 30; y++)
@@ -136,7 +133,7 @@ class ScrPaintTest : public testing::Test
         ScrGridSnap = 1;
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     int Open(const char *screen)
     {

@@ -53,13 +53,11 @@ class ScrTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string folder = TestFolder("scr_run");
-        SetCurrentDirectoryA(folder.c_str());
+        ASSERT_EQ(fixture.Open("scr_run", "", {}), "");
         main = MakeMain();
         s_mainHeard.clear();
     }
@@ -67,7 +65,7 @@ class ScrTest : public testing::Test
     {
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
 };
 

@@ -37,18 +37,16 @@ class SheetOpenTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("sheet_open_run");
-        for (const char *file : {"SHEET.mdb", "SCRTEST.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        ASSERT_EQ(
+            fixture.Open("sheet_open_run", SCREEN_DIR, {"SHEET.mdb", "SCRTEST.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}),
+            "");
+        folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
         WNDCLASSA wc = {};
         wc.lpfnWndProc = SheetMainProc;
         wc.hInstance = GetModuleHandleA(nullptr);
@@ -75,7 +73,7 @@ class SheetOpenTest : public testing::Test
         FkeySetKeyboardKeys(0);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
         StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
         g_shtGeometry = {};
     }

@@ -35,18 +35,16 @@ class OcrReadTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder, home;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        home = saved;
-        std::string from = home + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("ocr_read_run");
-        for (const char *file : {"NALOTERB.mdb", "SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
-        SetCurrentDirectoryA(folder.c_str());
+        ASSERT_EQ(
+            fixture.Open("ocr_read_run", SCREEN_DIR, {"NALOTERB.mdb", "SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}),
+            "");
+        home = fixture.Home();
+        folder = fixture.Path();
         WNDCLASSA wc = {};
         wc.lpfnWndProc = ReadMainProc;
         wc.hInstance = GetModuleHandleA(nullptr);
@@ -65,7 +63,7 @@ class OcrReadTest : public testing::Test
     {
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
         g_shtGeometry = {};
         g_shtScanDpi = 200;
         OcrResetReadingState();

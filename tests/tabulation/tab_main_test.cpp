@@ -23,21 +23,15 @@ class TabMainTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
-    void SetUp() override
-    {
-        RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-    }
+    void SetUp() override { RecorderClear(); }
     // A program folder with the screens and layouts, the given path and server files; the main window
     // created and the framework started in it.
     void Start(const char *name, const char *line, const char *pathText, const char *serverText)
     {
-        std::string from = std::string(saved) + "\\" NT_BIN_DIR "\\";
-        folder = TestFolder(name);
-        for (const char *file : {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        ASSERT_EQ(fixture.Open(name, NT_BIN_DIR, {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        folder = fixture.Path();
         TabResetState();
         TabScanSwitches(line, &g_tab.progMode, &g_tab.labelMode);
         TabChooseStart(g_tab.progMode, g_tab.labelMode, 0, g_tab.pathFile, g_tab.startScreen);
@@ -47,7 +41,6 @@ class TabMainTest : public testing::Test
         if (serverText) {
             ASSERT_TRUE(TestWriteFile(folder + "\\server.dat", serverText));
         }
-        SetCurrentDirectoryA(folder.c_str());
         (void)TabRegisterMainClass(GetModuleHandleA(nullptr)); // registered once for the whole program
         main = TabCreateMainWindow(GetModuleHandleA(nullptr));
         ASSERT_NE(main, nullptr);
@@ -64,7 +57,7 @@ class TabMainTest : public testing::Test
         MSG msg; // the WM_QUIT of a destroyed main window belongs to no later test
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     std::string Title()
     {
@@ -172,7 +165,7 @@ TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
     TearDown();
 
     Start("tab_main_title2", "/L1", "C:\\LB\\ラベル.mdb,x\n", "3,DBSRV\n");
-    ASSERT_TRUE(CopyFileA((std::string(saved) + "\\tab_main_title\\TESKINIT.mdb").c_str(),
+    ASSERT_TRUE(CopyFileA((fixture.Home() + "\\tab_main_title\\TESKINIT.mdb").c_str(),
                           (folder + "\\TESKINIT.mdb").c_str(), FALSE));
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(Title(), "集計表印刷 2.6 〔C:\\LB\\ラベル〕");
