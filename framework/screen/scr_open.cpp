@@ -475,8 +475,8 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     if (openMode == SCR_OPEN_LAYOUT || db_ctredt() == 1 || s.ocrCardMode == 2)
         placement.stdMode = 0;
     ScrPlaceByKind(slot, openMode, placement, menuWindow);
-    if (s.kind == SCR_KIND_MENU && d.table[0])
-        ScrOpenByName("", d.database, d.table, -1, -1, "");
+    if (s.kind == SCR_KIND_MENU && d.table[0]) // the menu stays open when its companion cannot
+        (void)ScrOpenByName("", d.database, d.table, -1, -1, "");
     SetCursor(ScrCursor(1));
     return 0;
 }

@@ -371,7 +371,7 @@ TEST_P(LstTest, BadListsShowTheirMessageAndStayClosed)
     } cases[] = {{"NOTABLE", "“NOSUCH”をオープンできません。"}, {"NOCOLUMN", "“ITEM”をオープンできません。"}};
     for (auto &c : cases) {
         RecorderClear();
-        ScrOpenByName("", "LIST", c.screen, -1, -1, "");
+        (void)ScrOpenByName("", "LIST", c.screen, -1, -1, ""); // the list window closes itself
         EXPECT_FALSE(ListOpen()) << c.screen;
         ASSERT_FALSE(RecorderBoxes().empty()) << c.screen;
         EXPECT_EQ(RecorderBoxes().back().text, c.text) << Boxes();

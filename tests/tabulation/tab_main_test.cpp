@@ -1,5 +1,6 @@
 // The main window on the real start menus of "NALOTERB": start-up checks, title, settings row, server kind,
 // the end command, a program folder with a blank and a damaged screen database.
+#include "common/scoped.h"
 #include "db/db.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
@@ -135,16 +136,15 @@ TEST_F(TabMainTest, ButtonsTheFocusLeftShowNoFocusFrame)
         visited.push_back(CtlGetCurrent());
     }
     const COLORREF focus = DrwColorRgb(2);
-    HDC dc = GetDC(main);
+    ScopedWindowDC dc(main);
     for (size_t n = 0; n < visited.size(); n++) {
         RECT r;
         CtlRect(visited[n], r);
         OffsetRect(&r, -s.drawX, -s.drawY);
-        int red = (GetPixel(dc, r.left + 1, (r.top + r.bottom) / 2) == focus) +
-                  (GetPixel(dc, (r.left + r.right) / 2, r.top + 1) == focus);
+        int red = (GetPixel(dc.get(), r.left + 1, (r.top + r.bottom) / 2) == focus) +
+                  (GetPixel(dc.get(), (r.left + r.right) / 2, r.top + 1) == focus);
         EXPECT_EQ(red, n + 1 == visited.size() ? 2 : 0) << CtlAt(visited[n])->name;
     }
-    ReleaseDC(main, dc);
 }
 
 TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
