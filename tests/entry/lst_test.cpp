@@ -17,6 +17,7 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -88,13 +89,7 @@ class LstTest : public testing::TestWithParam<int>
         folder = fixture.Path();
         ASSERT_TRUE(TestWriteFile(folder + "\\ITEM.SPC", ITEM_SPC));
         ASSERT_TRUE(TestWriteFile(folder + "\\GRPS.SPC", GRPS_SPC));
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = ListMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "LstTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("LstTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
-                             nullptr);
+        main = TestMainWindow("LstTestMain", ListMainProc);
         ASSERT_EQ(ScrStartup(main), 0);
         FkeySetKeyboardKeys(12);
         db_setdir(folder.c_str());

@@ -13,6 +13,7 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -38,13 +39,7 @@ class CtlFocusTest : public testing::Test
         ASSERT_EQ(fixture.Open("ctl_focus_run", SCREEN_DIR, {"INPUT.mdb", "FSCRTBL3.SPC"}), "");
         const std::string &folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = FocusMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "CtlFocusTestMain";
-        RegisterClassA(&wc); // once; later calls fail harmlessly
-        main = CreateWindowA("CtlFocusTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = TestMainWindow("CtlFocusTestMain", FocusMainProc);
         s_commands.clear();
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens

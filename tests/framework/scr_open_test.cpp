@@ -16,6 +16,7 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -62,13 +63,7 @@ class ScrOpenTest : public testing::Test
         ASSERT_EQ(fixture.Open("scr_open_run", SCREEN_DIR, {"SCRTEST.mdb", "FSCRTBL3.SPC"}), "");
         const std::string &folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = OpenMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ScrOpenTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("ScrOpenTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = TestMainWindow("ScrOpenTestMain", OpenMainProc);
         s_heard.clear();
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens

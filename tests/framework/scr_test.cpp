@@ -10,6 +10,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -24,16 +25,7 @@ static LRESULT CALLBACK TestMainProc(HWND window, UINT message, WPARAM wparam, L
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
-static HWND MakeMain()
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = TestMainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ScrTestMain";
-    RegisterClassA(&wc);
-    return CreateWindowA("ScrTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
-                         nullptr);
-}
+static HWND MakeMain() { return TestMainWindow("ScrTestMain", TestMainProc); }
 
 static std::string ClassOf(HWND window)
 {

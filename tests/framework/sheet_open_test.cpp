@@ -18,6 +18,7 @@
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -47,13 +48,7 @@ class SheetOpenTest : public testing::Test
             "");
         folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = SheetMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "SheetOpenTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("SheetOpenTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = TestMainWindow("SheetOpenTestMain", SheetMainProc);
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
         FkeySetKeyboardKeys(12);

@@ -18,6 +18,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -45,13 +46,7 @@ class OcrReadTest : public testing::Test
             "");
         home = fixture.Home();
         folder = fixture.Path();
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = ReadMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "OcrReadTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("OcrReadTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = TestMainWindow("OcrReadTestMain", ReadMainProc);
         ASSERT_EQ(ScrStartup(main), 0);
         StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
         StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");
