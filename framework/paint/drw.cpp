@@ -2,6 +2,7 @@
 // creates, draws, selects the previous object back and frees what it created; stock objects are never freed.
 #include "framework/paint/drw.h"
 #include "common/scoped.h"
+#include "framework/controls/ctl.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include <cstdio>
@@ -30,6 +31,13 @@ static const DrwColour COLOURS[] = {
 // RELVAN's palette: its own light greys, a darker 24, a lighter 39, and no graph colours.
 static const DrwColour RELVAN_COLOURS[] = {
     {81, 210, 210, 210}, {82, 230, 230, 230}, {24, 0, 140, 0}, {39, 150, 150, 150}};
+
+bool DrwPaintTarget(int index, CtlEntry *&entry, ScrSlot *&slot)
+{
+    entry = CtlAt(index);
+    slot = ScrSlotAt(g_drw.paintSlot);
+    return entry && slot && g_drw.dc;
+}
 
 COLORREF DrwColorRgb(int colour)
 {
