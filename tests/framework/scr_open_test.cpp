@@ -484,10 +484,11 @@ TEST_F(ScrOpenTest, HugeSizesInTheDefinitionAreKeptWithinTheScreen)
         EXPECT_LE(e.charSize, SCR_CHARSIZE_MAX) << e.name;
         EXPECT_LE(e.column, SCR_GRID_MAX) << e.name;
     }
+    ShowWindow(s.window, SW_SHOWNA);
     DWORD start = GetTickCount();
     InvalidateRect(s.window, nullptr, TRUE);
     UpdateWindow(s.window);
-    printf("painted in %lu ms\n", (unsigned long)(GetTickCount() - start));
+    printf("painted in %lu ms\n", (unsigned long)(GetTickCount() - start)); // 20 s with the sizes as read
 }
 
 // A field table that lacks columns is reported once for the whole open, not once per row read.
