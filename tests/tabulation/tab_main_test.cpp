@@ -16,6 +16,7 @@
 #include "tabulation/tab_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -135,6 +136,10 @@ TEST_F(TabMainTest, ButtonsTheFocusLeftShowNoFocusFrame)
         ASSERT_NE(CtlGetCurrent(), visited.back());
         visited.push_back(CtlGetCurrent());
     }
+    MSG pending; // the window's surface reaches the display while messages are handled
+    while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&pending);
+    TestShootWindow(main, "..\\menu_focus.bmp"); // beside the test's folder, to be looked at
     const COLORREF focus = DrwColorRgb(2);
     ScopedWindowDC dc(main);
     for (size_t n = 0; n < visited.size(); n++) {
