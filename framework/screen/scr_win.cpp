@@ -98,7 +98,7 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         ScrCloseWindow(window);
         return 0;
     case SCRM_OPEN:
-        LinLoad((int)wparam);
+        (void)LinLoad((int)wparam); // -1: the screen stores no lines
         return 0;
     case SCRM_COMMAND:
         CtlCommitEdit();

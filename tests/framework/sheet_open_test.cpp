@@ -19,6 +19,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -39,25 +40,17 @@ class SheetOpenTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("sheet_open_run");
-        for (const char *file : {"SHEET.mdb", "SCRTEST.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        ASSERT_EQ(
+            fixture.Open("sheet_open_run", SCREEN_DIR, {"SHEET.mdb", "SCRTEST.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}),
+            "");
+        folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = SheetMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "SheetOpenTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("SheetOpenTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = TestMainWindow("SheetOpenTestMain", SheetMainProc);
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
         FkeySetKeyboardKeys(12);
@@ -77,7 +70,7 @@ class SheetOpenTest : public testing::Test
         FkeySetKeyboardKeys(0);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
         StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
         g_shtGeometry = {};
     }
