@@ -16,7 +16,7 @@ void SampleReportBegin()
 static void SamplePage(const char *image, int page)
 {
     OutPageTitle(SAMPLE_TITLE);
-    RptCenterCell(6, "%s", "番号");
+    RptCenterCell(8, "%s", "番号"); // as wide as the cells below
     RptCenterCell(12, "%s", "品名");
     RptCenterCell(8, "%s", "金額");
     RptNextRow(1);

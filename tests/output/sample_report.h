@@ -2,7 +2,7 @@
 // whose wrap point falls on a double-byte character, an image tile beside the table and page numbers.
 #pragma once
 
-constexpr int SAMPLE_ROWS = 6;            // rows of a page
+constexpr int SAMPLE_ROWS = 6; // rows of a page
 constexpr const char *SAMPLE_TITLE = "売上一覧表";
 constexpr const char *SAMPLE_WRAPPED = "ABCDEFGHI漢字の説明"; // cut at 10 bytes: "ABCDEFGHI", then "漢字の説明"
 
