@@ -59,6 +59,7 @@ void PrnSetWriteFault(int line);
 // flags of the job kind (TESK_FLG), on the data database. Loading inserts a missing row with the kind's
 // defaults; 0. Saving rewrites an existing row; 0, or -1 when the row is missing or could not be written.
 void PrnSetFolderOption(int option);
+int PrnFolderOption();
 int PrnLoadLayout(const char *key);
 int PrnSaveLayout(const char *key);
 int PrnLoadFlags();
