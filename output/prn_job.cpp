@@ -15,8 +15,8 @@
 constexpr uint64_t PRN_K(int kind) { return (uint64_t)1 << kind; }
 constexpr uint64_t PRN_ROW_KINDS = PRN_K(21) | PRN_K(22) | PRN_K(23) | PRN_K(24) | PRN_K(32); // rows from r
 constexpr uint64_t PRN_OTHERS = ~PRN_ROW_KINDS;
-constexpr uint64_t PRN_PRINTS = PRN_K(1) | PRN_K(2) | PRN_K(5) | PRN_K(6) | PRN_K(7) | PRN_K(8) | PRN_K(9) |
-                                PRN_K(10) | PRN_K(11) | PRN_K(14) | PRN_K(18) | PRN_K(19) | PRN_K(31);
+constexpr uint64_t PRN_PRINTS = PRN_K(1) | PRN_K(2) | PRN_K(5) | PRN_K(6) | PRN_K(7) | PRN_K(8) | PRN_K(9) | PRN_K(10) |
+                                PRN_K(11) | PRN_K(14) | PRN_K(18) | PRN_K(19) | PRN_K(31);
 constexpr uint64_t PRN_LABELS = PRN_K(4) | PRN_K(15);
 
 // Widths of a control given in characters of the panel, or as the code fields' display width.
@@ -42,14 +42,23 @@ static const char PAPERS[] = "Ａ４縦,Ａ４横,Ａ３縦,Ａ３横,Ｂ５縦,
 static const char PAPERS_B6[] = "Ａ４縦,Ａ４横,Ａ３縦,Ａ３横,Ｂ６縦,Ｂ６横,Ｂ５縦,Ｂ５横,Ｂ４縦,Ｂ４横";
 
 // Number fields: type 'N', edit 'R', column 10, length and digits 6, title on the left.
-#define PRN_NUM(kinds, name, caption, row, rel, digits, code) \
-    {kinds, PRN_ANY_MODE, name, caption, 10, row, rel, 'N', 'R', 6, digits, PRN_DIGITS, 1, code, 0, 0, ""}
-#define PRN_CODE(kinds, name, caption, row, edit, code) \
-    {kinds, PRN_ANY_MODE, name, caption, 1, row, false, 'X', edit, 15, 0, PRN_CODE_WIDTH, 3, code, 0, 0, ""}
-#define PRN_PAPER(kinds, row, rel, list) \
-    {kinds, PRN_ANY_MODE, "YOSI", "用紙ｻｲｽﾞ", 10, row, rel, 'X', 'S', 6, 6, PRN_DIGITS, 1, 'Y', 0, 0, list}
-#define PRN_RADIO(kinds, caption, row, length, widths, list) \
-    {kinds, PRN_ANY_MODE, "PSORT", caption, 1, row, false, 'R', 'S', length, widths, PRN_CHAR_WIDTHS, 6, 201, 0, 0, list}
+#define PRN_NUM(kinds, name, caption, row, rel, digits, code)                                                          \
+    {                                                                                                                  \
+        kinds, PRN_ANY_MODE, name, caption, 10, row, rel, 'N', 'R', 6, digits, PRN_DIGITS, 1, code, 0, 0, ""           \
+    }
+#define PRN_CODE(kinds, name, caption, row, edit, code)                                                                \
+    {                                                                                                                  \
+        kinds, PRN_ANY_MODE, name, caption, 1, row, false, 'X', edit, 15, 0, PRN_CODE_WIDTH, 3, code, 0, 0, ""         \
+    }
+#define PRN_PAPER(kinds, row, rel, list)                                                                               \
+    {                                                                                                                  \
+        kinds, PRN_ANY_MODE, "YOSI", "用紙ｻｲｽﾞ", 10, row, rel, 'X', 'S', 6, 6, PRN_DIGITS, 1, 'Y', 0, 0, list          \
+    }
+#define PRN_RADIO(kinds, caption, row, length, widths, list)                                                           \
+    {                                                                                                                  \
+        kinds, PRN_ANY_MODE, "PSORT", caption, 1, row, false, 'R', 'S', length, widths, PRN_CHAR_WIDTHS, 6, 201, 0, 0, \
+            list                                                                                                       \
+    }
 
 static const PrnJobControl PRN_JOB_CONTROLS[] = {
     // Kinds 21 to 24 and 32, from their first row r.
@@ -201,7 +210,9 @@ int PrnOpenJobSettings(HWND notify, int kind, int jobCode, const char *title, co
     for (const PrnJobControl &c : PRN_JOB_CONTROLS) {
         if (!PrnShown(c, kind))
             continue;
-        int digits = c.digitsKind == PRN_CODE_WIDTH ? codeWidth : c.digitsKind == PRN_CHAR_WIDTHS ? c.digits * w : c.digits;
+        int digits = c.digitsKind == PRN_CODE_WIDTH    ? codeWidth
+                     : c.digitsKind == PRN_CHAR_WIDTHS ? c.digits * w
+                                                       : c.digits;
         char edit = c.edit ? c.edit : codeEdit;
         bool code = strcmp(c.name, "SNO") == 0 || strcmp(c.name, "ENO") == 0;
         const char *value = strcmp(c.name, "SNO") == 0 ? g_prn.sno : g_prn.eno;
@@ -220,8 +231,8 @@ int PrnOpenJobSettings(HWND notify, int kind, int jobCode, const char *title, co
         s->kind = 7;
     }
     PrnSetPageScale(ScrIsRelvan() && (kind == 4 || kind == 15 || kind == 17 || kind == 20) ? 0.5
-                    : kind == 23                                                          ? 0.52
-                                                                                          : 0.51);
+                    : kind == 23                                                           ? 0.52
+                                                                                           : 0.51);
     // At 0, 0 with the full screen width and height: the preview page stands beside the panel.
     ScrOpenArgs args = {prn, SCR_FULL, SCR_FULL, SCR_FULL, SCR_FULL, 0, 99, 2, 1, -1, title ? title : ""};
     (void)ScrOpen(args);

@@ -32,18 +32,24 @@ struct PrnField {
     int PrnSettings::*number;
     size_t textOffset, textSize;
 };
-#define PRN_NUMBER(name, code, member) {name, code, &PrnSettings::member, 0, 0}
-#define PRN_TEXT(name, code, member) {name, code, nullptr, offsetof(PrnSettings, member), sizeof(PrnSettings::member)}
+#define PRN_NUMBER(name, code, member)                                                                                 \
+    {                                                                                                                  \
+        name, code, &PrnSettings::member, 0, 0                                                                         \
+    }
+#define PRN_TEXT(name, code, member)                                                                                   \
+    {                                                                                                                  \
+        name, code, nullptr, offsetof(PrnSettings, member), sizeof(PrnSettings::member)                                \
+    }
 static const PrnField PRN_SCREEN_FIELDS[] = {
-    PRN_TEXT("SNO", 'S', sno),          PRN_TEXT("ENO", 'E', eno),           PRN_TEXT("IMGNO", 'i', sno),
-    PRN_TEXT("YOSI", 'Y', yosi),        PRN_NUMBER("TMGN", 'T', tmgn),       PRN_NUMBER("LMGN", 'L', lmgn),
-    PRN_NUMBER("INJI", 'I', inji),      PRN_NUMBER("LPCH", 'K', lpch),       PRN_NUMBER("LINE", 'G', line),
-    PRN_NUMBER("LWID", 'w', lwid),      PRN_NUMBER("LHIG", 'h', lhig),       PRN_NUMBER("RCNT", 'r', rcnt),
-    PRN_NUMBER("LCNT", 'l', lcnt),      PRN_NUMBER("RSPC", 'c', rspc),       PRN_NUMBER("GSPC", 'C', gspc),
-    PRN_NUMBER("YMGN", 'y', ymgn),      PRN_NUMBER("XMGN", 'x', xmgn),       PRN_NUMBER("WPRN", 'p', wprn),
-    PRN_NUMBER("NOTCH", 'b', notch),    PRN_NUMBER("TMAX", 'X', tmax),       PRN_NUMBER("TMIN", 'N', tmin),
-    PRN_NUMBER("SAIDAI", 'R', saidai),  PRN_TEXT("IMGPATH", 'F', imgpath),   PRN_TEXT("KEIS", 'k', imgpath),
-    PRN_NUMBER("NOPUT", 'n', noput),    PRN_NUMBER("LABSTT", 's', labstt),   PRN_NUMBER("PSORT", 0, psort),
+    PRN_TEXT("SNO", 'S', sno),         PRN_TEXT("ENO", 'E', eno),         PRN_TEXT("IMGNO", 'i', sno),
+    PRN_TEXT("YOSI", 'Y', yosi),       PRN_NUMBER("TMGN", 'T', tmgn),     PRN_NUMBER("LMGN", 'L', lmgn),
+    PRN_NUMBER("INJI", 'I', inji),     PRN_NUMBER("LPCH", 'K', lpch),     PRN_NUMBER("LINE", 'G', line),
+    PRN_NUMBER("LWID", 'w', lwid),     PRN_NUMBER("LHIG", 'h', lhig),     PRN_NUMBER("RCNT", 'r', rcnt),
+    PRN_NUMBER("LCNT", 'l', lcnt),     PRN_NUMBER("RSPC", 'c', rspc),     PRN_NUMBER("GSPC", 'C', gspc),
+    PRN_NUMBER("YMGN", 'y', ymgn),     PRN_NUMBER("XMGN", 'x', xmgn),     PRN_NUMBER("WPRN", 'p', wprn),
+    PRN_NUMBER("NOTCH", 'b', notch),   PRN_NUMBER("TMAX", 'X', tmax),     PRN_NUMBER("TMIN", 'N', tmin),
+    PRN_NUMBER("SAIDAI", 'R', saidai), PRN_TEXT("IMGPATH", 'F', imgpath), PRN_TEXT("KEIS", 'k', imgpath),
+    PRN_NUMBER("NOPUT", 'n', noput),   PRN_NUMBER("LABSTT", 's', labstt), PRN_NUMBER("PSORT", 0, psort),
     PRN_TEXT("PRFIELD", 0, prfield),
 };
 #undef PRN_NUMBER
@@ -426,9 +432,9 @@ static void PrnOnScroll(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 
 HWND PrnCreateWindow()
 {
-    return ScrRegisterWindow({"Prn", CS_HREDRAW | CS_VREDRAW, LTGRAY_BRUSH, 0, WS_POPUPWINDOW | WS_DLGFRAME, "印刷設定",
-                              false, PrnWndProc},
-                             nullptr);
+    return ScrRegisterWindow(
+        {"Prn", CS_HREDRAW | CS_VREDRAW, LTGRAY_BRUSH, 0, WS_POPUPWINDOW | WS_DLGFRAME, "印刷設定", false, PrnWndProc},
+        nullptr);
 }
 
 LRESULT CALLBACK PrnWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

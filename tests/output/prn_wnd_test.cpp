@@ -59,10 +59,7 @@ class PrnWndTest : public testing::Test
         ASSERT_EQ(PrnOpenJobSettings(notify, kind, 7, "印刷", "JOB", start, end, codeLength), 0);
         ASSERT_GE(g_prnWnd.slot, 0);
     }
-    const CtlEntry *Control(const char *name)
-    {
-        return CtlAt(CtlFind(g_prnWnd.slot, name));
-    }
+    const CtlEntry *Control(const char *name) { return CtlAt(CtlFind(g_prnWnd.slot, name)); }
     void Command(int command) { SendMessageA(prn, SCRM_COMMAND, (WPARAM)command, 0); }
     std::vector<UINT> Heard()
     {
@@ -244,6 +241,13 @@ TEST_F(PrnWndTest, ClosingATableScreenWritesItsRowsAndLeavesTheMemFile)
 
 TEST_F(PrnWndTest, TheSettingsWindowWithItsPreviewLookedAt)
 {
+    // The buttons load their bitmaps from the current folder, as from the program folder.
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string bin(program);
+    bin.resize(bin.find_last_of('\\'));
+    for (const char *name : {"PRNQUIT.BMP", "PRINTER.BMP"})
+        ASSERT_TRUE(CopyFileA((bin + "\\" + name).c_str(), (folder + "\\" + name).c_str(), FALSE)) << name;
     Open(1);
     // A window the display holds whole, its preview placed again and drawn as an opener would.
     SetWindowPos(prn, HWND_TOP, 0, 0, 1000, 700, SWP_SHOWWINDOW);
