@@ -1,6 +1,7 @@
 // The preview page of the print settings: paper, orientation and size from the paper text at the zoom.
 #include "common/str.h"
 #include "output/prn.h"
+#include "output/prn_wnd.h"
 #include "tests/output/out_fixture.h"
 
 TEST_F(OutTest, ThePreviewPageFollowsThePaperTextAndTheZoom)
@@ -28,5 +29,23 @@ TEST_F(OutTest, ThePreviewPageFollowsThePaperTextAndTheZoom)
         EXPECT_EQ(g_out.orientation, c.orientation);
         EXPECT_EQ(g_prnGeometry.margin, c.margin);
         EXPECT_EQ(g_prnGeometry.innerWidth, c.width - 2 * c.margin);
+    }
+}
+
+TEST(PrnEndPages, ListsUpTo99PagesAndTheLastChoice)
+{
+    struct Case {
+        int endPage;
+        std::string text;
+    };
+    std::string upTo99;
+    for (int i = 1; i <= 99; i++)
+        upTo99 += (i > 1 ? "," : "") + std::string(i < 10 ? " " : "") + std::to_string(i);
+    const Case cases[] = {{3, " 1, 2, 3,(10)"}, {0, ",(10)"}, {150, upTo99 + ",(10)"}};
+    for (const Case &c : cases) {
+        g_prnWnd.endPage = c.endPage;
+        char text[PRN_END_PAGE_LIST_SIZE];
+        PrnEndPageText(text, sizeof text);
+        EXPECT_EQ(text, c.text) << c.endPage;
     }
 }
