@@ -2,6 +2,7 @@
 #include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "common/str.h"
+#include "framework/screen/cal.h"
 #include <windows.h>
 #include <cstdarg>
 #include <cstdio>
@@ -14,6 +15,8 @@ int SelOpenCandidates(int index)
     const CtlEntry *e = CtlAt(index);
     if (!e || !e->list[0])
         return -1;
+    if (strcmp(e->list, "CALENDAR") == 0) // a date field gets the month calendar
+        return CalOpen(CAL_MODE_FIELD) == 0 ? 0 : -1;
     if (e->list[0] == ',') { // an empty first item
         MessageBeep(MB_ICONINFORMATION);
         return -1;
