@@ -16,7 +16,8 @@ int EraCsvReset() { return CsvResetOn(s_eraCsv); }
 int EraCsvNext(char *dest, int width, const char *line) { return CsvNextFieldOn(s_eraCsv, dest, width, line); }
 void EraCsvSetLimit(int limit) { s_eraCsv.limit = limit; }
 
-namespace {
+namespace
+{
 struct EraLine {
     char year[5], month[3], day[3], name[5], letter[2];
 };

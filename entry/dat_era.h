@@ -3,9 +3,9 @@
 #pragma once
 #include <cstddef>
 
-constexpr int DAT_ERA_SIZE = 40;     // "%s %2d 年 %2d 月 %2d 日" with a two-character era name
-constexpr int DAT_PART_SIZE = 11;    // one part of DatSplitDate: the whole date text at most
-constexpr int DAT_ERA_LINE = 2048;   // bytes read of one line of the era file
+constexpr int DAT_ERA_SIZE = 40;   // "%s %2d 年 %2d 月 %2d 日" with a two-character era name
+constexpr int DAT_PART_SIZE = 11;  // one part of DatSplitDate: the whole date text at most
+constexpr int DAT_ERA_LINE = 2048; // bytes read of one line of the era file
 
 // A Western date to the era form: format 2 "%s %2d 年 %2d 月 %2d 日", else "%s%2d年%2d月%2d日". 0, or -1
 // with out empty when the file is missing, the date is not "YYYY/MM/DD" or no era starts on or before it.

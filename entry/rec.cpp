@@ -367,8 +367,8 @@ int RecCheckMaster(int column)
     FilPathSegment(database, master);
     FilTitle(table, master);
     SelGetWhere(table, where, sizeof where);
-    int m = where[0] ? db_opendflt(database, table, "select * from %s %s", table, where)
-                     : db_opendflt(database, table, "");
+    int m =
+        where[0] ? db_opendflt(database, table, "select * from %s %s", table, where) : db_opendflt(database, table, "");
     if (m <= 0)
         return -1; // the layer said why
     int found;
@@ -406,8 +406,7 @@ static int RecWriteSql(const RecList &c, int mode, int commitMode, int row, int 
     if (mode == 1) {
         if (columns.empty())
             return 0;
-        return RecExec(c, std::string("update ") + c.qtable + " set " + columns + RecCodeCondition(c, code)) ? 0
-                                                                                                              : -1;
+        return RecExec(c, std::string("update ") + c.qtable + " set " + columns + RecCodeCondition(c, code)) ? 0 : -1;
     }
     std::string prefixColumns, prefixValues;
     if (codeGiven) {
@@ -787,7 +786,7 @@ static int RecAddCodeOnly(const RecList &c, const char *code)
             values += "," + RecQuote(LstWhereValue(i));
         }
         return RecExec(c, std::string("insert into ") + c.qtable + " (" + columns + ") values (" + values + ")") ? 0
-                                                                                                                : -1;
+                                                                                                                 : -1;
     }
     db_clear(c.h);
     db_setstr(c.h, c.code->name, code);
@@ -913,8 +912,8 @@ int RecRangeUpdate(const char *from, const char *to, const char *value, int colu
     std::string range = std::string(c.qtable) + "." + c.qcode + ">=" + RecQuote(from) + " and " + c.qtable + "." +
                         c.qcode + "<=" + RecQuote(to);
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    bool ok =
-        RecExec(c, std::string("update ") + c.qtable + " set " + set + (c.where.empty() ? " where " : c.where + " and ") + range);
+    bool ok = RecExec(c, std::string("update ") + c.qtable + " set " + set +
+                             (c.where.empty() ? " where " : c.where + " and ") + range);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     return ok ? 0 : -1;
 }
@@ -944,16 +943,15 @@ int RecRangeDelete(const char *from, const char *to)
     char before[LST_CODE_SIZE] = "";
     if (g_lst.editMode == 3 && LstCurSeek(from, false) == 0 && LstCurPrev() == 0)
         StrCopy(before, sizeof before, LstCurCode());
-    else if (g_lst.editMode == 3 && LstCurSeek(from, false) != 0 && LstCurLast() == 0 &&
-             strcmp(LstCurCode(), from) < 0)
+    else if (g_lst.editMode == 3 && LstCurSeek(from, false) != 0 && LstCurLast() == 0 && strcmp(LstCurCode(), from) < 0)
         StrCopy(before, sizeof before, LstCurCode());
     const char *keyField = LstSlotKeyField(g_lst.slot);
     std::string key = RecIdent(c, keyField[0] ? keyField : c.code->name);
     std::string range = key + ">=" + RecQuote(from) + " and " + key + "<=" + RecQuote(to);
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     RecTransaction tran(c.h);
-    bool ok = tran.Began() &&
-              RecExec(c, std::string("delete from ") + c.qtable + (c.where.empty() ? " where " : c.where + " and ") + range);
+    bool ok = tran.Began() && RecExec(c, std::string("delete from ") + c.qtable +
+                                             (c.where.empty() ? " where " : c.where + " and ") + range);
     if (ok && g_lst.editMode == 3)
         ok = RecRenumberFrom(c, before) == 0;
     tran.End(ok);

@@ -9,6 +9,7 @@
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
 #include "entry/lst_wnd.h"
+#include "entry/ctr_names.h"
 #include "entry/rec.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
@@ -310,6 +311,41 @@ TEST_P(RecTest, AJoinedListWritesBySqlTextWithQuotesIntact)
     EXPECT_EQ(RecDeleteRow(), 1);
     EXPECT_EQ(Codes(), "0001,0003");
     EXPECT_TRUE(RecorderBoxes().size() == 1) << Boxes();
+}
+
+TEST_P(RecTest, NamesForFieldsAndColumnsAreChecked)
+{
+    if (kind() != DB_KIND_JET)
+        GTEST_SKIP() << "no database involved";
+    ASSERT_GE(Open(1), 0) << Boxes();
+    struct {
+        const char *name;
+        int field, column; // results of FldCheckName (reserved words on) and FldCheckColumnName
+        bool warns;        // the column check warns of a leading digit
+    } cases[] = {
+        {"品 名", -1, -1, false}, {"品名", 0, 0, false},   {"1ST", -1, 0, true},     {"１番", 0, 0, true},
+        {"date", -1, -1, false},  {"img01", 0, -1, false}, {"IMG123", 0, -1, false}, {"IMGX12", 0, -1, false},
+        {"IMGA", 0, 0, false},    {"IMG5", 0, 0, false},   {"IMAGE1", 0, 0, false},  {"ソフト", 0, 0, false},
+        {"a(b)", -1, -1, false},  {"ﾃ-ｽﾄ", -1, -1, false},
+    };
+    for (auto &c : cases) {
+        FldSetText("NAME01", c.name);
+        RecorderClear();
+        EXPECT_EQ(FldCheckName("NAME01", "項目名", 1), c.field) << c.name;
+        RecorderClear();
+        EXPECT_EQ(FldCheckColumnName("NAME01", "項目名"), c.column) << c.name;
+        bool warned = !RecorderBoxes().empty() && RecorderBoxes()[0].text.find("推奨されません") != std::string::npos;
+        EXPECT_EQ(warned, c.warns) << c.name << Boxes();
+    }
+    FldSetText("NAME01", "date");
+    RecorderClear();
+    EXPECT_EQ(FldCheckName("NAME01", "項目名", 0), 0); // reserved words only when asked
+    EXPECT_EQ(FldCheckColumnName("NAME01", "項目名"), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "「項目名」に“date”は使用できません。");
+    char line[16];
+    StrFirstLine(line, sizeof line, "一行目\r\n二行目");
+    EXPECT_STREQ(line, "一行目");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecTest, testing::Values(DB_KIND_JET, DB_KIND_SERVER),
