@@ -87,7 +87,9 @@ int FldCheckColumnName(const char *field, const char *label)
     const unsigned char *t = (const unsigned char *)text;
     bool fullWidthDigit = t[0] == 0x82 && t[1] >= 0x4F && t[1] <= 0x58; // "０" to "９"
     if (isdigit(t[0]) || fullWidthDigit)
-        MsgInfo("", "数字で始まる「%s」は、推奨されません。\nAccess から 直接、テーブルにアクセスする際にエラーになる場合があります。",
+        MsgInfo("",
+                "数字で始まる「%s」は、推奨されません。\nAccess から "
+                "直接、テーブルにアクセスする際にエラーになる場合があります。",
                 label);
     Upper(upper, sizeof upper, text);
     size_t length = strlen(upper);

@@ -2,6 +2,7 @@
 // search, card; the list window registers in lst_wnd.cpp). Until each window gets its own procedure, it
 // runs the framework's screen one.
 #include "entry/entry_classes.h"
+#include "entry/sel.h"
 #include "framework/screen/scr_win.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
@@ -16,7 +17,7 @@ HWND MenRegisterClass(HWND main)
 HWND SelRegisterClass(HWND main)
 {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL;
-    return ScrRegisterWindow({"Sel", REDRAW, LTGRAY_BRUSH, WS_EX_DLGMODALFRAME, style, nullptr, true, ScrScreenWndProc},
+    return ScrRegisterWindow({"Sel", REDRAW, LTGRAY_BRUSH, WS_EX_DLGMODALFRAME, style, nullptr, true, SelWndProc},
                              main);
 }
 

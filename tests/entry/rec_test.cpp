@@ -11,6 +11,7 @@
 #include "entry/lst_wnd.h"
 #include "entry/ctr_names.h"
 #include "entry/rec.h"
+#include "entry/sel.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/screen/fkey.h"
@@ -20,8 +21,10 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -346,6 +349,60 @@ TEST_P(RecTest, NamesForFieldsAndColumnsAreChecked)
     char line[16];
     StrFirstLine(line, sizeof line, "一行目\r\n二行目");
     EXPECT_STREQ(line, "一行目");
+}
+
+// The candidate window opened on a cell, painted, then a row chosen by keys (0 rows down, then Enter).
+static void Choose(int down)
+{
+    HWND sel = ScrWindow(SCRW_SEL);
+    UpdateWindow(sel);
+    for (int i = 0; i < down; i++)
+        SendMessageA(sel, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(sel, WM_KEYUP, VK_RETURN, 0);
+}
+
+TEST_P(RecTest, CandidateChoicesFillTheCellAndAreWritten)
+{
+    Rows("0001,0002");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    LstColumn *name = LstVisibleAt(1);
+    struct {
+        const char *candidates;
+        int down, rows;
+        const char *written; // NAME of 0001 after the choice
+    } cases[] = {
+        {"1=男,2=女", 1, 2, "2"},
+        {"A,B,(3),{1}", 1, 2, "2"}, // {1}: nothing written back
+        {"#RECDB#GRPS,<0>,GCODE,GNAME,(8),3", 1, 2, "B"},
+    };
+    for (auto &c : cases) {
+        Focus("NAME", 1);
+        FldSetList("NAME01", c.candidates);
+        StrCopy(name->candidate, sizeof name->candidate, c.candidates);
+        ASSERT_EQ(SelOpenCandidates(CtlGetCurrent()), 0) << c.candidates << Boxes();
+        EXPECT_EQ(SelRowCount(), c.rows) << c.candidates;
+        EXPECT_TRUE(CtlCandidateOpen());
+        if (c.down == 1 && strchr(c.candidates, '#')) {
+            EXPECT_EQ(std::string(SelRowText(1)), "A");
+            RECT r;
+            GetWindowRect(ScrWindow(SCRW_SEL), &r);
+            UpdateWindow(ScrWindow(SCRW_LST));
+            // A picture of the master list over the list, to be looked at.
+            TestShootWindow(ScrWindow(SCRW_LST), (std::string(saved) + "\\sel_master_" +
+                                                  (kind() == DB_KIND_SERVER ? "server" : "file") + ".bmp")
+                                                     .c_str());
+        }
+        Choose(c.down);
+        EXPECT_FALSE(CtlCandidateOpen());
+        EXPECT_EQ(Stored().substr(0, 5 + strlen(c.written)), std::string("0001:") + c.written) << c.candidates;
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    // A master that does not exist opens nothing.
+    FldSetList("NAME01", "#RECDB#NOSUCH,<0>,X,(8)");
+    EXPECT_EQ(SelOpenCandidates(CtlGetCurrent()), -1);
+    EXPECT_FALSE(CtlCandidateOpen());
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes().back().text, "テーブル“NOSUCH”は、作成されていません。");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecTest, testing::Values(DB_KIND_JET, DB_KIND_SERVER),
