@@ -2,6 +2,7 @@
 // search, card; the list window registers in lst_wnd.cpp). Until each window gets its own procedure, it
 // runs the framework's screen one.
 #include "entry/entry_classes.h"
+#include "entry/ctr.h"
 #include "entry/sel.h"
 #include "framework/screen/scr_win.h"
 
@@ -29,7 +30,7 @@ HWND SupRegisterClass(HWND main)
 
 HWND CtrRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Ctr", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Ctr", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, CtrWndProc}, main);
 }
 
 HWND JobRegisterClass(HWND main)
