@@ -347,4 +347,11 @@ void LstCellToRecord(int row, int column)
     }
 }
 
-void LstCurCellToRecord() { LstCellToRecord(FldNameNumber("/CUR"), FldGetCode("/CUR") - LST_CELL_CODE); }
+// Cells return their grid column from '1' on.
+int LstFocusGrid()
+{
+    const CtlEntry *e = CtlAt(CtlGetCurrent());
+    return e && e->kind == CTL_KIND_CELL ? e->returnCode - LST_CELL_CODE : -1;
+}
+
+void LstCurCellToRecord() { LstCellToRecord(FldNameNumber("/CUR"), LstFocusGrid()); }

@@ -26,6 +26,8 @@ void LstClearRow(int row);
 void LstFillRow(int row);
 void LstFillCycleCells(int row);
 void LstCellToRecord(int row, int column);
+// The grid column of the focused cell, -1 when the focus is not on a cell.
+int LstFocusGrid();
 void LstCurCellToRecord();
 // The key-order position of row 1, and the start flag (-1 after a backward move ran into the start).
 int LstTopIndex();

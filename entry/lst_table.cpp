@@ -99,6 +99,13 @@ static std::string LstWherePart()
     return where;
 }
 
+const char *LstWhereClause()
+{
+    static std::string where;
+    where = LstWherePart();
+    return where.c_str();
+}
+
 int LstBuildSelect(int kind, int slot)
 {
     const LstBinding *b = LstBindingAt(slot);

@@ -12,6 +12,8 @@ int LstOpenTable(int kind, int slot);
 // The SELECT the list's table was last opened with, and whether it joins other tables.
 const char *LstSelectText();
 int LstJoined();
+// The WHERE part of the list's SELECT (" where ..." from its where pairs and conditions), or "".
+const char *LstWhereClause();
 // The table a data column is read from ("" after the malformed-script message).
 const char *LstColumnTableOf(int kind, int slot, int column);
 // The joined table of a merge script "column=table.field"; 0, or -1 when '=' or '.' is missing.

@@ -185,6 +185,7 @@ static void FldEntryVisible(int visible, const FldDef &f, const char *name, cons
     StrCopy(c->join, sizeof c->join, f.join);
     StrCopy(c->minText, sizeof c->minText, f.minText);
     StrCopy(c->maxText, sizeof c->maxText, f.maxText);
+    c->displayOnly = strcmp(f.lock, "Ｄ") == 0;
 }
 
 int FldBuildEntry(int slot)
