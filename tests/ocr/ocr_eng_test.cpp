@@ -193,8 +193,6 @@ TEST_F(OcrEng, ALineOfMoreThanAHundredCharacters)
     EXPECT_EQ(text.substr(0, 2), "１");
 }
 
-const char *const kFullDigits = "０１２３４５６７８９";
-
 // Held-out digits of the package, drawn as a 300 dpi scanner gives them.
 TEST_F(OcrEng, HandwrittenDigitsAreRead)
 {

@@ -6,54 +6,13 @@
 #include "output/out_font.h"
 #include "tests/output/out_fixture.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_host.h"
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
-// A host path as this program names it.
-static std::string Dos(const std::string &unixPath) { return "Z:" + unixPath; }
-
-// Runs a command through the host's shell (Wine starts it natively) and waits up to two minutes for it to
-// end. Wine hands on neither the end nor the exit code of a host process: the command marks its end in a
-// file, and callers check what it wrote. true once it ended.
-static bool RunHost(const std::string &command)
-{
-    std::string done = std::string(BUILD_DIR_UNIX) + "/host_done.txt";
-    DeleteFileA(Dos(done).c_str());
-    std::string line = "/bin/sh -c \"" + command + "; echo done > " + done + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    for (int wait = 0; wait < 1200; wait++, Sleep(100))
-        if (GetFileAttributesA(Dos(done).c_str()) != INVALID_FILE_ATTRIBUTES)
-            return true;
-    return false;
-}
-
-static std::set<std::string> PdfFiles(const std::string &folder)
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((Dos(folder) + "\\*.pdf").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        names.insert(found.cFileName);
-    while (FindNextFileA(find, &found));
-    FindClose(find);
-    return names;
-}
-
-static std::string Trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
+static std::string Dos(const std::string &unixPath) { return TestHostPath(unixPath); }
+static bool RunHost(const std::string &command) { return TestRunHost(command, BUILD_DIR_UNIX); }
 
 // A binary PGM (P5) page image.
 struct Pgm {
@@ -84,9 +43,9 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
 {
     std::string folderFile = build + "/printer_folder.txt";
     ASSERT_TRUE(RunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile));
-    std::string folder = Trimmed(TestReadFile(Dos(folderFile)));
+    std::string folder = TestTrimmed(TestReadFile(Dos(folderFile)));
     ASSERT_FALSE(folder.empty());
-    std::set<std::string> before = PdfFiles(folder);
+    std::set<std::string> before = TestPdfFiles(folder);
 
     ScrBindImageKit(nullptr);
     std::string picture = build + "/print_picture.bmp";
@@ -131,16 +90,8 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 
     // The PDF printer writes the file once the job has gone through CUPS.
-    std::string pdf;
-    for (int wait = 0; wait < 600 && pdf.empty(); wait++) {
-        for (const std::string &name : PdfFiles(folder))
-            if (!before.count(name))
-                pdf = folder + "/" + name;
-        if (pdf.empty())
-            Sleep(100);
-    }
+    std::string pdf = TestWaitNewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
-    Sleep(500); // let the file be written whole
 
     std::string info = build + "/print_info.txt", fonts = build + "/print_fonts.txt", page = build + "/print_page";
     ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
