@@ -84,7 +84,8 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
     EXPECT_EQ(g_ocrEngine.dictState, 0);
     EXPECT_TRUE(RecorderBoxes().empty());
     EXPECT_EQ(OcrSetCharType(TESK_TYPE_DIGIT), 0);
-    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KATAKANA), -1); // no katakana in the dictionary
+    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KATAKANA), 0);
+    EXPECT_EQ(OcrSetCharType(0x20), -1); // no class of this type in the dictionary
     EXPECT_EQ(OcrEngineEnd(), 0);
 
     std::string corrupt = own;
@@ -191,6 +192,69 @@ TEST_F(OcrEng, ALineOfMoreThanAHundredCharacters)
     ASSERT_EQ(Read(text, 10, 50, 15, 60, 130, -1.0, OCR_KIND_BOXES), 0);
     EXPECT_EQ(text.size(), 240u);
     EXPECT_EQ(text.substr(0, 2), "１");
+}
+
+// Printed characters in 100 x 100 boxes 120 pixels apart from (100, 100), drawn by GDI in the gothic face.
+void DrawCharacters(TestPage &page, const wchar_t *text)
+{
+    const int side = 100, count = (int)wcslen(text), width = 120 * count;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HFONT font = CreateFontA(-72, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
+                             "ＭＳ ゴシック");
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap), oldFont = SelectObject(dc, font);
+    PatBlt(dc, 0, 0, width, side, WHITENESS);
+    for (int i = 0; i < count; i++)
+        TextOutW(dc, 120 * i + 14, 14, text + i, 1);
+    GdiFlush();
+    for (int y = 0; y < side; y++)
+        for (int x = 0; x < width; x++)
+            if ((((const DWORD *)bits)[(size_t)y * width + x] & 0xFF) < 128)
+                page.Set(100 + x, 100 + y);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(font);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+// Letters, signs and katakana are read within the item's character types, and the mask keeps out every
+// class it does not allow.
+TEST_F(OcrEng, CharactersOfEachTypeAreReadWithinTheMask)
+{
+    std::string own = OwnDictionary();
+    Start(&own);
+    struct {
+        const wchar_t *drawn;
+        unsigned long mask;
+        const char *text;
+    } cases[] = {{L"ＡＫＸ", TESK_TYPE_UPPER, "ＡＫＸ"},    {L"アカヌ", TESK_TYPE_KATAKANA, "アカヌ"},
+                 {L"ガポー", TESK_TYPE_KATAKANA, "ガポー"}, {L"＋－", TESK_TYPE_SIGN, "＋－"},
+                 {L"３－８", TESK_TYPE_POSTAL, "３－８"},   {L"７Ｆ", TESK_TYPE_DIGIT | TESK_TYPE_UPPER, "７Ｆ"}};
+    for (auto &c : cases) {
+        NewPage(1200, 300);
+        DrawCharacters(*page, c.drawn);
+        Ready();
+        int n = (int)wcslen(c.drawn);
+        std::string boxes, line;
+        ASSERT_EQ(Read(boxes, 100, 100, 100, 100, n, 20, OCR_KIND_BOXES, c.mask), 0);
+        EXPECT_EQ(boxes, c.text);
+        ASSERT_EQ(Read(line, 100, 100, 100, 100, n, 20, OCR_KIND_LINE, c.mask), 0);
+        EXPECT_EQ(line, c.text);
+    }
+    // Katakana read as digits come out as digits: the mask decides what the engine may answer.
+    NewPage(1200, 300);
+    DrawCharacters(*page, L"アカヌ");
+    Ready();
+    std::string text;
+    ASSERT_EQ(Read(text, 100, 100, 100, 100, 3, 20, OCR_KIND_BOXES, TESK_TYPE_DIGIT), 0);
+    ASSERT_EQ(text.size(), 6u);
+    for (int i = 0; i < 3; i++)
+        EXPECT_NE(std::string(kFullDigits).find(text.substr(2 * i, 2)), std::string::npos) << text;
+    EXPECT_TRUE(RecorderBoxes().empty());
 }
 
 // Held-out digits of the package, drawn as a 300 dpi scanner gives them.
