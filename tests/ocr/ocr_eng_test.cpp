@@ -7,6 +7,7 @@
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "platform/tesk32/tesk_net.h"
 #include "tools/ocrdic/digit_render.h"
 #include <gtest/gtest.h>
 
@@ -113,6 +114,59 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
         EXPECT_EQ(text, "1");
         EXPECT_EQ(OcrEngineEnd(), 0);
     }
+}
+
+void DrawCharacters(TestPage &page, const wchar_t *text);
+
+// The dictionary's blocks: each "TESKDIC1", its class count, its classes, its weights and a checksum.
+std::vector<std::string> DictionaryBlocks(const std::string &dict)
+{
+    const size_t weights = TESK_C1 * TESK_K * TESK_K + TESK_C1 + TESK_C2 * TESK_C1 * TESK_K * TESK_K + TESK_C2 +
+                           (size_t)TESK_HIDDEN * TESK_FLAT + TESK_HIDDEN;
+    std::vector<std::string> blocks;
+    for (size_t at = 0; at + 12 <= dict.size();) {
+        size_t classes = (unsigned char)dict[at + 8] | (unsigned char)dict[at + 9] << 8;
+        size_t size = 12 + 4 * classes + 4 * (weights + classes * TESK_HIDDEN + classes) + 4;
+        blocks.push_back(dict.substr(at, size));
+        at += size;
+    }
+    return blocks;
+}
+
+// A block whose first class has another code, its checksum made right again.
+std::string Recoded(std::string block, unsigned char trail)
+{
+    block[13] = (char)trail;
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i + 4 < block.size(); i++)
+        h = (h ^ (unsigned char)block[i]) * 16777619u;
+    for (int i = 0; i < 4; i++)
+        block[block.size() - 4 + i] = (char)(h >> (8 * i));
+    return block;
+}
+
+// The digits' own networks are optional; the general group must be one, and know every class of the others.
+TEST_F(OcrEng, DictionaryGroupsAreChecked)
+{
+    std::vector<std::string> blocks = DictionaryBlocks(OwnDictionary());
+    ASSERT_EQ(blocks.size(), 4u); // two digit networks, two general ones
+    const std::string generalOnly = blocks[2] + blocks[3], twoGeneral = blocks[2] + Recoded(blocks[3], 0x50),
+                      strangeDigit = Recoded(blocks[0], 0x9F) + blocks[2],
+                      sameCode = Recoded(blocks[0], 0x4F) + blocks[2]; // the checksum as made by Recoded holds
+    for (auto c : {std::make_pair(&generalOnly, 0), std::make_pair(&twoGeneral, -1), std::make_pair(&strangeDigit, -1),
+                   std::make_pair(&sameCode, 0)}) {
+        Start(c.first);
+        EXPECT_EQ(g_ocrEngine.dictState, c.second);
+        EXPECT_EQ(OcrEngineEnd(), 0);
+    }
+    // Without the digits' own networks the general one reads the digits.
+    Start(&generalOnly);
+    NewPage(1200, 300);
+    DrawCharacters(*page, L"２７");
+    Ready();
+    std::string text;
+    ASSERT_EQ(Read(text, 100, 100, 100, 100, 2, 20, OCR_KIND_BOXES), 0);
+    EXPECT_EQ(text, "２７");
 }
 
 TEST_F(OcrEng, MarkBoxesAtTheThreshold)
