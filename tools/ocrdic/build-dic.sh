@@ -3,7 +3,7 @@
 # builds the trainer for the host (g++ with FreeType, two threads, low priority) and trains two digit
 # networks and two general networks (digits, signs, capital letters and katakana from the handwritten
 # digits and the training fonts of fonts.txt), each pair with different seeds; their blocks joined make
-# the dictionary (the engine averages each pair). About 15 to 40 minutes per network on two cores.
+# the dictionary (the engine averages each pair). About 5 to 20 minutes per network on two cores.
 # Usage: tools/ocrdic/build-dic.sh
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
