@@ -17,6 +17,8 @@ int LstNextRow();
 int LstPrevRow();
 // The cursor back on the record of row 1 (of the last row); -1 when that row's key cell is empty.
 int LstSyncTop();
+// The cursor positioned again on the record of row 1, after another statement ran on the table's slot.
+void LstRestoreTop();
 int LstSyncBottom();
 int LstResortByKey();
 void LstFocusTopRow();

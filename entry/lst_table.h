@@ -19,6 +19,9 @@ int LstJoinTableOf(char *table, size_t size, const char *script);
 // First and last code of the table in key order; 0, or -1 after "データは登録されていません。".
 int LstCodeRange(char *first, char *last, size_t size);
 void LstCreateVScroll(HWND window);
+// Counts the selection's records for the record scroll bar when it is first needed (its range, position);
+// a page is shown without counting, since the count reads the whole selection.
+void LstCountRecords();
 void LstDestroyScrollBars();
 // Moves the table cursor by the record scroll bar's code (SB_LINEUP ... SB_THUMBPOSITION) and refills.
 void LstScrollRecords(WPARAM code);

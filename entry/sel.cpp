@@ -1,6 +1,8 @@
 // The candidate window's binding: until the window itself is built it only notes the control asked for.
 #include "entry/sel.h"
 #include "framework/controls/ctl.h"
+#include "framework/screen/cal.h"
+#include <cstring>
 #include <windows.h>
 
 static int s_lastRequest = -1;
@@ -10,6 +12,8 @@ int SelOpenCandidates(int index)
     const CtlEntry *e = CtlAt(index);
     if (!e || !e->list[0])
         return -1;
+    if (strcmp(e->list, "CALENDAR") == 0) // a date field gets the month calendar
+        return CalOpen(CAL_MODE_FIELD) == 0 ? 0 : -1;
     if (e->list[0] == ',') { // an empty first item
         MessageBeep(MB_ICONINFORMATION);
         return -1;

@@ -110,10 +110,10 @@ static void CtlPressButtonKey(int key)
     if (!e || CtlIsPressed() || !CtlIsButton(e->type) || e->state != CTL_ENABLED)
         return;
     if (ScrCurSlot().inputMode == 2) {
-        CtlSetLeaving(CtlGetCurrent());
-        CtlDrawButtonState(CtlGetCurrent(), 2);
+        int left = CtlGetCurrent();
         CtlSetCurrent(index);
         FldSetFocus("/CUR");
+        CtlDrawUnfocused(left);
     }
     CtlDrawButtonState(index, 3);
 }

@@ -7,6 +7,7 @@
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/paint/drw_ctl.h"
+#include "framework/paint/drw_sheet.h"
 #include "framework/paint/drw.h"
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/scr_slot.h"
@@ -154,8 +155,13 @@ void DrwCtlCaption(int index, const char *title)
         else
             DrwSetFont(sheet ? 0 : 1, fs);
     }
-    if (sheet || plan)
-        return; // sheet titles are drawn by the sheet-item painter; PLAN controls show none
+    if (sheet) {
+        RECT titleRect = {left, top, right, bottom};
+        DrwSheetTitle(g_drw.dc, e, title, titleRect, DrwSheetEnvOf(g_drw.paintSlot));
+        return;
+    }
+    if (plan)
+        return; // PLAN controls show no title
     int shadow = icon ? 7 : 0, colour = icon ? 0 : 6;
     if (!icon && result > 0 && e.frameKind != CTL_FRAME_NONE) {
         DrwSetPenStyle(PS_SOLID);

@@ -85,8 +85,11 @@ int ScrDefScreenTable();  // table handle of S_SCREEN, -1 when closed
 int ScrDefFieldTable();   // table handle of the field rows, -1 when closed
 const char *ScrDefCode(); // SCRCODE of the screen opened last
 
-// The text of a column of the table's current row, cut to size.
+// A column of the definition table's current row: text cut to size, a number, a character. A missing
+// column reads empty or 0; the first one is reported once per opening of a screen.
 void ScrDefGet(char *dest, size_t size, int table, const char *column);
+int ScrDefInt(int table, const char *column);
+int ScrDefChr(int table, const char *column);
 // S_FIELD of the screen database on the rows of the screen code; -1 after "フィールド定義ファイル“%s”を
 // オープンできません。".
 int ScrOpenFieldRows(const char *folder, const char *database, const char *code);
@@ -94,6 +97,8 @@ int ScrOpenFieldRows(const char *folder, const char *database, const char *code)
 void ScrReadDef(ScrDef &def);
 // Reads the current S_FIELD row into g_fldDef, with its presets, renames and defaults.
 void FldReadRow();
+// Character size, lengths, place and pixel sizes of a field row taken within what a screen can show.
+void FldKeepGeometry(FldDef &f);
 // The last field name that carried a '*' (the card's key field); empty when none.
 const char *FldMarkedField();
 

@@ -17,6 +17,7 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -360,10 +361,11 @@ TEST_P(LstTest, ScreenListShowsItsJoinAndScrollsItsBlockSideways)
     EXPECT_TRUE(Heard(SCRM_LISTREREAD));
     LstScrollBlock(3);
     EXPECT_EQ(Cell("Q01", 2), "13");
-    if (const char *wait = getenv("LST_SHOT_WAIT")) { // holds the window for a screenshot
-        UpdateWindow(ScrWindow(SCRW_LST));
-        Sleep(atoi(wait));
-    }
+    // A picture of the list with its joined column and the block moved sideways, to be looked at.
+    HWND list = ScrWindow(SCRW_LST);
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    TestShootWindow(
+        list, (std::string(saved) + "\\lst_block_" + (kind() == DB_KIND_SERVER ? "server" : "file") + ".bmp").c_str());
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 

@@ -229,6 +229,31 @@ TEST_F(LinTest, SavingToTheScreenDatabaseReplacesThatScreensRows)
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
+// A save whose second insert fails (a trigger refuses it) leaves every stored line of the screen as it was,
+// read back through a fresh open.
+TEST_F(LinTest, ASaveThatFailsHalfWayLeavesTheStoredLines)
+{
+    int table = db_open(folder.c_str(), "PAINT", "S_LINE", DB_KIND_JET, "FSCRTBL3.SPC", "LINTBL", "");
+    ASSERT_GT(table, 0);
+    ASSERT_EQ(db_exec(table, "create trigger refuse_second before insert on S_LINE when NEW.LINCODE = '002' "
+                             "begin select raise(abort, 'refused'); end"),
+              0);
+    db_close(table);
+    Take(0, "", "PAINT", "P01");
+    ScrSlotAt(0)->charWidth = 8;
+    ScrSetCurrentSlot(0);
+    ASSERT_EQ(LinLoad(0), 0);
+    const std::string stored = Lines(0);
+    LinAt(0, 0)->y2 = 300;
+    LinAt(0, 2)->x2 = 90;
+    EXPECT_EQ(LinSave(), -1);
+    EXPECT_FALSE(RecorderBoxes().empty());
+    Take(1, "", "PAINT", "P01");
+    ASSERT_EQ(LinLoad(1), 0);
+    EXPECT_EQ(Lines(1), stored);
+    EXPECT_EQ(Lines(1), "L,2,10,20,200,20;L,8,20,100,300,180;C,1,40,40,40,90;");
+}
+
 // A sheet (screen kind 8) of the given OCR code in slot 0, its data database OCRDATA in the test folder.
 class LinSheetTest : public LinTest
 {

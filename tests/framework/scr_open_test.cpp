@@ -471,3 +471,47 @@ TEST_F(ScrOpenTest, AWindowThatShowsAScreenRefusesASecondOne)
     EXPECT_STREQ(LstGetBinding().table, "DATA");
     EXPECT_EQ(ScrSlotAt(1)->state, SCR_SLOT_FREE);
 }
+
+// Sizes past what a screen can show, read from a damaged screen database, are taken as the largest it shows:
+// the screen opens and paints with fonts of ordinary size.
+TEST_F(ScrOpenTest, HugeSizesInTheDefinitionAreKeptWithinTheScreen)
+{
+    int h = db_open(".", "SCRTEST", "S_SCREEN", DB_KIND_JET, "FSCRTBL3", "SCRTBL", "");
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(db_exec(h, "update S_SCREEN set SCRCSIZ=32767, SCRLPCH=-32767 where SCRCODE='S01'"), 0);
+    EXPECT_EQ(db_exec(h, "update S_FIELD set FLDCSIZ=32767, FLDX=2000000000, FLDHIG=-2000000000 "
+                         "where SCRCODE='S01'"),
+              0);
+    db_close(h);
+    ASSERT_EQ(Open("SUP1"), 0) << Boxes();
+    int slot = ScrCurrentSlot();
+    const ScrSlot &s = *ScrSlotAt(slot);
+    EXPECT_EQ(s.charWidth, SCR_CHARSIZE_MAX);
+    EXPECT_GT(s.rowPitch, 0);
+    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++) {
+        const CtlEntry &e = *CtlAt(i);
+        EXPECT_LE(e.charSize, SCR_CHARSIZE_MAX) << e.name;
+        EXPECT_LE(e.column, SCR_GRID_MAX) << e.name;
+    }
+    DWORD start = GetTickCount();
+    InvalidateRect(s.window, nullptr, TRUE);
+    UpdateWindow(s.window);
+    printf("painted in %lu ms\n", (unsigned long)(GetTickCount() - start));
+}
+
+// A field table that lacks columns is reported once for the whole open, not once per row read.
+TEST_F(ScrOpenTest, AMissingFieldColumnIsReportedOncePerOpen)
+{
+    int h = db_open(".", "SCRTEST", "S_FIELD", DB_KIND_JET, "FSCRTBL3", "FLDTBL", "");
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(db_exec(h, "alter table S_FIELD drop column FLDXSFT"), 0);
+    EXPECT_EQ(db_exec(h, "alter table S_FIELD drop column FLDEXEC"), 0);
+    db_close(h);
+    for (int open = 0; open < 2; open++) {
+        RecorderClear();
+        EXPECT_EQ(Open("BIGSUP"), 0);
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+        EXPECT_EQ(RecorderBoxes()[0].text, "フィールド“FLDEXEC”は、テーブル“S_FIELD”に存在しません。");
+        ScrClose(ScrCurrentSlot());
+    }
+}

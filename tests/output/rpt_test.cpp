@@ -12,25 +12,6 @@ class RptTest : public OutTest
         RptBegin(owner, 2, 1, 6, 10, 20);
         g_rpt.linePitch = 8; // rows of 8 + 6 x 2 = 20 units
     }
-    // The preview's drawing recorded: a metafile DC standing in for the preview page's.
-    void OpenRecordedPreview()
-    {
-        emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-        OutOpen(OUT_NONE, "", 0, 0, -1);
-        RptResetJob();
-        g_out.mode = OUT_PREVIEW;
-        g_out.dc = emf;
-        g_out.factor = 1;
-        g_out.ySign = 1;
-    }
-    std::vector<EmfRecord> EndRecordedPreview()
-    {
-        g_out.dc = nullptr;
-        g_out.mode = OUT_NONE;
-        std::vector<EmfRecord> records = EmfClose(emf);
-        emf = nullptr;
-        return records;
-    }
 };
 
 // The reference point of each text drawn.

@@ -2,6 +2,9 @@
 // the end command, a program folder with a blank and a damaged screen database.
 #include "db/db.h"
 #include "framework/controls/ctl.h"
+#include "framework/controls/ctl_layout.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/paint/drw.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
@@ -14,6 +17,7 @@
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 class TabMainTest : public testing::Test
 {
@@ -119,6 +123,35 @@ TEST_F(TabMainTest, WindowsCarryTheProgramsIconsAndCursors)
     EXPECT_EQ((HICON)GetClassLongPtrA(ScrWindow(SCRW_OCR), GCLP_HICON), LoadIconA(nullptr, IDI_APPLICATION));
     for (int shape = 2; shape <= 5; shape++)
         EXPECT_NE(ScrCursor(shape), nullptr) << shape;
+}
+
+// Arrow keys move the focus over three buttons of the start menu: only the current one keeps its red focus
+// frame, read from the window at the middle of the frame's left and top edges.
+TEST_F(TabMainTest, ButtonsTheFocusLeftShowNoFocusFrame)
+{
+    Start("tab_main_focus", "", nullptr, nullptr);
+    ASSERT_EQ(Open(), 0);
+    ScrSlot &s = *ScrSlotAt(g_tab.mainSlot);
+    ASSERT_EQ(s.inputMode, 2);
+    UpdateWindow(main);
+    std::vector<int> visited = {CtlGetCurrent()};
+    for (int step = 0; step < 2; step++) {
+        SendMessageA(s.editBox, WM_KEYDOWN, VK_DOWN, 0);
+        SendMessageA(s.editBox, WM_KEYUP, VK_DOWN, 0);
+        ASSERT_NE(CtlGetCurrent(), visited.back());
+        visited.push_back(CtlGetCurrent());
+    }
+    const COLORREF focus = DrwColorRgb(2);
+    HDC dc = GetDC(main);
+    for (size_t n = 0; n < visited.size(); n++) {
+        RECT r;
+        CtlRect(visited[n], r);
+        OffsetRect(&r, -s.drawX, -s.drawY);
+        int red = (GetPixel(dc, r.left + 1, (r.top + r.bottom) / 2) == focus) +
+                  (GetPixel(dc, (r.left + r.right) / 2, r.top + 1) == focus);
+        EXPECT_EQ(red, n + 1 == visited.size() ? 2 : 0) << CtlAt(visited[n])->name;
+    }
+    ReleaseDC(main, dc);
 }
 
 TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
