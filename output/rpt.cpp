@@ -75,7 +75,19 @@ int RptFormatHasText(const char *format)
 static void RptCsvField(const char *format, bool quote)
 {
     StrTrim(g_rpt.text, 0);
-    snprintf(g_rpt.csvField, sizeof g_rpt.csvField, quote && RptFormatHasText(format) ? "\"%s\"," : "%s,", g_rpt.text);
+    // A value holding a comma, quote or line break is quoted whatever the option, its quotes doubled,
+    // so that a reader gets the same field back.
+    bool special = strpbrk(g_rpt.text, ",\"\r\n") != nullptr;
+    std::string field;
+    if ((quote && RptFormatHasText(format)) || special) {
+        field = "\"";
+        for (const char *p = g_rpt.text; *p; p++)
+            field += *p == '"' ? std::string("\"\"") : std::string(1, *p);
+        field += "\",";
+    } else {
+        field = std::string(g_rpt.text) + ",";
+    }
+    StrCopy(g_rpt.csvField, sizeof g_rpt.csvField, field.c_str());
     size_t used = strlen(g_rpt.csvLine);
     StrCopy(g_rpt.csvLine + used, sizeof g_rpt.csvLine - used, g_rpt.csvField);
 }
@@ -350,10 +362,9 @@ void RptNextRow(int n)
     size_t length = strlen(g_rpt.csvLine);
     if (g_out.mode != OUT_TEXTFILE || length == 0)
         return;
-    g_rpt.csvLine[length - 1] = '\n'; // the comma after the last field
-    std::string line;
-    for (size_t i = 0; i < length; i++)
-        line += g_rpt.csvLine[i] == '\n' ? std::string("\r\n") : std::string(1, g_rpt.csvLine[i]);
+    // The comma after the last field ends the line; line breaks inside quoted values are kept as they are.
+    std::string line(g_rpt.csvLine, length - 1);
+    line += "\r\n";
     DWORD written = 0;
     if (g_out.textFile != INVALID_HANDLE_VALUE)
         WriteFile(g_out.textFile, line.data(), (DWORD)line.size(), &written, nullptr);

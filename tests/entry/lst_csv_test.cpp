@@ -1,0 +1,298 @@
+// CSV files of the list window on the file database and the test server: a file imported and written back
+// comes out byte for byte, a bad line stops the import with the lines before it kept, bad files are refused
+// with nothing written, and a code range is deleted. Every write is read back through a connection of its own.
+#include "common/str.h"
+#include "db/db.h"
+#include "entry/job.h"
+#include "entry/lst.h"
+#include "entry/lst_csv.h"
+#include "entry/lst_int.h"
+#include "entry/lst_page.h"
+#include "entry/lst_wnd.h"
+#include "entry/rec.h"
+#include "framework/screen/fkey.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+static std::string Boxes()
+{
+    std::string all;
+    for (const auto &b : RecorderBoxes())
+        all += b.caption + "|" + b.text + "\n";
+    return all;
+}
+
+static const char *ITEM_SPC = "FIELD\n"
+                              "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
+                              "\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
+                              "\"g\",\"char*\",\"GRP\",4,0,0,\"\",4\n"
+                              "\"q\",\"long\",\"QTY\",0,0,0,\"\",6\n"
+                              "INDEX\n\"CODE\",\"\"\nEND\n";
+static const char *GRPS_SPC = "FIELD\n"
+                              "\"c\",\"char*\",\"GCODE\",4,0,0,\"\",4\n"
+                              "\"n\",\"char*\",\"GNAME\",20,0,0,\"\",20\n"
+                              "INDEX\n\"GCODE\",\"\"\nEND\n";
+
+class CsvTest : public testing::TestWithParam<int>
+{
+  protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    std::string folder;
+    int kind() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        RecorderClear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+        const char *port = getenv("DB_TEST_PGPORT");
+        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
+            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+        folder = TestFolder(kind() == DB_KIND_SERVER ? "csv_run_server" : "csv_run_file");
+        ASSERT_TRUE(TestWriteFile(folder + "\\ITEM.SPC", ITEM_SPC));
+        ASSERT_TRUE(TestWriteFile(folder + "\\GRPS.SPC", GRPS_SPC));
+        SetCurrentDirectoryA(folder.c_str());
+        main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(ScrStartup(main), 0);
+        FkeySetKeyboardKeys(12);
+        db_setdir(folder.c_str());
+        if (kind() == DB_KIND_SERVER) {
+            db_setserver(DB_KIND_SERVER, 7, (std::string("127.0.0.1,") + port).c_str());
+            RecorderScriptAnswer(IDYES); // the first run creates the database
+        } else {
+            DeleteFileA((folder + "\\CSVDB.mdb").c_str());
+        }
+        Sql("drop table if exists item");
+        Sql("drop table if exists grps");
+        for (const char *table : {"ITEM", "GRPS"}) {
+            int h = db_open("", "CSVDB", table, kind(), table, "", "");
+            ASSERT_GT(h, 0) << table << Boxes();
+            db_close(h);
+        }
+        Sql("insert into GRPS (GCODE, GNAME) values ('A', '分類Ａ'), ('B', '分類Ｂ')");
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        if (ScrWindow(SCRW_LST) && ScrSlotOfWindow(ScrWindow(SCRW_LST)) >= 0)
+            SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+        ScrShutdown();
+        if (main)
+            DestroyWindow(main);
+        SetCurrentDirectoryA(saved);
+    }
+
+    // One statement on a connection of its own.
+    int Sql(const std::string &sql)
+    {
+        int h = db_connect("", "CSVDB", "ITEM", kind());
+        if (h <= 0)
+            return -1;
+        int rc = db_runsql(h, sql.c_str(), 1);
+        db_disconn(h);
+        return rc;
+    }
+    void Rows(const char *codes, const char *group = "A")
+    {
+        std::string values;
+        for (const char *p = codes; *p; p += 5) {
+            std::string code(p, 4);
+            values += std::string(values.empty() ? "" : ",") + "('" + code + "','名" + code + "','" + group + "'," +
+                      std::to_string(atoi(code.c_str())) + ")";
+            if (!p[4])
+                break;
+        }
+        ASSERT_EQ(Sql("insert into ITEM (CODE, NAME, GRP, QTY) values " + values), 0);
+    }
+    // "code:name" of every row in code order, read through a slot of its own.
+    std::string Stored()
+    {
+        int h = db_open("", "CSVDB", "ITEM", kind(), "ITEM", "", "select * from ITEM order by CODE");
+        if (h <= 0)
+            return "(not opened)";
+        std::vector<std::string> rows;
+        for (int rc = db_fetch(h, 2); rc == 0; rc = db_nread(h))
+            rows.push_back(std::string(db_getstr(h, "CODE")) + ":" + db_getstr(h, "NAME"));
+        db_close(h);
+        std::sort(rows.begin(), rows.end());
+        std::string all;
+        for (const std::string &row : rows)
+            all += (all.empty() ? "" : ",") + row;
+        return all;
+    }
+    std::string Codes()
+    {
+        std::string all, stored = Stored();
+        for (size_t at = 0; at < stored.size();) {
+            size_t comma = stored.find(',', at);
+            all += (all.empty() ? "" : ",") + stored.substr(at, 4);
+            at = comma == std::string::npos ? stored.size() : comma + 1;
+        }
+        return all;
+    }
+    // A list over ITEM: code, name, quantity (and the group name joined from GRPS when joined).
+    int Open(int editMode, bool joined = false, const char *group = nullptr)
+    {
+        if (LstBind("", "CSVDB", "ITEM", kind(), "ITEM", "", 0, 0) != 0)
+            return -1;
+        LstSetColumn(0, "CODE", "コード", DB_TEXT, "", 4);
+        LstSetColumn(1, "NAME", "品名", DB_TEXT, "", 20);
+        LstSetColumn(2, "QTY", "数量", DB_LONG, "", 6);
+        LstSetColumnLayout(0, 4, 'X', 0, 'Z', 0, 0, 0, "", "");
+        LstSetColumnLayout(1, 20, 'K', 0, 'L', 0, 0, 0, "", "");
+        LstSetColumnLayout(2, 6, 'N', 0, 'R', 0, 0, 0, "", "");
+        StrCopy(LstVisibleAt(2)->minText, sizeof LstVisibleAt(2)->minText, "1");
+        StrCopy(LstVisibleAt(2)->maxText, sizeof LstVisibleAt(2)->maxText, "500");
+        if (joined) {
+            LstSetColumn(3, "GNAME", "分類名", DB_TEXT, "", 8);
+            LstSetColumnLayout(3, 8, 'K', 0, 'L', 0, 0, 0, "", "");
+            StrCopy(LstVisibleAt(3)->join, sizeof LstVisibleAt(3)->join, "GRP=GRPS.GCODE");
+        }
+        if (group)
+            LstAddWhere("GRP", group);
+        LstOpenArgs a = {nullptr, 'R', 2, 3, -1, -1, 8, 8, editMode, 1, 1, 0, "2222222200000000", "品目", 0, 0};
+        return LstOpen(a);
+    }
+    // Writes the file and imports it after a yes; the lines written.
+    int Import(const std::string &bytes, int codes = 1)
+    {
+        std::string path = folder + "\\in.csv";
+        EXPECT_TRUE(TestWriteFile(path, bytes));
+        StrCopy(g_job.file, sizeof g_job.file, path.c_str());
+        g_job.codes = codes;
+        RecorderScriptAnswer(IDYES);
+        return LstImportText();
+    }
+    std::string Export(const char *from, const char *to, int titles = 0, int quotes = 1)
+    {
+        std::string path = folder + "\\out.csv";
+        DeleteFileA(path.c_str());
+        StrCopy(g_job.file, sizeof g_job.file, path.c_str());
+        StrCopy(g_job.from, sizeof g_job.from, from);
+        StrCopy(g_job.to, sizeof g_job.to, to);
+        g_job.titles = titles, g_job.quotes = quotes, g_job.codes = 1;
+        int count = -1;
+        if (LstOutputRange(2, &count) != 0)
+            return "(failed)";
+        return TestReadFile(path);
+    }
+};
+
+// Commas, doubled quotes, a line break inside a value, double-byte text with a 0x5C trail byte, CRLF ends.
+static const char *ROUND_TRIP = "\"0001\",\"普通の名前\",1\r\n"
+                                "\"0002\",\"カンマ, 入り\",22\r\n"
+                                "\"0003\",\"引用\"\"符\"\"\",333\r\n"
+                                "\"0004\",\"改行\r\n二行目\",4\r\n"
+                                "\"0005\",\"ソ表能\",5\r\n";
+
+TEST_P(CsvTest, ImportThenOutputGivesTheSameBytes)
+{
+    ASSERT_GE(Open(2), 0) << Boxes();
+    EXPECT_EQ(Import(ROUND_TRIP), 5) << Boxes();
+    EXPECT_EQ(Stored(), "0001:普通の名前,0002:カンマ, 入り,0003:引用\"符\",0004:改行\r\n二行目,0005:ソ表能");
+    EXPECT_EQ(Export("0001", "0005"), ROUND_TRIP) << Boxes();
+    // A part of the range, with its heading line once and nothing quoted but what needs it.
+    EXPECT_EQ(Export("0002", "0003", 1, 0), "\"コード\",\"品名\",\"数量\"\r\n"
+                                            "0002,\"カンマ, 入り\",22\r\n"
+                                            "0003,\"引用\"\"符\"\"\",333\r\n")
+        << Boxes();
+    // Importing the output again changes nothing.
+    EXPECT_EQ(Import(ROUND_TRIP), 5) << Boxes();
+    EXPECT_EQ(Export("0001", "0005"), ROUND_TRIP) << Boxes();
+    EXPECT_EQ(Export("0009", "0010"), "(failed)");
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes().back().text, "コード“0009”は登録されていません。");
+}
+
+TEST_P(CsvTest, ABadLineStopsTheImportAndKeepsTheLinesBefore)
+{
+    ASSERT_GE(Open(2), 0) << Boxes();
+    struct Case {
+        const char *bad, *message;
+    } cases[] = {
+        {"\"0003\",\"１２３４５６７８９０Ｘ\",3", "“NAME”の桁数が20を越えました。"},
+        {"0003,名,3,4", "項目の数が3個を越えました。"},
+        {"00003,名,3", "“CODE”の桁数が4を越えました。"},
+    };
+    for (const Case &c : cases) {
+        Sql("delete from ITEM");
+        RecorderClear();
+        std::string file = std::string("0001,一,1\r\n0002,二,2\r\n") + c.bad + "\r\n0004,四,4\r\n";
+        EXPECT_EQ(Import(file), 2) << c.bad << Boxes();
+        EXPECT_EQ(Stored(), "0001:一,0002:二") << c.bad;
+        ASSERT_EQ(RecorderBoxes().size(), 2u) << Boxes();
+        EXPECT_EQ(RecorderBoxes()[1].text.find(c.message), 0u) << Boxes();
+        EXPECT_NE(RecorderBoxes()[1].text.find(c.bad), std::string::npos) << Boxes();
+    }
+}
+
+TEST_P(CsvTest, BadFilesAreRefusedWithNothingWritten)
+{
+    Rows("0001");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    std::string missing = folder + "\\none.csv";
+    StrCopy(g_job.file, sizeof g_job.file, missing.c_str());
+    EXPECT_EQ(LstImportText(), -1);
+    std::string path = folder + "\\in.csv";
+    TestWriteFile(path, "\xEF\xBB\xBF" "0002,\xE6\x97\xA5\xE6\x9C\xAC,2\r\n"); // UTF-8
+    StrCopy(g_job.file, sizeof g_job.file, path.c_str());
+    EXPECT_EQ(LstImportText(), -1);
+    TestWriteFile(path, "");
+    EXPECT_EQ(LstImportText(), 0);
+    std::string texts;
+    for (const auto &b : RecorderBoxes())
+        texts += b.text + "\n";
+    EXPECT_NE(texts.find("ﾃｷｽﾄﾌｧｲﾙ“" + missing + "”はありません。"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("はシフトJISのテキストではありません。"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("にはデータがありません。"), std::string::npos) << texts;
+    RecorderScriptAnswer(IDNO);
+    TestWriteFile(path, "0002,二,2\r\n");
+    EXPECT_EQ(LstImportText(), -1); // the user said no
+    // An output folder that cannot be written.
+    StrCopy(g_job.file, sizeof g_job.file, (folder + "\\nofolder\\out.csv").c_str());
+    StrCopy(g_job.from, sizeof g_job.from, "0001");
+    StrCopy(g_job.to, sizeof g_job.to, "0001");
+    EXPECT_EQ(LstOutputRange(2), -1);
+    EXPECT_EQ(Stored(), "0001:名0001");
+    EXPECT_EQ(JobCheckRange("0010", "0002"), -1);
+    EXPECT_EQ(RecorderBoxes().back().text, "範囲の設定(0010～0002)が間違っています。");
+    EXPECT_EQ(JobCheckRange("0002", "0010"), 0);
+}
+
+TEST_P(CsvTest, GeneratedCodesStartAtOneOrFollowTheLast)
+{
+    ASSERT_GE(Open(2), 0) << Boxes();
+    EXPECT_EQ(Import("甲,1\r\n乙,2\r\n", 0), 2) << Boxes();
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].text, "入力を開始しますか？　先頭コード“0001”");
+    RecorderClear();
+    EXPECT_EQ(Import("丙,3\r\n", 0), 1) << Boxes();
+    EXPECT_NE(RecorderBoxes()[0].text.find("“0003”"), std::string::npos) << Boxes();
+    EXPECT_EQ(Stored(), "0001:甲,0002:乙,0003:丙");
+    // A line with an empty code is skipped and not counted; a stored code is updated.
+    EXPECT_EQ(Import(",空,1\r\n0002,乙二,2\r\n"), 1) << Boxes();
+    EXPECT_EQ(Stored(), "0001:甲,0002:乙二,0003:丙");
+}
+
+TEST_P(CsvTest, RangeDeleteRemovesOnlyTheRange)
+{
+    Rows("0001,0002,0003,0004,0005");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    EXPECT_EQ(RecRangeDelete("0002", "0004"), 0) << Boxes();
+    EXPECT_EQ(Codes(), "0001,0005");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CsvTest, testing::Values(DB_KIND_JET, DB_KIND_SERVER),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return info.param == DB_KIND_SERVER ? std::string("Server") : std::string("File");
+                         });
