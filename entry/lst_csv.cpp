@@ -113,7 +113,8 @@ static int LstReadTextFile(const char *name, std::string &text)
     return 0;
 }
 
-namespace {
+namespace
+{
 struct ImportContext {
     int h = -1, kind = 0, key = 0;
     bool sql = false, serial = true, codesInFile = true, ownTran = false;
@@ -239,9 +240,11 @@ static bool LstImportQuestion(const ImportContext &c, char *next, size_t size)
 {
     next[0] = '\0';
     if (!c.serial)
-        return MsgYesNo("", "このテーブルにはデータの追加登録はできません。\n対応するコード番号のデータのみ入力(修正)します。") == IDYES;
+        return MsgYesNo("", "このテーブルにはデータの追加登録はできません。\n対応するコード番号のデータのみ入力(修正)"
+                            "します。") == IDYES;
     if (c.codesInFile)
-        return MsgYesNo("", "対応するコード番号のデータが存在する場合は修正登録、\n存在しない場合は追加登録します。") == IDYES;
+        return MsgYesNo("", "対応するコード番号のデータが存在する場合は修正登録、\n存在しない場合は追加登録します。") ==
+               IDYES;
     if (LstCurLast() != 0) {
         snprintf(next, size, "%0*d1", c.codeWidth > 1 ? c.codeWidth - 1 : 0, 0);
         if (c.codeWidth <= 1)
@@ -279,7 +282,8 @@ static int LstImportRecord(const ImportContext &c, const std::vector<std::string
         if (code.empty())
             return 0;
         if ((int)code.size() > c.codeWidth) {
-            MsgInfo("", "“%s”の桁数が%dを越えました。(%s)\n\n%s", c.code->name, c.codeWidth, code.c_str(), line.c_str());
+            MsgInfo("", "“%s”の桁数が%dを越えました。(%s)\n\n%s", c.code->name, c.codeWidth, code.c_str(),
+                    line.c_str());
             return -1;
         }
         if (c.codeEdit == 'Z')
@@ -328,7 +332,8 @@ static int LstImportRecord(const ImportContext &c, const std::vector<std::string
         if (!c.sql) {
             LstValueIntoBuffer(c.h, d, value);
         } else if (exists) {
-            names += LstIdent(c, d->name) + "=" + LstSqlValue(d->valueType, value) + ","; // SQLite takes no qualified target
+            names +=
+                LstIdent(c, d->name) + "=" + LstSqlValue(d->valueType, value) + ","; // SQLite takes no qualified target
         } else {
             names += LstIdent(c, d->name) + ",";
             values += LstSqlValue(d->valueType, value) + ",";
@@ -346,7 +351,8 @@ static int LstImportRecord(const ImportContext &c, const std::vector<std::string
     std::string sql;
     if (exists) {
         std::string test = std::string(c.qtable) + "." + LstIdent(c, c.code->name) + "=" + LstQuote(code.c_str());
-        sql = std::string("update ") + c.qtable + " set " + names + (c.where.empty() ? " where " : c.where + " and ") + test;
+        sql = std::string("update ") + c.qtable + " set " + names + (c.where.empty() ? " where " : c.where + " and ") +
+              test;
     } else {
         sql = std::string("insert into ") + c.qtable + " (" + names + ") values (" + values + ")";
     }

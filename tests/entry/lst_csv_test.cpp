@@ -244,7 +244,8 @@ TEST_P(CsvTest, BadFilesAreRefusedWithNothingWritten)
     StrCopy(g_job.file, sizeof g_job.file, missing.c_str());
     EXPECT_EQ(LstImportText(), -1);
     std::string path = folder + "\\in.csv";
-    TestWriteFile(path, "\xEF\xBB\xBF" "0002,\xE6\x97\xA5\xE6\x9C\xAC,2\r\n"); // UTF-8
+    TestWriteFile(path, "\xEF\xBB\xBF"
+                        "0002,\xE6\x97\xA5\xE6\x9C\xAC,2\r\n"); // UTF-8
     StrCopy(g_job.file, sizeof g_job.file, path.c_str());
     EXPECT_EQ(LstImportText(), -1);
     TestWriteFile(path, "");

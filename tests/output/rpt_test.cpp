@@ -103,11 +103,12 @@ TEST_F(RptTest, TextFileModeWritesCsvLines)
     RptNextRow(1); // an empty line writes nothing
     RptPrintf("%s", "50% \"off\"");
     RptCsvPrintf(0, "%s", "plain");
+    RptCsvPrintf(0, "%s", "a,b"); // quoted even unasked: a reader would split it
     RptWrapCellCsv(2, 4, "%s", "合計");
     RptCenterCell(4, "%s", "not in files");
     RptNextRow(1);
     OutEnd();
-    EXPECT_EQ(TestReadFile(name), "\"ABC\",5\r\n\"50% \"off\"\",plain,\"合計\"\r\n");
+    EXPECT_EQ(TestReadFile(name), "\"ABC\",5\r\n\"50% \"\"off\"\"\",plain,\"a,b\",\"合計\"\r\n");
     EXPECT_EQ(g_rpt.rowIndex, 3);
 }
 
