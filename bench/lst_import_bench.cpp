@@ -58,8 +58,10 @@ int main(int argc, char **argv)
         return 1;
     }
     for (long r = 1; r <= rows; r++)
-        fprintf(f, "\"%06ld\",\"氏名%ld\",\"東京都千代田区%ld\",\"備考, その%ld\",\"ｶﾅ%ld\",\"text %ld\",%ld,%ld,%ld,%ld\r\n", r,
-                r, r, r, r, r, r, r % 1000, r * 7, r % 13);
+        fprintf(
+            f,
+            "\"%06ld\",\"氏名%ld\",\"東京都千代田区%ld\",\"備考, その%ld\",\"ｶﾅ%ld\",\"text %ld\",%ld,%ld,%ld,%ld\r\n",
+            r, r, r, r, r, r, r, r % 1000, r * 7, r % 13);
     fclose(f);
     DeleteFileA("IMPORT.mdb");
     DeleteFileA("IMPORT_SQ.mdb");

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <set>
 #include <cstring>
 
 bool LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::string> &fields)
@@ -123,7 +124,8 @@ struct ImportContext {
     char codeEdit = 0;
     char qtable[DB_QUOTED_SIZE] = "";
     std::string where;
-    std::vector<int> columns; // data columns that take a field, in file order after the code
+    std::vector<int> columns;     // data columns that take a field, in file order after the code
+    std::set<std::string> stored; // codes of the list's selection, read once and kept up to date
 };
 } // namespace
 
@@ -270,7 +272,7 @@ static std::string LstLineText(const std::string &text, size_t start, size_t end
 }
 
 // One record written; 1 written, 0 skipped, -1 stop.
-static int LstImportRecord(const ImportContext &c, const std::vector<std::string> &fields, char *next,
+static int LstImportRecord(ImportContext &c, const std::vector<std::string> &fields, char *next,
                            const std::string &line)
 {
     size_t f = 0;
@@ -296,8 +298,7 @@ static int LstImportRecord(const ImportContext &c, const std::vector<std::string
                 line.c_str());
         return -1;
     }
-    LstCurReset();
-    bool exists = c.codesInFile && LstCurSeek(code.c_str(), true) == 0;
+    bool exists = c.codesInFile && c.stored.count(code) > 0;
     if (!exists && !c.serial)
         return 0; // no adding to a table without serial numbering
     if (!exists) {
@@ -356,7 +357,10 @@ static int LstImportRecord(const ImportContext &c, const std::vector<std::string
     } else {
         sql = std::string("insert into ") + c.qtable + " (" + names + ") values (" + values + ")";
     }
-    return db_exec(c.h, sql.c_str()) == 0 ? 1 : 0; // a failing statement skips the line
+    if (db_exec(c.h, sql.c_str()) != 0)
+        return 0; // a failing statement skips the line
+    c.stored.insert(code);
+    return 1;
 }
 
 int LstImportText()
@@ -375,6 +379,9 @@ int LstImportText()
     if (!LstImportQuestion(c, next, sizeof next))
         return -1;
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    // One pass over the stored codes rather than a look-up per line.
+    for (int rc = c.codesInFile ? LstCurFirst() : -1; rc == 0; rc = LstCurNext())
+        c.stored.insert(LstCurCode());
     bool began = !c.ownTran || db_begintran(c.h) == 0;
     int count = 0;
     std::vector<std::string> fields;
