@@ -414,7 +414,18 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
         ClientToScreen(s.window, &p);
         SetCursorPos(p.x, p.y);
     };
-    auto Last = [] { return std::string(SelLastPopupText()); };
+    // What the last menu offered; the list is closed again, as a click elsewhere would, since a right click
+    // while it is open only closes it.
+    auto Last = [] {
+        std::string text = SelLastPopupText();
+        SelCloseIfOpen();
+        return text;
+    };
+    auto Rows = [] {
+        int rows = Rows();
+        SelCloseIfOpen();
+        return rows;
+    };
     int emptyX = 20, emptyY = s.clientHeight - 10;
 
     s.kind = SCR_KIND_CARD;
@@ -426,7 +437,7 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
     s.layoutEdit = true;
     EXPECT_EQ(ScrDesignMenu(1), -1);
     EXPECT_EQ(Last(), "スクリーン,フィールド配置終了");
-    EXPECT_EQ(SelLastPopupRows(), 2);
+    EXPECT_EQ(Rows(), 2);
     s.layoutEdit = false;
     s.kind = SCR_KIND_MENU;
     EXPECT_EQ(ScrDesignMenu(2), 0);
@@ -446,14 +457,14 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
     EXPECT_EQ(ScrPopup().itemKind, SCR_ITEM_MENU_ENTRY);
     note.perLine = 0;
     EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "NOTE"));
-    EXPECT_EQ(SelLastPopupRows(), 4);
+    EXPECT_EQ(Rows(), 4);
     note.edit = 'X';
     ScrProgKind = 2;
     ShtContextMenu();
     EXPECT_EQ(Last(), "記 入 欄 編 集,繰り返し項目定義,記 入 欄 削 除,記 入 欄 複 製");
     ScrProgKind = 0;
     ShtContextMenu();
-    EXPECT_EQ(SelLastPopupRows(), 5);
+    EXPECT_EQ(Rows(), 5);
     note.state = CTL_HIDDEN; // now the text item is the one under the pointer
     EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "DAY"));
     EXPECT_EQ(Last(), "テキスト項目編集,繰り返し項目定義,テキスト項目削除,テキスト項目複製");
