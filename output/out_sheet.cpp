@@ -34,22 +34,32 @@ static int OutRound(double value) { return (int)std::lround(value); }
 static int OutSheetOffset(int offset, int grid) { return offset ? offset / grid - 5 : -5; }
 
 // A text at a device point (margins added, y sign applied), transparent, in the colour.
-static void OutSheetText(int x, int y, const char *text, int colour)
+static void OutSheetTextRgb(int x, int y, const char *text, COLORREF rgb)
 {
     if (!g_out.dc || !text || !text[0])
         return;
     POINT p = OutScaledPoint(x, y);
     SetBkMode(g_out.dc, TRANSPARENT);
-    SetTextColor(g_out.dc, DrwColorRgb(colour));
+    SetTextColor(g_out.dc, rgb);
     TextOutA(g_out.dc, p.x, p.y, text, (int)strlen(text));
     SetTextColor(g_out.dc, DrwColorRgb(0));
 }
 
+static void OutSheetText(int x, int y, const char *text, int colour)
+{
+    OutSheetTextRgb(x, y, text, DrwColorRgb(colour));
+}
+
 // A text centred in a device box.
-static void OutSheetCentred(int left, int top, int right, int bottom, const char *text, int colour)
+static void OutSheetCentredRgb(int left, int top, int right, int bottom, const char *text, COLORREF rgb)
 {
     int width = OutTextWidth(text), height = g_rpt.textHeight;
-    OutSheetText(left + (right - left - width) / 2, top + (bottom - top - height) / 2, text, colour);
+    OutSheetTextRgb(left + (right - left - width) / 2, top + (bottom - top - height) / 2, text, rgb);
+}
+
+static void OutSheetCentred(int left, int top, int right, int bottom, const char *text, int colour)
+{
+    OutSheetCentredRgb(left, top, right, bottom, text, DrwColorRgb(colour));
 }
 
 static void OutDashedBox(const OutItem &it, int l, int t, int r, int b)
@@ -284,12 +294,12 @@ static void OutBoxItem(int index, OutItem &it)
             }
             int z = it.read ? DrwSheetMarkValue(e, n) : -1;
             if (z >= 0 && z > e.threshold) {
-                int level = std::max(e.markType == 1 ? 200 - 3 * (z / 10 - e.threshold) : 200 - 4 * (z - e.threshold) / 2, 0) & 255;
+                int level =
+                    std::max(e.markType == 1 ? 200 - 3 * (z / 10 - e.threshold) : 200 - 4 * (z - e.threshold) / 2, 0) &
+                    255;
                 OutSetFont(1, height);
-                SetTextColor(g_out.dc, RGB(level, level, level));
-                POINT p = OutScaledPoint(left, top);
-                TextOutA(g_out.dc, p.x, p.y, e.markType == 1 ? "●" : "レ", 2);
-                SetTextColor(g_out.dc, DrwColorRgb(0));
+                OutSheetCentredRgb(left, top, left + bw, top + bh, e.markType == 1 ? "●" : "レ",
+                                   RGB(level, level, level));
             }
             continue;
         }
