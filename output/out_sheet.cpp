@@ -255,6 +255,12 @@ static void OutBoxItem(int index, OutItem &it)
     int height = it.read ? std::max((smaller - 5) * u, 360) : (smaller - 1) * u + (smaller <= 4 ? 5 : 0);
     if (e.boxSize == -1)
         OutDashedBox(it, it.L, it.T, it.R, it.B);
+    if (check && e.checkBack == 23 && (e.shading == 0 || e.shading == 2)) {
+        // One frame round the marks, from half a gap left of the item to half a gap left of its right edge.
+        OutSetPenStyle(e.shading == 0 ? 2 : 0);
+        OutSolidBox(it.L - gap * u / 2, it.T - u, it.R - gap * u / 2, it.B + u, 1, it.lineColour);
+        OutSetPenStyle(0);
+    }
     bool single = check && (e.checkBack == 23 || !strchr(e.overlay, ','));
     int at = 0;
     for (int n = 1; n <= e.length; n++) {
@@ -283,6 +289,8 @@ static void OutBoxItem(int index, OutItem &it)
                 OutDashedBox(it, left, top, left + bw, top + bh);
             }
         }
+        if (check && e.checkBack != 23 && (e.shading == 0 || e.shading == 2) && !it.read)
+            OutFrameBox(left - u / 2, top - u / 2, left + bw + u / 2, top + bh + u / 2, e.shading, it.lineColour);
         if (check) {
             if (single) {
                 OutSetFont(e.choiceFont >= 1 && e.choiceFont <= 3 ? e.choiceFont : 0,
@@ -327,24 +335,62 @@ static void OutBoxItem(int index, OutItem &it)
     OutItemNumber(index, it.L, it.T, it.R, it.B);
 }
 
-// The item's title beside it by its kind: 1 left, 2 right, 3 above, 4 below.
-static void OutItemTitle(OutItem &it)
+// The edge of an item's title: by the item's frame, and for mark items by half the box gap.
+static int OutTitleMargin(const CtlEntry &e, int u)
+{
+    int extra = e.shading == 0 || e.shading == 2 ? u : 0;
+    if (e.checkBack == 23)
+        extra += std::max(e.boxSize, 0) * u / 2;
+    return extra;
+}
+
+void OutItemTitleLines(int index, const char *text, int colour, int L, int T, int B)
+{
+    CtlEntry *e = CtlAt(index);
+    if (!e || !text || !text[0])
+        return;
+    int u = g_out.factor > 0 ? g_out.factor : 1, lines = OutCountParts(text, '|');
+    char line[CTL_CAPTION_SIZE];
+    int start = 0, length = (int)strlen(text), right = L - OutTitleMargin(*e, u) - 2 * u, first = 0, height = 0;
+    for (int i = 0; i < lines; i++) {
+        int end = start;
+        while (end < length && text[end] != '|')
+            end += StrIsLead((unsigned char)text[end]) && text[end + 1] ? 2 : 1;
+        snprintf(line, sizeof line, "%.*s", end - start, text + start);
+        int width = OutTextWidth(line);
+        if (i == 0)
+            first = width, height = g_rpt.textHeight;
+        int top = T + (B - T - (lines * height + (lines - 1) * u)) / 2 + i * (height + u);
+        if (lines == 1 && e->titleFrame)
+            OutFrameBox(right - first - u, top - u, right + u, top + height + u, e->titleFrame, colour);
+        OutSheetText(right - first + (first - width), top, line, colour); // right-aligned on the first line
+        start = end + 1;
+    }
+}
+
+// The item's title beside it by its kind: 1 left (in lines), 2 right, 3 above, 4 below.
+static void OutItemTitle(int index, OutItem &it)
 {
     CtlEntry &e = *it.e;
     if (!e.caption[0] || e.kind < 1 || e.kind > 4)
         return;
     OutSetFont(e.gothic == 1 ? 1 : 0, e.charSize * it.u / it.g);
-    int width = OutTextWidth(e.caption), height = g_rpt.textHeight, extra = e.shading == 0 || e.shading == 2 ? it.u : 0;
-    int l = it.L - extra - width - 2 * it.u, t = it.T, r = it.L - extra, b = it.B;
-    if (e.kind == 2)
-        l = it.R + extra, r = l + width + 2 * it.u;
-    else if (e.kind == 3)
+    int colour = it.read ? 0 : it.textColour;
+    if (e.kind == 1) {
+        OutItemTitleLines(index, e.caption, colour, it.L, it.T, it.B);
+        return;
+    }
+    int width = OutTextWidth(e.caption), height = g_rpt.textHeight, extra = OutTitleMargin(e, it.u);
+    int l = it.R + extra, t = it.T, r = l + width + 2 * it.u, b = it.B;
+    if (e.kind == 3)
         l = it.L, r = it.R, b = it.T - extra, t = b - height - it.u;
     else if (e.kind == 4)
         l = it.L, r = it.R, t = it.B + extra, b = t + height + it.u;
     if (e.fldCode[0] != 'T' && e.titleFrame) {
-        if (it.read || e.titleFrame == 2)
+        if (it.read || (e.checkBack == 23 && e.titleFrame == 2))
             OutSolidBox(l, t, r, b, 1, it.lineColour);
+        else if (e.checkBack == 23)
+            OutGuideFrame(l, t, r, b, 1, it.lineColour);
         else
             OutFrameBox(l, t, r, b, e.titleFrame, it.lineColour);
     }
@@ -387,5 +433,5 @@ void OutSheetField(int index, int xOffset, int yOffset)
         OutTextItem(index, it);
     else
         OutBoxItem(index, it);
-    OutItemTitle(it);
+    OutItemTitle(index, it);
 }

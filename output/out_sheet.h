@@ -11,3 +11,6 @@ void OutItemNumber(int index, int L, int T, int R, int B);
 void OutChoiceText(int x, int y, int w, int h, const char *text, int index);
 // Each character of the text in its own frame from (x, y), filled for mark type 1.
 void OutFramedChars(int index, const char *text, int x, int y, int colour);
+// A left title in lines ('|' separates them), right-aligned on the first line's width before the item's left
+// edge L and centred on its height (T to B); a one-line title framed when the item has a title frame.
+void OutItemTitleLines(int index, const char *text, int colour, int L, int T, int B);

@@ -119,3 +119,22 @@ TEST_F(OutSheetTest, AReadSheetShowsTheDarknessOfAMarkedChoice)
         grey = grey || (COLORREF)r.params[0] == RGB(160, 160, 160); // 200 - 4 x (30 - 10) / 2
     EXPECT_TRUE(grey);
 }
+
+TEST_F(OutSheetTest, ALeftTitleOfSeveralLinesEndsBeforeTheItem)
+{
+    int item = Item("F01", 'S', "", "");
+    StrCopy(CtlAt(item)->caption, sizeof CtlAt(item)->caption, "氏名|カナ|番号表");
+    CtlAt(item)->kind = 1;
+    CtlAt(item)->charSize = 16;
+    ASSERT_NE(OpenPrinter("O"), 0);
+    OutSheetField(item, 0, 0);
+    auto texts = EmfOfType(EndAndRead(), EMR_EXTTEXTOUTW);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "氏名");
+    EXPECT_EQ(texts[2].text, "番号表");
+    // Right-aligned on the first line, 2 mm and the frame's millimetre before the item at 95 mm.
+    EXPECT_LT(texts[0].params[7], 9500 - 300);
+    EXPECT_EQ(texts[0].params[7], texts[1].params[7]);
+    EXPECT_GT(texts[0].params[8], texts[1].params[8]); // stacked downwards: y counts upwards
+    EXPECT_GT(texts[1].params[8], texts[2].params[8]);
+}
