@@ -1,5 +1,6 @@
 // The candidate window's binding: until the window itself is built it only notes the control asked for.
 #include "entry/sel.h"
+#include "common/str.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/cal.h"
 #include <cstring>
@@ -31,7 +32,7 @@ int SelOpenPopupList(const char *text, int rows)
 {
     if (!text || !text[0])
         return -1;
-    strncpy(s_popupText, text, sizeof s_popupText - 1);
+    StrCopy(s_popupText, sizeof s_popupText, text);
     s_popupRows = rows;
     return 0;
 }
