@@ -1,6 +1,7 @@
 // The calendar over a date field of data/screens/CAL.sql: the month grid, the start date and its era form,
 // stepping, picking into the field, closing, and the refused open; the era conversions of the era file.
 #include "common/dat.h"
+#include "common/sys_limits.h"
 #include "db/db.h"
 #include "entry/dat_era.h"
 #include "entry/sel.h"
@@ -224,6 +225,22 @@ TEST_F(CalTest, RefusedOpenLeavesTheOwnerEnabled)
     EXPECT_EQ(CtlTotal(), total); // the calendar's controls are given up
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_EQ(RecorderBoxes()[0].text, "画面をこれ以上開けません。(5)");
+}
+
+TEST_F(CalTest, AFullControlTableRefusesTheOpenWithOneMessage)
+{
+    while (CtlTotal() < SCR_CONTROLS - 10)
+        ASSERT_GE(CtlAdd("", "FILL", 0, 0, 0, 1, 1, 6, 'X', 0, 0, 0, 'L', 0, 0, 1, 0, 0, "", ""), 0);
+    CtlBeginOpen(); // the fillers stand for other screens' controls
+    int total = CtlTotal();
+    FldSetFocus("DAY");
+    SetActiveWindow(owner);
+    EXPECT_EQ(CalOpen(CAL_MODE_FIELD), -1);
+    EXPECT_EQ(CalGetState().window, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(CtlTotal(), total);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "入力項目(コントロール)の最大数 (2100) を越えました。");
 }
 
 TEST_F(CalTest, ScreenshotOverTheField)
