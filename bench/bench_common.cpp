@@ -1,4 +1,5 @@
-// The database benchmarks' clock and table.
+// The database benchmarks' clock and table. The one bench file that knows how the layer connects (driver,
+// host path), so that a bare connection reaches the same file.
 #include "bench/bench_common.h"
 #include "db/db.h"
 #include "db/db_int.h"
@@ -65,6 +66,8 @@ bool BenchConnect(BenchConnection &c, const char *connect)
     c = {env, dbc, stmt};
     return true;
 }
+
+short BenchExec(void *stmt, const char *sql) { return DbExecDirect((SQLHSTMT)stmt, sql); }
 
 void BenchDisconnect(BenchConnection &c)
 {

@@ -311,22 +311,21 @@ static SQLHSTMT db_writestmt(int handle, int which)
                           ? std::string("insert into ") + table + " (" + columns + ") values (" + marks + ")"
                       : which == DB_ROWS_UPDATE ? std::string("update ") + table + " set " + sets + " where rowid=?"
                                                 : std::string("delete from ") + table + " where rowid=?";
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (SQLAllocHandle(SQL_HANDLE_STMT, slot.hdbc, &stmt) != SQL_SUCCESS)
+    DbStmt stmt(slot.hdbc);
+    if (!stmt)
         return SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(DbPrepare(stmt, sql.c_str()))) {
-        db_rowsreport(handle, stmt, "SQLPrepare()");
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    if (!SQL_SUCCEEDED(DbPrepare(stmt.get(), sql.c_str()))) {
+        db_rowsreport(handle, stmt.get(), "SQLPrepare()");
         return SQL_NULL_HSTMT;
     }
     SQLUSMALLINT n = 0;
     if (which != DB_ROWS_DELETE)
         for (int e = slot.first; e >= 1 && e <= slot.last; e++)
-            DbBindValue(stmt, ++n, g_dbFields[e]);
+            DbBindValue(stmt.get(), ++n, g_dbFields[e]);
     if (which != DB_ROWS_INSERT)
-        SQLBindParameter(stmt, ++n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &r.id, 0, nullptr);
-    r.write[which] = stmt;
-    return stmt;
+        SQLBindParameter(stmt.get(), ++n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &r.id, 0, nullptr);
+    r.write[which] = stmt.release();
+    return r.write[which];
 }
 
 // A write that cannot name its row: shown as the driver's diagnostics are.

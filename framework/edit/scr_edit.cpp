@@ -413,7 +413,7 @@ static void ScrSavePosition(int slot, const ScrSlot &s, int index)
         if (!IsSheet(s))
             StrCopy(direction, sizeof direction, db_getstr(table, "FLDARHOK"));
         CtlExpandArray(slot, index, direction);
-        FldSavePos(table, slot, index);
+        (void)FldSavePos(table, slot, index); // a failed write has shown its message
     }
     db_close(table);
 }
@@ -677,7 +677,8 @@ static int ScrShiftRows(int way)
                 continue;
             db_setint(table, columnX, row.x);
             db_setint(table, columnY, row.y);
-            db_rewrite(table);
+            if (db_rewrite(table) != 0)
+                break; // shown once; the rows after it stay where they are
         } else {
             char set[64];
             snprintf(set, sizeof set, "FLDX=%d,FLDY=%d", row.x, row.y);

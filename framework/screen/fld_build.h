@@ -30,5 +30,5 @@ void FldSetArrayRows(int n);
 // lock and sizes (what 1), column count (2) or position (3); 0, -1 when no row matches, 0 without rows.
 int FldRenameByPrefix(const char *prefix, const char *newName);
 int FldUpdateByPrefix(const char *prefix, int what, int value, int a, int b);
-// Writes the control's position into the row the table stands on. 0.
+// Writes the control's position into the row the table stands on; 0, or -1 after the write's message.
 int FldSavePos(int table, int slot, int index);
