@@ -1,8 +1,8 @@
-// Paging speed of the list window on the file database: opening a list and showing its first page,
-// jumping to the last page and paging down 100 times, over tables of 10,000 and 100,000 rows, beside a
-// bare ODBC loop that reads the same page of rows. A list that read the whole table to show a page would
-// take ten times as long on the larger table.
-// Usage: lst_bench   (run under Wine from the program folder, build/<width>/bin; it works in .\bench_data)
+// Paging speed of the list window on the file database: opening a list and showing its first page (the
+// window's creation included), showing the first page again, jumping to the last page and paging down 100 times, over
+// tables of 10,000 and 100,000 rows, beside a bare ODBC loop that reads the same page of rows. A list that read the
+// whole table to show a page would take ten times as long on the larger table. Usage: lst_bench   (run under Wine from
+// the program folder, build/<width>/bin; it works in .\bench_data)
 #include "bench/bench_common.h"
 #include "db/db.h"
 #include "db/db_int.h"
@@ -20,7 +20,7 @@
 constexpr int ROWS = 20; // rows of the list's page
 
 struct Figures {
-    double open = 1e9, last = 1e9, pages = 1e9, bareFirst = 1e9, bareLast = 1e9;
+    double open = 1e9, first = 1e9, last = 1e9, pages = 1e9, bareFirst = 1e9, bareLast = 1e9;
 };
 
 // The table BENCH of a new database with that many rows; 0 or -1 after a line on stderr.
@@ -100,6 +100,10 @@ static Figures Measure(const char *database, const char *folder)
         double t = BenchNow() - start;
         f.open = t < f.open ? t : f.open;
         start = BenchNow();
+        LstRefresh();
+        t = BenchNow() - start;
+        f.first = t < f.first ? t : f.first;
+        start = BenchNow();
         LstLastPage();
         t = BenchNow() - start;
         f.last = t < f.last ? t : f.last;
@@ -150,13 +154,14 @@ int main()
             return 1;
         s.f = Measure(s.database, folder);
     }
-    printf("%-8s %12s %12s %14s %12s %12s\n", "rows", "open+first", "last page", "100 page-down", "bare first",
-           "bare last");
+    printf("%-8s %12s %12s %12s %14s %12s %12s\n", "rows", "open+first", "first page", "last page", "100 page-down",
+           "bare first", "bare last");
     for (auto &s : sizes)
-        printf("%-8ld %9.1f ms %9.1f ms %11.1f ms %9.2f ms %9.2f ms\n", s.rows, s.f.open * 1000, s.f.last * 1000,
-               s.f.pages * 1000, s.f.bareFirst * 1000, s.f.bareLast * 1000);
-    printf("ratio 100,000 / 10,000: open+first %.2f, last page %.2f, 100 page-down %.2f\n",
-           sizes[1].f.open / sizes[0].f.open, sizes[1].f.last / sizes[0].f.last, sizes[1].f.pages / sizes[0].f.pages);
+        printf("%-8ld %9.1f ms %9.1f ms %9.1f ms %11.1f ms %9.2f ms %9.2f ms\n", s.rows, s.f.open * 1000,
+               s.f.first * 1000, s.f.last * 1000, s.f.pages * 1000, s.f.bareFirst * 1000, s.f.bareLast * 1000);
+    printf("ratio 100,000 / 10,000: open+first %.2f, first page %.2f, last page %.2f, 100 page-down %.2f\n",
+           sizes[1].f.open / sizes[0].f.open, sizes[1].f.first / sizes[0].f.first, sizes[1].f.last / sizes[0].f.last,
+           sizes[1].f.pages / sizes[0].f.pages);
     ScrShutdown();
     DestroyWindow(main);
     return 0;

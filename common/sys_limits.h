@@ -98,6 +98,12 @@ constexpr int LST_WHERE_SIZE = 2048;    // where text built from the where pairs
 constexpr int FKEY_MENU_SIZE = 1025;    // the F9 menu text of a FKEY09 row
 constexpr int SCR_STD_CONTROLS = 53;    // controls the list window adds beside its grid cells
 
+// Geometry read from screen definitions: a value past these is taken as the nearest one a screen can show
+constexpr int SCR_CHARSIZE_MAX = 64; // character size: text 128 pixels high already fills a row of a menu
+constexpr int SCR_PITCH_MAX = 256;   // row pitch in pixels: two rows of the largest text
+constexpr int SCR_GRID_MAX = 1000;   // columns and rows of a screen, a field's column, row and box length
+constexpr int SCR_PIXEL_MAX = 8000;  // a field's height and pixel shifts: more than a screen is wide
+
 // Database layer: writing, fields by name, schema changes
 constexpr int DB_LOOKUP_SIZE = 32;      // db_lookup takes up to 31 bytes of the other table's field
 constexpr int DB_FIELDTEXT_SIZE = 8001; // db_tostr / db_getdisp result: a described text field is narrower than the SQL

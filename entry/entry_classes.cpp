@@ -2,6 +2,8 @@
 // search, card; the list window registers in lst_wnd.cpp). Until each window gets its own procedure, it
 // runs the framework's screen one.
 #include "entry/entry_classes.h"
+#include "entry/ctr.h"
+#include "entry/sel.h"
 #include "framework/screen/scr_win.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
@@ -16,7 +18,7 @@ HWND MenRegisterClass(HWND main)
 HWND SelRegisterClass(HWND main)
 {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL;
-    return ScrRegisterWindow({"Sel", REDRAW, LTGRAY_BRUSH, WS_EX_DLGMODALFRAME, style, nullptr, true, ScrScreenWndProc},
+    return ScrRegisterWindow({"Sel", REDRAW, LTGRAY_BRUSH, WS_EX_DLGMODALFRAME, style, nullptr, true, SelWndProc},
                              main);
 }
 
@@ -28,7 +30,7 @@ HWND SupRegisterClass(HWND main)
 
 HWND CtrRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Ctr", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Ctr", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, CtrWndProc}, main);
 }
 
 HWND JobRegisterClass(HWND main)

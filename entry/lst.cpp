@@ -458,6 +458,13 @@ void LstSetHandled() { s_handled = 1; }
 void LstClearHandled() { s_handled = 0; }
 int LstWasHandled() { return s_handled; }
 
+static int s_editRefused, s_insertSkipped;
+void LstRefuseEdit() { s_editRefused = 1; }
+void LstSkipInsert(int skip) { s_insertSkipped = skip; }
+int LstEditRefused() { return s_editRefused; }
+int LstInsertSkipped() { return s_insertSkipped; }
+void LstClearRowAnswers() { s_editRefused = s_insertSkipped = 0; }
+
 // ---- Column helpers on the open list's cells ----
 
 // Every row's cell of a column: name + "%02d" of the row.

@@ -39,6 +39,7 @@ struct LstColumn {
     int backColour, textColour, xShift, returnCode, listFlag;
     char join[CTL_JOIN_SIZE]; // merge script "column=table.field"
     char minText[13], maxText[13];
+    int displayOnly; // shown, never written
     char help[FLD_HELP_SIZE];
     char candidate[FLD_KOHO_SIZE];
 };
@@ -169,6 +170,13 @@ void LstNotify(HWND window, UINT message, int key);
 void LstSetHandled();
 void LstClearHandled();
 int LstWasHandled();
+// The owner's answers to the row notifications (SCRM_ROWCHANGE refused, SCRM_ROWINSERT skipped), given
+// while the list sends them; the record editing clears them before it asks.
+void LstRefuseEdit();
+void LstSkipInsert(int skip);
+int LstEditRefused();
+int LstInsertSkipped();
+void LstClearRowAnswers();
 
 // ---- Column helpers on the open list's cells ----
 void LstLockColumn(const char *name, int lock);

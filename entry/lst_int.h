@@ -29,7 +29,9 @@ struct LstOpenState {
     int endFlag = 0;   // LstCheckMore after the last fill
     bool blockOnly = false;
     HWND recordBar = nullptr, blockBar = nullptr;
-    int barRange = 0, barMaxTop = 0, barPos = 0, recordOffset = 0;
+    int barRange = 0; // records of the selection; -1 until counted
+    int barMaxTop = 0, barPos = 0, recordOffset = 0;
+    bool topFromEnd = false; // topIndex counts from the last page until the records are counted
     char menuText[LST_MENU_SIZE] = "";
     char jobName[8] = "";
 };

@@ -13,13 +13,17 @@
 #include "framework/screen/scr_slot.h"
 #include <cstring>
 
-int LstTopIndex() { return g_lst.topIndex; }
+int LstTopIndex()
+{
+    LstCountRecords();
+    return g_lst.topIndex;
+}
 int LstStartFlag() { return g_lst.startFlag; }
 
 // The record scroll bar by code (0 line up, 1 line down, 2 page up, 3 page down, 7 end, 11 start).
 static void LstBarScroll(int code)
 {
-    if (!g_lst.recordBar || g_lst.barMaxTop <= 0)
+    if (!g_lst.recordBar || g_lst.barMaxTop <= 0) // uncounted: the count places the bar by topIndex
         return;
     g_lst.barPos =
         ScrBarScrollV(g_lst.recordBar, -1, SB_CTL, code, g_lst.barMaxTop, g_lst.barMaxTop, g_lst.rows, g_lst.barPos);
@@ -64,6 +68,14 @@ static int LstSyncRow(int row, int (*step)(), int (*edge)())
     return 0;
 }
 
+void LstRestoreTop()
+{
+    char code[LST_CODE_SIZE];
+    LstKeyCell(1, code, sizeof code);
+    if (!code[0] || LstCurSeek(code, true) != 0)
+        LstCurReset();
+}
+
 int LstSyncTop() { return LstSyncRow(1, LstCurPrev, LstCurFirst); }
 int LstSyncBottom() { return LstSyncRow(g_lst.rows, LstCurNext, LstCurLast); }
 
@@ -86,6 +98,7 @@ int LstRefresh()
     LstFillPage();
     LstFocusTopRow();
     g_lst.topIndex = 0;
+    g_lst.topFromEnd = false;
     LstBarScroll(11);
     return rc;
 }
@@ -142,8 +155,11 @@ int LstLastPage()
     }
     g_lst.startFlag = 0;
     LstFillPage();
-    if (g_lst.recordBar) {
+    g_lst.topIndex = 0;
+    g_lst.topFromEnd = true;
+    if (g_lst.recordBar && g_lst.barRange >= 0) {
         LstBarScroll(7);
+        g_lst.topFromEnd = false;
         int top = LstRowMode() ? g_lst.barRange - g_lst.rows : g_lst.barRange - 1;
         g_lst.topIndex = top > 0 ? top : 0;
     }
@@ -331,4 +347,11 @@ void LstCellToRecord(int row, int column)
     }
 }
 
-void LstCurCellToRecord() { LstCellToRecord(FldNameNumber("/CUR"), FldGetCode("/CUR") - LST_CELL_CODE); }
+// Cells return their grid column from '1' on.
+int LstFocusGrid()
+{
+    const CtlEntry *e = CtlAt(CtlGetCurrent());
+    return e && e->kind == CTL_KIND_CELL ? e->returnCode - LST_CELL_CODE : -1;
+}
+
+void LstCurCellToRecord() { LstCellToRecord(FldNameNumber("/CUR"), LstFocusGrid()); }

@@ -17,6 +17,8 @@ int LstNextRow();
 int LstPrevRow();
 // The cursor back on the record of row 1 (of the last row); -1 when that row's key cell is empty.
 int LstSyncTop();
+// The cursor positioned again on the record of row 1, after another statement ran on the table's slot.
+void LstRestoreTop();
 int LstSyncBottom();
 int LstResortByKey();
 void LstFocusTopRow();
@@ -24,6 +26,8 @@ void LstClearRow(int row);
 void LstFillRow(int row);
 void LstFillCycleCells(int row);
 void LstCellToRecord(int row, int column);
+// The grid column of the focused cell, -1 when the focus is not on a cell.
+int LstFocusGrid();
 void LstCurCellToRecord();
 // The key-order position of row 1, and the start flag (-1 after a backward move ran into the start).
 int LstTopIndex();

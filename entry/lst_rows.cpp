@@ -4,6 +4,7 @@
 #include "common/msg.h"
 #include "common/sys_limits.h"
 #include "entry/lst_int.h"
+#include "entry/lst_table.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/scr_slot.h"
@@ -39,6 +40,7 @@ void LstPlaceScrollBar()
     ScrSlot *s = ScrSlotAt(LstSlot());
     if (!g_lst.recordBar || !s)
         return;
+    LstCountRecords();
     int left, top, right, bottom, rows;
     LstGetCellGeometry(&left, &top, &right, &bottom, &rows);
     MoveWindow(g_lst.recordBar, right + 1 - s->drawX, top + s->topMargin - s->drawY, GetSystemMetrics(SM_CXVSCROLL) - 2,

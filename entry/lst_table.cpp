@@ -99,6 +99,13 @@ static std::string LstWherePart()
     return where;
 }
 
+const char *LstWhereClause()
+{
+    static std::string where;
+    where = LstWherePart();
+    return where.c_str();
+}
+
 int LstBuildSelect(int kind, int slot)
 {
     const LstBinding *b = LstBindingAt(slot);
@@ -199,7 +206,6 @@ void LstDestroyScrollBars()
 
 void LstCreateVScroll(HWND window)
 {
-    int count = db_count(LstHandle());
     if (g_lst.recordBar)
         DestroyWindow(g_lst.recordBar);
     g_lst.recordBar = nullptr;
@@ -207,9 +213,30 @@ void LstCreateVScroll(HWND window)
         return;
     g_lst.recordBar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBS_VERT, 0, 0, 0,
                                       0, window, (HMENU)(INT_PTR)LST_SCROLLBAR_ID, GetModuleHandleA(nullptr), nullptr);
+    g_lst.barRange = -1;
+    g_lst.barMaxTop = g_lst.barPos = g_lst.recordOffset = 0;
+    g_lst.topFromEnd = false;
+}
+
+void LstCountRecords()
+{
+    if (g_lst.barRange >= 0 || !g_lst.recordBar)
+        return;
+    int count = db_count(LstHandle());
+    LstRestoreTop(); // the count ran on the cursor's statement
     g_lst.barRange = count > 0 ? count : 0;
     g_lst.barMaxTop = ScrBarSetV(g_lst.recordBar, -1, SB_CTL, g_lst.barRange, g_lst.rows);
-    g_lst.barPos = g_lst.recordOffset = 0;
+    if (g_lst.topFromEnd) { // the last page was shown: its top from the end of the selection
+        ScrSlot *s = ScrSlotAt(g_lst.slot);
+        int end = s && s->rowSelectMode ? g_lst.barRange - g_lst.rows : g_lst.barRange - 1;
+        g_lst.topIndex += end > 0 ? end : 0;
+        g_lst.topFromEnd = false;
+    }
+    if (g_lst.topIndex < 0)
+        g_lst.topIndex = 0;
+    g_lst.barPos = g_lst.topIndex < g_lst.barMaxTop ? g_lst.topIndex : g_lst.barMaxTop;
+    g_lst.recordOffset = g_lst.barPos;
+    SetScrollPos(g_lst.recordBar, SB_CTL, g_lst.barPos, TRUE);
 }
 
 void LstScrollRecords(WPARAM code)
@@ -217,6 +244,7 @@ void LstScrollRecords(WPARAM code)
     int h = LstHandle();
     if (!g_lst.tableOpen || h <= 0 || !g_lst.recordBar || LstSyncTop() != 0)
         return;
+    LstCountRecords();
     int before = g_lst.barPos;
     if (g_lst.barMaxTop > 0)
         g_lst.barPos = ScrBarOnVScroll(g_lst.recordBar, -1, SB_CTL, code, g_lst.barMaxTop, g_lst.barMaxTop, 0,

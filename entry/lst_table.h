@@ -12,6 +12,8 @@ int LstOpenTable(int kind, int slot);
 // The SELECT the list's table was last opened with, and whether it joins other tables.
 const char *LstSelectText();
 int LstJoined();
+// The WHERE part of the list's SELECT (" where ..." from its where pairs and conditions), or "".
+const char *LstWhereClause();
 // The table a data column is read from ("" after the malformed-script message).
 const char *LstColumnTableOf(int kind, int slot, int column);
 // The joined table of a merge script "column=table.field"; 0, or -1 when '=' or '.' is missing.
@@ -19,6 +21,9 @@ int LstJoinTableOf(char *table, size_t size, const char *script);
 // First and last code of the table in key order; 0, or -1 after "データは登録されていません。".
 int LstCodeRange(char *first, char *last, size_t size);
 void LstCreateVScroll(HWND window);
+// Counts the selection's records for the record scroll bar when it is first needed (its range, position);
+// a page is shown without counting, since the count reads the whole selection.
+void LstCountRecords();
 void LstDestroyScrollBars();
 // Moves the table cursor by the record scroll bar's code (SB_LINEUP ... SB_THUMBPOSITION) and refills.
 void LstScrollRecords(WPARAM code);

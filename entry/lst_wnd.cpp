@@ -10,6 +10,7 @@
 #include "entry/lst_int.h"
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
+#include "entry/rec.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/ctl_mouse.h"
@@ -366,7 +367,7 @@ static void LstOnOpen(HWND window, int slot)
         SetCursor(ScrCursor(1));
         return;
     }
-    LinLoad(slot);
+    (void)LinLoad(slot); // -1: the list stores no lines
     if (s->ownerWindow)
         EnableWindow(s->ownerWindow, FALSE);
     snprintf(g_lst.jobName, sizeof g_lst.jobName, "L%05d", s->callerKey);
@@ -449,11 +450,29 @@ static bool LstRowModeOn()
     return s && s->rowSelectMode != 0;
 }
 
+// The focused control is a list cell whose value the user changed.
+static bool LstCellChanged()
+{
+    ScrSlot *s = LstSlotState();
+    return s && !s->rowSelectMode && g_lst.tableOpen && CtlIsChanged() && FldGetKind("/CUR") == CTL_KIND_CELL;
+}
+
+static char s_dragFrom[LST_CODE_SIZE];
+
+// The code of the row under the pointer in drag mode, "" when none.
+static void LstDragCode(char *code, size_t size)
+{
+    int row = ScrRowPick();
+    code[0] = '\0';
+    if (row > 0)
+        FldGetTextN(LstCellName(0), row, code, size);
+}
+
 // Enter, Tab, row keys and paging; returns after the first action that ran.
 static void LstFkeyDispatch(int code)
 {
     ScrSlot *s = LstSlotState();
-    int column = FldGetCode("/CUR") - LST_CELL_CODE;
+    int column = LstFocusGrid();
     int row = LstRowModeOn() ? ScrLastRow() : FldNameNumber("/CUR");
     int first, count, shown;
     LstGetScrollColumns(&first, &count, &shown);
@@ -493,8 +512,20 @@ static void LstFkeyDispatch(int code)
         if (rc == 0)
             return;
     }
-    if ((code == LST_COPY_ROW || code == LST_INSERT_ROW || code == LST_DELETE_ROW) && LstRowModeOn()) {
-        MessageBeep(MB_ICONHAND);
+    if (code == LST_COPY_ROW || code == LST_INSERT_ROW || code == LST_DELETE_ROW) {
+        if (LstRowModeOn()) {
+            MessageBeep(MB_ICONHAND);
+        } else if (onCell && code == LST_COPY_ROW) {
+            if (row > 1)
+                RecCopyRow();
+        } else if (onCell && code == LST_DELETE_ROW) {
+            RecDeleteRow();
+        } else if (onCell && code == LST_INSERT_ROW) {
+            if (g_lst.editMode == 1)
+                RecInsertEmptyRow();
+            else if (g_lst.editMode == 3)
+                RecInsertShift();
+        }
         return;
     }
     switch (code) {
@@ -557,6 +588,8 @@ static void LstOnCommand(HWND window, int code, LPARAM row)
         return;
     if (!g_lst.tableOpen && code != LST_CLOSE && code != '{')
         return;
+    if (LstCellChanged() && RecCommitCell(1) == -1)
+        return; // refused: the focus stays on the cell
     LstTell(SCRM_LISTCLICK);
     if (code >= 'p' && code <= '{' && !g_lst.tableOpen) {
         MsgInfo("", "処理を行うデータが選択されていません。");
@@ -635,14 +668,42 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_LBUTTONDOWN:
         if (LstIsLocked())
             return 0;
+        ScrSetPointer(window, (short)LOWORD(lparam), (short)HIWORD(lparam));
+        if (LstCellChanged() && CtlPointerOnButton() == 0) {
+            RecSetLeftByClick(true);
+            RecCommitCell(1);
+        }
         LstTell(SCRM_LISTCLICK);
+        if (LstReorderMode == 4 && s->rowSelectMode != 0)
+            LstDragCode(s_dragFrom, sizeof s_dragFrom);
         ScrOnLButtonDown(window, lparam);
         return 0;
     case WM_LBUTTONUP:
         ScrOnLButtonUp(window, lparam);
-        if (s->rowSelectMode != 0)
+        if (LstReorderMode == 4 && s->rowSelectMode != 0 && (g_lst.editMode == 2 || g_lst.editMode == 3)) {
+            char to[LST_CODE_SIZE];
+            LstDragCode(to, sizeof to);
+            if (s_dragFrom[0] && to[0] && strcmp(s_dragFrom, to) != 0)
+                RecMoveRow(s_dragFrom, to);
+            s_dragFrom[0] = '\0';
+        } else if (s->rowSelectMode != 0) {
             ScrRowChoose();
+        }
         return 0;
+    case SCRM_CHANGED:
+        if (FldGetKind("/CUR") == CTL_KIND_CELL && g_lst.tableOpen) {
+            RecCommitChanged();
+            CtlMarkChanged();
+            LstTell(SCRM_NOTIFY);
+            return 0;
+        }
+        break;
+    case SCRM_DATESET:
+        if (FldGetKind("/CUR") == CTL_KIND_CELL && g_lst.tableOpen) {
+            RecUpdateRow();
+            return 0;
+        }
+        break;
     case WM_RBUTTONDOWN:
         SendMessageA(ScrMainWindow(), SCRM_RBUTTON, (WPARAM)s->callerKey, 0);
         return 0;

@@ -142,6 +142,8 @@ int ShtLoadSettings(int t)
     r.int8 = db_getint(t, "ＩＮＴ８");
     r.int9 = db_getint(t, "ＩＮＴ９");
     r.spare2 = db_getint(t, "予備２");
+    r.spare3 = db_getint(t, "予備３");
+    r.recognitionArea = area;
     char size[SHT_TEXT_SIZE], orientation[SHT_TEXT_SIZE];
     GetText(size, sizeof size, t, "用紙サイズ");
     GetText(orientation, sizeof orientation, t, "用紙方向");

@@ -109,7 +109,9 @@ struct ReadingState {
     int compareForm, compareImagePath;
     char iconFlags[SHT_ICONFLAGS_SIZE];
     int int6, int7, int8, int9, spare2;
-    int sheetKind; // 1 once an OCR sheet's settings are loaded
+    int spare3;          // 予備３: how the key item's boxes and rings are drawn (1, 2)
+    int recognitionArea; // 認識エリア as stored: the margin of the frame around items without boxes
+    int sheetKind;       // 1 once an OCR sheet's settings are loaded
     OcrPaper paper;
     // Files of the run, named when the reading window opens.
     char putLog[MAX_PATH], errLog[MAX_PATH], endCodeFile[MAX_PATH], readEndFile[MAX_PATH];

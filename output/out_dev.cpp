@@ -349,6 +349,9 @@ INT_PTR OutOpen(int mode, const char *text, int xOrigin, int yOrigin, int factor
     case OUT_PREVIEW:
         g_out.factor = 1;
         g_out.ySign = 1;
+        // The page's shift of report pages, not whatever the last printer job left.
+        g_out.xShift = 9;
+        g_out.gridDivisor = 0;
         if (OutOpenPreview(ScrWindow(SCRW_FOM), g_out.previewX, g_out.previewY)) {
             OutSetFont(0, 2 * g_rpt.fontSize);
             result = 1;

@@ -1,37 +1,23 @@
 // Lines, boxes, guide frames, marks, ruled lines and corner marks on the output device. Each primitive
 // creates its pen or brush, selects it, draws, selects the previous object back and deletes its own.
 // Reads g_out and the report margins; owns the pen style, sheet mode and mark shift of g_out.
+#include "common/scoped.h"
 #include "output/out_draw.h"
 #include "framework/paint/drw.h"
 #include "ocr/sht_print.h"
 #include "ocr/sht_state.h"
 #include "output/out_dev.h"
+#include "output/out_font.h"
 #include "output/rpt.h"
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 constexpr int OUT_DASH_WIDTH = 10;
 
 // An object selected into the output DC for one primitive.
-class OutSelect
-{
-  public:
-    explicit OutSelect(HGDIOBJ object, bool owned = true) : m_object(object), m_owned(owned)
-    {
-        m_previous = object && g_out.dc ? SelectObject(g_out.dc, object) : nullptr;
-    }
-    ~OutSelect()
-    {
-        if (m_previous)
-            SelectObject(g_out.dc, m_previous);
-        if (m_owned && m_object)
-            DeleteObject(m_object);
-    }
-    OutSelect(const OutSelect &) = delete;
-    OutSelect &operator=(const OutSelect &) = delete;
-
-  private:
-    HGDIOBJ m_object, m_previous;
-    bool m_owned;
+struct OutSelect : ScopedSelect {
+    explicit OutSelect(HGDIOBJ object, bool owned = true) : ScopedSelect(g_out.dc, object, owned) {}
 };
 
 static bool OutPrinting() { return g_out.mode == OUT_PRINTER; }
@@ -336,5 +322,87 @@ void OutFlatEllipse(int x1, int x2, int y, int colour)
         Ellipse(g_out.dc, x1 * u, middle + 15, x2 * u, middle - 15);
     } else {
         Ellipse(g_out.dc, x1, y, x2, y);
+    }
+}
+
+// A point of the helpers in layout units times 5: on the printer (value x 5 - shift) x u, y times the y sign.
+static POINT OutFifths(int x, int y, int shift)
+{
+    x *= OUT_UNITS_PER_MM, y *= OUT_UNITS_PER_MM;
+    if (!OutPrinting())
+        return {x, y};
+    return {(x - shift) * OutU(), (y - shift) * OutU() * g_out.ySign};
+}
+
+// A box drawn 1 to 3 times: the box, then 1 unit up-left, then 1 unit down-right; a positive number in
+// colour 1 at 10 x u right of and below its corner.
+static void OutBoxTimes(POINT a, POINT b, int times, int number)
+{
+    if (times > 0)
+        OutRectLines(a.x, a.y, b.x, b.y);
+    if (times > 1)
+        OutRectLines(a.x - 1, a.y - 1, b.x - 1, b.y - 1);
+    if (times > 2)
+        OutRectLines(a.x + 1, a.y + 1, b.x + 1, b.y + 1);
+    if (number <= 0 || !g_out.dc)
+        return;
+    char text[16];
+    snprintf(text, sizeof text, "%d", number);
+    int gap = 10 * OutU();
+    SetBkMode(g_out.dc, TRANSPARENT);
+    SetTextColor(g_out.dc, DrwColorRgb(1));
+    TextOutA(g_out.dc, a.x + gap, a.y + gap * g_out.ySign, text, (int)strlen(text));
+    SetTextColor(g_out.dc, DrwColorRgb(0));
+}
+
+void OutNumberedBox(int x, int y, int w, int h, int times, int colour, int number)
+{
+    OutSelect pen(OutPen(PS_SOLID, 1, colour));
+    OutBoxTimes(OutFifths(x, y, 0), OutFifths(x + w, y + h, 0), times, number);
+}
+
+void OutDottedNumberedBox(int x, int y, int w, int h, int times, int colour, int number)
+{
+    DWORD dash = (DWORD)(2 * OutU());
+    OutSelect pen(OutDashPen(1, colour, dash, dash));
+    OutBoxTimes(OutFifths(x, y, 25), OutFifths(x + w, y + h, 25), times, number);
+}
+
+void OutDottedRect(int x, int y, int w, int h, int colour)
+{
+    OutSelect pen(OutPen(PS_DOT, 1, colour));
+    POINT a = OutFifths(x, y, 25), b = OutFifths(x + w, y + h, 25);
+    OutRectLines(a.x, a.y, b.x, b.y);
+}
+
+void OutPostalBoxes(int x, int y, int colour, const char *digits, int sizeType, int kind)
+{
+    if (!g_out.dc)
+        return;
+    bool large = sizeType != 2;
+    int w = large ? 30 : 20, h = large ? 40 : 30, gap = large ? 5 : 0, wide = large ? 10 : 5;
+    int height = large ? 25 : 15, u = OutPrinting() ? OutU() : 1, s = g_out.ySign;
+    if (OutPrinting())
+        x -= 25, y -= 25;
+    OutSelect pen(OutPen(PS_DOT, 1, colour));
+    if (kind == 1) {
+        for (int box = 0, left = x; box < 7; box++) {
+            OutRectLines(left * u, y * u * s, (left + w) * u, (y + h) * u * s);
+            left += w + (box == 2 ? wide : gap);
+        }
+        return;
+    }
+    if (kind != 2 || !digits)
+        return;
+    OutSetFont(1, height * u);
+    int left = x;
+    for (int i = 0, box = 0; digits[i] && box < 7; i++) {
+        if (digits[i] == '-')
+            continue; // takes no box
+        char one[2] = {digits[i], '\0'};
+        OutTextInCell(left * u, y * u * s, w * u, h * u, one, 1);
+        box++;
+        // The wider gap follows the third character of the text.
+        left += w + (i == 2 ? wide : gap);
     }
 }

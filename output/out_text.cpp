@@ -110,27 +110,92 @@ void OutCornerText(const char *text)
     OutDrawText(10 * u, 10 * u * g_out.ySign, text);
 }
 
-void OutImageFile(const char *file, int x, int y, int w, int h)
+IKIMAGE OutImageLoad(const char *file, int *width, int *height)
 {
+    *width = *height = 0;
     if (!file || !file[0] || !g_out.dc)
-        return;
+        return 0;
     if (ScrKitNeed((const void *)g_ik.IKFileLoad, "IKFileLoad") ||
         ScrKitNeed((const void *)g_ik.IKImageOut, "IKImageOut"))
-        return;
-    long width = 0, height = 0, bits = 0;
-    IKIMAGE image = g_ik.IKFileLoad(file, 0, 0, 0, 0, &width, &height, &bits);
+        return 0;
+    long w = 0, h = 0, bits = 0;
+    IKIMAGE image = g_ik.IKFileLoad(file, 0, 0, 0, 0, &w, &h, &bits);
+    if (image)
+        ImgSize(image, width, height);
+    return image;
+}
+
+void OutImageDraw(IKIMAGE image, int x1, int y1, int x2, int y2)
+{
+    RECT rect = {x1, y1, x2, y2};
+    g_ik.IKImageOut(g_out.dc, image, &rect, 0, 0, 0);
+    (void)ImgFree(image);
+}
+
+void OutImageFile(const char *file, int x, int y, int w, int h)
+{
+    int width = 0, height = 0;
+    IKIMAGE image = OutImageLoad(file, &width, &height);
     if (!image)
         return;
     if (w == -1 || h == -1) {
         // The natural size; in the O scale the image's pixels are sheet pixels.
         int grid = g_out.gridDivisor > 0 ? g_out.gridDivisor : 1;
-        w = (int)width / grid, h = (int)height / grid;
+        w = width / grid, h = height / grid;
     }
     int u = OutU();
-    RECT rect = {x, y, x + w * u, y + h * u * g_out.ySign};
-    g_ik.IKImageOut(g_out.dc, image, &rect, 0, 0, 0);
-    if (g_ik.IKFreeMemory)
-        g_ik.IKFreeMemory(image);
+    OutImageDraw(image, x, y, x + w * u, y + h * u * g_out.ySign);
+}
+
+// The next cell of a vertical text from position i: its text and the bytes it takes.
+static int OutVerticalCell(const char *text, int i, bool widen, char *cell, size_t size)
+{
+    unsigned char byte = (unsigned char)text[i];
+    if (StrIsLead(byte) && text[i + 1]) {
+        snprintf(cell, size, "%.2s", text + i);
+        return 2;
+    }
+    if (byte == ' ' && text[i + 1] == ' ') {
+        StrCopy(cell, size, "　");
+        return 2;
+    }
+    if (!widen) {
+        snprintf(cell, size, "%c", byte);
+        return 1;
+    }
+    // A half-width kana and its sound mark join into one voiced character.
+    char pair[3] = {text[i], text[i + 1], '\0'};
+    StrToFullKana(cell, size, pair);
+    if (text[i + 1] && strlen(cell) == 2)
+        return 2;
+    pair[1] = '\0';
+    StrToFullKana(cell, size, pair);
+    return 1;
+}
+
+void OutVerticalText(int x, int y, int height, int cells, const char *text, int widen, int bottomAlign)
+{
+    if (!g_out.dc || !text)
+        return;
+    int u = OutU();
+    x *= OUT_UNITS_PER_MM, y *= OUT_UNITS_PER_MM;
+    if (g_out.mode == OUT_PRINTER)
+        x = (x - 25) * u, y = (y - 25) * u, height *= u;
+    int line = bottomAlign == 1 ? cells - OutVerticalCount(text) : 0;
+    OutSetFont(0, height);
+    char cell[8];
+    for (int i = 0; text[i]; line++) {
+        i += OutVerticalCell(text, i, widen == 1, cell, sizeof cell);
+        int top = (y + line * height) * g_out.ySign;
+        if (strcmp(cell, "ー") == 0 || strcmp(cell, "－") == 0) {
+            // The long-vowel mark runs along the column: turned, one cell to the right.
+            OutSetRotatedFont(0, height);
+            OutDrawText(x + height, top, cell);
+            OutSetFont(0, height);
+        } else {
+            OutDrawText(x, top, cell);
+        }
+    }
 }
 
 int OutCountParts(const char *text, char ch)

@@ -6,6 +6,7 @@
 #include "framework/paint/drw.h"
 #include "output/out_dev.h"
 #include "output/rpt.h"
+#include "output/rpt_draw.h"
 #include "framework/screen/scr.h"
 #include <cstdarg>
 #include <cstdio>
@@ -13,7 +14,8 @@
 #include <string>
 
 static bool RptPrinting() { return g_out.mode == OUT_PRINTER; }
-static int RptF() { return RptPrinting() && g_out.factor > 0 ? g_out.factor : 1; }
+int RptFactor() { return RptPrinting() && g_out.factor > 0 ? g_out.factor : 1; }
+static int RptF() { return RptFactor(); }
 
 // Where the cell at the cursor stands, in device units.
 struct RptCell {
@@ -86,11 +88,9 @@ static void RptLine(int x1, int y1, int x2, int y2)
     LineTo(g_out.dc, x2, y2);
 }
 
-void RptCellBox(int x, int top, int right, int bottom)
+// The four sides of a box, y times the y sign: left bottom to top, top, bottom, right bottom to top.
+static void RptBoxSides(HPEN pen, int x, int top, int right, int bottom)
 {
-    if (!g_out.dc)
-        return;
-    HPEN pen = RptBoxPen();
     HGDIOBJ previous = SelectObject(g_out.dc, pen ? (HGDIOBJ)pen : GetStockObject(BLACK_PEN));
     top *= g_out.ySign, bottom *= g_out.ySign;
     RptLine(x, bottom, x, top);
@@ -100,6 +100,18 @@ void RptCellBox(int x, int top, int right, int bottom)
     SelectObject(g_out.dc, previous);
     if (pen)
         DeleteObject(pen);
+}
+
+void RptCellBox(int x, int top, int right, int bottom)
+{
+    if (g_out.dc)
+        RptBoxSides(RptBoxPen(), x, top, right, bottom);
+}
+
+void RptStyledBox(int x, int top, int right, int bottom)
+{
+    if (g_out.dc)
+        RptBoxSides(CreatePen(g_out.penStyle, 1, DrwColorRgb(1)), x, top, right, bottom);
 }
 
 void RptOpenBox(int x, int top, int right, int bottom, int kind)
@@ -163,6 +175,15 @@ static int RptAdvance(int w)
     return w;
 }
 
+// In text-file mode the formatted text goes into the CSV line instead of a cell; true when it went.
+static bool RptCsvInstead(const char *format)
+{
+    if (g_out.mode != OUT_TEXTFILE)
+        return false;
+    RptCsvField(format, true);
+    return true;
+}
+
 void RptPrintf(const char *format, ...)
 {
     RptCell c = RptCellAt();
@@ -170,10 +191,8 @@ void RptPrintf(const char *format, ...)
     va_start(args, format);
     RptFormat(format, args);
     va_end(args);
-    if (g_out.mode == OUT_TEXTFILE) {
-        RptCsvField(format, true);
+    if (RptCsvInstead(format))
         return;
-    }
     int f = RptF();
     int w = RptDrawText(c.x, c.textY, g_rpt.text);
     if (RptPrinting())
@@ -269,10 +288,8 @@ void RptWrapCellCsv(int rows, int n, const char *format, ...)
     va_start(args, format);
     RptFormat(format, args);
     va_end(args);
-    if (g_out.mode == OUT_TEXTFILE) {
-        RptCsvField(format, true);
+    if (RptCsvInstead(format))
         return;
-    }
     char piece[RPT_TEXT_SIZE];
     int start = 0;
     for (int i = 0; i < rows; i++) {
@@ -314,6 +331,15 @@ void RptCellRect(int w, int h)
     RptCell c = RptCellAt();
     int f = RptF();
     RptCellBox(c.x, c.top, c.x + w * f, c.top + h * f);
+}
+
+void RptCellImage(const char *file, int n)
+{
+    if (g_out.mode == OUT_TEXTFILE)
+        return;
+    RptCell c = RptCellAt();
+    RptImageAt(file, c.x, c.top);
+    g_rpt.xCursor += OutTextWidth(RptZeros(n).c_str());
 }
 
 void RptNextRow(int n)

@@ -45,6 +45,9 @@ void RptResetPage();
 // text-file mode. The writer's font size is not changed.
 void RptSetFont(int face, int size);
 
+// The unit factor of the report: the device's factor on the printer, 1 elsewhere.
+int RptFactor();
+
 // Width in device units of the text on the output DC; its height becomes the text height. 0 without a DC.
 int OutTextWidth(const char *text);
 int OutTextWidthUnits(const char *text);
@@ -87,6 +90,8 @@ void RptCellRect(int w, int h);
 int RptDrawText(int x, int y, const char *text);
 int RptFormatHasText(const char *format);
 void RptCellBox(int x, int top, int right, int bottom);
+// As RptCellBox in every mode with a pen of the output pen style, width 1, colour 1.
+void RptStyledBox(int x, int top, int right, int bottom);
 void RptOpenBox(int x, int top, int right, int bottom, int kind);
 
 // Rows and the cursor. In text-file mode RptNextRow writes the CSV line (CR LF) and empties it.

@@ -293,7 +293,8 @@ static bool LinWorthSaving(const LinEntry &e, int charWidth)
     return abs(e.x2 - e.x1) >= charWidth || abs(e.y2 - e.y1) >= charWidth;
 }
 
-// Replaces the screen's (or sheet's) stored rows by the lines worth saving, numbered "001" upward.
+// Replaces the screen's (or sheet's) stored rows by the lines worth saving, numbered "001" upward, in one
+// transaction: a write that fails leaves every stored line as it was.
 static int LinSaveTable(int slot, const ScrSlot &s, const LinStore &store)
 {
     char condition[LIN_CONDITION_SIZE], sql[LIN_CONDITION_SIZE + 64];
@@ -302,6 +303,10 @@ static int LinSaveTable(int slot, const ScrSlot &s, const LinStore &store)
     int table = LinOpenTable(store);
     if (table < 0)
         return -1;
+    if (db_begintran(table) != 0) {
+        db_close(table);
+        return -1;
+    }
     snprintf(sql, sizeof sql, "delete from %s where %s", store.table, condition);
     int rc = db_exec(table, sql);
     char code[4] = "001";
@@ -322,7 +327,11 @@ static int LinSaveTable(int slot, const ScrSlot &s, const LinStore &store)
         rc = db_write(table);
         StrIncDigits(code);
     }
-    db_close(table);
+    if (rc == 0)
+        rc = db_commit(table);
+    else
+        (void)db_rollback(table); // the failed write showed its message
+    db_close(table);              // and closing rolls back a commit that failed
     return rc == 0 ? 0 : -1;
 }
 

@@ -377,20 +377,27 @@ static bool SlotHasPassword(const ScrSlot &s)
     return false;
 }
 
-// The control that leaves the edit box is drawn unfocused: a button raised, a field with its value.
-static void CtlRedrawLeaving(ScrSlot &s)
+void CtlDrawUnfocused(int index)
 {
-    int leaving = s_focus.leaving;
-    CtlEntry *e = CtlAt(leaving);
-    if (!e || !InSlot(s, leaving))
+    ScrSlot &s = ScrCurSlot();
+    CtlEntry *e = CtlAt(index);
+    if (!e || !InSlot(s, index))
         return;
     if (CtlIsButton(e->type) && s.inputMode == 2) {
-        CtlDrawButtonState(leaving, 2);
+        CtlDrawButtonState(index, 2);
+        if (!s.window)
+            return;
+        // The body again, as the screen paint draws it: its face and rings cover the focus frame.
+        char text[CTL_VALUE_SIZE];
+        CtlDisplayText(index, text, sizeof text);
+        DrwBeginDC(s.window, ScrCurrentSlot(), s.drawX, s.drawY);
+        DrwControl(index, text);
+        DrwEndDC();
     } else if (!s.rowSelectMode) {
         if (e->list[0])
-            CtlShowCandButton(0, leaving);
-        CtlFormatValue(leaving, e->value);
-        CtlDrawValue(ScrCurrentSlot(), leaving);
+            CtlShowCandButton(0, index);
+        CtlFormatValue(index, e->value);
+        CtlDrawValue(ScrCurrentSlot(), index);
     }
 }
 
@@ -440,7 +447,7 @@ void CtlFocus()
     if (s.editBox)
         SetWindowTextA(s.editBox, e.value);
     StrCopy(s_focus.entryValue, sizeof s_focus.entryValue, e.value);
-    CtlRedrawLeaving(s);
+    CtlDrawUnfocused(s_focus.leaving);
     if (!CtlIsButton(e.type) && s.editBox) {
         HFONT font = DrwCreateFont(0, 2 * e.charSize, FW_NORMAL);
         SendMessageA(s.editBox, WM_SETFONT, (WPARAM)font, TRUE);
@@ -487,6 +494,35 @@ static void CtlZeroFill(CtlEntry &e)
     memset(e.value, '0', e.digits - n);
 }
 
+// A control whose value is typed into the edit box.
+static bool CtlIsTyped(const CtlEntry &e)
+{
+    return e.type && e.type != CTL_TYPE_CYCLE && !CtlIsButton(e.type) && !CtlIsGroup(e.type);
+}
+
+// The edit box text stored into the control that leaves it; a changed zero-fill value is padded.
+static void CtlStoreTyped(int index)
+{
+    CtlEntry &e = *CtlAt(index);
+    CtlReadEdit(index, e.value, sizeof e.value);
+    if (e.value[0] && s_focus.changed && e.edit == 'Z')
+        CtlZeroFill(e);
+}
+
+int CtlLeaveByPointer(int index)
+{
+    ScrSlot &s = ScrCurSlot();
+    int cur = Current();
+    const CtlEntry *e = CtlAt(cur);
+    if (!e || cur == index || !InSlot(s, cur) || s.rowSelectMode || s.layoutEdit || !CtlIsTyped(*e) ||
+        e->state != CTL_ENABLED || e->frameKind == CTL_FRAME_SHEET)
+        return 0;
+    if (CtlCheckInput() != 0)
+        return -1;
+    CtlStoreTyped(cur);
+    return 0;
+}
+
 void CtlCommitEdit()
 {
     ScrSlot &s = ScrCurSlot();
@@ -498,12 +534,8 @@ void CtlCommitEdit()
     Current() = Target();
     CtlEntry &now = *CtlAt(Current());
     CtlEntry &left = *CtlAt(s_focus.leaving);
-    bool leftTyped = left.type && left.type != CTL_TYPE_CYCLE && !CtlIsButton(left.type) && !CtlIsGroup(left.type);
-    if (now.type != CTL_TYPE_CYCLE && leftTyped) {
-        CtlReadEdit(s_focus.leaving, left.value, sizeof left.value);
-        if (left.value[0] && s_focus.changed && left.edit == 'Z')
-            CtlZeroFill(left);
-    }
+    if (now.type != CTL_TYPE_CYCLE && CtlIsTyped(left))
+        CtlStoreTyped(s_focus.leaving);
     s_focus.lastFieldCode = now.fieldCode;
     if (CandidateWindowOpen())
         SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);

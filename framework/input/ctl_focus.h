@@ -22,12 +22,18 @@ void CtlDrawValue(int slot, int index);
 void CtlPlaceDraw(int index, int x, int y, int width, int height);
 // Shows (1) or hides (0) the slot's candidate button beside a control that has a candidate text.
 void CtlShowCandButton(int show, int index);
+// Redraws a control that has lost the focus: a button of button input raised and whole, without its focus
+// frame; a field with its formatted value. Nothing for a control of another slot.
+void CtlDrawUnfocused(int index);
 // Places the edit box on the current control and redraws the control that left.
 void CtlFocus();
 // The edit box text cut to the control's digits, never ending on half a character (c, R, C skipped).
 void CtlReadEdit(int index, char *dest, size_t size);
 // Default handling of SCRM_COMMAND: stores the typed text into the leaving control and focuses the target.
 void CtlCommitEdit();
+// A click about to move the focus to `index` leaves the current field as Tab does: the input check (a refused
+// value shows its message and keeps the focus: -1), then the typed text stored. 0 when the focus may move.
+[[nodiscard]] int CtlLeaveByPointer(int index);
 // 0 when the control may take the focus from the keyboard, else -1.
 int CtlCanTakeFocus(int index);
 // Set the focus target: across (1 right, 2 left) or down (1 down, 2 up). 0.

@@ -378,6 +378,8 @@ static int CtlPressHit(ScrSlot &s, int index, CtlEntry &e, bool sheet)
             if (CtlChoiceClick(index, e, sheet) != 0)
                 return -1;
         } else {
+            if (CtlLeaveByPointer(index) != 0)
+                return -1;
             FldSetFocus("/MPOS");
         }
     }

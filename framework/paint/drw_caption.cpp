@@ -7,6 +7,7 @@
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/paint/drw_ctl.h"
+#include "framework/paint/drw_sheet.h"
 #include "framework/paint/drw.h"
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/scr_slot.h"
@@ -81,9 +82,9 @@ static void PaintButtonState(int index, const CtlEntry &e, const ScrSlot &s, con
 
 void DrwCtlFrame(int index, int k)
 {
-    CtlEntry *p = CtlAt(index);
-    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
-    if (!p || !sp || !g_drw.dc)
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp))
         return;
     const CtlEntry &e = *p;
     const ScrSlot &s = *sp;
@@ -118,9 +119,9 @@ void DrwCtlFrame(int index, int k)
 
 void DrwCtlCaption(int index, const char *title)
 {
-    CtlEntry *p = CtlAt(index);
-    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
-    if (!p || !sp || !g_drw.dc || !title)
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp) || !title)
         return;
     const CtlEntry &e = *p;
     if (CtlIsGroup(e.type))
@@ -154,8 +155,13 @@ void DrwCtlCaption(int index, const char *title)
         else
             DrwSetFont(sheet ? 0 : 1, fs);
     }
-    if (sheet || plan)
-        return; // sheet titles are drawn by the sheet-item painter; PLAN controls show none
+    if (sheet) {
+        RECT titleRect = {left, top, right, bottom};
+        DrwSheetTitle(g_drw.dc, e, title, titleRect, DrwSheetEnvOf(g_drw.paintSlot));
+        return;
+    }
+    if (plan)
+        return; // PLAN controls show no title
     int shadow = icon ? 7 : 0, colour = icon ? 0 : 6;
     if (!icon && result > 0 && e.frameKind != CTL_FRAME_NONE) {
         DrwSetPenStyle(PS_SOLID);
@@ -184,9 +190,9 @@ static void ChoiceItem(const char *list, int i, char *item)
 
 void DrwChoiceGroup(int index, char *value, size_t size)
 {
-    CtlEntry *p = CtlAt(index);
-    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
-    if (!p || !sp || !g_drw.dc || !value)
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp) || !value)
         return;
     CtlEntry &e = *p;
     int L = e.x + 1, T = e.y + 1, R = e.x + e.width - 2, B = e.y + e.height - 2;

@@ -1,6 +1,7 @@
 // The control painter: paints one CtlEntry of the paint slot by its type, edit letter, kind and state. Reads
 // the control table, the paint slot (ScrSlot) and the focus state; writes only a picture's imageHandle.
 #include "framework/paint/drw_ctl.h"
+#include "framework/paint/drw_sheet.h"
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
@@ -245,8 +246,10 @@ static void PaintText(const CtlEntry &e, const ScrSlot &s, const RECT &r, int tx
         DrwText(tx, ty, e.name, 0);
         return;
     }
-    if (sheet)
-        return; // the body of a sheet item is drawn by the sheet-item painter, which joins here
+    if (sheet) {
+        DrwSheetBody(g_drw.dc, e, DrwSheetEnvOf(g_drw.paintSlot));
+        return;
+    }
     int colour = e.textColour;
     if (CtlIsButton(e.type) && e.state == CTL_DISABLED) {
         if (icon)
@@ -340,9 +343,9 @@ static bool PaintsNothing(int index, const CtlEntry &e, const ScrSlot &s)
 
 void DrwControl(int index, const char *given)
 {
-    CtlEntry *p = CtlAt(index);
-    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
-    if (!p || !sp || !g_drw.dc)
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp))
         return;
     CtlEntry &e = *p;
     const ScrSlot &s = *sp;

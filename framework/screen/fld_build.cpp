@@ -185,6 +185,7 @@ static void FldEntryVisible(int visible, const FldDef &f, const char *name, cons
     StrCopy(c->join, sizeof c->join, f.join);
     StrCopy(c->minText, sizeof c->minText, f.minText);
     StrCopy(c->maxText, sizeof c->maxText, f.maxText);
+    c->displayOnly = strcmp(f.lock, "Ｄ") == 0;
 }
 
 int FldBuildEntry(int slot)
@@ -656,10 +657,9 @@ int FldSavePos(int table, int slot, int index)
     if (s->kind == SCR_KIND_SHEET) {
         db_setint(table, "Ｘ座標", x);
         db_setint(table, "Ｙ座標", y);
-        return db_rewrite(table);
+        return db_rewrite(table) == 0 ? 0 : -1;
     }
     char set[96];
     snprintf(set, sizeof set, "FLDX=%d,FLDY=%d,FLDXSFT=%d,FLDYSFT=%d", x, y, e->xOffset, e->yOffset);
-    (void)FldUpdateRow(table, s->screenCode, e->fldCode, set);
-    return 0;
+    return FldUpdateRow(table, s->screenCode, e->fldCode, set);
 }

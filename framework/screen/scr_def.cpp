@@ -22,6 +22,9 @@ static char s_code[SCR_CODE_SIZE];
 static char s_marked[FLD_TEXT_SIZE];
 static char s_renames[FLD_RENAMES][2][FLD_RENAME_SIZE]; // new name, old name
 static int s_renameCount;
+// A damaged definition table lacks a column on every row it has: the first missing column is reported
+// once per open of a screen, and missing columns read as empty or 0.
+static bool s_missingReported;
 static char s_tableOverride[SCR_TABLE_SIZE];
 
 int ScrDefScreenTable() { return s_screenTable; }
@@ -63,6 +66,7 @@ int ScrOpenDefTables(int slot, const char *folder, const char *database, const c
     StrCopy(s->defFolder, sizeof s->defFolder, folder && folder[0] ? folder : ScrProgramFolder());
     StrCopy(s->defDatabase, sizeof s->defDatabase, database);
     StrCopy(s->screenName, sizeof s->screenName, screen);
+    s_missingReported = false;
     const char *keyColumn = s->openMode == SCR_OPEN_BY_CODE ? "SCRCODE" : "SCRNAME";
 
     // The screen database is never made here: opening a missing one would leave an empty file behind.
@@ -101,10 +105,28 @@ void ScrCloseDefTables()
     s_fieldTable = s_screenTable = -1;
 }
 
+static bool ScrDefHas(int table, const char *column)
+{
+    if (db_fldidxq(table, column) >= 0)
+        return true;
+    if (!s_missingReported) {
+        s_missingReported = true;
+        (void)db_fldidx(table, column); // shows the layer's message for the column
+    }
+    return false;
+}
+
 void ScrDefGet(char *dest, size_t size, int table, const char *column)
 {
-    StrCopy(dest, size, db_getstr(table, column));
+    StrCopy(dest, size, ScrDefHas(table, column) ? db_getstr(table, column) : "");
 }
+
+int ScrDefInt(int table, const char *column) { return ScrDefHas(table, column) ? db_getint(table, column) : 0; }
+
+int ScrDefChr(int table, const char *column) { return ScrDefHas(table, column) ? db_getchr(table, column) : 0; }
+
+// A size or place read from a definition, taken as the nearest value within what a screen can show.
+static int ScrDefWithin(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 void ScrReadDef(ScrDef &d)
 {
@@ -125,25 +147,34 @@ void ScrReadDef(ScrDef &d)
     ScrDefGet(d.title, sizeof d.title, t, "SCRTITLE");
     ScrDefGet(d.keyField, sizeof d.keyField, t, "SCRKEYFLD");
     for (int i = 0; i < SCR_FKEYS; i++) {
-        int digit = db_getchrn(t, "SCRFKEY", i);
+        char column[16];
+        snprintf(column, sizeof column, "SCRFKEY%02d", i);
+        int digit = ScrDefChr(t, column);
         if (digit <= ' ')
             break; // the pattern ends at its first empty column
         d.fkeys[i] = (char)digit;
     }
-    d.charSize = db_getint(t, "SCRCSIZ");
-    d.linePitch = db_getint(t, "SCRLPCH");
-    d.width = db_getint(t, "SCRWID");
-    d.height = db_getint(t, "SCRHIG");
-    d.x = db_getint(t, "SCRX");
-    d.y = db_getint(t, "SCRY");
-    d.index = db_getint(t, "SCRIDX");
-    d.lineCount = db_getint(t, "LINCNT");
-    d.number = db_getint(t, "SCRNO");
-    d.trans = (char)db_getchr(t, "SCRTRN");
-    d.borate = db_getint(t, "BORATE");
-    d.reader = db_getint(t, "READER");
-    d.comPort = db_getint(t, "COMPORT");
-    d.lscrl = (char)db_getchr(t, "SCRLSCRL");
+    d.charSize = ScrDefInt(t, "SCRCSIZ");
+    d.linePitch = ScrDefInt(t, "SCRLPCH");
+    d.width = ScrDefInt(t, "SCRWID");
+    d.height = ScrDefInt(t, "SCRHIG");
+    d.x = ScrDefInt(t, "SCRX");
+    d.y = ScrDefInt(t, "SCRY");
+    d.index = ScrDefInt(t, "SCRIDX");
+    d.lineCount = ScrDefInt(t, "LINCNT");
+    d.number = ScrDefInt(t, "SCRNO");
+    d.trans = (char)ScrDefChr(t, "SCRTRN");
+    d.borate = ScrDefInt(t, "BORATE");
+    d.reader = ScrDefInt(t, "READER");
+    d.comPort = ScrDefInt(t, "COMPORT");
+    d.lscrl = (char)ScrDefChr(t, "SCRLSCRL");
+    // 0 or less asks for the default size and pitch; a height of -1 for the rows the window holds.
+    d.charSize = ScrDefWithin(d.charSize, 0, SCR_CHARSIZE_MAX);
+    d.linePitch = ScrDefWithin(d.linePitch, 0, SCR_PITCH_MAX);
+    d.width = ScrDefWithin(d.width, 0, SCR_GRID_MAX);
+    d.height = ScrDefWithin(d.height, -1, SCR_GRID_MAX);
+    d.x = ScrDefWithin(d.x, -SCR_GRID_MAX, SCR_GRID_MAX);
+    d.y = ScrDefWithin(d.y, -SCR_GRID_MAX, SCR_GRID_MAX);
 }
 
 // Columns that older field tables may lack read as empty or 0 without a message.
@@ -176,6 +207,18 @@ static void FldApplyPreset(FldDef &f, const char *word)
     }
 }
 
+void FldKeepGeometry(FldDef &f)
+{
+    f.charSize = ScrDefWithin(f.charSize, 0, SCR_CHARSIZE_MAX);
+    f.boxLength = ScrDefWithin(f.boxLength, -SCR_GRID_MAX, SCR_GRID_MAX);
+    f.inputWidth = ScrDefWithin(f.inputWidth, -SCR_GRID_MAX, SCR_GRID_MAX);
+    f.x = ScrDefWithin(f.x, -SCR_GRID_MAX, SCR_GRID_MAX);
+    f.y = ScrDefWithin(f.y, -SCR_GRID_MAX, SCR_GRID_MAX);
+    f.height = ScrDefWithin(f.height, -SCR_PIXEL_MAX, SCR_PIXEL_MAX);
+    f.xShift = ScrDefWithin(f.xShift, -SCR_PIXEL_MAX, SCR_PIXEL_MAX);
+    f.yShift = ScrDefWithin(f.yShift, -SCR_PIXEL_MAX, SCR_PIXEL_MAX);
+}
+
 void FldReadRow()
 {
     int t = s_fieldTable;
@@ -199,23 +242,23 @@ void FldReadRow()
         ScrDefGet(f.subField, sizeof f.subField, t, "FLDSFLD");
     }
     ScrDefGet(f.listMark, sizeof f.listMark, t, "FLDLST");
-    f.columnCount = db_getint(t, "FLDCLCNT");
-    f.arrayStart = db_getint(t, "FLDARSTT");
-    f.arrayCount = db_getint(t, "FLDARCNT");
+    f.columnCount = ScrDefInt(t, "FLDCLCNT");
+    f.arrayStart = ScrDefInt(t, "FLDARSTT");
+    f.arrayCount = ScrDefInt(t, "FLDARCNT");
     ScrDefGet(f.arrayDir, sizeof f.arrayDir, t, "FLDARHOK");
-    f.boxLength = db_getint(t, "FLDSMSU");
-    f.inputWidth = db_getint(t, "FLDRMSU");
-    f.charSize = db_getint(t, "FLDCSIZ");
-    f.height = db_getint(t, "FLDHIG");
-    f.x = db_getint(t, "FLDX");
-    f.y = db_getint(t, "FLDY");
-    f.xShift = db_getint(t, "FLDXSFT");
-    f.yShift = db_getint(t, "FLDYSFT");
-    f.decimals = db_getint(t, "FLDDEC");
-    f.kindCode = db_getchr(t, "FLDCD");
-    f.printFlag = db_getint(t, "FLDPFLG");
-    f.returnCode = db_getint(t, "FLDRCD");
-    f.indexMark = db_getchr(t, "FLDIDX");
+    f.boxLength = ScrDefInt(t, "FLDSMSU");
+    f.inputWidth = ScrDefInt(t, "FLDRMSU");
+    f.charSize = ScrDefInt(t, "FLDCSIZ");
+    f.height = ScrDefInt(t, "FLDHIG");
+    f.x = ScrDefInt(t, "FLDX");
+    f.y = ScrDefInt(t, "FLDY");
+    f.xShift = ScrDefInt(t, "FLDXSFT");
+    f.yShift = ScrDefInt(t, "FLDYSFT");
+    f.decimals = ScrDefInt(t, "FLDDEC");
+    f.kindCode = ScrDefChr(t, "FLDCD");
+    f.printFlag = ScrDefInt(t, "FLDPFLG");
+    f.returnCode = ScrDefInt(t, "FLDRCD");
+    f.indexMark = ScrDefChr(t, "FLDIDX");
     ScrDefGet(f.minText, sizeof f.minText, t, "FLDMIN");
     ScrDefGet(f.maxText, sizeof f.maxText, t, "FLDMAX");
     f.minValue = atof(f.minText);
@@ -237,6 +280,7 @@ void FldReadRow()
     for (int i = 0; i < s_renameCount; i++) // in table order, so chained renames apply
         if (strcmp(f.name, s_renames[i][1]) == 0)
             StrCopy(f.name, sizeof f.name, s_renames[i][0]);
+    FldKeepGeometry(f);
     if (f.inputWidth <= 0)
         f.inputWidth = f.boxLength;
     if (f.koho[0] == '$') {

@@ -84,12 +84,12 @@ static bool ShtRepairRow(int t, bool &oldTextItem)
             changed = true;
         }
     }
-    if (strcmp(back, "Ｍ") == 0 && db_getint(t, "マーク型") == 0) { // mark-type fields are filled marks
+    if (strcmp(back, "Ｍ") == 0 && ScrDefInt(t, "マーク型") == 0) { // mark-type fields are filled marks
         db_setint(t, "マーク型", 1);
         changed = true;
     }
     if (strcmp(edit, "ﾁｪｯｸ") == 0 && strcmp(back, "Ｍ") == 0 && strcmp(frame, "有") == 0) {
-        if (db_getint(t, "網掛け") == 0)
+        if (ScrDefInt(t, "網掛け") == 0)
             db_setint(t, "網掛け", 2);
         db_setstr(t, "タイトル枠", "実");
         changed = true;
@@ -138,7 +138,7 @@ void ShtReadFldRow()
     FldDef &f = g_fldDef;
     bool oldTextItem;
     if (ShtRepairRow(t, oldTextItem))
-        (void)db_rewrite(t); // the next read finds the row repaired (a failure is shown; this read is repaired)
+        (void)db_rewrite(t); // the next read finds the row repaired; a failure showed its message
     ScrDefGet(f.code, sizeof f.code, t, "領域コード");
     ScrDefGet(f.name, sizeof f.name, t, "領域名");
     ScrDefGet(f.title, sizeof f.title, t, "タイトル");
@@ -150,26 +150,27 @@ void ShtReadFldRow()
     if (oldTextItem)
         StrCopy(f.titlePos, sizeof f.titlePos, "TX"); // this read still sees the old word
     ScrDefGet(f.validChars, sizeof f.validChars, t, "有効文字種");
-    f.boxLength = db_getint(t, "文字数");
+    f.boxLength = ScrDefInt(t, "文字数");
     f.inputWidth = f.boxLength;
-    f.charSize = db_getint(t, "サイズ");
-    f.x = db_getint(t, "Ｘ座標");
-    f.y = db_getint(t, "Ｙ座標");
+    f.charSize = ScrDefInt(t, "サイズ");
+    f.x = ScrDefInt(t, "Ｘ座標");
+    f.y = ScrDefInt(t, "Ｙ座標");
     f.xShift = f.yShift = 0;
+    FldKeepGeometry(f);
     ScrDefGet(f.type, sizeof f.type, t, "タイプ");
     ScrDefGet(f.decr, sizeof f.decr, t, "種別");
     ScrDefGet(f.edit, sizeof f.edit, t, "編集");
-    f.decimals = db_getint(t, "Ｂサイズ");
+    f.decimals = ScrDefInt(t, "Ｂサイズ");
     ShtJoinColumns(f.koho, sizeof f.koho, t, "変換条件", "変換条件２", "変換条件３");
     f.help[0] = '\0';
     char width[FLD_TEXT_SIZE];
     ScrDefGet(width, sizeof width, t, "全半角");
     f.widthClass = strncmp(width, "全", strlen("全")) == 0 ? 1 : 2;
-    int duplicate = db_getchr(t, "重複");
+    int duplicate = ScrDefChr(t, "重複");
     f.duplicate = duplicate >= '0' && duplicate <= '9' ? duplicate - '0' : 0;
-    f.rowGap = db_getint(t, "配列行間");
-    f.arrayStart = db_getint(t, "配列開始");
-    f.arrayCount = db_getint(t, "配列個数");
+    f.rowGap = ScrDefInt(t, "配列行間");
+    f.arrayStart = ScrDefInt(t, "配列開始");
+    f.arrayCount = ScrDefInt(t, "配列個数");
     StrCopy(f.arrayDir, sizeof f.arrayDir, f.arrayCount > 1 ? "↓" : "");
     f.listMark[0] = '\0';
     f.columnCount = f.returnCode = f.kindCode = f.indexMark = 0;
@@ -187,20 +188,20 @@ void ShtReadFldRow()
     f.maxValue = atof(f.maxText);
     // The sheet attributes.
     ScrDefGet(f.titleFrame, sizeof f.titleFrame, t, "タイトル枠");
-    f.widthUnits = db_getint(t, "横幅");
-    f.heightUnits = db_getint(t, "高さ");
+    f.widthUnits = ScrDefInt(t, "横幅");
+    f.heightUnits = ScrDefInt(t, "高さ");
     ScrDefGet(f.fontWord, sizeof f.fontWord, t, "文字種別");
     ScrDefGet(f.choiceFont, sizeof f.choiceFont, t, "選択肢フォント");
-    f.markType = db_getint(t, "マーク型");
-    f.threshold = db_getint(t, "しきい値");
-    f.arrayNo = db_getint(t, "配列番号");
-    f.printStart = db_getint(t, "印字開始番号");
-    f.tableOut = db_getint(t, "テーブル出力");
-    f.blankNotAllowed = db_getint(t, "空白不可");
-    f.shading = db_getint(t, "網掛け");
-    f.bold = db_getint(t, "文字太");
-    f.masterError = db_getint(t, "マスターエラー");
-    f.sheetDecimals = db_getint(t, "少数部桁数");
+    f.markType = ScrDefInt(t, "マーク型");
+    f.threshold = ScrDefInt(t, "しきい値");
+    f.arrayNo = ScrDefInt(t, "配列番号");
+    f.printStart = ScrDefInt(t, "印字開始番号");
+    f.tableOut = ScrDefInt(t, "テーブル出力");
+    f.blankNotAllowed = ScrDefInt(t, "空白不可");
+    f.shading = ScrDefInt(t, "網掛け");
+    f.bold = ScrDefInt(t, "文字太");
+    f.masterError = ScrDefInt(t, "マスターエラー");
+    f.sheetDecimals = ScrDefInt(t, "少数部桁数");
     ScrDefGet(f.charClass, sizeof f.charClass, t, "文字型");
     ScrDefGet(f.refTable, sizeof f.refTable, t, "参照テーブル");
     ScrDefGet(f.keyField, sizeof f.keyField, t, "キー項目名");

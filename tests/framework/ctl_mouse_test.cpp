@@ -118,3 +118,49 @@ TEST_F(CtlMouseTest, TheSheetPressKnowsFewerRules)
         EXPECT_STREQ(E("CYC").value, step);
     }
 }
+
+// The entry screen of the keyboard tests (INP1), clicked from field to field.
+class CtlClickEntryTest : public CtlMouseTest
+{
+  protected:
+    CtlClickEntryTest() { screen = "INP1"; }
+};
+
+// A click that moves the focus leaves the field as Tab does: the typed text is kept, and a refused value
+// keeps the focus with its message.
+TEST_F(CtlClickEntryTest, AClickIntoAnotherFieldCommitsTheTypedText)
+{
+    FldSetFocus("B");
+    SetWindowTextA(Edit(), "abc");
+    ClickCentre("D");
+    EXPECT_EQ(CtlGetCurrent(), Idx("D"));
+    char text[64] = "";
+    FldGetText("B", text, sizeof text);
+    EXPECT_STREQ(text, "abc");
+    SetWindowTextA(Edit(), "全角");
+    ClickCentre("C");
+    FldGetText("D", text, sizeof text);
+    EXPECT_STREQ(text, "全角");
+    SetWindowTextA(Edit(), "1.5");
+    ClickCentre("B");
+    EXPECT_DOUBLE_EQ(FldGetDouble("C"), 1.5);
+    EXPECT_EQ(EditText(), "abc"); // the edit box shows the field clicked into
+    EXPECT_TRUE(RecorderBoxes().empty());
+
+    E("A").minValue = 10, E("A").maxValue = 99;
+    E("A").edit = 'L';
+    FldSetFocus("A");
+    SetWindowTextA(Edit(), "5");
+    ClickCentre("B");
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "“10”未満の値は入力できません。[5]");
+    EXPECT_EQ(CtlGetCurrent(), Idx("A"));
+    EXPECT_STREQ(E("A").value, "10");
+    // Accepted on the next click.
+    RecorderClear();
+    SetWindowTextA(Edit(), "42");
+    ClickCentre("B");
+    EXPECT_EQ(CtlGetCurrent(), Idx("B"));
+    EXPECT_EQ(FldGetInt("A"), 42);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}

@@ -17,19 +17,14 @@ class LinTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     void SetUp() override
     {
         RecorderInstall();
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("lin_run");
-        ASSERT_TRUE(CopyFileA((from + "PAINT.mdb").c_str(), (folder + "\\PAINT.mdb").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "TESKDATA.SPC").c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE));
-        SetCurrentDirectoryA(folder.c_str());
+        ASSERT_EQ(fixture.Open("lin_run", SCREEN_DIR, {"PAINT.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        folder = fixture.Path();
         main = CreateWindowA("STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
     }
@@ -38,7 +33,7 @@ class LinTest : public testing::Test
         ScrSetRelvan(false);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     // A slot taken by hand, with a form file or a screen database.
     void Take(int slot, const char *form, const char *database = "", const char *code = "")
@@ -227,6 +222,31 @@ TEST_F(LinTest, SavingToTheScreenDatabaseReplacesThatScreensRows)
     db_close(table);
     EXPECT_EQ(rows, "P01001;P01002;P02001;"); // another screen's line stays
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+// A save whose second insert fails (a trigger refuses it) leaves every stored line of the screen as it was,
+// read back through a fresh open.
+TEST_F(LinTest, ASaveThatFailsHalfWayLeavesTheStoredLines)
+{
+    int table = db_open(folder.c_str(), "PAINT", "S_LINE", DB_KIND_JET, "FSCRTBL3.SPC", "LINTBL", "");
+    ASSERT_GT(table, 0);
+    ASSERT_EQ(db_exec(table, "create trigger refuse_second before insert on S_LINE when NEW.LINCODE = '002' "
+                             "begin select raise(abort, 'refused'); end"),
+              0);
+    db_close(table);
+    Take(0, "", "PAINT", "P01");
+    ScrSlotAt(0)->charWidth = 8;
+    ScrSetCurrentSlot(0);
+    ASSERT_EQ(LinLoad(0), 0);
+    const std::string stored = Lines(0);
+    LinAt(0, 0)->y2 = 300;
+    LinAt(0, 2)->x2 = 90;
+    EXPECT_EQ(LinSave(), -1);
+    EXPECT_FALSE(RecorderBoxes().empty());
+    Take(1, "", "PAINT", "P01");
+    ASSERT_EQ(LinLoad(1), 0);
+    EXPECT_EQ(Lines(1), stored);
+    EXPECT_EQ(Lines(1), "L,2,10,20,200,20;L,8,20,100,300,180;C,1,40,40,40,90;");
 }
 
 // A sheet (screen kind 8) of the given OCR code in slot 0, its data database OCRDATA in the test folder.

@@ -16,6 +16,7 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -55,24 +56,14 @@ class ScrOpenTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        std::string folder = TestFolder("scr_open_run");
-        ASSERT_TRUE(CopyFileA((from + "SCRTEST.mdb").c_str(), (folder + "\\SCRTEST.mdb").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_EQ(fixture.Open("scr_open_run", SCREEN_DIR, {"SCRTEST.mdb", "FSCRTBL3.SPC"}), "");
+        const std::string &folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = OpenMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ScrOpenTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("ScrOpenTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = TestMainWindow("ScrOpenTestMain", OpenMainProc);
         s_heard.clear();
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
@@ -84,7 +75,7 @@ class ScrOpenTest : public testing::Test
         FkeySetKeyboardKeys(0);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     int Open(const char *screen, int mode = -1) { return ScrOpenByName("", "SCRTEST", screen, -1, mode, ""); }
     std::string Boxes()
@@ -472,4 +463,49 @@ TEST_F(ScrOpenTest, AWindowThatShowsAScreenRefusesASecondOne)
     EXPECT_EQ(LstColumnCount(), columns); // the open list keeps its columns and binding
     EXPECT_STREQ(LstGetBinding().table, "DATA");
     EXPECT_EQ(ScrSlotAt(1)->state, SCR_SLOT_FREE);
+}
+
+// Sizes past what a screen can show, read from a damaged screen database, are taken as the largest it shows:
+// the screen opens and paints with fonts of ordinary size.
+TEST_F(ScrOpenTest, HugeSizesInTheDefinitionAreKeptWithinTheScreen)
+{
+    int h = db_open(".", "SCRTEST", "S_SCREEN", DB_KIND_JET, "FSCRTBL3", "SCRTBL", "");
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(db_exec(h, "update S_SCREEN set SCRCSIZ=32767, SCRLPCH=-32767 where SCRCODE='S01'"), 0);
+    EXPECT_EQ(db_exec(h, "update S_FIELD set FLDCSIZ=32767, FLDX=2000000000, FLDHIG=-2000000000 "
+                         "where SCRCODE='S01'"),
+              0);
+    db_close(h);
+    ASSERT_EQ(Open("SUP1"), 0) << Boxes();
+    int slot = ScrCurrentSlot();
+    const ScrSlot &s = *ScrSlotAt(slot);
+    EXPECT_EQ(s.charWidth, SCR_CHARSIZE_MAX);
+    EXPECT_GT(s.rowPitch, 0);
+    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++) {
+        const CtlEntry &e = *CtlAt(i);
+        EXPECT_LE(e.charSize, SCR_CHARSIZE_MAX) << e.name;
+        EXPECT_LE(e.column, SCR_GRID_MAX) << e.name;
+    }
+    ShowWindow(s.window, SW_SHOWNA);
+    DWORD start = GetTickCount();
+    InvalidateRect(s.window, nullptr, TRUE);
+    UpdateWindow(s.window);
+    printf("painted in %lu ms\n", (unsigned long)(GetTickCount() - start)); // 20 s with the sizes as read
+}
+
+// A field table that lacks columns is reported once for the whole open, not once per row read.
+TEST_F(ScrOpenTest, AMissingFieldColumnIsReportedOncePerOpen)
+{
+    int h = db_open(".", "SCRTEST", "S_FIELD", DB_KIND_JET, "FSCRTBL3", "FLDTBL", "");
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(db_exec(h, "alter table S_FIELD drop column FLDXSFT"), 0);
+    EXPECT_EQ(db_exec(h, "alter table S_FIELD drop column FLDEXEC"), 0);
+    db_close(h);
+    for (int open = 0; open < 2; open++) {
+        RecorderClear();
+        EXPECT_EQ(Open("BIGSUP"), 0);
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+        EXPECT_EQ(RecorderBoxes()[0].text, "フィールド“FLDEXEC”は、テーブル“S_FIELD”に存在しません。");
+        ScrClose(ScrCurrentSlot());
+    }
 }

@@ -37,3 +37,16 @@ std::vector<EmfRecord> EmfOfType(const std::vector<EmfRecord> &records, DWORD ty
             found.push_back(r);
     return found;
 }
+
+std::vector<std::vector<LONG>> EmfLines(const std::vector<EmfRecord> &records)
+{
+    std::vector<std::vector<LONG>> lines;
+    LONG x = 0, y = 0;
+    for (const EmfRecord &r : records) {
+        if (r.type == EMR_MOVETOEX)
+            x = r.params[0], y = r.params[1];
+        else if (r.type == EMR_LINETO)
+            lines.push_back({x, y, r.params[0], r.params[1]}), x = r.params[0], y = r.params[1];
+    }
+    return lines;
+}

@@ -14,3 +14,5 @@ struct EmfRecord {
 std::vector<EmfRecord> EmfClose(HDC dc);
 // The records of one type, in order.
 std::vector<EmfRecord> EmfOfType(const std::vector<EmfRecord> &records, DWORD type);
+// The lines drawn, each MoveTo followed by its LineTo: x1, y1, x2, y2.
+std::vector<std::vector<LONG>> EmfLines(const std::vector<EmfRecord> &records);

@@ -16,20 +16,6 @@ static void ExpectBox(const EmfRecord &r, LONG x1, LONG y1, LONG x2, LONG y2)
     EXPECT_NEAR(r.params[3], bottom, 1);
 }
 
-// The points of the lines drawn: each MoveTo followed by its LineTo.
-static std::vector<std::vector<LONG>> Lines(const std::vector<EmfRecord> &records)
-{
-    std::vector<std::vector<LONG>> lines;
-    LONG x = 0, y = 0;
-    for (const EmfRecord &r : records) {
-        if (r.type == EMR_MOVETOEX)
-            x = r.params[0], y = r.params[1];
-        else if (r.type == EMR_LINETO)
-            lines.push_back({x, y, r.params[0], r.params[1]}), x = r.params[0], y = r.params[1];
-    }
-    return lines;
-}
-
 class OutDrawTest : public OutTest
 {
   protected:
@@ -57,7 +43,7 @@ TEST_F(OutDrawTest, RuledLinesAndCornerMarksOfASheetLandInMillimetres)
     OutSetMarkShift(80, 40); // 20 mm and 10 mm of sheet pixels
     OutCornerMark(10, 10, 5);
     auto records = EndAndRead();
-    auto lines = Lines(records);
+    auto lines = EmfLines(records);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], (std::vector<LONG>{500, -500, 500, -4500}));
     auto squares = EmfOfType(records, EMR_RECTANGLE);
@@ -88,14 +74,14 @@ TEST_F(OutDrawTest, GuideFramesAreDashedOnPlainSheetsAndSolidOnColouredOnes)
     auto pens = EmfOfType(records, EMR_CREATEPEN);
     ASSERT_EQ(pens.size(), 1u);
     EXPECT_EQ(pens[0].params[2], 20); // 10 x width
-    auto lines = Lines(records);
+    auto lines = EmfLines(records);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (std::vector<LONG>{1000, -1000, 3000, -1000}));
 
     ASSERT_NE(OpenPrinter("O"), 0);
     OutGuideFrame(1000, 1000, 3000, 2000, 2, 0);
     records = EndAndRead();
-    lines = Lines(records);
+    lines = EmfLines(records);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (std::vector<LONG>{1050, -1000, 2970, -1000})); // the sides stop short of the corners
     EXPECT_EQ(lines[2], (std::vector<LONG>{1000, -1070, 1000, -1930}));
@@ -112,13 +98,13 @@ TEST_F(OutDrawTest, MarksTakeTheirShapes)
     ASSERT_EQ(ovals.size(), 3u);
     ExpectBox(ovals[0], 1000, -890, 1300, -1190); // the width kept, 3 x u high about the centre
     ExpectBox(ovals[2], 1031, -921, 1269, -1159); // black, 31 inside
-    EXPECT_EQ(Lines(records).size(), 2u);         // two dots
+    EXPECT_EQ(EmfLines(records).size(), 2u);      // two dots
 
     // The preview and a read sheet get no entry dots.
     ASSERT_NE(OpenPrinter("O"), 0);
     OutSetSheetMode(2);
     OutDotMark(500, 500, 900, 0, 0);
-    EXPECT_TRUE(Lines(EndAndRead()).empty());
+    EXPECT_TRUE(EmfLines(EndAndRead()).empty());
 }
 
 TEST_F(OutDrawTest, TextsStandOnThePage)

@@ -90,3 +90,23 @@ std::string OutTest::Boxes()
         all += b.caption + "|" + b.text + "\n";
     return all;
 }
+
+void OutTest::OpenRecordedPreview()
+{
+    emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    OutOpen(OUT_NONE, "", 0, 0, -1);
+    RptResetJob();
+    g_out.mode = OUT_PREVIEW;
+    g_out.dc = emf;
+    g_out.factor = 1;
+    g_out.ySign = 1;
+}
+
+std::vector<EmfRecord> OutTest::EndRecordedPreview()
+{
+    g_out.dc = nullptr;
+    g_out.mode = OUT_NONE;
+    std::vector<EmfRecord> records = EmfClose(emf);
+    emf = nullptr;
+    return records;
+}

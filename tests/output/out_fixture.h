@@ -34,4 +34,7 @@ class OutTest : public testing::Test
     // Ends the job and reads the metafile back.
     std::vector<EmfRecord> EndAndRead();
     std::string Boxes();
+    // The preview's drawing recorded: a metafile DC standing in for the preview page's (factor 1, y down).
+    void OpenRecordedPreview();
+    std::vector<EmfRecord> EndRecordedPreview();
 };

@@ -1,7 +1,11 @@
 // The main window on the real start menus of "NALOTERB": start-up checks, title, settings row, server kind,
 // the end command, a program folder with a blank and a damaged screen database.
+#include "common/scoped.h"
 #include "db/db.h"
 #include "framework/controls/ctl.h"
+#include "framework/controls/ctl_layout.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/paint/drw.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
@@ -12,28 +16,24 @@
 #include "tabulation/tab_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 class TabMainTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
-    void SetUp() override
-    {
-        RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-    }
+    void SetUp() override { RecorderClear(); }
     // A program folder with the screens and layouts, the given path and server files; the main window
     // created and the framework started in it.
     void Start(const char *name, const char *line, const char *pathText, const char *serverText)
     {
-        std::string from = std::string(saved) + "\\" NT_BIN_DIR "\\";
-        folder = TestFolder(name);
-        for (const char *file : {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        ASSERT_EQ(fixture.Open(name, NT_BIN_DIR, {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        folder = fixture.Path();
         TabResetState();
         TabScanSwitches(line, &g_tab.progMode, &g_tab.labelMode);
         TabChooseStart(g_tab.progMode, g_tab.labelMode, 0, g_tab.pathFile, g_tab.startScreen);
@@ -43,7 +43,6 @@ class TabMainTest : public testing::Test
         if (serverText) {
             ASSERT_TRUE(TestWriteFile(folder + "\\server.dat", serverText));
         }
-        SetCurrentDirectoryA(folder.c_str());
         (void)TabRegisterMainClass(GetModuleHandleA(nullptr)); // registered once for the whole program
         main = TabCreateMainWindow(GetModuleHandleA(nullptr));
         ASSERT_NE(main, nullptr);
@@ -60,7 +59,7 @@ class TabMainTest : public testing::Test
         MSG msg; // the WM_QUIT of a destroyed main window belongs to no later test
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     std::string Title()
     {
@@ -121,6 +120,38 @@ TEST_F(TabMainTest, WindowsCarryTheProgramsIconsAndCursors)
         EXPECT_NE(ScrCursor(shape), nullptr) << shape;
 }
 
+// Arrow keys move the focus over three buttons of the start menu: only the current one keeps its red focus
+// frame, read from the window at the middle of the frame's left and top edges.
+TEST_F(TabMainTest, ButtonsTheFocusLeftShowNoFocusFrame)
+{
+    Start("tab_main_focus", "", nullptr, nullptr);
+    ASSERT_EQ(Open(), 0);
+    ScrSlot &s = *ScrSlotAt(g_tab.mainSlot);
+    ASSERT_EQ(s.inputMode, 2);
+    UpdateWindow(main);
+    std::vector<int> visited = {CtlGetCurrent()};
+    for (int step = 0; step < 2; step++) {
+        SendMessageA(s.editBox, WM_KEYDOWN, VK_DOWN, 0);
+        SendMessageA(s.editBox, WM_KEYUP, VK_DOWN, 0);
+        ASSERT_NE(CtlGetCurrent(), visited.back());
+        visited.push_back(CtlGetCurrent());
+    }
+    MSG pending; // the window's surface reaches the display while messages are handled
+    while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&pending);
+    TestShootWindow(main, "..\\menu_focus.bmp"); // beside the test's folder, to be looked at
+    const COLORREF focus = DrwColorRgb(2);
+    ScopedWindowDC dc(main);
+    for (size_t n = 0; n < visited.size(); n++) {
+        RECT r;
+        CtlRect(visited[n], r);
+        OffsetRect(&r, -s.drawX, -s.drawY);
+        int red = (GetPixel(dc.get(), r.left + 1, (r.top + r.bottom) / 2) == focus) +
+                  (GetPixel(dc.get(), (r.left + r.right) / 2, r.top + 1) == focus);
+        EXPECT_EQ(red, n + 1 == visited.size() ? 2 : 0) << CtlAt(visited[n])->name;
+    }
+}
+
 TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
 {
     Start("tab_main_title", "", "C:\\OLD,古い定義\r\nC:\\SURVEY,調査定義\r\n", "1,\r\n");
@@ -139,7 +170,7 @@ TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
     TearDown();
 
     Start("tab_main_title2", "/L1", "C:\\LB\\ラベル.mdb,x\n", "3,DBSRV\n");
-    ASSERT_TRUE(CopyFileA((std::string(saved) + "\\tab_main_title\\TESKINIT.mdb").c_str(),
+    ASSERT_TRUE(CopyFileA((fixture.Home() + "\\tab_main_title\\TESKINIT.mdb").c_str(),
                           (folder + "\\TESKINIT.mdb").c_str(), FALSE));
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(Title(), "集計表印刷 2.6 〔C:\\LB\\ラベル〕");

@@ -1,0 +1,15 @@
+// The field-definition editor Ctr: one S_FIELD row of the current screen shown as a property form, changed
+// or deleted there and written back, the screen's control taking the change (or the screen rebuilt).
+#pragma once
+#include <windows.h>
+
+LRESULT CALLBACK CtrWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// Opens the form for the field under the pointer (a new field where there is none); 0, or -1.
+int FldEditOpen();
+// The candidate text of all screens ("name=title,...,(rows)"), their codes remembered in the same order; 0.
+int FldScreenList();
+// The text FldScreenList built, and the code of its n-th screen (from 1).
+const char *FldScreenListText();
+const char *FldScreenListCode(int n);
+// The form's slot while it is open, -1 otherwise (read by tests).
+int CtrFormSlot();

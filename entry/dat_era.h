@@ -1,0 +1,33 @@
+// Era dates: Western dates "YYYY/MM/DD" and the Japanese era form, through the era file "西暦和暦.txt" in
+// the program folder (one era a line, newest first: start year, month, day, era name, era letter).
+#pragma once
+#include <cstddef>
+
+constexpr int DAT_ERA_SIZE = 40;   // "%s %2d 年 %2d 月 %2d 日" with a two-character era name
+constexpr int DAT_PART_SIZE = 11;  // one part of DatSplitDate: the whole date text at most
+constexpr int DAT_ERA_LINE = 2048; // bytes read of one line of the era file
+
+// A Western date to the era form: format 2 "%s %2d 年 %2d 月 %2d 日", else "%s%2d年%2d月%2d日". 0, or -1
+// with out empty when the file is missing, the date is not "YYYY/MM/DD" or no era starts on or before it.
+int DatWesternToEraFmt(char *out, size_t size, const char *date, int format);
+int DatWesternToEra(char *out, size_t size, const char *date);
+// An era date led by its era letter (any case), "H10/4/1", to "%04d/%02d/%02d" in out (DAT_TEXT_SIZE
+// bytes). 0, or -1 with out empty when the file is missing, no era has the letter or the era year is not
+// a number of 1 or more.
+int DatEraToWestern(char *out, const char *eraDate);
+// Splits a date text of 1 to 10 bytes at '/' and blanks into three parts (DAT_PART_SIZE bytes each);
+// ASCII letters are dropped, a fourth part ignored; a longer or empty text gives three empty parts.
+void DatSplitDate(char *year, char *month, char *day, const char *text);
+
+// The era file's own comma tokenizer, so that a conversion can run while another caller is between two
+// fields of its own line (results as CsvNextField).
+int EraCsvReset();
+int EraCsvNext(char *dest, int width, const char *line);
+void EraCsvSetLimit(int limit);
+
+// Card field handlers on the focused field ("/CUR"). A date or birth date left or changed: an era date
+// becomes its Western date; a text of other than 10 bytes is written back as "%04d/%02d/%02d" of its parts
+// (a part that is no number counts 0).
+void CadDateNormalize();
+// A birth date: the screen's age field (type 'A') gets the age in full years at today.
+void CadAgeShow();

@@ -1,0 +1,235 @@
+// The print settings of the run (g_prn) and the .MEM file that keeps them per job name: one line of 33
+// comma-separated fields per job, the job saved last first. A save writes the whole new file as "PRWORK"
+// and only then puts it in the .MEM file's place, so a failed save leaves the old settings whole.
+#include "output/prn.h"
+#include "common/csv.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "framework/screen/scr.h"
+#include "output/out_dev.h"
+#include <cstdlib>
+#include <cstring>
+#include <windows.h>
+
+PrnSettings g_prn;
+PrnFlags g_prnFlags;
+
+constexpr int PRN_FIELD_SIZE = 256;             // one field as read from a line
+constexpr const char *PRN_WORK_FILE = "PRWORK"; // scratch file of a rewrite, in the current folder
+
+static int s_writeFault; // test seam: line writes until one fails (1 the next), 0 never
+
+int PrnJobKind() { return g_out.jobKind; }
+void PrnSetJobKind(int kind) { g_out.jobKind = kind; }
+void PrnSetWriteFault(int line) { s_writeFault = line; }
+
+// Leading decimal digits (a sign allowed); none give 0.
+static int PrnInt(const char *text) { return (int)strtol(text, nullptr, 10); }
+
+// Where field i of a record lives: a text of a size, or an int.
+struct PrnSlot {
+    char *text;
+    size_t size;
+    int *number;
+};
+
+static PrnSlot PrnSlotOf(PrnSettings &r, int field)
+{
+    int *ints[PRN_FIELDS + 1] = {nullptr, nullptr, nullptr,   nullptr,    nullptr,    &r.tmgn,    &r.inji,
+                                 &r.lmgn, &r.line, &r.lpch,   &r.spare10, &r.spare11, &r.spare12, nullptr,
+                                 &r.lwid, &r.lhig, &r.rcnt,   &r.lcnt,    &r.rspc,    &r.gspc,    &r.ymgn,
+                                 &r.xmgn, &r.wprn, &r.notch,  &r.tmax,    &r.tmin,    &r.psort,   &r.spare27,
+                                 nullptr, nullptr, &r.ttlput, &r.noput,   &r.saidai,  &r.labstt};
+    switch (field) {
+    case 1:
+        return {r.name, sizeof r.name, nullptr};
+    case 2:
+        return {r.sno, sizeof r.sno, nullptr};
+    case 3:
+        return {r.eno, sizeof r.eno, nullptr};
+    case 4:
+        return {r.yosi, sizeof r.yosi, nullptr};
+    case 28:
+        return {r.prfield, sizeof r.prfield, nullptr};
+    case 29:
+        return {r.imgpath, sizeof r.imgpath, nullptr};
+    default:
+        return {nullptr, 0, field >= 1 && field <= PRN_FIELDS ? ints[field] : nullptr};
+    }
+}
+
+static void PrnSetFieldOf(PrnSettings &r, int field, const char *text)
+{
+    if (field == 13) {
+        r.zoom = atof(text);
+        return;
+    }
+    PrnSlot slot = PrnSlotOf(r, field);
+    if (slot.text)
+        StrCopy(slot.text, slot.size, text);
+    else if (field == 18 || field == 19)
+        *slot.number = 0; // the gaps live in TESK_PRN, never in the .MEM line
+    else if (slot.number)
+        *slot.number = PrnInt(text);
+}
+
+void PrnSetField(int field, const char *text) { PrnSetFieldOf(g_prn, field, text ? text : ""); }
+
+// Reads the fields of a line into the record; the job name of the line (field 1) into name.
+static void PrnReadLine(PrnSettings &r, const char *line, char *name, size_t nameSize)
+{
+    CsvScanner scanner;
+    char field[PRN_FIELD_SIZE];
+    name[0] = '\0';
+    for (int i = 1; i <= PRN_FIELDS; i++) {
+        int next = CsvNextFieldOn(scanner, field, PRN_FIELD_SIZE - 1, line);
+        if (next == -2)
+            break; // a field too long for any column: the line is foreign from here on
+        if (i == 1)
+            StrCopy(name, nameSize, field);
+        PrnSetFieldOf(r, i, field);
+        if (next < 0)
+            break;
+    }
+}
+
+// The job name of a line: its first field.
+static void PrnLineName(const char *line, char *name, size_t size)
+{
+    CsvScanner scanner;
+    char field[PRN_FIELD_SIZE];
+    int next = CsvNextFieldOn(scanner, field, PRN_FIELD_SIZE - 1, line);
+    StrCopy(name, size, next == -2 ? "" : field);
+}
+
+// The defaults of a job without a line, by the job kind.
+static void PrnDefaults(const char *job)
+{
+    int kind = PrnJobKind();
+    bool labels = kind == 4 || kind == 15;
+    bool relvan = ScrIsRelvan();
+    StrCopy(g_prn.name, sizeof g_prn.name, job);
+    StrCopy(g_prn.yosi, sizeof g_prn.yosi, kind == 17 ? "はがき" : "Ａ４縦");
+    g_prn.ttlput = 0;
+    g_prn.noput = relvan ? 0 : 1;
+    g_prn.line = 50;
+    g_prn.psort = 1;
+    g_prn.zoom = 1.0;
+    g_prn.inji = 10;
+    g_prn.notch = 10;
+    g_prn.lpch = 1;
+    if (relvan) {
+        g_prn.tmgn = g_prn.lmgn = 10;
+        labels = false;
+    } else {
+        g_prn.tmgn = labels ? 24 : 14;
+        g_prn.lmgn = labels ? 20 : 14;
+    }
+    g_prn.lwid = labels ? 85 : 91;
+    g_prn.lhig = labels ? 42 : 55;
+    g_prn.lcnt = labels ? 6 : 5;
+    g_prn.ymgn = labels ? 4 : 11;
+    g_prn.xmgn = labels ? 4 : 13;
+    if (!relvan && kind == 15)
+        g_prn.labstt = 1;
+    g_prn.rcnt = 2;
+    g_prn.tmax = 100;
+    g_prn.tmin = 0;
+    g_prn.wprn = -1;
+    g_prn.imgpath[0] = '\0';
+}
+
+// One line of the file, CR LF and line feed dropped; false at the end. Over-long lines are cut.
+static bool PrnNextLine(FILE *file, char *line, int size)
+{
+    if (!fgets(line, size, file))
+        return false;
+    size_t length = strlen(line);
+    if (length > 0 && line[length - 1] != '\n') {
+        int c; // the rest of an over-long line is skipped
+        while ((c = fgetc(file)) != EOF && c != '\n') {
+        }
+    }
+    line[strcspn(line, "\r\n")] = '\0';
+    StrCutWhole(line);
+    return true;
+}
+
+// RELVAN reads shorter lines and fields.
+static int PrnLineLimit() { return ScrIsRelvan() ? 256 : PRN_LINE_SIZE; }
+
+int PrnLoadSettings(const char *job)
+{
+    FILE *file = fopen(ScrMemName(), "rb");
+    if (file) {
+        char line[PRN_LINE_SIZE], name[PRN_FIELD_SIZE];
+        while (PrnNextLine(file, line, PrnLineLimit())) {
+            PrnLineName(line, name, sizeof name);
+            if (strcmp(name, job) == 0) {
+                PrnReadLine(g_prn, line, name, sizeof name);
+                fclose(file);
+                return 0;
+            }
+        }
+        fclose(file);
+    }
+    PrnDefaults(job);
+    return 0;
+}
+
+static int PrnWriteRecord(FILE *file, const PrnSettings &r)
+{
+    if (s_writeFault > 0 && --s_writeFault == 0)
+        return -1;
+    int written =
+        fprintf(file,
+                "%s,%s,%s,%s,%d,%d,%d,%d,%d,%d,%d,%d,%.1f,%d,%d,%d,%d,0,0,%d,%d,%d,%d,%d,%d,%d,%d,%s,%s,%d,%d,"
+                "%d,%d\r\n",
+                r.name, r.sno, r.eno, r.yosi, r.tmgn, r.inji, r.lmgn, r.line, r.lpch, r.spare10, r.spare11, r.spare12,
+                r.zoom, r.lwid, r.lhig, r.rcnt, r.lcnt, r.ymgn, r.xmgn, r.wprn, r.notch, r.tmax, r.tmin, r.psort,
+                r.spare27, r.prfield, r.imgpath, r.ttlput, r.noput, r.saidai, r.labstt);
+    return written > 0 ? 0 : -1;
+}
+
+int PrnWriteSettings(FILE *file) { return PrnWriteRecord(file, g_prn); }
+
+// Copies every line of the .MEM file but the job's own into the scratch file, normalised.
+static int PrnCopyOtherLines(FILE *work, const char *job)
+{
+    FILE *file = fopen(ScrMemName(), "rb");
+    if (!file)
+        return 0; // no file yet: the job's line alone
+    PrnSettings scratch = g_prn;
+    char line[PRN_LINE_SIZE], name[PRN_FIELD_SIZE];
+    int result = 0;
+    while (result == 0 && PrnNextLine(file, line, PrnLineLimit())) {
+        if (!line[0])
+            continue;
+        PrnReadLine(scratch, line, name, sizeof name);
+        if (strcmp(name, job) != 0)
+            result = PrnWriteRecord(work, scratch);
+    }
+    fclose(file);
+    return result;
+}
+
+int PrnSaveSettings(const char *job)
+{
+    StrCopy(g_prn.name, sizeof g_prn.name, job);
+    FILE *work = fopen(PRN_WORK_FILE, "wb");
+    bool written = work && PrnWriteRecord(work, g_prn) == 0 && PrnCopyOtherLines(work, job) == 0;
+    if (work && fflush(work) != 0)
+        written = false;
+    if (work && fclose(work) != 0)
+        written = false;
+    if (written && !MoveFileExA(PRN_WORK_FILE, ScrMemName(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+        written = false;
+    if (!written) {
+        if (work)
+            DeleteFileA(PRN_WORK_FILE);
+        MsgError("", "印刷設定ファイル“%s”を保存できません。", ScrMemName());
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,411 @@
+// Record editing in the list window on the file database and the test server: cells typed into rows add
+// and change records, rows are copied, deleted, inserted and moved with their codes renumbered, a failed
+// renumbering leaves the table as it was, and a joined list writes by SQL text. Every write is read back
+// through a connection of its own.
+#include "common/str.h"
+#include "db/db.h"
+#include "entry/lst.h"
+#include "entry/lst_int.h"
+#include "entry/lst_page.h"
+#include "entry/lst_table.h"
+#include "entry/lst_wnd.h"
+#include "entry/ctr_names.h"
+#include "entry/rec.h"
+#include "entry/sel.h"
+#include "framework/controls/fld.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/screen/fkey.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+static std::string Boxes()
+{
+    std::string all;
+    for (const auto &b : RecorderBoxes())
+        all += b.caption + "|" + b.text + "\n";
+    return all;
+}
+
+static std::string Cell(const char *column, int row)
+{
+    char text[256];
+    FldGetTextN(column, row, text, sizeof text);
+    return text;
+}
+
+static const char *ITEM_SPC = "FIELD\n"
+                              "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
+                              "\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
+                              "\"g\",\"char*\",\"GRP\",4,0,0,\"\",4\n"
+                              "\"q\",\"long\",\"QTY\",0,0,0,\"\",6\n"
+                              "INDEX\n\"CODE\",\"\"\nEND\n";
+static const char *GRPS_SPC = "FIELD\n"
+                              "\"c\",\"char*\",\"GCODE\",4,0,0,\"\",4\n"
+                              "\"n\",\"char*\",\"GNAME\",20,0,0,\"\",20\n"
+                              "INDEX\n\"GCODE\",\"\"\nEND\n";
+
+class RecTest : public testing::TestWithParam<int>
+{
+  protected:
+    HWND main = nullptr;
+    char saved[MAX_PATH] = "";
+    std::string folder;
+    int kind() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        RecorderClear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+        const char *port = getenv("DB_TEST_PGPORT");
+        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
+            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+        folder = TestFolder(kind() == DB_KIND_SERVER ? "rec_run_server" : "rec_run_file");
+        ASSERT_TRUE(TestWriteFile(folder + "\\ITEM.SPC", ITEM_SPC));
+        ASSERT_TRUE(TestWriteFile(folder + "\\GRPS.SPC", GRPS_SPC));
+        SetCurrentDirectoryA(folder.c_str());
+        main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(ScrStartup(main), 0);
+        FkeySetKeyboardKeys(12);
+        db_setdir(folder.c_str());
+        if (kind() == DB_KIND_SERVER) {
+            db_setserver(DB_KIND_SERVER, 7, (std::string("127.0.0.1,") + port).c_str());
+            RecorderScriptAnswer(IDYES); // the first run creates the database
+        } else {
+            DeleteFileA((folder + "\\RECDB.mdb").c_str());
+        }
+        Sql("drop table if exists item");
+        Sql("drop table if exists grps");
+        for (const char *table : {"ITEM", "GRPS"}) {
+            int h = db_open("", "RECDB", table, kind(), table, "", "");
+            ASSERT_GT(h, 0) << table << Boxes();
+            db_close(h);
+        }
+        Sql("insert into GRPS (GCODE, GNAME) values ('A', '分類Ａ'), ('B', '分類Ｂ')");
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        if (ScrWindow(SCRW_LST) && ScrSlotOfWindow(ScrWindow(SCRW_LST)) >= 0)
+            SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+        ScrShutdown();
+        if (main)
+            DestroyWindow(main);
+        SetCurrentDirectoryA(saved);
+    }
+
+    // One statement on a connection of its own.
+    int Sql(const std::string &sql)
+    {
+        int h = db_connect("", "RECDB", "ITEM", kind());
+        if (h <= 0)
+            return -1;
+        int rc = db_runsql(h, sql.c_str(), 1);
+        db_disconn(h);
+        return rc;
+    }
+    void Rows(const char *codes, const char *group = "A")
+    {
+        std::string values;
+        for (const char *p = codes; *p; p += 5) {
+            std::string code(p, 4);
+            values += std::string(values.empty() ? "" : ",") + "('" + code + "','名" + code + "','" + group + "'," +
+                      std::to_string(atoi(code.c_str())) + ")";
+            if (!p[4])
+                break;
+        }
+        ASSERT_EQ(Sql("insert into ITEM (CODE, NAME, GRP, QTY) values " + values), 0);
+    }
+    // "code:name" of every row in code order, read through a slot of its own.
+    std::string Stored()
+    {
+        int h = db_open("", "RECDB", "ITEM", kind(), "ITEM", "", "select * from ITEM order by CODE");
+        if (h <= 0)
+            return "(not opened)";
+        std::vector<std::string> rows;
+        for (int rc = db_fetch(h, 2); rc == 0; rc = db_nread(h))
+            rows.push_back(std::string(db_getstr(h, "CODE")) + ":" + db_getstr(h, "NAME"));
+        db_close(h);
+        std::sort(rows.begin(), rows.end());
+        std::string all;
+        for (const std::string &row : rows)
+            all += (all.empty() ? "" : ",") + row;
+        return all;
+    }
+    std::string Codes()
+    {
+        std::string all, stored = Stored();
+        for (size_t at = 0; at < stored.size();) {
+            size_t comma = stored.find(',', at);
+            all += (all.empty() ? "" : ",") + stored.substr(at, 4);
+            at = comma == std::string::npos ? stored.size() : comma + 1;
+        }
+        return all;
+    }
+    // A list over ITEM: code, name, quantity (and the group name joined from GRPS when joined).
+    int Open(int editMode, bool joined = false, const char *group = nullptr)
+    {
+        if (LstBind("", "RECDB", "ITEM", kind(), "ITEM", "", 0, 0) != 0)
+            return -1;
+        LstSetColumn(0, "CODE", "コード", DB_TEXT, "", 4);
+        LstSetColumn(1, "NAME", "品名", DB_TEXT, "", 20);
+        LstSetColumn(2, "QTY", "数量", DB_LONG, "", 6);
+        LstSetColumnLayout(0, 4, 'X', 0, 'Z', 0, 0, 0, "", "");
+        LstSetColumnLayout(1, 20, 'K', 0, 'L', 0, 0, 0, "", "");
+        LstSetColumnLayout(2, 6, 'N', 0, 'R', 0, 0, 0, "", "");
+        StrCopy(LstVisibleAt(2)->minText, sizeof LstVisibleAt(2)->minText, "1");
+        StrCopy(LstVisibleAt(2)->maxText, sizeof LstVisibleAt(2)->maxText, "500");
+        if (joined) {
+            LstSetColumn(3, "GNAME", "分類名", DB_TEXT, "", 8);
+            LstSetColumnLayout(3, 8, 'K', 0, 'L', 0, 0, 0, "", "");
+            StrCopy(LstVisibleAt(3)->join, sizeof LstVisibleAt(3)->join, "GRP=GRPS.GCODE");
+        }
+        if (group)
+            LstAddWhere("GRP", group);
+        LstOpenArgs a = {nullptr, 'R', 2, 3, -1, -1, 8, 8, editMode, 1, 1, 0, "2222222200000000", "品目", 0, 0};
+        return LstOpen(a);
+    }
+    // Types the text into the cell and takes it into the table as a key leaving it would.
+    int Type(const char *column, int row, const char *text)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "%s%02d", column, row);
+        FldSetFocus(name);
+        FldSetText("/CUR", text);
+        return RecCommitCell(1);
+    }
+    void Focus(const char *column, int row)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "%s%02d", column, row);
+        FldSetFocus(name);
+    }
+};
+
+TEST_P(RecTest, GivenCodesStartAtOneAndFollowTheLastAndStopAtTheLastOfTheirWidth)
+{
+    ASSERT_GE(Open(2), 0) << Boxes();
+    EXPECT_EQ(Type("NAME", 1, "最初"), 1) << Boxes();
+    EXPECT_EQ(Cell("CODE", 1), "0001");
+    EXPECT_EQ(Type("NAME", 2, "二番"), 1) << Boxes();
+    EXPECT_EQ(Type("QTY", 2, "7"), 2) << Boxes(); // a stored row is changed
+    EXPECT_EQ(Stored(), "0001:最初,0002:二番");
+    EXPECT_TRUE(LstIsChanged());
+    Sql("insert into ITEM (CODE, NAME, GRP) values ('9999', '末尾', 'A')");
+    LstRefresh();
+    EXPECT_EQ(Type("NAME", 4, "溢れ"), -1); // "9999" + 1 would wrap to "0000"
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    EXPECT_NE(RecorderBoxes()[0].text.find("9999"), std::string::npos) << Boxes();
+    EXPECT_EQ(Codes(), "0001,0002,9999");
+    EXPECT_EQ(Cell("CODE", 4), "");
+}
+
+TEST_P(RecTest, TypedCodesAreNewPaddedAndNeverChanged)
+{
+    Rows("0001,0003");
+    ASSERT_GE(Open(1), 0) << Boxes();
+    EXPECT_EQ(Type("CODE", 3, "7"), 1) << Boxes(); // left by a key: added, padded with zeros
+    EXPECT_EQ(Cell("CODE", 3), "0007");
+    RecSetLeftByClick(true);
+    EXPECT_EQ(Type("CODE", 4, "0008"), -1); // left by a click: discarded
+    EXPECT_EQ(Cell("CODE", 4), "");
+    EXPECT_EQ(Type("CODE", 4, "0003"), -1); // a stored code
+    EXPECT_EQ(Type("CODE", 2, "0005"), -1); // overtyping a stored row's code
+    EXPECT_EQ(Cell("CODE", 2), "0003");
+    EXPECT_EQ(Type("QTY", 1, "0"), -1); // below the minimum: refused and emptied
+    EXPECT_EQ(Cell("QTY", 1), "");
+    EXPECT_EQ(Type("QTY", 1, "501"), -1);
+    const char *expected[] = {"コード“0003”はすでに登録されています。", "コードの変更はできません。(0003)",
+                              "“数量”は、1未満の値は入力できません。[0]",
+                              "“数量”は、500を超える値は入力できません。[501]"};
+    ASSERT_EQ(RecorderBoxes().size(), 4u) << Boxes();
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(RecorderBoxes()[i].text, expected[i]);
+    EXPECT_EQ(Stored(), "0001:名0001,0003:名0003,0007:");
+}
+
+TEST_P(RecTest, CopyDeleteInsertAndMoveRenumberTheCodes)
+{
+    Rows("0001,0002,0003,0004,0005,0006,0007,0008,0009");
+    ASSERT_GE(Open(3), 0) << Boxes();
+    LstSeek("0008");
+    Focus("NAME", 3); // the empty row below 0009
+    EXPECT_EQ(RecCopyRow(), 1) << Boxes();
+    EXPECT_EQ(Cell("CODE", 3), "0010");
+    const char *tail = ",0006:名0006,0007:名0007,0008:名0008,0009:名0009,0010:名0009";
+    EXPECT_EQ(Stored(), std::string("0001:名0001,0002:名0002,0003:名0003,0004:名0004,0005:名0005") + tail);
+    LstRefresh();
+    Focus("NAME", 3);
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(RecDeleteRow(), 1) << Boxes(); // the codes after 0003 one down
+    EXPECT_EQ(Stored(), "0001:名0001,0002:名0002,0003:名0004,0004:名0005,0005:名0006,0006:名0007,0007:名0008,"
+                        "0008:名0009,0009:名0009");
+    EXPECT_EQ(Cell("CODE", 3), "0003");
+    EXPECT_EQ(Cell("NAME", 3), "名0004");
+    Focus("NAME", 2);
+    EXPECT_EQ(RecInsertShift(), 1) << Boxes(); // an empty 0002, the codes from 0002 one up
+    EXPECT_EQ(Cell("NAME", 3), "名0002");
+    tail = ",0006:名0006,0007:名0007,0008:名0008,0009:名0009,0010:名0009";
+    EXPECT_EQ(Stored(), std::string("0001:名0001,0002:,0003:名0002,0004:名0004,0005:名0005") + tail);
+    EXPECT_EQ(RecMoveRow("0005", "0002"), 0) << Boxes(); // the rows between one down
+    EXPECT_EQ(Stored(), std::string("0001:名0001,0002:名0005,0003:,0004:名0002,0005:名0004") + tail);
+    EXPECT_EQ(RecMoveRow("0002", "0004"), 0) << Boxes(); // the rows between one up
+    EXPECT_EQ(Stored(), std::string("0001:名0001,0002:,0003:名0002,0004:名0005,0005:名0004") + tail);
+    EXPECT_EQ(RecMoveRow("0001", "0003"), -1);
+    EXPECT_EQ(RecorderBoxes().back().text, "先頭の項目（キー項目）は、移動できません。");
+    EXPECT_TRUE(LstIsChanged());
+}
+
+TEST_P(RecTest, ARenumberingThatFailsHalfWayLeavesTheTableAsItWas)
+{
+    // Codes are unique over the table; group B holds 0004, which the list of group A does not show.
+    Rows("0001,0002,0003,0005,0006");
+    Rows("0004", "B");
+    ASSERT_EQ(Sql("create unique index ITEM_CODE_UNIQUE on ITEM (CODE)"), 0);
+    std::string before = Stored();
+    ASSERT_GE(Open(3, false, "A"), 0) << Boxes();
+    Focus("NAME", 3);
+    EXPECT_EQ(Cell("CODE", 3), "0003");
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(RecDeleteRow(), 0); // 0005 cannot become 0004
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(Cell("CODE", 3), "0003");
+    EXPECT_FALSE(LstIsChanged());
+    Focus("NAME", 2);
+    EXPECT_EQ(RecInsertShift(), -1); // 0003 cannot become 0004
+    EXPECT_EQ(Stored(), before);
+}
+
+TEST_P(RecTest, DiscardingTheSessionRollsItsWritesBack)
+{
+    Rows("0001");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    ScrSlotAt(LstSlot())->scrtrnFlag = 1; // the list keeps a transaction for its session
+    ASSERT_EQ(db_begintran(LstHandle()), 0);
+    EXPECT_EQ(Type("NAME", 2, "破棄"), 1) << Boxes();
+    g_lst.shift = 1;
+    RecorderScriptAnswer(IDYES); // discard the changes
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    EXPECT_EQ(Stored(), "0001:名0001");
+}
+
+TEST_P(RecTest, AJoinedListWritesBySqlTextWithQuotesIntact)
+{
+    Rows("0001,0002");
+    ASSERT_GE(Open(2, true), 0) << Boxes();
+    ASSERT_EQ(LstJoined(), 1);
+    EXPECT_EQ(Type("NAME", 1, "O'Brien"), 2) << Boxes();
+    EXPECT_EQ(Type("NAME", 3, "it's"), 1) << Boxes();
+    EXPECT_EQ(Type("GNAME", 1, "x"), 2); // a joined column is never written
+    EXPECT_EQ(Stored(), "0001:O'Brien,0002:名0002,0003:it's");
+    EXPECT_EQ(Cell("GNAME", 2), "分類Ａ");
+    Focus("NAME", 2);
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(RecDeleteRow(), 1);
+    EXPECT_EQ(Codes(), "0001,0003");
+    EXPECT_TRUE(RecorderBoxes().size() == 1) << Boxes();
+}
+
+TEST_P(RecTest, NamesForFieldsAndColumnsAreChecked)
+{
+    if (kind() != DB_KIND_JET)
+        GTEST_SKIP() << "no database involved";
+    ASSERT_GE(Open(1), 0) << Boxes();
+    struct {
+        const char *name;
+        int field, column; // results of FldCheckName (reserved words on) and FldCheckColumnName
+        bool warns;        // the column check warns of a leading digit
+    } cases[] = {
+        {"品 名", -1, -1, false}, {"品名", 0, 0, false},   {"1ST", -1, 0, true},     {"１番", 0, 0, true},
+        {"date", -1, -1, false},  {"img01", 0, -1, false}, {"IMG123", 0, -1, false}, {"IMGX12", 0, -1, false},
+        {"IMGA", 0, 0, false},    {"IMG5", 0, 0, false},   {"IMAGE1", 0, 0, false},  {"ソフト", 0, 0, false},
+        {"a(b)", -1, -1, false},  {"ﾃ-ｽﾄ", -1, -1, false},
+    };
+    for (auto &c : cases) {
+        FldSetText("NAME01", c.name);
+        RecorderClear();
+        EXPECT_EQ(FldCheckName("NAME01", "項目名", 1), c.field) << c.name;
+        RecorderClear();
+        EXPECT_EQ(FldCheckColumnName("NAME01", "項目名"), c.column) << c.name;
+        bool warned = !RecorderBoxes().empty() && RecorderBoxes()[0].text.find("推奨されません") != std::string::npos;
+        EXPECT_EQ(warned, c.warns) << c.name << Boxes();
+    }
+    FldSetText("NAME01", "date");
+    RecorderClear();
+    EXPECT_EQ(FldCheckName("NAME01", "項目名", 0), 0); // reserved words only when asked
+    EXPECT_EQ(FldCheckColumnName("NAME01", "項目名"), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "「項目名」に“date”は使用できません。");
+    char line[16];
+    StrFirstLine(line, sizeof line, "一行目\r\n二行目");
+    EXPECT_STREQ(line, "一行目");
+}
+
+// The candidate window opened on a cell, painted, then a row chosen by keys (0 rows down, then Enter).
+static void Choose(int down)
+{
+    HWND sel = ScrWindow(SCRW_SEL);
+    UpdateWindow(sel);
+    for (int i = 0; i < down; i++)
+        SendMessageA(sel, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(sel, WM_KEYUP, VK_RETURN, 0);
+}
+
+TEST_P(RecTest, CandidateChoicesFillTheCellAndAreWritten)
+{
+    Rows("0001,0002");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    LstColumn *name = LstVisibleAt(1);
+    struct {
+        const char *candidates;
+        int down, rows;
+        const char *written; // NAME of 0001 after the choice
+    } cases[] = {
+        {"1=男,2=女", 1, 2, "2"},
+        {"A,B,(3),{1}", 1, 2, "2"}, // {1}: nothing written back
+        {"#RECDB#GRPS,<0>,GCODE,GNAME,(8),3", 1, 2, "B"},
+    };
+    for (auto &c : cases) {
+        Focus("NAME", 1);
+        FldSetList("NAME01", c.candidates);
+        StrCopy(name->candidate, sizeof name->candidate, c.candidates);
+        ASSERT_EQ(SelOpenCandidates(CtlGetCurrent()), 0) << c.candidates << Boxes();
+        EXPECT_EQ(SelRowCount(), c.rows) << c.candidates;
+        EXPECT_TRUE(CtlCandidateOpen());
+        if (c.down == 1 && strchr(c.candidates, '#')) {
+            EXPECT_EQ(std::string(SelRowText(1)), "A");
+            RECT r;
+            GetWindowRect(ScrWindow(SCRW_SEL), &r);
+            UpdateWindow(ScrWindow(SCRW_LST));
+            // A picture of the master list over the list, to be looked at.
+            TestShootWindow(ScrWindow(SCRW_LST), (std::string(saved) + "\\sel_master_" +
+                                                  (kind() == DB_KIND_SERVER ? "server" : "file") + ".bmp")
+                                                     .c_str());
+        }
+        Choose(c.down);
+        EXPECT_FALSE(CtlCandidateOpen());
+        EXPECT_EQ(Stored().substr(0, 5 + strlen(c.written)), std::string("0001:") + c.written) << c.candidates;
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    // A master that does not exist opens nothing.
+    FldSetList("NAME01", "#RECDB#NOSUCH,<0>,X,(8)");
+    EXPECT_EQ(SelOpenCandidates(CtlGetCurrent()), -1);
+    EXPECT_FALSE(CtlCandidateOpen());
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes().back().text, "テーブル“NOSUCH”は、作成されていません。");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RecTest, testing::Values(DB_KIND_JET, DB_KIND_SERVER),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == DB_KIND_SERVER ? "Server" : "File");
+                         });

@@ -1,0 +1,185 @@
+// The print settings file: defaults by job kind, lines found by their exact job name, a save that puts the
+// job first and normalises the other lines, and saves that fail leaving the old file whole.
+#include "framework/screen/scr.h"
+#include "output/prn.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+
+class PrnMemTest : public testing::Test
+{
+  protected:
+    std::string folder, mem, home;
+    void SetUp() override
+    {
+        RecorderInstall();
+        RecorderClear();
+        char current[MAX_PATH];
+        GetCurrentDirectoryA(sizeof current, current);
+        home = current;
+        folder = TestFolder("prn_mem");
+        SetCurrentDirectoryA(folder.c_str()); // "PRWORK" is made in the current folder
+        ScrSetMemName((folder + "\\PROG").c_str());
+        mem = folder + "\\PROG.MEM";
+        g_prn = PrnSettings();
+        PrnSetJobKind(1);
+        ScrSetRelvan(false);
+    }
+    void TearDown() override
+    {
+        PrnSetWriteFault(0);
+        ScrSetRelvan(false);
+        SetCurrentDirectoryA(home.c_str());
+    }
+};
+
+// A .MEM line of 33 fields for a job, with its paper and the RSPC field as given.
+static std::string Line(const char *job, const char *paper = "Ａ４縦", int rspc = 0)
+{
+    char line[512];
+    snprintf(line, sizeof line,
+             "%s,S1,E1,%s,11,12,13,40,2,7,8,9,1.5,80,50,3,4,%d,0,5,6,1,10,100,0,2,27,COND,C:\\IMG,1,0,70,3\r\n", job,
+             paper, rspc);
+    return line;
+}
+
+TEST_F(PrnMemTest, AJobWithoutALineGetsTheDefaultsOfItsKind)
+{
+    struct Case {
+        int kind;
+        const char *paper;
+        int top, left, width, height, rows, labelStart;
+    };
+    const Case cases[] = {
+        {1, "Ａ４縦", 14, 14, 91, 55, 5, 0},  {4, "Ａ４縦", 24, 20, 85, 42, 6, 0},
+        {15, "Ａ４縦", 24, 20, 85, 42, 6, 1}, {17, "はがき", 14, 14, 91, 55, 5, 0},
+        {20, "Ａ４縦", 14, 14, 91, 55, 5, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        g_prn = PrnSettings();
+        PrnSetJobKind(c.kind);
+        ASSERT_EQ(PrnLoadSettings("JOB"), 0); // no file at all
+        EXPECT_STREQ(g_prn.name, "JOB");
+        EXPECT_STREQ(g_prn.yosi, c.paper);
+        EXPECT_EQ(g_prn.tmgn, c.top);
+        EXPECT_EQ(g_prn.lmgn, c.left);
+        EXPECT_EQ(g_prn.lwid, c.width);
+        EXPECT_EQ(g_prn.lhig, c.height);
+        EXPECT_EQ(g_prn.lcnt, c.rows);
+        EXPECT_EQ(g_prn.labstt, c.labelStart);
+        EXPECT_EQ(g_prn.line, 50);
+        EXPECT_EQ(g_prn.noput, 1);
+        EXPECT_EQ(g_prn.wprn, -1);
+        EXPECT_DOUBLE_EQ(g_prn.zoom, 1.0);
+    }
+    // RELVAN: one set of defaults for every kind, page numbers off.
+    ScrSetRelvan(true);
+    PrnSetJobKind(4);
+    PrnLoadSettings("JOB");
+    EXPECT_EQ(g_prn.tmgn, 10);
+    EXPECT_EQ(g_prn.lmgn, 10);
+    EXPECT_EQ(g_prn.lwid, 91);
+    EXPECT_EQ(g_prn.noput, 0);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(PrnMemTest, ALineIsFoundByItsExactNameAndTheGapsNeverLoad)
+{
+    ASSERT_TRUE(TestWriteFile(mem, Line("AB", "Ｂ５横") + Line("A", "Ａ３縦", 5)));
+    PrnLoadSettings("A");
+    EXPECT_STREQ(g_prn.yosi, "Ａ３縦");
+    EXPECT_EQ(g_prn.rspc, 0); // written as 5 by hand, never kept
+    EXPECT_EQ(g_prn.tmgn, 11);
+    EXPECT_EQ(g_prn.spare27, 27);
+    EXPECT_DOUBLE_EQ(g_prn.zoom, 1.5);
+    EXPECT_STREQ(g_prn.prfield, "COND");
+    EXPECT_STREQ(g_prn.imgpath, "C:\\IMG");
+    EXPECT_EQ(g_prn.labstt, 3);
+
+    // A job without a line keeps the range, condition and spare fields of the record before it.
+    PrnLoadSettings("NONE");
+    PrnLoadSettings("NONE");
+    EXPECT_STREQ(g_prn.sno, "S1");
+    EXPECT_STREQ(g_prn.eno, "E1");
+    EXPECT_STREQ(g_prn.prfield, "COND");
+    EXPECT_EQ(g_prn.spare10, 7);
+    EXPECT_STREQ(g_prn.yosi, "Ａ４縦");
+}
+
+TEST_F(PrnMemTest, SavingPutsTheJobFirstAndRewritesTheOthersNormalised)
+{
+    ASSERT_TRUE(TestWriteFile(mem, Line("A", "Ａ４縦", 5) + Line("B") + Line("C")));
+    PrnLoadSettings("B");
+    g_prn.tmgn = 30;
+    g_prn.zoom = 2.0;
+    ASSERT_EQ(PrnSaveSettings("B"), 0);
+    std::string b = Line("B");
+    b.replace(b.find(",11,12,"), 7, ",30,12,");
+    b.replace(b.find(",1.5,"), 5, ",2.0,");
+    EXPECT_EQ(TestReadFile(mem), b + Line("A") + Line("C")); // A's RSPC 5 is written as 0
+    EXPECT_EQ(GetFileAttributesA((folder + "\\PRWORK").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(g_prn.tmgn, 30); // the record still holds the job's own settings
+
+    // No file yet: the job's line alone.
+    DeleteFileA(mem.c_str());
+    ASSERT_EQ(PrnSaveSettings("B"), 0);
+    EXPECT_EQ(TestReadFile(mem), b);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(PrnMemTest, ASaveThatFailsLeavesTheOldFileWholeAndSaysSoOnce)
+{
+    std::string old = Line("A") + Line("B") + Line("C");
+    ASSERT_TRUE(TestWriteFile(mem, old));
+    PrnLoadSettings("B");
+    g_prn.tmgn = 30;
+    for (int fault : {1, 2, 3}) { // the job's line, a line copied, the last line
+        SCOPED_TRACE(fault);
+        RecorderClear();
+        PrnSetWriteFault(fault);
+        EXPECT_EQ(PrnSaveSettings("B"), -1);
+        EXPECT_EQ(TestReadFile(mem), old);
+        EXPECT_EQ(GetFileAttributesA((folder + "\\PRWORK").c_str()), INVALID_FILE_ATTRIBUTES);
+        ASSERT_EQ(RecorderBoxes().size(), 1u);
+        EXPECT_EQ(RecorderBoxes()[0].text, "印刷設定ファイル“" + mem + "”を保存できません。");
+    }
+    PrnSetWriteFault(0);
+
+    // The scratch file cannot be made (a folder of its name stands there).
+    RecorderClear();
+    ASSERT_TRUE(CreateDirectoryA((folder + "\\PRWORK").c_str(), nullptr));
+    EXPECT_EQ(PrnSaveSettings("B"), -1);
+    EXPECT_EQ(TestReadFile(mem), old);
+    EXPECT_EQ(RecorderBoxes().size(), 1u);
+    RemoveDirectoryA((folder + "\\PRWORK").c_str());
+}
+
+TEST_F(PrnMemTest, ShortCorruptOrForeignFilesLoadWhatTheyHold)
+{
+    // A short line sets the fields it has; an over-long field stops its line; bytes without line ends.
+    std::string longField(300, 'x');
+    ASSERT_TRUE(TestWriteFile(mem, "S,1,2,Ａ５縦,33\r\nL,AA," + longField + ",Ａ３縦,5\r\n" +
+                                       std::string("\x01\xff\xfe,,,\x81", 8) + "\nplain text without commas\n"));
+    PrnLoadSettings("S");
+    EXPECT_STREQ(g_prn.yosi, "Ａ５縦");
+    EXPECT_EQ(g_prn.tmgn, 33);
+    EXPECT_EQ(g_prn.inji, 0); // untouched by the short line
+
+    g_prn.tmgn = 77;
+    PrnLoadSettings("L");
+    EXPECT_STREQ(g_prn.sno, "AA");
+    EXPECT_EQ(g_prn.tmgn, 77); // the fields after the over-long one are not read
+
+    PrnLoadSettings("X"); // no line of the garbage matches
+    EXPECT_STREQ(g_prn.yosi, "Ａ４縦");
+    EXPECT_EQ(g_prn.tmgn, 14);
+    // Saving keeps every readable line, rewritten in the file's form.
+    ASSERT_EQ(PrnSaveSettings("S"), 0);
+    std::string saved = TestReadFile(mem);
+    EXPECT_EQ(saved.find("S,"), 0u);
+    EXPECT_NE(saved.find("\r\nL,AA,"), std::string::npos);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
