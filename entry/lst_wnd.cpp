@@ -378,7 +378,7 @@ static void LstOnOpen(HWND window, int slot)
         g_lst.tableOpen = 1;
         if (LstColumnCount() > 0) {
             if (s->scrtrnFlag)
-                db_begintran(LstHandle());
+                (void)db_begintran(LstHandle()); // a failure is shown; each write is then kept when made
             if (LstListMode() == 3) {
                 char found[LST_CODE_SIZE];
                 LstGetFoundKey(found, sizeof found);
@@ -424,7 +424,7 @@ static void LstOnClose(HWND window)
                     ? MsgYesNo("", "テーブル“%s-%s-%s”を削除してもよろしいですか？", b->folder, b->database, b->table)
                     : MsgYesNo("", "テーブル“%s-%s”を削除してもよろしいですか？", b->database, b->table);
             if (answer == IDYES)
-                db_droptbl(b->folder, b->database, b->table);
+                (void)db_droptbl(b->folder, b->database, b->table); // a failure shows its message
         }
     }
     LstSetSlotTable(g_lst.slot, 0);
