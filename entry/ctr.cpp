@@ -24,7 +24,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 // A radio group: its column, its heading, its choices and the words stored for them (choice n = word n).
 struct CtrGroup {
     const char *column, *heading, *choices;
@@ -35,7 +36,8 @@ const CtrGroup GROUPS[] = {
     {"FLDARHOK", "【並びの方向】", "単独項目,右方向(→),下方向(↓)", {"", "→", "↓"}, 0},
     {"FLDTYPE",
      "【項目の種類】",
-     "半角,全角,ｶﾀｶﾅ,数字,正数,数字＆ﾊｲﾌｫﾝ,点数,順位,平均,ﾌﾟｯｼｭﾎﾞﾀﾝ,右側ﾎﾟｯﾌﾟｱｯﾌﾟ,ﾁｪｯｸﾎﾞｯｸｽ,ﾗｼﾞｵﾎﾞﾀﾝ,ｸﾞﾙｰﾌﾟﾁｪｯｸ,出力専用",
+     "半角,全角,ｶﾀｶﾅ,数字,正数,数字＆ﾊｲﾌｫﾝ,点数,順位,平均,ﾌﾟｯｼｭﾎﾞﾀﾝ,右側ﾎﾟｯﾌﾟｱｯﾌﾟ,ﾁｪｯｸﾎﾞｯｸｽ,ﾗｼﾞｵﾎﾞﾀﾝ,ｸﾞﾙｰﾌﾟﾁｪｯｸ,"
+     "出力専用",
      {"半角", "全角", "カナ", "数字", "正数", "数Ｈ", "点数", "順位", "平均", "PBUT", "RPOP", "CBOX", "RBUT", "GCHK",
       "出力", "FLAG", "OMRF"},
      0},
@@ -69,11 +71,11 @@ struct CtrField {
     int width; // bytes; 0 for a number
 };
 const CtrField FIELDS[] = {
-    {"FLDCODE", "No.", 4},         {"FLDNAME", "項 目 名", 40},    {"FLDTITLE", "タイトル", 200},
+    {"FLDCODE", "No.", 4},           {"FLDNAME", "項 目 名", 40},    {"FLDTITLE", "タイトル", 200},
     {"FLDKOHO", "入力候補  ", 1024}, {"FLDGMSG", "メッセージ", 200}, {"FLDSMSU", "入力文字数", 0},
-    {"FLDRMSU", "ﾌｨｰﾙﾄﾞ桁数", 0},  {"FLDCSIZ", "文字のｻｲｽﾞ", 0},  {"FLDHIG", "項目の高さ", 0},
-    {"FLDX", "Ｘ  座  標", 0},      {"FLDXSFT", "Ｘシフト値", 0},   {"FLDY", "Ｙ  座  標", 0},
-    {"FLDYSFT", "Ｙシフト値", 0},   {"FLDRCD", "返  り  値", 0},    {"FLDARSTT", "配列開始No", 0},
+    {"FLDRMSU", "ﾌｨｰﾙﾄﾞ桁数", 0},    {"FLDCSIZ", "文字のｻｲｽﾞ", 0},   {"FLDHIG", "項目の高さ", 0},
+    {"FLDX", "Ｘ  座  標", 0},       {"FLDXSFT", "Ｘシフト値", 0},   {"FLDY", "Ｙ  座  標", 0},
+    {"FLDYSFT", "Ｙシフト値", 0},    {"FLDRCD", "返  り  値", 0},    {"FLDARSTT", "配列開始No", 0},
     {"FLDARCNT", "配  列  数", 0},
 };
 
@@ -150,10 +152,10 @@ static std::string CtrFormText(const char *name)
 static void CtrAddForm()
 {
     CtlEntry *e;
-    int end = CtlAdd("終 了", "C00", 2, 1, 0, 8, 0, 6, CTL_TYPE_BUTTON, 0, 0, 100, 'S', 0, 0, CTL_KIND_LEFT, 0, 0,
-                     "", "");
-    int del = CtlAdd("削 除", "C01", 12, 1, 0, 8, 0, 6, CTL_TYPE_BUTTON, 0, 0, 'p', 'S', 0, 0, CTL_KIND_LEFT, 0, 0,
-                     "", "");
+    int end =
+        CtlAdd("終 了", "C00", 2, 1, 0, 8, 0, 6, CTL_TYPE_BUTTON, 0, 0, 100, 'S', 0, 0, CTL_KIND_LEFT, 0, 0, "", "");
+    int del =
+        CtlAdd("削 除", "C01", 12, 1, 0, 8, 0, 6, CTL_TYPE_BUTTON, 0, 0, 'p', 'S', 0, 0, CTL_KIND_LEFT, 0, 0, "", "");
     for (int index : {end, del})
         if ((e = CtlAt(index)))
             e->returnCode = e->fieldCode;
@@ -161,12 +163,11 @@ static void CtrAddForm()
     for (const CtrField &f : FIELDS) {
         int length = f.width == 0 ? 6 : f.width > 60 ? 60 : f.width;
         CtlAdd(f.label, f.column, 14, row++, 0, length, f.width == 0 ? 6 : f.width, 6,
-               f.width == 0 ? CTL_TYPE_INTEGER : CTL_TYPE_FULL, 0, strcmp(f.column, "FLDCODE") == 0 ? 1 : 0, 0, 'L',
-               0, 0, CTL_KIND_LEFT, 0, 0, "", "");
+               f.width == 0 ? CTL_TYPE_INTEGER : CTL_TYPE_FULL, 0, strcmp(f.column, "FLDCODE") == 0 ? 1 : 0, 0, 'L', 0,
+               0, CTL_KIND_LEFT, 0, 0, "", "");
     }
     for (const CtrGroup &g : GROUPS) {
-        CtlAdd(g.heading, g.column, 14, ++row, 0, 0, 0, 6, CTL_TYPE_RADIO, 0, 0, 0, 'L', 0, 0, 3, 0, 0, "",
-               g.choices);
+        CtlAdd(g.heading, g.column, 14, ++row, 0, 0, 0, 6, CTL_TYPE_RADIO, 0, 0, 0, 'L', 0, 0, 3, 0, 0, "", g.choices);
         row += 2;
     }
 }

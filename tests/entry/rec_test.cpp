@@ -201,6 +201,9 @@ TEST_P(RecTest, GivenCodesStartAtOneAndFollowTheLastAndStopAtTheLastOfTheirWidth
     EXPECT_EQ(Type("QTY", 2, "7"), 2) << Boxes(); // a stored row is changed
     EXPECT_EQ(Stored(), "0001:最初,0002:二番");
     EXPECT_TRUE(LstIsChanged());
+    // A text over the column's 20 bytes is cut at a whole character, never half of one.
+    EXPECT_EQ(Type("NAME", 1, "あいうえおかきくけこア"), 2) << Boxes();
+    EXPECT_EQ(Stored(), "0001:あいうえおかきくけこ,0002:二番");
     Sql("insert into ITEM (CODE, NAME, GRP) values ('9999', '末尾', 'A')");
     LstRefresh();
     EXPECT_EQ(Type("NAME", 4, "溢れ"), -1); // "9999" + 1 would wrap to "0000"
