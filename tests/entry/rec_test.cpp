@@ -204,6 +204,12 @@ TEST_P(RecTest, GivenCodesStartAtOneAndFollowTheLastAndStopAtTheLastOfTheirWidth
     // A text over the column's 20 bytes is cut at a whole character, never half of one.
     EXPECT_EQ(Type("NAME", 1, "あいうえおかきくけこア"), 2) << Boxes();
     EXPECT_EQ(Stored(), "0001:あいうえおかきくけこ,0002:二番");
+    // Enter on a changed cell takes it into the table through the window.
+    Focus("NAME", 2);
+    FldSetText("/CUR", "窓から");
+    CtlMarkChanged();
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_COMMAND, 13, 0);
+    EXPECT_EQ(Stored(), "0001:あいうえおかきくけこ,0002:窓から");
     Sql("insert into ITEM (CODE, NAME, GRP) values ('9999', '末尾', 'A')");
     LstRefresh();
     EXPECT_EQ(Type("NAME", 4, "溢れ"), -1); // "9999" + 1 would wrap to "0000"
