@@ -1,9 +1,10 @@
-// The database benchmarks' clock and table.
+// The benchmarks' clock, the database benchmarks' table and the printing benchmarks' wait for the PDF.
 #include "bench/bench_common.h"
 #include "db/db.h"
 #include "db/db_int.h"
 #include <windows.h>
 #include <cstdio>
+#include <string>
 
 double BenchNow()
 {
@@ -72,4 +73,30 @@ void BenchDisconnect(BenchConnection &c)
     SQLDisconnect((SQLHDBC)c.dbc);
     SQLFreeConnect((SQLHDBC)c.dbc);
     SQLFreeEnv((SQLHENV)c.env);
+}
+
+int BenchCountPdfs(const char *folder)
+{
+    if (!folder || !folder[0])
+        return 0;
+    int count = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((std::string(folder) + "\\*.pdf").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        count++;
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    return count;
+}
+
+double BenchWaitForPdf(const char *folder, int before, double start, double limit)
+{
+    while (BenchCountPdfs(folder) <= before) {
+        if (BenchNow() - start >= limit)
+            return -1;
+        Sleep(50);
+    }
+    return BenchNow() - start;
 }

@@ -1,5 +1,6 @@
-// What the database benchmarks share: a clock, and the BENCH table of a fresh file database in .\bench_data,
-// opened through the layer, with the connection string a bare ODBC loop uses for the same file.
+// What the benchmarks share: a clock; for the database benchmarks the BENCH table of a fresh file database in
+// .\bench_data, opened through the layer, with the connection string a bare ODBC loop uses for the same file;
+// for the printing benchmarks the wait for the PDF printer's file.
 #pragma once
 #include <cstddef>
 
@@ -12,3 +13,9 @@ bool BenchConnect(BenchConnection &c, const char *connect);
 void BenchDisconnect(BenchConnection &c);
 // Opens table BENCH (CODE, NAME, QTY, BIG, RATE) of a new database; its handle, or -1 after a line on stderr.
 int BenchOpen(const char *database, char *connect, size_t connectSize);
+
+// The PDF files in the folder (an empty folder name counts none).
+int BenchCountPdfs(const char *folder);
+// Waits until the folder holds more PDF files than `before`, at most `limit` seconds after `start`
+// (BenchNow); the seconds since start when it did, or -1.
+double BenchWaitForPdf(const char *folder, int before, double start, double limit);

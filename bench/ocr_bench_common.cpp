@@ -1,7 +1,6 @@
 // Shared parts of the OCR benchmarks.
 #include "bench/ocr_bench_common.h"
 #include "ocr/ocr_eng.h"
-#include "tools/ocrdic/digit_render.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -21,11 +20,13 @@ bool OcrBenchHeldOut(const char *folder, std::vector<std::pair<const float *, in
     return true;
 }
 
-int OcrBenchDraw(OcrImage &page, const float *grey, int x, int y)
+int OcrBenchDraw(OcrImage &page, const float *grey, int x, int y, const DigitStyle &style, int gside, int morph)
 {
     std::vector<unsigned char> cells;
     int side;
-    DrawDigit(grey, DigitStyle(), cells, side);
+    DrawDigit(grey, style, cells, side, gside);
+    if (morph)
+        Morph(cells, side, morph);
     for (int v = 0; v < side; v++)
         for (int u = 0; u < side; u++) {
             int px = x + u, py = y + v;
@@ -52,3 +53,71 @@ bool OcrBenchStart()
 }
 
 std::string OcrBenchDigitText(int digit) { return std::string("０１２３４５６７８９" + 2 * digit, 2); }
+
+bool OcrBenchHeldOutFont(const char *list, std::string &face)
+{
+    FILE *f = fopen(list, "r");
+    char line[1024], path[1024], name[256];
+    bool found = false;
+    while (f && !found && fgets(line, sizeof line, f))
+        found = sscanf(line, "heldout %1023s %255s", path, name) == 2;
+    if (f)
+        fclose(f);
+    if (!found) {
+        fprintf(stderr, "%s names no held-out font\n", list);
+        return false;
+    }
+    std::string windows = std::string("Z:") + path; // the host's file through Wine's drive of the root
+    for (char &c : windows)
+        c = c == '/' ? '\\' : c;
+    if (AddFontResourceExA(windows.c_str(), FR_PRIVATE, nullptr) == 0) {
+        fprintf(stderr, "cannot load the font %s (scripts/setup.sh installs it)\n", path);
+        return false;
+    }
+    face = name;
+    return true;
+}
+
+bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<float> &grey)
+{
+    // Drawn in black and white at four times the size, then averaged 4 x 4 into grey ink.
+    const int fine = 4, em = 48 * fine, side = 64 * fine;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HFONT font = CreateFontA(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, 0,
+                             NONANTIALIASED_QUALITY, 0, face.c_str());
+    bool ok = dc && bitmap && font;
+    if (ok) {
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap), oldFont = SelectObject(dc, font);
+        RECT all = {0, 0, side, side};
+        FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        wchar_t text[2] = {(wchar_t)unicode, 0};
+        TextOutW(dc, 8 * fine, 4 * fine, text, 1);
+        GdiFlush();
+        std::vector<unsigned char> ink((size_t)(side / fine) * (side / fine));
+        const DWORD *px = (const DWORD *)bits;
+        for (int y = 0; y < side / fine; y++)
+            for (int x = 0; x < side / fine; x++) {
+                int black = 0;
+                for (int j = 0; j < fine; j++)
+                    for (int i = 0; i < fine; i++)
+                        black += (px[(size_t)(y * fine + j) * side + x * fine + i] & 0xFF) < 128;
+                ink[(size_t)y * (side / fine) + x] = (unsigned char)(black * 255 / (fine * fine));
+            }
+        ok = FitGlyph(ink.data(), side / fine, side / fine, side / fine, grey);
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+    }
+    if (font)
+        DeleteObject(font);
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (dc)
+        DeleteDC(dc);
+    return ok;
+}

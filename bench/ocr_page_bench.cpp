@@ -8,6 +8,7 @@
 #include "ocr/ocr_eng.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
+#include "ocr/sht_state.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,15 @@ void Fill(OcrImage &page, int x, int y, int w, int h)
                 page.pixels[(size_t)j * page.bytesPerRow + i / 8] &= (unsigned char)~(0x80 >> (i % 8));
 }
 
+// Processor time of this program so far, user and system.
+double CpuSeconds()
+{
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    auto seconds = [](FILETIME t) { return (((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e7; };
+    return seconds(kernel) + seconds(user);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -38,9 +48,10 @@ int main(int argc, char **argv)
         return 1;
     int pages = argc > 2 ? atoi(argv[2]) : 20;
     g_ocrPage = {1, 2, 0, 0, 0}; // correction marks, noise level 2 (9 pixels at 300 dpi)
+    g_shtScanDpi = 300;
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> unit(0, 1);
-    double prepare = 0, recognise = 0, worst = 0;
+    double prepare = 0, recognise = 0, worst = 0, cpu = 0;
     int digitsRight = 0, digitsRead = 0, marksRight = 0, marksRead = 0;
     for (int n = 0; n < pages; n++) {
         int bytesPerRow = (kWidth + 31) / 32 * 4;
@@ -74,7 +85,7 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        double t0 = BenchNow();
+        double c0 = CpuSeconds(), t0 = BenchNow();
         if (OcrPreparePage("SCAN_BENCH.BMP", "CONV_BENCH.BMP") != 0) {
             fprintf(stderr, "page %d was not prepared\n", n);
             return 1;
@@ -101,6 +112,7 @@ int main(int argc, char **argv)
             digitsRead += 10;
         }
         double t2 = BenchNow();
+        cpu += CpuSeconds() - c0;
         OcrFreePage();
         prepare += t1 - t0;
         recognise += t2 - t1;
@@ -113,6 +125,7 @@ int main(int argc, char **argv)
     printf("time per page: %.4f s (worst %.4f s): preparation %.4f s (read, noise, marks, turn, write, grid), "
            "recognition %.4f s\n",
            (prepare + recognise) / pages, worst, prepare / pages, recognise / pages);
+    printf("processor time per page: %.4f s (the program's own, whatever else the machine runs)\n", cpu / pages);
     printf("marks read right: %d of %d; digits read right: %d of %d (%.1f %%)\n", marksRight, marksRead, digitsRight,
            digitsRead, 100.0 * digitsRight / digitsRead);
     return 0;

@@ -32,25 +32,11 @@ static void DrawPage(int page)
     OutTextAt(20, 5, 8, 1, -1, "集計表 ベンチマーク");
 }
 
-static int CountPdfs(const std::string &folder)
-{
-    int count = 0;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*.pdf").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    do
-        count++;
-    while (FindNextFileA(find, &found));
-    FindClose(find);
-    return count;
-}
-
 int main(int argc, char **argv)
 {
     int pages = argc > 1 ? atoi(argv[1]) : 20;
     std::string folder = argc > 2 ? argv[2] : "";
-    int before = folder.empty() ? 0 : CountPdfs(folder);
+    int before = BenchCountPdfs(folder.c_str());
     g_rpt.fontSize = 5;
     g_out.paper = 2;
     g_out.orientation = 1;
@@ -71,10 +57,11 @@ int main(int argc, char **argv)
     double spooled = BenchNow() - start;
     printf("printing %d pages: %.2f s spooled, %.1f pages/s\n", pages, spooled, pages / spooled);
     if (!folder.empty()) {
-        while (CountPdfs(folder) <= before && BenchNow() - start < 300)
-            Sleep(50);
-        double arrived = BenchNow() - start;
-        printf("  PDF arrived after %.2f s: %.1f pages/s\n", arrived, pages / arrived);
+        double arrived = BenchWaitForPdf(folder.c_str(), before, start, 300);
+        if (arrived < 0)
+            printf("  no PDF arrived within 300 s\n");
+        else
+            printf("  PDF arrived after %.2f s: %.1f pages/s\n", arrived, pages / arrived);
     }
 
     HWND fom = PrnCreatePreview(nullptr);

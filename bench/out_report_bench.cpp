@@ -10,25 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-static int CountPdfs(const std::string &folder)
-{
-    int count = 0;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*.pdf").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    do
-        count++;
-    while (FindNextFileA(find, &found));
-    FindClose(find);
-    return count;
-}
-
 int main(int argc, char **argv)
 {
     int rows = argc > 1 ? atoi(argv[1]) : 1000;
     std::string folder = argc > 2 ? argv[2] : "";
-    int before = folder.empty() ? 0 : CountPdfs(folder);
+    int before = BenchCountPdfs(folder.c_str());
     RptBegin(nullptr, 2, 1, 5, 15, 15);
     g_rpt.linePitch = 6;
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
@@ -58,9 +44,11 @@ int main(int argc, char **argv)
     printf("list report of %d rows, %d pages: laid out and spooled in %.2f s (%.0f rows/s)\n", rows, pages, spooled,
            rows / spooled);
     if (!folder.empty()) {
-        while (CountPdfs(folder) <= before && BenchNow() - start < 600)
-            Sleep(50);
-        printf("  PDF arrived after %.2f s\n", BenchNow() - start);
+        double arrived = BenchWaitForPdf(folder.c_str(), before, start, 600);
+        if (arrived < 0)
+            printf("  no PDF arrived within 600 s\n");
+        else
+            printf("  PDF arrived after %.2f s\n", arrived);
     }
     return 0;
 }

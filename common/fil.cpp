@@ -326,3 +326,15 @@ char PrjIniChar(const char *key)
     fclose(ini);
     return value;
 }
+
+HANDLE FilOpenAppend(const char *path)
+{
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE || SetFilePointer(file, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) {
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        MsgInfo("", "“%s”をオープンできません。", path);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}

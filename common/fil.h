@@ -42,3 +42,7 @@ int FilSetTime(const char *path, const char *date, const char *time);
 bool FilReadLine(FILE *file, char *line, int size);
 
 char PrjIniChar(const char *key);
+
+// The file opened for writing at its end (created when missing; no sharing). On failure the box
+// "“%s”をオープンできません。" and INVALID_HANDLE_VALUE.
+HANDLE FilOpenAppend(const char *path);

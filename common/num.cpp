@@ -146,3 +146,14 @@ double NumStdDev(int count, double sum, double sumOfSquares)
     double mean = sum / count;
     return sqrt(fabs(sumOfSquares / count - mean * mean));
 }
+
+int NumColumnType(double minimum, double maximum, int decimals)
+{
+    if (decimals > 0)
+        return 4;
+    if (minimum >= -32768 && maximum <= 32767)
+        return 3;
+    if (minimum >= -2147483647.0 && maximum <= 2147483647.0)
+        return 6;
+    return 4;
+}

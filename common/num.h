@@ -15,3 +15,6 @@ const char *NumThousands(double value);
 double NumTruncDecimals(double value, int decimals);
 // -1 when the count is 0 or less.
 double NumStdDev(int count, double sum, double sumOfSquares);
+// The column type (DbFieldType) for numbers in the range: 4 (double) with decimals, 3 (16-bit) or 6
+// (32-bit) when the range fits, else 4.
+int NumColumnType(double minimum, double maximum, int decimals);

@@ -437,3 +437,197 @@ static void StrToFullWith(char *dest, size_t size, const char *text, bool kana)
 void StrToFull(char *dest, size_t size, const char *text) { StrToFullWith(dest, size, text, false); }
 
 void StrToFullKana(char *dest, size_t size, const char *text) { StrToFullWith(dest, size, text, true); }
+
+// ---- Splitting, masks and half-width forms ----
+
+int StrCountChar(const char *text, char ch)
+{
+    int count = 0;
+    StrWalk(text, [&](int i, int kind) { count += kind == 0 && text[i] == ch; });
+    return count;
+}
+
+// Copies count bytes of text into a buffer of size bytes, terminated.
+static void StrPut(char *dest, size_t size, const char *text, size_t count)
+{
+    if (size == 0)
+        return;
+    std::string piece(text, count);
+    StrCopy(dest, size, piece.c_str());
+}
+
+void StrSplitAt(const char *text, char *head, size_t headSize, char *tail, size_t tailSize, char separator)
+{
+    int first = -1, last = -1;
+    StrWalk(text, [&](int i, int kind) {
+        if (kind == 0 && i > 0 && text[i] == separator) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    });
+    if (first < 0) {
+        StrPut(head, headSize, text, strlen(text));
+        StrPut(tail, tailSize, "", 0);
+        return;
+    }
+    StrPut(head, headSize, text, (size_t)first);
+    StrPut(tail, tailSize, text + last + 1, strlen(text + last + 1));
+}
+
+void StrSplitNameValue(const char *text, char *name, size_t nameSize, char *value, size_t valueSize)
+{
+    const char *first = strchr(text, '='), *last = strrchr(text, '=');
+    // '=' (0x3D) is never a trail byte in code page 932, so a plain search is exact.
+    if (!first) {
+        StrPut(name, nameSize, text, strlen(text));
+        StrPut(value, valueSize, "", 0);
+        return;
+    }
+    StrPut(name, nameSize, text, (size_t)(first - text));
+    StrPut(value, valueSize, last + 1, strlen(last + 1));
+}
+
+int StrSplitNumber(char *head, size_t headSize, const char *text)
+{
+    size_t length = strlen(text), start = length;
+    while (start > 0 && isdigit((unsigned char)text[start - 1]))
+        start--;
+    if (start == length || length - start > 9) { // no trailing digits, or more than an int holds
+        StrPut(head, headSize, text, length);
+        return -1;
+    }
+    StrPut(head, headSize, text, start);
+    return atoi(text + start);
+}
+
+void StrTrimRightWide(char *text)
+{
+    size_t n = strlen(text);
+    while (n >= 2 && strncmp(text + n - 2, "　", 2) == 0 && StrByteKind(text, (int)n - 1) == 1)
+        text[n -= 2] = '\0';
+}
+
+void StrMaskWideSigns(char *text, int mode)
+{
+    static const char *const SIGNS[] = {"－", "＋", "．", "，"};
+    size_t out = 0;
+    for (size_t i = 0; text[i];) {
+        size_t step = StrIsLead((unsigned char)text[i]) && text[i + 1] ? 2 : 1;
+        bool sign = false;
+        for (const char *s : SIGNS)
+            sign = sign || (step == 2 && strncmp(text + i, s, 2) == 0);
+        if (sign && mode != 1) {
+            memcpy(text + out, "＊", 2);
+            out += 2;
+        } else if (!sign) {
+            memmove(text + out, text + i, step);
+            out += step;
+        }
+        i += step;
+    }
+    text[out] = '\0';
+}
+
+// The half-width form of one double-byte character by the tables in the order alnum, kana, voiced, signs.
+static std::string StrHalfOf(const char *pair)
+{
+    static const struct {
+        const char *wide, *half;
+        int width;
+    } tables[] = {{STR_WIDE_ALNUM, STR_HALF_ALNUM, 1},
+                  {STR_WIDE_KANA, STR_HALF_KANA, 1},
+                  {STR_WIDE_VOICED, STR_HALF_VOICED, 2},
+                  {STR_WIDE_SIGNS, STR_HALF_SIGNS, 1}};
+    for (const auto &t : tables)
+        for (size_t i = 0; t.wide[i] && t.wide[i + 1]; i += 2)
+            if (t.wide[i] == pair[0] && t.wide[i + 1] == pair[1])
+                return std::string(t.half + (i / 2) * t.width, (size_t)t.width);
+    return "*";
+}
+
+const char *StrToHalfChar(const char *wide)
+{
+    static std::string s_half;
+    s_half = wide && wide[0] && wide[1] ? StrHalfOf(wide) : "*";
+    return s_half.c_str();
+}
+
+const char *StrToHalf(const char *text)
+{
+    static std::string s_half;
+    s_half.clear();
+    for (size_t i = 0; text && text[i];) {
+        if (StrIsLead((unsigned char)text[i]) && text[i + 1]) {
+            s_half += StrHalfOf(text + i);
+            i += 2;
+        } else {
+            s_half += text[i++]; // single-byte characters pass through
+        }
+    }
+    return s_half.c_str();
+}
+
+// ---- The line reader ----
+
+namespace
+{
+struct LineReader {
+    int position = 0, count = 0;
+    int savedPosition = 0, savedCount = 0;
+};
+} // namespace
+static LineReader s_reader;
+constexpr int STR_LINE_LIMIT = 1000; // lines read from one text before the reader starts over
+
+int StrReadLine(char *dest, int maximum, const char *text)
+{
+    LineReader &r = s_reader;
+    if (maximum == -1) {
+        r.position = r.count = 0;
+        return 0;
+    }
+    if (maximum == -2) {
+        r.position = r.savedPosition;
+        r.count = r.savedCount;
+        return 0;
+    }
+    if (r.position == 0)
+        r.count = 0;
+    r.savedPosition = r.position;
+    r.savedCount = r.count;
+    int quotes = 0, copied = 0;
+    for (int i = r.position;; i++) {
+        char c = text[i];
+        if (c == '\n' && quotes != 1) {
+            dest[copied] = '\0';
+            r.count++;
+            r.position = i + 1;
+            if (r.count >= STR_LINE_LIMIT) {
+                r.position = r.count = 0;
+                return -1;
+            }
+            return r.position;
+        }
+        if (c == '\r' || c == '\t')
+            continue;
+        if (c == '\0') {
+            dest[copied] = '\0';
+            r.position = r.count = 0;
+            return -1;
+        }
+        if (c == '"') {
+            quotes++;
+            continue;
+        }
+        if (copied >= maximum) {
+            dest[copied] = '\0';
+            r.position = r.count = 0;
+            return -2;
+        }
+        dest[copied++] = c;
+    }
+}
+
+int StrReadLineReset() { return StrReadLine(nullptr, -1, ""); }
+int StrReadLineBack() { return StrReadLine(nullptr, -2, ""); }

@@ -57,6 +57,36 @@ void StrToFull(char *dest, size_t size, const char *text);
 // ("ｶﾞ", "ﾊﾟ") becomes the one voiced character; a mark that cannot join stands on its own ("゛", "゜").
 void StrToFullKana(char *dest, size_t size, const char *text);
 
+// Half width: the single-byte form of one double-byte character (two bytes for a voiced kana), "*" when it
+// has none. Shared buffer, valid until the next call.
+const char *StrToHalfChar(const char *wide);
+// The half-width forms of a text's double-byte characters; single-byte characters pass through. Shared
+// buffer, valid until the next call.
+const char *StrToHalf(const char *text);
+
+// "name=value": the name before the first '=', the value after the last; without '=' the whole text is
+// the name and the value is empty.
+void StrSplitNameValue(const char *text, char *name, size_t nameSize, char *value, size_t valueSize);
+// As StrSplitNameValue at a single-byte separator found at single-byte positions after the first byte.
+void StrSplitAt(const char *text, char *head, size_t headSize, char *tail, size_t tailSize, char separator);
+// The value of the trailing decimal digits with the text before them as head; -1 and the whole text as
+// head when the text does not end in a digit.
+int StrSplitNumber(char *head, size_t headSize, const char *text);
+// Removes trailing full-width blanks.
+void StrTrimRightWide(char *text);
+// Each "－", "＋", "．" and "，" removed (mode 1) or made "＊" (other modes).
+void StrMaskWideSigns(char *text, int mode);
+// Occurrences of ch at single-byte positions.
+int StrCountChar(const char *text, char ch);
+
+// One line of a text held in memory a call, into dest (maximum bytes and the zero): line feeds end lines
+// outside double quotes, which are dropped; carriage returns and tabs are skipped. The position after the
+// line (> 0) when more may follow; -1 for the last line, or after 1000 lines; -2 when the line is longer
+// than maximum (dest holds its first maximum bytes). Maximum -1 starts over, -2 reads the last line again.
+int StrReadLine(char *dest, int maximum, const char *text);
+int StrReadLineReset();
+int StrReadLineBack();
+
 // Code page 932 <-> UTF-16, for the ODBC boundary and the file system's wide calls.
 std::wstring StrToWide(const char *text);
 std::string StrFromWide(const wchar_t *text, int length = -1);

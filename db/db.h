@@ -47,6 +47,9 @@ int db_attach(int handle, const char *folder, const char *database, const char *
 int db_drvconnect(int handle, const char *folder);
 void db_chkdsn(int handle, const char *folder, const char *path);
 int db_mkdatabase(int handle);
+// 0 when the database exists: the file of a file kind (named as the connect names it, kind -1 the default
+// kind; an empty folder is the database folder), or any server database; -1 otherwise. No message.
+int db_dbexists(const char *folder, const char *database, int kind);
 void db_normdir(char *dest, const char *path); // dest at least 128 bytes
 void db_defdir(char *dest, const char *drive, const char *name);
 int db_delfile(const char *path);
@@ -247,3 +250,6 @@ int DbQuoteIdent(char *dest, size_t size, int kind, const char *name);
 [[nodiscard]] int DbEscapeLiteral(char *dest, size_t size, const char *value);
 // A key condition "COLUMN='value'": the column quoted for the kind, the value escaped.
 [[nodiscard]] int DbKeyCondition(char *dest, size_t size, int kind, const char *column, const char *value);
+// The same with the column named by its table, "TABLE"."COLUMN"='value', for a SELECT of several tables.
+[[nodiscard]] int DbTableKeyCondition(char *dest, size_t size, int kind, const char *table, const char *column,
+                                      const char *value);

@@ -23,6 +23,8 @@ static void db_dropconn(DbSlot &slot)
     slot.connected = 0;
 }
 
+static void db_mapname(char *dest, size_t size, const char *database, const char *table);
+
 int db_attach(int handle, const char *folder, const char *database, const char *table, int kind)
 {
     DbSlot &slot = DbSlotOf(handle);
@@ -31,7 +33,18 @@ int db_attach(int handle, const char *folder, const char *database, const char *
     slot.kind = slot.speckind > 0 ? slot.speckind : kind;
     StrCopy(slot.table, sizeof slot.table, table);
     StrCopy(slot.tablecopy, sizeof slot.tablecopy, table);
+    db_mapname(slot.database, sizeof slot.database, database, table);
+    if (DbServerName(slot.kind, table) != 0 || DbServerName(slot.kind, slot.database) != 0)
+        return -1;
 
+    if (slot.kind == DB_KIND_DBLIB)
+        return db_drvconnect(handle, folder);
+    return db_drvconnect(handle, folder[0] ? folder : g_dbSet.dir);
+}
+
+// The database name after the logical names of OCR.INI (the table's name when it is empty).
+static void db_mapname(char *dest, size_t size, const char *database, const char *table)
+{
     char name[DB_NAME_SIZE];
     StrCopy(name, sizeof name, database);
     StrRemoveChar(name, '\\');
@@ -52,11 +65,40 @@ int db_attach(int handle, const char *folder, const char *database, const char *
     }
     if (!mapped && g_dbSet.mapName[0] && strcmp(name, g_dbSet.mapName) == 0)
         StrCopy(name, sizeof name, g_dbSet.mapTo);
-    StrCopy(slot.database, sizeof slot.database, name[0] ? name : table);
+    StrCopy(dest, size, name[0] ? name : table);
+}
 
-    if (slot.kind == DB_KIND_DBLIB)
-        return db_drvconnect(handle, folder);
-    return db_drvconnect(handle, folder[0] ? folder : g_dbSet.dir);
+// The path of a database in a folder, without its extension.
+static void db_dbpath(char *dest, size_t size, const char *folder, const char *database)
+{
+    if (strcmp(folder, "\\") == 0)
+        snprintf(dest, size, "\\%s", database);
+    else if (folder[0])
+        snprintf(dest, size, "%s\\%s", folder, database);
+    else
+        snprintf(dest, size, "%s", database);
+}
+
+// The file of a file database: the path and the kind's extension.
+static void db_dbfile(char *dest, size_t size, const char *path, int kind)
+{
+    snprintf(dest, size, "%s.%s", path, kind == DB_KIND_ANYWHERE ? "db" : "mdb");
+}
+
+int db_dbexists(const char *folder, const char *database, int kind)
+{
+    if (kind == -1)
+        kind = g_dbSet.defkind;
+    if (kind != DB_KIND_JET && kind != DB_KIND_ANYWHERE)
+        return 0;
+    char name[DB_NAME_SIZE], path[DB_NAME_SIZE * 2], file[DB_NAME_SIZE * 2 + 8];
+    db_mapname(name, sizeof name, database, "");
+    if (!name[0])
+        return -1;
+    db_dbpath(path, sizeof path, folder[0] ? folder : g_dbSet.dir, name);
+    db_dbfile(file, sizeof file, path, kind);
+    DWORD attributes = GetFileAttributesA(file);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : -1;
 }
 
 // The data source section of a database path: C:\Prjdbs\SAMPLE gives C_Prjdbs_SAMPLE.
@@ -175,18 +217,12 @@ int db_drvconnect(int handle, const char *folder)
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
     slot.connected = 0;
-    const char *ext = slot.kind == DB_KIND_ANYWHERE ? "db" : "mdb";
     if (slot.kind == DB_KIND_ANYWHERE) {
         StrCopy(g_dbSet.loguser, DB_NAME_SIZE, g_dbSet.sbanyuid);
         StrCopy(g_dbSet.logpass, DB_NAME_SIZE, g_dbSet.sbanypwd);
     }
     char path[DB_NAME_SIZE * 2];
-    if (strcmp(folder, "\\") == 0)
-        snprintf(path, sizeof path, "\\%s", slot.database);
-    else if (folder[0])
-        snprintf(path, sizeof path, "%s\\%s", folder, slot.database);
-    else
-        snprintf(path, sizeof path, "%s", slot.database);
+    db_dbpath(path, sizeof path, folder, slot.database);
     db_chkdsn(handle, folder, path);
     char section[DB_NAME_SIZE * 2];
     db_dsnname(section, sizeof section, path);
@@ -200,7 +236,7 @@ int db_drvconnect(int handle, const char *folder)
         // The file driver creates a missing database file when it connects; it has no login, so no user
         // or password goes into its string.
         char file[DB_NAME_SIZE * 2 + 8], host[MAX_PATH * 2];
-        snprintf(file, sizeof file, "%s.%s", path, ext);
+        db_dbfile(file, sizeof file, path, slot.kind);
         // The file driver fails only at the first statement when it cannot make the file: a folder that
         // does not exist is refused here, as the connect would have been.
         DWORD attributes = folder[0] ? GetFileAttributesA(folder) : FILE_ATTRIBUTE_DIRECTORY;
@@ -260,4 +296,8 @@ int db_mkdatabase(int handle)
 }
 
 // Releases what a connect made, silently; used when an open fails after connecting.
-void DbDropConnection(int handle) { db_dropconn(DbSlotOf(handle)); }
+void DbDropConnection(int handle)
+{
+    DbRowsFree(handle);
+    db_dropconn(DbSlotOf(handle));
+}

@@ -5,11 +5,37 @@
 #include "db/db_int.h"
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+// A 32-bit FNV-1a hash of a name.
+static unsigned db_namehash(const char *name)
+{
+    unsigned hash = 2166136261u;
+    for (const unsigned char *p = (const unsigned char *)name; *p; p++)
+        hash = (hash ^ *p) * 16777619u;
+    return hash;
+}
 
 int DbIndexName(char *dest, size_t size, int kind, const char *table, int key)
 {
-    char name[DB_NAME_SIZE + 16];
+    char name[DB_NAME_SIZE + 32];
     snprintf(name, sizeof name, "%s_idx%d", table, key);
+    if (kind == DB_KIND_SERVER && DbServerBytes(name) > DB_SERVER_NAME_BYTES) {
+        // The server would cut the name, and two tables of one beginning would share their indexes' names:
+        // the table's beginning (whole characters) and a hash of all of it.
+        char tail[32];
+        snprintf(tail, sizeof tail, "_%08x_idx%d", db_namehash(table), key);
+        std::string prefix;
+        for (int i = 0; table[i];) {
+            int n = StrIsLead((unsigned char)table[i]) && table[i + 1] ? 2 : 1;
+            std::string longer = prefix + std::string(table + i, n);
+            if (DbServerBytes((longer + tail).c_str()) > DB_SERVER_NAME_BYTES)
+                break;
+            prefix = longer;
+            i += n;
+        }
+        snprintf(name, sizeof name, "%s%s", prefix.c_str(), tail);
+    }
     return DbQuoteIdent(dest, size, kind, name);
 }
 
@@ -51,6 +77,9 @@ static int db_indexsql(int handle, int key);
 int db_create(int handle, const char *table)
 {
     DbSlot &slot = g_dbSlots[handle];
+    for (int e = slot.first; e >= 1 && e <= slot.last; e++)
+        if (DbServerName(slot.kind, g_dbFields[e].name + 2) != 0)
+            return -1;
     char quoted[DB_QUOTED_SIZE];
     DbQuoteIdent(quoted, sizeof quoted, slot.kind, table);
     snprintf(g_dbScratch, DB_SQL_SIZE, "create table %s (", quoted);

@@ -79,6 +79,14 @@ int db_sqlerror(int handle, const char *operation)
     return db_decide(handle, operation);
 }
 
+// A SELECT (or PRAGMA) changes no row.
+static bool db_isquery(const char *sql)
+{
+    while (*sql == ' ')
+        sql++;
+    return _strnicmp(sql, "select ", 7) == 0 || _strnicmp(sql, "pragma ", 7) == 0;
+}
+
 int db_runsql(int handle, const char *sql, int mode)
 {
     g_dbStatus.unknownField = 0;
@@ -86,9 +94,13 @@ int db_runsql(int handle, const char *sql, int mode)
     DbSlot &slot = DbSlotOf(handle);
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
+    // A statement run once fills no field: its columns would land in the record buffer (or a row id).
+    SQLFreeStmt(slot.hstmt, SQL_UNBIND);
     DbGuardWrite(handle, 0);
     SQLRETURN rc = DbExecDirect(slot.hstmt, sql);
     g_dbStatus.lastRc = rc;
+    if (!db_isquery(sql))
+        g_dbChanges++;
     DbGuardWrite(handle, SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA ? 1 : -1);
     if (rc == SQL_SUCCESS)
         return 0;
@@ -99,7 +111,8 @@ int db_runsql(int handle, const char *sql, int mode)
     DbNormalizeState(slot.kind);
     // The servers here report notices with their statements; a plain warning (or none) means it ran.
     if (rc == SQL_SUCCESS_WITH_INFO &&
-        (!diagnostic || (strncmp(g_dbStatus.state, "01", 2) == 0 && strcmp(g_dbStatus.state, "01S01") != 0)))
+        (!diagnostic || strcmp(g_dbStatus.state, "00000") == 0 ||
+         (strncmp(g_dbStatus.state, "01", 2) == 0 && strcmp(g_dbStatus.state, "01S01") != 0)))
         return 0;
     if (mode == 1)
         return -1;

@@ -42,6 +42,10 @@ int db_fetch(int handle, int direction)
     DbSlot &slot = g_dbSlots[handle];
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
+    char operation[64];
+    snprintf(operation, sizeof operation, "SQLExtendedFetch() %s", s_function);
+    if (DbRowsKind(slot.kind))
+        return DbRowsFetch(handle, direction, operation);
     SQLULEN rows = 0;
     SQLUSMALLINT status[1] = {0};
     // FETCH_NEXT 1, FIRST 2, LAST 3, PRIOR 4: the directions are the ODBC codes.
@@ -52,13 +56,10 @@ int db_fetch(int handle, int direction)
     // Only a failed fetch is an error, on every kind: a warning (a value cut to its field) still moved the
     // cursor and filled the row.
     if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE) {
-        char operation[64];
-        snprintf(operation, sizeof operation, "SQLExtendedFetch() %s", s_function);
         db_sqlerror(handle, operation);
         return -1;
     }
     DbWideToRecord(handle);
-    DbRememberRow(handle);
     return 0;
 }
 

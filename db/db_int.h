@@ -135,6 +135,10 @@ int DbIndexName(char *dest, size_t size, int kind, const char *table, int key);
 size_t DbValueSize(int type, int width);
 // SQL text pieces (db_sql.cpp; the quoter, the escaper and the key condition are in db.h).
 int DbAppend(char *dest, size_t size, const char *format, ...) __attribute__((format(printf, 3, 4)));
+// Bytes of a name as the server keeps it (UTF-8).
+size_t DbServerBytes(const char *name);
+// 0 when the kind keeps the name whole; -1 after the message for a name the server would cut.
+int DbServerName(int kind, const char *name);
 // Column names as a kind's server reports them, turned into the names the system uses.
 void DbColumnName(char *name, int kind);
 // Cuts a SELECT at its ORDER part (db_sqlkeyword 3); returns the cut index. hasWhere tells whether a
@@ -150,8 +154,25 @@ SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf
 bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle);
 // Copies the bound UTF-16 columns of a slot into its record buffer after a fetch.
 void DbWideToRecord(int handle);
-// Keeps the row just read, by which the file database's writes find it again.
-void DbRememberRow(int handle);
+// Binds the slot's fields to the result columns of a statement (each field to its column).
+void DbBindFields(int handle, SQLHSTMT stmt);
+// Binds a field's value as input parameter n of a statement (texts from its UTF-16 buffer).
+void DbBindValue(SQLHSTMT stmt, SQLUSMALLINT n, DbField &f);
+SQLRETURN DbPrepare(SQLHSTMT stmt, const char *sql);
+
+// Row identity on the file databases (db_rows.cpp): kinds 1 and 4 read and write rows by the engine's row id.
+bool DbRowsKind(int kind);
+// Runs the slot's cursor for the SELECT; 0, or -1 after the message.
+int DbRowsExecute(int handle, const char *sql);
+// Moves the cursor (db_fetch's directions) and reads the row as it is now; 0, or -1 (end: no message).
+int DbRowsFetch(int handle, int direction, const char *operation);
+// Adds the record buffer, or writes it over or deletes the row read last; 0, or -1 after the message.
+int DbRowsWrite(int handle, SQLUSMALLINT operation, const char *text);
+// Frees the slot's row statements (before its connection goes).
+void DbRowsFree(int handle);
+// Counts the writes of every slot (and statements run once that may write): a cursor that ran before the
+// latest one reads each row again by its id.
+extern unsigned g_dbChanges;
 // db_sqlerror on a diagnostic already read into g_dbStatus.
 int DbDecideRead(int handle, const char *operation);
 // Fills the bound UTF-16 columns and length indicators from the record buffer before a positioned write.
@@ -176,5 +197,7 @@ constexpr const char *DB_FILE_BUSY_WAIT = "1000";
 // The server driver undoes nothing by itself when a statement fails (its own undo reaches back past
 // earlier writes of the caller's transaction): the layer guards its writes with savepoints.
 constexpr const char *DB_SERVER_PROTOCOL = "7.4-0";
+// The server keeps names of at most this many bytes (UTF-8) and cuts longer ones with only a notice.
+constexpr size_t DB_SERVER_NAME_BYTES = 63;
 // A server's default port when its name gives none.
 constexpr int DB_SERVER_PORT = 5432;

@@ -3,8 +3,13 @@
 #include "db/db_int.h"
 #include "common/str.h"
 #include <cstring>
+#include <cwchar>
 
 static int s_lastLookup = 0;
+
+// Keys compare as the databases sort text: by code point, which Shift-JIS byte order is not (half-width
+// katakana sort last there, and kanji levels differ), the same on every kind.
+static int db_keycompare(const char *a, const char *b) { return wcscmp(StrToWide(a).c_str(), StrToWide(b).c_str()); }
 
 int db_keyscan(int mode, int handle, const char *value, int key)
 {
@@ -15,7 +20,7 @@ int db_keyscan(int mode, int handle, const char *value, int key)
     char field[DB_KEYFLD_SIZE];
     db_lastitem(field, g_dbSlots[handle].keyflds);
     while (true) {
-        int cmp = strcmp(value, db_getstr(handle, field)); // value against field
+        int cmp = db_keycompare(value, db_getstr(handle, field)); // value against field
         bool found = cmp == 0  ? (mode == 1 || mode == 4 || mode == 5)
                      : cmp < 0 ? (mode == 3 || mode == 5) // the field is above the value
                                : (mode == 2 || mode == 4);

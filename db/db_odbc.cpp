@@ -13,6 +13,34 @@ SQLRETURN DbExecDirect(SQLHSTMT stmt, const char *sql)
     return SQLExecDirectW(stmt, (SQLWCHAR *)wide.c_str(), SQL_NTS);
 }
 
+SQLRETURN DbPrepare(SQLHSTMT stmt, const char *sql)
+{
+    std::wstring wide = StrToWide(sql);
+    return SQLPrepareW(stmt, (SQLWCHAR *)wide.c_str(), SQL_NTS);
+}
+
+void DbBindValue(SQLHSTMT stmt, SQLUSMALLINT n, DbField &f)
+{
+    switch (f.type) {
+    case DB_TEXT:
+    case DB_CHAR: {
+        SQLULEN width = f.type == DB_TEXT ? (SQLULEN)f.width : 1;
+        SQLLEN bytes = (SQLLEN)(DbValueSize(f.type, f.width) + 1) * sizeof(wchar_t);
+        SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, width, 0, f.wide, bytes, &f.length);
+        break;
+    }
+    case DB_SHORT:
+        SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0, f.value, 0, &f.length);
+        break;
+    case DB_LONG:
+        SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, f.value, 0, &f.length);
+        break;
+    case DB_DOUBLE:
+        SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, f.value, 0, &f.length);
+        break;
+    }
+}
+
 SQLRETURN DbDescribe(SQLHSTMT stmt, int column, char *name, size_t size, SQLSMALLINT *type, SQLULEN *colSize)
 {
     SQLWCHAR wide[DB_COLNAME_SIZE * 2] = {0};
@@ -78,6 +106,9 @@ void DbNormalizeState(int kind)
         const char *mapped;
         long native;
     } map[] = {
+        // A view that no longer reads (a table rebuilt under it) names a missing table, but is no missing
+        // table of the statement: the general error it is.
+        {"", "error in view", "HY000", 0},
         {"42S02", "", "S0002", 0},
         {"42P01", "", "S0002", 0},
         {"", "no such table", "S0002", 0},

@@ -370,7 +370,7 @@ int db_addcol(int handle, int type, const char *name, int width)
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
     char table[DB_QUOTED_SIZE], column[DB_QUOTED_SIZE], decl[DB_QUOTED_SIZE + 32] = "";
-    if (db_quotedtable(handle, table, sizeof table) != 0)
+    if (db_quotedtable(handle, table, sizeof table) != 0 || DbServerName(slot.kind, name) != 0)
         return -1;
     if (DbQuoteIdent(column, sizeof column, slot.kind, name) != 0 ||
         DbColumnText(decl, sizeof decl, slot.kind, name, type, width) != 0)

@@ -187,6 +187,7 @@ int db_select(int handle, const char *select)
         return -1;
     }
     g_dbStatus.tableMissing = 0;
+    DbRowsFree(handle); // the row statements name the fields of the SELECT before
     StrCopy(slot.select, sizeof slot.select, select);
     int commas = 0;
     int cut = DbOrderCut(slot.select, nullptr, &commas);
@@ -201,7 +202,10 @@ int db_select(int handle, const char *select)
         return -1;
     }
     SQLFreeStmt(slot.hstmt, SQL_CLOSE);
-    if (db_runsql(handle, DbWindowed(handle, g_dbSql), 0) != 0 || db_describe(handle, columns) != 0) {
+    int run = db_runsql(handle, DbWindowed(handle, g_dbSql), 0);
+    if (run == 1)
+        MsgInfo("DATA-BASE", "[%s]", g_dbSql); // a diagnostic the funnel passes over: the SELECT still failed
+    if (run != 0 || db_describe(handle, columns) != 0) {
         DbFreeFields(handle);
         return -1;
     }
@@ -255,6 +259,8 @@ int db_bindexec(int handle)
     SQLSetStmtOption(slot.hstmt, SQL_CURSOR_TYPE, SQL_CURSOR_KEYSET_DRIVEN);
     SQLSetStmtOption(slot.hstmt, SQL_CONCURRENCY, SQL_CONCUR_LOCK);
     const char *sql = DbWindowed(handle, g_dbSql);
+    if (DbRowsKind(slot.kind))
+        return DbRowsExecute(handle, sql);
     if (db_runsql(handle, sql, slot.kind == DB_KIND_SERVER ? 1 : 0) != 0) {
         if (slot.kind != DB_KIND_SERVER)
             return -1;
@@ -269,28 +275,34 @@ int db_bindexec(int handle)
         if (db_runsql(handle, sql, 0) != 0)
             return -1;
     }
+    DbBindFields(handle, slot.hstmt);
+    return 0;
+}
+
+void DbBindFields(int handle, SQLHSTMT stmt)
+{
+    DbSlot &slot = g_dbSlots[handle];
     for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
         DbField &f = g_dbFields[e];
         SQLUSMALLINT column = (SQLUSMALLINT)f.column;
         switch (f.type) {
         case DB_TEXT:
-            SQLBindCol(slot.hstmt, column, SQL_C_WCHAR, f.wide, (f.width + 1) * sizeof(wchar_t), &f.length);
+            SQLBindCol(stmt, column, SQL_C_WCHAR, f.wide, (f.width + 1) * sizeof(wchar_t), &f.length);
             break;
         case DB_CHAR:
-            SQLBindCol(slot.hstmt, column, SQL_C_WCHAR, f.wide, 2 * sizeof(wchar_t), &f.length);
+            SQLBindCol(stmt, column, SQL_C_WCHAR, f.wide, 2 * sizeof(wchar_t), &f.length);
             break;
         case DB_SHORT:
-            SQLBindCol(slot.hstmt, column, SQL_C_SSHORT, f.value, 2, &f.length);
+            SQLBindCol(stmt, column, SQL_C_SSHORT, f.value, 2, &f.length);
             break;
         case DB_LONG:
-            SQLBindCol(slot.hstmt, column, SQL_C_SLONG, f.value, 4, &f.length);
+            SQLBindCol(stmt, column, SQL_C_SLONG, f.value, 4, &f.length);
             break;
         case DB_DOUBLE:
-            SQLBindCol(slot.hstmt, column, SQL_C_DOUBLE, f.value, 8, &f.length);
+            SQLBindCol(stmt, column, SQL_C_DOUBLE, f.value, 8, &f.length);
             break;
         }
     }
-    return 0;
 }
 
 int db_opensel(const char *folder, const char *database, const char *table, int kind, const char *spc,
@@ -312,10 +324,14 @@ int db_opensel(const char *folder, const char *database, const char *table, int 
     }
     if (db_select(handle, sql) != 0) {
         int kindUsed = g_dbSlots[handle].kind;
+        bool missing = g_dbStatus.tableMissing != 0;
         db_disconn(handle);
         if (mode == 0 || mode == 3)
             return -1;
-        // Created after any failure of the SELECT; a missing table has shown no message so far.
+        // Created only when the driver said the table is missing (which has shown no message so far); any
+        // other failure (a damaged file, a lock) has been reported as it is.
+        if (!missing)
+            return -1;
         if (db_createspc(folder, database, table, kindUsed, spc[0] ? spc : table, section) != 0)
             return -1;
         handle = db_connect(folder, database, table, kindUsed);
@@ -396,6 +412,7 @@ int db_freesel(int handle)
     if (slot.state != 2)
         return 0;
     int result = 0;
+    DbRowsFree(handle);
     if (slot.kind != DB_KIND_DBLIB && slot.hstmt) {
         if (SQLFreeStmt(slot.hstmt, SQL_DROP) != SQL_SUCCESS && db_sqlerror(handle, "SQLFreeStmt()") != 0)
             result = -1;
@@ -419,6 +436,7 @@ int db_disconn(int handle)
     slot.tablecopy[0] = '\0';
     DbFreeFields(handle);
     int result = 0;
+    DbRowsFree(handle);
     if (slot.kind != DB_KIND_DBLIB) {
         DbDropTran(slot);
         if (slot.hstmt) {

@@ -1,5 +1,6 @@
 // SQL text pieces: the keyword scanner, the one identifier quoter and the one literal escaper.
 // Owns no table; the server's case folding of names is decided here and nowhere else.
+#include "common/msg.h"
 #include "common/str.h"
 #include "db/db_int.h"
 #include <cstdarg>
@@ -69,6 +70,22 @@ void DbColumnName(char *name, int kind)
         StrUpper(name);
 }
 
+size_t DbServerBytes(const char *name)
+{
+    std::wstring wide = StrToWide(name);
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    return n > 0 ? (size_t)n : 0;
+}
+
+int DbServerName(int kind, const char *name)
+{
+    if (kind != DB_KIND_SERVER || DbServerBytes(name) <= DB_SERVER_NAME_BYTES)
+        return 0;
+    MsgInfo("DATA-BASE", "名前“%s”は長すぎます。\n\nサーバーの名前は %d バイト（UTF-8）までです。", name,
+            DB_SERVER_NAME_BYTES);
+    return -1;
+}
+
 int DbEscapeLiteral(char *dest, size_t size, const char *value)
 {
     size_t n = 0;
@@ -95,15 +112,23 @@ int DbEscapeLiteral(char *dest, size_t size, const char *value)
 
 int DbKeyCondition(char *dest, size_t size, int kind, const char *column, const char *value)
 {
-    char quoted[DB_QUOTED_SIZE];
+    return DbTableKeyCondition(dest, size, kind, nullptr, column, value);
+}
+
+int DbTableKeyCondition(char *dest, size_t size, int kind, const char *table, const char *column, const char *value)
+{
+    char quoted[DB_QUOTED_SIZE], qualifier[DB_QUOTED_SIZE + 1] = "";
     std::string literal(2 * strlen(value) + 1, '\0');
     if (DbQuoteIdent(quoted, sizeof quoted, kind, column) != 0 ||
+        (table && DbQuoteIdent(qualifier, sizeof qualifier - 1, kind, table) != 0) ||
         DbEscapeLiteral(&literal[0], literal.size(), value) != 0) {
         if (size)
             dest[0] = '\0';
         return -1;
     }
-    int n = snprintf(dest, size, "%s='%s'", quoted, literal.c_str());
+    if (table)
+        strcat(qualifier, ".");
+    int n = snprintf(dest, size, "%s%s='%s'", qualifier, quoted, literal.c_str());
     if (n < 0 || (size_t)n >= size) {
         if (size)
             dest[0] = '\0';

@@ -50,146 +50,6 @@ static SQLRETURN db_addagain(int handle)
     return SQLSetPos(slot.hstmt, WRITE_ROW, SQL_ADD, SQL_LOCK_NO_CHANGE);
 }
 
-// The file driver corrupts its own heap on a positioned write of a row of more than about twenty columns
-// (the screen definition rows have more): there a row is added by an INSERT and changed or deleted by a
-// statement that names it by the values its key had when it was read.
-static std::string s_readRow[DB_SLOT_COUNT + 1]; // the record buffer's bytes at the last read
-
-static bool db_bystatement(const DbSlot &slot) { return slot.kind == DB_KIND_JET || slot.kind == DB_KIND_ANYWHERE; }
-
-// A value of the field's type as an SQL literal.
-static std::string db_literal(int type, const void *value)
-{
-    char text[64];
-    switch (type) {
-    case DB_SHORT:
-        snprintf(text, sizeof text, "%d", *(const short *)value);
-        return text;
-    case DB_LONG:
-        snprintf(text, sizeof text, "%d", *(const int *)value);
-        return text;
-    case DB_DOUBLE:
-        snprintf(text, sizeof text, "%.17g", *(const double *)value);
-        return text;
-    default: {
-        std::string escaped(2 * strlen((const char *)value) + 1, '\0');
-        (void)DbEscapeLiteral(&escaped[0], escaped.size(), (const char *)value); // sized for every byte doubled
-        return "'" + std::string(escaped.c_str()) + "'";
-    }
-    }
-}
-
-static std::string db_literal(const DbField &f) { return db_literal(f.type, f.value); }
-
-static std::string db_column(const DbSlot &slot, const DbField &f)
-{
-    char quoted[DB_QUOTED_SIZE];
-    DbQuoteIdent(quoted, sizeof quoted, slot.kind, f.name + 2);
-    return quoted;
-}
-
-// Only the bytes are kept (reading stays fast); literals are made when a write needs them.
-void DbRememberRow(int handle)
-{
-    const DbSlot &slot = g_dbSlots[handle];
-    std::string &row = s_readRow[handle];
-    row.clear();
-    if (!db_bystatement(slot))
-        return;
-    for (int e = slot.first; e >= 1 && e <= slot.last; e++)
-        row.append((const char *)g_dbFields[e].value, db_valuesize(g_dbFields[e]));
-}
-
-// The row as last read: its key's columns (the first key), or every column but the doubles when the table
-// has no key. Empty when nothing was read.
-static std::string db_rowcondition(int handle)
-{
-    const DbSlot &slot = g_dbSlots[handle];
-    const std::string &row = s_readRow[handle];
-    size_t total = 0;
-    for (int e = slot.first; e >= 1 && e <= slot.last; e++)
-        total += db_valuesize(g_dbFields[e]);
-    if (slot.first < 1 || row.empty() || row.size() != total)
-        return "";
-    std::string key = slot.keys;
-    key = "," + key.substr(0, key.find('|')) + ",";
-    std::string where;
-    size_t at = 0;
-    for (int e = slot.first; e <= slot.last; e++) {
-        const DbField &f = g_dbFields[e];
-        const char *value = row.data() + at;
-        at += db_valuesize(f);
-        bool inKey =
-            key.size() > 2 ? key.find("," + std::string(f.name + 2) + ",") != std::string::npos : f.type != DB_DOUBLE;
-        if (!inKey)
-            continue;
-        std::string column = db_column(slot, f);
-        std::string literal = db_literal(f.type, value);
-        std::string test = column + " = " + literal;
-        if (literal == "''") // an empty text may have been read from a NULL
-            test = "(" + test + " or " + column + " is null)";
-        where += (where.empty() ? "" : " and ") + test;
-    }
-    return where;
-}
-
-// Runs a statement of the layer's own on a statement of the slot's connection, leaving the cursor alone.
-// 0, or -1 after the driver's diagnostic; a change that found no row is -1 too.
-static int db_runown(int handle, const std::string &sql, const char *operation, bool mustChange)
-{
-    DbSlot &slot = g_dbSlots[handle];
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (SQLAllocHandle(SQL_HANDLE_STMT, slot.hdbc, &stmt) != SQL_SUCCESS)
-        return -1;
-    SQLRETURN rc = DbExecDirect(stmt, sql.c_str());
-    g_dbStatus.lastRc = rc;
-    SQLLEN changed = 1;
-    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
-        if (mustChange)
-            SQLRowCount(stmt, &changed);
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        return changed > 0 ? 0 : -1;
-    }
-    DbReadDiag(SQL_HANDLE_STMT, stmt);
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    if (DbDecideRead(handle, operation) == 0)
-        MsgInfo(operation, "%s %s (%ld)", g_dbStatus.message, g_dbStatus.state, g_dbStatus.native);
-    return -1;
-}
-
-static int db_writebystatement(int handle, SQLUSMALLINT operation, const char *text)
-{
-    DbSlot &slot = g_dbSlots[handle];
-    char table[DB_QUOTED_SIZE];
-    if (DbQuoteIdent(table, sizeof table, slot.kind, slot.table) != 0)
-        return -1;
-    std::string sql;
-    if (operation == SQL_ADD) {
-        std::string columns, values;
-        for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
-            columns += (columns.empty() ? "" : ",") + db_column(slot, g_dbFields[e]);
-            values += (values.empty() ? "" : ",") + db_literal(g_dbFields[e]);
-        }
-        sql = std::string("insert into ") + table + " (" + columns + ") values (" + values + ")";
-        return db_runown(handle, sql, text, false);
-    }
-    std::string where = db_rowcondition(handle);
-    if (where.empty())
-        return -1; // no row was read: there is nothing to change
-    if (operation == SQL_DELETE) {
-        sql = std::string("delete from ") + table + " where " + where;
-        return db_runown(handle, sql, text, true);
-    }
-    std::string sets;
-    for (int e = slot.first; e >= 1 && e <= slot.last; e++)
-        sets += (sets.empty() ? "" : ",") + db_column(slot, g_dbFields[e]) + " = " + db_literal(g_dbFields[e]);
-    sql = std::string("update ") + table + " set " + sets + " where " + where;
-    if (db_runown(handle, sql, text, true) != 0)
-        return -1;
-    DbRememberRow(handle); // the row is now known by its new values
-    return 0;
-}
-
 // A positioned operation on the slot's cursor; 0, or -1 after the driver's diagnostic.
 static int db_setpos(int handle, SQLUSMALLINT operation, const char *text)
 {
@@ -198,8 +58,8 @@ static int db_setpos(int handle, SQLUSMALLINT operation, const char *text)
     DbSlot &slot = g_dbSlots[handle];
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
-    if (db_bystatement(slot))
-        return db_writebystatement(handle, operation, text);
+    if (DbRowsKind(slot.kind))
+        return DbRowsWrite(handle, operation, text);
     if (operation != SQL_DELETE)
         DbRecordToWide(handle);
     DbGuardWrite(handle, 0);

@@ -1,10 +1,14 @@
-// Era date conversion through the era file "西暦和暦.txt" of the program folder; reads nothing else.
+// Era date conversion through the era file "西暦和暦.txt" of the program folder, and the card field
+// handlers that use it on the focused field.
 #include "entry/dat_era.h"
 #include "common/csv.h"
 #include "common/dat.h"
 #include "common/fil.h"
 #include "common/str.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/fld.h"
 #include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -138,5 +142,40 @@ void DatSplitDate(char *year, char *month, char *day, const char *text)
         inPart = true;
         if (used < DAT_PART_SIZE - 1)
             parts[part][used++] = (char)c, parts[part][used] = '\0';
+    }
+}
+
+void CadDateNormalize()
+{
+    char text[CTL_VALUE_SIZE];
+    FldGetText("/CUR", text, sizeof text);
+    if (!text[0])
+        return;
+    char western[DAT_TEXT_SIZE];
+    if (isalpha((unsigned char)text[0]) && DatEraToWestern(western, text) == 0) {
+        FldSetText("/CUR", western);
+        StrCopy(text, sizeof text, western);
+    }
+    if (strlen(text) == 10)
+        return;
+    char year[DAT_PART_SIZE], month[DAT_PART_SIZE], day[DAT_PART_SIZE];
+    DatSplitDate(year, month, day, text);
+    snprintf(western, sizeof western, "%04d/%02d/%02d", atoi(year) % 10000, atoi(month) % 100, atoi(day) % 100);
+    FldSetText("/CUR", western);
+}
+
+void CadAgeShow()
+{
+    char text[CTL_VALUE_SIZE];
+    FldGetText("/CUR", text, sizeof text);
+    if (!text[0])
+        return;
+    const ScrSlot &s = ScrCurSlot();
+    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++) {
+        const CtlEntry *e = CtlAt(i);
+        if (e && e->type == CTL_TYPE_AGE) {
+            FldSetInt(e->name, DatAge(DatPart(text, 1), DatPart(text, 2), DatPart(text, 3), 0));
+            return;
+        }
     }
 }

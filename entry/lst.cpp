@@ -359,12 +359,12 @@ void LstBuildWhere(int slot)
     const LstBinding *b = LstBindingAt(slot);
     s_where[0] = '\0';
     size_t used = 0;
+    int kind = b && b->kind > 0 ? b->kind : db_getdefkind();
     for (int i = 0; b && i < s_whereCount; i++) {
-        char literal[2 * LST_PAIR_SIZE + 1];
-        if (DbEscapeLiteral(literal, sizeof literal, s_whereValue[i]) != 0)
+        char condition[DB_QUOTED_SIZE * 2 + 2 * LST_PAIR_SIZE + 8];
+        if (DbTableKeyCondition(condition, sizeof condition, kind, b->table, s_whereColumn[i], s_whereValue[i]) != 0)
             continue;
-        int n = snprintf(s_where + used, sizeof s_where - used, "%s%s.%s='%s'", i ? " and " : "", b->table,
-                         s_whereColumn[i], literal);
+        int n = snprintf(s_where + used, sizeof s_where - used, "%s%s", i ? " and " : "", condition);
         if (n < 0 || used + (size_t)n >= sizeof s_where)
             break;
         used += (size_t)n;

@@ -367,7 +367,7 @@ static void LstOnOpen(HWND window, int slot)
         SetCursor(ScrCursor(1));
         return;
     }
-    LinLoad(slot);
+    (void)LinLoad(slot); // -1: the list stores no lines
     if (s->ownerWindow)
         EnableWindow(s->ownerWindow, FALSE);
     snprintf(g_lst.jobName, sizeof g_lst.jobName, "L%05d", s->callerKey);

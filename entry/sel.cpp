@@ -523,8 +523,15 @@ int SelOpenCandidates(int index)
     return 0;
 }
 
+static char s_popupText[CTL_LIST_SIZE];
+static int s_popupRows;
+const char *SelLastPopupText() { return s_popupText; }
+int SelLastPopupRows() { return s_popupRows; }
+
 int SelOpenPopupList(const char *text, int rows, int menu)
 {
+    StrCopy(s_popupText, sizeof s_popupText, text ? text : "");
+    s_popupRows = rows;
     HWND w = SelWindow();
     ScrSlot *s = ScrSlotAt(ScrCurrentSlot());
     if (!text || !text[0] || !w || !s)

@@ -11,8 +11,11 @@ LRESULT CALLBACK SelWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 // -1 when the text is empty, a dialog was cancelled, or the master table does not exist.
 int SelOpenCandidates(int index);
 // A comma list shown as a popup at the pointer; its choice goes to the screen as SCRM_POPUPCHOICE with the
-// menu number. 0, or -1 for an empty text.
-int SelOpenPopupList(const char *text, int rows, int menu);
+// menu number its caller set. 0, or -1 for an empty text.
+int SelOpenPopupList(const char *text, int rows, int menu = 0);
+// The popup list and rows last asked for (read by tests).
+const char *SelLastPopupText();
+int SelLastPopupRows();
 // The control the candidate window was last asked for, -1 none.
 int SelLastRequest();
 // The condition a master table's candidate list selects by ("where ..."), registered per table (10 tables).

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ bool IsBmpName(const char *file)
     size_t n = file ? strlen(file) : 0;
     return n >= 3 && _stricmp(file + n - 3, "bmp") == 0;
 }
+
+// Page-sized scratch kept between pages: fresh memory of a page's size costs more to touch than the work
+// done in it. s_fileBytes holds a BMP file read or being written; s_turnBytes a page being turned.
+std::vector<unsigned char> s_fileBytes, s_turnBytes;
 
 // The whole file, or false when it cannot be opened or read.
 bool ReadWholeFile(const char *file, std::vector<unsigned char> &bytes)
@@ -310,11 +315,21 @@ int OcrImageBytes(const char *file, long *size)
     return 1;
 }
 
+// One freed page buffer is kept for the next page: a fresh page-sized block costs more to touch than
+// the work done in it.
+static unsigned char *s_sparePixels;
+static size_t s_spareSize;
+
 unsigned char *OcrImageAlloc(const char *file, long *size)
 {
     if (OcrImageBytes(file, size) != 1) {
         MsgReadInfo("", "画像データの領域サイズを取得できません。(%s)", file);
         return nullptr;
+    }
+    if (s_sparePixels && s_spareSize >= (size_t)*size) {
+        unsigned char *pixels = s_sparePixels;
+        s_sparePixels = nullptr;
+        return pixels;
     }
     auto *pixels = (unsigned char *)malloc((size_t)*size);
     if (!pixels)
@@ -324,7 +339,11 @@ unsigned char *OcrImageAlloc(const char *file, long *size)
 
 void OcrImageFree(OcrImage *image)
 {
-    free(image->pixels);
+    if (image->pixels && !s_sparePixels) {
+        s_sparePixels = image->pixels;
+        s_spareSize = _msize(image->pixels);
+    } else
+        free(image->pixels);
     image->pixels = nullptr;
 }
 
@@ -332,7 +351,7 @@ int OcrReadBmp(const char *file, OcrImage *image, long bufferSize)
 {
     if (!IsBmpName(file))
         return 0;
-    std::vector<unsigned char> f;
+    std::vector<unsigned char> &f = s_fileBytes;
     if (!ReadWholeFile(file, f)) {
         MsgReadInfo("", "画像ファイル“%s”をオープンできません。", file);
         return 0;
@@ -385,7 +404,8 @@ int OcrWriteBmp(const char *file, const OcrImage *image)
         return 0;
     int width = image->width, height = image->height;
     int rowOut = (width + 31) / 32 * 4, used = (width + 7) / 8;
-    std::vector<unsigned char> out(kBmpWritten + (size_t)rowOut * height, image->polarity ? 0xFF : 0x00);
+    std::vector<unsigned char> &out = s_fileBytes;
+    out.assign(kBmpWritten + (size_t)rowOut * height, image->polarity ? 0xFF : 0x00);
     unsigned char *h = out.data();
     memset(h, 0, kBmpWritten);
     h[0] = 'B';
@@ -515,11 +535,13 @@ int OcrRotateImage(OcrImage *image, double degrees)
     if (!image->pixels || image->width < 1 || image->height < 1)
         return 0;
     size_t total = (size_t)image->bytesPerRow * image->height;
-    auto *work = (unsigned char *)malloc(total);
-    if (!work) {
+    try {
+        s_turnBytes.resize(total);
+    } catch (const std::bad_alloc &) {
         MsgReadInfo("", "メモリを確保できません。");
         return -1;
     }
+    unsigned char *work = s_turnBytes.data();
     double turn = fmod(degrees, 360.0);
     if (turn < 0)
         turn += 360;
@@ -536,6 +558,5 @@ int OcrRotateImage(OcrImage *image, double degrees)
         ShearX(*image, work, a);
         memcpy(image->pixels, work, total);
     }
-    free(work);
     return 0;
 }

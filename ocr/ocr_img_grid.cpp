@@ -7,7 +7,7 @@
 // Method: the grid holds one byte per pixel of the top-left 7000 x 5000 pixels. A corner mark is a solid
 // block of about d x (d + 1) cells whose black does not go on by d cells to any side, which tells it from
 // ruled lines and box frames; each corner is searched in its band from the corner inwards and the first
-// block that passes is the mark. The grid is cleared only as far as the last fill reached.
+// block that passes is the mark. Each row is cleared only as far as the last fill reached.
 #include "ocr/ocr_img_grid.h"
 #include "ocr/ocr_img.h"
 #include "common/msg.h"
@@ -20,10 +20,9 @@ OcrCornerMarks g_ocrMarks = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0.0, 0, 0};
 namespace
 {
 
-char *s_grid;   // OCR_GRID_ROWS x OCR_GRID_COLS, allocated on first use for the program's lifetime
-int s_usedRows; // rows and columns that may hold something since the last clear
-int s_usedCols;
-int s_bandWidth = 200; // mark search parameters of the last fill
+char *s_grid; // OCR_GRID_ROWS x OCR_GRID_COLS, allocated on first use for the program's lifetime
+unsigned short s_rowCols[OCR_GRID_ROWS]; // cells of each row that may hold something since the last fill
+int s_bandWidth = 200;                   // mark search parameters of the last fill
 int s_bandHeight = 144;
 int s_markSize = 13;
 int s_firstRow = 2;
@@ -123,30 +122,34 @@ int OcrFillGrid(const OcrImage *image, int wholePage)
     if (GridReady() != 0)
         return -1;
     SetSearchParameters(image->dpi);
-    for (int y = 0; y < s_usedRows; y++)
-        memset(s_grid + (size_t)y * OCR_GRID_COLS, 0, s_usedCols);
-    s_usedRows = s_usedCols = 0;
-    if (!image->pixels || image->height < 1 || image->width < 1)
-        return 0;
+    bool empty = !image->pixels || image->height < 1 || image->width < 1;
 
-    int rowBytes = (image->width + 7) / 8;
+    int rowBytes = empty ? 0 : (image->width + 7) / 8;
     if (rowBytes > image->bytesPerRow)
         rowBytes = image->bytesPerRow;
     int cols = rowBytes * 8 < OCR_GRID_COLS ? rowBytes * 8 : OCR_GRID_COLS;
     int fullBytes = cols / 8;
     unsigned char flip = image->polarity ? 0x00 : 0xFF; // makes a set bit black
-    for (int y = s_firstRow; y <= image->height - 1 - s_rowsLeftOut && y < OCR_GRID_ROWS; y++) {
-        if (!wholePage && y > s_bandHeight && y < image->height - 1 - s_bandHeight)
-            continue;
-        const unsigned char *src = image->pixels + (size_t)y * image->bytesPerRow;
+    // Rows are written whole or cleared as far as the last fill reached: only used rows cost a clear.
+    for (int y = 0; y < OCR_GRID_ROWS; y++) {
         char *dst = s_grid + (size_t)y * OCR_GRID_COLS;
+        bool fill = !empty && y >= s_firstRow && y <= image->height - 1 - s_rowsLeftOut &&
+                    (wholePage || y <= s_bandHeight || y >= image->height - 1 - s_bandHeight);
+        if (!fill) {
+            if (s_rowCols[y])
+                memset(dst, 0, s_rowCols[y]);
+            s_rowCols[y] = 0;
+            continue;
+        }
+        const unsigned char *src = image->pixels + (size_t)y * image->bytesPerRow;
         for (int b = 0; b < fullBytes; b++)
             memcpy(dst + b * 8, s_expand[src[b] ^ flip], 8);
         for (int x = fullBytes * 8; x < cols; x++)
             dst[x] = s_expand[src[x / 8] ^ flip][x % 8];
-        s_usedRows = y + 1;
+        if (s_rowCols[y] > cols)
+            memset(dst + cols, 0, s_rowCols[y] - cols);
+        s_rowCols[y] = (unsigned short)cols;
     }
-    s_usedCols = cols;
     return 0;
 }
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-PrnPageGeometry g_prnGeometry;
+PrnGeometry g_prnGeometry;
 
 constexpr int OUT_PAPER_POSTCARD = 8;
 
@@ -26,7 +26,7 @@ static void FomOnPaint(HWND window)
 {
     DrwBeginPaintScroll(window, -1, g_out.previewX, g_out.previewY);
     DrwSetPenStyle(PS_DOT);
-    const PrnPageGeometry &g = g_prnGeometry;
+    const PrnGeometry &g = g_prnGeometry;
     if (g_out.paper != OUT_PAPER_POSTCARD)
         DrwFrame(g.margin, g.margin, g.margin + g.innerWidth, g.margin + g.innerHeight, 1, 2);
     DrwEndPaint();

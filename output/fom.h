@@ -4,13 +4,15 @@
 #include <windows.h>
 
 // What the page geometry of the print settings keeps for the preview page: its scroll ranges, the page
-// margin and the inner page size, in pixels.
-struct PrnPageGeometry {
+// margin and the inner page size, the visible part, in pixels; the page height in output units.
+struct PrnGeometry {
     int hRange, vRange;
     int margin;
     int innerWidth, innerHeight;
+    int visibleWidth, visibleHeight;
+    int unitHeight;
 };
-extern PrnPageGeometry g_prnGeometry;
+extern PrnGeometry g_prnGeometry;
 
 // Registers the class Fom and creates its window (a visible popup of size 0 with scroll bars).
 HWND PrnCreatePreview(HWND parent);

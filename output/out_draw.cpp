@@ -1,6 +1,7 @@
 // Lines, boxes, guide frames, marks, ruled lines and corner marks on the output device. Each primitive
 // creates its pen or brush, selects it, draws, selects the previous object back and deletes its own.
 // Reads g_out and the report margins; owns the pen style, sheet mode and mark shift of g_out.
+#include "common/scoped.h"
 #include "output/out_draw.h"
 #include "framework/paint/drw.h"
 #include "ocr/sht_print.h"
@@ -15,26 +16,8 @@
 constexpr int OUT_DASH_WIDTH = 10;
 
 // An object selected into the output DC for one primitive.
-class OutSelect
-{
-  public:
-    explicit OutSelect(HGDIOBJ object, bool owned = true) : m_object(object), m_owned(owned)
-    {
-        m_previous = object && g_out.dc ? SelectObject(g_out.dc, object) : nullptr;
-    }
-    ~OutSelect()
-    {
-        if (m_previous)
-            SelectObject(g_out.dc, m_previous);
-        if (m_owned && m_object)
-            DeleteObject(m_object);
-    }
-    OutSelect(const OutSelect &) = delete;
-    OutSelect &operator=(const OutSelect &) = delete;
-
-  private:
-    HGDIOBJ m_object, m_previous;
-    bool m_owned;
+struct OutSelect : ScopedSelect {
+    explicit OutSelect(HGDIOBJ object, bool owned = true) : ScopedSelect(g_out.dc, object, owned) {}
 };
 
 static bool OutPrinting() { return g_out.mode == OUT_PRINTER; }

@@ -1,6 +1,4 @@
-// The print settings window and the preview page window (fom.h), each created once at start-up.
+// The print settings window (prn_wnd.h) and the preview page window (fom.h), each created once at start-up.
 #pragma once
-#include <windows.h>
-
-HWND PrnCreateWindow();
 #include "output/fom.h"
+#include "output/prn_wnd.h"

@@ -59,7 +59,17 @@ void PrnSetWriteFault(int line);
 // flags of the job kind (TESK_FLG), on the data database. Loading inserts a missing row with the kind's
 // defaults; 0. Saving rewrites an existing row; 0, or -1 when the row is missing or could not be written.
 void PrnSetFolderOption(int option);
+int PrnFolderOption();
 int PrnLoadLayout(const char *key);
 int PrnSaveLayout(const char *key);
 int PrnLoadFlags();
 int PrnSaveFlags();
+
+// The preview page of the settings: orientation, paper and page size from YOSI at the zoom, margins, scroll
+// ranges, and the preview page window placed 20 panel characters from the left of the settings window.
+void PrnPageGeometry();
+// 0.1 mm to preview pixels: 0.5 for the table and graph screens, 0.52 for job kind 23, else 0.51.
+void PrnSetPageScale(double scale);
+// The settings panel's character width in pixels (6, 7 or 9 by display class).
+void PrnSetPanelCharWidth(int width);
+int PrnPanelCharWidth();

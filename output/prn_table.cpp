@@ -12,6 +12,7 @@
 static int s_folderOption; // 1: kind 30 keeps its image folder in TESK_MEM
 
 void PrnSetFolderOption(int option) { s_folderOption = option; }
+int PrnFolderOption() { return s_folderOption; }
 
 constexpr uint64_t PRN_KIND(int kind) { return (uint64_t)1 << kind; }
 constexpr uint64_t PRN_ALL = ~(uint64_t)0;

@@ -94,7 +94,7 @@ static void TabMainOnOpen(HWND window, int slot)
     }
     StrCopy(g_tab.sheetCode, sizeof g_tab.sheetCode, "0001");
     TabReadServerFile();
-    LinLoad(slot);
+    (void)LinLoad(slot); // -1: the menu stores no lines
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     SetWindowTextA(GetActiveWindow(), TAB_TITLE);

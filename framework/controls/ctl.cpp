@@ -1,6 +1,7 @@
 // The control table: owns the 2100 CtlEntry records, the count in use and the open count, and the text
 // blocks of type 'o' controls. Reads the slots' runs (ScrSlot) to release and compact them.
 #include "framework/controls/ctl.h"
+#include "framework/input/ctl_focus.h"
 #include "common/fil.h"
 #include "common/mem.h"
 #include "common/msg.h"
@@ -484,4 +485,10 @@ int CtlFindByCode(int key)
         if (CtlAt(i)->returnCode == key)
             return i;
     return -1;
+}
+
+int CtlCurKind()
+{
+    const CtlEntry *e = CtlAt(CtlGetCurrent());
+    return e ? e->kind : 0;
 }

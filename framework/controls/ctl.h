@@ -163,7 +163,7 @@ struct CtlEntry {
 };
 
 // Allocates the table (start-up) and frees it (shutdown; safe twice). 0, or -1 after MemAlloc's message.
-int CtlInit();
+[[nodiscard]] int CtlInit();
 void CtlTerm();
 // The entry, or nullptr outside the entries in use.
 CtlEntry *CtlAt(int index);
@@ -190,7 +190,7 @@ void CtlReleaseRun(int slot);
 
 int CtlSetList(int index, const char *text);
 // 0, or -1 (larger than 1024 bytes, reported; or no memory). The text stays stored in both cases it can.
-int CtlSetTextBlock(int index, const char *text);
+[[nodiscard]] int CtlSetTextBlock(int index, const char *text);
 // The item text of a control: the text block of a type 'o' control, else its list.
 const char *CtlListText(int index);
 void CtlSplitLink(int index, const char *text);
@@ -212,5 +212,7 @@ void CtlSetHelpByName(const char *name, const char *text);
 int CtlCaptionMark(int index, const char **out);
 
 void CtlSetState(int index, int mode);
+// The kind of the control with the focus; 0 when no control has it.
+int CtlCurKind();
 // The first control of the current slot whose return code is the key (Esc finds 100); -1 when none.
 int CtlFindByCode(int key);

@@ -2,6 +2,7 @@
 // standard controls (CBBOX, RULER, LTYPE1-LTYPE5) and owns the slot's edit box. Writes CtlEntry and the
 // run and extent fields of ScrSlot.
 #include "framework/controls/ctl_layout.h"
+#include "common/msg.h"
 #include "common/str.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_keys.h"
@@ -221,15 +222,18 @@ int ScrAddStdCtls(HWND window, int slot, int stdMode)
     return 0;
 }
 
-void ScrClearCtls(int slot)
+int ScrClearCtls(int slot)
 {
+    if (slot == -1)
+        slot = ScrCurrentSlot();
     ScrSlot *s = ScrSlotAt(slot);
     if (!s)
-        return;
+        return -1; // no such slot: nothing to release
     if (s->editBox && IsWindow(s->editBox)) {
         if (s->editPrevProc)
             SetWindowLongPtrA(s->editBox, GWLP_WNDPROC, (LONG_PTR)s->editPrevProc);
-        DestroyWindow(s->editBox);
+        if (!DestroyWindow(s->editBox))
+            MsgInfo("Control", "エディット・コントロールを削除できません。");
     }
     s->editBox = nullptr;
     s->editPrevProc = nullptr;
@@ -237,6 +241,7 @@ void ScrClearCtls(int slot)
     s->cbbox = s->ruler = s->lastLtype = -1;
     for (int &t : s->ltype)
         t = -1;
+    return slot;
 }
 
 void CtlRect(int index, RECT &r)

@@ -10,8 +10,9 @@ void CtlLayoutForm(int index);
 // Adds the standard controls, closes the slot's run, lays it out, measures it and creates the edit box;
 // makes the slot current. 0.
 int ScrAddStdCtls(HWND window, int slot, int stdMode);
-// Destroys the slot's edit box and releases its run of controls. Safe to call twice.
-void ScrClearCtls(int slot);
+// Destroys the slot's edit box (a failure is reported, "エディット・コントロールを削除できません。") and
+// releases its controls; slot -1 is the current slot. The slot, or -1 for a slot that does not exist.
+int ScrClearCtls(int slot);
 
 // The control's inner rectangle: x + 1, y + 1, x + width - 2, y + height - 2 (width and height change places
 // for vertical text 'V').

@@ -10,9 +10,11 @@
 #include "framework/controls/ctl_text.h"
 #include "framework/paint/drw.h"
 #include "framework/screen/scr_slot.h"
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <imm.h>
+#include <string>
 
 static char s_field[SCR_WORK_TEXT_SIZE]; // the shared field buffer
 static char s_name[CTL_NAME_SIZE];       // the last numbered name
@@ -554,4 +556,21 @@ void FldFromDbIntOr(const char *name, int table, int defaultValue)
 {
     int value = db_getint(table, name);
     FldSetInt(name, value != 0 ? value : defaultValue);
+}
+
+int FldNameSplit(char *head, size_t size, int index)
+{
+    const CtlEntry *e = CtlAt(index);
+    if (!e) {
+        StrCopy(head, size, "");
+        return -1;
+    }
+    if (e->elementNo <= 0)
+        return StrSplitNumber(head, size, e->name);
+    char digits[16];
+    int cut = snprintf(digits, sizeof digits, "%2d", e->elementNo);
+    int length = (int)strlen(e->name);
+    std::string base(e->name, (size_t)(length > cut ? length - cut : 0));
+    StrCopy(head, size, base.c_str());
+    return e->elementNo;
 }

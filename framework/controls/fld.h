@@ -132,3 +132,6 @@ void FldFromDbCharN(const char *base, int n, int table);
 void FldFromDbDoubleN(const char *base, int n, int table);
 void FldFromDbTextOr(const char *name, int table, const char *defaultText);
 void FldFromDbIntOr(const char *name, int table, int defaultValue);
+// The array element number of a control with its name less the number as head: the stored element number
+// (the name less as many bytes as "%2d" prints for it), else the name's trailing digits; -1 without one.
+int FldNameSplit(char *head, size_t size, int index);

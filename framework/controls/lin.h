@@ -19,13 +19,13 @@ int LinTotal();
 // data database, by the current OCR code), after giving up any run it had. The run is placed after the
 // runs of the other slots and stops at the end of the table. 0, or -1 when the slot has neither a form
 // file name nor a screen database.
-int LinLoad(int slot);
+[[nodiscard]] int LinLoad(int slot);
 // Saves the current slot's lines worth keeping (style L or C, corners from 1, at least a character width
 // long), replacing what was stored: the line file, else the screen's rows of S_LINE (a sheet's rows of
 // TESK_LIN) numbered "001" upward. 0, or -1 when the slot has neither store, after
 // "ﾌｫｰﾏｯﾄﾌｧｲﾙ“%s”をｵｰﾌﾟﾝできません。" when the file cannot be written, or after the database layer's message
 // (the rows written so far stay).
-int LinSave();
+[[nodiscard]] int LinSave();
 // Frees the slot's run; the runs after it move down. Safe to call twice.
 void LinRelease(int slot);
 // Adds one empty entry at the end of the slot's run (the runs after it move up); its number n in the run,

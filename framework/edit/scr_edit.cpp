@@ -191,10 +191,9 @@ void ScrToggleEdit()
     } else {
         if (s.pageCode != SCR_PAGE_FORM)
             LinHideSizeButtons();
-        if (g_scrDrag.linesChanged) {
-            LinSave();
+        // Lines that could not be saved (the failure showed its message) stay marked for the next try.
+        if (g_scrDrag.linesChanged && LinSave() == 0)
             g_scrDrag.linesChanged = 0;
-        }
         LinSetPicked(slot, -1);
         g_scrDrag.kind = SCR_DRAG_NONE;
         g_scrDrag.control = -1;
@@ -413,7 +412,7 @@ static void ScrSavePosition(int slot, const ScrSlot &s, int index)
         if (!IsSheet(s))
             StrCopy(direction, sizeof direction, db_getstr(table, "FLDARHOK"));
         CtlExpandArray(slot, index, direction);
-        FldSavePos(table, slot, index);
+        (void)FldSavePos(table, slot, index); // a failed write showed its message
     }
     db_close(table);
 }
@@ -677,11 +676,13 @@ static int ScrShiftRows(int way)
                 continue;
             db_setint(table, columnX, row.x);
             db_setint(table, columnY, row.y);
-            db_rewrite(table);
+            if (db_rewrite(table) != 0)
+                break;
         } else {
             char set[64];
             snprintf(set, sizeof set, "FLDX=%d,FLDY=%d", row.x, row.y);
-            FldUpdateRow(table, s.screenCode, row.code.c_str(), set);
+            if (FldUpdateRow(table, s.screenCode, row.code.c_str(), set) != 0)
+                break; // the failure showed its message once; the rows left keep their place
         }
         int index = CtlOfRow(s, row.code.c_str());
         if (index >= 0)

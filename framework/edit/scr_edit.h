@@ -61,5 +61,5 @@ void CtlExpandArray(int slot, int index, const char *direction);
 
 // Layout shifts of Shift+arrow: part 0 the fields (items), part 1 the ruled lines; way 1 right, 2 left,
 // 3 down, 4 up. 0, or -1 when refused (form screens) or the field table cannot be opened (reported).
-int ScrShiftLayout(int part, int way);
-int ShtShiftLayout(int part, int way);
+[[nodiscard]] int ScrShiftLayout(int part, int way);
+[[nodiscard]] int ShtShiftLayout(int part, int way);

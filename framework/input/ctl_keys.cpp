@@ -152,17 +152,14 @@ static int CtlOnKeyDown(HWND window, int key)
     if (s.layoutEdit && ScrIsRelvan() && (CtlGetShift() || CtlGetCtrl()) && IsArrow(key)) {
         // RELVAN: Shift moves the ruled lines, Ctrl the fields.
         int way = key == VK_RIGHT ? 1 : key == VK_LEFT ? 2 : key == VK_DOWN ? 3 : 4;
-        ScrShiftLayout(CtlGetShift() ? 1 : 0, way);
+        (void)ScrShiftLayout(CtlGetShift() ? 1 : 0, way); // a failure showed its message
     } else if (s.layoutEdit && CtlGetShift() && IsArrow(key)) {
-        // The whole layout moves: fields (items) first, then the ruled lines.
+        // The whole layout moves: fields (items) first, then the ruled lines, which stay when the fields
+        // could not move (the failure showed its message).
         int way = key == VK_RIGHT ? 1 : key == VK_LEFT ? 2 : key == VK_DOWN ? 3 : 4;
-        if (s.kind == SCR_KIND_SHEET) {
-            ShtShiftLayout(0, way);
-            ShtShiftLayout(1, way);
-        } else {
-            ScrShiftLayout(0, way);
-            ScrShiftLayout(1, way);
-        }
+        auto shift = s.kind == SCR_KIND_SHEET ? ShtShiftLayout : ScrShiftLayout;
+        if (shift(0, way) == 0)
+            (void)shift(1, way);
     }
     return 0;
 }

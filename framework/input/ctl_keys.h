@@ -6,4 +6,4 @@
 LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Checks the current control's typed value against its limits and type: 0 accepted; -1 refused after the
 // message, the value reset to the limit, the focus kept.
-int CtlCheckInput();
+[[nodiscard]] int CtlCheckInput();

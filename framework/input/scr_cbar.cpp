@@ -1,5 +1,6 @@
 // The cursor bars of each slot: the position readout of layout-edit mode (bar 0) and the help balloon
 // (bar 1), small windows that paint what they were last given. Owns what each bar shows.
+#include "common/scoped.h"
 #include "framework/input/scr_cbar.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
@@ -44,16 +45,13 @@ static void PaintBar(HWND bar, HDC dc, const ScrBarContent &c)
         FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
         FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
     }
-    HFONT font = DrwCreateFont(0, 2 * c.charWidth, FW_NORMAL);
-    HGDIOBJ old = SelectObject(dc, font);
+    ScopedSelect font(dc, DrwCreateFont(0, 2 * c.charWidth, FW_NORMAL), true);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, DrwColorRgb(1));
     if (c.balloon)
         HlpBalloonText(dc, c.text, c.charWidth, nullptr);
     else
         TextOutA(dc, 2, 2, c.text, (int)strlen(c.text));
-    SelectObject(dc, old);
-    DeleteObject(font);
 }
 
 static LRESULT CALLBACK ScrBarProc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam)

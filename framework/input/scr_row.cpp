@@ -13,6 +13,7 @@
 #include "framework/screen/scrm.h"
 #include "framework/input/ime.h"
 #include "framework/input/scr_keys.h"
+#include "framework/paint/scr_paint.h"
 #include "framework/controls/ctl_layout.h"
 
 struct ScrRowState {
@@ -64,17 +65,6 @@ void ScrRowKeysState()
     }
 }
 
-// Repaints a content rectangle of the current slot.
-static void ScrRowRepaint(int left, int top, int right, int bottom, bool erase)
-{
-    ScrSlot &s = ScrCurSlot();
-    if (!s.window)
-        return;
-    RECT r = {left - s.drawX, top - s.drawY, right - s.drawX, bottom - s.drawY};
-    InvalidateRect(s.window, &r, erase ? TRUE : FALSE);
-    UpdateWindow(s.window);
-}
-
 static void ScrRepaintBelowBand(bool erase)
 {
     ScrSlot &s = ScrCurSlot();
@@ -123,7 +113,7 @@ int ScrSetRowMode(int mode)
         ScrRowsFromList(s, mode);
     } else {
         if (Count() > 0)
-            ScrRowRepaint(s_rows.left - 2, s_rows.top - 2, s_rows.right + 2, s_rows.top + s_rows.rowHeight + 2, true);
+            ScrInvalidate(s_rows.left - 2, s_rows.top - 2, s_rows.right + 2, s_rows.top + s_rows.rowHeight + 2, 1);
         s_rows.previous = {s_rows.left, s_rows.top, s_rows.right, s_rows.bottom};
         s_rows.left = s_rows.right = s_rows.top = s_rows.bottom = s_rows.rowHeight = 0;
         Count() = 0;
@@ -189,7 +179,7 @@ int ScrRowKey(int key)
             s_rows.top += s.rowPitch;
             s_rows.current++;
             if (s_rows.top - s.drawY > s.topBand)
-                ScrRowRepaint(s_rows.left - 2, old - 2, s_rows.right + 2, s_rows.top + s_rows.rowHeight + 2, true);
+                ScrInvalidate(s_rows.left - 2, old - 2, s_rows.right + 2, s_rows.top + s_rows.rowHeight + 2, 1);
         }
     } else if (key == VK_UP) {
         s_rows.lastChosen = s_rows.current;
@@ -197,7 +187,7 @@ int ScrRowKey(int key)
         if (s_rows.current > 1 && up - s.drawY > s.topBand) {
             s_rows.top = up;
             s_rows.current--;
-            ScrRowRepaint(s_rows.left - 2, up - 2, s_rows.right + 2, up + s.rowPitch + s_rows.rowHeight + 2, true);
+            ScrInvalidate(s_rows.left - 2, up - 2, s_rows.right + 2, up + s.rowPitch + s_rows.rowHeight + 2, 1);
         }
     }
     if (key == VK_DOWN || key == VK_UP)
@@ -220,7 +210,7 @@ int ScrRowPick()
         s_rows.top = s_rows.tops[i];
         s_rows.current = s_rows.numbers[i];
         int low = oldTop < s_rows.top ? oldTop : s_rows.top, high = oldTop > s_rows.top ? oldTop : s_rows.top;
-        ScrRowRepaint(s_rows.left - 2, low - 2, s_rows.right + 2, high + s_rows.rowHeight + 2, true);
+        ScrInvalidate(s_rows.left - 2, low - 2, s_rows.right + 2, high + s_rows.rowHeight + 2, 1);
         ScrSetLastKey(0);
         return s_rows.current;
     }

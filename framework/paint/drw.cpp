@@ -1,6 +1,8 @@
 // The drawing context, the colour numbers and the shape primitives. Every primitive selects what it
 // creates, draws, selects the previous object back and frees what it created; stock objects are never freed.
 #include "framework/paint/drw.h"
+#include "common/scoped.h"
+#include "framework/controls/ctl.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include <cstdio>
@@ -30,6 +32,13 @@ static const DrwColour COLOURS[] = {
 static const DrwColour RELVAN_COLOURS[] = {
     {81, 210, 210, 210}, {82, 230, 230, 230}, {24, 0, 140, 0}, {39, 150, 150, 150}};
 
+bool DrwPaintTarget(int index, CtlEntry *&entry, ScrSlot *&slot)
+{
+    entry = CtlAt(index);
+    slot = ScrSlotAt(g_drw.paintSlot);
+    return entry && slot && g_drw.dc;
+}
+
 COLORREF DrwColorRgb(int colour)
 {
     if (ScrIsRelvan()) {
@@ -47,28 +56,9 @@ COLORREF DrwColorRgb(int colour)
 
 static COLORREF DrwShadowGrey() { return ScrIsRelvan() ? RGB(80, 80, 80) : RGB(100, 100, 100); }
 
-// A pen or brush selected for one primitive, given back and freed when the primitive ends.
-class DrwSelected
-{
-  public:
-    DrwSelected(HGDIOBJ object, bool owned) : m_object(object), m_owned(owned)
-    {
-        m_previous = object ? SelectObject(g_drw.dc, object) : nullptr;
-    }
-    ~DrwSelected()
-    {
-        if (m_previous)
-            SelectObject(g_drw.dc, m_previous);
-        if (m_owned && m_object)
-            DeleteObject(m_object);
-    }
-    DrwSelected(const DrwSelected &) = delete;
-    DrwSelected &operator=(const DrwSelected &) = delete;
-
-  private:
-    HGDIOBJ m_object;
-    HGDIOBJ m_previous;
-    bool m_owned;
+// A pen or brush selected into the drawing context for one primitive, given back and freed when it ends.
+struct DrwSelected : ScopedSelect {
+    DrwSelected(HGDIOBJ object, bool owned) : ScopedSelect(g_drw.dc, object, owned) {}
 };
 
 static HPEN DrwPen(int style, int width, COLORREF colour) { return CreatePen(style, width, colour); }
@@ -279,8 +269,7 @@ void DrwMarkOval(int left, int top, int right, int bottom, int radius, int colou
 
 void DrwCross(HDC dc, int left, int top, int right, int bottom, int which, int colour)
 {
-    HPEN created = DrwPen(g_drw.penStyle, 1, DrwColorRgb(colour));
-    HGDIOBJ previous = SelectObject(dc, created);
+    ScopedSelect pen(dc, DrwPen(g_drw.penStyle, 1, DrwColorRgb(colour)), true);
     if (which == 0 || which == 1) {
         MoveToEx(dc, left, top, nullptr);
         LineTo(dc, right + 1, bottom + 1);
@@ -289,8 +278,6 @@ void DrwCross(HDC dc, int left, int top, int right, int bottom, int which, int c
         MoveToEx(dc, right, top, nullptr);
         LineTo(dc, left - 1, bottom + 1);
     }
-    SelectObject(dc, previous);
-    DeleteObject(created);
 }
 
 // Draws with a solid fill of the colour for one call; the context's fill is kept.

@@ -17,6 +17,12 @@ struct DrwContext {
 };
 extern DrwContext g_drw;
 
+struct CtlEntry;
+struct ScrSlot;
+// What a control painter paints: the control and the slot being painted; false when either is missing or no
+// drawing context is open (the painter then draws nothing).
+bool DrwPaintTarget(int index, CtlEntry *&entry, ScrSlot *&slot);
+
 // RGB of a colour number; unknown numbers are black.
 COLORREF DrwColorRgb(int colour);
 

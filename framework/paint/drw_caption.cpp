@@ -82,9 +82,9 @@ static void PaintButtonState(int index, const CtlEntry &e, const ScrSlot &s, con
 
 void DrwCtlFrame(int index, int k)
 {
-    CtlEntry *p = CtlAt(index);
-    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
-    if (!p || !sp || !g_drw.dc)
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp))
         return;
     const CtlEntry &e = *p;
     const ScrSlot &s = *sp;
@@ -119,9 +119,9 @@ void DrwCtlFrame(int index, int k)
 
 void DrwCtlCaption(int index, const char *title)
 {
-    CtlEntry *p = CtlAt(index);
-    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
-    if (!p || !sp || !g_drw.dc || !title)
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp) || !title)
         return;
     const CtlEntry &e = *p;
     if (CtlIsGroup(e.type))
@@ -190,9 +190,9 @@ static void ChoiceItem(const char *list, int i, char *item)
 
 void DrwChoiceGroup(int index, char *value, size_t size)
 {
-    CtlEntry *p = CtlAt(index);
-    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
-    if (!p || !sp || !g_drw.dc || !value)
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp) || !value)
         return;
     CtlEntry &e = *p;
     int L = e.x + 1, T = e.y + 1, R = e.x + e.width - 2, B = e.y + e.height - 2;

@@ -343,9 +343,9 @@ static bool PaintsNothing(int index, const CtlEntry &e, const ScrSlot &s)
 
 void DrwControl(int index, const char *given)
 {
-    CtlEntry *p = CtlAt(index);
-    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
-    if (!p || !sp || !g_drw.dc)
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp))
         return;
     CtlEntry &e = *p;
     const ScrSlot &s = *sp;

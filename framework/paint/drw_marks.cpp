@@ -426,9 +426,9 @@ static const char *KeyLabel(const CtlEntry &e, const ScrSlot &s, bool csv, bool 
 
 void DrwButtonMarks(int index, const RECT &inner, int fs)
 {
-    CtlEntry *p = CtlAt(index);
-    ScrSlot *sp = ScrSlotAt(g_drw.paintSlot);
-    if (!p || !sp || !g_drw.dc)
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp))
         return;
     const CtlEntry &e = *p;
     const ScrSlot &s = *sp;

@@ -18,7 +18,8 @@ enum { C_BLACK = 0, C_BLUE = 1, C_RED = 2, C_MAGENTA = 3, C_WHITE = 7, C_RING = 
 constexpr int SHT_CHOICE_SIZE = 200; // one choice text of a check item
 constexpr int SHT_MARK_DIGITS = 4;   // one mark value
 
-namespace {
+namespace
+{
 // Points the drawing context at another device context for one call and gives it back after.
 struct DrwOnDC {
     DrwContext saved;
@@ -321,8 +322,7 @@ static void ChoiceBeside(const Item &it, const RECT &b, const char *text)
     const CtlEntry &e = it.e;
     int u = it.u, d = (e.returnCode >= 2 && e.perLine >= 2 && e.rowGap <= 6) ? 4 : 8;
     DrwSetFont(ChoiceFace(e), 2 * e.charSize - 1);
-    int tw = DrwTextWidth(text), th = TextHeight(), cx = (b.left + b.right - tw) / 2,
-        cy = (b.top + b.bottom - th) / 2;
+    int tw = DrwTextWidth(text), th = TextHeight(), cx = (b.left + b.right - tw) / 2, cy = (b.top + b.bottom - th) / 2;
     switch (e.checkBack) {
     case 3:
         DrwText(cx, b.top - d - th + 1, text, it.fc);
@@ -394,8 +394,8 @@ static void GuideMarks(const Item &it, const RECT &b, int i)
     const CtlEntry &e = it.e;
     const char *v = e.validChars;
     bool tenth = strlen(v) >= 10 && v[9] == '1';
-    bool rings = (it.key && it.env.keyStyle == 1) || strcmp(v, "1000000000") == 0 || strcmp(v, "1100000000") == 0 ||
-                 tenth;
+    bool rings =
+        (it.key && it.env.keyStyle == 1) || strcmp(v, "1000000000") == 0 || strcmp(v, "1100000000") == 0 || tenth;
     if (it.key && it.env.keyStyle == 2)
         rings = false;
     if (it.env.guideRings == 1 && !Plain(it.env.printColour) && !it.env.pageShown && rings) {
@@ -578,7 +578,8 @@ static void BoxItem(const Item &it)
 static Item MakeItem(const CtlEntry &e, const DrwSheetEnv &env)
 {
     bool key = env.keyItem && env.keyItem[0] && strcmp(e.name, env.keyItem) == 0;
-    return Item{e, env, env.unit > 0 ? env.unit : 4, DrwSheetFrameColour(e), Plain(env.printColour), e.edit == 'C', key};
+    return Item{e,  env, env.unit > 0 ? env.unit : 4, DrwSheetFrameColour(e), Plain(env.printColour), e.edit == 'C',
+                key};
 }
 
 void DrwSheetBody(HDC dc, const CtlEntry &e, const DrwSheetEnv &env)

@@ -8,15 +8,15 @@
 
 // What the painter reads of the sheet besides the item.
 struct DrwSheetEnv {
-    int unit;           // sheet grid unit u in pixels
-    int printColour;    // the sheet's print colour code: 0 or 40 plain, else 41-48
-    int guideRings;     // the sheet record's ＩＮＴ８: 1 enables the guide rings of empty boxes
-    int keyStyle;       // the sheet record's 予備３: 1 and 2 change the key item's boxes and rings
-    int recognition;    // the sheet record's 認識エリア: margin in pixels of the frame of items without boxes
-    bool pageShown;     // a scanned page image is shown under the sheet
-    bool layoutEdit;    // the sheet is being laid out
+    int unit;            // sheet grid unit u in pixels
+    int printColour;     // the sheet's print colour code: 0 or 40 plain, else 41-48
+    int guideRings;      // the sheet record's ＩＮＴ８: 1 enables the guide rings of empty boxes
+    int keyStyle;        // the sheet record's 予備３: 1 and 2 change the key item's boxes and rings
+    int recognition;     // the sheet record's 認識エリア: margin in pixels of the frame of items without boxes
+    bool pageShown;      // a scanned page image is shown under the sheet
+    bool layoutEdit;     // the sheet is being laid out
     const char *keyItem; // name of the sheet's key item
-    int face;           // the entry font face (EDTFONT)
+    int face;            // the entry font face (EDTFONT)
 };
 // The environment of the sheet shown in the slot, from the sheet state.
 DrwSheetEnv DrwSheetEnvOf(int slot);

@@ -21,7 +21,7 @@
 #include <cstring>
 
 static CalState s_cal = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "", nullptr, -1, nullptr, "", 0, 0, 0};
-static int s_ownerSlot = -1;                          // the slot whose current field a pick fills
+static int s_ownerSlot = -1;                               // the slot whose current field a pick fills
 constexpr int CAL_FIRST_YEAR = 1583, CAL_LAST_YEAR = 9999; // the Gregorian years the weekday rule knows
 
 const CalState &CalGetState() { return s_cal; }
@@ -88,9 +88,8 @@ static void CalButton(const char *name, int column, int row, int yOffset, int le
                       int decimals, int code, char edit, int state, int textColour, int kind, int back,
                       const char *help, int keyButton)
 {
-    int index = CtlAdd("", name, column, row, yOffset, length, digits, charSize, CTL_TYPE_BUTTON,
-                       (signed char)decimals, (unsigned char)back, code, edit, (unsigned char)state, textColour, kind,
-                       0, 0, help, "");
+    int index = CtlAdd("", name, column, row, yOffset, length, digits, charSize, CTL_TYPE_BUTTON, (signed char)decimals,
+                       (unsigned char)back, code, edit, (unsigned char)state, textColour, kind, 0, 0, help, "");
     if (CtlEntry *e = CtlAt(index)) {
         e->frameKind = CTL_FRAME_ICON;
         e->keyButton = (unsigned char)keyButton;
@@ -100,12 +99,12 @@ static void CalButton(const char *name, int column, int row, int yOffset, int le
 static void CalAddControls()
 {
     int w = s_cal.w, h = s_cal.h, first = s_cal.firstRow, band = h / 2 + 2 * h;
-    int quit = CtlAdd("QUIT_S.BMP", "CALESC", 2, 0, 3, 5, 36, 6, CTL_TYPE_BUTTON, 1, 8, CAL_CLOSE_CODE, 'I', 0, 6, 5,
-                      0, 0, "カレンダーを閉じます", "");
+    int quit = CtlAdd("QUIT_S.BMP", "CALESC", 2, 0, 3, 5, 36, 6, CTL_TYPE_BUTTON, 1, 8, CAL_CLOSE_CODE, 'I', 0, 6, 5, 0,
+                      0, "カレンダーを閉じます", "");
     if (CtlEntry *e = CtlAt(quit))
         e->frameKind = CTL_FRAME_ICON, e->keyButton = 1;
-    int date = CtlAdd("", "CALDATE", 2 + 7 * (w + 2) - 34, 0, 0, 32, h, 15, CTL_TYPE_HALF, 0, 1, 0, 'L', 1, 0, 1, 0,
-                      0, "", "");
+    int date = CtlAdd("", "CALDATE", 2 + 7 * (w + 2) - 34, 0, 0, 32, h, 15, CTL_TYPE_HALF, 0, 1, 0, 'L', 1, 0, 1, 0, 0,
+                      "", "");
     if (CtlEntry *e = CtlAt(date))
         e->frameKind = CTL_FRAME_ICON, e->backColour = 21;
     char name[16];
@@ -114,12 +113,11 @@ static void CalAddControls()
         CalButton(name, 9 + 7 * (m - 1), first - 6, 6, 5, band, 9, 0, CAL_MONTH_CODE + m, 'S', 0, 7, 2, 17, "", 0);
     }
     CalButton("CALF01", 2, first - 6, 6, 5, band, 9, 0, CAL_BACK_CODE, 0, 0, 2, 18, 8, "月を戻します", 1);
-    CalButton("CALF02", 9 + 7 * 12, first - 6, 6, 5, band, 9, 0, CAL_FORWARD_CODE, 0, 0, 2, 19, 8, "月を送ります",
-              1);
+    CalButton("CALF02", 9 + 7 * 12, first - 6, 6, 5, band, 9, 0, CAL_FORWARD_CODE, 0, 0, 2, 19, 8, "月を送ります", 1);
     for (int k = 1; k <= 7; k++) {
         snprintf(name, sizeof name, "CALYOBI%02d", k);
-        CalButton(name, 2 + (k - 1) * (w + 2), first - 2, 0, w, 2 * h, 2 * (h / 3), -7, k, 'S', CTL_DISABLED, 7, 2,
-                  16, "", 0);
+        CalButton(name, 2 + (k - 1) * (w + 2), first - 2, 0, w, 2 * h, 2 * (h / 3), -7, k, 'S', CTL_DISABLED, 7, 2, 16,
+                  "", 0);
     }
     for (int k = 1; k <= CAL_DAY_BUTTONS; k++) {
         snprintf(name, sizeof name, "CALDAY%02d", k);

@@ -19,7 +19,7 @@ int CtlAddBmpButtonKey(const char *caption, const char *name, int column, int xO
 
 // Builds the bar of the slot from its SCRFKEY digits; the character cells it occupies (0 for menus and
 // sheets). A full control table skips the buttons that do not fit.
-int ScrBuildFkeyBar(int slot, int screenType);
+[[nodiscard]] int ScrBuildFkeyBar(int slot, int screenType);
 // Clears one key (112-120, 123) of the list window's key table.
 void LstDisableKey(int key);
 // The keyboard's function-key count as the bar asks it; tests may set it (0 asks the keyboard).

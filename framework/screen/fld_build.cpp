@@ -657,11 +657,9 @@ int FldSavePos(int table, int slot, int index)
     if (s->kind == SCR_KIND_SHEET) {
         db_setint(table, "Ｘ座標", x);
         db_setint(table, "Ｙ座標", y);
-        db_rewrite(table);
-        return 0;
+        return db_rewrite(table) == 0 ? 0 : -1;
     }
     char set[96];
     snprintf(set, sizeof set, "FLDX=%d,FLDY=%d,FLDXSFT=%d,FLDYSFT=%d", x, y, e->xOffset, e->yOffset);
-    (void)FldUpdateRow(table, s->screenCode, e->fldCode, set);
-    return 0;
+    return FldUpdateRow(table, s->screenCode, e->fldCode, set);
 }

@@ -15,10 +15,10 @@ int FldDecodeFont(const char *word);
 // The SCRINP word of the screen being built.
 void FldSetScreenInput(const char *word);
 // The list columns of a list screen; 0, or -1 after its message.
-int FldBuildEntry(int slot);
+[[nodiscard]] int FldBuildEntry(int slot);
 // The controls of the screen from its field rows; the build stops after a message where it must. -1 when
 // it stopped because the control table was full (its entries of this open are given up), else 0.
-int FldBuildForm(int slot, int screenType, int first);
+[[nodiscard]] int FldBuildForm(int slot, int screenType, int first);
 // Top-left cell and array-block rows that FldBuildEntry computed for the grid.
 void FldEntryLayout(int *column, int *row, int *blockRows);
 // Fields with candidate text since the last reset (the opener resets it for each screen).
@@ -30,5 +30,5 @@ void FldSetArrayRows(int n);
 // lock and sizes (what 1), column count (2) or position (3); 0, -1 when no row matches, 0 without rows.
 int FldRenameByPrefix(const char *prefix, const char *newName);
 int FldUpdateByPrefix(const char *prefix, int what, int value, int a, int b);
-// Writes the control's position into the row the table stands on. 0.
-int FldSavePos(int table, int slot, int index);
+// Writes the control's position into the row the table stands on: 0, or -1 after the write's message.
+[[nodiscard]] int FldSavePos(int table, int slot, int index);

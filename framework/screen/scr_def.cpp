@@ -69,7 +69,10 @@ int ScrOpenDefTables(int slot, const char *folder, const char *database, const c
     s_missingReported = false;
     const char *keyColumn = s->openMode == SCR_OPEN_BY_CODE ? "SCRCODE" : "SCRNAME";
 
-    s_screenTable = db_open(s->defFolder, database, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
+    // The screen database is never made here: opening a missing one would leave an empty file behind.
+    s_screenTable = db_dbexists(s->defFolder, database, DB_KIND_JET) != 0
+                        ? -1
+                        : db_open(s->defFolder, database, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
     if (s_screenTable < 0) {
         MsgInfo("", "スクリーン定義ファイル“%s”をオープンできません。", "S_SCREEN");
         return -1;

@@ -79,7 +79,7 @@ extern FldDef g_fldDef;
 
 // Opens S_SCREEN positioned on the screen's row (by SCRCODE in open mode -2, else SCRNAME) and the
 // screen's S_FIELD rows. 0, or -1 after its message; the caller then calls ScrCloseDefTables.
-int ScrOpenDefTables(int slot, const char *folder, const char *database, const char *screen);
+[[nodiscard]] int ScrOpenDefTables(int slot, const char *folder, const char *database, const char *screen);
 void ScrCloseDefTables();
 int ScrDefScreenTable();  // table handle of S_SCREEN, -1 when closed
 int ScrDefFieldTable();   // table handle of the field rows, -1 when closed
@@ -92,7 +92,7 @@ int ScrDefInt(int table, const char *column);
 int ScrDefChr(int table, const char *column);
 // S_FIELD of the screen database on the rows of the screen code; -1 after "フィールド定義ファイル“%s”を
 // オープンできません。".
-int ScrOpenFieldRows(const char *folder, const char *database, const char *code);
+[[nodiscard]] int ScrOpenFieldRows(const char *folder, const char *database, const char *code);
 // Reads the S_SCREEN row the screen table stands on.
 void ScrReadDef(ScrDef &def);
 // Reads the current S_FIELD row into g_fldDef, with its presets, renames and defaults.
@@ -114,4 +114,4 @@ void FldClearMarked();
 void ScrWriteKeyDigits(const char *digits);
 // Changes the S_FIELD row of the screen code and FLDCODE through the open field table: set is the SET part
 // of the statement, its values escaped by the caller. 0, or -1 after the layer's message.
-int FldUpdateRow(int table, const char *screenCode, const char *fldCode, const char *set);
+[[nodiscard]] int FldUpdateRow(int table, const char *screenCode, const char *fldCode, const char *set);

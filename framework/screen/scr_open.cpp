@@ -3,6 +3,7 @@
 // the slot it opens into; the controls go through the field builders and the function-key bar.
 #include "framework/screen/scr_open.h"
 #include "common/msg.h"
+#include "common/scoped.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/cad.h"
@@ -164,7 +165,8 @@ static void ScrSetKeyDigits(ScrSlot &s, const ScrDef &d, int key)
         ScrWriteKeyDigits(s.fkeys); // the next open reads the full pattern
 }
 
-// Steps that a failed open undoes: the slot's values, the entries of this open, the list binding.
+// Steps that a failed open undoes: the slot's values, the entries of this open, the list binding. Run on
+// every failed return of the open, by a guard that the successful build dismisses.
 struct ScrOpenUndo {
     int slot;
     ScrSlot saved;
@@ -431,14 +433,13 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     }
     ScrResetBuildState();
     ScrSlot &s = *ScrSlotAt(slot);
-    ScrOpenUndo undo = {slot, s, 0, false};
+    ScrOpenUndo state = {slot, s, 0, false};
+    ScopedUndo undo([&state] { state.run(); });
     SetCursor(ScrCursor(0));
     s.ocrCardMode = 0;
     s.openMode = openMode;
-    if (ScrOpenDefTables(slot, folder, database, screen) != 0) {
-        undo.run();
+    if (ScrOpenDefTables(slot, folder, database, screen) != 0)
         return -1;
-    }
     ScrDef d;
     ScrReadDef(d);
     char specFile[SCR_TABLE_SIZE], table[SCR_TABLE_SIZE];
@@ -446,19 +447,17 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     ScrSlotFromDef(s, d, key, openMode, displayClass);
     if (s.kind == SCR_KIND_CARD && ScrIsRelvan()) { // RELVAN carries no card window
         MsgInfo("", "カード形式プログラムは、リンクされていません。");
-        undo.run();
         return -1;
     }
     if (openMode != SCR_OPEN_REBUILD && ScrWindowTaken(s.kind, ScrMenuWindow(s, slot, openMode))) {
         // Refused before anything is handed over, so the screen that window shows keeps its binding.
         MsgError("Control", "ウインドウはオープン済みです。(%d)", slot);
-        undo.run();
         return -1;
     }
     SendMessageA(ScrMainWindow(), SCRM_BUILD, (WPARAM)s.callerKey, 0);
     s.ownerWindow = owner && !ScrIsRelvan() ? owner : GetActiveWindow(); // RELVAN's opener takes no owner
     ScrHandOver(s, d, condition, vFlag);
-    undo.boundList = s.kind == SCR_KIND_LIST;
+    state.boundList = s.kind == SCR_KIND_LIST;
     if (d.index < 1 || d.index > 20)
         d.index = 0;
     ScrPlacement placement = ScrPlaceFromDef(s, d);
@@ -466,19 +465,18 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     if (openMode == SCR_OPEN_REBUILD) {
         // A rebuild replaces the slot's controls: the old run goes before the new one is built.
         ScrClearCtls(slot);
-        undo.saved = s;
+        state.saved = s;
     }
-    if (ScrBuildByKind(slot, d, specFile, table, screen) != 0) {
-        undo.run();
+    if (ScrBuildByKind(slot, d, specFile, table, screen) != 0)
         return -1;
-    }
+    undo.dismiss();
     StrCopy(s_title, sizeof s_title, d.title);
     ScrCloseDefTables();
     if (openMode == SCR_OPEN_LAYOUT || db_ctredt() == 1 || s.ocrCardMode == 2)
         placement.stdMode = 0;
     ScrPlaceByKind(slot, openMode, placement, menuWindow);
-    if (s.kind == SCR_KIND_MENU && d.table[0])
-        ScrOpenByName("", d.database, d.table, -1, -1, "");
+    if (s.kind == SCR_KIND_MENU && d.table[0]) // the menu stays open when its companion cannot
+        (void)ScrOpenByName("", d.database, d.table, -1, -1, "");
     SetCursor(ScrCursor(1));
     return 0;
 }

@@ -21,7 +21,6 @@ static int s_painting;
 static bool s_refusal;
 static int s_displayClass;
 
-constexpr UINT_PTR SCR_TIMER_ID = 1; // the one-second timer of every screen (hover help)
 constexpr int SCR_CURSOR_BAR_ID = 5000;
 
 static void ScrReleaseSlot(int slot, HWND window);

@@ -4,6 +4,7 @@
 #include "framework/paint/img.h"
 #include <windows.h>
 
+constexpr UINT_PTR SCR_TIMER_ID = 1; // the one-second timer of every screen (hover help)
 // Slot states.
 enum { SCR_SLOT_FREE = -9, SCR_SLOT_OPEN = 1 };
 
@@ -131,7 +132,7 @@ struct ScrOpenArgs {
 };
 
 // Places the window as a screen in the first free slot and makes it current; 0, or -1 after its message.
-int ScrOpen(const ScrOpenArgs &args);
+[[nodiscard]] int ScrOpen(const ScrOpenArgs &args);
 // The sheet window Ocr in a new slot (slot -1), or only its size and scroll state again (a slot number).
 int ScrPlaceSheet(int slot, int contentWidth, int contentHeight, int callerKey, int hide);
 // The image view WITHIMAGE in a new slot; only its command window is set.

@@ -2,6 +2,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/ctl_mouse.h"
+#include "framework/input/hlp.h"
 #include "framework/input/scr_bar.h"
 #include "framework/edit/scr_edit.h"
 #include "framework/controls/lin.h"
@@ -37,6 +38,14 @@ HWND ScrRegisterWindow(const ScrWindowClass &c, HWND main)
                            nullptr);
 }
 
+// The slot timers tick in every open screen: only the current screen's, where the pointer is tracked,
+// counts for the hover balloon.
+static void ScrOnTimer(HWND window, WPARAM id)
+{
+    if (id == SCR_TIMER_ID && window == ScrCurSlot().window)
+        CtlHoverHelp();
+}
+
 LRESULT ScrCommonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -56,8 +65,10 @@ LRESULT ScrCommonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_MOUSEMOVE:
         ScrOnMouseMove(window, lparam);
         break;
+    case WM_TIMER:
+        ScrOnTimer(window, wparam);
+        break;
     }
-    // The timer and hover handlers join here as the painting layer is built.
     return 0;
 }
 
@@ -87,7 +98,7 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         ScrCloseWindow(window);
         return 0;
     case SCRM_OPEN:
-        LinLoad((int)wparam);
+        (void)LinLoad((int)wparam); // -1: the screen stores no lines
         return 0;
     case SCRM_COMMAND:
         CtlCommitEdit();
@@ -112,6 +123,9 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         return 0;
     case WM_SETFOCUS:
         ScrOnSetFocus();
+        return 0;
+    case WM_TIMER:
+        ScrOnTimer(window, wparam);
         return 0;
     }
     return DefWindowProcA(window, message, wparam, lparam);

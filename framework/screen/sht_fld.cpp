@@ -139,7 +139,7 @@ void ShtReadFldRow()
     FldDef &f = g_fldDef;
     bool oldTextItem;
     if (ShtRepairRow(t, oldTextItem))
-        db_rewrite(t); // the next read finds the row repaired
+        (void)db_rewrite(t); // the next read finds the row repaired; a failure showed its message
     ScrDefGet(f.code, sizeof f.code, t, "領域コード");
     ScrDefGet(f.name, sizeof f.name, t, "領域名");
     ScrDefGet(f.title, sizeof f.title, t, "タイトル");

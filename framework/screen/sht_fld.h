@@ -7,8 +7,8 @@ void ShtReadFldRow();
 // TESK_FLD of the current sheet's data database on the rows of the current OCR code (both pages), the
 // columns that older tables lack added first. The table handle, or -1 after "フォーマット定義ファイルを
 // オープンできません。".
-int ShtOpenFld();
-int ShtOpenFldBoth();
+[[nodiscard]] int ShtOpenFld();
+[[nodiscard]] int ShtOpenFldBoth();
 // The TESK_FLD slot ShtOpenFld opened last (the one ShtReadFldRow reads), -1 when none.
 int ShtFldTable();
 // Forgets the TESK_FLD slot when it is the table being closed.

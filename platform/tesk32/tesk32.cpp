@@ -8,7 +8,8 @@
 // Method: the black pixels of the rectangle are split into connected components; specks and the ruled
 // lines of a printed box that touch its edge are dropped; components that overlap across are one character.
 // Each character is cut out, scaled into a 28 x 28 grey image and scored by the dictionary's network
-// (tesk_net); the best class the character-type mask allows is the answer.
+// (tesk_net): the general network over every class, the digits' own networks within the digits; the best
+// class the character-type mask allows is the answer.
 #include "platform/tesk32/tesk_api.h"
 #include "platform/tesk32/tesk_net.h"
 #include <algorithm>
@@ -43,8 +44,8 @@ struct Layout {
 struct Dict {
     bool used;
     std::string path;
-    std::vector<TeskNet> nets; // averaged
-    unsigned long mask;        // the character types set; 0 allows every class
+    TeskDict dict;
+    unsigned long mask; // the character types set; 0 allows every class
 };
 
 struct Env {
@@ -140,13 +141,16 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
         kept.push_back({c.x0, c.y0, c.x1, c.y1, {id}});
     }
     std::sort(kept.begin(), kept.end(), [](const Character &a, const Character &b) { return a.x0 < b.x0; });
-    // Components that overlap across by half the narrower one belong to one character.
+    // Components that overlap across by half the narrower one belong to one character, and so does a
+    // voiced mark: a small component touching the character before it in its upper half.
     for (const Character &c : kept) {
         if (!L.chars.empty()) {
             Character &last = L.chars.back();
             int overlap = std::min(last.x1, c.x1) - std::max(last.x0, c.x0) + 1;
             int narrower = std::min(last.x1 - last.x0, c.x1 - c.x0) + 1;
-            if (overlap * 2 >= narrower) {
+            bool small = (c.x1 - c.x0 + 1) * 4 <= L.h && (c.y1 - c.y0 + 1) * 4 <= L.h;
+            bool mark = small && c.x0 <= last.x1 + unit && c.y1 <= (last.y0 + last.y1) / 2;
+            if (overlap * 2 >= narrower || mark) {
                 last.x0 = std::min(last.x0, c.x0);
                 last.y0 = std::min(last.y0, c.y0);
                 last.x1 = std::max(last.x1, c.x1);
@@ -191,8 +195,8 @@ void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned ch
     static thread_local TeskActivations a;
     TeskNormalize(cells.data(), w, h, a.in);
     float p[TESK_MAX_CLASSES];
-    TeskScore(dict.nets, a, p);
-    const TeskNet &net = dict.nets[0];
+    TeskScore(dict.dict, dict.mask, a, p);
+    const TeskNet &net = dict.dict.Net();
     int best = -1, second = -1;
     for (int k = 0; k < net.classes; k++) {
         if (dict.mask && !(net.codes[k].typeBits & dict.mask))
@@ -206,17 +210,13 @@ void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned ch
     memset(record, 0, TESK_RESULT_SIZE);
     if (best < 0)
         return;
-    double sum = 0;
-    for (int k = 0; k < net.classes; k++)
-        if (!dict.mask || (net.codes[k].typeBits & dict.mask))
-            sum += p[k];
     record[0] = net.codes[best].lead;
     record[1] = net.codes[best].trail;
     if (second >= 0) {
         record[2] = net.codes[second].lead;
         record[3] = net.codes[second].trail;
     }
-    record[4] = (unsigned char)(100.0 * p[best] / (sum > 0 ? sum : 1) + 0.5);
+    record[4] = (unsigned char)(100.0 * p[best] + 0.5); // the allowed classes' probabilities sum to 1
 }
 
 int EnvDict(short env) { return DictOk((short)s_envs[env].dict) ? s_envs[env].dict : 0; }
@@ -266,14 +266,14 @@ TESK_EXPORT short WINAPI TeskLoadPatternDict(short engine, const char *path)
     }
     ok = ok && (size == 0 || (ReadFile(f, bytes.data(), size, &got, nullptr) && got == size));
     CloseHandle(f);
-    std::vector<TeskNet> nets;
-    if (!ok || !TeskDictParse(bytes.data(), bytes.size(), nets))
+    TeskDict parsed;
+    if (!ok || !TeskDictParse(bytes.data(), bytes.size(), parsed))
         return -1;
     for (short d = 1; d <= kDicts; d++)
         if (!s_dicts[d].used) {
             s_dicts[d].used = true;
             s_dicts[d].path = path;
-            s_dicts[d].nets = std::move(nets);
+            s_dicts[d].dict = std::move(parsed);
             s_dicts[d].mask = 0;
             return 0;
         }
@@ -302,7 +302,7 @@ TESK_EXPORT short WINAPI TeskSetCharType(short engine, short dict, unsigned long
 {
     if (!EngineOk(engine) || !DictOk(dict) || mask == 0)
         return -1;
-    const TeskNet &net = s_dicts[dict].nets[0];
+    const TeskNet &net = s_dicts[dict].dict.Net();
     for (int k = 0; k < net.classes; k++)
         if (net.codes[k].typeBits & mask) {
             s_dicts[dict].mask = mask;

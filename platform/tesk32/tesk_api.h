@@ -2,6 +2,7 @@
 // the noise-removal library take: the 1-bit page image and the inclusive pixel rectangle. Shared by the
 // engine DLL (which exports the names), the noise-removal DLL and the OCR code (which binds them by name).
 #pragma once
+#include "platform/tesk32/tesk_types.h"
 #include <windows.h>
 
 // A 1-bit page image: rows top-down, bytes per row each, pixels packed most significant bit first.
@@ -28,14 +29,6 @@ constexpr int TESK_RESULT_SIZE = 64;
 constexpr int TESK_SEGMENT_SIZE = 800;
 // Handle functions fail with this value; the others return 0 on success.
 constexpr short TESK_FAIL = -10;
-
-// Character-type mask bits (the reading run builds the mask from an item's flags): which classes a
-// recognition may answer. A mask that allows no class of the dictionary is refused.
-constexpr unsigned long TESK_TYPE_DIGIT = 0x0001;    // ０-９
-constexpr unsigned long TESK_TYPE_UPPER = 0x0002;    // Ａ-Ｚ
-constexpr unsigned long TESK_TYPE_KATAKANA = 0x0018; // ア-ン (either bit)
-constexpr unsigned long TESK_TYPE_SIGN = 0x0280;     // ＋－ (either bit)
-constexpr unsigned long TESK_TYPE_POSTAL = 0x0100;   // ０-９ and －
 
 typedef short(WINAPI *TeskBeginFn)();
 typedef short(WINAPI *TeskOpenExecEnvFn)(short engine, short mode);

@@ -94,25 +94,46 @@ static size_t ParseBlock(const unsigned char *bytes, size_t size, TeskNet &net)
     return need + 4;
 }
 
-bool TeskDictParse(const unsigned char *bytes, size_t size, std::vector<TeskNet> &nets)
+bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict)
 {
-    std::vector<TeskNet> parsed;
+    TeskDict parsed;
     for (size_t at = 0; bytes && at < size;) {
         TeskNet net;
         size_t used = ParseBlock(bytes + at, size - at, net);
         if (!used)
             return false;
-        if (!parsed.empty()) {
-            const std::vector<TeskClass> &a = parsed[0].codes, &b = net.codes;
-            if (a.size() != b.size() || memcmp(a.data(), b.data(), a.size() * sizeof(TeskClass)) != 0)
-                return false;
+        std::vector<TeskNet> *group = parsed.groups.empty() ? nullptr : &parsed.groups.back().nets;
+        if (!group || group->at(0).codes.size() != net.codes.size() ||
+            memcmp(group->at(0).codes.data(), net.codes.data(), net.codes.size() * sizeof(TeskClass)) != 0) {
+            parsed.groups.emplace_back();
+            group = &parsed.groups.back().nets;
         }
-        parsed.push_back(std::move(net));
+        group->push_back(std::move(net));
         at += used;
     }
-    if (parsed.empty())
+    int largest = 0;
+    for (size_t g = 0; g < parsed.groups.size(); g++) {
+        int classes = parsed.groups[g].nets[0].classes;
+        if (classes > largest) {
+            largest = classes;
+            parsed.general = (int)g;
+        } else if (classes == largest)
+            parsed.general = -1; // two general groups: which decides is unclear
+    }
+    if (parsed.general < 0)
         return false;
-    nets = std::move(parsed);
+    const std::vector<TeskClass> &all = parsed.Net().codes;
+    for (TeskGroup &group : parsed.groups)
+        for (const TeskClass &c : group.nets[0].codes) {
+            int found = -1;
+            for (size_t k = 0; k < all.size() && found < 0; k++)
+                if (all[k].lead == c.lead && all[k].trail == c.trail)
+                    found = (int)k;
+            if (found < 0)
+                return false;
+            group.index.push_back(found);
+        }
+    dict = std::move(parsed);
     return true;
 }
 
@@ -257,20 +278,65 @@ void TeskForward(const TeskNet &net, TeskActivations &a)
     }
 }
 
-void TeskScore(const std::vector<TeskNet> &nets, TeskActivations &a, float *probabilities)
+// Softmax of the group's networks averaged, over its classes allowed by the mask (the others get 0).
+static void GroupScore(const TeskGroup &group, const std::vector<char> &allowed, TeskActivations &a, float *p)
 {
-    int classes = nets.empty() ? 0 : nets[0].classes;
+    int classes = group.nets[0].classes;
     for (int k = 0; k < classes; k++)
-        probabilities[k] = 0;
-    for (const TeskNet &net : nets) {
+        p[k] = 0;
+    for (const TeskNet &net : group.nets) {
         TeskForward(net, a);
-        float top = a.out[0];
-        for (int k = 1; k < classes; k++)
-            top = a.out[k] > top ? a.out[k] : top;
+        float top = -1e30f;
+        for (int k = 0; k < classes; k++)
+            if (allowed[group.index[k]])
+                top = a.out[k] > top ? a.out[k] : top;
         double sum = 0;
         for (int k = 0; k < classes; k++)
-            sum += std::exp((double)(a.out[k] - top));
+            if (allowed[group.index[k]])
+                sum += std::exp((double)(a.out[k] - top));
         for (int k = 0; k < classes; k++)
-            probabilities[k] += (float)(std::exp((double)(a.out[k] - top)) / sum / nets.size());
+            if (allowed[group.index[k]])
+                p[k] += (float)(std::exp((double)(a.out[k] - top)) / sum / group.nets.size());
+    }
+}
+
+void TeskScore(const TeskDict &dict, unsigned long mask, TeskActivations &a, float *probabilities)
+{
+    const TeskNet &net = dict.Net();
+    std::vector<char> allowed(net.classes);
+    for (int k = 0; k < net.classes; k++)
+        allowed[k] = !mask || (net.codes[k].typeBits & mask);
+    for (int k = 0; k < net.classes; k++)
+        probabilities[k] = 0;
+    // A specialist that knows every allowed class decides alone (a digits-only item).
+    for (const TeskGroup &group : dict.groups) {
+        int known = 0, wanted = 0;
+        for (int k = 0; k < net.classes; k++)
+            wanted += allowed[k];
+        for (int i : group.index)
+            known += allowed[i];
+        if (&group != &dict.groups[dict.general] && wanted > 0 && known == wanted) {
+            float p[TESK_MAX_CLASSES];
+            GroupScore(group, allowed, a, p);
+            for (size_t k = 0; k < group.index.size(); k++)
+                probabilities[group.index[k]] = p[k];
+            return;
+        }
+    }
+    GroupScore(dict.groups[dict.general], allowed, a, probabilities);
+    // Each specialist shares out the general group's probability of its allowed classes among them.
+    for (const TeskGroup &group : dict.groups) {
+        if (&group == &dict.groups[dict.general])
+            continue;
+        double mass = 0;
+        for (int i : group.index)
+            mass += probabilities[i];
+        if (mass <= 0)
+            continue;
+        float p[TESK_MAX_CLASSES];
+        GroupScore(group, allowed, a, p);
+        for (size_t k = 0; k < group.index.size(); k++)
+            if (allowed[group.index[k]])
+                probabilities[group.index[k]] = (float)(mass * p[k]);
     }
 }

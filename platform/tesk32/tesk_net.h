@@ -41,11 +41,27 @@ void TeskNetShape(TeskNet &net, int classes);
 // Every weight table in file order, for reading, writing and training alike.
 std::vector<std::vector<float> *> TeskNetTables(TeskNet &net);
 
-// The dictionary file: one or more networks trained apart, whose scores are averaged. Each is a block of
-// "TESKDIC1", the class count, the classes, the weights, and a checksum of the block before it; every
-// block has the same classes, so that blocks join by putting files one after the other. Parsing refuses
-// anything else (wrong size, count, classes or checksum): true when nets was filled.
-bool TeskDictParse(const unsigned char *bytes, size_t size, std::vector<TeskNet> &nets);
+// A group of networks trained apart on the same classes, whose scores are averaged; index maps each of
+// its classes to the dictionary's class of the same code.
+struct TeskGroup {
+    std::vector<TeskNet> nets;
+    std::vector<int> index;
+};
+
+// The dictionary: its classes are those of the general group, the one with the most classes. The other
+// groups are specialists (the handwritten digits): within the classes they know they decide, and the
+// general group decides how likely their classes are together.
+struct TeskDict {
+    std::vector<TeskGroup> groups;
+    int general = -1;
+    const TeskNet &Net() const { return groups[general].nets[0]; }
+};
+
+// The dictionary file: blocks joined one after the other, each of "TESKDIC1", the class count, the
+// classes, the weights, and a checksum of the block before it; consecutive blocks of the same classes
+// form a group. Parsing refuses anything else (wrong size, count or checksum, two largest groups, a
+// specialist class that the general group lacks): true when dict was filled.
+bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict);
 // One network's block.
 std::vector<unsigned char> TeskDictBytes(TeskNet &net);
 
@@ -69,5 +85,6 @@ struct TeskActivations {
 
 // Scores of every class for the normalised image in act.in (act.out, before softmax).
 void TeskForward(const TeskNet &net, TeskActivations &act);
-// Probabilities of every class for the normalised image in act.in, averaged over the networks.
-void TeskScore(const std::vector<TeskNet> &nets, TeskActivations &act, float *probabilities);
+// Probabilities of the dictionary's classes for the normalised image in act.in, among the classes whose
+// type bits meet mask (0: every class); the others get 0.
+void TeskScore(const TeskDict &dict, unsigned long mask, TeskActivations &act, float *probabilities);

@@ -227,3 +227,25 @@ TEST(Snd, EmptyOrMissingWaveIsRefused)
     EXPECT_NE(SndPlayWave(nullptr, "C:\\no\\such.wav"), 0);
     EXPECT_EQ(SndStop(), 0);
 }
+
+TEST(FilOpenAppend, WritesAtTheEndAndReportsAFolderThatIsMissing)
+{
+    RecorderClear();
+    std::string folder = TestFolder("fil_append 追記");
+    std::string path = folder + "\\ログ.txt";
+    ASSERT_TRUE(TestWriteFile(path, "one\r\n"));
+    HANDLE file = FilOpenAppend(path.c_str());
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "two\r\n", 5, &written, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(TestReadFile(path), "one\r\ntwo\r\n");
+    file = FilOpenAppend((folder + "\\new.txt").c_str()); // created when missing
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    EXPECT_TRUE(RecorderBoxes().empty());
+    std::string missing = folder + "\\none\\x.txt";
+    EXPECT_EQ(FilOpenAppend(missing.c_str()), INVALID_HANDLE_VALUE);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "“" + missing + "”をオープンできません。");
+}

@@ -155,3 +155,14 @@ TEST(Dat, TodayAndNowHaveTheirForms)
     ASSERT_EQ(strlen(now), 5u);
     EXPECT_EQ(now[2], ':');
 }
+
+TEST(NumColumnType, SmallestTypeForTheRange)
+{
+    struct {
+        double minimum, maximum;
+        int decimals, type;
+    } cases[] = {{0, 40000, 0, 6},        {-5, 5, 1, 4},           {-32768, 32767, 0, 3},   {-32769, 0, 0, 6},
+                 {0, 2147483647.0, 0, 6}, {0, 2147483648.0, 0, 4}, {-2147483648.0, 0, 0, 4}};
+    for (auto c : cases)
+        EXPECT_EQ(NumColumnType(c.minimum, c.maximum, c.decimals), c.type) << c.minimum << " " << c.maximum;
+}

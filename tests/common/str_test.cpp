@@ -210,3 +210,122 @@ TEST(StrToFull, ConvertsByTheTablesAndDropsWhatHasNoForm)
     EXPECT_EQ(StrToFullChar(one, '~'), -1);
     EXPECT_STREQ(one, "");
 }
+
+TEST(StrToHalf, ConvertsByTheTablesAndMarksWhatHasNoForm)
+{
+    struct {
+        const char *text, *half;
+    } cases[] = {
+        {"ＡＢ１", "AB1"}, {"ガ", "ｶﾞ"},    {"ぁ", "*"}, {"＠", "@"},      {"○×△〒", "ox**"},
+        {"アー゛", "ｱｰﾞ"}, {"”￥", "\"\\"}, {"＊", "*"}, {"Ａb１", "Ab1"}, // single bytes pass through
+        {"", ""},
+    };
+    for (auto c : cases)
+        EXPECT_STREQ(StrToHalf(c.text), c.half) << c.text;
+    EXPECT_STREQ(StrToHalfChar("パ"), "ﾊﾟ");
+    EXPECT_STREQ(StrToHalfChar("漢"), "*");
+    // Every half-width byte with a full-width form comes back through StrToHalf.
+    for (int b = 0x20; b < 0xE0; b++) {
+        char full[3];
+        if (StrToFullChar(full, (unsigned char)b) == 0 && b != '*')
+            EXPECT_EQ((unsigned char)StrToHalf(full)[0], b) << b;
+    }
+}
+
+TEST(StrSplit, NamesValuesAndTrailingNumbers)
+{
+    char head[32], tail[32];
+    struct {
+        const char *text;
+        char separator;
+        const char *head, *tail;
+    } splits[] = {
+        {"KEY=A=B", '=', "KEY", "B"}, {"KEY", '=', "KEY", ""},    {"=A", '=', "=A", ""}, // never at the first byte
+        {"表=1", '=', "表", "1"},     {"ソ\\x", '\\', "ソ", "x"}, // 0x5C inside ソ is no separator
+        {"a:b:c", ':', "a", "c"},
+    };
+    for (auto s : splits) {
+        StrSplitAt(s.text, head, sizeof head, tail, sizeof tail, s.separator);
+        EXPECT_STREQ(head, s.head) << s.text;
+        EXPECT_STREQ(tail, s.tail) << s.text;
+    }
+    StrSplitNameValue("KEY=A=B", head, sizeof head, tail, sizeof tail);
+    EXPECT_STREQ(head, "KEY");
+    EXPECT_STREQ(tail, "B");
+    StrSplitNameValue("NOVALUE", head, sizeof head, tail, sizeof tail);
+    EXPECT_STREQ(tail, "");
+
+    struct {
+        const char *text, *head;
+        int number;
+    } numbers[] = {{"ITEM012", "ITEM", 12},
+                   {"ITEM", "ITEM", -1},
+                   {"123", "", 123},
+                   {"", "", -1},
+                   {"Q99999999999", "Q99999999999", -1}};
+    for (auto n : numbers) {
+        EXPECT_EQ(StrSplitNumber(head, sizeof head, n.text), n.number) << n.text;
+        EXPECT_STREQ(head, n.head) << n.text;
+    }
+    EXPECT_EQ(StrCountChar("a,b,ソ,", ','), 3);
+}
+
+TEST(StrMaskWideSigns, RemovesOrMasksSignsAndTrimsWideBlanks)
+{
+    char text[64];
+    strcpy(text, "１，２３４．５");
+    StrMaskWideSigns(text, 1);
+    EXPECT_STREQ(text, "１２３４５");
+    strcpy(text, "１，２３４．５");
+    StrMaskWideSigns(text, 0);
+    EXPECT_STREQ(text, "１＊２３４＊５");
+    strcpy(text, "－＋あ");
+    StrMaskWideSigns(text, 2);
+    EXPECT_STREQ(text, "＊＊あ");
+    strcpy(text, "あ　　");
+    StrTrimRightWide(text);
+    EXPECT_STREQ(text, "あ");
+    strcpy(text, "　あ 　");
+    StrTrimRightWide(text);
+    EXPECT_STREQ(text, "　あ ");
+}
+
+TEST(StrReadLine, LinesOfAMemoryTextWithQuotesAndStepBack)
+{
+    char line[16];
+    StrReadLineReset();
+    const char *text = "a\r\nb";
+    EXPECT_EQ(StrReadLine(line, 10, text), 3);
+    EXPECT_STREQ(line, "a");
+    EXPECT_EQ(StrReadLine(line, 10, text), -1);
+    EXPECT_STREQ(line, "b");
+
+    const char *quoted = "\"x\ny\"\nz"; // a line feed inside quotes belongs to the line
+    EXPECT_EQ(StrReadLine(line, 10, quoted), 6);
+    EXPECT_STREQ(line, "x\ny");
+    EXPECT_EQ(StrReadLine(line, 10, quoted), -1);
+    EXPECT_STREQ(line, "z");
+
+    const char *three = "one\ntwo\nthree";
+    EXPECT_GT(StrReadLine(line, 10, three), 0);
+    EXPECT_GT(StrReadLine(line, 10, three), 0);
+    EXPECT_STREQ(line, "two");
+    StrReadLineBack();
+    EXPECT_GT(StrReadLine(line, 10, three), 0);
+    EXPECT_STREQ(line, "two");
+    EXPECT_EQ(StrReadLine(line, 3, three), -2); // "three" is longer than 3
+    EXPECT_STREQ(line, "thr");
+    EXPECT_EQ(StrReadLine(line, 10, three), 4); // the reader started over
+    EXPECT_STREQ(line, "one");
+    StrReadLineReset();
+
+    std::string many;
+    for (int i = 0; i < 1001; i++)
+        many += "l\n";
+    int rc = 0, lines = 0;
+    while ((rc = StrReadLine(line, 10, many.c_str())) > 0)
+        lines++;
+    EXPECT_EQ(lines + 1, 1000); // the thousandth line ends the reading
+    EXPECT_EQ(StrReadLine(line, 10, "\t\tq\r"), -1);
+    EXPECT_STREQ(line, "q");
+}

@@ -35,6 +35,36 @@ TEST_P(DbKindTest, OpenCreatesAMissingTableSilentlyAndOpenxDoesNot)
     EXPECT_TRUE(DbAllSlotsFree());
 }
 
+// A database file that is no database: its failure is reported as it is, nothing is created in it, and the
+// file is left as it was; a missing file is told apart before anything makes it.
+TEST_P(DbKindTest, ADamagedDatabaseIsReportedAndLeftAlone)
+{
+    if (kind() == DB_KIND_SERVER) {
+        EXPECT_EQ(db_dbexists("", "nosuchdb", kind()), 0); // the server offers its own creation
+        return;
+    }
+    std::string file = std::string(db) + (kind() == DB_KIND_ANYWHERE ? ".db" : ".mdb");
+    EXPECT_EQ(db_dbexists("", db, kind()), -1);
+    EXPECT_EQ(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES); // asking made nothing
+    std::string noise;
+    for (int i = 0; i < 4096; i++)
+        noise += (char)((i * 7919 + 13) % 251);
+    Write(file.c_str(), noise);
+    EXPECT_EQ(db_dbexists("", db, kind()), 0);
+    EXPECT_EQ(Open("T1"), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    for (const auto &box : RecorderBoxes())
+        EXPECT_EQ(box.text.find("create"), std::string::npos) << DbBoxes();
+    EXPECT_NE(RecorderBoxes()[0].text.find("not a database"), std::string::npos) << DbBoxes();
+    FILE *f = fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string after(8192, '\0');
+    after.resize(fread(&after[0], 1, after.size(), f));
+    fclose(f);
+    EXPECT_EQ(after, noise);
+    EXPECT_TRUE(DbAllSlotsFree());
+}
+
 TEST_P(DbKindTest, ReadsBothWaysInKeyAndFieldOrder)
 {
     int h = Open("T1");
@@ -302,4 +332,5 @@ TEST_P(DbKindTest, NamesAndColumnCountsAsTheSystemExpects)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_SERVER), DbKindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
+                         DbKindName);

@@ -156,6 +156,7 @@ TEST_P(DbKindTest, VerifyViewsAndDrops)
     // without it.
     if (kind() == DB_KIND_SERVER)
         db_setserver(DB_KIND_SERVER, 7, (std::string("127.0.0.1,") + getenv("DB_TEST_PGPORT")).c_str());
+    g_dbSet.defkind = kind(); // the view goes into the database of the kind under test
     RecorderClear();
     EXPECT_EQ(db_mkview(db, 1, "create view V1 as select CODE,NAME from T1 where QTY>%d", 1), 0) << DbBoxes();
     EXPECT_EQ(db_mkview(db, 1, "create view V1 as select CODE,NAME from T1 where QTY>%d", 0), 0) << DbBoxes();
@@ -191,4 +192,62 @@ TEST_P(DbKindTest, AnUnknownTypeWordCreatesNoTable)
     EXPECT_EQ(db_openx("", db, "T3", kind(), "", "", ""), -1);
     EXPECT_EQ(g_dbStatus.tableMissing, -1);
     EXPECT_TRUE(DbAllSlotsFree());
+}
+
+// Long Japanese table names: two of 20 kanji that differ in their last one open with their own indexes and
+// rows on every kind; the server refuses a name it would cut (35 kanji) with its message, once.
+TEST_P(DbKindTest, LongTableNamesKeepTheirOwnIndexesOrAreRefused)
+{
+    std::string stem;
+    for (int i = 0; i < 19; i++)
+        stem += "漢";
+    for (const char *last : {"一", "二"}) {
+        std::string name = stem + last;
+        if (kind() == DB_KIND_SERVER)
+            Sql("drop table if exists \"" + name + "\"");
+        int h = db_open("", db, name.c_str(), kind(), "T1", "", "");
+        ASSERT_GT(h, 0) << DbBoxes();
+        db_clear(h);
+        db_setstr(h, "CODE", last);
+        ASSERT_EQ(db_write(h), 0) << DbBoxes();
+        EXPECT_EQ(db_rmindex(h, 1), 0) << DbBoxes(); // its index exists under its own name
+        db_close(h);
+        EXPECT_EQ(Raw("select CODE from \"" + name + "\""), std::string(last) + ",;");
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+
+    std::string longer = stem + stem.substr(0, 15 * 2) + "一"; // 35 kanji
+    int h = db_open("", db, longer.c_str(), kind(), "T1", "", "");
+    if (kind() != DB_KIND_SERVER) {
+        EXPECT_GT(h, 0) << DbBoxes();
+        db_close(h);
+        return;
+    }
+    EXPECT_EQ(h, -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+    EXPECT_EQ(RecorderBoxes()[0].text,
+              "名前“" + longer + "”は長すぎます。\n\nサーバーの名前は 63 バイト（UTF-8）までです。");
+    EXPECT_TRUE(DbAllSlotsFree());
+}
+
+// A column that a view reads is neither dropped nor changed: the failure is reported as it is, and the
+// rows and the view stay as they were.
+TEST_P(DbKindTest, AColumnAViewReadsStaysWithItsView)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0);
+    Fill(this);
+    ASSERT_EQ(Sql("create view V1 as select CODE,NAME from T1", 0), 0) << DbBoxes();
+    RecorderClear();
+    EXPECT_EQ(db_dropcol(h, "NAME"), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].caption, "SQLExecDirect() [T1]") << DbBoxes();
+    RecorderClear();
+    EXPECT_EQ(db_altertext(h, "NAME", 30), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].caption, "SQLExecDirect() [T1]") << DbBoxes();
+    EXPECT_EQ(Rows(this), FILLED);
+    EXPECT_EQ(Raw("select CODE,NAME from V1 order by CODE"), "A,表ソ,;B,O'Brien,;");
+    Sql("drop view v1");
+    db_close(h);
 }

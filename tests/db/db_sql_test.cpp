@@ -7,17 +7,21 @@ TEST(DbSqlTest, KeyConditionsQuoteTheColumnAndEscapeTheValue)
 {
     struct {
         int kind;
-        const char *column, *value, *condition;
+        const char *table, *column, *value, *condition;
     } cases[] = {
-        {DB_KIND_JET, "SCRCODE", "A01", "\"SCRCODE\"='A01'"},
-        {DB_KIND_SERVER, "SCRCODE", "A01", "\"scrcode\"='A01'"},          // a server's names are folded
-        {DB_KIND_JET, "ＯＣＲコード", "0001", "\"ＯＣＲコード\"='0001'"}, // two-byte names stay whole
-        {DB_KIND_JET, "SCRCODE", "x' or '1'='1", "\"SCRCODE\"='x'' or ''1''=''1'"},
-        {DB_KIND_JET, "a\"b", "", "\"a\"\"b\"=''"},
+        {DB_KIND_JET, nullptr, "SCRCODE", "A01", "\"SCRCODE\"='A01'"},
+        {DB_KIND_SERVER, nullptr, "SCRCODE", "A01", "\"scrcode\"='A01'"},          // a server's names are folded
+        {DB_KIND_JET, nullptr, "ＯＣＲコード", "0001", "\"ＯＣＲコード\"='0001'"}, // two-byte names stay whole
+        {DB_KIND_JET, nullptr, "SCRCODE", "x' or '1'='1", "\"SCRCODE\"='x'' or ''1''=''1'"},
+        {DB_KIND_JET, nullptr, "a\"b", "", "\"a\"\"b\"=''"},
+        {DB_KIND_SERVER, "DATA", "KBN", "1", "\"data\".\"kbn\"='1'"}, // named by its table
+        {DB_KIND_JET, "表", "区分", "'", "\"表\".\"区分\"=''''"},
     };
     for (auto c : cases) {
         char condition[128];
-        ASSERT_EQ(DbKeyCondition(condition, sizeof condition, c.kind, c.column, c.value), 0) << c.condition;
+        int rc = c.table ? DbTableKeyCondition(condition, sizeof condition, c.kind, c.table, c.column, c.value)
+                         : DbKeyCondition(condition, sizeof condition, c.kind, c.column, c.value);
+        ASSERT_EQ(rc, 0) << c.condition;
         EXPECT_STREQ(condition, c.condition);
     }
 }

@@ -1,6 +1,7 @@
 // The database test fixture.
 #include "tests/db/db_test_util.h"
 #include "db/db_int.h"
+#include "common/str.h"
 #include "tests/support/test_files.h"
 #include <windows.h>
 #include <cstdlib>
@@ -77,7 +78,7 @@ void DbKindTest::SetUp()
         int h = db_connect("", db, "T", DB_KIND_SERVER);
         ASSERT_GT(h, 0) << DbBoxes();
         db_runsql(h, "drop view if exists v1", 1);
-        for (const char *table : {"T1", "T2", "T3", "D1", "low", "t1_work"}) {
+        for (const char *table : {"T1", "T2", "T3", "D1", "low", "t1_work", "K1", "H2"}) {
             std::string drop = std::string("drop table if exists ") + table;
             db_runsql(h, drop.c_str(), 1);
         }
@@ -96,6 +97,34 @@ int DbKindTest::Sql(const std::string &sql, int mode)
     int rc = db_runsql(h, sql.c_str(), mode);
     db_disconn(h);
     return rc;
+}
+
+std::string DbKindTest::Raw(const std::string &sql)
+{
+    int h = db_connect("", db, "T", kind());
+    if (h < 0)
+        return "error";
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, g_dbSlots[h].hdbc, &stmt);
+    std::string all;
+    if (!SQL_SUCCEEDED(DbExecDirect(stmt, sql.c_str()))) {
+        all = "error";
+    } else {
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(stmt, &columns);
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+            for (SQLUSMALLINT c = 1; c <= columns; c++) {
+                wchar_t text[1024] = L"";
+                SQLLEN length = 0;
+                SQLGetData(stmt, c, SQL_C_WCHAR, text, sizeof text, &length);
+                all += (length == SQL_NULL_DATA ? std::string("-") : StrFromWide(text)) + ",";
+            }
+            all += ";";
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    db_disconn(h);
+    return all;
 }
 
 int DbKindTest::HoldTable(const char *table)

@@ -30,6 +30,9 @@ class DbKindTest : public DbTest, public ::testing::WithParamInterface<int>
     int Sql(const std::string &sql, int mode = 1);
     // Opens the table of the standard definition (created when missing); its handle.
     int Open(const char *table, const char *select = "");
+    // The rows of a statement read by plain ODBC on a connection of its own: each column as text followed by
+    // "," ("-" for NULL), each row ended by ";"; "error" when the statement fails.
+    std::string Raw(const std::string &sql);
     // A second connection that holds the table in an open transaction (another program's lock); its handle.
     int HoldTable(const char *table);
     const char *db = "TESTDB";

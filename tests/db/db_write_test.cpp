@@ -206,6 +206,36 @@ TEST_P(DbKindTest, KeyScansAndLookups)
     db_close(h);
 }
 
+// Japanese keys are walked in the order the database sorts them (by code point), one after the other.
+TEST_P(DbKindTest, KeyScansFollowTheDatabaseOrder)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    static const char *const keys[] = {"A", "a", "あ", "ア", "ー", "一", "亜", "漢字", "１", "Ａ", "ｱ"};
+    for (const char *key : keys)
+        ASSERT_EQ(Add(h, key, key, 1, 1, 1, 'x'), 0) << key << DbBoxes();
+    std::string forward, backward, expected;
+    for (const char *key : keys)
+        expected += std::string(key) + ";";
+    std::string value = "";
+    while (db_keygt(h, value.c_str(), 0) == 0) {
+        value = db_getstr(h, "CODE");
+        forward += value + ";";
+    }
+    EXPECT_EQ(forward, expected);
+    value = "ﾟ"; // above every key
+    while (db_keylt(h, value.c_str(), 0) == 0) {
+        value = db_getstr(h, "CODE");
+        backward = value + ";" + backward;
+    }
+    EXPECT_EQ(backward, expected);
+    EXPECT_EQ(db_keyge(h, "一", 0), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "一");
+    EXPECT_EQ(db_keyle(h, "ｲ", 0), 0);
+    EXPECT_STREQ(db_getstr(h, "CODE"), "ｱ");
+    db_close(h);
+}
+
 TEST_P(DbKindTest, CopyTableAddsEveryRowByName)
 {
     Write("T3.SPC", "FIELD\n\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n\"q\",\"long\",\"QTY\",0,0,0,\"\",5\n"

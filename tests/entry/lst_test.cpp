@@ -18,6 +18,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -72,7 +73,7 @@ class LstTest : public testing::TestWithParam<int>
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     int kind() const { return GetParam(); }
 
@@ -81,24 +82,15 @@ class LstTest : public testing::TestWithParam<int>
         RecorderClear();
         s_heard.clear();
         s_refuseClose = false;
-        GetCurrentDirectoryA(sizeof saved, saved);
         const char *port = getenv("DB_TEST_PGPORT");
         if (kind() == DB_KIND_SERVER && (!port || !port[0]))
             GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder(kind() == DB_KIND_SERVER ? "lst_run_server" : "lst_run_file");
-        for (const char *file : {"LIST.mdb", "FSCRTBL3.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        const char *run = kind() == DB_KIND_SERVER ? "lst_run_server" : "lst_run_file";
+        ASSERT_EQ(fixture.Open(run, SCREEN_DIR, {"LIST.mdb", "FSCRTBL3.SPC"}), "");
+        folder = fixture.Path();
         ASSERT_TRUE(TestWriteFile(folder + "\\ITEM.SPC", ITEM_SPC));
         ASSERT_TRUE(TestWriteFile(folder + "\\GRPS.SPC", GRPS_SPC));
-        SetCurrentDirectoryA(folder.c_str());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = ListMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "LstTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("LstTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
-                             nullptr);
+        main = TestMainWindow("LstTestMain", ListMainProc);
         ASSERT_EQ(ScrStartup(main), 0);
         FkeySetKeyboardKeys(12);
         db_setdir(folder.c_str());
@@ -120,7 +112,7 @@ class LstTest : public testing::TestWithParam<int>
         ScrShutdown();
         if (main)
             DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
 
     // One statement on its own connection to the list's database.
@@ -376,7 +368,7 @@ TEST_P(LstTest, BadListsShowTheirMessageAndStayClosed)
     } cases[] = {{"NOTABLE", "“NOSUCH”をオープンできません。"}, {"NOCOLUMN", "“ITEM”をオープンできません。"}};
     for (auto &c : cases) {
         RecorderClear();
-        ScrOpenByName("", "LIST", c.screen, -1, -1, "");
+        (void)ScrOpenByName("", "LIST", c.screen, -1, -1, ""); // the list window closes itself
         EXPECT_FALSE(ListOpen()) << c.screen;
         ASSERT_FALSE(RecorderBoxes().empty()) << c.screen;
         EXPECT_EQ(RecorderBoxes().back().text, c.text) << Boxes();

@@ -5,9 +5,15 @@
 #include "entry/dat_era.h"
 #include "entry/sel.h"
 #include "framework/controls/ctl.h"
+#include "framework/controls/ctl_layout.h"
 #include "framework/controls/fld.h"
+#include "framework/edit/scr_edit.h"
+#include "framework/edit/scr_menu.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/screen/cal.h"
+#include "framework/screen/hlp_manual.h"
+#include "framework/screen/msgwnd.h"
+#include "framework/screen/rec.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
@@ -17,6 +23,8 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
+#include <shlobj.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,9 +53,10 @@ class CalTest : public testing::Test
         s_heard.clear();
         GetCurrentDirectoryA(sizeof saved, saved);
         std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("cal_run");
+        folder = TestFolder("cal run"); // a program folder with a blank
         ASSERT_TRUE(CopyFileA((from + "CAL.mdb").c_str(), (folder + "\\CAL.mdb").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        for (const char *file : {"FSCRTBL3.SPC", "TESKDATA.SPC"})
+            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
         ASSERT_TRUE(TestWriteListTable(folder));
         ASSERT_TRUE(TestWriteFile(folder + "\\西暦和暦.txt", ERAS_NEWEST_FIRST));
         SetCurrentDirectoryA(folder.c_str());
@@ -56,8 +65,8 @@ class CalTest : public testing::Test
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "CalTestMain";
         RegisterClassA(&wc);
-        main = CreateWindowA("CalTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = CreateWindowA("CalTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
+                             nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str());
         ASSERT_EQ(ScrOpenByName("", "CAL", "CALSCR", -1, -1, ""), 0);
@@ -114,8 +123,11 @@ TEST_F(CalTest, StartMonthFromTheFieldOrToday)
         int year, month; // 0: today's
         const char *after;
     } cases[] = {
-        {"2024/13/05", 2024, 1, "2024/13/05"}, {"", 0, 0, ""},        {"abcd", 0, 0, "abcd"},
-        {"2024", 2024, 1, "2024"},             {"h10/4/1", 1998, 4, "1998/04/01"},
+        {"2024/13/05", 2024, 1, "2024/13/05"},
+        {"", 0, 0, ""},
+        {"abcd", 0, 0, "abcd"},
+        {"2024", 2024, 1, "2024"},
+        {"h10/4/1", 1998, 4, "1998/04/01"},
         {"Q10/4/1", 0, 0, "Q10/4/1"}, // a letter the era file does not hold stays as typed
     };
     for (const Case &c : cases) {
@@ -237,8 +249,10 @@ TEST_F(CalTest, EraConversions)
         int result;
         const char *era;
     } toEra[] = {
-        {"2019/04/30", 0, "平成31年 4月30日"}, {"2019/05/01", 0, "令和 1年 5月 1日"},
-        {"1926/12/24", -1, ""},                {"abcd", -1, ""},
+        {"2019/04/30", 0, "平成31年 4月30日"},
+        {"2019/05/01", 0, "令和 1年 5月 1日"},
+        {"1926/12/24", -1, ""},
+        {"abcd", -1, ""},
         {"2019/5/1", -1, ""},
     };
     char out[DAT_ERA_SIZE];
@@ -254,8 +268,12 @@ TEST_F(CalTest, EraConversions)
         int result;
         const char *date;
     } toWestern[] = {
-        {"h10/4/1", 0, "1998/04/01"}, {"H10/4/1", 0, "1998/04/01"}, {"R1 5 1", 0, "2019/05/01"},
-        {"Q1/1/1", -1, ""},           {"Habc", -1, ""},             {"", -1, ""},
+        {"h10/4/1", 0, "1998/04/01"},
+        {"H10/4/1", 0, "1998/04/01"},
+        {"R1 5 1", 0, "2019/05/01"},
+        {"Q1/1/1", -1, ""},
+        {"Habc", -1, ""},
+        {"", -1, ""},
     };
     char western[DAT_TEXT_SIZE];
     for (const Back &c : toWestern) {
@@ -285,8 +303,12 @@ TEST(DatSplitDate, PartsAtSlashesAndBlanks)
     struct Case {
         const char *text, *year, *month, *day;
     } cases[] = {
-        {"2024/1/5", "2024", "1", "5"},  {"H10 4 1", "10", "4", "1"},    {"24/1/5/9", "24", "1", "5"},
-        {"2024/01/05X", "", "", ""},     {"", "", "", ""},               {"12", "12", "", ""},
+        {"2024/1/5", "2024", "1", "5"},
+        {"H10 4 1", "10", "4", "1"},
+        {"24/1/5/9", "24", "1", "5"},
+        {"2024/01/05X", "", "", ""},
+        {"", "", "", ""},
+        {"12", "12", "", ""},
         {"R1//2", "1", "2", ""},
     };
     for (const Case &c : cases) {
@@ -296,4 +318,318 @@ TEST(DatSplitDate, PartsAtSlashesAndBlanks)
         EXPECT_STREQ(m, c.month) << c.text;
         EXPECT_STREQ(d, c.day) << c.text;
     }
+}
+
+// The message window, the hover balloon and the release of a slot's controls, on the same screen.
+using ScreenHelpTest = CalTest;
+
+TEST_F(ScreenHelpTest, MessageWindowSizesToItsLinesAndOnlyRepaintsWhileShown)
+{
+    HWND window = ScrWindow(SCRW_MESSGWND);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(MsgWinShow("ABC|DEFGH", 8, -2, -2), 0);
+    EXPECT_EQ(MsgWinShown(), 1);
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.right - r.left, 8 * 5 + 16);
+    EXPECT_EQ(r.bottom - r.top, 2 * 16 + 4 + 16);
+    EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 56) / 2);
+    EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 52) / 2);
+    EXPECT_EQ(MsgWinShow("a much longer text than before", 8, 0, 0), 0); // in place, same size
+    RECT again;
+    GetWindowRect(window, &again);
+    EXPECT_TRUE(EqualRect(&r, &again));
+    MsgWinClose();
+    EXPECT_EQ(MsgWinShown(), 0);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(MsgWinShow("", 7, -3, -4), 0); // an empty text is one empty line
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.right - r.left, 16);
+    EXPECT_EQ(r.bottom - r.top, 14 + 16);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN) - 2);
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN) - 2);
+    MsgWinClose();
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(ScreenHelpTest, HoverBalloonFromTheSecondTickForEnabledButtonsOnly)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    const CtlEntry &ok = *CtlAt(CtlIndexInSlot(slot, "OK"));
+    HWND balloon = s.cursorBars[0];
+    auto Width = [&] {
+        RECT r;
+        GetWindowRect(balloon, &r);
+        return r.right - r.left;
+    };
+    auto Hover = [&] {
+        ScrMouseMoveAt(ok.x + 3 - s.drawX, ok.y + 3 - s.drawY);
+        ASSERT_EQ(ScrHoverControl(), CtlIndexInSlot(slot, "OK"));
+    };
+    auto Tick = [&] { SendMessageA(owner, WM_TIMER, SCR_TIMER_ID, 0); };
+    Hover();
+    Tick();
+    EXPECT_EQ(Width(), 0); // one second: not yet
+    Tick();
+    int c = s.charWidth;
+    EXPECT_EQ(Width(), (3 + 2) * c - 2); // "行1|行2": two lines of three bytes
+    RECT r;
+    GetWindowRect(balloon, &r);
+    EXPECT_EQ(r.bottom - r.top, 2 * (2 * c + 4) + 2 * 5);
+    for (int i = 0; i < 11; i++)
+        Tick();
+    EXPECT_EQ(ScrHoverCount(), 13);
+
+    ScrMouseMoveAt(1, s.clientHeight - 2); // away: hidden, the count starts again on the next control
+    EXPECT_EQ(Width(), 0);
+    CtlAt(CtlIndexInSlot(slot, "OK"))->state = CTL_DISABLED;
+    Hover();
+    Tick(), Tick();
+    EXPECT_EQ(Width(), 0);
+    CtlAt(CtlIndexInSlot(slot, "OK"))->state = CTL_ENABLED;
+    ScrMouseMoveAt(1, s.clientHeight - 2);
+    Hover();
+    ASSERT_EQ(MsgWinShow("作業中", 7, 0, 0), 0); // while the message window is shown nothing counts
+    ScrSelectSlot(slot);
+    Tick(), Tick();
+    EXPECT_EQ(ScrHoverCount(), 0);
+    EXPECT_EQ(Width(), 0);
+    MsgWinClose();
+}
+
+TEST_F(ScreenHelpTest, ClearCtlsTakesTheCurrentSlotForMinusOneAndRefusesOthers)
+{
+    EXPECT_EQ(CtlCurKind(), CtlAt(CtlGetCurrent())->kind);
+    int before = CtlTotal(), mine = ScrSlotAt(slot)->controlCount;
+    ASSERT_GT(mine, 0);
+    EXPECT_EQ(ScrClearCtls(7), -1);
+    EXPECT_EQ(ScrClearCtls(-2), -1);
+    EXPECT_EQ(CtlTotal(), before);
+    EXPECT_EQ(ScrClearCtls(-1), slot);
+    EXPECT_EQ(CtlTotal(), before - mine);
+    EXPECT_EQ(ScrSlotAt(slot)->editBox, nullptr);
+    EXPECT_EQ(ScrClearCtls(slot), slot); // twice is harmless
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// The context menus: what lies under the pointer decides the list offered.
+using DesignMenuTest = CalTest;
+
+TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    auto PointAt = [&](int x, int y) { // a content point of the screen
+        POINT p = {x - s.scrollX, y - s.scrollY};
+        ClientToScreen(s.window, &p);
+        SetCursorPos(p.x, p.y);
+    };
+    auto Last = [] { return std::string(SelLastPopupText()); };
+    int emptyX = 20, emptyY = s.clientHeight - 10;
+
+    s.kind = SCR_KIND_CARD;
+    PointAt(emptyX, emptyY);
+    EXPECT_EQ(ScrDesignMenu(2), 0);
+    EXPECT_EQ(Last(), "フォーム編集開始");
+    EXPECT_EQ(ScrPopup().area, SCR_POPUP_EMPTY);
+    EXPECT_EQ(ScrPopup().control, s.firstControl + s.controlCount);
+    s.layoutEdit = true;
+    EXPECT_EQ(ScrDesignMenu(1), -1);
+    EXPECT_EQ(Last(), "スクリーン,フィールド配置終了");
+    EXPECT_EQ(SelLastPopupRows(), 2);
+    s.layoutEdit = false;
+    s.kind = SCR_KIND_MENU;
+    EXPECT_EQ(ScrDesignMenu(2), 0);
+    EXPECT_EQ(Last(), "スクリーン,ボタン配置開始,ボタン作成");
+
+    // Items of a sheet in layout-edit mode: a check item over a text item offers the check item's menu.
+    s.kind = SCR_KIND_SHEET;
+    s.layoutEdit = true;
+    CtlEntry &day = *CtlAt(CtlIndexInSlot(slot, "DAY")), &note = *CtlAt(CtlIndexInSlot(slot, "NOTE"));
+    strcpy(day.fldCode, "T001");
+    strcpy(note.fldCode, "0002");
+    note.x = day.x, note.y = day.y, note.width = day.width, note.height = day.height;
+    note.edit = 'C', note.length = 4, note.perLine = 2;
+    PointAt(day.x + 2, day.y + 2);
+    EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "NOTE"));
+    EXPECT_EQ(Last(), "チェック欄編集,チェック欄削除,チェック欄複製");
+    EXPECT_EQ(ScrPopup().itemKind, SCR_ITEM_MENU_ENTRY);
+    note.perLine = 0;
+    EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "NOTE"));
+    EXPECT_EQ(SelLastPopupRows(), 4);
+    note.edit = 'X';
+    ScrProgKind = 2;
+    ShtContextMenu();
+    EXPECT_EQ(Last(), "記 入 欄 編 集,繰り返し項目定義,記 入 欄 削 除,記 入 欄 複 製");
+    ScrProgKind = 0;
+    ShtContextMenu();
+    EXPECT_EQ(SelLastPopupRows(), 5);
+    note.state = CTL_HIDDEN; // now the text item is the one under the pointer
+    EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "DAY"));
+    EXPECT_EQ(Last(), "テキスト項目編集,繰り返し項目定義,テキスト項目削除,テキスト項目複製");
+    EXPECT_EQ(ScrPopup().itemKind, SCR_ITEM_MENU_TEXT);
+    EXPECT_EQ(ScrDesignMenu(1), 0);
+    EXPECT_EQ(Last(), "テキスト項目編集,テキスト項目削除");
+    PointAt(emptyX, emptyY);
+    EXPECT_EQ(ShtContextMenu(), 0);
+    EXPECT_EQ(Last(), "記  入  欄 作 成,チェック欄 作 成,テキスト項目作成,フォーム編集終了");
+    s.layoutEdit = false; // outside layout-edit mode a sheet offers only the start of editing
+    PointAt(day.x + 2, day.y + 2);
+    EXPECT_EQ(ShtContextMenu(), 0);
+    EXPECT_EQ(Last(), "フォーム編集開始");
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(DesignMenuTest, FixedControlsAndAnOpenListOfferNothing)
+{
+    ScrSlot &s = *ScrSlotAt(slot);
+    s.kind = SCR_KIND_CARD;
+    CtlEntry &note = *CtlAt(CtlIndexInSlot(slot, "NOTE"));
+    note.kind = CTL_KIND_MESSAGE; // a message line never offers a menu
+    POINT p = {note.x + 2, note.y + 2};
+    ClientToScreen(s.window, &p);
+    SetCursorPos(p.x, p.y);
+    EXPECT_EQ(ScrDesignMenu(2), -3);
+
+    ShowWindow(main, SW_SHOWNA);
+    HWND sel = ScrWindow(SCRW_SEL); // an open candidate list is only closed
+    MoveWindow(sel, 0, 0, 50, 50, FALSE);
+    ShowWindow(sel, SW_SHOWNA);
+    ASSERT_TRUE(CtlCandidateOpen());
+    SelOpenPopupList("x", 1);
+    EXPECT_EQ(ScrDesignMenu(2), -1);
+    EXPECT_EQ(ShtContextMenu(), 0);
+    EXPECT_EQ(std::string(SelLastPopupText()), "x");
+    MoveWindow(sel, 0, 0, 0, 0, FALSE);
+    EXPECT_EQ(SelOpenPopupList("", 1), -1);
+}
+
+// The manual launcher with a stand-in reader in folders with blanks and Japanese names.
+using ManualTest = CalTest;
+
+static std::string StubReader()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    *strrchr(path, '\\') = '\0';
+    return std::string(path) + "\\stub_reader.exe";
+}
+
+static std::string WaitForFile(const std::string &path)
+{
+    for (int i = 0; i < 100; i++) {
+        std::string text = TestReadFile(path);
+        if (text != "<missing>")
+            return text;
+        Sleep(50);
+    }
+    return "<missing>";
+}
+
+TEST_F(ManualTest, ReaderFoundAsTheOnlyEntryAndStartedWithQuotedPaths)
+{
+    const char *base = "users\\Public\\fw マニュアル試験";
+    std::string root = std::string("C:\\") + base;
+    std::string readerDir = root + "\\Adobe\\Reader 11\\Reader";
+    ASSERT_EQ(SHCreateDirectoryExA(nullptr, readerDir.c_str(), nullptr), ERROR_SUCCESS);
+    std::string reader = readerDir + "\\AcroRd32.exe";
+    ASSERT_TRUE(CopyFileA(StubReader().c_str(), reader.c_str(), FALSE));
+
+    char path[HLP_READER_PATH_SIZE] = "x";
+    EXPECT_EQ(HlpFindReaderIn(base, path), 0);
+    EXPECT_EQ(std::string(path), reader);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "“" + root + "\\Adobe\\*.*”を探索します。");
+    EXPECT_EQ(HlpFindReaderIn("users\\Public\\fw no reader here", path), -1);
+    EXPECT_STREQ(path, "");
+
+    // The kept reader is started on the manual of the program folder.
+    int set = db_open(ScrWorkFolder(), "TESKINIT", "TESK_SET", DB_KIND_JET, "TESKDATA", "TESK_SET", "");
+    ASSERT_GE(set, 0);
+    db_clear(set);
+    db_setstr(set, "設定コード", "1");
+    db_setstr(set, "LKPATH2", reader.c_str());
+    ASSERT_EQ(db_write(set), 0);
+    db_close(set);
+    RecorderClear();
+    DeleteFileA((readerDir + "\\args.txt").c_str());
+    EXPECT_EQ(HlpOpenManual("操作 説明書.pdf"), 0);
+    EXPECT_EQ(WaitForFile(readerDir + "\\args.txt"),
+              "\"" + reader + "\" \"" + ScrProgramFolder() + "\\マニュアル\\操作 説明書.pdf\"");
+    EXPECT_TRUE(RecorderBoxes().empty());
+
+    // A kept reader that is gone is said, and the search that follows finds none here.
+    DeleteFileA(reader.c_str());
+    EXPECT_EQ(HlpOpenManual("a.pdf"), -1);
+    ASSERT_GE(RecorderBoxes().size(), 2u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "フォルダ“" + reader + "”は存在しません。他の「Adobe Reader」をサーチします。");
+    EXPECT_EQ(RecorderBoxes().back().text.substr(0, 34), "「Adobe Reader」が見つかりません。");
+    DeleteFileA((readerDir + "\\args.txt").c_str());
+    RemoveDirectoryA(readerDir.c_str());
+    RemoveDirectoryA((root + "\\Adobe\\Reader 11").c_str());
+    RemoveDirectoryA((root + "\\Adobe").c_str());
+    RemoveDirectoryA(root.c_str());
+}
+
+TEST_F(ManualTest, DropTableAsksAndCountsFirst)
+{
+    std::string spc = "FIELD\n\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\nINDEX\n\"CODE\",\"\"\nEND\n";
+    ASSERT_TRUE(TestWriteFile(folder + "\\表 TBL.SPC", spc));
+    int h = db_open(folder.c_str(), "DROPDB", "表 TBL", DB_KIND_JET, "表 TBL", "", "");
+    ASSERT_GE(h, 0);
+    db_setstr(h, "CODE", "0001");
+    ASSERT_EQ(db_write(h), 0);
+    db_close(h);
+    db_setdir(folder.c_str());
+
+    EXPECT_EQ(RecDropTableAsk("", "表 TBL"), -1);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", ""), -1);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", "表 TBL"), 0); // unscripted questions answer no
+    RecorderScriptAnswer(6);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", "表 TBL"), 0); // no to the second question
+    RecorderScriptAnswer(6);
+    RecorderScriptAnswer(6);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", "表 TBL"), 0);
+    std::vector<std::string> texts;
+    for (const auto &b : RecorderBoxes())
+        texts.push_back(b.text);
+    std::vector<std::string> expected = {
+        "データベース名が設定されていません。",
+        "テーブル名が設定されていません。",
+        "データベース“DROPDB”のテーブル“表 TBL”を削除してもよろしいですか？",
+        "データベース“DROPDB”のテーブル“表 TBL”を削除してもよろしいですか？",
+        "“1”件のデータが登録されていますが、削除してもよろしいですか？",
+        "データベース“DROPDB”のテーブル“表 TBL”を削除してもよろしいですか？",
+        "“1”件のデータが登録されていますが、削除してもよろしいですか？",
+        "データベース“DROPDB”のテーブル“表 TBL”を削除しました。",
+    };
+    EXPECT_EQ(texts, expected);
+    EXPECT_LT(db_openx(folder.c_str(), "DROPDB", "表 TBL", DB_KIND_JET, "表 TBL", "", ""), 0); // gone
+    RecorderClear();
+    RecorderScriptAnswer(6);
+    EXPECT_EQ(RecDropTableAsk("DROPDB", "表 TBL"), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 2u);
+    EXPECT_EQ(RecorderBoxes()[1].text, "テーブル“表 TBL”は作成されていません。");
+}
+
+TEST_F(CalTest, CardDateHandlersNormalizeTheFocusedField)
+{
+    struct Case {
+        const char *typed, *stored;
+    } cases[] = {
+        {"2024/1/5", "2024/01/05"}, {"2024/13/05", "2024/13/05"}, // ten bytes stay as typed
+        {"h10/4/1", "1998/04/01"},  {"24 1 x", "0024/01/00"},     {"", ""},
+    };
+    for (const Case &c : cases) {
+        FldSetText("DAY", c.typed);
+        FldSetFocus("DAY");
+        CadDateNormalize();
+        EXPECT_EQ(Day(), c.stored) << c.typed;
+    }
+    char today[DAT_TEXT_SIZE];
+    DatToday(today);
+    CtlAt(CtlIndexInSlot(slot, "NOTE"))->type = CTL_TYPE_AGE;
+    FldSetText("DAY", "2000/01/01");
+    FldSetFocus("DAY");
+    CadAgeShow();
+    EXPECT_EQ(FldTextOn("NOTE"), std::to_string(DatPart(today, 1) - 2000 - (strcmp(today + 5, "01/01") < 0)));
 }

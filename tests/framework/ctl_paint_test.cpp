@@ -67,6 +67,17 @@ class CtlPaintTest : public testing::Test
                 n += At(x, y) == colour;
         return n;
     }
+    // Pixels of black ink on white, counting the grey edges of a font that smooths itself.
+    int CountBlackInk(int left, int top, int right, int bottom)
+    {
+        int n = 0;
+        for (int y = top; y < bottom; y++)
+            for (int x = left; x < right; x++) {
+                COLORREF c = At(x, y);
+                n += GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) && GetRValue(c) < 240;
+            }
+        return n;
+    }
 };
 
 TEST_F(CtlPaintTest, InputMasksByType)
@@ -395,5 +406,6 @@ TEST_F(CtlPaintTest, UnknownFaceAndColourNumbersStillShowTheText)
     CtlAt(field)->textColour = 77;
     CtlAt(field)->backColour = 7;
     DrwControl(field, "文字");
-    EXPECT_GT(Count(21, 21, 218, 42, RGB(0, 0, 0)), 20);
+    // The platform picks the font by character set and pitch, so which installed font draws it varies.
+    EXPECT_GT(CountBlackInk(21, 21, 218, 42), 20);
 }

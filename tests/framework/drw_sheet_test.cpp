@@ -67,8 +67,8 @@ TEST_F(DrwSheetTest, CheckChoicesStandRightOfTheirBoxesAndACaretLeavesTheBoxOut)
         EXPECT_EQ(canvas.At(b.left, b.top + 8), MAGENTA) << i;
         EXPECT_GT(NonWhite(b.right + 8, b.top - 2, b.right + 8 + 14, b.bottom + 2), 0) << i; // the text, 2u right
     }
-    EXPECT_EQ(NonWhite(90, 46, 106 + 1, 70), 0);  // box 2 is not drawn
-    EXPECT_EQ(NonWhite(114, 46, 128, 70), 0);     // nor its text
+    EXPECT_EQ(NonWhite(90, 46, 106 + 1, 70), 0); // box 2 is not drawn
+    EXPECT_EQ(NonWhite(114, 46, 128, 70), 0);    // nor its text
 }
 
 TEST_F(DrwSheetTest, FramesAreDottedForThePlainPrintColours)
@@ -88,8 +88,8 @@ TEST_F(DrwSheetTest, FramesAreDottedForThePlainPrintColours)
         FillRect(canvas.dc(), &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
         env.printColour = colours[k];
         Paint();
-        counts[k] = NonWhite(60, 40, 220, 41); // the top edge of the item frame
-        EXPECT_EQ(canvas.At(100, 40 - 6), MAGENTA);  // the recognition frame outside an item without boxes
+        counts[k] = NonWhite(60, 40, 220, 41);      // the top edge of the item frame
+        EXPECT_EQ(canvas.At(100, 40 - 6), MAGENTA); // the recognition frame outside an item without boxes
     }
     EXPECT_EQ(counts[1], 160);
     EXPECT_LT(counts[0], 120);
@@ -126,7 +126,7 @@ TEST(DrwSheetGeometry, ArrayNumbersAndBoxGrid)
         int arrayNo, elementNo, elementIndex, tableOut;
         const char *text;
     } cases[] = {
-        {1, 1005, 0, 2, "\x05"}, {1, 5, 0, 1, " 5"}, {1, 5, 0, 2, "5"},   {2, 3, 12, 2, "12"},
+        {1, 1005, 0, 2, "\x05"}, {1, 5, 0, 1, " 5"}, {1, 5, 0, 2, "5"}, {2, 3, 12, 2, "12"},
         {1, 0, 0, 2, ""},        {4, 5, 0, 2, ""},   {3, 2, -1, 2, ""},
     };
     for (const Case &c : cases) {
@@ -171,7 +171,7 @@ TEST_F(DrwSheetTest, BoxedOverlayOfATextItemInTheHandwritingFace)
     for (int y = 20; y < 60; y++)
         for (int x = 20; x < 220; x++)
             blue += canvas.At(x, y) == BLUE;
-    EXPECT_GT(blue, 40);                // each character sits in its solid blue box
+    EXPECT_GT(blue, 40);                 // each character sits in its solid blue box
     EXPECT_EQ(canvas.At(20, 30), WHITE); // and the item itself gets no frame with bold 3
     EXPECT_EQ(canvas.At(120, 20), WHITE);
 }

@@ -13,6 +13,7 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -29,26 +30,16 @@ class CtlFocusTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     int slot = -1;
     const char *screen = "INP1";
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        std::string folder = TestFolder("ctl_focus_run");
-        ASSERT_TRUE(CopyFileA((from + "INPUT.mdb").c_str(), (folder + "\\INPUT.mdb").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_EQ(fixture.Open("ctl_focus_run", SCREEN_DIR, {"INPUT.mdb", "FSCRTBL3.SPC"}), "");
+        const std::string &folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = FocusMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "CtlFocusTestMain";
-        RegisterClassA(&wc); // once; later calls fail harmlessly
-        main = CreateWindowA("CtlFocusTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = TestMainWindow("CtlFocusTestMain", FocusMainProc);
         s_commands.clear();
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
@@ -63,7 +54,7 @@ class CtlFocusTest : public testing::Test
         FkeySetKeyboardKeys(0);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     int Idx(const char *name) { return CtlIndexInSlot(slot, name); }
     CtlEntry &E(const char *name) { return *CtlAt(Idx(name)); }

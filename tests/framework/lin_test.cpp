@@ -17,19 +17,14 @@ class LinTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     void SetUp() override
     {
         RecorderInstall();
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("lin_run");
-        ASSERT_TRUE(CopyFileA((from + "PAINT.mdb").c_str(), (folder + "\\PAINT.mdb").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "TESKDATA.SPC").c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE));
-        SetCurrentDirectoryA(folder.c_str());
+        ASSERT_EQ(fixture.Open("lin_run", SCREEN_DIR, {"PAINT.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        folder = fixture.Path();
         main = CreateWindowA("STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
     }
@@ -38,7 +33,7 @@ class LinTest : public testing::Test
         ScrSetRelvan(false);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     // A slot taken by hand, with a form file or a screen database.
     void Take(int slot, const char *form, const char *database = "", const char *code = "")

@@ -379,18 +379,14 @@ class SheetEditTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     int slot = -1;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("sheet_edit_run");
-        for (const char *file : {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
-        SetCurrentDirectoryA(folder.c_str());
+        ASSERT_EQ(fixture.Open("sheet_edit_run", SCREEN_DIR, {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        folder = fixture.Path();
         main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
         StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
@@ -422,7 +418,7 @@ class SheetEditTest : public testing::Test
         g_scrDrag.linesChanged = 0;
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
         g_shtGridUnit = 4;
         g_shtGuideY = 0;
         g_shtGeometry = {};

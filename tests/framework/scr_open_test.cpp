@@ -16,6 +16,7 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -55,24 +56,14 @@ class ScrOpenTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        std::string folder = TestFolder("scr_open_run");
-        ASSERT_TRUE(CopyFileA((from + "SCRTEST.mdb").c_str(), (folder + "\\SCRTEST.mdb").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_EQ(fixture.Open("scr_open_run", SCREEN_DIR, {"SCRTEST.mdb", "FSCRTBL3.SPC"}), "");
+        const std::string &folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = OpenMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ScrOpenTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("ScrOpenTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = TestMainWindow("ScrOpenTestMain", OpenMainProc);
         s_heard.clear();
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
@@ -84,7 +75,7 @@ class ScrOpenTest : public testing::Test
         FkeySetKeyboardKeys(0);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     int Open(const char *screen, int mode = -1) { return ScrOpenByName("", "SCRTEST", screen, -1, mode, ""); }
     std::string Boxes()
@@ -235,6 +226,7 @@ TEST_F(ScrOpenTest, BadRequestsShowTheirMessageAndChangeNothing)
         {"SCRTEST", "A'B", -1, "“SCRTEST”にスクリーン定義情報“A'B”がありません。"},
         {"SCRTEST", "Z9", -2, "“SCRTEST”にスクリーン定義情報“Z9”がありません。"},
         {"", "MENU1", -1, "スクリーン定義ファイル名が設定されていません。(MENU1)"},
+        {"NOSUCHDB", "MENU1", -1, "スクリーン定義ファイル“S_SCREEN”をオープンできません。"},
     };
     for (auto &c : cases) {
         RecorderClear();
@@ -245,6 +237,7 @@ TEST_F(ScrOpenTest, BadRequestsShowTheirMessageAndChangeNothing)
         EXPECT_EQ(ScrSlotAt(1)->state, SCR_SLOT_FREE) << c.screen;
         EXPECT_STREQ(ScrSlotAt(1)->screenName, "") << c.screen;
     }
+    EXPECT_EQ(GetFileAttributesA("NOSUCHDB.mdb"), INVALID_FILE_ATTRIBUTES); // a missing database is not made
 }
 
 TEST_F(ScrOpenTest, ScreenCodeWithAQuoteFindsItsFields)
@@ -493,10 +486,11 @@ TEST_F(ScrOpenTest, HugeSizesInTheDefinitionAreKeptWithinTheScreen)
         EXPECT_LE(e.charSize, SCR_CHARSIZE_MAX) << e.name;
         EXPECT_LE(e.column, SCR_GRID_MAX) << e.name;
     }
+    ShowWindow(s.window, SW_SHOWNA);
     DWORD start = GetTickCount();
     InvalidateRect(s.window, nullptr, TRUE);
     UpdateWindow(s.window);
-    printf("painted in %lu ms\n", (unsigned long)(GetTickCount() - start));
+    printf("painted in %lu ms\n", (unsigned long)(GetTickCount() - start)); // 20 s with the sizes as read
 }
 
 // A field table that lacks columns is reported once for the whole open, not once per row read.

@@ -2,6 +2,7 @@
 // screens (data/screens/INPUT.sql) painted by the framework windows on WM_PAINT under X, captured from the
 // window and probed at chosen points. Each capture is also
 // written as shot_NAME.bmp in the test's folder, to be looked at.
+#include "common/scoped.h"
 #include "db/db.h"
 #include "entry/cad.h"
 #include "framework/controls/ctl.h"
@@ -43,13 +44,15 @@ static Capture CaptureDC(HDC dc, int width, int height, const char *shot)
     Capture c;
     c.width = width;
     c.height = height;
-    HDC memory = CreateCompatibleDC(dc);
+    ScopedMemoryDC memory(dc);
     BITMAPINFO info = {};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), c.width, c.height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void *bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, c.width, c.height, dc, 0, 0, SRCCOPY);
+    if (!bitmap)
+        return c;
+    ScopedSelect selected(memory.get(), bitmap, true);
+    BitBlt(memory.get(), 0, 0, c.width, c.height, dc, 0, 0, SRCCOPY);
     GdiFlush();
     int row = (c.width * 3 + 3) & ~3;
     c.bits.assign((const char *)bits, (size_t)row * c.height);
@@ -61,9 +64,6 @@ static Capture CaptureDC(HDC dc, int width, int height, const char *shot)
         fwrite(c.bits.data(), 1, c.bits.size(), out);
         fclose(out);
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     return c;
 }
 
@@ -74,10 +74,8 @@ static Capture CaptureWindow(HWND window, const char *shot)
     UpdateWindow(window);
     RECT client;
     GetClientRect(window, &client);
-    HDC dc = GetDC(window);
-    Capture c = CaptureDC(dc, client.right, client.bottom, shot);
-    ReleaseDC(window, dc);
-    return c;
+    ScopedWindowDC dc(window);
+    return CaptureDC(dc.get(), client.right, client.bottom, shot);
 }
 
 // A window that does not show on the screen (the sheet window inside the hidden reading window) painted
@@ -107,19 +105,16 @@ class ScrPaintTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     void SetUp() override
     {
         RecorderInstall();
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        std::string folder = TestFolder("scr_paint_run");
-        for (const char *file : {"PAINT.mdb", "INPUT.mdb", "SHEET.mdb", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
-        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_EQ(fixture.Open("scr_paint_run", SCREEN_DIR,
+                               {"PAINT.mdb", "INPUT.mdb", "SHEET.mdb", "TESKDATA.SPC", "FSCRTBL3.SPC"}),
+                  "");
+        const std::string &folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
         ASSERT_TRUE(TestWriteFile("BG.BMP", BmpColour(Picture(30, std::string(60, 'b')))));
         Picture pic;
         for (int y = 0; y < 30; y++)
@@ -136,7 +131,7 @@ class ScrPaintTest : public testing::Test
         ScrGridSnap = 1;
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     int Open(const char *screen)
     {

@@ -9,6 +9,8 @@
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -23,16 +25,7 @@ static LRESULT CALLBACK TestMainProc(HWND window, UINT message, WPARAM wparam, L
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
-static HWND MakeMain()
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = TestMainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ScrTestMain";
-    RegisterClassA(&wc);
-    return CreateWindowA("ScrTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
-                         nullptr);
-}
+static HWND MakeMain() { return TestMainWindow("ScrTestMain", TestMainProc); }
 
 static std::string ClassOf(HWND window)
 {
@@ -53,13 +46,11 @@ class ScrTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string folder = TestFolder("scr_run");
-        SetCurrentDirectoryA(folder.c_str());
+        ASSERT_EQ(fixture.Open("scr_run", "", {}), "");
         main = MakeMain();
         s_mainHeard.clear();
     }
@@ -67,7 +58,7 @@ class ScrTest : public testing::Test
     {
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
 };
 
@@ -145,38 +136,7 @@ static ScrOpenArgs Args(ScrWindowId id, int x, int y, int width, int height, int
 }
 
 // Writes what the screen shows into a BMP, to be looked at.
-static void Screenshot(const char *path)
-{
-    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
-    HBITMAP shot = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, shot);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    int rowBytes = (w * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof info.bmiHeader + rowBytes * h), 0, 0,
-                             sizeof file + sizeof info.bmiHeader};
-    FILE *out = fopen(path, "wb");
-    if (out) {
-        fwrite(&file, sizeof file, 1, out);
-        fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
-        fwrite(bits, rowBytes, h, out);
-        fclose(out);
-    }
-    SelectObject(memory, old);
-    DeleteObject(shot);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-}
+static void Screenshot(const char *path) { TestShootWindow(GetDesktopWindow(), path); }
 
 TEST_F(ScrTest, ScreensArePlacedInSlotsMadeCurrentAndClosedInOrder)
 {

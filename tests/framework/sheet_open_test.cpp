@@ -18,7 +18,10 @@
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,25 +40,17 @@ class SheetOpenTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("sheet_open_run");
-        for (const char *file : {"SHEET.mdb", "SCRTEST.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        ASSERT_EQ(
+            fixture.Open("sheet_open_run", SCREEN_DIR, {"SHEET.mdb", "SCRTEST.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}),
+            "");
+        folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
-        SetCurrentDirectoryA(folder.c_str());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = SheetMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "SheetOpenTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("SheetOpenTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        main = TestMainWindow("SheetOpenTestMain", SheetMainProc);
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
         FkeySetKeyboardKeys(12);
@@ -75,7 +70,7 @@ class SheetOpenTest : public testing::Test
         FkeySetKeyboardKeys(0);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
         StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
         g_shtGeometry = {};
     }
@@ -486,6 +481,108 @@ TEST_F(SheetOpenTest, RelvanDecodesFewerWordsAndOpensNoSheet)
     ScrSetRelvan(false);
     RecorderClear();
     EXPECT_EQ(ScrOpenByName("", "SHEET", "WIDE203", -1, -1, ""), 0) << Boxes();
+}
+
+// One item of each kind drawn on the sheet window: entry boxes with overlay and guide circles, check items in
+// a line and in a grid with mark values, mark ovals, a one-frame field, a text item in boxed characters and a
+// framed text item with a left title; looked at through the screenshot.
+TEST_F(SheetOpenTest, ItemsOfEveryKindArePainted)
+{
+    g_shtGeometry.pageWidth = g_shtGeometry.contentWidth = 760;
+    g_shtGeometry.pageHeight = g_shtGeometry.contentHeight = 560;
+    AddItem("0001", "0001",
+            {{"領域名", "'CODE'"},
+             {"タイトル", "'番号'"},
+             {"文字数", "5"},
+             {"横幅", "5"},
+             {"高さ", "7"},
+             {"Ｘ座標", "90"},
+             {"Ｙ座標", "40"},
+             {"Ｂサイズ", "1"},
+             {"タイトル枠", "'実'"},
+             {"重ね文字", "'12'"},
+             {"文字太", "1"}});
+    AddItem("0001", "0002",
+            {{"領域名", "'Q1'"},
+             {"編集", "'ﾁｪｯｸ'"},
+             {"タイトル", "'性別'"},
+             {"文字数", "3"},
+             {"横幅", "4"},
+             {"高さ", "4"},
+             {"Ｘ座標", "90"},
+             {"Ｙ座標", "110"},
+             {"Ｂサイズ", "8"},
+             {"背景色", "'→'"},
+             {"重ね文字", "'男,女,他'"}});
+    AddItem("0001", "0003",
+            {{"領域名", "'Q2'"},
+             {"編集", "'ﾁｪｯｸ'"},
+             {"文字数", "6"},
+             {"横幅", "4"},
+             {"高さ", "4"},
+             {"Ｘ座標", "90"},
+             {"Ｙ座標", "170"},
+             {"Ｂサイズ", "8"},
+             {"背景色", "'→'"},
+             {"重ね文字", "'A,B,C,D,E,F'"},
+             {"配列行間", "2"}});
+    AddItem("0001", "0004",
+            {{"領域名", "'MARK'"},
+             {"編集", "'ﾁｪｯｸ'"},
+             {"文字数", "5"},
+             {"横幅", "4"},
+             {"高さ", "6"},
+             {"Ｘ座標", "420"},
+             {"Ｙ座標", "40"},
+             {"Ｂサイズ", "2"},
+             {"背景色", "'Ｍ'"},
+             {"重ね文字", "'12345'"}});
+    AddItem("0001", "0005",
+            {{"領域名", "'NAME'"},
+             {"タイプ", "'Ｆ'"},
+             {"タイトル", "'氏名'"},
+             {"文字数", "10"},
+             {"横幅", "40"},
+             {"高さ", "7"},
+             {"Ｘ座標", "420"},
+             {"Ｙ座標", "120"},
+             {"Ｂサイズ", "-1"}});
+    AddItem("0001", "T001",
+            {{"領域名", "'NOTE'"},
+             {"重ね文字", "'ご記入ください'"},
+             {"文字数", "8"},
+             {"横幅", "60"},
+             {"高さ", "10"},
+             {"Ｘ座標", "90"},
+             {"Ｙ座標", "300"},
+             {"タイトル枠", "'有'"}});
+    AddItem("0001", "T002",
+            {{"領域名", "'BOXED'"},
+             {"重ね文字", "'1234'"},
+             {"文字数", "4"},
+             {"横幅", "40"},
+             {"高さ", "10"},
+             {"Ｘ座標", "420"},
+             {"Ｙ座標", "300"},
+             {"文字太", "3"},
+             {"タイトル枠", "'実'"}});
+    ASSERT_EQ(Open(), 0) << Boxes();
+    ScrSlot *s = ScrSlotAt(SheetSlot());
+    ASSERT_TRUE(s);
+    CtlEntry *q2 = CtlAt(CtlIndexInSlot(SheetSlot(), "Q2"));
+    ASSERT_TRUE(q2);
+    q2->returnCode = 2, q2->perLine = 2; // two rows of three
+    strcpy(CtlAt(CtlIndexInSlot(SheetSlot(), "Q1"))->readLong, "15,3,0");
+    HWND sheet = ScrWindow(SCRW_OCR), reading = ScrWindow(SCRW_DOVI_READ);
+    SetParent(sheet, nullptr); // shown on its own for the picture
+    SetWindowLongA(sheet, GWL_STYLE, (GetWindowLongA(sheet, GWL_STYLE) & ~WS_CHILD) | WS_POPUP);
+    MoveWindow(sheet, 0, 0, 780, 580, TRUE);
+    ShowWindow(sheet, SW_SHOW);
+    InvalidateRect(sheet, nullptr, TRUE);
+    UpdateWindow(sheet);
+    EXPECT_TRUE(TestShootWindow(sheet, "..\\sheet_items.bmp"));
+    SetParent(sheet, reading);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "platform/tesk32/tesk_net.h"
 #include "tools/ocrdic/digit_render.h"
 #include <gtest/gtest.h>
 
@@ -84,7 +85,8 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
     EXPECT_EQ(g_ocrEngine.dictState, 0);
     EXPECT_TRUE(RecorderBoxes().empty());
     EXPECT_EQ(OcrSetCharType(TESK_TYPE_DIGIT), 0);
-    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KATAKANA), -1); // no katakana in the dictionary
+    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KATAKANA), 0);
+    EXPECT_EQ(OcrSetCharType(0x20), -1); // no class of this type in the dictionary
     EXPECT_EQ(OcrEngineEnd(), 0);
 
     std::string corrupt = own;
@@ -112,6 +114,59 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
         EXPECT_EQ(text, "1");
         EXPECT_EQ(OcrEngineEnd(), 0);
     }
+}
+
+void DrawCharacters(TestPage &page, const wchar_t *text);
+
+// The dictionary's blocks: each "TESKDIC1", its class count, its classes, its weights and a checksum.
+std::vector<std::string> DictionaryBlocks(const std::string &dict)
+{
+    const size_t weights = TESK_C1 * TESK_K * TESK_K + TESK_C1 + TESK_C2 * TESK_C1 * TESK_K * TESK_K + TESK_C2 +
+                           (size_t)TESK_HIDDEN * TESK_FLAT + TESK_HIDDEN;
+    std::vector<std::string> blocks;
+    for (size_t at = 0; at + 12 <= dict.size();) {
+        size_t classes = (unsigned char)dict[at + 8] | (unsigned char)dict[at + 9] << 8;
+        size_t size = 12 + 4 * classes + 4 * (weights + classes * TESK_HIDDEN + classes) + 4;
+        blocks.push_back(dict.substr(at, size));
+        at += size;
+    }
+    return blocks;
+}
+
+// A block whose first class has another code, its checksum made right again.
+std::string Recoded(std::string block, unsigned char trail)
+{
+    block[13] = (char)trail;
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i + 4 < block.size(); i++)
+        h = (h ^ (unsigned char)block[i]) * 16777619u;
+    for (int i = 0; i < 4; i++)
+        block[block.size() - 4 + i] = (char)(h >> (8 * i));
+    return block;
+}
+
+// The digits' own networks are optional; the general group must be one, and know every class of the others.
+TEST_F(OcrEng, DictionaryGroupsAreChecked)
+{
+    std::vector<std::string> blocks = DictionaryBlocks(OwnDictionary());
+    ASSERT_EQ(blocks.size(), 4u); // two digit networks, two general ones
+    const std::string generalOnly = blocks[2] + blocks[3], twoGeneral = blocks[2] + Recoded(blocks[3], 0x50),
+                      strangeDigit = Recoded(blocks[0], 0x9F) + blocks[2],
+                      sameCode = Recoded(blocks[0], 0x4F) + blocks[2]; // the checksum as made by Recoded holds
+    for (auto c : {std::make_pair(&generalOnly, 0), std::make_pair(&twoGeneral, -1), std::make_pair(&strangeDigit, -1),
+                   std::make_pair(&sameCode, 0)}) {
+        Start(c.first);
+        EXPECT_EQ(g_ocrEngine.dictState, c.second);
+        EXPECT_EQ(OcrEngineEnd(), 0);
+    }
+    // Without the digits' own networks the general one reads the digits.
+    Start(&generalOnly);
+    NewPage(1200, 300);
+    DrawCharacters(*page, L"２７");
+    Ready();
+    std::string text;
+    ASSERT_EQ(Read(text, 100, 100, 100, 100, 2, 20, OCR_KIND_BOXES), 0);
+    EXPECT_EQ(text, "２７");
 }
 
 TEST_F(OcrEng, MarkBoxesAtTheThreshold)
@@ -193,7 +248,68 @@ TEST_F(OcrEng, ALineOfMoreThanAHundredCharacters)
     EXPECT_EQ(text.substr(0, 2), "１");
 }
 
-const char *const kFullDigits = "０１２３４５６７８９";
+// Printed characters in 100 x 100 boxes 120 pixels apart from (100, 100), drawn by GDI in the gothic face.
+void DrawCharacters(TestPage &page, const wchar_t *text)
+{
+    const int side = 100, count = (int)wcslen(text), width = 120 * count;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HFONT font = CreateFontA(-72, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
+                             "ＭＳ ゴシック");
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap), oldFont = SelectObject(dc, font);
+    PatBlt(dc, 0, 0, width, side, WHITENESS);
+    for (int i = 0; i < count; i++)
+        TextOutW(dc, 120 * i + 14, 14, text + i, 1);
+    GdiFlush();
+    for (int y = 0; y < side; y++)
+        for (int x = 0; x < width; x++)
+            if ((((const DWORD *)bits)[(size_t)y * width + x] & 0xFF) < 128)
+                page.Set(100 + x, 100 + y);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(font);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+// Letters, signs and katakana are read within the item's character types, and the mask keeps out every
+// class it does not allow.
+TEST_F(OcrEng, CharactersOfEachTypeAreReadWithinTheMask)
+{
+    std::string own = OwnDictionary();
+    Start(&own);
+    struct {
+        const wchar_t *drawn;
+        unsigned long mask;
+        const char *text;
+    } cases[] = {{L"ＡＫＸ", TESK_TYPE_UPPER, "ＡＫＸ"},    {L"アカヌ", TESK_TYPE_KATAKANA, "アカヌ"},
+                 {L"ガポー", TESK_TYPE_KATAKANA, "ガポー"}, {L"＋－", TESK_TYPE_SIGN, "＋－"},
+                 {L"３－８", TESK_TYPE_POSTAL, "３－８"},   {L"７Ｆ", TESK_TYPE_DIGIT | TESK_TYPE_UPPER, "７Ｆ"}};
+    for (auto &c : cases) {
+        NewPage(1200, 300);
+        DrawCharacters(*page, c.drawn);
+        Ready();
+        int n = (int)wcslen(c.drawn);
+        std::string boxes, line;
+        ASSERT_EQ(Read(boxes, 100, 100, 100, 100, n, 20, OCR_KIND_BOXES, c.mask), 0);
+        EXPECT_EQ(boxes, c.text);
+        ASSERT_EQ(Read(line, 100, 100, 100, 100, n, 20, OCR_KIND_LINE, c.mask), 0);
+        EXPECT_EQ(line, c.text);
+    }
+    // Katakana read as digits come out as digits: the mask decides what the engine may answer.
+    NewPage(1200, 300);
+    DrawCharacters(*page, L"アカヌ");
+    Ready();
+    std::string text;
+    ASSERT_EQ(Read(text, 100, 100, 100, 100, 3, 20, OCR_KIND_BOXES, TESK_TYPE_DIGIT), 0);
+    ASSERT_EQ(text.size(), 6u);
+    for (int i = 0; i < 3; i++)
+        EXPECT_NE(std::string(kFullDigits).find(text.substr(2 * i, 2)), std::string::npos) << text;
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
 
 // Held-out digits of the package, drawn as a 300 dpi scanner gives them.
 TEST_F(OcrEng, HandwrittenDigitsAreRead)

@@ -26,3 +26,5 @@ std::string RawBmp(int width, int height, int bits = 1, int colours = 2, bool wh
                    int rowsWritten = -1);
 // The mark size d of a resolution.
 int MarkSize(int dpi);
+// The full-width digits ０..９, two bytes each.
+const char *const kFullDigits = "０１２３４５６７８９";

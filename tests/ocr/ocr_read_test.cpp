@@ -18,6 +18,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -35,25 +36,17 @@ class OcrReadTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder, home;
     void SetUp() override
     {
         RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        home = saved;
-        std::string from = home + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("ocr_read_run");
-        for (const char *file : {"NALOTERB.mdb", "SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
-        SetCurrentDirectoryA(folder.c_str());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = ReadMainProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "OcrReadTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("OcrReadTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             wc.hInstance, nullptr);
+        ASSERT_EQ(
+            fixture.Open("ocr_read_run", SCREEN_DIR, {"NALOTERB.mdb", "SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}),
+            "");
+        home = fixture.Home();
+        folder = fixture.Path();
+        main = TestMainWindow("OcrReadTestMain", ReadMainProc);
         ASSERT_EQ(ScrStartup(main), 0);
         StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
         StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");
@@ -65,7 +58,7 @@ class OcrReadTest : public testing::Test
     {
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
         g_shtGeometry = {};
         g_shtScanDpi = 200;
         OcrResetReadingState();

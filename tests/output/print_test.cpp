@@ -4,6 +4,9 @@
 #include "framework/paint/scr_kit.h"
 #include "output/out_draw.h"
 #include "output/out_font.h"
+#include "output/prn.h"
+#include "tests/ocr/ocr_page_fixture.h"
+#include "tests/output/sample_report.h"
 #include "tests/output/out_fixture.h"
 #include "tests/support/test_files.h"
 #include <algorithm>
@@ -74,17 +77,36 @@ static Pgm ReadPgm(const std::string &bytes)
     return p;
 }
 
+// The PDF printer writes the file once the job has gone through CUPS: the first file not there before, or
+// "" after a minute.
+static std::string NewPdf(const std::string &folder, const std::set<std::string> &before)
+{
+    for (int wait = 0; wait < 600; wait++, Sleep(100))
+        for (const std::string &name : PdfFiles(folder))
+            if (!before.count(name)) {
+                Sleep(500); // let the file be written whole
+                return folder + "/" + name;
+            }
+    return "";
+}
+
 class PrintTest : public OutTest
 {
   protected:
     std::string build = BUILD_DIR_UNIX;
+    // The PDF printer's folder (the printer set up when missing).
+    std::string PrinterFolder()
+    {
+        std::string folderFile = build + "/printer_folder.txt";
+        if (!RunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile))
+            return "";
+        return Trimmed(TestReadFile(Dos(folderFile)));
+    }
 };
 
 TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
 {
-    std::string folderFile = build + "/printer_folder.txt";
-    ASSERT_TRUE(RunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile));
-    std::string folder = Trimmed(TestReadFile(Dos(folderFile)));
+    std::string folder = PrinterFolder();
     ASSERT_FALSE(folder.empty());
     std::set<std::string> before = PdfFiles(folder);
 
@@ -130,17 +152,8 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
     OutEnd();
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 
-    // The PDF printer writes the file once the job has gone through CUPS.
-    std::string pdf;
-    for (int wait = 0; wait < 600 && pdf.empty(); wait++) {
-        for (const std::string &name : PdfFiles(folder))
-            if (!before.count(name))
-                pdf = folder + "/" + name;
-        if (pdf.empty())
-            Sleep(100);
-    }
+    std::string pdf = NewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
-    Sleep(500); // let the file be written whole
 
     std::string info = build + "/print_info.txt", fonts = build + "/print_fonts.txt", page = build + "/print_page";
     ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
@@ -176,5 +189,47 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
         for (double y = 275; y < 283; y += 0.5)
             dark += at(x, y) < 128;
     EXPECT_GT(dark, 200);
+    ScrFreeImageKit();
+}
+
+TEST_F(PrintTest, TheSampleReportPrintsItsPagesWithTheImageTile)
+{
+    std::string folder = PrinterFolder();
+    ASSERT_FALSE(folder.empty());
+    std::set<std::string> before = PdfFiles(folder);
+    ScrBindImageKit(nullptr);
+    std::string picture = build + "/sample_tile.bmp";
+    ASSERT_TRUE(TestWriteFile(Dos(picture), RawBmp(200, 120))); // black throughout
+
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    SampleReportBegin();
+    StrCopy(g_prn.yosi, sizeof g_prn.yosi, "Ａ４縦");
+    g_prn.zoom = 1.0;
+    PrnPageGeometry();
+    JobFrom(-1);
+    ASSERT_NE(OutOpen(OUT_PRINTER, "L", 0, 0, -1), 0) << Boxes();
+    int dpiX = GetDeviceCaps(g_out.dc, LOGPIXELSX), offsetX = GetDeviceCaps(g_out.dc, PHYSICALOFFSETX);
+    int dpiY = GetDeviceCaps(g_out.dc, LOGPIXELSY), offsetY = GetDeviceCaps(g_out.dc, PHYSICALOFFSETY);
+    SampleReport(Dos(picture).c_str(), 2);
+    OutEnd();
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+
+    std::string pdf = NewPdf(folder, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
+    std::string info = build + "/sample_info.txt", page = build + "/sample_report";
+    ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
+    EXPECT_NE(TestReadFile(Dos(info)).find("Pages:           2"), std::string::npos) << TestReadFile(Dos(info));
+    // Page 1 as PNG to look at, and as PGM to check the tile: 40 mm right of the table's left edge
+    // (margins 15 and 25 mm, the printer's origins 6 and 5 mm further out), 40 x 24 mm at the image scale 1.
+    ASSERT_TRUE(RunHost("pdftoppm -r 100 -png -f 1 -l 1 -singlefile '" + pdf + "' " + page));
+    ASSERT_TRUE(RunHost("pdftoppm -r 100 -gray -f 1 -l 1 -singlefile '" + pdf + "' " + page));
+    Pgm image = ReadPgm(TestReadFile(Dos(page + ".pgm")));
+    ASSERT_GT(image.width, 800);
+    auto at = [&](double xMm, double yMm) {
+        return image.At((int)((offsetX + xMm * dpiX / 25.4) * 100 / dpiX),
+                        (int)((offsetY + yMm * dpiY / 25.4) * 100 / dpiY));
+    };
+    EXPECT_LT(at(9 + 40 + 20, 20 + 12), 100); // inside the tile
+    EXPECT_GT(at(9 + 40 + 20, 20 + 30), 200); // below it
     ScrFreeImageKit();
 }

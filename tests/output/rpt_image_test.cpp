@@ -6,6 +6,9 @@
 #include "output/rpt_draw.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/output/out_fixture.h"
+#include "tests/output/sample_report.h"
+#include "tests/support/test_shot.h"
+#include "common/str.h"
 #include "tests/support/test_files.h"
 
 // A 64 x 64 1-bit BMP, white but for black pixels well inside its border.
@@ -133,5 +136,25 @@ TEST_F(RptImageTest, ImagesInCellsAndOnSheets)
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 20);
     EXPECT_EQ(ImgFileSize((folder + "\\none.bmp").c_str(), &width, &height), -1);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_F(RptImageTest, TheSampleReportInThePreviewPage)
+{
+    std::string tile = File("tile.bmp", RawBmp(200, 120));
+    SampleReportBegin();
+    StrCopy(g_prn.yosi, sizeof g_prn.yosi, "Ａ４縦");
+    g_prn.zoom = 1.0;
+    PrnPageGeometry();
+    SetWindowPos(fom, HWND_TOP, 0, 0, 800, 600, SWP_SHOWWINDOW);
+    UpdateWindow(fom);
+    ASSERT_EQ(OutOpen(OUT_PREVIEW, "", 0, 0, -1), 1);
+    SampleReport(tile.c_str(), 1);
+    OutEnd();
+    // Looked at: build/<width>/bin/sample_preview.bmp.
+    EXPECT_TRUE(TestShootWindow(fom, "sample_preview.bmp"));
+    HDC dc = GetDC(fom);
+    EXPECT_EQ(GetPixel(dc, 15 * 5 + 200 + 100, 25 * 5 + 60), RGB(0, 0, 0)); // inside the tile
+    ReleaseDC(fom, dc);
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }

@@ -1,6 +1,9 @@
 // The report cell writer: where cells stand in preview and on the printer, their widths and frames, wrapped
 // cells, the CSV side written to a text file, and the text pieces.
+#include "common/str.h"
+#include "output/prn.h"
 #include "tests/output/out_fixture.h"
+#include "tests/output/sample_report.h"
 #include "tests/support/test_files.h"
 
 class RptTest : public OutTest
@@ -153,4 +156,49 @@ TEST_F(RptTest, MovesFollowTheScaleLetter)
         EXPECT_EQ(RptPageFull(), 0);
         EndAndRead();
     }
+}
+
+TEST_F(RptTest, TheSampleReportLandsWhereItsCellsSay)
+{
+    SampleReportBegin();
+    StrCopy(g_prn.yosi, sizeof g_prn.yosi, "Ａ４縦");
+    g_prn.zoom = 1.0;
+    PrnPageGeometry();
+    ASSERT_NE(OpenPrinter("L", 2), 0);
+    SampleReport("", 2);
+    OutEnd();
+    auto records = EmfClose(emf);
+    emf = nullptr;
+    EXPECT_EQ(g_outDocCalls.endPage, 2);
+    std::vector<EmfRecord> texts = EmfOfType(records, EMR_EXTTEXTOUTW);
+    auto find = [&](const std::string &text, int nth = 0) -> const EmfRecord * {
+        for (const EmfRecord &r : texts)
+            if (r.text == text && nth-- == 0)
+                return &r;
+        return nullptr;
+    };
+    ASSERT_NE(find(SAMPLE_TITLE, 1), nullptr); // once a page
+    // The wrapped cell: its first piece stops before the double-byte character, the rest one line lower
+    // at the same x, in the column after the number.
+    const EmfRecord *first = find(" ABCDEFGHI "), *rest = find(" 漢字の説明 "), *number = find("  0001  ");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(rest, nullptr);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(first->params[7], rest->params[7]);
+    EXPECT_LT(rest->params[8], first->params[8]); // lower on the page: y counts upwards
+    EXPECT_GT(first->params[7], number->params[7]);
+    // Rows after the wrapped one start two rows lower; the second page starts at the top again.
+    const EmfRecord *second = find("  0002  "), *seventh = find("  0007  ");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(seventh, nullptr);
+    EXPECT_EQ(number->params[8] - second->params[8], 2 * g_rpt.rowHeight * 2);
+    EXPECT_EQ(seventh->params[8], number->params[8]);
+    EXPECT_EQ(seventh->params[7], number->params[7]);
+    // Page numbers near the bottom, below every row.
+    const EmfRecord *one = find("1"), *two = find("2");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_LT(one->params[8], find("  0006  ")->params[8]);
+    EXPECT_EQ(one->params[8], two->params[8]);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }

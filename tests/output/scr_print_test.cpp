@@ -13,16 +13,11 @@ class ScrPrintTest : public OutTest
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     void SetUp() override
     {
         OutTest::SetUp();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        std::string folder = TestFolder("scr_print_run");
-        for (const char *file : {"PAINT.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
-        SetCurrentDirectoryA(folder.c_str());
+        ASSERT_EQ(fixture.Open("scr_print_run", SCREEN_DIR, {"PAINT.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
         main = CreateWindowA("STATIC", "main", WS_POPUP | WS_VISIBLE, 1260, 1000, 10, 10, nullptr, nullptr, nullptr,
                              nullptr);
         ASSERT_EQ(ScrStartup(main), 0);
@@ -32,7 +27,7 @@ class ScrPrintTest : public OutTest
     {
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
         OutTest::TearDown();
     }
     int Open(const char *screen)

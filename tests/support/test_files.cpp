@@ -63,3 +63,24 @@ bool TestWriteListTable(const std::string &folder)
     return TestWriteFile(folder + "\\DATA.SPC", "FIELD\n\"c\",\"char*\",\"CODE\",5,0,0,\"\",5\n"
                                                 "\"a\",\"long\",\"AMT\",0,12,0,\"\",6\nINDEX\n\"CODE\",\"\"\nEND\n");
 }
+
+std::string TestFixtureFolder::Open(const char *name, const char *from, std::initializer_list<const char *> files)
+{
+    Leave();
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    home = current;
+    path = TestFolder(name);
+    for (const char *file : files)
+        if (!CopyFileA((home + "\\" + from + "\\" + file).c_str(), (path + "\\" + file).c_str(), FALSE))
+            return file;
+    entered = SetCurrentDirectoryA(path.c_str()) != 0;
+    return entered ? "" : path;
+}
+
+void TestFixtureFolder::Leave()
+{
+    if (entered)
+        SetCurrentDirectoryA(home.c_str());
+    entered = false;
+}

@@ -1,5 +1,6 @@
 // Scratch folders and small files for tests.
 #pragma once
+#include <initializer_list>
 #include <string>
 
 // A fresh empty folder under the current folder (removed first when it exists); its path.
@@ -11,3 +12,23 @@ std::string TestReadFile(const std::string &path);
 // DATA.SPC in the folder: the table DATA (key CODE) that the fixture screens' lists show, created by the
 // list when it opens in a fresh folder; true on success.
 bool TestWriteListTable(const std::string &folder);
+
+// A fresh scratch folder filled with fixture files and made the current folder: Open copies the files from
+// a folder of the build (relative to the current folder, as the test programs' SCREEN_DIR) into the folder
+// name and enters it; Leave, or the destructor, goes back to the folder current before.
+class TestFixtureFolder
+{
+  public:
+    TestFixtureFolder() = default;
+    TestFixtureFolder(const TestFixtureFolder &) = delete;
+    TestFixtureFolder &operator=(const TestFixtureFolder &) = delete;
+    ~TestFixtureFolder() { Leave(); }
+    // "" when every file was copied and the folder entered; else the file that was not copied (or the folder).
+    std::string Open(const char *name, const char *from, std::initializer_list<const char *> files);
+    void Leave();
+    const std::string &Path() const { return path; }
+    const std::string &Home() const { return home; } // the folder that was current before Open
+  private:
+    std::string home, path;
+    bool entered = false;
+};

@@ -1,5 +1,6 @@
 // Screenshots of test windows.
 #include "tests/support/test_shot.h"
+#include "common/scoped.h"
 #include <cstdio>
 
 bool TestShootWindow(HWND window, const char *path)
@@ -9,12 +10,15 @@ bool TestShootWindow(HWND window, const char *path)
     GetClientRect(window, &r);
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
+    ScopedWindowDC screen(nullptr);
+    ScopedMemoryDC memory(screen.get());
     BITMAPINFOHEADER header = {sizeof header, r.right, r.bottom, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, (BITMAPINFO *)&header, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, r.right, r.bottom, screen, origin.x, origin.y, SRCCOPY);
+    HBITMAP bitmap = CreateDIBSection(screen.get(), (BITMAPINFO *)&header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return false;
+    ScopedSelect selected(memory.get(), bitmap, true);
+    BitBlt(memory.get(), 0, 0, r.right, r.bottom, screen.get(), origin.x, origin.y, SRCCOPY);
     GdiFlush();
     DWORD size = (DWORD)(((r.right * 3 + 3) & ~3) * r.bottom);
     BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof header + size), 0, 0, sizeof file + sizeof header};
@@ -24,9 +28,5 @@ bool TestShootWindow(HWND window, const char *path)
                   fwrite(bits, 1, size, out) == size;
         written = fclose(out) == 0 && written;
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return written;
 }

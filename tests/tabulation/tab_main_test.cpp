@@ -1,5 +1,6 @@
 // The main window on the real start menus of "NALOTERB": start-up checks, title, settings row, server kind,
 // the end command, a program folder with a blank and a damaged screen database.
+#include "common/scoped.h"
 #include "db/db.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
@@ -15,6 +16,7 @@
 #include "tabulation/tab_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -23,21 +25,15 @@ class TabMainTest : public testing::Test
 {
   protected:
     HWND main = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
-    void SetUp() override
-    {
-        RecorderClear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-    }
+    void SetUp() override { RecorderClear(); }
     // A program folder with the screens and layouts, the given path and server files; the main window
     // created and the framework started in it.
     void Start(const char *name, const char *line, const char *pathText, const char *serverText)
     {
-        std::string from = std::string(saved) + "\\" NT_BIN_DIR "\\";
-        folder = TestFolder(name);
-        for (const char *file : {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        ASSERT_EQ(fixture.Open(name, NT_BIN_DIR, {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        folder = fixture.Path();
         TabResetState();
         TabScanSwitches(line, &g_tab.progMode, &g_tab.labelMode);
         TabChooseStart(g_tab.progMode, g_tab.labelMode, 0, g_tab.pathFile, g_tab.startScreen);
@@ -47,7 +43,6 @@ class TabMainTest : public testing::Test
         if (serverText) {
             ASSERT_TRUE(TestWriteFile(folder + "\\server.dat", serverText));
         }
-        SetCurrentDirectoryA(folder.c_str());
         (void)TabRegisterMainClass(GetModuleHandleA(nullptr)); // registered once for the whole program
         main = TabCreateMainWindow(GetModuleHandleA(nullptr));
         ASSERT_NE(main, nullptr);
@@ -64,7 +59,7 @@ class TabMainTest : public testing::Test
         MSG msg; // the WM_QUIT of a destroyed main window belongs to no later test
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     std::string Title()
     {
@@ -141,17 +136,20 @@ TEST_F(TabMainTest, ButtonsTheFocusLeftShowNoFocusFrame)
         ASSERT_NE(CtlGetCurrent(), visited.back());
         visited.push_back(CtlGetCurrent());
     }
+    MSG pending; // the window's surface reaches the display while messages are handled
+    while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&pending);
+    TestShootWindow(main, "..\\menu_focus.bmp"); // beside the test's folder, to be looked at
     const COLORREF focus = DrwColorRgb(2);
-    HDC dc = GetDC(main);
+    ScopedWindowDC dc(main);
     for (size_t n = 0; n < visited.size(); n++) {
         RECT r;
         CtlRect(visited[n], r);
         OffsetRect(&r, -s.drawX, -s.drawY);
-        int red = (GetPixel(dc, r.left + 1, (r.top + r.bottom) / 2) == focus) +
-                  (GetPixel(dc, (r.left + r.right) / 2, r.top + 1) == focus);
+        int red = (GetPixel(dc.get(), r.left + 1, (r.top + r.bottom) / 2) == focus) +
+                  (GetPixel(dc.get(), (r.left + r.right) / 2, r.top + 1) == focus);
         EXPECT_EQ(red, n + 1 == visited.size() ? 2 : 0) << CtlAt(visited[n])->name;
     }
-    ReleaseDC(main, dc);
 }
 
 TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
@@ -172,7 +170,7 @@ TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
     TearDown();
 
     Start("tab_main_title2", "/L1", "C:\\LB\\ラベル.mdb,x\n", "3,DBSRV\n");
-    ASSERT_TRUE(CopyFileA((std::string(saved) + "\\tab_main_title\\TESKINIT.mdb").c_str(),
+    ASSERT_TRUE(CopyFileA((fixture.Home() + "\\tab_main_title\\TESKINIT.mdb").c_str(),
                           (folder + "\\TESKINIT.mdb").c_str(), FALSE));
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(Title(), "集計表印刷 2.6 〔C:\\LB\\ラベル〕");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,14 @@ inline bool ReadDigitFile(const std::string &path, std::vector<std::vector<float
     return true;
 }
 
-// Bilinear grey value at (x, y) of a 28 x 28 digit; 0 outside.
-inline float GreyAt(const float *grey, double x, double y)
+// Bilinear grey value at (x, y) of a gside x gside grey image; 0 outside.
+inline float GreyAt(const float *grey, int gside, double x, double y)
 {
     int x0 = (int)std::floor(x), y0 = (int)std::floor(y);
     double fx = x - x0, fy = y - y0;
-    auto at = [&](int xx, int yy) { return xx < 0 || yy < 0 || xx > 27 || yy > 27 ? 0.0f : grey[yy * 28 + xx]; };
+    auto at = [&](int xx, int yy) {
+        return xx < 0 || yy < 0 || xx >= gside || yy >= gside ? 0.0f : grey[yy * gside + xx];
+    };
     return (float)((1 - fy) * ((1 - fx) * at(x0, y0) + fx * at(x0 + 1, y0)) +
                    fy * ((1 - fx) * at(x0, y0 + 1) + fx * at(x0 + 1, y0 + 1)));
 }
@@ -65,9 +68,12 @@ struct DigitStyle {
     double threshold = 0.5;
 };
 
-// Draws the digit as side x side cells (1 = black).
-inline void DrawDigit(const float *grey, const DigitStyle &s, std::vector<unsigned char> &cells, int &side)
+// Draws the digit as side x side cells (1 = black). The grey source is 28 x 28 cells (a digit) or
+// gside x gside (a glyph drawn finer), laid over the same 28-cell frame.
+inline void DrawDigit(const float *grey, const DigitStyle &s, std::vector<unsigned char> &cells, int &side,
+                      int gside = 28)
 {
+    const double fine = gside / 28.0;
     side = (int)std::lround(28 * s.scale);
     cells.assign((size_t)side * side, 0);
     double det = s.m[0] * s.m[3] - s.m[1] * s.m[2];
@@ -86,8 +92,50 @@ inline void DrawDigit(const float *grey, const DigitStyle &s, std::vector<unsign
                            fy * ((1 - fx) * f[(iy + 1) * 5 + ix] + fx * f[(iy + 1) * 5 + ix + 1]);
                 (axis ? y : x) += d;
             }
-            cells[(size_t)v * side + u] = GreyAt(grey, x, y) >= s.threshold;
+            if (gside != 28) {
+                x = (x + 0.5) * fine - 0.5;
+                y = (y + 0.5) * fine - 0.5;
+            }
+            cells[(size_t)v * side + u] = GreyAt(grey, gside, x, y) >= s.threshold;
         }
+}
+
+// Thickens (1) or thins (-1) black by one cell.
+inline void Morph(std::vector<unsigned char> &cells, int side, int dir)
+{
+    std::vector<unsigned char> src = cells;
+    for (int y = 0; y < side; y++)
+        for (int x = 0; x < side; x++) {
+            bool any = false, all = true;
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) {
+                    int xx = x + dx, yy = y + dy;
+                    bool b = xx >= 0 && yy >= 0 && xx < side && yy < side && src[(size_t)yy * side + xx];
+                    any |= b;
+                    all &= b;
+                }
+            cells[(size_t)y * side + x] = dir > 0 ? any : all;
+        }
+}
+
+// A random handwriting style: turned, sheared, scaled, warped by a smooth field, drawn at 2 to 4 times the
+// digit's size with a varying threshold; the result is the stroke change to apply with Morph (-1, 0, 1).
+inline int RandomStyle(std::mt19937 &rng, DigitStyle &style)
+{
+    std::uniform_real_distribution<double> u(-1, 1);
+    auto r = [&](double a) { return a * u(rng); };
+    double angle = r(0.22), shear = r(0.3), sx = 1 + r(0.15), sy = 1 + r(0.15);
+    style.m[0] = sx * cos(angle);
+    style.m[1] = sx * (-sin(angle) + shear * cos(angle));
+    style.m[2] = sy * sin(angle);
+    style.m[3] = sy * (cos(angle) + shear * sin(angle));
+    for (int axis = 0; axis < 2; axis++)
+        for (double &f : style.field[axis])
+            f = r(1.2);
+    style.scale = 2 + (u(rng) + 1); // 2..4
+    style.threshold = 0.45 + r(0.2);
+    double p = (u(rng) + 1) / 2;
+    return p < 0.25 ? 1 : p < 0.35 ? -1 : 0;
 }
 
 // The black cells' bounding box cut out: false when there is no black.
@@ -111,5 +159,55 @@ inline bool CropToBlack(const std::vector<unsigned char> &cells, int w, int h, s
     for (int y = 0; y < oh; y++)
         for (int x = 0; x < ow; x++)
             out[(size_t)y * ow + x] = cells[(size_t)(y + y0) * w + x + x0];
+    return true;
+}
+
+constexpr int GLYPH_SIDE = 56; // a glyph's grey source: twice the digits' 28 cells
+constexpr int GLYPH_BOX = 40;  // the glyph is scaled into a box of this side, as a digit into 20 of 28
+
+// A font's glyph (w x h grey bytes, 0 white .. 255 black, rows pitch bytes apart) as a grey source for
+// DrawDigit: scaled into the box keeping its proportions, its centre of mass at the centre. False when
+// the glyph has no ink.
+inline bool FitGlyph(const unsigned char *ink, int w, int h, int pitch, std::vector<float> &grey)
+{
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (ink[(size_t)y * pitch + x] > 32) {
+                x0 = x < x0 ? x : x0;
+                x1 = x > x1 ? x : x1;
+                y0 = y < y0 ? y : y0;
+                y1 = y > y1 ? y : y1;
+            }
+    if (x1 < 0)
+        return false;
+    int gw = x1 - x0 + 1, gh = y1 - y0 + 1;
+    double scale = (double)GLYPH_BOX / (gw > gh ? gw : gh);
+    // Mass centre of the ink, in glyph pixels.
+    double mass = 0, mx = 0, my = 0;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++) {
+            double v = ink[(size_t)y * pitch + x] / 255.0;
+            mass += v;
+            mx += v * (x + 0.5);
+            my += v * (y + 0.5);
+        }
+    mx /= mass;
+    my /= mass;
+    grey.assign((size_t)GLYPH_SIDE * GLYPH_SIDE, 0.0f);
+    for (int v = 0; v < GLYPH_SIDE; v++)
+        for (int u = 0; u < GLYPH_SIDE; u++) {
+            double x = (u + 0.5 - GLYPH_SIDE / 2.0) / scale + mx - 0.5,
+                   y = (v + 0.5 - GLYPH_SIDE / 2.0) / scale + my - 0.5;
+            int ix = (int)std::floor(x), iy = (int)std::floor(y);
+            double fx = x - ix, fy = y - iy, sum = 0;
+            for (int dy = 0; dy < 2; dy++)
+                for (int dx = 0; dx < 2; dx++) {
+                    int xx = ix + dx, yy = iy + dy;
+                    if (xx >= 0 && yy >= 0 && xx < w && yy < h)
+                        sum += (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy) * ink[(size_t)yy * pitch + xx] / 255.0;
+                }
+            grey[(size_t)v * GLYPH_SIDE + u] = (float)sum;
+        }
     return true;
 }

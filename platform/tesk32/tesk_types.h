@@ -1,0 +1,11 @@
+// The character types of the recognition engine, without Windows: the engine, the OCR code and the
+// dictionary trainer share them.
+#pragma once
+
+// Character-type mask bits (the reading run builds the mask from an item's flags): which classes a
+// recognition may answer. A mask that allows no class of the dictionary is refused.
+constexpr unsigned long TESK_TYPE_DIGIT = 0x0001;    // ０-９
+constexpr unsigned long TESK_TYPE_UPPER = 0x0002;    // Ａ-Ｚ
+constexpr unsigned long TESK_TYPE_KATAKANA = 0x0018; // ア-ン (either bit)
+constexpr unsigned long TESK_TYPE_SIGN = 0x0280;     // ＋－ (either bit)
+constexpr unsigned long TESK_TYPE_POSTAL = 0x0100;   // ０-９ and －

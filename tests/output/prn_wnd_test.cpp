@@ -1,0 +1,272 @@
+// The print settings window with a recording opener: the job screens' controls by kind, the messages of the
+// print, page and request commands in their order, the end-code check, and closing that saves the settings
+// (the .MEM file for job kinds, the layout and flag rows for tables) even when the save fails.
+#include "common/str.h"
+#include "db/db.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/fld.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "ocr/sht_state.h"
+#include "ocr/sht_tables.h"
+#include "output/prn.h"
+#include "output/prn_wnd.h"
+#include "tests/output/out_fixture.h"
+#include "tests/output/sample_report.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
+
+class PrnWndTest : public testing::Test
+{
+  protected:
+    HWND main = nullptr, notify = nullptr, prn = nullptr;
+    char saved[MAX_PATH] = "";
+    std::string folder, mem;
+    void SetUp() override
+    {
+        RecorderInstall();
+        RecorderClear();
+        Notices().clear();
+        GetCurrentDirectoryA(sizeof saved, saved);
+        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
+        folder = TestFolder("prn_wnd");
+        ASSERT_TRUE(CopyFileA((from + "FSCRTBL3.SPC").c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA((from + "TESKDATA.SPC").c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE));
+        SetCurrentDirectoryA(folder.c_str());
+        main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(ScrStartup(main), 0);
+        ScrSetMemName((folder + "\\PROG").c_str());
+        mem = folder + "\\PROG.MEM";
+        notify = CreateNotifyWindow();
+        prn = ScrWindow(SCRW_PRN);
+        SetWindowPos(prn, nullptr, 0, 0, 900, 600, SWP_NOZORDER);
+        g_prn = PrnSettings();
+    }
+    void TearDown() override
+    {
+        PrnSetWriteFault(0);
+        if (g_prnWnd.slot >= 0)
+            SendMessageA(prn, SCRM_CLOSE, 0, 0);
+        ScrShutdown();
+        DestroyWindow(notify);
+        DestroyWindow(main);
+        g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+        SetCurrentDirectoryA(saved);
+    }
+    void Open(int kind, const char *start = "0001", const char *end = "0100", int codeLength = 0)
+    {
+        ASSERT_EQ(PrnOpenJobSettings(notify, kind, 7, "印刷", "JOB", start, end, codeLength), 0);
+        ASSERT_GE(g_prnWnd.slot, 0);
+    }
+    const CtlEntry *Control(const char *name) { return CtlAt(CtlFind(g_prnWnd.slot, name)); }
+    void Command(int command) { SendMessageA(prn, SCRM_COMMAND, (WPARAM)command, 0); }
+    std::vector<UINT> Heard()
+    {
+        std::vector<UINT> heard;
+        for (const Notice &n : Notices())
+            heard.push_back(n.message);
+        Notices().clear();
+        return heard;
+    }
+};
+
+TEST_F(PrnWndTest, EachJobKindShowsItsFields)
+{
+    struct Case {
+        int kind, codeLength;
+        std::vector<const char *> shown, absent;
+    };
+    const Case cases[] = {
+        {1, 0, {"P00", "P01", "SNO", "ENO", "TMGN", "LMGN", "YOSI", "INJI", "LPCH", "LINE"}, {"LWID", "WPRN"}},
+        {3, 0, {"SNO", "ENO", "TMGN", "LMGN", "YOSI"}, {"INJI", "LPCH", "LINE"}},
+        {4, -1, {"LWID", "LHIG", "RCNT", "LCNT", "YMGN", "XMGN", "LPCH", "INJI"}, {"WPRN", "LABSTT"}},
+        {4, 0, {"LWID", "WPRN"}, {"INJI"}},
+        {15, 0, {"LABSTT", "WPRN"}, {"INJI"}},
+        {17, 0, {"WPRN", "YOSI"}, {"INJI", "LWID"}},
+        {32, 0, {"LINE", "PRFIELD", "INJI"}, {"SNO", "ENO"}},
+        {7, 0, {"PSORT", "TMIN", "LINE"}, {"NOTCH"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        Open(c.kind, "0001", "0100", c.codeLength);
+        for (const char *name : c.shown)
+            EXPECT_NE(Control(name), nullptr) << name;
+        for (const char *name : c.absent)
+            EXPECT_EQ(Control(name), nullptr) << name;
+        if (c.kind == 4)
+            EXPECT_EQ(Control(c.codeLength == -1 ? "INJI" : "WPRN")->row, 19);
+        if (c.kind == 15)
+            EXPECT_NE(std::string(Control("YOSI")->list).find("Ｂ６縦"), std::string::npos);
+        if (c.kind == 17)
+            EXPECT_STREQ(Control("YOSI")->list, "はがき,Ａ４縦");
+        if (c.kind == 32) {
+            EXPECT_EQ(Control("LINE")->row, 9);
+            EXPECT_EQ(Control("PRFIELD")->row, 11);
+        }
+        SendMessageA(prn, SCRM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(PrnWndTest, CodeFieldsTakeTheCodesWidth)
+{
+    Open(1, "0001", "0100");
+    EXPECT_EQ(Control("SNO")->digits, 4);
+    EXPECT_EQ(Control("SNO")->edit, 'Z');
+    EXPECT_EQ(Control("SNO")->state, 0);
+    SendMessageA(prn, SCRM_CLOSE, 0, 0);
+    Open(1, "－", "100");
+    EXPECT_EQ(Control("ENO")->digits, 3);
+    EXPECT_EQ(Control("ENO")->edit, 'S');
+    EXPECT_EQ(Control("SNO")->state, 1); // shown without input
+    EXPECT_EQ(Control("ENO")->state, 0);
+}
+
+TEST_F(PrnWndTest, OpeningPrintingAndClosingTellTheOpenerInOrder)
+{
+    Open(1);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW}));
+    EXPECT_EQ(GetParent(ScrWindow(SCRW_FOM)), prn);
+    EXPECT_TRUE(GetWindowLongA(ScrWindow(SCRW_FOM), GWL_STYLE) & WS_CHILD);
+    EXPECT_EQ(g_rpt.topMargin, 14); // the job's defaults went into the report writer
+    EXPECT_EQ(g_out.owner, prn);
+    EXPECT_EQ(g_out.abortState, 0);
+
+    Command(112);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PRINT}));
+    Command(116);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PRINT}));
+    g_out.previewY = 40; // scrolled: back to the top, drawn again, then printed
+    Command(116);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW, SCRM_PRINT}));
+    EXPECT_EQ(g_out.previewY, 0);
+    Command(117);
+    Command(118);
+    ASSERT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices()[0].wparam, 1u);
+    EXPECT_EQ(Notices()[1].wparam, 3u); // not a count table
+    Notices().clear();
+
+    // Page buttons only on table screens: at page 1 of 3, back and first send nothing.
+    g_prnWnd.screenMode = PRN_SCREEN_TABLE;
+    PrnSetJobKind(25);
+    g_prnWnd.startPage = 1, g_prnWnd.endPage = 3;
+    Command(112);
+    Command(114);
+    EXPECT_TRUE(Heard().empty());
+    Command(113);
+    Command(113);
+    EXPECT_EQ(g_prnWnd.startPage, 3);
+    Command(113);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW, SCRM_PREVIEW}));
+    Command(115);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW})); // the last page always redraws
+    PrnSetJobKind(30);
+    Command(113);
+    EXPECT_TRUE(Heard().empty());
+    PrnSetJobKind(1);
+    g_prnWnd.screenMode = PRN_SCREEN_JOB;
+
+    g_prn.tmgn = 33;
+    Command(100);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PRINTCLOSED}));
+    EXPECT_EQ(g_prnWnd.slot, -1);
+    EXPECT_EQ(TestReadFile(mem).find("JOB,0001,0100,Ａ４縦,33,"), 0u) << TestReadFile(mem);
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
+}
+
+TEST_F(PrnWndTest, AnEndCodeBeforeTheStartCodeIsRefusedAndPutBack)
+{
+    Open(1);
+    FldSetFocus("ENO");
+    FldSetText("ENO", "0000");
+    CtlMarkChanged();
+    Heard();
+    PrnFieldChanged();
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "コード番号の設定(0001～0000)が間違っています。");
+    EXPECT_STREQ(g_prn.eno, "0100");
+    EXPECT_TRUE(Heard().empty()); // nothing redrawn
+
+    RecorderClear();
+    FldSetFocus("TMGN");
+    FldSetInt("TMGN", 30);
+    CtlMarkChanged();
+    PrnFieldChanged();
+    EXPECT_EQ(g_prn.tmgn, 30);
+    EXPECT_EQ(g_rpt.topMargin, 30);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW}));
+}
+
+TEST_F(PrnWndTest, AFailedSaveIsToldOnceAndTheWindowStillCloses)
+{
+    std::string old = "JOB,S,E,Ａ４縦,11,12,13,40,2,7,8,9,1.5,80,50,3,4,0,0,5,6,1,10,100,0,2,27,,,1,0,70,3\r\n";
+    ASSERT_TRUE(TestWriteFile(mem, old));
+    Open(1);
+    PrnSetWriteFault(1);
+    Heard();
+    SendMessageA(prn, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PRINTCLOSED}));
+    EXPECT_EQ(TestReadFile(mem), old);
+    EXPECT_EQ(RecorderBoxes().size(), 1u);
+}
+
+TEST_F(PrnWndTest, ClosingATableScreenWritesItsRowsAndLeavesTheMemFile)
+{
+    StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
+    StrCopy(g_shtDataDb, sizeof g_shtDataDb, "TESTDB");
+    g_shtDataKind = DB_KIND_JET;
+    std::string old = "X,S,E,Ａ４縦,11,12,13,40,2,7,8,9,1.5,80,50,3,4,0,0,5,6,1,10,100,0,2,27,,,1,0,70,3\r\n";
+    ASSERT_TRUE(TestWriteFile(mem, old));
+    Open(1);
+    PrnSetJobKind(25);
+    StrCopy(g_prnWnd.jobName, sizeof g_prnWnd.jobName, "EQPG01");
+    PrnLoadLayout("EQPG01");
+    PrnLoadFlags();
+    g_prn.tmgn = 21;
+    StrCopy(g_prnFlags.items, sizeof g_prnFlags.items, "101010");
+    SendMessageA(prn, SCRM_CLOSE, 0, 0);
+    EXPECT_EQ(TestReadFile(mem), old);
+    int table = ShtOpenTable("TESK_PRN", "");
+    ASSERT_GE(table, 0);
+    ASSERT_EQ(db_search(table, "EQPG01", "PRNCODE"), 0);
+    EXPECT_EQ(db_getint(table, "上部余白"), 21);
+    db_close(table);
+    table = ShtOpenTable("TESK_FLG", "");
+    ASSERT_EQ(db_search(table, "25", "FLGCODE"), 0);
+    EXPECT_STREQ(db_getstr(table, "印字項目"), "101010");
+    db_close(table);
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
+}
+
+TEST_F(PrnWndTest, TheSettingsWindowWithItsPreviewLookedAt)
+{
+    // The buttons load their bitmaps from the current folder, as from the program folder.
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string bin(program);
+    bin.resize(bin.find_last_of('\\'));
+    for (const char *name : {"PRNQUIT.BMP", "PRINTER.BMP"})
+        ASSERT_TRUE(CopyFileA((bin + "\\" + name).c_str(), (folder + "\\" + name).c_str(), FALSE)) << name;
+    Open(1);
+    // A window the display holds whole, its preview placed again and drawn as an opener would.
+    SetWindowPos(prn, HWND_TOP, 0, 0, 1000, 700, SWP_SHOWWINDOW);
+    PrnPageGeometry();
+    UpdateWindow(prn);
+    UpdateWindow(ScrWindow(SCRW_FOM));
+    for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);)
+        DispatchMessageA(&msg); // every pending paint done before the preview is drawn
+    SampleReportBegin();
+    g_out.notifyWindow = nullptr;
+    ASSERT_EQ(OutOpen(OUT_PREVIEW, "", 0, 0, -1), 1);
+    SampleReport("", 1);
+    OutEnd();
+    // Looked at: prn_list.bmp beside the test program.
+    EXPECT_TRUE(TestShootWindow(prn, (std::string(saved) + "\\prn_list.bmp").c_str()));
+    RECT page;
+    GetWindowRect(ScrWindow(SCRW_FOM), &page);
+    POINT corner = {page.left, page.top};
+    ScreenToClient(prn, &corner);
+    EXPECT_EQ(corner.x, 20 * PrnPanelCharWidth());
+    EXPECT_EQ(corner.y, 4);
+}

@@ -1,0 +1,57 @@
+// The host machine under Wine: host paths, host commands and the PDF printer's files.
+#include "tests/support/test_host.h"
+#include <windows.h>
+
+std::string TestHostPath(const std::string &unixPath) { return "Z:" + unixPath; }
+
+bool TestRunHost(const std::string &command, const std::string &doneFolder)
+{
+    std::string done = doneFolder + "/host_done.txt";
+    DeleteFileA(TestHostPath(done).c_str());
+    std::string line = "/bin/sh -c \"" + command + "; echo done > " + done + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    for (int wait = 0; wait < 1200; wait++, Sleep(100))
+        if (GetFileAttributesA(TestHostPath(done).c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+    return false;
+}
+
+std::set<std::string> TestPdfFiles(const std::string &folder)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((TestHostPath(folder) + "\\*.pdf").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.insert(found.cFileName);
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    return names;
+}
+
+std::string TestWaitNewPdf(const std::string &folder, const std::set<std::string> &before)
+{
+    for (int wait = 0; wait < 600; wait++) {
+        for (const std::string &name : TestPdfFiles(folder))
+            if (!before.count(name)) {
+                Sleep(500); // let the file be written whole
+                return folder + "/" + name;
+            }
+        Sleep(100);
+    }
+    return "";
+}
+
+std::string TestTrimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}

@@ -1,0 +1,40 @@
+// The classes of the general network of "pattern.dic": digits, the digit signs, capital letters and
+// katakana, each with its Shift-JIS code, its Unicode code (for drawing it from a font) and the
+// character-type bits that allow it. The trainer and the character benchmark share the table.
+// Small kana are left out: scaled to the character box they are their large forms.
+#pragma once
+#include "platform/tesk32/tesk_types.h"
+#include <vector>
+
+struct CharClass {
+    unsigned short sjis;
+    unsigned short unicode;
+    unsigned short typeBits;
+};
+
+inline std::vector<CharClass> CharClasses()
+{
+    std::vector<CharClass> out;
+    const unsigned short digit = (unsigned short)(TESK_TYPE_DIGIT | TESK_TYPE_POSTAL);
+    for (int d = 0; d < 10; d++)
+        out.push_back({(unsigned short)(0x824F + d), (unsigned short)(0xFF10 + d), digit});
+    out.push_back({0x817B, 0xFF0B, (unsigned short)TESK_TYPE_SIGN});                      // ＋
+    out.push_back({0x817C, 0xFF0D, (unsigned short)(TESK_TYPE_SIGN | TESK_TYPE_POSTAL)}); // －
+    for (int c = 0; c < 26; c++)
+        out.push_back({(unsigned short)(0x8260 + c), (unsigned short)(0xFF21 + c), (unsigned short)TESK_TYPE_UPPER});
+    // Katakana ァ..ヶ: Shift-JIS 0x8340.. in Unicode order, skipping the unused trail byte 0x7F.
+    const unsigned short skipped[] = {0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3,
+                                      0x30E5, 0x30E7, 0x30EE, 0x30F0, 0x30F1, 0x30F5, 0x30F6};
+    for (unsigned short u = 0x30A1; u <= 0x30F6; u++) {
+        bool skip = false;
+        for (unsigned short s : skipped)
+            skip |= s == u;
+        int trail = 0x40 + (u - 0x30A1);
+        if (trail >= 0x7F)
+            trail++;
+        if (!skip)
+            out.push_back({(unsigned short)(0x8300 + trail), u, (unsigned short)TESK_TYPE_KATAKANA});
+    }
+    out.push_back({0x815B, 0x30FC, (unsigned short)TESK_TYPE_KATAKANA}); // ー
+    return out;
+}
