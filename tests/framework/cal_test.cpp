@@ -22,6 +22,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <cstring>
@@ -43,7 +44,7 @@ class CalTest : public testing::Test
 {
   protected:
     HWND main = nullptr, owner = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     int slot = -1;
 
@@ -51,22 +52,12 @@ class CalTest : public testing::Test
     {
         RecorderClear();
         s_heard.clear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("cal run"); // a program folder with a blank
-        ASSERT_TRUE(CopyFileA((from + "CAL.mdb").c_str(), (folder + "\\CAL.mdb").c_str(), FALSE));
-        for (const char *file : {"FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        // a program folder with a blank
+        ASSERT_EQ(fixture.Open("cal run", SCREEN_DIR, {"CAL.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
         ASSERT_TRUE(TestWriteFile(folder + "\\西暦和暦.txt", ERAS_NEWEST_FIRST));
-        SetCurrentDirectoryA(folder.c_str());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "CalTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("CalTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
-                             nullptr);
+        main = TestMainWindow("CalTestMain", DefWindowProcA);
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str());
         ASSERT_EQ(ScrOpenByName("", "CAL", "CALSCR", -1, -1, ""), 0);
@@ -85,7 +76,7 @@ class CalTest : public testing::Test
         SetWindowLongPtrA(owner, GWLP_WNDPROC, (LONG_PTR)s_ownerProc);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     // Opens the calendar on the date field holding text.
     void OpenOn(const char *text)
