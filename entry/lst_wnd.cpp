@@ -588,8 +588,12 @@ static void LstOnCommand(HWND window, int code, LPARAM row)
         return;
     if (!g_lst.tableOpen && code != LST_CLOSE && code != '{')
         return;
-    if (LstCellChanged() && RecCommitCell(1) == -1)
-        return; // refused: the focus stays on the cell
+    if (LstCellChanged()) {
+        int rc = RecCommitCell(1);
+        CtlSetChanged(0); // taken (or refused and restored): not again at the next command
+        if (rc == -1)
+            return; // refused: the focus stays on the cell
+    }
     LstTell(SCRM_LISTCLICK);
     if (code >= 'p' && code <= '{' && !g_lst.tableOpen) {
         MsgInfo("", "処理を行うデータが選択されていません。");
@@ -672,6 +676,7 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         if (LstCellChanged() && CtlPointerOnButton() == 0) {
             RecSetLeftByClick(true);
             RecCommitCell(1);
+            CtlSetChanged(0);
         }
         LstTell(SCRM_LISTCLICK);
         if (LstReorderMode == 4 && s->rowSelectMode != 0)
