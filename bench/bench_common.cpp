@@ -1,4 +1,5 @@
-// The benchmarks' clock, the database benchmarks' table and the printing benchmarks' wait for the PDF.
+// The benchmarks' clock, the database benchmarks' table and the printing benchmarks' wait for the PDF. The one
+// bench file that knows how the layer connects (driver, host path), so that a bare connection reaches the same file.
 #include "bench/bench_common.h"
 #include "db/db.h"
 #include "db/db_int.h"
@@ -66,6 +67,8 @@ bool BenchConnect(BenchConnection &c, const char *connect)
     c = {env, dbc, stmt};
     return true;
 }
+
+short BenchExec(void *stmt, const char *sql) { return DbExecDirect((SQLHSTMT)stmt, sql); }
 
 void BenchDisconnect(BenchConnection &c)
 {

@@ -11,6 +11,8 @@ struct BenchConnection {
 };
 bool BenchConnect(BenchConnection &c, const char *connect);
 void BenchDisconnect(BenchConnection &c);
+// Runs a statement (Shift-JIS) on a bare statement, through the wide call as the layer does.
+short BenchExec(void *stmt, const char *sql);
 // Opens table BENCH (CODE, NAME, QTY, BIG, RATE) of a new database; its handle, or -1 after a line on stderr.
 int BenchOpen(const char *database, char *connect, size_t connectSize);
 

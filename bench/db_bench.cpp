@@ -4,8 +4,9 @@
 #include "bench/bench_common.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include <windows.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,7 +32,7 @@ static double BareRead(const char *connect, long *rows)
         return -1;
     SQLHSTMT stmt = (SQLHSTMT)bare.stmt;
     double start = BenchNow();
-    DbExecDirect(stmt, "select * from BENCH order by CODE");
+    BenchExec(stmt, "select * from BENCH order by CODE");
     wchar_t code[8], name[21];
     short qty;
     int big;

@@ -5,8 +5,9 @@
 #include "bench/bench_common.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "db/db_int.h"
 #include <windows.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,11 +84,13 @@ int main(int argc, char **argv)
 
     double layer = 1e9, bare = 1e9;
     for (int run = 0; run < 3; run++) { // best of three, each on an emptied table
-        db_exec(h, "delete from BENCH");
+        if (db_exec(h, "delete from BENCH") != 0)
+            return 1;
         double t = LayerWrite(h, rows, 0);
         if (t >= 0 && t < layer)
             layer = t;
-        db_exec(h, "delete from BENCH");
+        if (db_exec(h, "delete from BENCH") != 0)
+            return 1;
         t = BareWrite(connect, rows, 0);
         if (t >= 0 && t < bare)
             bare = t;

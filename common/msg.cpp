@@ -58,12 +58,19 @@ void MsgInfo(const char *caption, const char *format, ...)
     va_end(args);
 }
 
-void MsgReadInfo(const char *caption, const char *format, ...)
+int MsgReadInfo(const char *caption, const char *format, ...)
 {
+    // Its own buffer and owner: the reading run's boxes stay with the reading window, whatever is active.
+    static char text[MSG_TEXT_SIZE];
     va_list args;
     va_start(args, format);
-    MsgShow(MSG_INFO, caption, format, args, true);
+    vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    StrCutWhole(text);
+    HWND owner = FindWindowA("DOVI_READ", nullptr);
+    UINT style = MB_TOPMOST | MB_ICONINFORMATION | MB_OK;
+    caption = caption ? caption : "";
+    return s_hook ? s_hook(MSG_INFO, owner, caption, text, style) : MessageBoxA(owner, text, caption, style);
 }
 
 void MsgError(const char *caption, const char *format, ...)

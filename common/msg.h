@@ -13,7 +13,7 @@ int MsgYesNoQuiet(const char *caption, const char *format, ...) __attribute__((f
 
 // The reading run's information box: owned by the program's main window (the root owner of the active
 // window), topmost; the reading code passes an empty caption.
-void MsgReadInfo(const char *caption, const char *format, ...) __attribute__((format(printf, 2, 3)));
+int MsgReadInfo(const char *caption, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 // RELVAN shows its boxes without MB_TOPMOST; its WinMain clears this once.
 void MsgSetTopmost(bool topmost);

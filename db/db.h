@@ -1,6 +1,7 @@
 // The record-oriented database layer over ODBC: settings, 24 table slots, table definition files, reading.
 // Every function that fails shows its one message (caption "DATA-BASE" unless stated) and returns -1;
-// the end of the data and a row not found return -1 without a message. Texts are Shift-JIS.
+// the end of the data and a row not found return -1 without a message. Texts are Shift-JIS. A result that
+// tells whether an open, a write, a schema change or a transaction took place must not be dropped.
 #pragma once
 #include <cstddef>
 
@@ -72,20 +73,20 @@ const char *db_keyfld(int handle, char *name, int key);
 void db_lastitem(char *dest, const char *list);
 
 // ---- Table slots ----
-int db_open(const char *folder, const char *database, const char *table, int kind, const char *spc, const char *section,
-            const char *format, ...);
-int db_openx(const char *folder, const char *database, const char *table, int kind, const char *spc,
-             const char *section, const char *format, ...);
-int db_opendflt(const char *database, const char *table, const char *format, ...);
-int db_opendfltx(const char *database, const char *table, const char *format, ...);
+[[nodiscard]] int db_open(const char *folder, const char *database, const char *table, int kind, const char *spc,
+                          const char *section, const char *format, ...);
+[[nodiscard]] int db_openx(const char *folder, const char *database, const char *table, int kind, const char *spc,
+                           const char *section, const char *format, ...);
+[[nodiscard]] int db_opendflt(const char *database, const char *table, const char *format, ...);
+[[nodiscard]] int db_opendfltx(const char *database, const char *table, const char *format, ...);
 // The next table opened reads at most this many rows per cursor execution (0: all): a caller that pages
 // through a large table by key conditions positions with db_wsearch and never loads the whole table.
 // db_efind and the key scans see only that many rows of such a slot.
 void db_setwindow(int rows);
-int db_opensel(const char *folder, const char *database, const char *table, int kind, const char *spc,
-               const char *section, const char *select, int mode);
-int db_connect(const char *folder, const char *database, const char *table, int kind);
-int db_select(int handle, const char *select);
+[[nodiscard]] int db_opensel(const char *folder, const char *database, const char *table, int kind, const char *spc,
+                             const char *section, const char *select, int mode);
+[[nodiscard]] int db_connect(const char *folder, const char *database, const char *table, int kind);
+[[nodiscard]] int db_select(int handle, const char *select);
 int db_close(int handle);
 int db_freesel(int handle);
 int db_disconn(int handle);
@@ -124,45 +125,45 @@ void db_setslotflag(int handle, int value);
 void db_setslotword(int handle, int value);
 
 // ---- Table creation and schema changes (each closes the slot's cursor: position again afterwards) ----
-int db_createspc(const char *folder, const char *database, const char *table, int kind, const char *spc,
-                 const char *section);
-int db_create(int handle, const char *table);
-int db_mkindex(int handle, int key);
-int db_rmindex(int handle, int key);
+[[nodiscard]] int db_createspc(const char *folder, const char *database, const char *table, int kind, const char *spc,
+                               const char *section);
+[[nodiscard]] int db_create(int handle, const char *table);
+[[nodiscard]] int db_mkindex(int handle, int key);
+[[nodiscard]] int db_rmindex(int handle, int key);
 int db_relcreated(int handle);
 int db_freeslot(int handle);
-int db_dropsql(int handle, const char *table);
-int db_droptbl(const char *folder, const char *database, const char *table);
-int db_droptblk(const char *folder, const char *database, const char *table, int kind);
+[[nodiscard]] int db_dropsql(int handle, const char *table);
+[[nodiscard]] int db_droptbl(const char *folder, const char *database, const char *table);
+[[nodiscard]] int db_droptblk(const char *folder, const char *database, const char *table, int kind);
 int db_colpos(int handle, const char *name); // 1-based column number, or -1
-int db_altertext(int handle, const char *name, int width);
-int db_altercol(int handle, const char *name, int type, int width);
-int db_addcol(int handle, int type, const char *name, int width);
-int db_addcolx(int handle, int type, const char *name, int width); // -1 when the column exists
-int db_dropcol(int handle, const char *name);
+[[nodiscard]] int db_altertext(int handle, const char *name, int width);
+[[nodiscard]] int db_altercol(int handle, const char *name, int type, int width);
+[[nodiscard]] int db_addcol(int handle, int type, const char *name, int width);
+[[nodiscard]] int db_addcolx(int handle, int type, const char *name, int width); // -1 when the column exists
+[[nodiscard]] int db_dropcol(int handle, const char *name);
 int db_verify(int handle);
-int db_mkview(const char *database, int drop, const char *format, ...);
+[[nodiscard]] int db_mkview(const char *database, int drop, const char *format, ...);
 
 // ---- Writing: positioned on the slot's cursor (the record buffer keeps its values after a write) ----
 // Adds the record buffer as a row. -1 after the driver's diagnostic, then "“%s”に登録できません。".
-int db_write(int handle);
-int db_qwrite(int handle); // the same, with the driver's diagnostic only
+[[nodiscard]] int db_write(int handle);
+[[nodiscard]] int db_qwrite(int handle); // the same, with the driver's diagnostic only
 // Writes the record buffer over the current row; -1 after "テーブル“%s”への書き込みができません。".
-int db_rewrite(int handle);
-int db_qrewrite(int handle);
-int db_qrewrite2(int handle);
+[[nodiscard]] int db_rewrite(int handle);
+[[nodiscard]] int db_qrewrite(int handle);
+[[nodiscard]] int db_qrewrite2(int handle);
 // Deletes the current row and clears the record buffer; -1 after the driver's diagnostic.
-int db_delete(int handle);
+[[nodiscard]] int db_delete(int handle);
 // Runs a statement of the caller; 0 when it ran. The cursor needs positioning again afterwards.
-int db_exec(int handle, const char *sql);
+[[nodiscard]] int db_exec(int handle, const char *sql);
 // Deletes the rows whose last key field (of the key last looked up) lies in low..high.
-int db_rdelete(int handle, const char *low, const char *high, const char *ignored);
+[[nodiscard]] int db_rdelete(int handle, const char *low, const char *high, const char *ignored);
 // A transaction on the slot's connection: writes are committed when made, except between db_begintran and
 // db_commit (which keeps them) or db_rollback (which discards them). A slot closed inside one rolls it back.
 // Beginning twice, or rolling back with none begun, is -1 after its message; a commit with none begun is 0.
-int db_begintran(int handle);
-int db_commit(int handle);
-int db_rollback(int handle);
+[[nodiscard]] int db_begintran(int handle);
+[[nodiscard]] int db_commit(int handle);
+[[nodiscard]] int db_rollback(int handle);
 
 // ---- Key scans: 0 on the row found; -1 with the record buffer cleared ----
 int db_keyscan(int mode, int handle, const char *value, int key); // 1 =, 2 <, 3 >, 4 <=, 5 >=
@@ -231,16 +232,16 @@ void db_copypos(int target, int source);
 void db_copyrec(int target, int source);
 void db_copyname(int target, int source);
 // Adds every source row (key 0 order) to the target; 0, or -1 when a write failed.
-int db_copytbl(int source, int target);
+[[nodiscard]] int db_copytbl(int source, int target);
 
 // ---- Table conversion (source opened without creation; log "<source>.cnv" in the current folder) ----
-int db_openconv(const char *folder, const char *database, const char *table, int kind, const char *spc,
-                const char *format, ...);
+[[nodiscard]] int db_openconv(const char *folder, const char *database, const char *table, int kind, const char *spc,
+                              const char *format, ...);
 void db_convfix(const char *name, const char *value);    // at most 5 pairs
 void db_convren(const char *target, const char *source); // at most 20 pairs
 // Updates the target row of the same key or adds one, for every source row; 0, or -1 when the log
 // cannot be made or a write failed.
-int db_convert(int target, const char *targetKey, int source, const char *sourceKey);
+[[nodiscard]] int db_convert(int target, const char *targetKey, int source, const char *sourceKey);
 
 // ---- SQL text pieces: the one place that quotes identifiers and escapes literal values ----
 // Each returns 0, or -1 when the result does not fit (nothing half-written is used); the quoter also

@@ -89,6 +89,36 @@ struct DbSettings {
 };
 extern DbSettings g_dbSet;
 
+// An ODBC statement of one call: allocated on a connection, freed when the guard goes out of scope unless
+// released to an owner that outlives the call.
+class DbStmt
+{
+  public:
+    explicit DbStmt(SQLHDBC dbc)
+    {
+        if (!dbc || SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_stmt) != SQL_SUCCESS)
+            m_stmt = SQL_NULL_HSTMT;
+    }
+    ~DbStmt()
+    {
+        if (m_stmt)
+            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+    }
+    DbStmt(const DbStmt &) = delete;
+    DbStmt &operator=(const DbStmt &) = delete;
+    SQLHSTMT get() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != SQL_NULL_HSTMT; }
+    SQLHSTMT release()
+    {
+        SQLHSTMT stmt = m_stmt;
+        m_stmt = SQL_NULL_HSTMT;
+        return stmt;
+    }
+
+  private:
+    SQLHSTMT m_stmt = SQL_NULL_HSTMT;
+};
+
 // Layer helpers.
 bool DbValid(int handle); // 1..24
 DbSlot &DbSlotOf(int handle);

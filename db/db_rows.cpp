@@ -178,7 +178,6 @@ static int db_preparerow(int handle, const char *sql, size_t from, size_t fromEn
 static int db_runids(int handle, const char *sql, int form)
 {
     DbSlot &slot = g_dbSlots[handle];
-    DbRows &r = s_rows[handle];
     size_t from, fromEnd;
     if (!db_selectparts(sql, &from, &fromEnd))
         return 1;
@@ -289,6 +288,19 @@ int DbRowsFetch(int handle, int direction, const char *operation)
     }
 }
 
+// A write that cannot name its row: shown as the driver's diagnostics are.
+static int db_norow(int handle, const char *operation, const char *why)
+{
+    StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, "HY109");
+    if (why != g_dbStatus.message)
+        StrCopy(g_dbStatus.message, sizeof g_dbStatus.message, why);
+    g_dbStatus.native = 0;
+    char caption[DB_NAME_SIZE * 2];
+    snprintf(caption, sizeof caption, "%s [%s]", operation, g_dbSlots[handle].table);
+    MsgInfo(caption, "%s %s (%ld)", g_dbStatus.message, g_dbStatus.state, g_dbStatus.native);
+    return -1;
+}
+
 // The statement of a write, prepared at its first use with the slot's fields as parameters.
 static SQLHSTMT db_writestmt(int handle, int which)
 {
@@ -297,8 +309,10 @@ static SQLHSTMT db_writestmt(int handle, int which)
     if (r.write[which])
         return r.write[which];
     char table[DB_QUOTED_SIZE];
-    if (DbQuoteIdent(table, sizeof table, slot.kind, slot.table) != 0)
+    if (DbQuoteIdent(table, sizeof table, slot.kind, slot.table) != 0) {
+        db_norow(handle, "SQLPrepare()", slot.table);
         return SQL_NULL_HSTMT;
+    }
     std::string columns, marks, sets;
     for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
         char column[DB_QUOTED_SIZE];
@@ -311,34 +325,24 @@ static SQLHSTMT db_writestmt(int handle, int which)
                           ? std::string("insert into ") + table + " (" + columns + ") values (" + marks + ")"
                       : which == DB_ROWS_UPDATE ? std::string("update ") + table + " set " + sets + " where rowid=?"
                                                 : std::string("delete from ") + table + " where rowid=?";
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (SQLAllocHandle(SQL_HANDLE_STMT, slot.hdbc, &stmt) != SQL_SUCCESS)
+    DbStmt stmt(slot.hdbc);
+    if (!stmt) {
+        DbReadDiag(SQL_HANDLE_DBC, slot.hdbc);
+        db_norow(handle, "SQLAllocHandle()", g_dbStatus.message);
         return SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(DbPrepare(stmt, sql.c_str()))) {
-        db_rowsreport(handle, stmt, "SQLPrepare()");
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+    if (!SQL_SUCCEEDED(DbPrepare(stmt.get(), sql.c_str()))) {
+        db_rowsreport(handle, stmt.get(), "SQLPrepare()");
         return SQL_NULL_HSTMT;
     }
     SQLUSMALLINT n = 0;
     if (which != DB_ROWS_DELETE)
         for (int e = slot.first; e >= 1 && e <= slot.last; e++)
-            DbBindValue(stmt, ++n, g_dbFields[e]);
+            DbBindValue(stmt.get(), ++n, g_dbFields[e]);
     if (which != DB_ROWS_INSERT)
-        SQLBindParameter(stmt, ++n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &r.id, 0, nullptr);
-    r.write[which] = stmt;
-    return stmt;
-}
-
-// A write that cannot name its row: shown as the driver's diagnostics are.
-static int db_norow(int handle, const char *operation, const char *why)
-{
-    StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, "HY109");
-    StrCopy(g_dbStatus.message, sizeof g_dbStatus.message, why);
-    g_dbStatus.native = 0;
-    char caption[DB_NAME_SIZE * 2];
-    snprintf(caption, sizeof caption, "%s [%s]", operation, g_dbSlots[handle].table);
-    MsgInfo(caption, "%s %s (%ld)", g_dbStatus.message, g_dbStatus.state, g_dbStatus.native);
-    return -1;
+        SQLBindParameter(stmt.get(), ++n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &r.id, 0, nullptr);
+    r.write[which] = stmt.release();
+    return r.write[which];
 }
 
 int DbRowsWrite(int handle, SQLUSMALLINT operation, const char *text)

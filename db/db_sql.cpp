@@ -82,7 +82,7 @@ int DbServerName(int kind, const char *name)
     if (kind != DB_KIND_SERVER || DbServerBytes(name) <= DB_SERVER_NAME_BYTES)
         return 0;
     MsgInfo("DATA-BASE", "名前“%s”は長すぎます。\n\nサーバーの名前は %d バイト（UTF-8）までです。", name,
-            DB_SERVER_NAME_BYTES);
+            (int)DB_SERVER_NAME_BYTES);
     return -1;
 }
 

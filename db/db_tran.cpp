@@ -89,11 +89,9 @@ void DbDropTran(DbSlot &slot)
 // Runs a statement of the transaction on its own statement handle, so that the slot's cursor stays open.
 static void db_transtmt(DbSlot &slot, const char *sql)
 {
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (SQLAllocHandle(SQL_HANDLE_STMT, slot.hdbc, &stmt) != SQL_SUCCESS)
-        return;
-    DbExecDirect(stmt, sql);
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    DbStmt stmt(slot.hdbc);
+    if (stmt)
+        DbExecDirect(stmt.get(), sql);
 }
 
 int DbGuardWrite(int handle, int step)

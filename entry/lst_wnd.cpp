@@ -378,7 +378,7 @@ static void LstOnOpen(HWND window, int slot)
         g_lst.tableOpen = 1;
         if (LstColumnCount() > 0) {
             if (s->scrtrnFlag)
-                db_begintran(LstHandle());
+                (void)db_begintran(LstHandle()); // a failure is shown; each write is then kept when made
             if (LstListMode() == 3) {
                 char found[LST_CODE_SIZE];
                 LstGetFoundKey(found, sizeof found);
@@ -424,7 +424,7 @@ static void LstOnClose(HWND window)
                     ? MsgYesNo("", "テーブル“%s-%s-%s”を削除してもよろしいですか？", b->folder, b->database, b->table)
                     : MsgYesNo("", "テーブル“%s-%s”を削除してもよろしいですか？", b->database, b->table);
             if (answer == IDYES)
-                db_droptbl(b->folder, b->database, b->table);
+                (void)db_droptbl(b->folder, b->database, b->table); // a failure shows its message
         }
     }
     LstSetSlotTable(g_lst.slot, 0);
@@ -588,8 +588,12 @@ static void LstOnCommand(HWND window, int code, LPARAM row)
         return;
     if (!g_lst.tableOpen && code != LST_CLOSE && code != '{')
         return;
-    if (LstCellChanged() && RecCommitCell(1) == -1)
-        return; // refused: the focus stays on the cell
+    if (LstCellChanged()) {
+        int rc = RecCommitCell(1);
+        CtlSetChanged(0); // taken (or refused and restored): not again at the next command
+        if (rc == -1)
+            return; // refused: the focus stays on the cell
+    }
     LstTell(SCRM_LISTCLICK);
     if (code >= 'p' && code <= '{' && !g_lst.tableOpen) {
         MsgInfo("", "処理を行うデータが選択されていません。");
@@ -672,6 +676,7 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         if (LstCellChanged() && CtlPointerOnButton() == 0) {
             RecSetLeftByClick(true);
             RecCommitCell(1);
+            CtlSetChanged(0);
         }
         LstTell(SCRM_LISTCLICK);
         if (LstReorderMode == 4 && s->rowSelectMode != 0)

@@ -273,7 +273,7 @@ class RecTransaction
     ~RecTransaction()
     {
         if (m_own && m_ok)
-            db_rollback(m_h);
+            (void)db_rollback(m_h); // a failure shows its message; nothing more can be done here
     }
 
   private:

@@ -192,10 +192,13 @@ static int SelReadTokens(int index, const char *text, char raw[][SEL_TOKEN_SIZE]
     CsvScanner scan;
     int n = 0, rc = 1;
     while (rc > 0 && n < SEL_TOKENS) {
-        char token[SEL_TOKEN_SIZE];
-        rc = CsvNextFieldOn(scan, token, SEL_TOKEN_SIZE - 1, text);
-        if (rc == -2)
-            rc = -1; // a token over 400 bytes is cut, and the list ends with it
+        // Read whole (a candidate text is at most CTL_LIST_SIZE bytes), then cut at 400 bytes.
+        char token[CTL_LIST_SIZE + 1];
+        rc = CsvNextFieldOn(scan, token, CTL_LIST_SIZE, text);
+        if (strlen(token) > SEL_TOKEN_SIZE - 1) {
+            token[SEL_TOKEN_SIZE - 1] = '\0';
+            StrCutWhole(token);
+        }
         if (token[0] == '*' && strlen(token) > 1 && token[1] != '.') {
             if (index >= 0)
                 CtlSplitLink(index, token);

@@ -43,6 +43,8 @@ static void OutSegment(int x1, int y1, int x2, int y2)
 // A device-unit point with the scaled margins added and the y sign applied.
 static POINT OutScaled(int x, int y) { return {x + OutMarginX() * OutU(), (y + OutMarginY() * OutU()) * g_out.ySign}; }
 
+POINT OutScaledPoint(int x, int y) { return OutScaled(x, y); }
+
 // A layout-unit point with the margins added: times u and the y sign on the printer, plus extra in preview.
 static POINT OutLayout(int x, int y, int extra)
 {

@@ -6,6 +6,8 @@
 #include "platform/imagekit7/ik7_api.h"
 #include <windows.h>
 
+// A device-unit point with the scaled report margins added and the y sign applied, as the boxes place it.
+POINT OutScaledPoint(int x, int y);
 void OutSetPenStyle(int style); // 0 solid; 2 the geometric dash where a primitive says so
 void OutSetSheetMode(int mode); // 1 blank sheets, 2 read sheets
 void OutSetMarkShift(int xShift, int yShift);

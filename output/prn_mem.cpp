@@ -160,6 +160,9 @@ static int PrnLineLimit() { return ScrIsRelvan() ? 256 : PRN_LINE_SIZE; }
 
 int PrnLoadSettings(const char *job)
 {
+    char key[PRN_NAME_SIZE]; // the job name as a line keeps it
+    StrCopy(key, sizeof key, job ? job : "");
+    job = key;
     FILE *file = fopen(ScrMemName(), "rb");
     if (file) {
         char line[PRN_LINE_SIZE], name[PRN_FIELD_SIZE];
@@ -215,7 +218,8 @@ static int PrnCopyOtherLines(FILE *work, const char *job)
 
 int PrnSaveSettings(const char *job)
 {
-    StrCopy(g_prn.name, sizeof g_prn.name, job);
+    StrCopy(g_prn.name, sizeof g_prn.name, job ? job : "");
+    job = g_prn.name; // the name as the line keeps it, so that a long name finds its own line
     FILE *work = fopen(PRN_WORK_FILE, "wb");
     bool written = work && PrnWriteRecord(work, g_prn) == 0 && PrnCopyOtherLines(work, job) == 0;
     if (work && fflush(work) != 0)

@@ -84,10 +84,14 @@ static void CalSetGeometry()
 static int CalColumn(int k) { return 2 + ((k - 1) % 7) * (s_cal.w + 2); }
 static int CalRow(int k) { return s_cal.firstRow + 4 * ((k - 1) / 7); }
 
+static int s_refusalsAtOpen;
+
 static void CalButton(const char *name, int column, int row, int yOffset, int length, int digits, int charSize,
                       int decimals, int code, char edit, int state, int textColour, int kind, int back,
                       const char *help, int keyButton)
 {
+    if (CtlRefusals() != s_refusalsAtOpen)
+        return; // the table is full: one message is enough
     int index = CtlAdd("", name, column, row, yOffset, length, digits, charSize, CTL_TYPE_BUTTON, (signed char)decimals,
                        (unsigned char)back, code, edit, (unsigned char)state, textColour, kind, 0, 0, help, "");
     if (CtlEntry *e = CtlAt(index)) {
@@ -166,7 +170,13 @@ int CalOpen(int mode)
     if (s_cal.owner)
         EnableWindow(s_cal.owner, FALSE);
 
+    int refusals = s_refusalsAtOpen = CtlRefusals();
     CalAddControls();
+    if (CtlRefusals() != refusals) { // a full control table: told once, nothing kept
+        CtlDropOpen();
+        CalRelease();
+        return -1;
+    }
     ScrSetPitch(slot, s_cal.h);
     ScrSetCharWidth(slot, 5);
     ScrOpenArgs args = {s_cal.window, x, y, 0, -1, 0, CAL_CALLER_KEY, 2, 1, -1, "カレンダー"};

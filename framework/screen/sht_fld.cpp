@@ -31,16 +31,15 @@ static int ShtOpenFldWhere(const char *condition)
     int connection = db_connect(g_shtDataFolder, g_shtDataDb, "TESK_FLD", g_shtDataKind);
     if (connection > 0) {
         if (db_colpos(connection, "ＯＣＲコード") > 0) {
-            if (db_colpos(connection, "認識不可スコア") < 0) {
-                db_addcol(connection, DB_SHORT, "認識不可スコア", 0);
-                db_addcol(connection, DB_SHORT, "文字単位出力", 0);
-                db_addcol(connection, DB_TEXT, "認識不可マーク", 30);
-            }
-            if (db_colpos(connection, "表面裏面") < 0) {
-                db_addcol(connection, DB_SHORT, "表面裏面", 0);
-                db_altertext(connection, "タイトル", 255);
-                db_altertext(connection, "アイコン", 255);
-            }
+            // Each step stops at a failure, which has shown its message; the open below reports the rest.
+            if (db_colpos(connection, "認識不可スコア") < 0)
+                (void)(db_addcol(connection, DB_SHORT, "認識不可スコア", 0) == 0 &&
+                       db_addcol(connection, DB_SHORT, "文字単位出力", 0) == 0 &&
+                       db_addcol(connection, DB_TEXT, "認識不可マーク", 30) == 0);
+            if (db_colpos(connection, "表面裏面") < 0)
+                (void)(db_addcol(connection, DB_SHORT, "表面裏面", 0) == 0 &&
+                       db_altertext(connection, "タイトル", 255) == 0 &&
+                       db_altertext(connection, "アイコン", 255) == 0);
         }
         db_disconn(connection);
     }

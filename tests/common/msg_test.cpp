@@ -132,3 +132,24 @@ TEST(Msg, RealBoxShowsJapaneseAndIsClosedByATimer)
     EXPECT_TRUE(s_closed);
     EXPECT_EQ(s_seenText, "ソフト表示：5");
 }
+
+TEST(Msg, ReadingWindowBoxIsOwnedByTheReadingWindowAndRepaintsNothing)
+{
+    RecorderClear();
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = CountingProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "DOVI_READ";
+    RegisterClassA(&wc);
+    HWND reading = CreateWindowA("DOVI_READ", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND active = MakeOwner();
+    s_paints = 0;
+    EXPECT_EQ(MsgReadInfo("", "頁 %d", 2), IDOK);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].owner, reading);
+    EXPECT_EQ(RecorderBoxes()[0].text, "頁 2");
+    EXPECT_EQ(RecorderBoxes()[0].style, (UINT)(MB_TOPMOST | MB_ICONINFORMATION | MB_OK));
+    EXPECT_EQ(s_paints, 0);
+    DestroyWindow(active);
+    DestroyWindow(reading);
+}

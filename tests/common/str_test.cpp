@@ -227,8 +227,9 @@ TEST(StrToHalf, ConvertsByTheTablesAndMarksWhatHasNoForm)
     // Every half-width byte with a full-width form comes back through StrToHalf.
     for (int b = 0x20; b < 0xE0; b++) {
         char full[3];
-        if (StrToFullChar(full, (unsigned char)b) == 0 && b != '*')
+        if (StrToFullChar(full, (unsigned char)b) == 0 && b != '*') {
             EXPECT_EQ((unsigned char)StrToHalf(full)[0], b) << b;
+        }
     }
 }
 

@@ -37,8 +37,9 @@ TEST_P(DbKindTest, ARowReadAgainHasItsRewrittenValues)
     db_setstr(other, "NAME", "by other");
     ASSERT_EQ(db_rewrite(other), 0) << DbBoxes();
     ASSERT_EQ(db_nread(h), 0);
-    if (kind() != DB_KIND_SERVER)
+    if (kind() != DB_KIND_SERVER) {
         EXPECT_STREQ(db_getstr(h, "NAME"), "by other");
+    }
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     db_close(other);
     db_close(h);

@@ -99,30 +99,33 @@ int DbKindTest::Sql(const std::string &sql, int mode)
     return rc;
 }
 
+// The rows of a statement on a connection, as Raw gives them.
+static std::string RawRows(SQLHDBC dbc, const std::string &sql)
+{
+    DbStmt stmt(dbc);
+    if (!stmt || !SQL_SUCCEEDED(DbExecDirect(stmt.get(), sql.c_str())))
+        return "error";
+    std::string all;
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt.get(), &columns);
+    while (SQL_SUCCEEDED(SQLFetch(stmt.get()))) {
+        for (SQLUSMALLINT c = 1; c <= columns; c++) {
+            wchar_t text[1024] = L"";
+            SQLLEN length = 0;
+            SQLGetData(stmt.get(), c, SQL_C_WCHAR, text, sizeof text, &length);
+            all += (length == SQL_NULL_DATA ? std::string("-") : StrFromWide(text)) + ",";
+        }
+        all += ";";
+    }
+    return all;
+}
+
 std::string DbKindTest::Raw(const std::string &sql)
 {
     int h = db_connect("", db, "T", kind());
     if (h < 0)
         return "error";
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, g_dbSlots[h].hdbc, &stmt);
-    std::string all;
-    if (!SQL_SUCCEEDED(DbExecDirect(stmt, sql.c_str()))) {
-        all = "error";
-    } else {
-        SQLSMALLINT columns = 0;
-        SQLNumResultCols(stmt, &columns);
-        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-            for (SQLUSMALLINT c = 1; c <= columns; c++) {
-                wchar_t text[1024] = L"";
-                SQLLEN length = 0;
-                SQLGetData(stmt, c, SQL_C_WCHAR, text, sizeof text, &length);
-                all += (length == SQL_NULL_DATA ? std::string("-") : StrFromWide(text)) + ",";
-            }
-            all += ";";
-        }
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    std::string all = RawRows(g_dbSlots[h].hdbc, sql);
     db_disconn(h);
     return all;
 }

@@ -1,8 +1,10 @@
 // The field-definition editor on the entry screen of data/screens/INPUT.sql: the form shows the field under
 // the pointer, a changed name and title are written to its S_FIELD row (read back through a slot of its
 // own) and taken by the screen's control, and a deleted field is marked and leaves the rebuilt screen.
+// The candidate window on the same screen: a menu button's choice becomes a command, long texts are bounded.
 #include "db/db.h"
 #include "entry/ctr.h"
+#include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/input/ctl_focus.h"
@@ -15,6 +17,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 
 class CtrTest : public testing::Test
@@ -104,4 +107,46 @@ TEST_F(CtrTest, AChangedFieldIsWrittenAndADeletedOneLeavesTheScreen)
     slot = ScrCurrentSlot();
     EXPECT_LT(CtlIndexInSlot(slot, "DD"), 0); // the rebuilt screen has no such field
     EXPECT_GE(CtlIndexInSlot(slot, "C"), 0);
+}
+
+static WNDPROC s_screenProc;
+static WPARAM s_command;
+static LRESULT CALLBACK Heard(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == SCRM_FKEYCMD)
+        s_command = wparam;
+    return CallWindowProcA(s_screenProc, window, message, wparam, lparam);
+}
+
+TEST_F(CtrTest, AMenuButtonsChoiceIsACommandAndLongTextsAreBounded)
+{
+    HWND window = ScrSlotAt(slot)->window;
+    s_screenProc = (WNDPROC)SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)Heard);
+    int button = CtlIndexInSlot(slot, "BTN");
+    ASSERT_GE(button, 0);
+    CtlSetList(button, "CSVﾌｧｲﾙ 入力(201),CSVﾌｧｲﾙ 出力(202)");
+    ASSERT_EQ(SelOpenCandidates(button), 0);
+    EXPECT_STREQ(SelRowText(2), "CSVﾌｧｲﾙ 出力");
+    HWND sel = ScrWindow(SCRW_SEL);
+    UpdateWindow(sel);
+    SendMessageA(sel, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(sel, WM_KEYUP, VK_RETURN, 0);
+    EXPECT_EQ(s_command, 202u);
+    // 305 tokens: 300 are read; a token of 450 bytes is cut at 400.
+    std::string text = "a";
+    for (int i = 1; i < 305; i++)
+        text += ",a";
+    CtlSetList(button, text.c_str());
+    ASSERT_EQ(SelOpenCandidates(button), 0);
+    EXPECT_EQ(SelRowCount(), 300);
+    SendMessageA(sel, SCRM_CLOSE, 0, 0);
+    CtlSetList(button, (std::string(450, 'x') + ",y").c_str());
+    ASSERT_EQ(SelOpenCandidates(button), 0);
+    EXPECT_EQ(SelRowCount(), 2);
+    EXPECT_EQ(strlen(SelRowText(1)), 400u);
+    EXPECT_STREQ(SelRowText(2), "y");
+    EXPECT_EQ(SelVisibleRows(), 2);
+    SendMessageA(sel, SCRM_CLOSE, 0, 0);
+    EXPECT_FALSE(CtlCandidateOpen());
+    SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)s_screenProc);
 }

@@ -357,7 +357,7 @@ TEST_P(LstTest, ScreenListShowsItsJoinAndScrollsItsBlockSideways)
     HWND list = ScrWindow(SCRW_LST);
     RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     TestShootWindow(
-        list, (std::string(saved) + "\\lst_block_" + (kind() == DB_KIND_SERVER ? "server" : "file") + ".bmp").c_str());
+        list, (fixture.Home() + "\\lst_block_" + (kind() == DB_KIND_SERVER ? "server" : "file") + ".bmp").c_str());
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 

@@ -201,6 +201,15 @@ TEST_P(RecTest, GivenCodesStartAtOneAndFollowTheLastAndStopAtTheLastOfTheirWidth
     EXPECT_EQ(Type("QTY", 2, "7"), 2) << Boxes(); // a stored row is changed
     EXPECT_EQ(Stored(), "0001:最初,0002:二番");
     EXPECT_TRUE(LstIsChanged());
+    // A text over the column's 20 bytes is cut at a whole character, never half of one.
+    EXPECT_EQ(Type("NAME", 1, "あいうえおかきくけこア"), 2) << Boxes();
+    EXPECT_EQ(Stored(), "0001:あいうえおかきくけこ,0002:二番");
+    // Enter on a changed cell takes it into the table through the window.
+    Focus("NAME", 2);
+    FldSetText("/CUR", "窓から");
+    CtlMarkChanged();
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_COMMAND, 13, 0);
+    EXPECT_EQ(Stored(), "0001:あいうえおかきくけこ,0002:窓から");
     Sql("insert into ITEM (CODE, NAME, GRP) values ('9999', '末尾', 'A')");
     LstRefresh();
     EXPECT_EQ(Type("NAME", 4, "溢れ"), -1); // "9999" + 1 would wrap to "0000"
@@ -349,6 +358,30 @@ TEST_P(RecTest, NamesForFieldsAndColumnsAreChecked)
     char line[16];
     StrFirstLine(line, sizeof line, "一行目\r\n二行目");
     EXPECT_STREQ(line, "一行目");
+}
+
+TEST_P(RecTest, RangeJobsAndTheMasterCheck)
+{
+    Rows("0001,0002,0003,0004,0005");
+    ASSERT_GE(Open(3), 0) << Boxes();
+    EXPECT_EQ(RecRangeUpdate("0002", "0003", "O'Neil", 1), 0) << Boxes();
+    EXPECT_EQ(Stored(), "0001:名0001,0002:O'Neil,0003:O'Neil,0004:名0004,0005:名0005");
+    EXPECT_EQ(RecRangeUpdate("0002", "0003", "x", 0), -1); // never the code column
+    EXPECT_EQ(RecorderBoxes().back().text, "コードの範囲指定入力はできません。");
+    EXPECT_EQ(RecRangeUpdate("0001", "0005", "900", 2), -1); // above the quantity's maximum
+    EXPECT_EQ(RecRangeDelete("0002", "0003"), 0) << Boxes(); // edit mode 3: the rest renumbered
+    EXPECT_EQ(Stored(), "0001:名0001,0002:名0004,0003:名0005");
+    // A cell whose candidates name a master: a value the master lacks is refused and emptied.
+    StrCopy(LstVisibleAt(1)->candidate, sizeof LstVisibleAt(1)->candidate, "#RECDB#GRPS,<0>,GCODE,(8)");
+    LstRefresh();
+    RecorderClear();
+    g_lst.editMode = 1;
+    EXPECT_EQ(Type("NAME", 1, "A"), 2) << Boxes();
+    EXPECT_EQ(Type("NAME", 2, "Q"), -1);
+    EXPECT_EQ(Cell("NAME", 2), "");
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "コード“Q”は登録されていません。");
+    EXPECT_EQ(Stored(), "0001:A,0002:名0004,0003:名0005");
 }
 
 // The candidate window opened on a cell, painted, then a row chosen by keys (0 rows down, then Enter).

@@ -1,6 +1,7 @@
 // The calendar over a date field of data/screens/CAL.sql: the month grid, the start date and its era form,
 // stepping, picking into the field, closing, and the refused open; the era conversions of the era file.
 #include "common/dat.h"
+#include "common/sys_limits.h"
 #include "db/db.h"
 #include "entry/dat_era.h"
 #include "entry/sel.h"
@@ -22,6 +23,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <cstring>
@@ -43,7 +45,7 @@ class CalTest : public testing::Test
 {
   protected:
     HWND main = nullptr, owner = nullptr;
-    char saved[MAX_PATH] = "";
+    TestFixtureFolder fixture;
     std::string folder;
     int slot = -1;
 
@@ -51,22 +53,12 @@ class CalTest : public testing::Test
     {
         RecorderClear();
         s_heard.clear();
-        GetCurrentDirectoryA(sizeof saved, saved);
-        std::string from = std::string(saved) + "\\" SCREEN_DIR "\\";
-        folder = TestFolder("cal run"); // a program folder with a blank
-        ASSERT_TRUE(CopyFileA((from + "CAL.mdb").c_str(), (folder + "\\CAL.mdb").c_str(), FALSE));
-        for (const char *file : {"FSCRTBL3.SPC", "TESKDATA.SPC"})
-            ASSERT_TRUE(CopyFileA((from + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+        // a program folder with a blank
+        ASSERT_EQ(fixture.Open("cal run", SCREEN_DIR, {"CAL.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
         ASSERT_TRUE(TestWriteFile(folder + "\\西暦和暦.txt", ERAS_NEWEST_FIRST));
-        SetCurrentDirectoryA(folder.c_str());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "CalTestMain";
-        RegisterClassA(&wc);
-        main = CreateWindowA("CalTestMain", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
-                             nullptr);
+        main = TestMainWindow("CalTestMain", DefWindowProcA);
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str());
         ASSERT_EQ(ScrOpenByName("", "CAL", "CALSCR", -1, -1, ""), 0);
@@ -85,7 +77,7 @@ class CalTest : public testing::Test
         SetWindowLongPtrA(owner, GWLP_WNDPROC, (LONG_PTR)s_ownerProc);
         ScrShutdown();
         DestroyWindow(main);
-        SetCurrentDirectoryA(saved);
+        fixture.Leave();
     }
     // Opens the calendar on the date field holding text.
     void OpenOn(const char *text)
@@ -233,6 +225,22 @@ TEST_F(CalTest, RefusedOpenLeavesTheOwnerEnabled)
     EXPECT_EQ(CtlTotal(), total); // the calendar's controls are given up
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_EQ(RecorderBoxes()[0].text, "画面をこれ以上開けません。(5)");
+}
+
+TEST_F(CalTest, AFullControlTableRefusesTheOpenWithOneMessage)
+{
+    while (CtlTotal() < SCR_CONTROLS - 10)
+        ASSERT_GE(CtlAdd("", "FILL", 0, 0, 0, 1, 1, 6, 'X', 0, 0, 0, 'L', 0, 0, 1, 0, 0, "", ""), 0);
+    CtlBeginOpen(); // the fillers stand for other screens' controls
+    int total = CtlTotal();
+    FldSetFocus("DAY");
+    SetActiveWindow(owner);
+    EXPECT_EQ(CalOpen(CAL_MODE_FIELD), -1);
+    EXPECT_EQ(CalGetState().window, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(CtlTotal(), total);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "入力項目(コントロール)の最大数 (2100) を越えました。");
 }
 
 TEST_F(CalTest, ScreenshotOverTheField)
@@ -423,7 +431,18 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
         ClientToScreen(s.window, &p);
         SetCursorPos(p.x, p.y);
     };
-    auto Last = [] { return std::string(SelLastPopupText()); };
+    // What the last menu offered; the list is closed again, as a click elsewhere would, since a right click
+    // while it is open only closes it.
+    auto Last = [] {
+        std::string text = SelLastPopupText();
+        SelCloseIfOpen();
+        return text;
+    };
+    auto Rows = [] {
+        int rows = Rows();
+        SelCloseIfOpen();
+        return rows;
+    };
     int emptyX = 20, emptyY = s.clientHeight - 10;
 
     s.kind = SCR_KIND_CARD;
@@ -435,7 +454,7 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
     s.layoutEdit = true;
     EXPECT_EQ(ScrDesignMenu(1), -1);
     EXPECT_EQ(Last(), "スクリーン,フィールド配置終了");
-    EXPECT_EQ(SelLastPopupRows(), 2);
+    EXPECT_EQ(Rows(), 2);
     s.layoutEdit = false;
     s.kind = SCR_KIND_MENU;
     EXPECT_EQ(ScrDesignMenu(2), 0);
@@ -455,14 +474,14 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
     EXPECT_EQ(ScrPopup().itemKind, SCR_ITEM_MENU_ENTRY);
     note.perLine = 0;
     EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "NOTE"));
-    EXPECT_EQ(SelLastPopupRows(), 4);
+    EXPECT_EQ(Rows(), 4);
     note.edit = 'X';
     ScrProgKind = 2;
     ShtContextMenu();
     EXPECT_EQ(Last(), "記 入 欄 編 集,繰り返し項目定義,記 入 欄 削 除,記 入 欄 複 製");
     ScrProgKind = 0;
     ShtContextMenu();
-    EXPECT_EQ(SelLastPopupRows(), 5);
+    EXPECT_EQ(Rows(), 5);
     note.state = CTL_HIDDEN; // now the text item is the one under the pointer
     EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "DAY"));
     EXPECT_EQ(Last(), "テキスト項目編集,繰り返し項目定義,テキスト項目削除,テキスト項目複製");

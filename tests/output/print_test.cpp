@@ -4,6 +4,8 @@
 #include "framework/paint/scr_kit.h"
 #include "output/out_draw.h"
 #include "output/out_font.h"
+#include "framework/controls/ctl.h"
+#include "output/out_sheet.h"
 #include "output/prn.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/output/sample_report.h"
@@ -232,4 +234,79 @@ TEST_F(PrintTest, TheSampleReportPrintsItsPagesWithTheImageTile)
     EXPECT_LT(at(9 + 40 + 20, 20 + 12), 100); // inside the tile
     EXPECT_GT(at(9 + 40 + 20, 20 + 30), 200); // below it
     ScrFreeImageKit();
+}
+
+// A sheet item of the fixture: boxes 10 mm square (40 sheet pixels), 2 mm apart, at a sheet pixel.
+static int SheetItem(const char *name, char edit, int x, int y, int length, const char *text, const char *overlay)
+{
+    int index = CtlAdd("", name, 1, 1, 0, length, length, 5, 'X', 0, 0, 0, edit, 0, 0, 1, 0, 0, "", "");
+    CtlEntry *e = CtlAt(index);
+    e->frameKind = 7;
+    e->printFlag = 1;
+    e->x = x, e->y = y;
+    e->width = length * 40 + (length - 1) * 8;
+    e->height = 40;
+    e->widthUnits = e->heightUnits = 10;
+    e->boxSize = 2;
+    e->titleFrame = 1;
+    StrCopy(e->fldCode, sizeof e->fldCode, "001");
+    StrCopy(e->linkTarget, sizeof e->linkTarget, text);
+    StrCopy(e->overlay, sizeof e->overlay, overlay);
+    return index;
+}
+
+TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
+{
+    std::string folder = PrinterFolder();
+    ASSERT_FALSE(folder.empty());
+    std::set<std::string> before = PdfFiles(folder);
+    ASSERT_EQ(CtlInit(), 0);
+    CtlBeginOpen();
+    std::vector<int> items;
+    items.push_back(SheetItem("NUM", 'S', 200, 200, 4, "12A", ""));
+    StrCopy(CtlAt(items.back())->caption, sizeof CtlAt(items.back())->caption, "番号");
+    items.push_back(SheetItem("EMPTY", 'S', 200, 320, 4, "", ""));
+    CtlAt(items.back())->bold = 1; // entry dots in empty boxes
+    items.push_back(SheetItem("CHK", 'C', 200, 440, 3, "", "Ａ,Ｂ,Ｃ"));
+    CtlAt(items.back())->markType = 1;
+    CtlAt(items.back())->threshold = 10;
+    StrCopy(CtlAt(items.back())->readLong, sizeof CtlAt(items.back())->readLong, "0,300,0");
+    items.push_back(SheetItem("MARK", 'C', 200, 560, 5, "", "12345"));
+    CtlAt(items.back())->checkBack = 23;
+    CtlAt(items.back())->threshold = 10;
+    StrCopy(CtlAt(items.back())->readLong, sizeof CtlAt(items.back())->readLong, "0,0,40,0,0");
+    items.push_back(SheetItem("TXT", 'S', 200, 680, 10, "", "ご記入の際は黒の鉛筆で"));
+    StrCopy(CtlAt(items.back())->fldCode, sizeof CtlAt(items.back())->fldCode, "T01");
+    CtlAt(items.back())->titleFrame = 2;
+    CtlAt(items.back())->digits = 1;
+    CtlAt(items.back())->width = 600;
+    CtlAt(items.back())->height = 60;
+    CtlAt(items.back())->elementNo = CtlAt(items.back())->elementIndex = CtlAt(items.back())->arrayNo = 0;
+
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    JobFrom(-1);
+    g_out.paper = 2;
+    g_out.orientation = 1;
+    ASSERT_NE(OutOpen(OUT_PRINTER, "O", 0, 0, -1), 0) << Boxes();
+    for (int mode : {1, 2}) {
+        if (mode == 2)
+            OutSetupPage();
+        OutSetSheetMode(mode);
+        for (int index : items)
+            OutSheetField(index, 0, 0);
+        OutEndPage();
+    }
+    OutEnd();
+    OutSetSheetMode(1);
+    CtlTerm();
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+
+    std::string pdf = NewPdf(folder, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
+    std::string info = build + "/sheet_info.txt", page = build + "/sheet_page";
+    ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
+    EXPECT_NE(TestReadFile(Dos(info)).find("Pages:           2"), std::string::npos) << TestReadFile(Dos(info));
+    // Both pages kept as PNG to look at (sheet_page-1.png blank, sheet_page-2.png as read).
+    ASSERT_TRUE(RunHost("pdftoppm -r 100 -png '" + pdf + "' " + page));
+    EXPECT_NE(TestReadFile(Dos(page + "-1.png")), "<missing>");
 }

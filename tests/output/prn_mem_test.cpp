@@ -123,6 +123,16 @@ TEST_F(PrnMemTest, SavingPutsTheJobFirstAndRewritesTheOthersNormalised)
     EXPECT_EQ(GetFileAttributesA((folder + "\\PRWORK").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(g_prn.tmgn, 30); // the record still holds the job's own settings
 
+    // A name longer than a line keeps finds its own cut line and replaces it.
+    ASSERT_EQ(PrnSaveSettings("LONGNAME"), 0);
+    ASSERT_EQ(PrnSaveSettings("LONGNAME"), 0);
+    std::string twice = TestReadFile(mem);
+    EXPECT_EQ(twice.find("LONGNA,"), 0u);
+    EXPECT_EQ(twice.find("LONGNA,", 1), std::string::npos);
+    g_prn.tmgn = 0;
+    PrnLoadSettings("LONGNAME");
+    EXPECT_EQ(g_prn.tmgn, 30);
+
     // No file yet: the job's line alone.
     DeleteFileA(mem.c_str());
     ASSERT_EQ(PrnSaveSettings("B"), 0);

@@ -196,6 +196,18 @@ TEST_F(PrnWndTest, AnEndCodeBeforeTheStartCodeIsRefusedAndPutBack)
     EXPECT_EQ(g_prn.tmgn, 30);
     EXPECT_EQ(g_rpt.topMargin, 30);
     EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW}));
+
+    // A new paper turns the page and takes the preview back to its corner.
+    g_out.previewX = 50;
+    FldSetFocus("YOSI");
+    FldSetText("YOSI", "Ａ４横");
+    CtlMarkChanged();
+    PrnFieldChanged();
+    EXPECT_STREQ(g_prn.yosi, "Ａ４横");
+    EXPECT_EQ(OutPageWidth(), 1514);
+    EXPECT_EQ(g_out.orientation, 2);
+    EXPECT_EQ(g_out.previewX, 0);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW}));
 }
 
 TEST_F(PrnWndTest, AFailedSaveIsToldOnceAndTheWindowStillCloses)

@@ -1,0 +1,437 @@
+// Printing of OCR sheet items: character and mark boxes with their contents, choice texts, frames, titles
+// and array numbers, blank (sheet mode 1) or as read (sheet mode 2), in the O scale, through the primitives.
+// Reads the control table, g_out and the sheet's print colour and face; shares the item number text with the
+// sheet painter. Positions: items in sheet pixels, turned into device units by u / grid divisor.
+#include "output/out_sheet.h"
+#include "common/str.h"
+#include "framework/controls/ctl.h"
+#include "framework/paint/drw.h"
+#include "framework/paint/drw_sheet.h"
+#include "ocr/sht_print.h"
+#include "output/out_dev.h"
+#include "output/out_draw.h"
+#include "output/out_font.h"
+#include "output/rpt.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+constexpr int OUT_NO_PRINT = 255;
+constexpr int OUT_FILL_COLOUR = 7;
+constexpr const char *OUT_HAND_FACE = "NALOTESK";
+
+// One item being printed: its geometry in device units (before margins and the y sign) and its colours.
+struct OutItem {
+    CtlEntry *e;
+    int u, g;
+    int L, T, R, B;
+    int textColour, lineColour;
+    bool read; // sheet mode 2
+};
+
+static int OutRound(double value) { return (int)std::lround(value); }
+static int OutSheetOffset(int offset, int grid) { return offset ? offset / grid - 5 : -5; }
+
+// A text at a device point (margins added, y sign applied), transparent, in the colour.
+static void OutSheetTextRgb(int x, int y, const char *text, COLORREF rgb)
+{
+    if (!g_out.dc || !text || !text[0])
+        return;
+    POINT p = OutScaledPoint(x, y);
+    SetBkMode(g_out.dc, TRANSPARENT);
+    SetTextColor(g_out.dc, rgb);
+    TextOutA(g_out.dc, p.x, p.y, text, (int)strlen(text));
+    SetTextColor(g_out.dc, DrwColorRgb(0));
+}
+
+static void OutSheetText(int x, int y, const char *text, int colour)
+{
+    OutSheetTextRgb(x, y, text, DrwColorRgb(colour));
+}
+
+// A text centred in a device box.
+static void OutSheetCentredRgb(int left, int top, int right, int bottom, const char *text, COLORREF rgb)
+{
+    int width = OutTextWidth(text), height = g_rpt.textHeight;
+    OutSheetTextRgb(left + (right - left - width) / 2, top + (bottom - top - height) / 2, text, rgb);
+}
+
+static void OutSheetCentred(int left, int top, int right, int bottom, const char *text, int colour)
+{
+    OutSheetCentredRgb(left, top, right, bottom, text, DrwColorRgb(colour));
+}
+
+static void OutDashedBox(const OutItem &it, int l, int t, int r, int b)
+{
+    if (it.read)
+        OutSolidBox(l, t, r, b, 1, it.lineColour);
+    else
+        OutGuideFrame(l, t, r, b, 1, it.lineColour);
+}
+
+void OutItemNumber(int index, int L, int T, int R, int B)
+{
+    CtlEntry *e = CtlAt(index);
+    char text[16];
+    if (!e || e->elementIndex < 1 || !DrwSheetNumberText(*e, text, sizeof text))
+        return;
+    int g = g_out.gridDivisor > 0 ? g_out.gridDivisor : 4, u = g_out.factor > 0 ? g_out.factor : 1;
+    OutSetFont(1, (2 * e->charSize + 1) * u / g);
+    int width = OutTextWidth(text), length = (int)strlen(text), y = T + (B - T - g_rpt.textHeight) / 2;
+    int x = L - width / (length > 0 ? length : 1) - u / 2 - width;
+    if (e->checkBack == 23)
+        x = L - (std::max(e->boxSize, 0) * u) / 2 - u - width;
+    else if (e->tableOut == 2)
+        x = L + (R - L - width) / 2 + 15;
+    OutSheetText(x, y, text, 0);
+}
+
+void OutChoiceText(int x, int y, int w, int h, const char *text, int index)
+{
+    CtlEntry *e = CtlAt(index);
+    if (!e || !text || !text[0])
+        return;
+    int u = g_out.factor > 0 ? g_out.factor : 1;
+    int gap = e->returnCode >= 2 && e->perLine >= 2 && e->rowGap <= 6 ? u : 2 * u;
+    int width = OutTextWidth(text), height = g_rpt.textHeight;
+    int cx = x + (w - width) / 2, cy = y + (h - height) / 2;
+    switch (e->checkBack) {
+    case 3:
+        OutSheetText(cx, y - gap - height, text, 0);
+        break;
+    case 4:
+        OutSheetText(cx, y + h + gap, text, 0);
+        break;
+    case 2:
+        OutSheetText(x + w + gap, cy, text, 0);
+        break;
+    case 1:
+        OutSheetText(x - gap - width, cy, text, 0);
+        break;
+    default:
+        OutSheetText(cx, cy, text, 0);
+    }
+}
+
+void OutFramedChars(int index, const char *text, int x, int y, int colour)
+{
+    CtlEntry *e = CtlAt(index);
+    if (!e || !text)
+        return;
+    for (int i = 0; text[i];) {
+        int n = StrIsLead((unsigned char)text[i]) && text[i + 1] ? 2 : 1;
+        char one[3] = {text[i], n == 2 ? text[i + 1] : '\0', '\0'};
+        int width = OutTextWidth(one), height = g_rpt.textHeight;
+        if (e->markType == 1)
+            OutFillRect(x, y, x + width, y + height, 0, PS_NULL, OUT_FILL_COLOUR, 6, OUT_FILL_COLOUR);
+        if (e->titleFrame == 1)
+            OutGuideFrame(x, y, x + width, y + height, 1, colour);
+        else if (e->titleFrame == 2)
+            OutSolidBox(x, y, x + width, y + height, 1, colour);
+        OutSheetText(x, y, one, colour);
+        x += width;
+        i += n;
+    }
+}
+
+// A text item: its frame and its overlay in lines.
+static void OutTextItem(int index, OutItem &it)
+{
+    CtlEntry &e = *it.e;
+    OutItemNumber(index, it.L, it.T, it.R, it.B);
+    if (!e.overlay[0] || e.charSize <= 0 || e.length <= 0)
+        return;
+    int height = 2 * e.charSize * it.u / it.g, colour = it.textColour;
+    if (e.bold == 2)
+        OutSetFont(1, height);
+    else if (e.bold == 3) {
+        OutSetFontByName(OUT_HAND_FACE, height);
+        colour = 0;
+    }
+    if (e.bold != 3) {
+        if (e.markType == 1)
+            OutFillRect(it.L, it.T, it.R, it.B, 0, PS_NULL, OUT_FILL_COLOUR, 6, OUT_FILL_COLOUR);
+        if (e.titleFrame == 1)
+            OutDashedBox(it, it.L, it.T, it.R, it.B);
+        else if (e.titleFrame == 2)
+            OutSolidBox(it.L, it.T, it.R, it.B, 1, it.lineColour);
+    }
+    int step = OutRound((e.charSize / 2.0 + 2.0 * e.charSize) * it.u / it.g), lines = std::max(e.digits, 1);
+    int y = it.T + OutRound((it.B - it.T - step * lines) / 2.0) + e.charSize / 2;
+    int x = it.L + OutRound(OutTextWidth("□") / 4.0);
+    char piece[CTL_OVERLAY_SIZE];
+    for (int i = 0, start = 0; i < lines && e.overlay[start]; i++) {
+        start = RptCutLineNext(start, 2 * e.length, piece, e.overlay);
+        int px = e.length == 1 ? it.L + (it.R - it.L - OutTextWidth(piece)) / 2 : x;
+        if (e.bold == 3)
+            OutFramedChars(index, piece, px, y + i * step, colour);
+        else
+            OutSheetText(px, y + i * step, piece, colour);
+    }
+}
+
+// The face of a character in a box: the print face when set, the handwriting face for digits and letters.
+static void OutContentFace(const char *content, int height, bool read)
+{
+    if (!read && g_shtPrintFace[0]) {
+        OutSetFontByName(g_shtPrintFace, height);
+        return;
+    }
+    unsigned char c = (unsigned char)content[0];
+    bool hand = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                (strlen(content) == 2 && (strncmp(content, "０", 2) >= 0 && strncmp(content, "９", 2) <= 0)) ||
+                (strlen(content) == 2 && (strncmp(content, "Ａ", 2) >= 0 && strncmp(content, "Ｚ", 2) <= 0));
+    if (!read && hand)
+        OutSetFontByName(OUT_HAND_FACE, height);
+    else
+        OutSetFont(1, height);
+}
+
+// Characters of a text, a double-byte character counting one.
+static int OutCharCount(const char *text)
+{
+    int count = 0;
+    for (int i = 0; text[i]; count++)
+        i += StrIsLead((unsigned char)text[i]) && text[i + 1] ? 2 : 1;
+    return count;
+}
+
+// Drops leading half-width and full-width blanks.
+static void OutDropLeadingBlanks(char *text)
+{
+    size_t from = 0;
+    while (text[from] == ' ' || strncmp(text + from, "　", 2) == 0)
+        from += text[from] == ' ' ? 1 : 2;
+    memmove(text, text + from, strlen(text + from) + 1);
+}
+
+// The next character (one or two bytes) of a text from position i into out; the bytes taken.
+static int OutNextChar(const char *text, int i, char *out)
+{
+    out[0] = '\0';
+    if (!text[i])
+        return 0;
+    int n = StrIsLead((unsigned char)text[i]) && text[i + 1] ? 2 : 1;
+    memcpy(out, text + i, (size_t)n);
+    out[n] = '\0';
+    return n;
+}
+
+// The n-th choice of a check item: a character of the overlay, or its n-th comma field.
+static void OutChoiceOf(const CtlEntry &e, int n, bool single, char *out, size_t size)
+{
+    if (single) {
+        int at = 0;
+        char one[3] = "";
+        for (int k = 1; k <= n && e.overlay[at]; k++)
+            at += OutNextChar(e.overlay, at, one);
+        StrCopy(out, size, one[0] ? one : " ");
+        return;
+    }
+    StrCopy(out, size, RptNthField(n, e.overlay));
+}
+
+// Character and mark items: the boxes, their contents and choice texts.
+static void OutBoxItem(int index, OutItem &it)
+{
+    CtlEntry &e = *it.e;
+    int u = it.u;
+    bool check = e.edit == 'C';
+    char text[CTL_LINK_SIZE];
+    StrCopy(text, sizeof text, e.linkTarget);
+    if (!it.read && e.type != 'Z' && !check && OutCharCount(text) > e.length)
+        OutDropLeadingBlanks(text);
+    int gap = std::max(e.boxSize, 0), bh = e.heightUnits * u;
+    int bw = e.type == 'Z' && e.length > 0 ? (e.widthUnits - (e.length - 1) * gap) * u / e.length : e.widthUnits * u;
+    int pitch = bw + gap * u;
+    if (e.jump[0]) {
+        OutSetFont(0, 3 * u);
+        OutSheetText(it.L, it.B, e.jump, 2);
+    }
+    if (!e.shading && !check)
+        OutGuideFrame(it.L - u, it.T - u, it.R + u, it.B + u, 1, it.lineColour);
+    int smaller = std::min(bw, bh) / u;
+    int height = it.read ? std::max((smaller - 5) * u, 360) : (smaller - 1) * u + (smaller <= 4 ? 5 : 0);
+    if (e.boxSize == -1)
+        OutDashedBox(it, it.L, it.T, it.R, it.B);
+    if (check && e.checkBack == 23 && (e.shading == 0 || e.shading == 2)) {
+        // One frame round the marks, from half a gap left of the item to half a gap left of its right edge.
+        OutSetPenStyle(e.shading == 0 ? 2 : 0);
+        OutSolidBox(it.L - gap * u / 2, it.T - u, it.R - gap * u / 2, it.B + u, 1, it.lineColour);
+        OutSetPenStyle(0);
+    }
+    bool single = check && (e.checkBack == 23 || !strchr(e.overlay, ','));
+    int at = 0;
+    for (int n = 1; n <= e.length; n++) {
+        int column = n - 1, row = 0;
+        if (check && (e.returnCode == 2 || e.returnCode == 3) && e.perLine > 0) {
+            int across = (e.length + e.perLine - 1) / e.perLine;
+            row = e.returnCode == 2 ? column / across : column % e.perLine;
+            column = e.returnCode == 2 ? column % across : column / e.perLine;
+        }
+        int left = it.L + pitch * column, top = it.T + (bh + e.rowGap * u) * row;
+        char choice[CTL_OVERLAY_SIZE] = "", content[3] = "";
+        if (check)
+            OutChoiceOf(e, n, single, choice, sizeof choice);
+        at += OutNextChar(text, at, content);
+        if (choice[0] == '^')
+            continue; // a disabled choice: neither box nor text
+        if (e.boxSize >= 0) {
+            if (it.read) {
+                if (e.shading && e.shading != 2)
+                    OutSolidBox(left, top, left + bw, top + bh, 1, it.lineColour);
+            } else if (check && e.checkBack == 23) {
+                OutMarkOval(left, top, left + bw, top + bh, it.lineColour);
+            } else if (check && e.markType == 1) {
+                OutEllipseMark(left, top, left + bw, top + bh, it.lineColour);
+            } else {
+                OutDashedBox(it, left, top, left + bw, top + bh);
+            }
+        }
+        if (check && e.checkBack != 23 && (e.shading == 0 || e.shading == 2) && !it.read)
+            OutFrameBox(left - u / 2, top - u / 2, left + bw + u / 2, top + bh + u / 2, e.shading, it.lineColour);
+        if (check) {
+            if (single) {
+                OutSetFont(e.choiceFont >= 1 && e.choiceFont <= 3 ? e.choiceFont : 0,
+                           OutRound((double)e.charSize * u / it.g));
+                OutSheetCentred(left, top, left + bw, top + bh, choice, it.textColour);
+            } else if (e.checkBack != 5) {
+                OutSetFont(e.choiceFont >= 1 && e.choiceFont <= 3 ? e.choiceFont : 0, (e.charSize - 1) * u / it.g);
+                OutChoiceText(left, top, bw, bh, choice, index);
+            }
+            int z = it.read ? DrwSheetMarkValue(e, n) : -1;
+            if (z >= 0 && z > e.threshold) {
+                int level =
+                    std::max(e.markType == 1 ? 200 - 3 * (z / 10 - e.threshold) : 200 - 4 * (z - e.threshold) / 2, 0) &
+                    255;
+                OutSetFont(1, height);
+                OutSheetCentredRgb(left, top, left + bw, top + bh, e.markType == 1 ? "●" : "レ",
+                                   RGB(level, level, level));
+            }
+            continue;
+        }
+        if (!text[0] && e.bold == 1 && !(n == 4 && e.validChars[9] == '1'))
+            OutDotMark(left + bw / 2, top + bh / 5, top + bh - bh / 5, e.heightUnits <= 6, it.lineColour);
+        if (content[0] && content[0] != ' ') {
+            OutContentFace(content, height, it.read);
+            OutSheetCentred(left, top, left + bw, top + bh, content, 0);
+        }
+    }
+    if (e.validChars[9] == '1' && e.length >= 3) {
+        OutSetFont(1, height);
+        OutSheetCentred(it.L + pitch * 3 - gap * u, it.T, it.L + pitch * 3, it.T + bh, "－", 0);
+    }
+    if (!check && !text[0]) {
+        int from = 0;
+        char one[3];
+        for (int n = 1; n <= e.length && e.overlay[from]; n++) {
+            from += e.widthKind == 2 ? (one[0] = e.overlay[from], one[1] = '\0', 1) : OutNextChar(e.overlay, from, one);
+            OutContentFace(one, height, false);
+            OutSheetCentred(it.L + pitch * (n - 1), it.T, it.L + pitch * (n - 1) + bw, it.T + bh, one, 0);
+        }
+    }
+    OutSetFont(0, 2 * e.charSize * u / it.g);
+    OutItemNumber(index, it.L, it.T, it.R, it.B);
+}
+
+// The edge of an item's title: by the item's frame, and for mark items by half the box gap.
+static int OutTitleMargin(const CtlEntry &e, int u)
+{
+    int extra = e.shading == 0 || e.shading == 2 ? u : 0;
+    if (e.checkBack == 23)
+        extra += std::max(e.boxSize, 0) * u / 2;
+    return extra;
+}
+
+void OutItemTitleLines(int index, const char *text, int colour, int L, int T, int B)
+{
+    CtlEntry *e = CtlAt(index);
+    if (!e || !text || !text[0])
+        return;
+    int u = g_out.factor > 0 ? g_out.factor : 1, lines = OutCountParts(text, '|');
+    char line[CTL_CAPTION_SIZE];
+    int start = 0, length = (int)strlen(text), right = L - OutTitleMargin(*e, u) - 2 * u, first = 0, height = 0;
+    for (int i = 0; i < lines; i++) {
+        int end = start;
+        while (end < length && text[end] != '|')
+            end += StrIsLead((unsigned char)text[end]) && text[end + 1] ? 2 : 1;
+        snprintf(line, sizeof line, "%.*s", end - start, text + start);
+        int width = OutTextWidth(line);
+        if (i == 0)
+            first = width, height = g_rpt.textHeight;
+        int top = T + (B - T - (lines * height + (lines - 1) * u)) / 2 + i * (height + u);
+        if (lines == 1 && e->titleFrame)
+            OutFrameBox(right - first - u, top - u, right + u, top + height + u, e->titleFrame, colour);
+        OutSheetText(right - first + (first - width), top, line, colour); // right-aligned on the first line
+        start = end + 1;
+    }
+}
+
+// The item's title beside it by its kind: 1 left (in lines), 2 right, 3 above, 4 below.
+static void OutItemTitle(int index, OutItem &it)
+{
+    CtlEntry &e = *it.e;
+    if (!e.caption[0] || e.kind < 1 || e.kind > 4)
+        return;
+    OutSetFont(e.gothic == 1 ? 1 : 0, e.charSize * it.u / it.g);
+    int colour = it.read ? 0 : it.textColour;
+    if (e.kind == 1) {
+        OutItemTitleLines(index, e.caption, colour, it.L, it.T, it.B);
+        return;
+    }
+    int width = OutTextWidth(e.caption), height = g_rpt.textHeight, extra = OutTitleMargin(e, it.u);
+    int l = it.R + extra, t = it.T, r = l + width + 2 * it.u, b = it.B;
+    if (e.kind == 3)
+        l = it.L, r = it.R, b = it.T - extra, t = b - height - it.u;
+    else if (e.kind == 4)
+        l = it.L, r = it.R, t = it.B + extra, b = t + height + it.u;
+    if (e.fldCode[0] != 'T' && e.titleFrame) {
+        if (it.read || (e.checkBack == 23 && e.titleFrame == 2))
+            OutSolidBox(l, t, r, b, 1, it.lineColour);
+        else if (e.checkBack == 23)
+            OutGuideFrame(l, t, r, b, 1, it.lineColour);
+        else
+            OutFrameBox(l, t, r, b, e.titleFrame, it.lineColour);
+    }
+    OutSheetCentred(l, t, r, b, e.caption, it.textColour);
+}
+
+void OutSheetField(int index, int xOffset, int yOffset)
+{
+    CtlEntry *e = CtlAt(index);
+    if (!e || e->printFlag == OUT_NO_PRINT || !g_out.dc)
+        return;
+    OutItem it = {};
+    it.e = e;
+    it.u = g_out.factor > 0 ? g_out.factor : 1;
+    it.g = g_out.gridDivisor > 0 ? g_out.gridDivisor : 4; // sheets print in the O scale, whose divisor is the grid
+    it.read = g_out.sheetMode == 2;
+    int dx = OutSheetOffset(xOffset, it.g), dy = OutSheetOffset(yOffset, it.g);
+    if (it.read) {
+        it.textColour = 0, it.lineColour = 9;
+    } else {
+        it.textColour = g_shtPrintColour;
+        if (ShtPlainColour(it.textColour) && e->edit == 'C' && e->checkBack == 23 && e->threshold != -1)
+            it.textColour = 41;
+        it.lineColour = it.textColour;
+    }
+    if (e->charSize > 0)
+        OutSetFont(0, 2 * e->charSize * it.u / it.g);
+    it.L = OutRound((double)e->x * it.u / it.g) + dx * it.u;
+    it.T = OutRound((double)e->y * it.u / it.g) + dy * it.u;
+    it.R = it.L + OutRound((double)e->width * it.u / it.g);
+    it.B = it.T + OutRound((double)e->height * it.u / it.g);
+    if (e->edit == 'I') {
+        if (g_out.mode == OUT_PRINTER && (e->backColour == 12 || e->decimals == 1)) {
+            POINT p = OutScaledPoint(it.L, it.T);
+            OutImageFile(e->join, p.x, p.y, -1, -1);
+        }
+        return;
+    }
+    if (e->fldCode[0] == 'T')
+        OutTextItem(index, it);
+    else
+        OutBoxItem(index, it);
+    OutItemTitle(index, it);
+}
