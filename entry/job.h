@@ -19,9 +19,12 @@ struct JobState {
     char file[JOB_FILE_SIZE] = "";
     char from[JOB_CODE_SIZE] = "";
     char to[JOB_CODE_SIZE] = "";
-    int titles = 0; // TTLPUT: 1 writes a heading line of column names
-    int codes = 1;  // NOPUT: import matches rows by the code in the file; output writes the code column
-    int quotes = 1; // DQPUT: text values in double quotes
+    char code[JOB_CODE_SIZE] = "";  // the code to go to
+    char value[JOB_CODE_SIZE] = ""; // the value a range input writes
+    int column = 0;                 // the grid column a range input writes
+    int titles = 0;                 // TTLPUT: 1 writes a heading line of column names
+    int codes = 1;                  // NOPUT: import matches rows by the code in the file; output writes the code column
+    int quotes = 1;                 // DQPUT: text values in double quotes
 };
 extern JobState g_job;
 

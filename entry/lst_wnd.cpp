@@ -8,6 +8,7 @@
 #include "db/db.h"
 #include "entry/entry_classes.h"
 #include "entry/lst_int.h"
+#include "entry/lst_job.h"
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
 #include "entry/rec.h"
@@ -663,6 +664,9 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         return 0;
     case SCRM_COMMAND:
         LstOnCommand(window, (int)wparam, lparam);
+        return 0;
+    case SCRM_JOBRUN:
+        LstRunJob((int)wparam);
         return 0;
     case SCRM_PRINTCLOSED:
         EnableWindow(window, TRUE);

@@ -4,6 +4,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/job.h"
+#include "entry/lst_job.h"
 #include "entry/lst.h"
 #include "entry/lst_csv.h"
 #include "entry/lst_int.h"
@@ -299,6 +300,43 @@ TEST_P(CsvTest, RangeDeleteRemovesOnlyTheRange)
     ASSERT_GE(Open(2), 0) << Boxes();
     EXPECT_EQ(RecRangeDelete("0002", "0004"), 0) << Boxes();
     EXPECT_EQ(Codes(), "0001,0005");
+}
+
+TEST_P(CsvTest, JobsSentToTheListRunWithTheirChecks)
+{
+    Rows("0001,0002,0003,0004,0005");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    HWND list = ScrWindow(SCRW_LST);
+    StrCopy(g_job.from, sizeof g_job.from, "0004");
+    StrCopy(g_job.to, sizeof g_job.to, "0002");
+    SendMessageA(list, SCRM_JOBRUN, JOB_RANGEDEL, 0); // reversed: refused
+    EXPECT_EQ(Codes(), "0001,0002,0003,0004,0005");
+    StrCopy(g_job.from, sizeof g_job.from, "0002");
+    StrCopy(g_job.to, sizeof g_job.to, "0004");
+    RecorderScriptAnswer(IDYES);
+    SendMessageA(list, SCRM_JOBRUN, JOB_RANGEDEL, 0);
+    EXPECT_EQ(Codes(), "0001,0005");
+    StrCopy(g_job.code, sizeof g_job.code, "0006");
+    SendMessageA(list, SCRM_JOBRUN, JOB_CODESEARCH, 0);
+    StrCopy(g_job.code, sizeof g_job.code, "0003"); // the next greater code
+    SendMessageA(list, SCRM_JOBRUN, JOB_CODESEARCH, 0);
+    EXPECT_EQ(Cell("CODE", 1), "0005");
+    StrCopy(g_job.file, sizeof g_job.file, (folder + "\\out.txt").c_str());
+    StrCopy(g_job.from, sizeof g_job.from, "0001");
+    StrCopy(g_job.to, sizeof g_job.to, "0005");
+    g_job.titles = 0, g_job.codes = 1, g_job.quotes = 0;
+    RecorderScriptAnswer(IDYES);
+    SendMessageA(list, SCRM_JOBRUN, JOB_CSVOUT, 0);
+    EXPECT_EQ(TestReadFile(folder + "\\out.txt"), "0001,名0001,1\r\n0005,名0005,5\r\n");
+    std::vector<std::string> texts;
+    for (const auto &b : RecorderBoxes())
+        texts.push_back(b.text);
+    std::vector<std::string> expected = {
+        "範囲の設定(0004～0002)が間違っています。", "コード番号 0002 ～ 0004 を削除します。",
+        "0006 番のｺｰﾄﾞは登録されていません。",
+        "ＣＳＶファイル“" + folder + "\\out.txt”を作成します。\n　　　(タイトル､項目名の出力なし)",
+        "\"" + folder + "\\out.txt\" に、2件のデータを出力しました。"};
+    EXPECT_EQ(texts, expected);
 }
 
 TEST(SchMatchTest, ValuesMatchByTypeAndWholeCharacters)
