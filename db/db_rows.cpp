@@ -128,6 +128,10 @@ static bool db_selectparts(const char *sql, size_t *from, size_t *fromEnd)
         }
     }
     *fromEnd = (size_t)cut;
+    // Without WHERE or ORDER a row window's " limit n" (db_setwindow) ends the FROM part.
+    const char *limit = strstr(sql, " limit ");
+    if (*from && limit && (size_t)(limit - sql) > *from && (size_t)(limit - sql) < *fromEnd)
+        *fromEnd = (size_t)(limit - sql);
     return *from != 0;
 }
 
