@@ -414,7 +414,11 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
         ClientToScreen(s.window, &p);
         SetCursorPos(p.x, p.y);
     };
-    auto Last = [] { return std::string(SelLastPopupText()); };
+    auto Last = [] { // the list offered, then closed as a choice would close it
+        std::string text = SelLastPopupText();
+        SelCloseIfOpen();
+        return text;
+    };
     int emptyX = 20, emptyY = s.clientHeight - 10;
 
     s.kind = SCR_KIND_CARD;
@@ -447,6 +451,7 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
     note.perLine = 0;
     EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "NOTE"));
     EXPECT_EQ(SelLastPopupRows(), 4);
+    SelCloseIfOpen();
     note.edit = 'X';
     ScrProgKind = 2;
     ShtContextMenu();
@@ -454,6 +459,7 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
     ScrProgKind = 0;
     ShtContextMenu();
     EXPECT_EQ(SelLastPopupRows(), 5);
+    SelCloseIfOpen();
     note.state = CTL_HIDDEN; // now the text item is the one under the pointer
     EXPECT_EQ(ShtContextMenu(), CtlIndexInSlot(slot, "DAY"));
     EXPECT_EQ(Last(), "テキスト項目編集,繰り返し項目定義,テキスト項目削除,テキスト項目複製");
@@ -488,6 +494,7 @@ TEST_F(DesignMenuTest, FixedControlsAndAnOpenListOfferNothing)
     ASSERT_TRUE(CtlCandidateOpen());
     SelOpenPopupList("x", 1);
     EXPECT_EQ(ScrDesignMenu(2), -1);
+    SelOpenPopupList("x", 1); // the list closed: open again
     EXPECT_EQ(ShtContextMenu(), 0);
     EXPECT_EQ(std::string(SelLastPopupText()), "x");
     MoveWindow(sel, 0, 0, 0, 0, FALSE);
