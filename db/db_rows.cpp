@@ -128,6 +128,10 @@ static bool db_selectparts(const char *sql, size_t *from, size_t *fromEnd)
         }
     }
     *fromEnd = (size_t)cut;
+    // Without WHERE or ORDER a row window's " limit n" (db_setwindow) ends the FROM part.
+    const char *limit = strstr(sql, " limit ");
+    if (*from && limit && (size_t)(limit - sql) > *from && (size_t)(limit - sql) < *fromEnd)
+        *fromEnd = (size_t)(limit - sql);
     return *from != 0;
 }
 
@@ -174,16 +178,17 @@ static int db_preparerow(int handle, const char *sql, size_t from, size_t fromEn
 }
 
 // Runs the cursor for the SELECT with the id after its columns; 0, 1 when the form does not fit the SELECT,
-// or -2 after a failure of its own (nothing shown).
+// or -2 after a failure of its own (nothing shown). The SELECT is the current SQL, perhaps with the slot's row
+// window after it, which the row statement leaves out.
 static int db_runids(int handle, const char *sql, int form)
 {
     DbSlot &slot = g_dbSlots[handle];
     size_t from, fromEnd;
-    if (!db_selectparts(sql, &from, &fromEnd))
+    if (strncmp(sql, g_dbSql, strlen(g_dbSql)) != 0 || !db_selectparts(g_dbSql, &from, &fromEnd))
         return 1;
     std::string id;
     std::string extra = db_extracolumns(handle, form, &id);
-    if (db_preparerow(handle, sql, from, fromEnd, extra, id) != 0)
+    if (db_preparerow(handle, g_dbSql, from, fromEnd, extra, id) != 0)
         return db_ownfailure() ? -2 : 1;
     std::string cursor = std::string(sql, from) + extra + std::string(sql + from);
     if (db_runsql(handle, cursor.c_str(), 1) != 0)

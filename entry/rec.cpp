@@ -181,8 +181,7 @@ int RecLocateCode(const char *code)
 {
     if (!code || !code[0])
         return -1;
-    if (LstCurOnRow() && strcmp(LstCurCode(), code) == 0)
-        return 0;
+    // Always positioned afresh: a write or statement since the last move leaves the table's cursor elsewhere.
     return LstCurSeek(code, true);
 }
 

@@ -201,3 +201,23 @@ TEST_P(DbKindTest, DoublesComeBackExactly)
     db_close(other);
     db_close(h);
 }
+
+// A slot that reads a window of rows at a time writes its rows the same way.
+TEST_P(DbKindTest, AWindowedSlotRewritesItsRow)
+{
+    int created = Open("T1");
+    ASSERT_GT(created, 0) << DbBoxes();
+    db_close(created);
+    for (const char *row : {"('A','a',1,1,1,'x')", "('B','b',2,2,2,'x')", "('C','c',3,3,3,'x')"})
+        Insert(this, "T1", row);
+    db_setwindow(2);
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(db_tfind(h, 0), 0) << DbBoxes();
+    ASSERT_EQ(db_nread(h), 0);
+    db_setstr(h, "NAME", "windowed");
+    ASSERT_EQ(db_rewrite(h), 0) << DbBoxes();
+    EXPECT_EQ(db_nread(h), -1); // the window's two rows
+    EXPECT_EQ(Raw("select CODE,NAME from T1 order by CODE"), "A,a,;B,windowed,;C,c,;");
+    db_close(h);
+}

@@ -439,7 +439,7 @@ TEST_F(DesignMenuTest, PopupTextsByScreenKindItemAndMode)
         return text;
     };
     auto Rows = [] {
-        int rows = Rows();
+        int rows = SelLastPopupRows();
         SelCloseIfOpen();
         return rows;
     };
@@ -514,10 +514,13 @@ TEST_F(DesignMenuTest, FixedControlsAndAnOpenListOfferNothing)
     MoveWindow(sel, 0, 0, 50, 50, FALSE);
     ShowWindow(sel, SW_SHOWNA);
     ASSERT_TRUE(CtlCandidateOpen());
-    SelOpenPopupList("x", 1);
+    ASSERT_EQ(SelOpenPopupList("x", 1), 0);
     EXPECT_EQ(ScrDesignMenu(2), -1);
+    EXPECT_FALSE(CtlCandidateOpen());
+    ASSERT_EQ(SelOpenPopupList("y", 1), 0);
     EXPECT_EQ(ShtContextMenu(), 0);
-    EXPECT_EQ(std::string(SelLastPopupText()), "x");
+    EXPECT_FALSE(CtlCandidateOpen());
+    EXPECT_EQ(std::string(SelLastPopupText()), "y"); // neither right click offered a menu of its own
     MoveWindow(sel, 0, 0, 0, 0, FALSE);
     EXPECT_EQ(SelOpenPopupList("", 1), -1);
 }

@@ -108,8 +108,9 @@ TEST_F(RptDrawTest, TextBlocksBreakOnlyPastTheirWidth)
         auto records = EndRecordedPreview();
         EXPECT_EQ(Texts(records), c.lines);
         auto texts = EmfOfType(records, EMR_EXTTEXTOUTW);
-        if (texts.size() == 2)
+        if (texts.size() == 2) {
             EXPECT_EQ(texts[1].params[8] - texts[0].params[8], 30);
+        }
     }
     // The On form on the printer: pieces a step apart, y upwards.
     ASSERT_NE(OpenPrinter("L", 2), 0);
