@@ -492,7 +492,7 @@ int LstOutputRange(int mode, int *count)
         return -1;
     }
     int columns = std::min(db_fldcount(h), LstColumnCount());
-    if (OutBegin(mode, mode == OUT_TEXTFILE ? g_job.file : "") == 0)
+    if (OutBegin(mode, mode == OUT_TEXTFILE ? g_job.file : "L") == 0)
         return -1;
     char today[32] = "";
     DatToday(today);

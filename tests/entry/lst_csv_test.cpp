@@ -13,6 +13,7 @@
 #include "entry/rec.h"
 #include "entry/sch.h"
 #include "framework/controls/fld.h"
+#include "output/out_dev.h"
 #include "framework/screen/fkey.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
@@ -337,6 +338,26 @@ TEST_P(CsvTest, JobsSentToTheListRunWithTheirChecks)
         "ＣＳＶファイル“" + folder + "\\out.txt”を作成します。\n　　　(タイトル､項目名の出力なし)",
         "\"" + folder + "\\out.txt\" に、2件のデータを出力しました。"};
     EXPECT_EQ(texts, expected);
+}
+
+TEST_P(CsvTest, ARangePrintsOnePageOfItsRecords)
+{
+    Rows("0001,0002,0003,0004");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
+    g_outDocCalls = {};
+    StrCopy(g_job.from, sizeof g_job.from, "0002");
+    StrCopy(g_job.to, sizeof g_job.to, "0003");
+    int count = 0;
+    EXPECT_EQ(LstOutputRange(1, &count), 0) << Boxes();
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(g_outDocCalls.startDoc, 1);
+    EXPECT_EQ(g_outDocCalls.endPage, 1);
+    EXPECT_EQ(g_outDocCalls.endDoc, 1);
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    DeleteEnhMetaFile(CloseEnhMetaFile(emf));
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
 TEST(SchMatchTest, ValuesMatchByTypeAndWholeCharacters)
