@@ -7,6 +7,7 @@
 #include "ocr/sht_print.h"
 #include "output/out_ctl.h"
 #include "output/out_draw.h"
+#include "output/out_sheet.h"
 
 constexpr int LIN_CUT_FRAME = 99; // the cut-out frame of a sheet: shown, never printed
 constexpr int LIN_DOTTED = 5;
@@ -54,8 +55,10 @@ void ScrPrint(int slot, int dx, int dy)
         CtlEntry *e = CtlAt(index);
         if (!e || e->state == CTL_HIDDEN || e->kind == CTL_KIND_MESSAGE)
             continue;
-        if (e->frameKind == 7)
-            continue; // the items of an OCR sheet are printed by the sheet printing
+        if (e->frameKind == CTL_FRAME_SHEET) {
+            OutSheetField(index, dx, dy); // an OCR sheet item is printed whole by the sheet printing
+            continue;
+        }
         ScrPrintTitle(index, *e, *s, dx, dy);
         char text[CTL_VALUE_SIZE];
         CtlDisplayText(index, text, sizeof text);

@@ -80,6 +80,33 @@ TEST_F(ScrPrintTest, ControlsPrintTheirTitlesAndValuesWhenTheyHaveAPrintFlag)
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
+TEST_F(ScrPrintTest, SheetItemsAreHandedToTheSheetPrinting)
+{
+    int slot = Open("ALLCTL");
+    ASSERT_GE(slot, 0) << Boxes();
+    ScrSlot &s = *ScrSlotAt(slot);
+    for (int n = 0; n < s.controlCount; n++)
+        CtlAt(s.firstControl + n)->state = CTL_HIDDEN;
+    CtlEntry &item = Control(slot, "NAME"); // one entry item of three boxes with its printed contents
+    item.state = 0;
+    item.frameKind = CTL_FRAME_SHEET;
+    item.printFlag = 1;
+    item.edit = 'S';
+    item.length = 3;
+    item.x = item.y = 400;
+    item.width = 3 * 40 + 2 * 8;
+    item.height = 40;
+    item.widthUnits = item.heightUnits = 10;
+    item.boxSize = 2;
+    snprintf(item.fldCode, sizeof item.fldCode, "%s", "001");
+    snprintf(item.linkTarget, sizeof item.linkTarget, "%s", "7");
+    ASSERT_NE(OpenPrinter("O"), 0);
+    ScrPrint(slot, 0, 0);
+    auto records = EndAndRead();
+    EXPECT_TRUE(Has(Texts(records), "7"));
+    EXPECT_GE(EmfOfType(records, EMR_LINETO).size(), 12u); // the three boxes
+}
+
 TEST_F(ScrPrintTest, RuledLinesPrintButKeptAndCutOutLinesDoNot)
 {
     int slot = Open("RULED");
