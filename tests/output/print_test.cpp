@@ -11,54 +11,13 @@
 #include "tests/output/sample_report.h"
 #include "tests/output/out_fixture.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_host.h"
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
-// A host path as this program names it.
-static std::string Dos(const std::string &unixPath) { return "Z:" + unixPath; }
-
-// Runs a command through the host's shell (Wine starts it natively) and waits up to two minutes for it to
-// end. Wine hands on neither the end nor the exit code of a host process: the command marks its end in a
-// file, and callers check what it wrote. true once it ended.
-static bool RunHost(const std::string &command)
-{
-    std::string done = std::string(BUILD_DIR_UNIX) + "/host_done.txt";
-    DeleteFileA(Dos(done).c_str());
-    std::string line = "/bin/sh -c \"" + command + "; echo done > " + done + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    for (int wait = 0; wait < 1200; wait++, Sleep(100))
-        if (GetFileAttributesA(Dos(done).c_str()) != INVALID_FILE_ATTRIBUTES)
-            return true;
-    return false;
-}
-
-static std::set<std::string> PdfFiles(const std::string &folder)
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((Dos(folder) + "\\*.pdf").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        names.insert(found.cFileName);
-    while (FindNextFileA(find, &found));
-    FindClose(find);
-    return names;
-}
-
-static std::string Trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
+// Host commands mark their end in the build folder.
+static bool RunHost(const std::string &command) { return TestRunHost(command, BUILD_DIR_UNIX); }
 
 // A binary PGM (P5) page image.
 struct Pgm {
@@ -79,19 +38,6 @@ static Pgm ReadPgm(const std::string &bytes)
     return p;
 }
 
-// The PDF printer writes the file once the job has gone through CUPS: the first file not there before, or
-// "" after a minute.
-static std::string NewPdf(const std::string &folder, const std::set<std::string> &before)
-{
-    for (int wait = 0; wait < 600; wait++, Sleep(100))
-        for (const std::string &name : PdfFiles(folder))
-            if (!before.count(name)) {
-                Sleep(500); // let the file be written whole
-                return folder + "/" + name;
-            }
-    return "";
-}
-
 class PrintTest : public OutTest
 {
   protected:
@@ -102,7 +48,7 @@ class PrintTest : public OutTest
         std::string folderFile = build + "/printer_folder.txt";
         if (!RunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile))
             return "";
-        return Trimmed(TestReadFile(Dos(folderFile)));
+        return TestTrimmed(TestReadFile(TestHostPath(folderFile)));
     }
 };
 
@@ -110,7 +56,7 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
 {
     std::string folder = PrinterFolder();
     ASSERT_FALSE(folder.empty());
-    std::set<std::string> before = PdfFiles(folder);
+    std::set<std::string> before = TestPdfFiles(folder);
 
     ScrBindImageKit(nullptr);
     std::string picture = build + "/print_picture.bmp";
@@ -129,9 +75,9 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
         GetDIBits(memory, bitmap, 0, 40, &bits[0], &info, DIB_RGB_COLORS);
         BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof info.bmiHeader + bits.size()), 0, 0,
                                  sizeof file + sizeof info.bmiHeader};
-        ASSERT_TRUE(TestWriteFile(Dos(picture), std::string((char *)&file, sizeof file) +
-                                                    std::string((char *)&info.bmiHeader, sizeof info.bmiHeader) +
-                                                    bits));
+        ASSERT_TRUE(TestWriteFile(TestHostPath(picture),
+                                  std::string((char *)&file, sizeof file) +
+                                      std::string((char *)&info.bmiHeader, sizeof info.bmiHeader) + bits));
         DeleteObject(bitmap);
         DeleteDC(memory);
     }
@@ -148,24 +94,25 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
     OutGuideFrame(12000, 14000, 15000, 15000, 1, 0);
     OutCornerMark(20, 30, 5); // 15 mm from the left, 25 mm from the top
     OutTextAt(30, 60, 8, 0, -1, "日本語の印刷");
-    OutImageFile(Dos(picture).c_str(), 10000, -4000, -1, -1);
+    OutImageFile(TestHostPath(picture).c_str(), 10000, -4000, -1, -1);
     EXPECT_EQ(OutAbortIfCancelled(), 0);
     OutEndPage();
     OutEnd();
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 
-    std::string pdf = NewPdf(folder, before);
+    std::string pdf = TestWaitNewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
 
     std::string info = build + "/print_info.txt", fonts = build + "/print_fonts.txt", page = build + "/print_page";
     ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
-    EXPECT_NE(TestReadFile(Dos(info)).find("(A4)"), std::string::npos) << TestReadFile(Dos(info));
+    EXPECT_NE(TestReadFile(TestHostPath(info)).find("(A4)"), std::string::npos) << TestReadFile(TestHostPath(info));
     // The Japanese text is embedded in its font. (Wine's PostScript driver names the glyphs it sends by
     // number, so the PDF carries no Unicode map for pdftotext to read the text back with.)
     ASSERT_TRUE(RunHost("LC_ALL=C pdffonts '" + pdf + "' > " + fonts));
-    EXPECT_NE(TestReadFile(Dos(fonts)).find("IPAMincho"), std::string::npos) << TestReadFile(Dos(fonts));
+    EXPECT_NE(TestReadFile(TestHostPath(fonts)).find("IPAMincho"), std::string::npos)
+        << TestReadFile(TestHostPath(fonts));
     ASSERT_TRUE(RunHost("pdftoppm -r 300 -gray -singlefile '" + pdf + "' " + page));
-    Pgm image = ReadPgm(TestReadFile(Dos(page + ".pgm")));
+    Pgm image = ReadPgm(TestReadFile(TestHostPath(page + ".pgm")));
     ASSERT_GT(image.width, 2400);
 
     // The corner mark's top-left corner on the page, against where the page's printable origin puts it.
@@ -198,10 +145,10 @@ TEST_F(PrintTest, TheSampleReportPrintsItsPagesWithTheImageTile)
 {
     std::string folder = PrinterFolder();
     ASSERT_FALSE(folder.empty());
-    std::set<std::string> before = PdfFiles(folder);
+    std::set<std::string> before = TestPdfFiles(folder);
     ScrBindImageKit(nullptr);
     std::string picture = build + "/sample_tile.bmp";
-    ASSERT_TRUE(TestWriteFile(Dos(picture), RawBmp(200, 120))); // black throughout
+    ASSERT_TRUE(TestWriteFile(TestHostPath(picture), RawBmp(200, 120))); // black throughout
 
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     SampleReportBegin();
@@ -212,20 +159,21 @@ TEST_F(PrintTest, TheSampleReportPrintsItsPagesWithTheImageTile)
     ASSERT_NE(OutOpen(OUT_PRINTER, "L", 0, 0, -1), 0) << Boxes();
     int dpiX = GetDeviceCaps(g_out.dc, LOGPIXELSX), offsetX = GetDeviceCaps(g_out.dc, PHYSICALOFFSETX);
     int dpiY = GetDeviceCaps(g_out.dc, LOGPIXELSY), offsetY = GetDeviceCaps(g_out.dc, PHYSICALOFFSETY);
-    SampleReport(Dos(picture).c_str(), 2);
+    SampleReport(TestHostPath(picture).c_str(), 2);
     OutEnd();
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 
-    std::string pdf = NewPdf(folder, before);
+    std::string pdf = TestWaitNewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
     std::string info = build + "/sample_info.txt", page = build + "/sample_report";
     ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
-    EXPECT_NE(TestReadFile(Dos(info)).find("Pages:           2"), std::string::npos) << TestReadFile(Dos(info));
+    EXPECT_NE(TestReadFile(TestHostPath(info)).find("Pages:           2"), std::string::npos)
+        << TestReadFile(TestHostPath(info));
     // Page 1 as PNG to look at, and as PGM to check the tile: 40 mm right of the table's left edge
     // (margins 15 and 25 mm, the printer's origins 6 and 5 mm further out), 40 x 24 mm at the image scale 1.
     ASSERT_TRUE(RunHost("pdftoppm -r 100 -png -f 1 -l 1 -singlefile '" + pdf + "' " + page));
     ASSERT_TRUE(RunHost("pdftoppm -r 100 -gray -f 1 -l 1 -singlefile '" + pdf + "' " + page));
-    Pgm image = ReadPgm(TestReadFile(Dos(page + ".pgm")));
+    Pgm image = ReadPgm(TestReadFile(TestHostPath(page + ".pgm")));
     ASSERT_GT(image.width, 800);
     auto at = [&](double xMm, double yMm) {
         return image.At((int)((offsetX + xMm * dpiX / 25.4) * 100 / dpiX),
@@ -259,7 +207,7 @@ TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
 {
     std::string folder = PrinterFolder();
     ASSERT_FALSE(folder.empty());
-    std::set<std::string> before = PdfFiles(folder);
+    std::set<std::string> before = TestPdfFiles(folder);
     ASSERT_EQ(CtlInit(), 0);
     CtlBeginOpen();
     std::vector<int> items;
@@ -301,12 +249,13 @@ TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
     CtlTerm();
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 
-    std::string pdf = NewPdf(folder, before);
+    std::string pdf = TestWaitNewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
     std::string info = build + "/sheet_info.txt", page = build + "/sheet_page";
     ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
-    EXPECT_NE(TestReadFile(Dos(info)).find("Pages:           2"), std::string::npos) << TestReadFile(Dos(info));
+    EXPECT_NE(TestReadFile(TestHostPath(info)).find("Pages:           2"), std::string::npos)
+        << TestReadFile(TestHostPath(info));
     // Both pages kept as PNG to look at (sheet_page-1.png blank, sheet_page-2.png as read).
     ASSERT_TRUE(RunHost("pdftoppm -r 100 -png '" + pdf + "' " + page));
-    EXPECT_NE(TestReadFile(Dos(page + "-1.png")), "<missing>");
+    EXPECT_NE(TestReadFile(TestHostPath(page + "-1.png")), "<missing>");
 }
