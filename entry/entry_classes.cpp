@@ -3,6 +3,7 @@
 // runs the framework's screen one.
 #include "entry/entry_classes.h"
 #include "entry/ctr.h"
+#include "entry/sch.h"
 #include "entry/sel.h"
 #include "framework/screen/scr_win.h"
 
@@ -40,7 +41,7 @@ HWND JobRegisterClass(HWND main)
 
 HWND SchRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Sch", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Sch", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, SchWndProc}, main);
 }
 
 HWND CadRegisterClass(HWND main)
