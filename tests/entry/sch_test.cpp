@@ -15,16 +15,10 @@ TEST(SchMatchTest, ValuesMatchByTypeAndWholeCharacters)
         const char *value, *text;
         bool match;
     } cases[] = {
-        {DB_TEXT, "東京都", "京都", true},
-        {DB_TEXT, "東京都", "大阪", false},
-        {DB_TEXT, "", "", true},
-        {DB_TEXT, "x", "", false},
-        {DB_TEXT, "ヂ", "a", false}, // 'a' is only the trail byte
-        {DB_TEXT, "ヂa", "a", true},
-        {DB_TEXT, "ヂb", "ab", false}, // "ab" would start on the trail byte of ヂ
-        {DB_TEXT, "xab", "ab", true},
-        {DB_LONG, "12", "12", true},
-        {DB_LONG, "12", "1", false},
+        {DB_TEXT, "東京都", "京都", true}, {DB_TEXT, "東京都", "大阪", false}, {DB_TEXT, "", "", true},
+        {DB_TEXT, "x", "", false},         {DB_TEXT, "ヂ", "a", false},   // 'a' is only the trail byte
+        {DB_TEXT, "ヂa", "a", true},       {DB_TEXT, "ヂb", "ab", false}, // "ab" would start on the trail byte of ヂ
+        {DB_TEXT, "xab", "ab", true},      {DB_LONG, "12", "12", true},        {DB_LONG, "12", "1", false},
         {DB_DOUBLE, "1.50", "1.5", true},
     };
     for (const Case &c : cases)
