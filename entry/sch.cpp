@@ -235,6 +235,7 @@ LRESULT CALLBACK SchWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         s_sch.slot = (int)wparam;
         CtlPutText(s_sch.slot, SCH_GROUP, s_sch.direction == 1 ? "1" : "2");
         CtlPutText(s_sch.slot, SCH_FIELD, s_sch.text);
+        FldSetFocus(SCH_FIELD); // ready for typing
         return 0;
     case SCRM_COMMAND:
         if (s_sch.slot < 0)

@@ -127,8 +127,11 @@ TEST_P(SchTest, TheWindowSearchesItsColumnAndRemembersTheText)
     CtlPutText(Slot(), "方向", "1");
     SendMessageA(Window(), SCRM_COMMAND, 1, 0);
     EXPECT_EQ(CtlAt(CtlIndexInSlot(Slot(), "FIND"))->caption, std::string("FINDUP.BMP"));
-    CtlPutText(Slot(), "検索文字列", "東");
-    SendMessageA(Window(), SCRM_COMMAND, VK_RETURN, 0);
+    HWND edit = ScrSlotAt(Slot())->editBox; // the field has the focus: its edit box takes the text and Enter
+    SendMessageA(edit, WM_SETTEXT, 0, (LPARAM) "東");
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(edit, WM_KEYUP, VK_RETURN, 0);
+    EXPECT_LT(Slot(), 0);
     EXPECT_EQ(Cell("CODE", 1), "0001");
     EXPECT_EQ(TestReadFile(searchFile), "東\r\n1\r\n");
 
