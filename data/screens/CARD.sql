@@ -31,7 +31,7 @@ from S_FIELD where SCRCODE = 'C11';
 -- The OCR card: the name's picture right of it, the group's below it.
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRMSU, FLDARSTT,
                      FLDCD, FLDJOIN, FLDSFLD, FLDUNQ, FLDLOCK)
-values ('C14', '0001', 'CODE', 'コード', '数字', 'ZERO', 12, 2, 4, 4, -1, 'K', '', '', '×', ''),
-       ('C14', '0002', 'NAME', '氏名', '全角', '', 12, 4, 20, 20, -1, '', '', '', '→', ''),
-       ('C14', '0003', 'GRP', '分類', '半角', '', 12, 6, 4, 4, -1, '', '', '', '', ''),
-       ('C14', '0004', 'GNAME', '分類名', '全角', '', 50, 10, 12, 20, -1, '', 'GRPS(GCODE=GRP,1)', '', '×', '');
+values ('C14', '0001', 'CODE', 'コード', '数字', 'ZERO', 12, 4, 4, 4, -1, 'K', '', '', '×', ''),
+       ('C14', '0002', 'NAME', '氏名', '全角', '', 12, 6, 20, 20, -1, '', '', '', '→', ''),
+       ('C14', '0003', 'GRP', '分類', '半角', '', 12, 8, 4, 4, -1, '', '', '', '', ''),
+       ('C14', '0004', 'GNAME', '分類名', '全角', '', 40, 12, 12, 20, -1, '', 'GRPS(GCODE=GRP,1)', '', '×', '');
