@@ -4,23 +4,23 @@
 #include "framework/controls/ctl.h"
 
 struct CadLookup {
-    int handle;                     // shared by the look-ups of one table
+    int handle; // shared by the look-ups of one table
     char table[CAD_NAME_SIZE];
-    int key;                        // key number searched
-    int field;                      // the card field (0-based) filled from the table
-    char keySource[CAD_NAME_SIZE];  // the card table's column holding the search value
-    char token[CAD_NAME_SIZE];      // a '"' or '[' token is a constant search value
-    int readOnly;                   // 0: the look-up record is written back on save
+    int key;                       // key number searched
+    int field;                     // the card field (0-based) filled from the table
+    char keySource[CAD_NAME_SIZE]; // the card table's column holding the search value
+    char token[CAD_NAME_SIZE];     // a '"' or '[' token is a constant search value
+    int readOnly;                  // 0: the look-up record is written back on save
 };
 
 struct CadOpenState {
     int slot = -1;
     HWND window = nullptr;
-    int handle = 0;   // the card's table
-    int state = 0;    // 0 nothing shown, 1 new record, 2 stored record
+    int handle = 0; // the card's table
+    int state = 0;  // 0 nothing shown, 1 new record, 2 stored record
     int entryMode = 1;
     int changed = 0;
-    int sqlText = 0;  // writes by SQL text (joined SELECT or kind 3)
+    int sqlText = 0; // writes by SQL text (joined SELECT or kind 3)
     int locked = 0;
     int shownOnce = 0; // a record was shown since the open
     int codeLength = 0, codeDigits = 0, codeReturn = 0;

@@ -299,8 +299,11 @@ int CadPrintRange(int mode)
         return -1;
     if (OutBegin(mode, "P") == 0) // the card prints at its screen positions
         return -1;
+    int pages = 0;
     do {
         if (g_prn.eno[0] && strcmp(CadStoredCode(), g_prn.eno) > 0)
+            break;
+        if (pages++ > 0 && mode == OUT_PRINTER && OutSetupPage() != 0)
             break;
         CadShow(1, 1);
         CadPrintImages(g_cad.slot);

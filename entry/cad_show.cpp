@@ -79,8 +79,8 @@ static void CadShowValue(int slot, const CtlEntry &e, int h, const char *column,
     case CTL_TYPE_AGE: {
         std::string birth = CadBirthDate(g_cad.handle);
         if (birth.size() == 10)
-            FldSetIntOn(slot, e.name, DatAge(DatPart(birth.c_str(), 1), DatPart(birth.c_str(), 2),
-                                             DatPart(birth.c_str(), 3), 0));
+            FldSetIntOn(slot, e.name,
+                        DatAge(DatPart(birth.c_str(), 1), DatPart(birth.c_str(), 2), DatPart(birth.c_str(), 3), 0));
         else
             FldSetTextOn(slot, e.name, "");
         return;
@@ -114,18 +114,12 @@ static void CadShowValue(int slot, const CtlEntry &e, int h, const char *column,
 }
 
 // A code names image files only when it cannot leave the image folder.
-static bool CadSafeFileCode(const char *code)
-{
-    return code[0] && !strpbrk(code, "\\/:") && !strstr(code, "..");
-}
+static bool CadSafeFileCode(const char *code) { return code[0] && !strpbrk(code, "\\/:") && !strstr(code, ".."); }
 
 static bool CadImagesShown(const ScrSlot &s) { return s.ocrCardMode != 0 && g_reading.compareForm == 1; }
 
 // The image folder of the reading run: where it cuts its field images, else the program's image folder.
-static const char *CadImageFolder()
-{
-    return g_reading.cutImagePath[0] ? g_reading.cutImagePath : ScrImageFolder();
-}
+static const char *CadImageFolder() { return g_reading.cutImagePath[0] ? g_reading.cutImagePath : ScrImageFolder(); }
 
 void CadFreeImages()
 {

@@ -337,9 +337,11 @@ static void CadOnFkeyCommand(HWND window, int job)
         }
         if (g_cad.handle <= 0 || CadJobRange(job) != 0)
             return;
-        g_cad.jobField = job == JOB_RANGEIN ? CadFieldOf(CtlAt(CtlGetCurrent()) ? CtlAt(CtlGetCurrent())->name : "")
-                                            : -1;
-        const char *name = job == JOB_CSVOUT ? "ＣＳＶファイル出力" : job == JOB_RANGEDEL ? "範囲指定削除" : "範囲指定入力";
+        g_cad.jobField =
+            job == JOB_RANGEIN ? CadFieldOf(CtlAt(CtlGetCurrent()) ? CtlAt(CtlGetCurrent())->name : "") : -1;
+        const char *name = job == JOB_CSVOUT     ? "ＣＳＶファイル出力"
+                           : job == JOB_RANGEDEL ? "範囲指定削除"
+                                                 : "範囲指定入力";
         (void)CadOpenJob(name, job);
         return;
     }

@@ -17,6 +17,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "ocr/sht_state.h"
+#include "output/out_dev.h"
 #include "output/prn.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
@@ -75,7 +76,9 @@ class CadTest : public testing::TestWithParam<int>
         const char *port = getenv("DB_TEST_PGPORT");
         if (kind() == DB_KIND_SERVER && (!port || !port[0]))
             GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-        const char *run = kind() == DB_KIND_SERVER ? "cad_run_server" : kind() == DB_KIND_JET ? "cad_run_file" : "cad_run_any";
+        const char *run = kind() == DB_KIND_SERVER ? "cad_run_server"
+                          : kind() == DB_KIND_JET  ? "cad_run_file"
+                                                   : "cad_run_any";
         ASSERT_EQ(fixture.Open(run, SCREEN_DIR, {"CARD.mdb", "FSCRTBL3.SPC"}), "");
         folder = fixture.Path();
         ASSERT_TRUE(TestWriteFile(folder + "\\PERSON.SPC", PERSON_SPC));
@@ -190,9 +193,9 @@ TEST(CadLookupTest, OnlyCompleteExpressionsBindALookup)
         {"GRPS(GCODE=GRP,1)", 3, "GRPS", "GCODE", "GRP", 1, 0},
         {"GRPS(GCODE=GRP,12,1)", 3, "GRPS", "GCODE", "GRP", 12, 1},
         {"#DB2#MASTER(\"A\",0)", 3, "#DB2#MASTER", "\"A\"", "", 0, 0},
-        {"GRPS(GCODE=GRP)", 1, "GRPS", "GCODE", "GRP", 0, 0},     // ends after the key source
-        {"GRPS(GCODE)", 1, "GRPS", "GCODE", "", 0, 0},            // ends after the token
-        {"GRPS.GCODE", 0, "", "", "", 0, 0},                      // no parentheses
+        {"GRPS(GCODE=GRP)", 1, "GRPS", "GCODE", "GRP", 0, 0},       // ends after the key source
+        {"GRPS(GCODE)", 1, "GRPS", "GCODE", "", 0, 0},              // ends after the token
+        {"GRPS.GCODE", 0, "", "", "", 0, 0},                        // no parentheses
         {"GRPS(GCODE=GRP,1234)", -1, "GRPS", "GCODE", "GRP", 0, 0}, // a 4-digit key number
         {"GRPS(GCODE=GRP,1,123)", -1, "GRPS", "GCODE", "GRP", 1, 0},
         {"GRPS(ABCDEFGHIJABCDEFGHIJABCDEFGHIJ=GRP,1)", -1, "GRPS", "", "", 0, 0}, // a token of 30 bytes
@@ -437,6 +440,19 @@ TEST_P(CadTest, PrintSettingsGetTheTableOrTheShownRecord)
         SendMessageA(ScrWindow(SCRW_PRN), SCRM_CLOSE, 0, 0);
         EXPECT_TRUE(IsWindowEnabled(Card())) << job;
     }
+    // The settings' range prints a card a page.
+    HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
+    g_outDocCalls = {};
+    StrCopy(g_prn.sno, sizeof g_prn.sno, "0002");
+    StrCopy(g_prn.eno, sizeof g_prn.eno, "0003");
+    SendMessageA(Card(), SCRM_PRINT, 1, 0);
+    EXPECT_EQ(g_outDocCalls.startDoc, 1);
+    EXPECT_EQ(g_outDocCalls.startPage, 2); // every page started and ended
+    EXPECT_EQ(g_outDocCalls.endPage, 2);
+    EXPECT_EQ(g_outDocCalls.endDoc, 1);
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    DeleteEnhMetaFile(CloseEnhMetaFile(emf));
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
