@@ -159,7 +159,7 @@ static void CadStoreWindowSize(const ScrSlot &s)
     int h = db_open(s.defFolder, s.defDatabase, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
     if (h <= 0)
         return;
-    if (db_ksearch(h, s.screenCode, 1) == 0) {
+    if (db_search(h, s.screenCode, "SCRCODE") == 0) {
         RECT client;
         GetClientRect(s.window, &client);
         int charWidth = s.charWidth > 0 ? s.charWidth : 1, pitch = s.rowPitch > 0 ? s.rowPitch : 1;

@@ -515,6 +515,30 @@ TEST_P(CadTest, OcrCardShowsFieldPicturesAndRefusesUnsafeCodes)
     g_shtScanDpi = dpi;
 }
 
+TEST_P(CadTest, OcrCardKeepsItsEnlargedSizeInItsScreenRow)
+{
+    Person("0001", "山田", "A", "", 1);
+    ASSERT_EQ(Open("OCRCARD", '['), 0) << Boxes();
+    ScrSlot s = *ScrSlotAt(g_cad.slot);
+    RECT before;
+    GetClientRect(Card(), &before);
+    for (int command : {156, 156, 158})
+        Key(command);
+    RECT after;
+    GetClientRect(Card(), &after);
+    EXPECT_EQ(after.right - before.right, 2 * s.charWidth);
+    EXPECT_EQ(after.bottom - before.bottom, s.rowPitch);
+    SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    int h = db_open(fixture.Path().c_str(), "CARD", "S_SCREEN", DB_KIND_JET, "FSCRTBL3.SPC", "SCRTBL", "");
+    ASSERT_GT(h, 0) << Boxes();
+    ASSERT_EQ(db_search(h, "C14", "SCRCODE"), 0);
+    EXPECT_STREQ(db_getstr(h, "SCRPOS"), "左上");
+    EXPECT_EQ(db_getint(h, "SCRWID"), after.right / s.charWidth);
+    EXPECT_EQ(db_getint(h, "SCRHIG"), after.bottom / s.rowPitch);
+    db_close(h);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, CadTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          [](const testing::TestParamInfo<int> &info) {
                              return std::string(info.param == DB_KIND_SERVER     ? "Server"
