@@ -3,6 +3,7 @@
 // runs the framework's screen one.
 #include "entry/entry_classes.h"
 #include "entry/ctr.h"
+#include "entry/job.h"
 #include "entry/sel.h"
 #include "framework/screen/scr_win.h"
 
@@ -35,7 +36,7 @@ HWND CtrRegisterClass(HWND main)
 
 HWND JobRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"JobWin", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"JobWin", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, JobWndProc}, main);
 }
 
 HWND SchRegisterClass(HWND main)
