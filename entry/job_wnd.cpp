@@ -13,6 +13,7 @@
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/screen/fkey.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
@@ -23,7 +24,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 constexpr int JOB_CHAR_WIDTH = 8;
 constexpr int JOB_HEIGHT = 312;
 // Return codes of the window's controls.
@@ -45,7 +47,10 @@ struct JobWindow {
 JobWindow s_jw;
 
 bool JobHasFile(int job) { return job == JOB_CSVIN || job == JOB_CSVOUT || job == JOB_CSVOUT2; }
-bool JobHasRange(int job) { return job == JOB_CSVOUT || job == JOB_CSVOUT2 || job == JOB_RANGEDEL || job == JOB_RANGEIN; }
+bool JobHasRange(int job)
+{
+    return job == JOB_CSVOUT || job == JOB_CSVOUT2 || job == JOB_RANGEDEL || job == JOB_RANGEIN;
+}
 const char *JobFileField(int job) { return job == JOB_CSVIN ? "TXTI" : "TXTO"; }
 } // namespace
 
@@ -84,8 +89,8 @@ static void JobFindCodeField(int givenWidth)
 static void JobAddText(const char *caption, const char *name, int column, int row, int width, int input, char type,
                        int decimals, int code, char edit, const char *list)
 {
-    (void)CtlAdd(caption, name, column, row, 0, width, input, JOB_CHAR_WIDTH, type, (signed char)decimals, 0, code, edit,
-                 0, 0, CTL_KIND_ABOVE, 0, 0, "", list);
+    (void)CtlAdd(caption, name, column, row, 0, width, input, JOB_CHAR_WIDTH, type, (signed char)decimals, 0, code,
+                 edit, 0, 0, CTL_KIND_ABOVE, 0, 0, "", list);
 }
 
 // An option that each click turns on or off, its caption beside the box.
@@ -177,12 +182,8 @@ int JobOpen(HWND owner, const char *title, const char *jobName, int codeWidth, c
         snprintf(caption, sizeof caption, "ｺｰﾄﾞ番号(%s)に対応", s_jw.codeTitle);
         JobAddOption(caption, "NOPUT", 16, 0, JOB_NOPUT, "対応するｺｰﾄﾞ番号への書き込み");
     }
-    for (int i = 0; i < 2; i++) {
-        int index = CtlAdd(i ? "実 行" : "ｷｬﾝｾﾙ", i ? "J01" : "J00", i ? 9 : 1, 0, 0, 7, 0, JOB_CHAR_WIDTH,
-                           CTL_TYPE_BUTTON, 0, 0, i ? JOB_RUN : JOB_CANCEL, 'S', 0, 0, CTL_KIND_LEFT, 0, 0, "", "");
-        if (CtlEntry *e = CtlAt(index))
-            e->keyButton = 1; // fixed in place
-    }
+    (void)CtlAddKeyButton("ｷｬﾝｾﾙ", "J00", 1, 0, 2, 6, 3 * JOB_CHAR_WIDTH, JOB_CANCEL, 0, "", "");
+    (void)CtlAddKeyButton("実 行", "J01", 9, 0, 2, 6, 3 * JOB_CHAR_WIDTH, JOB_RUN, 0, "", "");
     if (JobHasFile(job))
         JobAddText("ＣＳＶファイル名", JobFileField(job), (panel - 34) / 2, 5, 34, JOB_FILE_SIZE - 1, CTL_TYPE_HALF, 0,
                    70, 'L', job == JOB_CSVIN ? "FILEDLG,ＣＳＶファイル選択,*.csv" : "FILEDLG,ＣＳＶファイル選択,/CF");
@@ -191,7 +192,8 @@ int JobOpen(HWND owner, const char *title, const char *jobName, int codeWidth, c
     char codeType = CTL_TYPE_HALF;
     int rangeRow = job == JOB_CSVOUT || job == JOB_CSVOUT2 ? 7 : 5;
     if (JobHasRange(job)) {
-        JobAddText("開始番号", "SNO", codeColumn, rangeRow, codeField, s_jw.codeWidth, codeType, 0, 0, s_jw.codeEdit, "");
+        JobAddText("開始番号", "SNO", codeColumn, rangeRow, codeField, s_jw.codeWidth, codeType, 0, 0, s_jw.codeEdit,
+                   "");
         JobAddText("終了番号", "ENO", codeColumn + codeField + 4, rangeRow, codeField, s_jw.codeWidth, codeType, 0, 0,
                    s_jw.codeEdit, "");
     }

@@ -117,6 +117,17 @@ TEST_P(JobTest, RangeAndCodeAreCheckedBeforeTheJobRuns)
     EXPECT_EQ(Codes(), "0001,0005,0007");
     EXPECT_EQ(Cell(2), "0005");
 
+    // Range input writes the value into the focused cell's column.
+    FldSetFocus("NAME01");
+    Menu(JOB_RANGEIN);
+    ASSERT_GE(JobSlot(), 0);
+    FldSetText("ENO", "0005");
+    FldSetText("INPDAT", "新しい名前");
+    RecorderScriptAnswer(IDYES);
+    Press(112);
+    EXPECT_LT(JobSlot(), 0);
+    EXPECT_EQ(Stored(), "0001:新しい名前,0005:新しい名前,0007:名0007") << Boxes();
+
     // Go to a code: longer than the code column, missing, then the next greater one.
     SendMessageA(List(), SCRM_COMMAND, 'w', 0);
     ASSERT_GE(JobSlot(), 0);
@@ -187,8 +198,8 @@ TEST_P(JobTest, OutputAndInputThroughTheWindowKeepTheirOptions)
     EXPECT_EQ(Stored(), "0001:名0001,0002:二,0003:名0003,0004:四") << Boxes();
     EXPECT_EQ(Cell(4), "0004");
     ASSERT_FALSE(RecorderBoxes().empty());
-    EXPECT_EQ(RecorderBoxes()[0].text, "ＣＳＶファイル " + folder +
-                                           "\\new.csv を読み込みます。\n(注：コード番号のないデータは入力できません）");
+    EXPECT_EQ(RecorderBoxes()[0].text,
+              "ＣＳＶファイル " + folder + "\\new.csv を読み込みます。\n(注：コード番号のないデータは入力できません）");
 }
 
 TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
