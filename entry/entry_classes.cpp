@@ -5,6 +5,7 @@
 #include "entry/cad.h"
 #include "entry/ctr.h"
 #include "entry/job.h"
+#include "entry/sch.h"
 #include "entry/sel.h"
 #include "framework/screen/scr_win.h"
 
@@ -42,7 +43,7 @@ HWND JobRegisterClass(HWND main)
 
 HWND SchRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Sch", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Sch", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, SchWndProc}, main);
 }
 
 HWND CadRegisterClass(HWND main)
