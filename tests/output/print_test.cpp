@@ -222,14 +222,14 @@ TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
     items.push_back(SheetItem("EMPTY", 'S', 200, 320, 4, "", ""));
     last()->bold = 1; // entry dots in empty boxes
     items.push_back(SheetItem("CHK", 'C', 200, 440, 3, "Ｂ", "Ａ,Ｂ,Ｃ"));
-    last()->checkBack = 2, last()->shading = 2; // choices right of their boxes, each framed
+    last()->checkBack = 2, last()->shading = 2, last()->charSize = 12; // choices right of their boxes, framed
     ShtSetItemReadTexts(*last(), 'O', "", "");
-    items.push_back(SheetItem("CHK2", 'C', 800, 440, 3, "Ｂ", "ABC"));
-    last()->checkBack = 24, last()->markType = 1, last()->threshold = 10;
+    items.push_back(SheetItem("CHK2", 'C', 560, 440, 3, "Ｂ", "ABC"));
+    last()->checkBack = 24, last()->markType = 1, last()->threshold = 10, last()->charSize = 12;
     StrCopy(last()->readLong, sizeof last()->readLong, "0,300,0");
     ShtSetItemReadTexts(*last(), '!', "B", "");
     items.push_back(SheetItem("MARK", 'C', 200, 560, 6, "", "123456"));
-    last()->checkBack = 23, last()->threshold = 10, last()->returnCode = 2, last()->perLine = 2;
+    last()->checkBack = 23, last()->threshold = 10, last()->returnCode = 2, last()->perLine = 2, last()->charSize = 12;
     last()->rowGap = 3, last()->width = 3 * 48; // two rows of three ovals, each row framed
     StrCopy(last()->readLong, sizeof last()->readLong, "0,0,40,0,0,0");
     ShtSetItemReadTexts(*last(), '*', "35", "");
@@ -241,11 +241,13 @@ TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
     last()->height = 60;
     last()->elementNo = last()->elementIndex = last()->arrayNo = 0;
     items.push_back(SheetItem("KANA", 'C', 200, 840, 3, "", "ｶﾞｧ")); // enlarged kana, a small one as it is
-    last()->checkBack = 24, last()->threshold = -1;
-    CtlSetList(items.back(), "*-X");                                    // shapes of the choices
+    last()->checkBack = 24, last()->threshold = 10, last()->charSize = 12;
+    items.push_back(SheetItem("SHAPE", 'C', 560, 840, 3, "", "123"));
+    last()->checkBack = 24, last()->threshold = -1, last()->charSize = 12;
+    StrCopy(last()->list, sizeof last()->list, "*-X"); // shapes of the choices, as the reading leaves them
     items.push_back(SheetItem("HALF", 'S', 200, 960, 3, "１２Ａ", "")); // shown in half width
     last()->widthKind = 2;
-    items.push_back(SheetItem("PIC", 'I', 800, 960, 1, "", ""));
+    items.push_back(SheetItem("PIC", 'I', 560, 960, 1, "", ""));
     last()->backColour = 12;
     StrCopy(last()->join, sizeof last()->join, TestHostPath(WritePicture()).c_str());
     ScrBindImageKit(nullptr);
