@@ -56,7 +56,7 @@ static const char FLAGS_HELP[] = "印刷の有無や改頁|の設定を行いま
 // The page-number switch: a click cycles "●" and "×".
 #define PRN_NOPUT(kinds, row)                                                                                          \
     {                                                                                                                  \
-        kinds, "NOPUT", "頁No印刷", 10, row, 0, PRN_ABSOLUTE, 'c', 'S', 6, 6, PRN_SIZE_W, 0, 0, 'n', 0, 1, 1, 0, 0,   \
+        kinds, "NOPUT", "頁No印刷", 10, row, 0, PRN_ABSOLUTE, 'c', 'S', 6, 6, PRN_SIZE_W, 0, 0, 'n', 0, 1, 1, 0, 0,    \
             "", PRN_LIST_TEXT, "●,×", 0, 0, PRN_FOLDER_ANY                                                             \
     }
 // A check group of print flags.
@@ -90,16 +90,64 @@ static const PrnTabControl PRN_TAB_CONTROLS[] = {
     PRN_ARROW("NPAGE", 5, 113, CTL_KIND_PAGE_FORWARD, 4),
     PRN_ARROW("TPAGE", 9, 114, CTL_KIND_PAGE_FIRST, 6),
     PRN_ARROW("EPAGE", 13, 115, CTL_KIND_PAGE_LAST, 8),
-    {PRN_PAGED, "STTPAGE", "", 7, 4, 19, PRN_ABSOLUTE, 'X', 'R', 4, 4, 9, 0, 1, '0', 1, 0, 5, 0, 0, "", PRN_LIST_TEXT,
-     "", 0, 1, PRN_FOLDER_ANY},
-    {PRN_PAGED, "ENDPAGE", "", 13, 4, 19, PRN_ABSOLUTE, 'N', 'R', 2, 2, 9, 0, 0, 'U', 0, 0, 5, 0, 0, "",
-     PRN_LIST_END_PAGES, "", 0, 0, PRN_FOLDER_ANY},
+    {PRN_PAGED,
+     "STTPAGE",
+     "",
+     7,
+     4,
+     19,
+     PRN_ABSOLUTE,
+     'X',
+     'R',
+     4,
+     4,
+     9,
+     0,
+     1,
+     '0',
+     1,
+     0,
+     5,
+     0,
+     0,
+     "",
+     PRN_LIST_TEXT,
+     "",
+     0,
+     1,
+     PRN_FOLDER_ANY},
+    {PRN_PAGED,
+     "ENDPAGE",
+     "",
+     13,
+     4,
+     19,
+     PRN_ABSOLUTE,
+     'N',
+     'R',
+     2,
+     2,
+     9,
+     0,
+     0,
+     'U',
+     0,
+     0,
+     5,
+     0,
+     0,
+     "",
+     PRN_LIST_END_PAGES,
+     "",
+     0,
+     0,
+     PRN_FOLDER_ANY},
 
     // Margins and paper of the tables and graphs.
     PRN_NUM(PRN_PAGED, "TMGN", "上部余白", 6, 6, 'T', 0, 0),
     PRN_NUM(PRN_PAGED, "LMGN", "左側余白", 7, 6, 'L', 0, 0),
-    {PRN_PAGED, "YOSI", "用紙ｻｲｽﾞ", 10, 8, 0, PRN_ABSOLUTE, 'X', 'S', 6, 6, PRN_SIZE_W, 0, 0, 'Y', 0, 0, 1, 0, 0, "",
-     PRN_LIST_TEXT, PAPERS, 0, 0, PRN_FOLDER_ANY},
+    {PRN_PAGED, "YOSI", "用紙ｻｲｽﾞ", 10, 8, 0, PRN_ABSOLUTE, 'X',           'S',    6, 6, PRN_SIZE_W,    0, 0,
+     'Y',       0,      0,          1,  0, 0, "",           PRN_LIST_TEXT, PAPERS, 0, 0, PRN_FOLDER_ANY},
 
     // The count table.
     PRN_NUM(PRN_K(25), "INJI", "印字ｻｲｽﾞ", 9, 6, 'I', 4, 50),
@@ -108,10 +156,34 @@ static const PrnTabControl PRN_TAB_CONTROLS[] = {
     PRN_NOPUT(PRN_K(25), 12),
     PRN_CHECKS(PRN_K(25), "印字項目", 14, -14, 140, 205, "横合計,縦合計,選択肢番号,データ件数,無回答,選択数超過"),
     PRN_CHECKS(PRN_K(25), "件数％印字", 19, -9, 60, 206, "件　数,パーセント"),
-    {PRN_K(25), "百分率計算", "【百分率計算】　　　", 1, 21, 0, PRN_ABSOLUTE, 'R', 'S', 20, 100, PRN_SIZE_W, 0, 1, 207,
-     0, 0, 6, 0, 0, "", PRN_LIST_TEXT, "ﾃﾞｰﾀ件数で割る,ﾁｪｯｸ総数で割る,設問ごとに設定", 0, 0, PRN_FOLDER_ANY},
-    {PRN_K(25), "P_HELP", "？", 13, 21, 8, PRN_ABSOLUTE, 'B', 'S', 2, 20, PRN_SIZE_W, 1, 8, 119, 0, 0, 6, 0, 0, "",
-     PRN_LIST_TEXT, "", 0, 0, PRN_FOLDER_ANY},
+    {PRN_K(25),
+     "百分率計算",
+     "【百分率計算】　　　",
+     1,
+     21,
+     0,
+     PRN_ABSOLUTE,
+     'R',
+     'S',
+     20,
+     100,
+     PRN_SIZE_W,
+     0,
+     1,
+     207,
+     0,
+     0,
+     6,
+     0,
+     0,
+     "",
+     PRN_LIST_TEXT,
+     "ﾃﾞｰﾀ件数で割る,ﾁｪｯｸ総数で割る,設問ごとに設定",
+     0,
+     0,
+     PRN_FOLDER_ANY},
+    {PRN_K(25), "P_HELP", "？", 13, 21, 8, PRN_ABSOLUTE, 'B',           'S', 2, 20, PRN_SIZE_W,    1, 8,
+     119,       0,        0,    6,  0,  0, "",           PRN_LIST_TEXT, "",  0, 0,  PRN_FOLDER_ANY},
 
     // Bar and band graphs.
     PRN_NUM(PRN_BARS, "INJI", "文字ｻｲｽﾞ", 9, 2, 'I', 4, 50),
@@ -144,25 +216,71 @@ static const PrnTabControl PRN_TAB_CONTROLS[] = {
     PRN_REQUEST(PRN_GRAPHS, "FLGSET", "様 式 設 定", 1, -10, 117, FLAGS_HELP),
     PRN_MESSAGE("PRNMSG01", 2, -6),
     PRN_MESSAGE("PRNMSG02", 3, -18),
-    {PRN_K(25), "クロス設定", "", 1, 4, -20, PRN_LOWER, 'R', 'S', 20, 110, PRN_SIZE_W2, 0, 1, 204, 0, 0, 6, 0, 0, "",
-     PRN_LIST_LAYOUTS, "", 0, 0, PRN_FOLDER_ANY},
-    {PRN_GRAPHS, "クロス設定", "", 1, 4, -20, PRN_LOWER, 'R', 'S', 20, 90, PRN_SIZE_W2, 0, 1, 204, 0, 0, 6, 0, 0, "",
-     PRN_LIST_LAYOUTS, "", 0, 0, PRN_FOLDER_ANY},
+    {PRN_K(25), "クロス設定",
+     "",        1,
+     4,         -20,
+     PRN_LOWER, 'R',
+     'S',       20,
+     110,       PRN_SIZE_W2,
+     0,         1,
+     204,       0,
+     0,         6,
+     0,         0,
+     "",        PRN_LIST_LAYOUTS,
+     "",        0,
+     0,         PRN_FOLDER_ANY},
+    {PRN_GRAPHS, "クロス設定",
+     "",         1,
+     4,          -20,
+     PRN_LOWER,  'R',
+     'S',        20,
+     90,         PRN_SIZE_W2,
+     0,          1,
+     204,        0,
+     0,          6,
+     0,          0,
+     "",         PRN_LIST_LAYOUTS,
+     "",         0,
+     0,          PRN_FOLDER_ANY},
 
     // The free-answer image page.
     PRN_NUM(PRN_K(30), "TMGN", "上部余白", 4, 6, 'T', 0, 0),
     PRN_NUM(PRN_K(30), "LMGN", "左側余白", 5, 6, 'L', 0, 0),
-    {PRN_K(30), "YOSI", "用紙ｻｲｽﾞ", 10, 6, 0, PRN_ABSOLUTE, 'X', 'S', 6, 6, PRN_SIZE_W, 0, 0, 'Y', 0, 0, 1, 0, 0, "",
-     PRN_LIST_TEXT, PAPERS, 0, 0, PRN_FOLDER_ANY},
+    {PRN_K(30), "YOSI", "用紙ｻｲｽﾞ", 10, 6, 0, PRN_ABSOLUTE, 'X',           'S',    6, 6, PRN_SIZE_W,    0, 0,
+     'Y',       0,      0,          1,  0, 0, "",           PRN_LIST_TEXT, PAPERS, 0, 0, PRN_FOLDER_ANY},
     PRN_NUM(PRN_K(30), "LHIG", "欄サイズ", 7, 3, 'h', 1, 100),
     PRN_NUM(PRN_K(30), "RCNT", "列　　数", 8, 3, 'r', 0, 0),
     PRN_NUM(PRN_K(30), "LINE", "行　　数", 9, 3, 'G', 0, 0),
     PRN_NUM(PRN_K(30), "RSPC", "列　　間", 10, 3, 'c', 0, 0),
     PRN_NUM(PRN_K(30), "GSPC", "行　　間", 11, 3, 'C', 0, 0),
-    {PRN_K(30), "IMGNO", "ｲﾒｰｼﾞNo.", 10, 12, 14, PRN_ABSOLUTE, 'X', 'S', 6, 2, PRN_SIZE_W, 0, 0, 'i', 0, 0, 1, 0, 0,
-     "", PRN_LIST_IMAGES, "", 0, 0, PRN_FOLDER_ANY},
-    {PRN_K(30), "IMGPATH", "参照フォルダ", 1, 15, 0, PRN_ABSOLUTE, 'X', 'L', 15, 100, PRN_SIZE_W, 0, 0, 'F', 0, 0, 3, 0,
-     0, "イメージが保|存されている|フォルダ", PRN_LIST_TEXT, "FOLDERDLG", 0, 0, PRN_FOLDER_ONLY},
+    {PRN_K(30), "IMGNO", "ｲﾒｰｼﾞNo.",      10, 12, 14, PRN_ABSOLUTE,  'X', 'S', 6, 2, PRN_SIZE_W, 0, 0, 'i', 0, 0, 1, 0,
+     0,         "",      PRN_LIST_IMAGES, "", 0,  0,  PRN_FOLDER_ANY},
+    {PRN_K(30),
+     "IMGPATH",
+     "参照フォルダ",
+     1,
+     15,
+     0,
+     PRN_ABSOLUTE,
+     'X',
+     'L',
+     15,
+     100,
+     PRN_SIZE_W,
+     0,
+     0,
+     'F',
+     0,
+     0,
+     3,
+     0,
+     0,
+     "イメージが保|存されている|フォルダ",
+     PRN_LIST_TEXT,
+     "FOLDERDLG",
+     0,
+     0,
+     PRN_FOLDER_ONLY},
 };
 #undef PRN_NUM
 #undef PRN_NOPUT
@@ -180,10 +298,7 @@ static void PrnLowerBlock(int kind, int *row, int *yOffset)
 }
 
 // A cross item's name as a layout choice: at most 16 bytes, never half a double-byte character.
-static void PrnCutItem(char *dest, const char *item)
-{
-    StrMid(dest, item ? item : "", 1, PRN_CHOICE_ITEM_BYTES);
-}
+static void PrnCutItem(char *dest, const char *item) { StrMid(dest, item ? item : "", 1, PRN_CHOICE_ITEM_BYTES); }
 
 // The layout choices: simple tabulation, the first item, for radar graphs the overlaid layout, then both items.
 static void PrnLayoutChoices(int kind, const char *first, const char *second, char *list, size_t size)
@@ -229,8 +344,8 @@ static void PrnAddTabControls(int kind, int w, const char *first, const char *se
     }
 }
 
-int PrnOpenTabSettings(HWND notify, int kind, int jobCode, const char *title, const char *layoutKey,
-                       const char *first, const char *second, int folderOption)
+int PrnOpenTabSettings(HWND notify, int kind, int jobCode, const char *title, const char *layoutKey, const char *first,
+                       const char *second, int folderOption)
 {
     PrnSetFolderOption(folderOption);
     PrnBeginScreen(PRN_SCREEN_TABLE, notify, kind, jobCode, layoutKey);

@@ -131,15 +131,19 @@ TEST_F(PrnWndTest, EachJobKindShowsItsFields)
             EXPECT_NE(Control(name), nullptr) << name;
         for (const char *name : c.absent)
             EXPECT_EQ(Control(name), nullptr) << name;
-        if (c.kind == 4)
+        if (c.kind == 4) {
             EXPECT_EQ(Control(c.codeLength == -1 ? "INJI" : "WPRN")->row, 19);
-        if (c.kind == 15)
+        }
+        if (c.kind == 15) {
             EXPECT_NE(std::string(Control("YOSI")->list).find("Ｂ６縦"), std::string::npos);
-        if (c.kind == 17)
+        }
+        if (c.kind == 17) {
             EXPECT_STREQ(Control("YOSI")->list, "はがき,Ａ４縦");
-        if (c.kind == 18) // the date range takes its dates from the calendar
+        }
+        if (c.kind == 18) { // the date range takes its dates from the calendar
             for (const char *name : {"SNO", "ENO"})
                 EXPECT_STREQ(Control(name)->list, "CALENDAR") << name;
+        }
         if (c.kind == 32) {
             EXPECT_EQ(Control("LINE")->row, 9);
             EXPECT_EQ(Control("PRFIELD")->row, 11);
@@ -292,7 +296,7 @@ TEST_F(PrnWndTest, ClosingATableScreenWritesItsRowsAndLeavesTheMemFile)
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
 }
 
-TEST_F(PrnWndTest, TheSettingsWindowWithItsPreviewLookedAt)
+TEST_F(PrnWndTest, TheSettingsWindowsWithTheirPreviewsLookedAt)
 {
     // The buttons load their bitmaps from the current folder, as from the program folder.
     char program[MAX_PATH];
@@ -301,27 +305,38 @@ TEST_F(PrnWndTest, TheSettingsWindowWithItsPreviewLookedAt)
     bin.resize(bin.find_last_of('\\'));
     for (const char *name : {"PRNQUIT.BMP", "PRINTER.BMP"})
         ASSERT_TRUE(CopyFileA((bin + "\\" + name).c_str(), (folder + "\\" + name).c_str(), FALSE)) << name;
+    // A window the display holds whole, its preview placed again and drawn as an opener would; looked at:
+    // the files beside the test program.
+    auto shoot = [&](int height, const char *file) {
+        SetWindowPos(prn, HWND_TOP, 0, 0, 1000, height, SWP_SHOWWINDOW);
+        PrnPageGeometry();
+        UpdateWindow(prn);
+        UpdateWindow(ScrWindow(SCRW_FOM));
+        for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);)
+            DispatchMessageA(&msg); // every pending paint done before the preview is drawn
+        SampleReportBegin();
+        HWND opener = g_out.notifyWindow;
+        g_out.notifyWindow = nullptr;
+        ASSERT_EQ(OutOpen(OUT_PREVIEW, "", 0, 0, -1), 1);
+        SampleReport("", 1);
+        OutEnd();
+        g_out.notifyWindow = opener;
+        EXPECT_TRUE(TestShootWindow(prn, (std::string(saved) + "\\" + file).c_str()));
+    };
     Open(1);
-    // A window the display holds whole, its preview placed again and drawn as an opener would.
-    SetWindowPos(prn, HWND_TOP, 0, 0, 1000, 700, SWP_SHOWWINDOW);
-    PrnPageGeometry();
-    UpdateWindow(prn);
-    UpdateWindow(ScrWindow(SCRW_FOM));
-    for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);)
-        DispatchMessageA(&msg); // every pending paint done before the preview is drawn
-    SampleReportBegin();
-    g_out.notifyWindow = nullptr;
-    ASSERT_EQ(OutOpen(OUT_PREVIEW, "", 0, 0, -1), 1);
-    SampleReport("", 1);
-    OutEnd();
-    // Looked at: prn_list.bmp beside the test program.
-    EXPECT_TRUE(TestShootWindow(prn, (std::string(saved) + "\\prn_list.bmp").c_str()));
+    shoot(700, "prn_list.bmp");
     RECT page;
     GetWindowRect(ScrWindow(SCRW_FOM), &page);
     POINT corner = {page.left, page.top};
     ScreenToClient(prn, &corner);
     EXPECT_EQ(corner.x, 20 * PrnPanelCharWidth());
     EXPECT_EQ(corner.y, 4);
+    SendMessageA(prn, SCRM_CLOSE, 0, 0);
+
+    UseSurvey({{"001", "Q1", "問", 0, 0, "", ""}});
+    TabSetEndPage(3);
+    OpenTable(25, 1, "性別", "年齢");
+    shoot(1000, "prn_count_table.bmp");
 }
 
 TEST_F(PrnWndTest, TableAndGraphScreensOfferTheirLayoutsAndControls)
@@ -408,6 +423,7 @@ TEST_F(PrnWndTest, TheImagePageKeepsItsFixedImageAndItsFolder)
     EXPECT_EQ(Control("IMGPATH"), nullptr);
     EXPECT_STREQ(Control("IMGNO")->value, "01");
     EXPECT_EQ(Control("IMGNO")->state, CTL_ENABLED);
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
 }
 
 TEST_F(PrnWndTest, ALayoutSwitchSavesTheEditedLayoutAndLoadsTheNextWithItsPages)

@@ -16,7 +16,7 @@ class TabQuestionTest : public DbKindTest
         if (kind() == DB_KIND_SERVER) {
             if (!UseServer())
                 GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-            db = "tab_question"; // a database of this program's own
+            db = "tab_question";         // a database of this program's own
             RecorderScriptAnswer(IDYES); // the first test creates the database
         }
         char server[128], user[128], password[128];
