@@ -3,11 +3,11 @@
 // database; and the page counts of the output kinds with the end page of the output being set up.
 #pragma once
 
-constexpr int TAB_QUESTIONS_MAX = 200;        // questions of one survey
-constexpr int TAB_OUTPUT_KINDS = 12;          // output kinds whose pages are counted together
-constexpr int TAB_FLAG_COLUMNS = 14;          // 印字01..印字14 and 改頁01..改頁14 of 調査項目
-constexpr int TAB_ITEM_NAME_SIZE = 31;        // 項目名: 30 bytes
-constexpr int TAB_QUESTION_TEXT_SIZE = 256;   // 質問内容: 255 bytes
+constexpr int TAB_QUESTIONS_MAX = 200;      // questions of one survey
+constexpr int TAB_OUTPUT_KINDS = 12;        // output kinds whose pages are counted together
+constexpr int TAB_FLAG_COLUMNS = 14;        // 印字01..印字14 and 改頁01..改頁14 of 調査項目
+constexpr int TAB_ITEM_NAME_SIZE = 31;      // 項目名: 30 bytes
+constexpr int TAB_QUESTION_TEXT_SIZE = 256; // 質問内容: 255 bytes
 
 struct TabQuestion {
     char name[TAB_ITEM_NAME_SIZE];

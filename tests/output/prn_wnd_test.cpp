@@ -270,19 +270,18 @@ TEST_F(PrnWndTest, AFailedSaveIsToldOnceAndTheWindowStillCloses)
 
 TEST_F(PrnWndTest, ClosingATableScreenWritesItsRowsAndLeavesTheMemFile)
 {
-    StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
-    StrCopy(g_shtDataDb, sizeof g_shtDataDb, "TESTDB");
-    g_shtDataKind = DB_KIND_JET;
+    UseSurvey({{"001", "Q1", "問", 0, 0, "", ""}});
     std::string old = "X,S,E,Ａ４縦,11,12,13,40,2,7,8,9,1.5,80,50,3,4,0,0,5,6,1,10,100,0,2,27,,,1,0,70,3\r\n";
     ASSERT_TRUE(TestWriteFile(mem, old));
-    Open(1);
-    PrnSetJobKind(25);
-    StrCopy(g_prnWnd.jobName, sizeof g_prnWnd.jobName, "EQPG01");
-    PrnLoadLayout("EQPG01");
-    PrnLoadFlags();
-    g_prn.tmgn = 21;
-    StrCopy(g_prnFlags.items, sizeof g_prnFlags.items, "101010");
-    SendMessageA(prn, SCRM_CLOSE, 0, 0);
+    OpenTable(25, 1, "性別");
+    ClickItem("印字項目", 3); // 選択肢番号 on
+    EXPECT_STREQ(g_prnFlags.items, "111000");
+    FldSetFocus("TMGN");
+    FldSetInt("TMGN", 21);
+    CtlMarkChanged();
+    Heard();
+    Command(100); // the edit is taken, then the window closes
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW, SCRM_PRINTCLOSED}));
     EXPECT_EQ(TestReadFile(mem), old);
     int table = ShtOpenTable("TESK_PRN", "");
     ASSERT_GE(table, 0);
@@ -291,7 +290,7 @@ TEST_F(PrnWndTest, ClosingATableScreenWritesItsRowsAndLeavesTheMemFile)
     db_close(table);
     table = ShtOpenTable("TESK_FLG", "");
     ASSERT_EQ(db_search(table, "25", "FLGCODE"), 0);
-    EXPECT_STREQ(db_getstr(table, "印字項目"), "101010");
+    EXPECT_STREQ(db_getstr(table, "印字項目"), "111000");
     db_close(table);
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
 }

@@ -3,6 +3,8 @@
 // strings (digit k-1 for kind k; missing digits are 0).
 #pragma once
 #include "db/db.h"
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
