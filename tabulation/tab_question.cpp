@@ -100,6 +100,8 @@ static int TabReadFlags(int table, int kind, TabQuestion *questions, int *count)
 
 int TabLoadQuestionFlags(int kind)
 {
+    if (!g_tab.defDatabase[0])
+        return -1; // no survey chosen: nothing to read, and no empty-named database made
     int table = db_openx(g_tab.defFolder, g_tab.defDatabase, ITEM_TABLE, -1, "", "", "");
     if (table < 0)
         return -1;

@@ -25,8 +25,8 @@ int TabQuestionCount();
 
 // Re-reads every row of 調査項目 in 質問コード order: question text, チェック05, チェック06 and, for kind 1 to
 // TAB_FLAG_COLUMNS, the print and break flags of that output kind, whose pages are then counted and become
-// the end page. A negative kind reloads the texts only. 0, or -1 when the table is missing, has no row or
-// lacks a column (the layer's message), and then nothing is changed.
+// the end page. A negative kind reloads the texts only. 0, or -1 when no survey is chosen, the table is
+// missing, has no row or lacks a column (the layer's message), and then nothing is changed.
 int TabLoadQuestionFlags(int kind);
 // The pages of an output kind: one per printed question with a break flag, and one more when the last printed
 // question has none; 0 without printed questions. Kept with the kind's break count.

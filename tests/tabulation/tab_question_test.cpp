@@ -79,6 +79,9 @@ TEST_P(TabQuestionTest, AReadThatFailsChangesNothing)
     ASSERT_EQ(TabLoadQuestionFlags(4), 0) << DbBoxes();
     Write({});
     EXPECT_EQ(TabLoadQuestionFlags(5), -1); // no row
+    g_tab.defDatabase[0] = '\0';
+    EXPECT_EQ(TabLoadQuestionFlags(4), -1); // no survey chosen
+    StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, db);
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 
     // A table of the old layout, without the flags of kinds 11 to 14.
