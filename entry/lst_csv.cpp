@@ -296,6 +296,7 @@ static int LstImportRecord(ImportContext &c, const std::vector<std::string> &fie
     } else {
         code = next;
     }
+    JobShowProgress(code.c_str());
     if (fields.size() - f > c.columns.size()) {
         MsgInfo("", "項目の数が%d個を越えました。\n\n%s", (int)(c.columns.size() + (c.codesInFile ? 1 : 0)),
                 line.c_str());
@@ -635,6 +636,7 @@ int LstOutputRange(int mode, int *count)
             RptNextRow(1);
             if ((n + 1) % 10 == 0)
                 RptMoveDown(1);
+            JobShowProgress(db_getstr(h, code->name));
             written++;
             done = db_nread(h) != 0 || strcmp(db_getstr(h, code->name), g_job.to) > 0;
         }
