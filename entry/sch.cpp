@@ -1,4 +1,4 @@
-// The string search window and the search over the open list's records in key order.
+// The string search window, and the search over the records of the open list or card in key order.
 #include "entry/sch.h"
 #include "common/str.h"
 #include "db/db.h"
@@ -36,7 +36,6 @@ struct SchState {
     int direction = 2; // 1 up, 2 down
     char column[LST_COLNAME_SIZE] = "";
     int table = -1;
-    int mode = 1;             // 1 list, 2 card
     int command = SCH_CANCEL; // the last command; a window closed without one is a cancel
     int slot = -1;
     HWND owner = nullptr; // the window disabled while the search window is open
@@ -270,7 +269,6 @@ int SchOpen(int table, int key)
     SchReadFile();
     StrCopy(s_sch.column, sizeof s_sch.column, t.column.c_str());
     s_sch.table = table;
-    s_sch.mode = card ? 2 : 1;
     s_sch.command = SCH_CANCEL;
     if (t.digits > SCH_TEXT_SIZE - 1)
         t.digits = SCH_TEXT_SIZE - 1;
