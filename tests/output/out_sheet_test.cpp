@@ -177,7 +177,6 @@ TEST_F(OutSheetTest, AReadSheetNotesTheStatusTheCheckedTextAndTheConversion)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(1, c.edit) + c.result);
-        CtlBeginOpen();
         int item = Item("F01", c.edit, c.edit == 'C' ? "ＡＣ" : "", c.edit == 'C' ? "A,B,C" : "");
         ASSERT_EQ(ShtSetItemReadTexts(*CtlAt(item), c.status, "", c.result), 0);
         OutSetSheetMode(2);
@@ -190,12 +189,12 @@ TEST_F(OutSheetTest, AReadSheetNotesTheStatusTheCheckedTextAndTheConversion)
                 notes.push_back({d.text, d.colour});
         EXPECT_EQ(notes, c.notes);
         for (const Drawn &d : drawn) {
-            if (d.text == "！" || d.text == "○" || d.text == "×")
+            if (d.text == "！" || d.text == "○" || d.text == "×") {
                 EXPECT_EQ(d.x, ITEM_RIGHT + 100); // a millimetre right of the item
-            else if (d.text.size() > 1)
+            } else if (d.text.size() > 1) {
                 EXPECT_EQ(std::make_pair(d.x, d.y), std::make_pair(9500L, -ITEM_BOTTOM)); // its bottom-left
+            }
         }
-        CtlReleaseRun(0);
     }
 }
 
@@ -232,7 +231,6 @@ TEST_F(OutSheetTest, AReadCheckItemMarksItsChoices)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.marks);
-        CtlBeginOpen();
         int check = Item(c.name, 'C', "", "ABC");
         CtlAt(check)->checkBack = 24; // each choice a letter in its box
         CtlAt(check)->threshold = 10;
@@ -247,7 +245,6 @@ TEST_F(OutSheetTest, AReadCheckItemMarksItsChoices)
             if (d.text == "●" || d.text == "レ" || d.text == "○")
                 marks.push_back({d.text, BoxOf(d), d.colour});
         EXPECT_EQ(marks, c.expected);
-        CtlReleaseRun(0);
     }
 }
 
@@ -291,7 +288,6 @@ TEST_F(OutSheetTest, MarkItemsAreFramedByRowsOrByColumns)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.returnCode);
-        CtlBeginOpen();
         int mark = Item("M1", 'C', "", "123456");
         CtlEntry *e = CtlAt(mark);
         e->length = 6, e->checkBack = 23, e->shading = 2, e->threshold = 10;
@@ -304,7 +300,6 @@ TEST_F(OutSheetTest, MarkItemsAreFramedByRowsOrByColumns)
         for (size_t i = 0; i + 3 < lines.size(); i += 4) // each frame drawn as four sides from its top-left
             frames.push_back({lines[i][0], lines[i][1], lines[i + 1][0], lines[i + 1][3]});
         EXPECT_EQ(frames, c.frames);
-        CtlReleaseRun(0);
     }
 }
 
