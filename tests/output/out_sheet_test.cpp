@@ -342,3 +342,19 @@ TEST_F(OutSheetTest, AnEmptyHalfWidthItemPrintsItsOverlayByBytes)
     EXPECT_EQ(drawn[1].height, drawn[2].height + 100); // a millimetre taller
     EXPECT_EQ(drawn[2].weight, 400);
 }
+
+TEST_F(OutSheetTest, ReadTextsThatDoNotFitAreRefusedAndKeepWhatWasThere)
+{
+    int item = Item("F01", 'C', "", "ABC");
+    ASSERT_EQ(ShtSetItemReadTexts(*CtlAt(item), '*', "AC", "&_1"), 0);
+    EXPECT_EQ(ShtSetItemReadTexts(*CtlAt(item), 'O', std::string(40, 'A').c_str(), ""), -1);
+    EXPECT_EQ(ShtSetItemReadTexts(*CtlAt(item), 'O', "", std::string(200, '1').c_str()), -1);
+    ShtReadTexts read = ShtItemReadTexts(*CtlAt(item));
+    EXPECT_EQ(read.status, '*');
+    EXPECT_STREQ(read.marks, "AC");
+    EXPECT_STREQ(read.result, "&_1");
+    ASSERT_EQ(ShtSetItemReadTexts(*CtlAt(item), '\0', "B", ""), 0); // marks without a status
+    read = ShtItemReadTexts(*CtlAt(item));
+    EXPECT_EQ(read.status, '\0');
+    EXPECT_STREQ(read.marks, "B");
+}
