@@ -248,7 +248,7 @@ TEST_F(OutSheetTest, AReadCheckItemMarksItsChoices)
     }
 }
 
-TEST_F(OutSheetTest, ChoiceShapesAndUnreadChoices)
+TEST_F(OutSheetTest, ChoiceShapesBoxesAndUnreadChoices)
 {
     int check = Item("Q1", 'C', "", "ABC");
     CtlAt(check)->checkBack = 24;
@@ -265,6 +265,14 @@ TEST_F(OutSheetTest, ChoiceShapesAndUnreadChoices)
     EXPECT_TRUE(has({10900, -9700, 11500, -10300}));
     EXPECT_TRUE(has({11500, -9700, 10900, -10300}));
     EXPECT_TRUE(has({12400, -9700, 12400, -10300}));
+
+    // The boxes of a check item are dashed, or solid with shading 2.
+    EXPECT_FALSE(has({9500, -9500, 10500, -9500}));
+    CtlAt(check)->shading = 2;
+    ASSERT_NE(OpenPrinter("O"), 0);
+    OutSheetField(check, 0, 0);
+    lines = EmfLines(EndAndRead());
+    EXPECT_TRUE(has({9500, -9500, 10500, -9500}));
 
     // A read sheet leaves out the texts and shapes of choices that are not read.
     OutSetSheetMode(2);
