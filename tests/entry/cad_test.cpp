@@ -249,6 +249,25 @@ TEST_P(CadTest, ShowsLookedUpFieldsEraAndAge)
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
+TEST_P(CadTest, StartCodeShowsItsRecordAndAlwaysUpdates)
+{
+    Person("0001", "一郎", "A", "", 1);
+    Person("0002", "二郎", "B", "", 2);
+    CadSetStartCode("0002");
+    ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes();
+    EXPECT_EQ(CadEntryMode(), 3);
+    EXPECT_EQ(CadShownState(), 2);
+    EXPECT_EQ(Text("CODE"), "0002");
+    EXPECT_EQ(Text("GNAME"), "分類Ｂ");
+    Unlock();
+    Type("QTY", "20");
+    Key(VK_F3);
+    EXPECT_EQ(Stored(), "0001:一郎:A:1,0002:二郎:B:20") << Boxes();
+    SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes(); // the start code was for that open only
+    EXPECT_EQ(CadEntryMode(), 2);
+}
+
 TEST_P(CadTest, NewRecordTakesTheNextCodeAndSavesWithItsLookup)
 {
     Person("0041", "最後", "A", "", 1);
