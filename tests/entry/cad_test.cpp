@@ -296,6 +296,27 @@ TEST_P(CadTest, NewRecordTakesTheNextCodeAndSavesWithItsLookup)
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
+TEST_P(CadTest, JoinedCardWritesBySqlText)
+{
+    Person("0001", "一郎", "A", "", 1);
+    ASSERT_EQ(Open("JOINCARD"), 0) << Boxes();
+    EXPECT_EQ(g_cad.sqlText, 1);
+    Unlock();
+    ASSERT_EQ(CadFirst(), 0) << Boxes();
+    EXPECT_EQ(Text("GNAME"), "分類Ａ"); // from the join
+    Type("NAME", "一'郎");
+    Type("GRP", "B");
+    Key(VK_F4); // saved by an update, then a new record
+    EXPECT_EQ(Text("CODE"), "0002");
+    Type("NAME", "二郎");
+    Type("QTY", "8");
+    Key(VK_F3);
+    EXPECT_EQ(Stored(), "0001:一'郎:B:1,0002:二郎::8") << Boxes();
+    EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ"); // the joined table is never written
+    EXPECT_EQ(Text("GNAME"), "分類Ｂ");
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
 TEST_P(CadTest, ReadOnlyLookupIsNeverWrittenBackAndTypedCodesAreChecked)
 {
     Person("0001", "一郎", "A", "", 1);
