@@ -268,6 +268,24 @@ TEST_P(CadTest, StartCodeShowsItsRecordAndAlwaysUpdates)
     EXPECT_EQ(CadEntryMode(), 2);
 }
 
+TEST_P(CadTest, CardsWhoseTablesCannotOpenCloseAndNewCodesNeverWrap)
+{
+    for (const char *screen : {"NOTABLECARD", "BADLOOKUPCARD"}) {
+        RecorderClear();
+        EXPECT_EQ(Open(screen), -1) << screen;
+        EXPECT_EQ(ScrSlotOfWindow(Card()), -1) << screen;
+        EXPECT_FALSE(RecorderBoxes().empty()) << screen; // the layer's message
+        EXPECT_TRUE(IsWindowEnabled(main)) << screen;
+    }
+    Person("9999", "末尾", "A", "", 1);
+    RecorderClear();
+    ASSERT_EQ(Open("READONLYCARD"), 0) << Boxes();
+    EXPECT_EQ(CadShownState(), 0); // no code after 9999 at four digits
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "コード“9999”の次のコードは、4桁では付けられません。");
+    EXPECT_EQ(Stored(), "9999:末尾:A:1");
+}
+
 TEST_P(CadTest, NewRecordTakesTheNextCodeAndSavesWithItsLookup)
 {
     Person("0041", "最後", "A", "", 1);
