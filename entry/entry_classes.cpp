@@ -4,6 +4,8 @@
 #include "entry/entry_classes.h"
 #include "entry/cad.h"
 #include "entry/ctr.h"
+#include "entry/job.h"
+#include "entry/sch.h"
 #include "entry/sel.h"
 #include "framework/screen/scr_win.h"
 
@@ -36,12 +38,12 @@ HWND CtrRegisterClass(HWND main)
 
 HWND JobRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"JobWin", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"JobWin", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, JobWndProc}, main);
 }
 
 HWND SchRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Sch", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Sch", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, SchWndProc}, main);
 }
 
 HWND CadRegisterClass(HWND main)
