@@ -463,8 +463,12 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     SendMessageA(Card(), SCRM_JOBRUN, JOB_CSVOUT, 0);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
     EXPECT_EQ(RecorderBoxes()[0].text, "出力するファイルの拡張子は、“CSV”または“TXT”にしてください。（OUT.DOC）");
-    // Job 204: a reversed range is refused, a range deleted, the card on the last record.
+    // Job 204 through the job window: opened on the whole table, closed once the job ran.
     RecorderClear();
+    SendMessageA(Card(), SCRM_FKEYCMD, JOB_RANGEDEL, 0);
+    EXPECT_EQ(JobIsOpen(), 1) << Boxes();
+    EXPECT_STREQ(g_job.from, "0001");
+    EXPECT_STREQ(g_job.to, "0004");
     StrCopy(g_job.from, sizeof g_job.from, "0004");
     StrCopy(g_job.to, sizeof g_job.to, "0003");
     EXPECT_EQ(CadRangeDelete(), -1);
@@ -474,6 +478,7 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     RecorderScriptAnswer(IDYES);
     SendMessageA(Card(), SCRM_JOBRUN, JOB_RANGEDEL, 0);
     EXPECT_EQ(Stored(), "0001:一郎:A:1,0004:四郎:B:4") << Boxes();
+    EXPECT_EQ(JobIsOpen(), 0);
     EXPECT_EQ(Text("CODE"), "0004");
 }
 
