@@ -516,6 +516,14 @@ TEST_P(CadTest, PrintSettingsGetTheTableOrTheShownRecord)
     EXPECT_EQ(g_outDocCalls.endDoc, 1);
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     DeleteEnhMetaFile(CloseEnhMetaFile(emf));
+    // A card opened only to print starts its form print and closes with the settings window.
+    SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    ASSERT_EQ(ScrOpenByName("", "CARD", "BROWSECARD", -1, SCR_OPEN_CARD_PRINT, ""), 0) << Boxes();
+    EXPECT_GE(ScrSlotOfWindow(ScrWindow(SCRW_PRN)), 0);
+    EXPECT_STREQ(g_prn.sno, "0001");
+    EXPECT_STREQ(g_prn.eno, "0003");
+    SendMessageA(ScrWindow(SCRW_PRN), SCRM_CLOSE, 0, 0);
+    EXPECT_EQ(ScrSlotOfWindow(Card()), -1);
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
