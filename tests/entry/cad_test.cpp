@@ -263,6 +263,9 @@ TEST_P(CadTest, StartCodeShowsItsRecordAndAlwaysUpdates)
     Type("QTY", "20");
     Key(VK_F3);
     EXPECT_EQ(Stored(), "0001:一郎:A:1,0002:二郎:B:20") << Boxes();
+    EXPECT_EQ(CadFunctionKey(VK_F4), 0); // no new record: every record is an update here
+    EXPECT_EQ(Text("CODE"), "0002");
+    EXPECT_EQ(CadShownState(), 2);
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
     ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes(); // the start code was for that open only
     EXPECT_EQ(CadEntryMode(), 2);
