@@ -246,6 +246,13 @@ TEST_P(CadTest, ShowsLookedUpFieldsEraAndAge)
     EXPECT_EQ(Entry("NAME")->textColour, 2); // a '*' in the text
     Key(VK_F1);
     EXPECT_EQ(Text("CODE"), "0001");
+    // A birth date typed in the era form: the Western date, its era and the age follow; Enter writes nothing.
+    Type("BIRTH", "S60/1/2");
+    Key(13);
+    EXPECT_EQ(Text("BIRTH"), "1985/01/02");
+    EXPECT_EQ(Text("BERA"), "昭和60年 1月 2日");
+    EXPECT_EQ(Text("AGE"), std::to_string(DatPart(today, 1) - 1985 - (strcmp(today + 5, "01/02") < 0)));
+    EXPECT_EQ(Stored(), "0001:山田:A:5,0002:佐藤*:Z:7");
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
