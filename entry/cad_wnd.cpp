@@ -68,13 +68,10 @@ static void CadPlainTitle(char *title, size_t size)
 
 int CadOpenJob(const char *title, int job)
 {
-    (void)title;
-    (void)job;
-    MsgInfo("", "ジョブウインドウを開けません。");
-    return -1;
+    return JobOpen(g_cad.window, title, g_cad.jobName, g_cad.codeDigits, g_job.from, g_job.to, job);
 }
 
-void CadCloseJob() {}
+void CadCloseJob() { JobClose(); }
 
 // ---- Opening ----
 
