@@ -3,7 +3,9 @@
 // runs the framework's screen one.
 #include "entry/entry_classes.h"
 #include "entry/ctr.h"
+#include "entry/men.h"
 #include "entry/sel.h"
+#include "entry/sup.h"
 #include "framework/screen/scr_win.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
@@ -11,8 +13,7 @@ static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;
 
 HWND MenRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Men", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
-                             main);
+    return ScrRegisterWindow({"Men", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, MenWndProc}, main);
 }
 
 HWND SelRegisterClass(HWND main)
@@ -24,8 +25,7 @@ HWND SelRegisterClass(HWND main)
 
 HWND SupRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Sup", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
-                             main);
+    return ScrRegisterWindow({"Sup", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, SupWndProc}, main);
 }
 
 HWND CtrRegisterClass(HWND main)
