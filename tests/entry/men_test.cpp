@@ -1,5 +1,5 @@
 // The menu window on the fixture menu MENU1 (data/screens/SCRTEST.sql): its buttons' commands reach the
-// owner and the main window, Esc closes it, and a screenshot to look at.
+// owner and the main window, Esc closes it; and a screenshot of one of NaloTerb's menus to look at.
 #include "entry/lst.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_mouse.h"
@@ -41,7 +41,7 @@ class MenTest : public testing::Test
     {
         RecorderClear();
         s_heard.clear();
-        ASSERT_EQ(fixture.Open("men_run", SCREEN_DIR, {"SCRTEST.mdb", "FSCRTBL3.SPC"}), "");
+        ASSERT_EQ(fixture.Open("men_run", SCREEN_DIR, {"SCRTEST.mdb", "NALOTERB.mdb", "FSCRTBL3.SPC"}), "");
         main = TestMainWindow("MenTestMain", MenOwnerProc);
         owner = TestMainWindow("MenTestOwner", MenOwnerProc);
         ASSERT_EQ(ScrStartup(main), 0);
@@ -108,9 +108,10 @@ TEST_F(MenTest, CommandsReachTheOwnerAndEscClosesTheMenu)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
+// NaloTerb's survey menu shown by the menu window.
 TEST_F(MenTest, MenuScreenshot)
 {
-    ASSERT_EQ(ScrOpenByNameAt("", "SCRTEST", "MENU1", -1, -1, "", 0, 0, owner), 0);
+    ASSERT_EQ(ScrOpenByNameAt("", "NALOTERB", "GRAPH-MENU1", -1, -1, "", 0, 0, owner), 0);
     HWND men = ScrWindow(SCRW_MEN);
     UpdateWindow(men);
     std::string path = fixture.Home() + "\\men_menu.bmp";
