@@ -97,7 +97,7 @@ TEST_F(MenTest, CommandsReachTheOwnerAndEscClosesTheMenu)
     EXPECT_EQ(Count(main, SCRM_RBUTTON), 1);
     EXPECT_EQ(Count(owner, SCRM_RBUTTON), 0);
 
-    Press("BTN2"); // return code 100: the menu's close
+    Press("BTN2");                                // return code 100: the menu's close
     EXPECT_EQ(Count(owner, SCRM_NOTIFY, 100), 1); // told before it closes
     EXPECT_LT(ScrSlotOfWindow(men), 0);
     EXPECT_FALSE(IsWindowVisible(men));

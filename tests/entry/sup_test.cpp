@@ -173,10 +173,7 @@ class SupTest : public testing::TestWithParam<int>
         db_close(h);
         return all;
     }
-    int Open(const char *screen)
-    {
-        return ScrOpenByNameAt("", "SCRTEST", screen, -1, -1, "", 0, 0, owner);
-    }
+    int Open(const char *screen) { return ScrOpenByNameAt("", "SCRTEST", screen, -1, -1, "", 0, 0, owner); }
     HWND Sup() { return ScrWindow(SCRW_SUP); }
     int Slot() { return ScrSlotOfWindow(Sup()); }
     std::string Text(const char *name)
@@ -284,6 +281,18 @@ TEST_P(SupTest, OwnerCanKeepTheWindowOpenAndRefuseCommands)
     Command(CTL_ESC_CODE);
     EXPECT_LT(Slot(), 0);
     EXPECT_EQ(Stored(), "0001:保留:0:0.00:0:-");
+
+    // RELVAN's window closes without asking its owner.
+    ASSERT_EQ(Open("SETS"), 0) << Boxes();
+    FldSetText("TITLE", "確定");
+    s_refuse = SCRM_QUERYCLOSE;
+    int asked = Heard(SCRM_QUERYCLOSE, 35);
+    ScrSetRelvan(true);
+    SendMessageA(Sup(), SCRM_CLOSE, 0, 0);
+    ScrSetRelvan(false);
+    EXPECT_LT(Slot(), 0);
+    EXPECT_EQ(Heard(SCRM_QUERYCLOSE, 35), asked);
+    EXPECT_EQ(Stored(), "0001:確定:0:0.00:0:-");
 }
 
 TEST_P(SupTest, OrdinaryScreensOpenLockedAndF12SwitchesTheLock)
