@@ -107,20 +107,35 @@ static void JobAddLine(const char *name, int column, int row, int width)
                  CTL_KIND_MESSAGE, 0, 0, "", "");
 }
 
-// The value field of a range input: the focused cell's column gives its caption, type and candidates.
+// The value field of a range input: the focused cell's column (list) or the focused field (card) gives its
+// caption, type, decimals and candidates; the chosen column is the cell's grid column.
 static int JobAddValueField(int panel, int row)
 {
     char edit = FldGetEditKind("/CUR");
     edit = edit == 'R' || edit == 'Z' ? edit : 'L';
     int length = FldGetLength("/CUR"), digits = FldGetDigits("/CUR");
-    int grid = std::max(0, LstFocusGrid());
-    g_job.column = grid;
-    const LstColumn *shown = LstVisibleAt(grid);
-    const LstColumn *data = LstColumnAt(LstMapGridColumn(grid));
-    const char *title = shown && shown->title[0] ? shown->title : data ? data->name : "";
-    int input = std::max({std::min(digits, length), 10, (int)strlen(title)});
-    JobAddText(title, "INPDAT", std::max(1, (panel - input) / 2), row, input, input, shown ? shown->type : 'X',
-               shown ? shown->decimals : 0, 0, edit, shown ? shown->candidate : "");
+    std::string title, candidate;
+    char type = FldGetType("/CUR");
+    int decimals = FldGetDecimals("/CUR");
+    const CtlEntry *focused = CtlAt(CtlGetCurrent());
+    g_job.column = focused ? focused->returnCode - LST_CELL_CODE : 0;
+    if (s_jw.fromList) {
+        int grid = std::max(0, LstFocusGrid());
+        g_job.column = grid;
+        const LstColumn *shown = LstVisibleAt(grid);
+        const LstColumn *data = LstColumnAt(LstMapGridColumn(grid));
+        title = shown && shown->title[0] ? shown->title : data ? data->name : "";
+        if (shown) {
+            type = shown->type, decimals = shown->decimals;
+            candidate = shown->candidate;
+        }
+    } else if (focused) {
+        title = focused->caption;
+        candidate = CtlListText(CtlGetCurrent());
+    }
+    int input = std::max({std::min(digits, length), 10, (int)title.size()});
+    JobAddText(title.c_str(), "INPDAT", std::max(1, (panel - input) / 2), row, input, input, type ? type : 'X',
+               decimals, 0, edit, candidate.c_str());
     return input;
 }
 
@@ -323,8 +338,12 @@ void JobClose()
 
 void JobShowProgress(const char *code)
 {
-    if (s_jw.slot < 0)
+    // Drawing the line for every record would take most of an import's time: a few times a second is enough.
+    static DWORD shownAt;
+    DWORD now = GetTickCount();
+    if (s_jw.slot < 0 || now - shownAt < 50)
         return;
+    shownAt = now;
     FldSetTextOn(s_jw.slot, "CTRMSG", code);
     if (ScrSlot *s = ScrSlotAt(s_jw.slot))
         UpdateWindow(s->window);
