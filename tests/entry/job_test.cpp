@@ -164,6 +164,17 @@ TEST_P(JobTest, OutputAndInputThroughTheWindowKeepTheirOptions)
         Press(command);
     }
     FldSetText("ENO", "0002");
+    // Bad names are refused with the window kept and nothing written.
+    for (auto [name, message] :
+         {std::pair<std::string, std::string>{
+              "out.doc", "出力するファイルの拡張子は、“CSV”または“TXT”にしてください。（out.doc）"},
+          {folder + "\\none\\out.csv", "フォルダ“" + folder + "\\none”は、存在しません。"}}) {
+        FldSetText("TXTO", name.c_str());
+        Press(112);
+        EXPECT_EQ(LastBox(), message);
+        EXPECT_GE(JobSlot(), 0);
+    }
+    FldSetText("TXTO", (folder + "\\ITEM.CSV").c_str());
     DeleteFileA((folder + "\\ITEM.CSV").c_str());
     RecorderScriptAnswer(IDYES);
     Press(112);
