@@ -5,6 +5,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/job.h"
+#include "entry/lst_job.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
@@ -267,6 +268,26 @@ TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
         above = rule;
     }
     EXPECT_EQ(rules, 27);
+}
+
+TEST(SpreadsheetTest, StartsOnlyWhatItCanAndSaysWhy)
+{
+    struct Case {
+        const char *program, *file, *message;
+    } cases[] = {
+        {"", "C:\\out.csv", ""},
+        {"C:\\Office\\excel.exe", "C:\\my files\\out.csv",
+         "Microsoft Excel "
+         "は、空白を含むフォルダ名をパラメーターに使用できませんので、出力するフォルダ名を空白を含まないも"
+         "のに変更してください。\n(C:\\my files\\out.csv)"},
+        {"C:\\no such\\calc.exe", "C:\\out.csv", "“\"C:\\no such\\calc.exe\" \"C:\\out.csv\"”を起動できません。"},
+    };
+    for (const Case &c : cases) {
+        RecorderClear();
+        EXPECT_EQ(LstStartSpreadsheet(c.program, c.file), 0);
+        std::string shown = RecorderBoxes().empty() ? "" : RecorderBoxes().back().text;
+        EXPECT_EQ(shown.substr(0, strlen(c.message)), c.message) << c.program;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, JobTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
