@@ -14,6 +14,7 @@
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
 #include "entry/rec.h"
+#include "entry/sch.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/ctl_mouse.h"
@@ -526,6 +527,9 @@ static void LstOnMenuCommand(HWND window, int command)
         if (!LstRowModeOn() && FldGetKind("/CUR") == CTL_KIND_CELL)
             LstOpenRangeJob(window, "範囲指定入力", JOB_RANGEIN);
         return;
+    case JOB_TEXTSEARCH:
+        (void)SchOpen(LstHandle(), 0);
+        return;
     default:
         LstTell(SCRM_NOTIFY);
         return;
@@ -699,7 +703,9 @@ static void LstOnCommand(HWND window, int code, LPARAM row)
     }
     bool listCode = (code >= 'p' && code <= '~') || code == LST_BLOCK_RIGHT || code == LST_BLOCK_LEFT;
     bool heading = code >= LST_HEADING_BUTTON && code < LST_HEADING_BUTTON + LstGridColumnCount();
-    if (!listCode && !heading)
+    if (heading && !CtlInChoiceClick())
+        (void)SchOpen(LstHandle(), code); // the search window on that heading's column
+    else if (!listCode && !heading)
         CtlCommitEdit();
 }
 

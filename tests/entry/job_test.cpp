@@ -84,6 +84,20 @@ TEST_P(JobTest, EachJobShowsItsFields)
         EXPECT_EQ(Cell(1), "0001"); // shown again from its first row
         SendMessageA(List(), SCRM_CLOSE, 0, 0);
     }
+    // The search window from the menu and from a heading button.
+    ASSERT_GE(Open(2), 0) << Boxes();
+    SetActiveWindow(List());
+    for (int command : {(int)JOB_TEXTSEARCH, 301}) {
+        FldSetFocus("NAME01");
+        if (command == JOB_TEXTSEARCH)
+            Menu(command);
+        else
+            SendMessageA(List(), SCRM_COMMAND, (WPARAM)command, 0);
+        EXPECT_GE(ScrSlotOfWindow(ScrWindow(SCRW_SCH)), 0) << command;
+        SendMessageA(ScrWindow(SCRW_SCH), SCRM_COMMAND, 100, 0);
+        EXPECT_LT(ScrSlotOfWindow(ScrWindow(SCRW_SCH)), 0);
+    }
+    SendMessageA(List(), SCRM_CLOSE, 0, 0);
     // The go-to key opens the code field; a table without rows opens no range job.
     ASSERT_GE(Open(2), 0) << Boxes();
     SendMessageA(List(), SCRM_COMMAND, 'w', 0);

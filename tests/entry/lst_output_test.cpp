@@ -64,10 +64,11 @@ class LstOutputTest : public ItemListTest
     {
         StrCopy(g_shtDataDb, sizeof g_shtDataDb, db);
         ASSERT_EQ(Sql("delete from TESK_PAP"), 0);
-        ASSERT_EQ(Sql(std::string("insert into TESK_PAP (\"ＯＣＲコード\",\"テーブル\",\"商品番号項目\",\"顧客番号項目\") "
-                                  "values ('0001','") +
-                      table + "','" + product + "','" + customers + "')"),
-                  0);
+        ASSERT_EQ(
+            Sql(std::string("insert into TESK_PAP (\"ＯＣＲコード\",\"テーブル\",\"商品番号項目\",\"顧客番号項目\") "
+                            "values ('0001','") +
+                table + "','" + product + "','" + customers + "')"),
+            0);
     }
     int OpenOrders()
     {
