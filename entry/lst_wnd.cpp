@@ -476,6 +476,25 @@ static void LstDragCode(char *code, size_t size)
         FldGetTextN(LstCellName(0), row, code, size);
 }
 
+// While the job or print settings window is the current screen, the list's cells are read and filled
+// through the list's own slot; the other window is current again afterwards while it is still open.
+class LstOwnSlot
+{
+  public:
+    LstOwnSlot() : saved(ScrCurrentSlot()) { ScrSetCurrentSlot(g_lst.slot); }
+    ~LstOwnSlot()
+    {
+        ScrSlot *s = ScrSlotAt(saved);
+        if (s && s->window)
+            ScrSetCurrentSlot(saved);
+    }
+    LstOwnSlot(const LstOwnSlot &) = delete;
+    LstOwnSlot &operator=(const LstOwnSlot &) = delete;
+
+  private:
+    int saved;
+};
+
 // The data screens of read sheets (key chars '\\' and '[').
 static bool LstDataScreen()
 {
@@ -757,12 +776,8 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         LstOnCommand(window, (int)wparam, lparam);
         return 0;
     case SCRM_JOBRUN: {
-        // The job window is the current screen: the list's cells are filled on the list's own slot.
-        int current = ScrCurrentSlot();
-        ScrSetCurrentSlot(g_lst.slot);
+        LstOwnSlot own;
         LstRunJob((int)wparam);
-        if (JobIsOpen())
-            ScrSetCurrentSlot(current);
         return 0;
     }
     case SCRM_FKEYCMD:
@@ -770,14 +785,18 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         return 0;
     case SCRM_PRINT:
     case SCRM_PREVIEW:
-        if (wparam == 1)
+        if (wparam == 1) {
+            LstOwnSlot own;
             LstPrintRange(message == SCRM_PRINT ? OUT_PRINTER : OUT_PREVIEW);
+        }
         return 0;
-    case SCRM_PRINTCLOSED:
+    case SCRM_PRINTCLOSED: {
+        LstOwnSlot own;
         EnableWindow(window, TRUE);
         if (g_lst.tableOpen)
             LstRefresh();
         return 0;
+    }
     case WM_LBUTTONDOWN:
         if (LstIsLocked())
             return 0;
