@@ -2,6 +2,8 @@
 // It shows the fields of its job, takes the user's values into the job state on "実 行" and sends the job
 // code back to the window that opened it; the three output options live in the job's settings line.
 #include "entry/cad.h"
+#include "entry/cad_int.h"
+#include "db/db.h"
 #include "entry/job.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -83,6 +85,9 @@ static void JobFindCodeField(int givenWidth)
         s_jw.codeWidth = e->digits;
         s_jw.codeEdit = e->edit;
     }
+    char table[DB_NAME_SIZE] = "";
+    if (CadTable() > 0 && db_tblname(CadTable(), table) == 0)
+        StrCopy(s_jw.table, sizeof s_jw.table, table);
 }
 
 // A text field with its caption above.
@@ -317,7 +322,13 @@ static void JobOnClose()
     int slot = s_jw.slot;
     s_jw.slot = -1;
     ScrClose(slot);
-    if (s_jw.command == JOB_CANCEL && s_jw.fromList && LstTableOpen()) {
+    if (s_jw.command == JOB_CANCEL && !s_jw.fromList && CadTable() > 0) {
+        // The card's cursor goes back to the code it shows.
+        char code[LST_CODE_SIZE] = "";
+        CtlGetText(ScrSlotOfWindow(s_jw.owner), CadKeyFieldName(), code, sizeof code);
+        if (code[0])
+            (void)db_keyge(CadTable(), code, CadKeyNumber());
+    } else if (s_jw.command == JOB_CANCEL && s_jw.fromList && LstTableOpen()) {
         // The job's look-ups moved the list's cursor: the page is shown again from its first row.
         char code[LST_CODE_SIZE] = "";
         CtlGetText(LstSlot(), (std::string(LstCellName(0)) + "01").c_str(), code, sizeof code);
