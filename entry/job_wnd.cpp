@@ -176,6 +176,7 @@ int JobOpen(HWND owner, const char *title, const char *jobName, int codeWidth, c
         return -1;
     }
     CtlBeginOpen();
+    int refusals = CtlRefusals();
     int valueRow = 7;
     if (job == JOB_RANGEIN) {
         int input = JobAddValueField(panel, valueRow);
@@ -207,14 +208,15 @@ int JobOpen(HWND owner, const char *title, const char *jobName, int codeWidth, c
     if (JobHasFile(job))
         JobAddText("ＣＳＶファイル名", JobFileField(job), (panel - 34) / 2, 5, 34, JOB_FILE_SIZE - 1, CTL_TYPE_HALF, 0,
                    70, 'L', job == JOB_CSVIN ? "FILEDLG,ＣＳＶファイル選択,*.csv" : "FILEDLG,ＣＳＶファイル選択,/CF");
-    int codeField = std::max(s_jw.codeWidth, 8);
+    // The code fields take the code column's width (the job's codes hold at most 50 bytes).
+    int codeInput = s_jw.codeWidth > 0 ? std::min(s_jw.codeWidth, JOB_CODE_SIZE - 1) : JOB_CODE_SIZE - 1;
+    int codeField = std::max(codeInput, 8);
     int codeColumn = std::max(1, (panel - 2 * codeField - 4) / 2);
     char codeType = CTL_TYPE_HALF;
     int rangeRow = job == JOB_CSVOUT || job == JOB_CSVOUT2 ? 7 : 5;
     if (JobHasRange(job)) {
-        JobAddText("開始番号", "SNO", codeColumn, rangeRow, codeField, s_jw.codeWidth, codeType, 0, 0, s_jw.codeEdit,
-                   "");
-        JobAddText("終了番号", "ENO", codeColumn + codeField + 4, rangeRow, codeField, s_jw.codeWidth, codeType, 0, 0,
+        JobAddText("開始番号", "SNO", codeColumn, rangeRow, codeField, codeInput, codeType, 0, 0, s_jw.codeEdit, "");
+        JobAddText("終了番号", "ENO", codeColumn + codeField + 4, rangeRow, codeField, codeInput, codeType, 0, 0,
                    s_jw.codeEdit, "");
     }
     if (job == JOB_CSVIN) {
@@ -222,9 +224,11 @@ int JobOpen(HWND owner, const char *title, const char *jobName, int codeWidth, c
         JobAddLine("TINPMSG2", (panel - 36) / 2, 8, 36);
     }
     if (job == JOB_CODESEARCH)
-        JobAddText(s_jw.codeTitle, "FCODE", std::max(1, (panel - codeField) / 2), 5, codeField, s_jw.codeWidth,
-                   codeType, 0, 67, s_jw.codeEdit, "");
+        JobAddText(s_jw.codeTitle, "FCODE", std::max(1, (panel - codeField) / 2), 5, codeField, codeInput, codeType, 0,
+                   67, s_jw.codeEdit, "");
     JobAddLine("CTRMSG", 2, 2, panel - 5);
+    if (CtlRefusals() != refusals)
+        return -1; // the control table is full: told once, nothing kept
 
     ScrSetCharWidth(slot, JOB_CHAR_WIDTH);
     ScrSetPitch(slot, 3 * JOB_CHAR_WIDTH + 1);
