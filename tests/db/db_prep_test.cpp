@@ -47,8 +47,7 @@ TEST_P(DbKindTest, PreparedInsertAndUpdateBindEveryType)
     ASSERT_EQ(db_setparam(upd, 2, DB_TEXT, "0' or '1'='1"), 0);
     ASSERT_EQ(db_runprep(upd), 0) << DbBoxes();
     EXPECT_EQ(db_preprows(upd), 0);
-    EXPECT_EQ(Raw("select CODE,NAME from T1 order by CODE"),
-              "0001,ソ'); drop T1;--,;0002,終わり,;0003,能力,;");
+    EXPECT_EQ(Raw("select CODE,NAME from T1 order by CODE"), "0001,ソ'); drop T1;--,;0002,終わり,;0003,能力,;");
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     db_close(h);
 }

@@ -199,6 +199,33 @@ TEST_P(CsvTest, AFailingWriteSkipsTheLineOnlyWithStatements)
     }
 }
 
+// Many added lines go out together: a failing one among them still stops the import there (through the
+// record) or is skipped alone (joined), and a code given twice is added once and then updated.
+TEST_P(CsvTest, AFailingLineAmongManyAddsActsAsAlone)
+{
+    std::string file;
+    for (int i = 1; i <= 150; i++) {
+        char line[32];
+        snprintf(line, sizeof line, "%04d,名%d,%d\r\n", i, i, i);
+        file += line;
+    }
+    file += "0120,再,9\r\n";
+    for (bool joined : {true, false}) {
+        Sql("delete from ITEM");
+        Rows("0050", "B");
+        RecorderClear();
+        ASSERT_GE(Open(2, joined, "A"), 0) << Boxes();
+        EXPECT_EQ(Import(file), joined ? 150 : 49) << joined << Boxes();
+        SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+        std::string codes = Codes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), ','), joined ? 149 : 49) << joined;
+        std::string stored = Stored();
+        EXPECT_NE(stored.find("0049:名49,0050:名0050"), std::string::npos) << joined;
+        EXPECT_EQ(stored.find("0120:再") != std::string::npos, joined) << joined;
+        EXPECT_EQ(stored.find("0051:") != std::string::npos, joined) << joined;
+    }
+}
+
 // A view-marked list keeps the columns before its first unlocked one on stored rows; new rows get them all.
 TEST_P(CsvTest, AViewMarkedListKeepsTheColumnsBeforeItsFirstUnlockedOne)
 {
