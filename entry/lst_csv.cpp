@@ -26,27 +26,32 @@
 
 bool LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::string> &fields)
 {
-    fields.clear();
-    size_t i = *at;
-    if (i >= length)
+    size_t i = *at, n = 0;
+    if (i >= length) {
+        fields.clear();
         return false;
-    std::string field;
+    }
+    // The strings of the last record are reused: a large file is read without an allocation per field.
+    auto next = [&]() -> std::string & {
+        if (n == fields.size())
+            fields.emplace_back();
+        std::string &field = fields[n++];
+        field.clear();
+        return field;
+    };
+    std::string *field = &next();
     bool quoted = false;
-    for (;;) {
-        if (i >= length) {
-            fields.push_back(field);
-            break;
-        }
+    while (i < length) {
         char c = text[i];
         if (quoted) {
             if (c == '"' && i + 1 < length && text[i + 1] == '"') {
-                field += '"';
+                *field += '"';
                 i += 2;
             } else if (c == '"') {
                 quoted = false;
                 i++;
             } else {
-                field += c;
+                *field += c;
                 i++;
             }
             continue;
@@ -55,22 +60,20 @@ bool LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::
             quoted = true;
             i++;
         } else if (c == ',') {
-            fields.push_back(field);
-            field.clear();
+            field = &next();
             i++;
         } else if (c == '\r' && i + 1 < length && text[i + 1] == '\n') {
-            fields.push_back(field);
             i += 2;
             break;
         } else if (c == '\n' || c == '\r') {
-            fields.push_back(field);
             i++;
             break;
         } else {
-            field += c;
+            *field += c;
             i++;
         }
     }
+    fields.resize(n);
     *at = i;
     return true;
 }
@@ -102,8 +105,15 @@ static int LstReadTextFile(const char *name, std::string &text)
     bool text_ok = ok && text.find('\0') == std::string::npos;
     bool sjis = text_ok && !(text.size() >= 3 && (unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB &&
                              (unsigned char)text[2] == 0xBF);
-    if (sjis && !text.empty())
-        sjis = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, text.data(), (int)text.size(), nullptr, 0) > 0;
+    // Every byte a single-byte character or the lead of a pair with its trail (a byte-wise check: the code
+    // page's own test of a large file takes longer than the import's writing).
+    for (size_t i = 0; sjis && i < text.size(); i++) {
+        unsigned char b = (unsigned char)text[i];
+        if (StrIsLead(b))
+            sjis = ++i < text.size() && StrIsTrail((unsigned char)text[i]);
+        else
+            sjis = b < 0x80 || (b >= 0xA1 && b <= 0xDF);
+    }
     if (!text_ok) {
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”をオープンできません。", name);
         return -1;
@@ -163,7 +173,6 @@ struct ImportContext {
     ImportStatement *pending = nullptr;
     std::vector<ImportRow> rows;
     size_t waiting = 0;
-    std::unordered_set<std::string> waitingCodes;
     int written = 0;
 };
 } // namespace
@@ -411,7 +420,6 @@ static int LstImportFlush(ImportContext &c)
     size_t rows = c.waiting;
     c.pending = nullptr;
     c.waiting = 0;
-    c.waitingCodes.clear();
     if (!s || !rows)
         return 0;
     if ((int)rows == s->batchRows && rows > 1) {
@@ -469,10 +477,14 @@ static int LstImportRecord(ImportContext &c, std::vector<std::string> &fields, c
                 LstLineText(text, start, end).c_str());
         return -1;
     }
-    // A code added earlier in the file is stored only once its add went out.
-    if (c.waitingCodes.count(code) && LstImportFlush(c) != 0)
-        return -1;
     bool exists = c.codesInFile && c.stored.count(code) > 0;
+    // A code added earlier in the file may be among the adds waiting: they go first, and the code counts as
+    // stored only when its add went through.
+    if (exists && c.waiting) {
+        if (LstImportFlush(c) != 0)
+            return -1;
+        exists = c.stored.count(code) > 0;
+    }
     if (!exists && !c.serial)
         return 0; // no adding to a table without serial numbering
     // The line's data fields in place: checked against their widths and aligned.
@@ -514,7 +526,6 @@ static int LstImportRecord(ImportContext &c, std::vector<std::string> &fields, c
     row.code = code;
     c.pending = s;
     c.stored.insert(code);
-    c.waitingCodes.insert(code);
     return (int)c.waiting == s->batchRows ? LstImportFlush(c) : 0;
 }
 
