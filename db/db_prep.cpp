@@ -68,8 +68,7 @@ static int db_prepreport(const DbPrep &p, const char *operation)
     if (DbDecideRead(p.handle, operation) == 0 || g_dbStatus.tableMissing) {
         char caption[DB_NAME_SIZE * 2];
         snprintf(caption, sizeof caption, "%s [%s]", operation, g_dbSlots[p.handle].table);
-        MsgInfo(caption, "%s %s (%ld)\n\n[%s]", g_dbStatus.message, g_dbStatus.state, g_dbStatus.native,
-                p.sql.c_str());
+        MsgInfo(caption, "%s %s (%ld)\n\n[%s]", g_dbStatus.message, g_dbStatus.state, g_dbStatus.native, p.sql.c_str());
     } else if (!g_dbStatus.tableInUse) {
         MsgInfo("DATA-BASE", "[%s]", p.sql.c_str());
     }
@@ -240,8 +239,7 @@ int db_runprepq(int statement) { return db_runprepmode(statement, true); }
 
 int db_preprows(int statement)
 {
-    return statement >= 1 && statement <= DB_PREP_COUNT && s_prep[statement].handle ? (int)s_prep[statement].rows
-                                                                                      : -1;
+    return statement >= 1 && statement <= DB_PREP_COUNT && s_prep[statement].handle ? (int)s_prep[statement].rows : -1;
 }
 
 int db_freeprep(int statement)
