@@ -7,6 +7,7 @@
 #include "common/str.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
+#include "framework/input/ctl_focus.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include <cctype>
@@ -162,6 +163,18 @@ void CadDateNormalize()
     DatSplitDate(year, month, day, text);
     snprintf(western, sizeof western, "%04d/%02d/%02d", atoi(year) % 10000, atoi(month) % 100, atoi(day) % 100);
     FldSetText("/CUR", western);
+}
+
+void CadEraShow()
+{
+    const CtlEntry *e = CtlAt(CtlGetCurrent());
+    if (!e || !e->subField[0])
+        return;
+    char text[CTL_VALUE_SIZE], era[DAT_ERA_SIZE];
+    FldGetText("/CUR", text, sizeof text);
+    if (DatWesternToEra(era, sizeof era, text) != 0)
+        era[0] = '\0';
+    FldSetText(e->subField, era);
 }
 
 void CadAgeShow()

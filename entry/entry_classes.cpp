@@ -2,7 +2,10 @@
 // search, card; the list window registers in lst_wnd.cpp). Until each window gets its own procedure, it
 // runs the framework's screen one.
 #include "entry/entry_classes.h"
+#include "entry/cad.h"
 #include "entry/ctr.h"
+#include "entry/job.h"
+#include "entry/sch.h"
 #include "entry/sel.h"
 #include "framework/screen/scr_win.h"
 
@@ -35,16 +38,15 @@ HWND CtrRegisterClass(HWND main)
 
 HWND JobRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"JobWin", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"JobWin", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, JobWndProc}, main);
 }
 
 HWND SchRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Sch", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow({"Sch", REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, SchWndProc}, main);
 }
 
 HWND CadRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Cad", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
-                             main);
+    return ScrRegisterWindow({"Cad", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, CadWndProc}, main);
 }

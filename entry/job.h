@@ -1,6 +1,8 @@
 // The state of the file and range jobs that the job window hands to a list or card: the file name, the code
-// range and the three output options, kept between openings for the program's run.
+// range and the three output options, kept between openings for the program's run; and the job window
+// JobWin itself, which collects them and sends the job back to the window that opened it.
 #pragma once
+#include <windows.h>
 
 constexpr int JOB_FILE_SIZE = 129; // file name: up to 128 bytes
 constexpr int JOB_CODE_SIZE = 51;  // range start and end: up to 50 bytes
@@ -11,6 +13,7 @@ enum {
     JOB_PRINT = 203,
     JOB_RANGEDEL = 204,
     JOB_RANGEIN = 205,
+    JOB_CSVOUT2 = 206, // handled like JOB_CSVOUT by the job window
     JOB_CODESEARCH = 207,
     JOB_TEXTSEARCH = 208,
 };
@@ -32,3 +35,21 @@ extern JobState g_job;
 int JobCheckRange(const char *from, const char *to);
 // The default CSV file of a table: "<working folder>\<table>.CSV" ("CSVFILE" for an empty name).
 void JobDefaultCsvName(char *dest, int size, const char *table);
+// A file name typed by the user made a full path: a bare name (or "X:name") in the working folder, "\\name"
+// on the current drive, full paths as they are. 0, or -1 after its message when the folder does not exist.
+int JobResolvePath(char *dest, int size, const char *name);
+
+// Opens the job window for a job of the list or card window `owner`: its fields by job, the options from the
+// job's settings line (job name "L%05d" or "C%05d"), 80 pixels below the pointer. The code width counts
+// only when the owner has no code column or field. 0, or -1 when the window could not be opened.
+int JobOpen(HWND owner, const char *title, const char *jobName, int codeWidth, const char *from, const char *to,
+            int job);
+// "実 行" sends SCRM_JOBRUN (job) to the owner once the range is in order; "ｷｬﾝｾﾙ" closes.
+LRESULT CALLBACK JobWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// Closes the job window (saving its options); nothing when it is not open. The receiver of a job calls it
+// once the job ran.
+void JobClose();
+// 1 while the job window is open.
+int JobIsOpen();
+// Shows the code of the record being read or written on the job window's message line, when it is open.
+void JobShowProgress(const char *code);

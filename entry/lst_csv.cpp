@@ -1,5 +1,6 @@
 // Import of CSV and text files into the list's table, and output of a code range as CSV, preview or print.
 #include "entry/lst_csv.h"
+#include "common/csv.h"
 #include "common/dat.h"
 #include "common/msg.h"
 #include "common/num.h"
@@ -12,6 +13,8 @@
 #include "framework/controls/fld.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
+#include "ocr/sht_state.h"
+#include "ocr/sht_tables.h"
 #include "output/out_dev.h"
 #include "output/prn.h"
 #include "output/rpt.h"
@@ -471,6 +474,7 @@ static int LstImportRecord(ImportContext &c, std::vector<std::string> &fields, c
     } else {
         code = next;
     }
+    JobShowProgress(code.c_str());
     size_t given = fields.size() - f;
     if (given > c.columns.size()) {
         MsgInfo("", "項目の数が%d個を越えました。\n\n%s", (int)(c.columns.size() + (c.codesInFile ? 1 : 0)),
@@ -631,6 +635,69 @@ static std::string LstValueText(int h, const LstColumn *d, int decimals)
     }
 }
 
+// The customer-number items of the sheet whose output table the list shows (the sheet record's
+// 商品番号項目 and up to four names of 顧客番号項目); none when no sheet stands behind the list.
+struct LstCustomerItems {
+    std::string product;
+    std::vector<std::string> customers;
+    std::vector<int> columns; // the data column of each customer name, -1 when the list shows none
+};
+
+// Table names compare without case only when they are all ASCII (a trail byte is no letter).
+static bool LstSameTableName(const char *a, const char *b)
+{
+    if (strcmp(a, b) == 0)
+        return true;
+    for (const char *p : {a, b})
+        for (; *p; p++)
+            if ((unsigned char)*p >= 0x80)
+                return false;
+    return _stricmp(a, b) == 0;
+}
+
+static LstCustomerItems LstSheetCustomerItems()
+{
+    LstCustomerItems items;
+    char table[DB_NAME_SIZE] = "";
+    if (!g_shtDataDb[0] || db_tblname(LstHandle(), table) != 0)
+        return items;
+    int pap = ShtOpenTable("TESK_PAP", "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
+    if (pap <= 0)
+        return items;
+    if (db_toppos(pap, "\"ＯＣＲコード\"") == 0 && LstSameTableName(db_getstr(pap, "テーブル"), table)) {
+        char product[SHT_TEXT_SIZE], list[SHT_TEXT_SIZE], name[51];
+        StrCopy(product, sizeof product, db_getstr(pap, "商品番号項目"));
+        StrCopy(list, sizeof list, db_getstr(pap, "顧客番号項目"));
+        StrTrim(product, 0);
+        CsvScanner scanner;
+        for (int rc = list[0] ? 1 : -1; rc > 0 && items.customers.size() < 4;) {
+            rc = CsvNextFieldOn(scanner, name, sizeof name - 1, list);
+            StrTrim(name, 0);
+            if (name[0])
+                items.customers.push_back(name);
+        }
+        if (product[0] && !items.customers.empty())
+            items.product = product;
+        else
+            items.customers.clear();
+    }
+    db_close(pap);
+    for (const std::string &name : items.customers)
+        items.columns.push_back(LstFindColumn(name.c_str()));
+    return items;
+}
+
+// Whether the column's name without its trailing digits is the product-number item.
+static bool LstIsProductColumn(const LstCustomerItems &items, const char *name)
+{
+    if (items.product.empty())
+        return false;
+    size_t n = strlen(name);
+    while (n > 0 && name[n - 1] >= '0' && name[n - 1] <= '9')
+        n--;
+    return items.product.size() == n && strncmp(name, items.product.c_str(), n) == 0;
+}
+
 static int LstCellWidth(int column)
 {
     const LstColumn *d = LstColumnAt(column);
@@ -665,6 +732,7 @@ int LstOutputRange(int mode, int *count)
     DatToday(today);
     bool csv = mode == OUT_TEXTFILE;
     bool skipCode = csv && g_lst.editMode != 1 && g_job.codes == 0;
+    LstCustomerItems customer = csv ? LstSheetCustomerItems() : LstCustomerItems();
     int lines = g_prn.line > 0 ? g_prn.line : 50;
     bool done = false;
     char title[256] = "";
@@ -685,6 +753,11 @@ int LstOutputRange(int mode, int *count)
                 const LstColumn *shown = LstShownPart(i);
                 if (shown->listFlag == 1 || (skipCode && d == code))
                     continue;
+                if (LstIsProductColumn(customer, d->name))
+                    for (size_t k = 0; k < customer.customers.size(); k++) { // the customer values' headings
+                        const LstColumn *cd = LstColumnAt(customer.columns[k]);
+                        RptCsvPrintf(1, " %s ", cd && cd->title[0] ? cd->title : customer.customers[k].c_str());
+                    }
                 int width = LstCellWidth(i);
                 const char *heading = shown->title[0] ? shown->title : d->title[0] ? d->title : d->name;
                 std::vector<char> cut(strlen(heading) + 1), centred(width + 3 + cut.size());
@@ -696,12 +769,24 @@ int LstOutputRange(int mode, int *count)
             RptMoveDown(2);
         }
         for (int n = 0; n < lines && !done; n++) {
+            // The record's customer values, whichever column comes first.
+            std::vector<std::string> remembered;
+            for (size_t k = 0; k < customer.customers.size(); k++) {
+                const LstColumn *cd = LstColumnAt(customer.columns[k]);
+                const char *name = customer.customers[k].c_str();
+                remembered.push_back(cd ? LstValueText(h, cd, LstShownPart(customer.columns[k])->decimals)
+                                     : db_fldtypeq(h, name) >= 0 ? db_tostr(h, name)
+                                                                 : "");
+            }
             for (int i = 0; i < columns; i++) {
                 const LstColumn *d = LstColumnAt(i);
                 const LstColumn *shown = LstShownPart(i);
                 if (shown->listFlag == 1 || (skipCode && d == code))
                     continue;
                 std::string value = LstValueText(h, d, shown->decimals);
+                if (csv && LstIsProductColumn(customer, d->name))
+                    for (const std::string &r : remembered)
+                        RptCsvPrintf(1, " %s ", r.c_str());
                 if (csv) {
                     bool text = d->valueType == DB_TEXT || d->valueType == DB_CHAR;
                     RptCsvPrintf(text && g_job.quotes == 1 ? 1 : 0, " %s ", value.c_str());
@@ -718,6 +803,7 @@ int LstOutputRange(int mode, int *count)
             RptNextRow(1);
             if ((n + 1) % 10 == 0)
                 RptMoveDown(1);
+            JobShowProgress(db_getstr(h, code->name));
             written++;
             done = db_nread(h) != 0 || strcmp(db_getstr(h, code->name), g_job.to) > 0;
         }

@@ -2,6 +2,7 @@
 // row window, fills the grid's rows from the key-ordered cursor, and keeps the record scroll bar and the
 // column block in step with it. Owns the SELECT text, the join list and flag and the two scroll bars.
 #include "entry/lst_table.h"
+#include "entry/cad.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
@@ -16,14 +17,17 @@
 #include <cstring>
 #include <string>
 
-static char s_select[DB_SELECT_SIZE];
+// One SELECT and join flag for lists (kind 1) and one for cards (kind 2).
+static char s_select[2][DB_SELECT_SIZE];
 static char s_joinTable[LST_JOINS][LST_NAME_SIZE];
 static char s_joinScript[LST_JOINS][CTL_JOIN_SIZE];
 static int s_joinCount;
-static int s_joined;
+static int s_joined[2];
 
-const char *LstSelectText() { return s_select; }
-int LstJoined() { return s_joined; }
+static int LstKindIndex(int kind) { return kind == 2 ? 1 : 0; }
+const char *LstSelectText() { return s_select[0]; }
+int LstJoined() { return s_joined[0]; }
+int LstCardJoined() { return s_joined[1]; }
 
 int LstJoinTableOf(char *table, size_t size, const char *script)
 {
@@ -36,18 +40,39 @@ int LstJoinTableOf(char *table, size_t size, const char *script)
     return 0;
 }
 
-// The merge script of a data column: that of the grid column showing it.
-static const char *LstScriptOf(int column)
+// The columns of the SELECT: a list's data columns, or a card's fields.
+static int LstSelectColumns(int kind) { return kind == 2 ? CadFieldCount() : LstColumnCount(); }
+
+static const char *LstSelectName(int kind, int column)
 {
+    return kind == 2 ? CadFieldColumn(column) : LstColumnAt(column)->name;
+}
+
+// The merge script of a column: a list's data column takes that of the grid column showing it; a card's
+// field its own (a look-up expression is none).
+static const char *LstScriptOf(int kind, int column)
+{
+    if (kind == 2)
+        return CadIsMergeScript(column) ? CadJoinAt(column) : "";
     const LstColumn *c = LstVisibleAt(LstGridOfColumn(column));
     return c ? c->join : "";
 }
 
+// A card's SELECT leaves out buttons, title kinds 6 and 7 and looked-up fields (their columns live in the
+// look-up tables).
+static bool LstSelectSkips(int kind, int column)
+{
+    if (kind != 2)
+        return false;
+    int title = CadFieldKind(column);
+    return !CadFieldColumn(column)[0] || title == 6 || title == 7 ||
+           (CadJoinAt(column)[0] && !CadIsMergeScript(column));
+}
+
 const char *LstColumnTableOf(int kind, int slot, int column)
 {
-    (void)kind;
     static char table[LST_NAME_SIZE];
-    const char *script = LstScriptOf(column);
+    const char *script = LstScriptOf(kind, column);
     if (!script[0]) {
         const LstBinding *b = LstBindingAt(slot);
         return b ? b->table : "";
@@ -60,11 +85,11 @@ const char *LstColumnTableOf(int kind, int slot, int column)
 }
 
 // The distinct merge scripts in column order; -1 after the message at the tenth.
-static int LstCollectJoins()
+static int LstCollectJoins(int kind)
 {
     s_joinCount = 0;
-    for (int d = 0; d < LstColumnCount(); d++) {
-        const char *script = LstScriptOf(d);
+    for (int d = 0; d < LstSelectColumns(kind); d++) {
+        const char *script = LstScriptOf(kind, d);
         bool known = !script[0];
         for (int j = 0; j < s_joinCount && !known; j++)
             known = strcmp(s_joinScript[j], script) == 0;
@@ -111,58 +136,67 @@ int LstBuildSelect(int kind, int slot)
     const LstBinding *b = LstBindingAt(slot);
     if (!b)
         return -1;
-    if (LstCollectJoins() != 0)
+    int k = LstKindIndex(kind);
+    if (LstCollectJoins(kind) != 0)
         return -1;
+    bool card = kind == 2;
     std::string sql;
     if (s_joinCount == 0) {
         sql = "select *";
-        s_joined = 0;
+        s_joined[k] = 0;
     } else {
-        s_joined = 1;
+        s_joined[k] = 1;
         sql = "select ";
-        for (int i = 0; i < LstWhereCount(); i++)
-            sql += std::string(b->table) + "." + LstWhereColumn(i) + ",";
-        for (int d = 0; d < LstColumnCount(); d++) {
+        bool first = true;
+        for (int i = 0; i < LstWhereCount() && !card; i++, first = false) // a card has no fixed where pairs
+            sql += std::string(first ? "" : ",") + b->table + "." + LstWhereColumn(i);
+        for (int d = 0; d < LstSelectColumns(kind); d++) {
+            if (LstSelectSkips(kind, d))
+                continue;
             const char *table = LstColumnTableOf(kind, slot, d);
             if (!table[0])
                 break; // a malformed script ends the column list: the table cannot be opened
-            sql += std::string(d ? "," : "") + table + "." + LstColumnAt(d)->name;
+            sql += std::string(first ? "" : ",") + table + "." + LstSelectName(kind, d);
+            first = false;
         }
     }
     sql += std::string(" from ") + b->table;
     const char *join = db_getdefkind() == DB_KIND_JET ? " left join " : " left outer join ";
     for (int j = 0; j < s_joinCount; j++)
         sql += join + std::string(s_joinTable[j]) + " on " + s_joinScript[j];
-    sql += LstWherePart();
-    if (sql.size() >= sizeof s_select) {
+    if (!card) // a card's conditions are cleared when it is bound
+        sql += LstWherePart();
+    if (sql.size() >= sizeof s_select[k]) {
         MsgInfo("", "“%s”をオープンできません。", b->table);
         return -1;
     }
-    StrCopy(s_select, sizeof s_select, sql.c_str());
+    StrCopy(s_select[k], sizeof s_select[k], sql.c_str());
     return LstOpenTable(kind, slot);
 }
 
 int LstOpenTable(int kind, int slot)
 {
-    (void)kind;
     const LstBinding *b = LstBindingAt(slot);
     if (!b)
         return -1;
+    const char *select = s_select[LstKindIndex(kind)];
     db_setwindow(LST_WINDOW);
-    int h = db_open(b->folder, b->database, b->table, b->kind, b->specFile, b->specSection, "%s", s_select);
+    int h = db_open(b->folder, b->database, b->table, b->kind, b->specFile, b->specSection, "%s", select);
     if (h <= 0) {
         db_setwindow(0);
         if (db_debuglevel() == 1)
-            MsgInfo("", "“%s”をオープンできません。\n\n%s", b->table, s_select);
+            MsgInfo("", "“%s”をオープンできません。\n\n%s", b->table, select);
         else
             MsgInfo("", "“%s”をオープンできません。", b->table);
         return -1;
     }
     LstSetSlotTable(slot, h);
-    for (int d = 0; d < LstColumnCount(); d++)
-        LstColumnAt(d)->valueType = db_fldtype(h, LstColumnAt(d)->name);
     char key[DB_KEYFLD_SIZE];
     LstSetSlotKeyField(slot, db_keyfld(h, key, b->key));
+    if (kind == 2)
+        return 0; // the card takes its fields' types itself
+    for (int d = 0; d < LstColumnCount(); d++)
+        LstColumnAt(d)->valueType = db_fldtype(h, LstColumnAt(d)->name);
     LstCurReset();
     return 0;
 }

@@ -6,12 +6,13 @@
 // Builds the SELECT of the current list, opens the table and creates the record scroll bar; the
 // DbHandle, or -1.
 int LstOpenSelect();
-// kind 1 list (kind 2, cards, builds its own); 0 or -1 after the messages.
+// kind 1 the list's, kind 2 the card's (its fields and their merge scripts); 0 or -1 after the messages.
 int LstBuildSelect(int kind, int slot);
 int LstOpenTable(int kind, int slot);
 // The SELECT the list's table was last opened with, and whether it joins other tables.
 const char *LstSelectText();
 int LstJoined();
+int LstCardJoined();
 // The WHERE part of the list's SELECT (" where ..." from its where pairs and conditions), or "".
 const char *LstWhereClause();
 // The table a data column is read from ("" after the malformed-script message).

@@ -7,6 +7,8 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/entry_classes.h"
+#include "entry/job.h"
+#include "entry/lst_csv.h"
 #include "entry/lst_int.h"
 #include "entry/lst_job.h"
 #include "entry/lst_page.h"
@@ -27,6 +29,9 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "output/out_dev.h"
+#include "output/prn.h"
+#include "output/prn_wnd.h"
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +51,7 @@ enum : int {
     LST_COPY_ROW = 't',
     LST_INSERT_ROW = 'u',
     LST_DELETE_ROW = 'v',
+    LST_CODE_SEARCH = 'w',
     LST_CSV_BUTTON = '}',
     LST_PRINT_BUTTON = '~',
     LST_ROW_UP = 138,
@@ -469,6 +475,74 @@ static void LstDragCode(char *code, size_t size)
         FldGetTextN(LstCellName(0), row, code, size);
 }
 
+// The data screens of read sheets (key chars '\\' and '[').
+static bool LstDataScreen()
+{
+    int key = LstKey();
+    return key == '\\' || key == '[';
+}
+
+// The job window on the table's first and last code (nothing but the message on an empty table).
+static void LstOpenRangeJob(HWND window, const char *title, int job)
+{
+    char first[JOB_CODE_SIZE], last[JOB_CODE_SIZE];
+    int rc = LstCodeRange(first, last, sizeof first);
+    LstRestoreTop(); // the range look-up moved the table's cursor off row 1
+    if (rc == 0)
+        (void)JobOpen(window, title, g_lst.jobName, -1, first, last, job);
+}
+
+// Menu commands 201-208: the job window, the print settings window or the search window.
+static void LstOnMenuCommand(HWND window, int command)
+{
+    if (LstIsLocked())
+        return;
+    if (!g_lst.tableOpen) {
+        MsgInfo("", "処理を行うデータが選択されていません。");
+        return;
+    }
+    switch (command) {
+    case JOB_CSVIN:
+        (void)JobOpen(window, "ＣＳＶファイル入力", g_lst.jobName, -1, "", "", JOB_CSVIN);
+        return;
+    case JOB_CSVOUT:
+        LstOpenRangeJob(window, "ＣＳＶファイル出力", JOB_CSVOUT);
+        return;
+    case JOB_PRINT: {
+        char first[PRN_RANGE_SIZE], last[PRN_RANGE_SIZE], title[256] = "";
+        int rc = LstCodeRange(first, last, sizeof first);
+        LstRestoreTop();
+        if (rc != 0)
+            return;
+        GetWindowTextA(window, title, sizeof title);
+        if (PrnOpenJobSettings(window, 1, 1, title, g_lst.jobName, first, last, 0) == 0)
+            EnableWindow(window, FALSE); // until SCRM_PRINTCLOSED
+        return;
+    }
+    case JOB_RANGEDEL:
+        LstOpenRangeJob(window, "範囲指定削除", JOB_RANGEDEL);
+        return;
+    case JOB_RANGEIN:
+        if (!LstRowModeOn() && FldGetKind("/CUR") == CTL_KIND_CELL)
+            LstOpenRangeJob(window, "範囲指定入力", JOB_RANGEIN);
+        return;
+    default:
+        LstTell(SCRM_NOTIFY);
+        return;
+    }
+}
+
+// Print (mode 1) or preview (mode 0) of the print settings window's range.
+static void LstPrintRange(int mode)
+{
+    if (!g_lst.tableOpen)
+        return;
+    StrCopy(g_job.from, sizeof g_job.from, g_prn.sno);
+    StrCopy(g_job.to, sizeof g_job.to, g_prn.eno);
+    (void)LstOutputRange(mode); // a start code that is not stored is reported
+    LstRestoreTop();
+}
+
 // Enter, Tab, row keys and paging; returns after the first action that ran.
 static void LstFkeyDispatch(int code)
 {
@@ -530,6 +604,17 @@ static void LstFkeyDispatch(int code)
         return;
     }
     switch (code) {
+    case LST_CODE_SEARCH:
+        (void)JobOpen(s->window, "番号検索", g_lst.jobName, -1, "", "", JOB_CODESEARCH);
+        break;
+    case LST_CSV_BUTTON:
+        if (!ScrIsRelvan() && (LstDataScreen() || (strlen(s->fkeys) > 14 && s->fkeys[14] == '2')))
+            LstOpenRangeJob(s->window, "ＣＳＶファイル出力", JOB_CSVOUT);
+        break;
+    case LST_PRINT_BUTTON:
+        if (!ScrIsRelvan() && LstDataScreen())
+            SendMessageA(s->window, SCRM_FKEYCMD, JOB_PRINT, 0);
+        break;
     case LST_PREV_PAGE:
         LstPrevPage();
         break;
@@ -665,8 +750,22 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case SCRM_COMMAND:
         LstOnCommand(window, (int)wparam, lparam);
         return 0;
-    case SCRM_JOBRUN:
+    case SCRM_JOBRUN: {
+        // The job window is the current screen: the list's cells are filled on the list's own slot.
+        int current = ScrCurrentSlot();
+        ScrSetCurrentSlot(g_lst.slot);
         LstRunJob((int)wparam);
+        if (JobIsOpen())
+            ScrSetCurrentSlot(current);
+        return 0;
+    }
+    case SCRM_FKEYCMD:
+        LstOnMenuCommand(window, (int)wparam);
+        return 0;
+    case SCRM_PRINT:
+    case SCRM_PREVIEW:
+        if (wparam == 1)
+            LstPrintRange(message == SCRM_PRINT ? OUT_PRINTER : OUT_PREVIEW);
         return 0;
     case SCRM_PRINTCLOSED:
         EnableWindow(window, TRUE);

@@ -1,14 +1,45 @@
-// String search over the open list's records in key order.
+// The string search window and the search over the open list's records in key order.
 #include "entry/sch.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/lst.h"
 #include "entry/lst_int.h"
 #include "entry/lst_page.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace
+{
+constexpr int SCH_CHAR_WIDTH = 8; // pixels of a panel character
+constexpr int SCH_PITCH = 20;     // pixels of a panel row
+constexpr int SCH_HEIGHT = 240;   // the window's height
+constexpr int SCH_DIRECTION = 1;  // return code of the direction group
+constexpr int SCH_RUN = 112;      // 実 行
+constexpr int SCH_CANCEL = 100;   // ｷｬﾝｾﾙ
+constexpr char SCH_FIELD[] = "検索文字列";
+constexpr char SCH_GROUP[] = "方向";
+
+struct SchState {
+    char text[SCH_TEXT_SIZE] = "";
+    int direction = 2; // 1 up, 2 down
+    char column[LST_COLNAME_SIZE] = "";
+    int table = -1;
+    int command = SCH_CANCEL; // the last command; a window closed without one is a cancel
+    int slot = -1;
+    HWND owner = nullptr; // the window disabled while the search window is open
+};
+SchState s_sch;
+} // namespace
 
 bool SchMatches(int type, const char *value, const char *text)
 {
@@ -25,23 +56,83 @@ bool SchMatches(int type, const char *value, const char *text)
         return !value[0];
     if (!text[1])
         return StrHasChar(value, text[0]) != 0;
-    return strstr(value, text) != nullptr;
+    // Only at character starts: a match may not begin on the trail byte of a double-byte character.
+    size_t n = strlen(text);
+    for (const char *p = value; *p; p += StrIsLead((unsigned char)*p) && p[1] ? 2 : 1)
+        if (strncmp(p, text, n) == 0)
+            return true;
+    return false;
 }
 
-int SchRun(const char *column, const char *text, int direction)
+// "<working folder>\SEARCH.TXT" (the current folder when no working folder is set).
+static std::string SchFileName()
+{
+    char folder[MAX_PATH] = "";
+    StrCopy(folder, sizeof folder, ScrWorkFolder());
+    if (!folder[0] && GetCurrentDirectoryA(sizeof folder, folder) >= sizeof folder)
+        folder[0] = '\0';
+    size_t n = strlen(folder);
+    return std::string(folder) + (n > 0 && folder[n - 1] == '\\' ? "" : "\\") + "SEARCH.TXT";
+}
+
+// Line 1 the text, line 2 the direction digit; a missing file leaves both as they are.
+static void SchReadFile()
+{
+    FILE *f = fopen(SchFileName().c_str(), "rb");
+    if (!f)
+        return;
+    char line[SCH_TEXT_SIZE + 2];
+    if (fgets(line, sizeof line, f)) {
+        line[strcspn(line, "\r\n")] = '\0';
+        StrCopy(s_sch.text, sizeof s_sch.text, line);
+        if (fgets(line, sizeof line, f) && (line[0] == '1' || line[0] == '2'))
+            s_sch.direction = line[0] - '0';
+    }
+    fclose(f);
+}
+
+static void SchWriteFile()
+{
+    FILE *f = fopen(SchFileName().c_str(), "w");
+    if (!f)
+        return; // the search ran; only the offer for the next one is lost
+    fprintf(f, "%s\n", s_sch.text);
+    fprintf(f, "%d\n", s_sch.direction);
+    fclose(f);
+}
+
+// The grid column of the list's focused cell (0 when the focus is on no cell).
+static int SchFocusedGrid()
+{
+    const CtlEntry *e = CtlAt(CtlGetCurrent());
+    if (!e || e->kind != CTL_KIND_CELL || e->returnCode < LST_CELL_CODE)
+        return 0;
+    return e->returnCode - LST_CELL_CODE;
+}
+
+int SchRun(int table, const char *text, int direction)
 {
     int h = LstHandle();
+    if (table <= 0 || h != table)
+        return -1;
+    std::string column = s_sch.column;
+    if (column.empty()) {
+        const LstColumn *d = LstColumnAt(LstMapGridColumn(SchFocusedGrid()));
+        if (!d)
+            return -1;
+        column = d->name;
+    }
     int row = FldNameNumber("/CUR");
     char code[LST_CODE_SIZE] = "";
     FldGetTextN(LstCellName(0), row > 0 ? row : 1, code, sizeof code);
     StrTrim(code, 0);
-    if (h <= 0 || !code[0] || LstCurSeek(code, true) != 0)
+    if (!code[0] || LstCurSeek(code, true) != 0)
         return -1;
-    int type = db_fldtype(h, column);
+    int type = db_fldtype(h, column.c_str());
     for (;;) {
         if ((direction == 1 ? LstCurPrev() : LstCurNext()) != 0)
             break;
-        if (SchMatches(type, db_tostr(h, column), text)) {
+        if (SchMatches(type, db_tostr(h, column.c_str()), text)) {
             std::string found = LstCurCode();
             LstSeek(found.c_str());
             return 0;
@@ -49,4 +140,133 @@ int SchRun(const char *column, const char *text, int direction)
     }
     LstCurReset(); // nothing found: the page stays, the cursor starts afresh
     return -1;
+}
+
+// ---- The window ----
+
+static const char *SchFindBitmap() { return s_sch.direction == 1 ? "FINDUP.BMP" : "FINDDW.BMP"; }
+
+static void SchAddControls(int panel, int length, int digits, char type, int decimals)
+{
+    struct Button {
+        const char *bitmap, *name;
+        int column, code;
+        const char *help;
+    } buttons[] = {{"QUIT_S.BMP", "QUIT", 2, SCH_CANCEL, "ｷｬﾝｾﾙ"}, {SchFindBitmap(), "FIND", 9, SCH_RUN, "実 行"}};
+    const int w = SCH_CHAR_WIDTH;
+    for (const Button &b : buttons) {
+        int index = CtlAdd(b.bitmap, b.name, b.column, 0, 6, 6, 5 * w, w - 2, CTL_TYPE_BUTTON, 1, 8, b.code, 'I', 0, 6,
+                           CTL_KIND_NO_TITLE, 0, 0, b.help, "");
+        if (CtlEntry *e = CtlAt(index))
+            e->frameKind = CTL_FRAME_ICON;
+    }
+    CtlAdd(SCH_GROUP, SCH_GROUP, panel - 16, 0, 0, 14, 4 * SCH_PITCH, w - 2, CTL_TYPE_RADIO, 0, 0, SCH_DIRECTION, 'L',
+           0, 0, CTL_KIND_LEFT, 0, 0, "", "上側を探す,下側を探す");
+    CtlAdd(SCH_FIELD, SCH_FIELD, (panel - length) / 2, 5, 0, length, digits, w - 2, type, (signed char)decimals, 0, 0,
+           'L', 0, 0, CTL_KIND_ABOVE, 0, 0, "", "");
+}
+
+int SchOpen(int table, int key)
+{
+    HWND owner = GetActiveWindow();
+    if (!owner || s_sch.slot >= 0)
+        return -1;
+    ScrSlot *current = ScrSlotAt(ScrCurrentSlot());
+    if (table <= 0 || table != LstHandle() || !current || ScrCurrentSlot() != g_lst.slot)
+        return -1;
+    int grid = key > 300 ? key - LST_HEADING_BUTTON : key < 1 ? SchFocusedGrid() : -1;
+    const LstColumn *d = LstColumnAt(LstMapGridColumn(grid));
+    const LstColumn *shown = LstVisibleAt(grid);
+    if (!d || !shown)
+        return -1;
+    SchReadFile();
+    StrCopy(s_sch.column, sizeof s_sch.column, d->name);
+    s_sch.table = table;
+    s_sch.command = SCH_CANCEL;
+    int length = shown->displayWidth > 0 ? shown->displayWidth : d->size > 0 ? d->size : 10;
+    int digits = d->size > length ? d->size : length;
+    if (digits > SCH_TEXT_SIZE - 1)
+        digits = SCH_TEXT_SIZE - 1;
+    char title[LST_COLTITLE_SIZE];
+    StrMid(title, shown->title[0] ? shown->title : d->title[0] ? d->title : d->name, 1, length);
+    int panel = length + 6 > 36 ? length + 6 : 36;
+
+    int slot = ScrFreeSlot();
+    ScrSetCharWidth(slot, SCH_CHAR_WIDTH);
+    ScrSetPitch(slot, SCH_PITCH);
+    int before = CtlRefusals();
+    SchAddControls(panel, length, digits, shown->type ? shown->type : CTL_TYPE_HALF, shown->decimals);
+    if (CtlRefusals() != before) // a full control table: told once, nothing kept
+        return -1;
+    s_sch.owner = owner;
+    EnableWindow(owner, FALSE);
+    ScrOpenArgs args = {
+        ScrWindow(SCRW_SCH), SCR_CENTRE, SCR_CENTRE, panel * SCH_CHAR_WIDTH, SCH_HEIGHT, 0, 's', 1, 1, 0, title};
+    if (ScrOpen(args) != 0) {
+        EnableWindow(owner, TRUE);
+        s_sch.owner = nullptr;
+        return -1;
+    }
+    return 0;
+}
+
+// The search window closes; after a command other than a cancel the search runs and is remembered.
+static void SchClose()
+{
+    int slot = s_sch.slot;
+    s_sch.slot = -1;
+    if (s_sch.owner)
+        EnableWindow(s_sch.owner, TRUE);
+    s_sch.owner = nullptr;
+    ScrClose(slot);
+    if (s_sch.command == SCH_CANCEL) {
+        s_sch.column[0] = '\0';
+        return;
+    }
+    (void)SchRun(s_sch.table, s_sch.text, s_sch.direction); // no match leaves the list as it was
+    s_sch.column[0] = '\0';
+    SchWriteFile();
+}
+
+LRESULT CALLBACK SchWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case SCRM_OPEN:
+        s_sch.slot = (int)wparam;
+        CtlPutText(s_sch.slot, SCH_GROUP, s_sch.direction == 1 ? "1" : "2");
+        CtlPutText(s_sch.slot, SCH_FIELD, s_sch.text);
+        return 0;
+    case SCRM_COMMAND:
+        if (s_sch.slot < 0)
+            break;
+        if (wparam == SCH_DIRECTION) {
+            char value[8] = "";
+            CtlGetText(s_sch.slot, SCH_GROUP, value, sizeof value);
+            s_sch.direction = atoi(value) == 1 ? 1 : 2;
+            int index = CtlIndexInSlot(s_sch.slot, "FIND");
+            if (CtlEntry *e = CtlAt(index)) {
+                StrCopy(e->caption, sizeof e->caption, SchFindBitmap());
+                InvalidateRect(window, nullptr, FALSE);
+            }
+            return 0;
+        }
+        if (wparam == VK_RETURN || wparam == SCH_RUN || wparam == SCH_CANCEL) {
+            s_sch.command = (int)wparam;
+            CtlGetRawText(s_sch.slot, SCH_FIELD, s_sch.text, sizeof s_sch.text);
+            SendMessageA(window, SCRM_CLOSE, 0, 0);
+            return 0;
+        }
+        CtlCommitEdit();
+        return 0;
+    case WM_CLOSE:
+    case SCRM_CLOSE:
+        if (s_sch.slot >= 0) {
+            SchClose();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return ScrScreenWndProc(window, message, wparam, lparam);
 }

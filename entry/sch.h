@@ -1,10 +1,23 @@
-// The string search of a list: from the focused row up or down to the first record whose column matches.
+// The string search window Sch and its search: a text looked for in one column of the open list, from the
+// focused row up or down to the first record that matches. The text and direction are kept in "SEARCH.TXT"
+// of the working folder between runs.
 #pragma once
+#include <windows.h>
+
+constexpr int SCH_TEXT_SIZE = 256; // the search text: up to 255 bytes
 
 // Whether a stored value matches the search text for a column of that DbFieldType: integers and doubles by
 // number; text: an empty text matches only an empty value, one character matches it as a single-byte
-// character (never inside a double-byte one), a longer text matches a value that contains it.
+// character (never inside a double-byte one), a longer text matches a value that contains it as whole
+// characters.
 bool SchMatches(int type, const char *value, const char *text);
-// Searches the list's column from the focused row (direction 1 up, 2 down) and shows the page from the
-// matching record; 0, or -1 when nothing matches (the list stays as it was).
-int SchRun(const char *column, const char *text, int direction);
+
+// Opens the search window for a column of the open list: key below 1 the focused column, above 300 the
+// column of the heading button key less 301. 0, or -1 when no window is active or no list is current.
+int SchOpen(int table, int key);
+// Searches the column chosen in the search window (else the list's focused column) from the focused row,
+// direction 1 up, 2 down, and shows the page from the matching record; 0, or -1 when nothing matches (the
+// list stays as it was).
+int SchRun(int table, const char *text, int direction);
+// The search window's procedure.
+LRESULT CALLBACK SchWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -1,7 +1,9 @@
 // The sheet state that the framework reads and the reading state of the reading window; owned by the
 // sheet code.
 #include "ocr/sht_state.h"
+#include "common/str.h"
 #include "db/db.h"
+#include "framework/controls/ctl.h"
 #include <cstring>
 
 ShtWindowGeometry g_shtGeometry;
@@ -43,3 +45,22 @@ void OcrResetReadingState()
 
 // The reading state starts with its defaults, before any window reads it.
 static const bool s_readingReset = (OcrResetReadingState(), true);
+
+ShtReadTexts ShtItemReadTexts(const CtlEntry &e)
+{
+    char status = e.readShort[0] == ' ' ? '\0' : e.readShort[0];
+    return ShtReadTexts{status, e.readShort[0] ? e.readShort + 1 : "", e.readLong, e.list, e.readMid};
+}
+
+int ShtSetItemReadTexts(CtlEntry &e, char status, const char *marks, const char *result)
+{
+    marks = marks ? marks : "", result = result ? result : "";
+    if (strlen(marks) + 2 > sizeof e.readShort || strlen(result) + 1 > sizeof e.readMid)
+        return -1;
+    e.readShort[0] = status ? status : ' '; // a blank status keeps the marks reachable
+    StrCopy(e.readShort + 1, sizeof e.readShort - 1, marks);
+    StrCopy(e.readMid, sizeof e.readMid, result);
+    if (!status && !marks[0])
+        e.readShort[0] = '\0';
+    return 0;
+}

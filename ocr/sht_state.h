@@ -128,3 +128,20 @@ extern ReadingState g_reading;
 
 // The reading state as before any sheet: no tables, defaults of the Parts.
 void OcrResetReadingState();
+
+// ShtItemReadTexts: what the reading left in an item's control, printed with a read sheet. They live in
+// the control's reading texts: the darkness list is the mark values (readLong), the conversion result is
+// readMid, and readShort holds the status character followed by the marks read. The mark shapes are the
+// item's conversion marks (list), as the sheet view draws them.
+struct CtlEntry;
+struct ShtReadTexts {
+    char status;          // 'O', 'X', '*', '$', '!'; '\0' none
+    const char *marks;    // the characters of the choices read as marked
+    const char *darkness; // comma-separated numbers, one a choice
+    const char *shapes;   // one character a choice: '*', '･', '-', 'ﾚ', 'X', '|'
+    const char *result;   // the conversion result, which may begin with '&', '#' or '/'
+};
+ShtReadTexts ShtItemReadTexts(const CtlEntry &e);
+// Stores the status, marks read and conversion result of an item; 0, or -1 (nothing stored) when the marks
+// or the result do not fit their texts.
+int ShtSetItemReadTexts(CtlEntry &e, char status, const char *marks, const char *result);

@@ -1,21 +1,25 @@
 // Printing of OCR sheet items: character and mark boxes with their contents, choice texts, frames, titles
 // and array numbers, blank (sheet mode 1) or as read (sheet mode 2), in the O scale, through the primitives.
-// Reads the control table, g_out and the sheet's print colour and face; shares the item number text with the
-// sheet painter. Positions: items in sheet pixels, turned into device units by u / grid divisor.
+// Reads the control table, g_out, the sheet's print colour and face and the reading texts of the items; shares
+// the box grid, choice texts, array numbers, mark values and frame rules with the sheet painter. Positions:
+// items in sheet pixels, turned into device units by u / grid divisor.
 #include "output/out_sheet.h"
 #include "common/str.h"
 #include "framework/controls/ctl.h"
 #include "framework/paint/drw.h"
 #include "framework/paint/drw_sheet.h"
 #include "ocr/sht_print.h"
+#include "ocr/sht_state.h"
 #include "output/out_dev.h"
 #include "output/out_draw.h"
 #include "output/out_font.h"
 #include "output/rpt.h"
+#include "output/rpt_draw.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 constexpr int OUT_NO_PRINT = 255;
 constexpr int OUT_FILL_COLOUR = 7;
@@ -171,21 +175,14 @@ static void OutTextItem(int index, OutItem &it)
     }
 }
 
-// The face of a character in a box: the print face when set, the handwriting face for digits and letters.
-static void OutContentFace(const char *content, int height, bool read)
+// Digits and capitals, single- or double-byte: the characters printed in the handwriting face.
+static bool OutHandwritten(const char *c)
 {
-    if (!read && g_shtPrintFace[0]) {
-        OutSetFontByName(g_shtPrintFace, height);
-        return;
-    }
-    unsigned char c = (unsigned char)content[0];
-    bool hand = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                (strlen(content) == 2 && (strncmp(content, "０", 2) >= 0 && strncmp(content, "９", 2) <= 0)) ||
-                (strlen(content) == 2 && (strncmp(content, "Ａ", 2) >= 0 && strncmp(content, "Ｚ", 2) <= 0));
-    if (!read && hand)
-        OutSetFontByName(OUT_HAND_FACE, height);
-    else
-        OutSetFont(1, height);
+    unsigned char b = (unsigned char)c[0];
+    if (!c[1])
+        return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z');
+    return c[2] == '\0' && ((strncmp(c, "０", 2) >= 0 && strncmp(c, "９", 2) <= 0) ||
+                            (strncmp(c, "Ａ", 2) >= 0 && strncmp(c, "Ｚ", 2) <= 0));
 }
 
 // Characters of a text, a double-byte character counting one.
@@ -218,18 +215,249 @@ static int OutNextChar(const char *text, int i, char *out)
     return n;
 }
 
-// The n-th choice of a check item: a character of the overlay, or its n-th comma field.
-static void OutChoiceOf(const CtlEntry &e, int n, bool single, char *out, size_t size)
+// Where a read sheet's notes stand beside an item (text of the given height): at its bottom-left, or for an
+// array element in a cell of the box size right of it, at the cell's left and vertically centred.
+static POINT OutBesidePoint(const OutItem &it, int textHeight)
 {
-    if (single) {
-        int at = 0;
-        char one[3] = "";
-        for (int k = 1; k <= n && e.overlay[at]; k++)
-            at += OutNextChar(e.overlay, at, one);
-        StrCopy(out, size, one[0] ? one : " ");
+    const CtlEntry &e = *it.e;
+    if (e.arrayRole == 0 || e.rowGap > 4)
+        return {it.L, it.B};
+    int gap = std::max(e.boxSize, 0) * it.u;
+    int x = e.checkBack == 2 ? it.R : it.R - it.u - gap;
+    return {x, it.T + (e.heightUnits * it.u - textHeight) / 2};
+}
+
+// A note beside the item in the face at 3 mm.
+static void OutBesideText(const OutItem &it, int face, const char *text, int colour)
+{
+    OutSetFont(face, 3 * it.u);
+    OutTextWidth(text); // measures its height
+    POINT p = OutBesidePoint(it, g_rpt.textHeight);
+    OutSheetText(p.x, p.y, text, colour);
+}
+
+// The reading status as printed; nullptr for none.
+static const char *OutStatusMark(char status)
+{
+    switch (status) {
+    case 'O':
+        return "○";
+    case 'X':
+        return "×";
+    case '*':
+        return "＊";
+    case '$':
+        return "＄";
+    case '!':
+        return "！";
+    }
+    return nullptr;
+}
+
+// A conversion result as printed: a leading '&', '#' or '/' dropped, and after '/' a comma between the
+// characters.
+static std::string OutConversionShown(const char *result)
+{
+    char lead = result[0];
+    if (lead == '&' || lead == '#' || lead == '/')
+        result++;
+    if (lead != '/')
+        return result;
+    std::string shown;
+    for (int i = 0; result[i];) {
+        int n = StrIsLead((unsigned char)result[i]) && result[i + 1] ? 2 : 1;
+        if (!shown.empty())
+            shown += ',';
+        shown.append(result + i, (size_t)n);
+        i += n;
+    }
+    return shown;
+}
+
+// The per-choice flags of a check item's marks read: one blank more than the overlay has bytes, with '1' one
+// past the overlay position of each character read; reading stops at '!', and '&', '/', '#' are skipped.
+static std::string OutMarkFlags(const CtlEntry &e, const char *marks)
+{
+    std::string flags(strlen(e.overlay) + 1, ' ');
+    for (int i = 0; marks[i] && marks[i] != '!';) {
+        int n = StrIsLead((unsigned char)marks[i]) && marks[i + 1] ? 2 : 1;
+        if (n == 1 && (marks[i] == '&' || marks[i] == '/' || marks[i] == '#')) {
+            i++;
+            continue;
+        }
+        for (int at = 0; e.overlay[at];) {
+            int m = StrIsLead((unsigned char)e.overlay[at]) && e.overlay[at + 1] ? 2 : 1;
+            if (m == n && strncmp(e.overlay + at, marks + i, (size_t)n) == 0) {
+                flags[(size_t)at + 1] = '1';
+                break;
+            }
+            at += m;
+        }
+        i += n;
+    }
+    return flags;
+}
+
+// A read sheet's notes before the boxes: a check item's text, the status and the conversion result.
+static void OutReadNotes(const OutItem &it, const ShtReadTexts &read)
+{
+    const CtlEntry &e = *it.e;
+    bool check = e.edit == 'C';
+    if (check && !e.jump[0] && e.linkTarget[0]) {
+        std::string text = std::string("　") + e.linkTarget;
+        OutBesideText(it, 1, text.c_str(), read.status == '!' ? 2 : 1);
+    }
+    if (const char *mark = OutStatusMark(read.status)) {
+        OutSetFont(1, 3 * it.u);
+        OutTextWidth(mark); // measures its height
+        OutSheetText(it.R + it.u, it.T + (it.B - it.T - g_rpt.textHeight) / 2, mark, 2);
+    }
+    if (!check && read.status != 'O' && read.result[0]) {
+        char text[CTL_READ_MID_SIZE * 2 + 8];
+        snprintf(text, sizeof text, "%*s(%s)", 2, "", OutConversionShown(read.result).c_str());
+        OutBesideText(it, 0, text, 1);
+    }
+}
+
+// A choice character centred in its box: sound marks enlarged 2.4 times (and moved right by a twelfth, down
+// by a third of that size), other half-width katakana 1.2 times.
+static void OutChoiceInBox(const OutItem &it, int left, int top, int bw, int bh, const char *choice)
+{
+    const CtlEntry &e = *it.e;
+    unsigned char c = (unsigned char)choice[0];
+    int size = OutRound((double)e.charSize * it.u / it.g), dx = 0, dy = 0;
+    if (c == 0xDE || c == 0xDF) {
+        size = OutRound(size * 2.4);
+        dx = size / 12, dy = size / 3;
+    } else if (c >= 0xB1 && c <= 0xDD) {
+        size = OutRound(size * 1.2);
+    }
+    OutSetFont(e.choiceFont >= 1 && e.choiceFont <= 3 ? e.choiceFont : 0, size);
+    OutSheetCentred(left + dx, top + dy, left + dx + bw, top + dy + bh, choice, it.textColour);
+}
+
+// A line between two device points in colour 0.
+static void OutShapeLine(int x1, int y1, int x2, int y2, int width)
+{
+    POINT a = OutScaledPoint(x1, y1), b = OutScaledPoint(x2, y2);
+    OutLine(g_out.dc, a.x, a.y, b.x, b.y, width, 0);
+}
+
+// The shape of a choice drawn in its box in colour 0.
+static void OutMarkShape(int left, int top, int bw, int bh, unsigned char shape)
+{
+    RECT box = {left, top, left + bw, top + bh};
+    int cx = left + bw / 2, cy = top + bh / 2;
+    POINT points[4];
+    OutSetPenStyle(0);
+    switch (shape) {
+    case '*':
+        OutMarkOval(box.left, box.top, box.right, box.bottom, 0);
+        OutMarkOval(box.left, box.top, box.right, box.bottom, 100); // filled black
+        break;
+    case 0xA5: { // "･"
+        POINT c = OutScaledPoint(cx, cy);
+        RptCircle(c.x, c.y, bw / 4, 0, -1);
+        break;
+    }
+    case '-':
+        OutShapeLine(left + bw / 5, cy, box.right - bw / 5, cy, 80);
+        break;
+    case '|':
+        OutShapeLine(cx, top + bh / 5, cx, box.bottom - bh / 5, 80);
+        break;
+    case 0xDA: // "ﾚ"
+    case 'X':
+        for (int k = 0, n = DrwSheetShapeLines(shape, box, points); k < n; k++)
+            OutShapeLine(points[2 * k].x, points[2 * k].y, points[2 * k + 1].x, points[2 * k + 1].y, 60);
+        break;
+    }
+}
+
+// The read marks of check box n: "●" for a marked choice of a '*' status, else its darkness as a grey "●"
+// or "レ"; "○" for a choice marked only in the conversion result of an answer item.
+static void OutReadMark(const OutItem &it, int n, int left, int top, int bw, int bh, const std::string &flags,
+                        const ShtReadTexts &read, int height)
+{
+    const CtlEntry &e = *it.e;
+    int right = left + bw, bottom = top + bh;
+    if ((size_t)n < flags.size() && flags[(size_t)n] == '1') {
+        if (read.status == '*') {
+            OutSetFont(1, (e.charSize - 1) * it.u / it.g);
+            OutSheetCentred(left, top, right, bottom, "●", 2);
+            return;
+        }
+        int z = DrwSheetMarkValue(e, n); // tenths already for mark type 1
+        if (z < 0)
+            return;
+        int level = std::max(e.markType == 1 ? 200 - 3 * (z - e.threshold) : 200 - 4 * (z - e.threshold) / 2, 0) & 255;
+        OutSetFont(1, height);
+        OutSheetCentredRgb(left, top, right, bottom, e.markType == 1 ? "●" : "レ", RGB(level, level, level));
         return;
     }
-    StrCopy(out, size, RptNthField(n, e.overlay));
+    bool answer = strncmp(e.name, "解答", 4) == 0 || strncmp(e.name, "回答", 4) == 0;
+    if (answer && (size_t)n < strlen(read.result) && read.result[n] == '1') {
+        OutSetFont(1, (e.charSize + 3) * it.u / it.g);
+        OutSheetCentred(left, top, right, bottom, "○", 1);
+    }
+}
+
+// The frames round a mark item's ovals: one round the item, one a row, or one a column reaching down its
+// boxes; from half the box gap left of the item to half the gap left of its right edge, a millimetre beyond.
+static void OutMarkFrames(const OutItem &it, int pitch, int rowPitch)
+{
+    const CtlEntry &e = *it.e;
+    int u = it.u, half = std::max(e.boxSize, 0) * u / 2, count;
+    DrwMarkFrames frames = DrwSheetMarkFrames(e, &count);
+    OutSetPenStyle(e.shading == 0 ? 2 : 0);
+    for (int k = 0; k < count; k++) {
+        int l = it.L - half, t = it.T - u, r = it.R - half, b = it.B + u;
+        if (frames == DRW_FRAME_ROWS)
+            t += k * rowPitch, b += k * rowPitch;
+        else if (frames == DRW_FRAME_COLUMNS)
+            l += k * pitch, b += (e.perLine - 1) * rowPitch;
+        OutSolidBox(l, t, r, b, 1, it.lineColour);
+    }
+    OutSetPenStyle(0);
+}
+
+// The face of a box's content: face 1 on a read sheet, else the print face when set, else the handwriting
+// face for digits and capitals, face 1 for the rest.
+static void OutContentFace(const char *content, int height, bool read)
+{
+    if (!read && g_shtPrintFace[0]) {
+        OutSetFontByName(g_shtPrintFace, height);
+        return;
+    }
+    if (!read && OutHandwritten(content))
+        OutSetFontByName(OUT_HAND_FACE, height);
+    else
+        OutSetFont(1, height);
+}
+
+// The overlay of an empty item, one character a box: half width byte by byte (digits and capitals in the
+// handwriting face, '/' a millimetre taller in bold gothic, the rest in face 1), else by characters (the
+// double-byte digits and capitals in the handwriting face, the rest in face 1).
+static void OutOverlayChars(const OutItem &it, int pitch, int bw, int bh, int height)
+{
+    const CtlEntry &e = *it.e;
+    char one[3];
+    for (int n = 1, from = 0; n <= e.length && e.overlay[from]; n++) {
+        if (e.widthKind == 2)
+            one[0] = e.overlay[from++], one[1] = '\0';
+        else
+            from += OutNextChar(e.overlay, from, one);
+        if (!strcmp(one, " ") || !strcmp(one, "　"))
+            continue;
+        if (e.widthKind == 2 && one[0] == '/')
+            OutSetFontWeight(1, height + it.u, 600);
+        else if (OutHandwritten(one) && (e.widthKind == 2 || one[1]))
+            OutSetFontByName(OUT_HAND_FACE, height);
+        else
+            OutSetFont(1, height);
+        int left = it.L + pitch * (n - 1);
+        OutSheetCentred(left, it.T, left + bw, it.T + bh, one, 0);
+    }
 }
 
 // Character and mark items: the boxes, their contents and choice texts.
@@ -244,7 +472,7 @@ static void OutBoxItem(int index, OutItem &it)
         OutDropLeadingBlanks(text);
     int gap = std::max(e.boxSize, 0), bh = e.heightUnits * u;
     int bw = e.type == 'Z' && e.length > 0 ? (e.widthUnits - (e.length - 1) * gap) * u / e.length : e.widthUnits * u;
-    int pitch = bw + gap * u;
+    int pitch = bw + gap * u, rowPitch = bh + e.rowGap * u;
     if (e.jump[0]) {
         OutSetFont(0, 3 * u);
         OutSheetText(it.L, it.B, e.jump, 2);
@@ -253,27 +481,32 @@ static void OutBoxItem(int index, OutItem &it)
         OutGuideFrame(it.L - u, it.T - u, it.R + u, it.B + u, 1, it.lineColour);
     int smaller = std::min(bw, bh) / u;
     int height = it.read ? std::max((smaller - 5) * u, 360) : (smaller - 1) * u + (smaller <= 4 ? 5 : 0);
-    if (e.boxSize == -1)
-        OutDashedBox(it, it.L, it.T, it.R, it.B);
-    if (check && e.checkBack == 23 && (e.shading == 0 || e.shading == 2)) {
-        // One frame round the marks, from half a gap left of the item to half a gap left of its right edge.
-        OutSetPenStyle(e.shading == 0 ? 2 : 0);
-        OutSolidBox(it.L - gap * u / 2, it.T - u, it.R - gap * u / 2, it.B + u, 1, it.lineColour);
-        OutSetPenStyle(0);
+    ShtReadTexts read = ShtItemReadTexts(e);
+    std::string flags;
+    if (it.read) {
+        OutReadNotes(it, read);
+        if (check)
+            flags = OutMarkFlags(e, read.marks);
     }
-    bool single = check && (e.checkBack == 23 || !strchr(e.overlay, ','));
+    if (e.boxSize == -1) {
+        if (it.read && e.shading && e.shading != 2)
+            OutSolidBox(it.L, it.T, it.R, it.B, 1, it.lineColour);
+        else
+            OutGuideFrame(it.L, it.T, it.R, it.B, 1, it.lineColour);
+    }
+    if (check && e.checkBack == 23 && (e.shading == 0 || e.shading == 2))
+        OutMarkFrames(it, pitch, rowPitch);
+    bool inBox = e.checkBack == 23 || (e.checkBack == 24 && !strchr(e.overlay, ','));
+    CsvScanner fields;
+    bool ended = false;
     int at = 0;
     for (int n = 1; n <= e.length; n++) {
-        int column = n - 1, row = 0;
-        if (check && (e.returnCode == 2 || e.returnCode == 3) && e.perLine > 0) {
-            int across = (e.length + e.perLine - 1) / e.perLine;
-            row = e.returnCode == 2 ? column / across : column % e.perLine;
-            column = e.returnCode == 2 ? column % across : column / e.perLine;
-        }
-        int left = it.L + pitch * column, top = it.T + (bh + e.rowGap * u) * row;
-        char choice[CTL_OVERLAY_SIZE] = "", content[3] = "";
+        int row, column;
+        DrwSheetBoxCell(e, n, &row, &column);
+        int left = it.L + pitch * column, top = it.T + rowPitch * row;
+        char choice[DRW_CHOICE_SIZE] = "", content[3] = "";
         if (check)
-            OutChoiceOf(e, n, single, choice, sizeof choice);
+            DrwSheetChoiceText(e, fields, ended, n, choice);
         at += OutNextChar(text, at, content);
         if (choice[0] == '^')
             continue; // a disabled choice: neither box nor text
@@ -285,35 +518,38 @@ static void OutBoxItem(int index, OutItem &it)
                 OutMarkOval(left, top, left + bw, top + bh, it.lineColour);
             } else if (check && e.markType == 1) {
                 OutEllipseMark(left, top, left + bw, top + bh, it.lineColour);
+            } else if (check && e.shading == 2) {
+                OutSolidBox(left, top, left + bw, top + bh, 1, it.lineColour); // solid for shading 2
             } else {
                 OutDashedBox(it, left, top, left + bw, top + bh);
             }
         }
-        if (check && e.checkBack != 23 && (e.shading == 0 || e.shading == 2) && !it.read)
-            OutFrameBox(left - u / 2, top - u / 2, left + bw + u / 2, top + bh + u / 2, e.shading, it.lineColour);
+        if (check && e.checkBack != 23 && (e.shading == 0 || e.shading == 2))
+            OutFrameBox(left - u, top - u, left - u + DrwSheetChoiceFrameWidth(e, u), top + bh + u, e.shading,
+                        it.lineColour);
         if (check) {
-            if (single) {
-                OutSetFont(e.choiceFont >= 1 && e.choiceFont <= 3 ? e.choiceFont : 0,
-                           OutRound((double)e.charSize * u / it.g));
-                OutSheetCentred(left, top, left + bw, top + bh, choice, it.textColour);
-            } else if (e.checkBack != 5) {
+            if (inBox) {
+                if (it.read && e.threshold == -1)
+                    continue; // nothing more of an unread choice on a read sheet
+                OutChoiceInBox(it, left, top, bw, bh, choice);
+            } else if (e.checkBack != 5 && choice[0]) {
                 OutSetFont(e.choiceFont >= 1 && e.choiceFont <= 3 ? e.choiceFont : 0, (e.charSize - 1) * u / it.g);
                 OutChoiceText(left, top, bw, bh, choice, index);
             }
-            int z = it.read ? DrwSheetMarkValue(e, n) : -1;
-            if (z >= 0 && z > e.threshold) {
-                int level =
-                    std::max(e.markType == 1 ? 200 - 3 * (z / 10 - e.threshold) : 200 - 4 * (z - e.threshold) / 2, 0) &
-                    255;
-                OutSetFont(1, height);
-                OutSheetCentredRgb(left, top, left + bw, top + bh, e.markType == 1 ? "●" : "レ",
-                                   RGB(level, level, level));
-            }
+            if (it.read)
+                OutReadMark(it, n, left, top, bw, bh, flags, read, height);
+            if (e.threshold == -1 && read.shapes[0] && (size_t)n <= strlen(read.shapes))
+                OutMarkShape(left, top, bw, bh, (unsigned char)read.shapes[n - 1]);
             continue;
         }
         if (!text[0] && e.bold == 1 && !(n == 4 && e.validChars[9] == '1'))
             OutDotMark(left + bw / 2, top + bh / 5, top + bh - bh / 5, e.heightUnits <= 6, it.lineColour);
         if (content[0] && content[0] != ' ') {
+            if (!it.read && e.widthKind == 2 && content[1]) {
+                const char *half = StrToHalfChar(content); // half width, unless it has none
+                if (strcmp(half, "*") != 0)
+                    StrCopy(content, sizeof content, half);
+            }
             OutContentFace(content, height, it.read);
             OutSheetCentred(left, top, left + bw, top + bh, content, 0);
         }
@@ -322,15 +558,8 @@ static void OutBoxItem(int index, OutItem &it)
         OutSetFont(1, height);
         OutSheetCentred(it.L + pitch * 3 - gap * u, it.T, it.L + pitch * 3, it.T + bh, "－", 0);
     }
-    if (!check && !text[0]) {
-        int from = 0;
-        char one[3];
-        for (int n = 1; n <= e.length && e.overlay[from]; n++) {
-            from += e.widthKind == 2 ? (one[0] = e.overlay[from], one[1] = '\0', 1) : OutNextChar(e.overlay, from, one);
-            OutContentFace(one, height, false);
-            OutSheetCentred(it.L + pitch * (n - 1), it.T, it.L + pitch * (n - 1) + bw, it.T + bh, one, 0);
-        }
-    }
+    if (!check && !text[0])
+        OutOverlayChars(it, pitch, bw, bh, height);
     OutSetFont(0, 2 * e.charSize * u / it.g);
     OutItemNumber(index, it.L, it.T, it.R, it.B);
 }

@@ -46,9 +46,9 @@ static const char PAPERS_B6[] = "Ａ４縦,Ａ４横,Ａ３縦,Ａ３横,Ｂ６�
     {                                                                                                                  \
         kinds, PRN_ANY_MODE, name, caption, 10, row, rel, 'N', 'R', 6, digits, PRN_DIGITS, 1, code, 0, 0, ""           \
     }
-#define PRN_CODE(kinds, name, caption, row, edit, code)                                                                \
+#define PRN_CODE(kinds, name, caption, row, edit, code, list)                                                          \
     {                                                                                                                  \
-        kinds, PRN_ANY_MODE, name, caption, 1, row, false, 'X', edit, 15, 0, PRN_CODE_WIDTH, 3, code, 0, 0, ""         \
+        kinds, PRN_ANY_MODE, name, caption, 1, row, false, 'X', edit, 15, 0, PRN_CODE_WIDTH, 3, code, 0, 0, list       \
     }
 #define PRN_PAPER(kinds, row, rel, list)                                                                               \
     {                                                                                                                  \
@@ -65,8 +65,8 @@ static const PrnJobControl PRN_JOB_CONTROLS[] = {
     {PRN_K(21), PRN_ANY_MODE, "SNO", "商談開始", 10, 3, false, 'X', 'R', 6, 0, PRN_CODE_WIDTH, 1, 'S', 0, 0, ""},
     {PRN_K(21), PRN_ANY_MODE, "ENO", "商談終了", 10, 4, false, 'X', 'R', 6, 0, PRN_CODE_WIDTH, 1, 'E', 0, 0, ""},
     {PRN_K(21), PRN_ANY_MODE, "LCNT", "ﾌｫﾛｰ／日", 10, 5, false, 'N', 'S', 6, 4, PRN_DIGITS, 1, 'l', 0, 0, ""},
-    PRN_CODE(PRN_K(24), "SNO", "開  始  日", 4, 'S', 'S'),
-    PRN_CODE(PRN_K(24), "ENO", "終  了  日", 6, 'S', 'E'),
+    PRN_CODE(PRN_K(24), "SNO", "開  始  日", 4, 'S', 'S', ""),
+    PRN_CODE(PRN_K(24), "ENO", "終  了  日", 6, 'S', 'E', ""),
     PRN_NUM(PRN_ROW_KINDS, "TMGN", "上部余白", 0, true, 6, 'T'),
     PRN_NUM(PRN_ROW_KINDS, "LMGN", "左側余白", 1, true, 6, 'L'),
     PRN_PAPER(PRN_ROW_KINDS, 2, true, PAPERS),
@@ -78,11 +78,12 @@ static const PrnJobControl PRN_JOB_CONTROLS[] = {
      "変 換 の 条 件,選択肢(重ね文字)"},
 
     // Every other kind.
-    PRN_CODE(PRN_K(18) | PRN_K(19), "SNO", "開　始　日", 4, 'S', 'S'),
-    PRN_CODE(PRN_K(18) | PRN_K(19), "ENO", "終　了　日", 6, 'S', 'E'),
+    // The date range: the candidate button opens the calendar.
+    PRN_CODE(PRN_K(18) | PRN_K(19), "SNO", "開　始　日", 4, 'S', 'S', "CALENDAR"),
+    PRN_CODE(PRN_K(18) | PRN_K(19), "ENO", "終　了　日", 6, 'S', 'E', "CALENDAR"),
     PRN_NUM(PRN_K(19), "TMAX", "最大人数", 13, false, 4, 'X'),
-    PRN_CODE(PRN_OTHERS & ~(PRN_K(18) | PRN_K(19)), "SNO", "開 始 番 号", 4, 0, 'S'),
-    PRN_CODE(PRN_OTHERS & ~(PRN_K(18) | PRN_K(19)), "ENO", "終 了 番 号", 6, 0, 'E'),
+    PRN_CODE(PRN_OTHERS & ~(PRN_K(18) | PRN_K(19)), "SNO", "開 始 番 号", 4, 0, 'S', ""),
+    PRN_CODE(PRN_OTHERS & ~(PRN_K(18) | PRN_K(19)), "ENO", "終 了 番 号", 6, 0, 'E', ""),
     PRN_NUM(PRN_OTHERS, "TMGN", "上部余白", 8, false, 6, 'T'),
     PRN_NUM(PRN_OTHERS, "LMGN", "左側余白", 9, false, 6, 'L'),
     PRN_PAPER(PRN_K(17), 10, false, "はがき,Ａ４縦"),
@@ -128,8 +129,7 @@ static const PrnJobControl PRN_JOB_CONTROLS[] = {
 // The first row r of the kinds whose rows count from it.
 static int PrnFirstRow(int kind) { return kind == 21 ? 7 : kind == 24 ? 8 : 4; }
 
-// The character width of the settings panel by display class (RELVAN has no widest class).
-static int PrnCharWidth()
+int PrnCharWidth()
 {
     int displayClass = ScrDisplayClass();
     if (displayClass == 1)
@@ -148,7 +148,7 @@ static bool PrnShown(const PrnJobControl &c, int kind)
     return true;
 }
 
-static void PrnAddButtons(int w)
+void PrnAddButtons(int w, int printCommand)
 {
     bool relvan = ScrIsRelvan();
     struct Button {
@@ -158,7 +158,7 @@ static void PrnAddButtons(int w)
     };
     const Button buttons[] = {
         {"P00", relvan ? "QUIT_S.BMP" : "PRNQUIT.BMP", 2, 100, "画面を|閉じます"},
-        {"P01", relvan ? "PPRN_S.BMP" : "PRINTER.BMP", relvan ? 9 : 10, 112, "印刷を|行います"},
+        {"P01", relvan ? "PPRN_S.BMP" : "PRINTER.BMP", relvan ? 9 : 10, printCommand, "印刷を|行います"},
     };
     for (const Button &b : buttons) {
         int index = CtlAdd(b.bitmap, b.name, b.column, 0, 6, 6, 5 * w, w - 2, CTL_TYPE_BUTTON, 1, 8, b.command, 'I', 0,
@@ -179,11 +179,10 @@ static void PrnCodeFormat(const char *start, const char *end, int codeLength, in
     *edit = strlen(start) == strlen(end) ? 'Z' : 'S';
 }
 
-int PrnOpenJobSettings(HWND notify, int kind, int jobCode, const char *title, const char *jobName,
-                       const char *startCode, const char *endCode, int codeLength)
+void PrnBeginScreen(int screenMode, HWND notify, int kind, int jobCode, const char *jobName)
 {
     HWND prn = ScrWindow(SCRW_PRN), fom = ScrWindow(SCRW_FOM);
-    g_prnWnd.screenMode = kind == 4 && codeLength == -1 ? PRN_SCREEN_LABEL_SIZE : PRN_SCREEN_JOB;
+    g_prnWnd.screenMode = screenMode;
     PrnSetJobKind(kind);
     g_out.owner = prn;
     g_out.notifyWindow = notify;
@@ -194,9 +193,32 @@ int PrnOpenJobSettings(HWND notify, int kind, int jobCode, const char *title, co
         SetParent(fom, prn);
     }
     StrCopy(g_prnWnd.jobName, sizeof g_prnWnd.jobName, jobName ? jobName : "");
+}
+
+void PrnOpenPanel(int slot, int w, int inputMode, const char *title)
+{
+    int textHeight = 3 * w - 1;
+    ScrSetCharWidth(slot, w);
+    ScrSetPitch(slot, textHeight + 2);
+    if (ScrSlot *s = ScrSlotAt(slot)) {
+        s->textHeight = textHeight;
+        s->kind = 7;
+    }
+    // At 0, 0 with the full screen width and height: the preview page stands beside the panel.
+    ScrOpenArgs args = {ScrWindow(SCRW_PRN), SCR_FULL, SCR_FULL, SCR_FULL,          SCR_FULL, 0, 99,
+                        inputMode,           1,        -1,       title ? title : ""};
+    (void)ScrOpen(args);
+    g_out.abortState = 0;
+}
+
+int PrnOpenJobSettings(HWND notify, int kind, int jobCode, const char *title, const char *jobName,
+                       const char *startCode, const char *endCode, int codeLength)
+{
+    PrnBeginScreen(kind == 4 && codeLength == -1 ? PRN_SCREEN_LABEL_SIZE : PRN_SCREEN_JOB, notify, kind, jobCode,
+                   jobName);
     PrnLoadSettings(g_prnWnd.jobName);
 
-    int slot = ScrFreeSlot(), w = PrnCharWidth(), textHeight = 3 * w - 1;
+    int slot = ScrFreeSlot(), w = PrnCharWidth();
     PrnSetPanelCharWidth(w);
     int codeWidth = 0;
     char codeEdit = 'S';
@@ -205,7 +227,7 @@ int PrnOpenJobSettings(HWND notify, int kind, int jobCode, const char *title, co
     StrCopy(g_prn.eno, sizeof g_prn.eno, endCode ? endCode : "");
     g_prn.zoom = 1.0;
 
-    PrnAddButtons(w);
+    PrnAddButtons(w, 112);
     int r = PrnFirstRow(kind);
     for (const PrnJobControl &c : PRN_JOB_CONTROLS) {
         if (!PrnShown(c, kind))
@@ -224,18 +246,9 @@ int PrnOpenJobSettings(HWND notify, int kind, int jobCode, const char *title, co
         (void)CtlAdd(c.caption, c.name, c.column, c.relative ? r + c.row : c.row, yOffset, c.length, digits, size,
                      c.type, 0, locked, c.code, edit, state, 0, c.titleKind, c.minValue, c.maxValue, "", c.list);
     }
-    ScrSetCharWidth(slot, w);
-    ScrSetPitch(slot, textHeight + 2);
-    if (ScrSlot *s = ScrSlotAt(slot)) {
-        s->textHeight = textHeight;
-        s->kind = 7;
-    }
     PrnSetPageScale(ScrIsRelvan() && (kind == 4 || kind == 15 || kind == 17 || kind == 20) ? 0.5
                     : kind == 23                                                           ? 0.52
                                                                                            : 0.51);
-    // At 0, 0 with the full screen width and height: the preview page stands beside the panel.
-    ScrOpenArgs args = {prn, SCR_FULL, SCR_FULL, SCR_FULL, SCR_FULL, 0, 99, 2, 1, -1, title ? title : ""};
-    (void)ScrOpen(args);
-    g_out.abortState = 0;
+    PrnOpenPanel(slot, w, 2, title);
     return 0;
 }

@@ -14,15 +14,18 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "framework/screen/hlp_manual.h"
+#include "framework/input/scr_keys.h"
 #include "output/fom.h"
 #include "output/out_dev.h"
 #include "output/prn.h"
 #include "output/rpt.h"
+#include "tabulation/tab_question.h"
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-PrnWindowState g_prnWnd = {"", -1, PRN_SCREEN_JOB, "", 1, 1, 0, "", 0, ""};
+PrnWindowState g_prnWnd = {"", -1, PRN_SCREEN_JOB, "", 1, 0, "", 0, ""};
 
 // A settings field: its name on the screens, its field code, and the record field it shows (a number, or a
 // text at an offset of that size).
@@ -154,7 +157,7 @@ void PrnEndPageText(char *text, size_t size)
 {
     size_t used = 0;
     text[0] = '\0';
-    int last = g_prnWnd.endPage < PRN_END_PAGES_MAX ? g_prnWnd.endPage : PRN_END_PAGES_MAX;
+    int last = TabEndPage() < PRN_END_PAGES_MAX ? TabEndPage() : PRN_END_PAGES_MAX;
     for (int i = 1; i <= last && used < size; i++)
         used += snprintf(text + used, size - used, i > 1 ? ",%2d" : "%2d", i);
     if (used < size)
@@ -193,6 +196,8 @@ static void PrnFillScreen(int kind)
         char items[4];
         StrMid(items, g_prnFlags.items, 5, 2);
         FldSetText("印字項目", items);
+        if (kind != 26)
+            FldSetText("件数％印字", g_prnFlags.counts);
     }
     if (kind == 30) {
         if (g_prnWnd.fixedImage[0]) {
@@ -206,6 +211,8 @@ static void PrnFillScreen(int kind)
     if (kind >= 25 && kind <= 29) {
         FldSetInt("クロス設定", 1);
         FldSetInt("NOPUT", g_prn.noput);
+        FldSetInt("STTPAGE", g_prnWnd.startPage);
+        FldSetInt("ENDPAGE", TabEndPage());
     }
 }
 
@@ -295,9 +302,10 @@ static void PrnSwitchLayout()
     }
     g_out.previewX = g_out.previewY = 0;
     PrnPageGeometry();
+    (void)TabLoadQuestionFlags(g_out.notifyCode); // sets the end page when the questions could be read
     g_prnWnd.startPage = 1;
     FldSetInt("STTPAGE", 1);
-    FldSetInt("ENDPAGE", g_prnWnd.endPage);
+    FldSetInt("ENDPAGE", TabEndPage());
     PrnSetEndPageList();
 }
 
@@ -346,15 +354,16 @@ static void PrnTurnPage(int button)
     int page = g_prnWnd.startPage;
     if (button == 0 && page > 1)
         page--;
-    else if (button == 1 && page < g_prnWnd.endPage)
+    else if (button == 1 && page < TabEndPage())
         page++;
     else if (button == 2 && page > 1)
         page = 1;
     else if (button == 3)
-        page = g_prnWnd.endPage;
+        page = TabEndPage();
     else
         return;
     g_prnWnd.startPage = page;
+    FldSetInt("STTPAGE", page);
     PrnRefreshPreview();
 }
 
@@ -372,6 +381,15 @@ static void PrnRequest(int request)
 {
     g_prnWnd.requestCode = g_out.notifyCode;
     PrnNotify(SCRM_PRINTREQ, (WPARAM)request);
+}
+
+// The manual of the percentage setting; with Ctrl held the user chooses the reader first.
+static void PrnOpenManual()
+{
+    if (ScrCtrlHeld())
+        (void)HlpChooseReader();
+    else
+        (void)HlpOpenManual("百分率算出.PDF");
 }
 
 static void PrnOnCommand(HWND window, int command)
@@ -404,6 +422,8 @@ static void PrnOnCommand(HWND window, int command)
         PrnRequest(1);
     else if (command == 118 && !relvan)
         PrnRequest(kind == 25 ? 2 : 3);
+    else if (command == 119 && !relvan)
+        PrnOpenManual();
     else
         CtlCommitEdit();
 }
@@ -412,7 +432,7 @@ static void PrnOnChanged()
 {
     int code = FldGetCode("/CUR");
     if (code == 'U') {
-        g_prnWnd.endPage = FldGetInt("ENDPAGE");
+        TabSetEndPage(FldGetInt("ENDPAGE"));
     } else if (code == 'i') {
         FldGetText("IMGNO", g_prn.sno, sizeof g_prn.sno);
         PrnRefreshPreview();
@@ -441,6 +461,9 @@ LRESULT CALLBACK PrnWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 {
     switch (message) {
     case WM_LBUTTONDOWN:
+        // An edit left by a click counts as a change too, so that a layout switch saves it.
+        if (CtlIsChanged())
+            g_prnWnd.changeCount++;
         PrnFieldChanged();
         CtlSetChanged(0);
         return ScrScreenWndProc(window, message, wparam, lparam);

@@ -15,7 +15,7 @@ struct PrnWindowState {
     int slot;       // screen slot of the open settings screen, -1 none
     int screenMode; // PRN_SCREEN_*
     char fixedImage[8];
-    int startPage, endPage;
+    int startPage;   // the first page of a table or graph preview; its end page is TabEndPage
     int changeCount; // edits since the layout was last saved
     char previousCounts[8];
     int requestCode;
@@ -32,6 +32,22 @@ LRESULT CALLBACK PrnWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 // the end code's length; -1 with kind 4 asks for the label screen with a print size. 0.
 int PrnOpenJobSettings(HWND notify, int kind, int jobCode, const char *title, const char *jobName,
                        const char *startCode, const char *endCode, int codeLength);
+
+// Builds and opens the settings screen of a count table (kind 25), a bar, band, pie or radar graph (26 to 29)
+// or a free-answer image page (30): its layout from TESK_PRN (and TESK_MEM for kind 30 with the folder option
+// 1), the flags of TESK_FLG, page buttons, the layout choice of the cross items (an empty first item hides
+// it) and the request buttons. The job code is the first layout number and the layout key the job name; kind
+// 30 takes the image folder and a fixed image number (empty: chosen by the user) in place of the items. 0.
+int PrnOpenTabSettings(HWND notify, int kind, int jobCode, const char *title, const char *layoutKey, const char *first,
+                       const char *second, int folderOption);
+
+// Shared by the screen builders: the window state and the opener for a new screen; the panel's character
+// width by display class; the close and print buttons (the print button sends printCommand); the slot's
+// metrics and the screen opened beside the preview page.
+void PrnBeginScreen(int screenMode, HWND notify, int kind, int jobCode, const char *jobName);
+int PrnCharWidth();
+void PrnAddButtons(int w, int printCommand);
+void PrnOpenPanel(int slot, int w, int inputMode, const char *title);
 
 // A field the user left: its value by its field code into the settings (and the report's live values),
 // then the preview redrawn. The start code may not sort after the end code.

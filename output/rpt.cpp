@@ -54,7 +54,7 @@ int RptDrawText(int x, int y, const char *text)
     int width = OutTextWidth(RptZeros((int)strlen(text)).c_str());
     if (g_out.dc && text[0]) {
         SetBkMode(g_out.dc, TRANSPARENT);
-        TextOutA(g_out.dc, x + g_rpt.padding, y * g_out.ySign, text, (int)strlen(text));
+        RptTextOut(g_out.dc, x + g_rpt.padding, y * g_out.ySign, text, (int)strlen(text));
     }
     return width + 2 * g_rpt.padding;
 }
@@ -333,7 +333,7 @@ void RptTextRows(int rows, int n, const char *format, ...)
         if (g_out.dc && piece[0]) {
             SetBkMode(g_out.dc, TRANSPARENT);
             int y = (c.textY + g_rpt.scaledRowHeight * i) * g_out.ySign;
-            TextOutA(g_out.dc, c.x + g_rpt.padding, y, piece, (int)strlen(piece));
+            RptTextOut(g_out.dc, c.x + g_rpt.padding, y, piece, (int)strlen(piece));
         }
     }
 }

@@ -141,6 +141,15 @@ void RptTextLines(HDC dc, int n, int step, int x, int y, const char *text)
     }
 }
 
+void RptTextOut(HDC dc, int x, int y, const char *text, int length)
+{
+    if (!(GetTextAlign(dc) & (TA_CENTER | TA_RIGHT | TA_UPDATECP))) // placed by its left edge
+        while (length > 0 && text[length - 1] == ' ')
+            length--;
+    if (length > 0)
+        TextOutA(dc, x, y, text, length);
+}
+
 void RptTextBlockOn(int kind, int n, int step, int x, int y, const char *text)
 {
     if (kind == 1)
@@ -155,14 +164,14 @@ void RptTextLinesOn(HDC dc, int n, int step, int x, int y, const char *text)
         return;
     int length = (int)strlen(text), s = g_out.ySign;
     if (length <= n) {
-        TextOutA(dc, x, y * s, text, length);
+        RptTextOut(dc, x, y * s, text, length);
         return;
     }
     char piece[RPT_TEXT_SIZE];
     int pieces = (length + n - 1) / n;
     for (int i = 0, start = 0; i < pieces && start < length; i++) {
         start = RptCutPiece(start, n, piece, text);
-        TextOutA(dc, x, (y + i * step) * s, piece, (int)strlen(piece));
+        RptTextOut(dc, x, (y + i * step) * s, piece, (int)strlen(piece));
     }
 }
 

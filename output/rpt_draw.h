@@ -20,6 +20,10 @@ void RptBoxCell(int column, int y, int w, int h, const char *text);
 // A circle ring (three units wide on the printer); fill colour -1 leaves it hollow.
 void RptCircle(int x, int y, int r, int penColour, int fillColour);
 
+// A text at a point as TextOutA draws it, its trailing half-width blanks left out: the printer's driver
+// spends as long on a blank as on a character. (Leading blanks stay: the driver advances over them by its
+// own widths, which the measured extent does not match to the dot.)
+void RptTextOut(HDC dc, int x, int y, const char *text, int length);
 // Text blocks: kind 1 one line; other kinds the text in lines of at most n bytes, step apart.
 void RptTextBlock(int kind, int n, int step, int x, int y, const char *text);
 void RptTextLines(HDC dc, int n, int step, int x, int y, const char *text);

@@ -15,8 +15,7 @@
 #include <cstring>
 
 enum { C_BLACK = 0, C_BLUE = 1, C_RED = 2, C_MAGENTA = 3, C_WHITE = 7, C_RING = 42 };
-constexpr int SHT_CHOICE_SIZE = 200; // one choice text of a check item
-constexpr int SHT_MARK_DIGITS = 4;   // one mark value
+constexpr int SHT_MARK_DIGITS = 4; // one mark value
 
 namespace
 {
@@ -94,7 +93,7 @@ static int BoxWidth(const CtlEntry &e, int u)
     int n = e.length > 0 ? e.length : 1;
     return e.type == CTL_TYPE_FULL_LENGTH ? (e.widthUnits * u - Gap(e, u) * (n - 1)) / n : e.widthUnits * u;
 }
-static int GroupSize(const CtlEntry &e)
+int DrwSheetGroupSize(const CtlEntry &e)
 {
     if (e.perLine <= 0)
         return 1;
@@ -102,23 +101,41 @@ static int GroupSize(const CtlEntry &e)
     return n < 1 ? 1 : n;
 }
 
+void DrwSheetBoxCell(const CtlEntry &e, int i, int *row, int *column)
+{
+    *row = 0, *column = i - 1;
+    if (e.edit != 'C' || (e.returnCode != 2 && e.returnCode != 3) || e.perLine <= 0)
+        return;
+    int n = DrwSheetGroupSize(e);
+    if (e.returnCode == 2)
+        *row = (i - 1) / n, *column = (i - 1) % n; // n boxes to a row
+    else
+        *row = (i - 1) % e.perLine, *column = (i - 1) / e.perLine; // perLine boxes to a column
+}
+
 bool DrwSheetBoxRect(const CtlEntry &e, int u, int i, RECT *box)
 {
     if (i < 1 || i > e.length)
         return false;
-    int bw = BoxWidth(e, u), st = bw + Gap(e, u), H = e.height;
-    int left = e.x + st * (i - 1), top = e.y;
-    if (e.edit == 'C' && (e.returnCode == 2 || e.returnCode == 3) && e.perLine > 0) {
-        int n = GroupSize(e), row, column;
-        if (e.returnCode == 2)
-            row = (i - 1) / n, column = (i - 1) % n; // n boxes to a row
-        else
-            row = (i - 1) % e.perLine, column = (i - 1) / e.perLine; // perLine boxes to a column
-        left = e.x + st * column;
-        top = e.y + (H + e.rowGap * u) * row;
-    }
+    int bw = BoxWidth(e, u), st = bw + Gap(e, u), H = e.height, row, column;
+    DrwSheetBoxCell(e, i, &row, &column);
+    int left = e.x + st * column, top = e.y + (H + e.rowGap * u) * row;
     *box = {left, top, left + bw, top + H};
     return true;
+}
+
+DrwMarkFrames DrwSheetMarkFrames(const CtlEntry &e, int *count)
+{
+    *count = 1;
+    if (e.perLine <= 0 || (e.returnCode != 2 && e.returnCode != 3))
+        return DRW_FRAME_WHOLE;
+    *count = e.returnCode == 2 ? e.perLine : DrwSheetGroupSize(e);
+    return e.returnCode == 2 ? DRW_FRAME_ROWS : DRW_FRAME_COLUMNS;
+}
+
+int DrwSheetChoiceFrameWidth(const CtlEntry &e, int u)
+{
+    return e.length == 1 && Gap(e, u) == 0 ? (e.widthUnits + 2) * u : BoxWidth(e, u) + Gap(e, u);
 }
 
 bool DrwSheetNumberText(const CtlEntry &e, char *out, size_t size)
@@ -269,25 +286,29 @@ static void OuterFrames(const Item &it, RECT outer)
     if (e.checkBack != 23 || (e.shading != 0 && e.shading != 2))
         return;
     bool dotted = e.shading == 0;
-    int H = e.height, gap = e.rowGap * u, st = BoxWidth(e, u) + Gap(e, u);
-    if (e.returnCode == 2 && e.perLine > 0) {
-        for (int r = 0; r < e.perLine; r++)
-            Box(outer.left, outer.top + r * (H + gap), outer.right, outer.bottom + r * (H + gap), dotted, it.fc);
-    } else if (e.returnCode == 3 && e.perLine > 0) {
-        int bottom = outer.top + (H + gap) * e.perLine - (e.rowGap - 2) * u;
-        for (int c = 0; c < GroupSize(e); c++)
-            Box(outer.left + st * c, outer.top, outer.right, bottom, dotted, it.fc);
-    } else {
-        Box(outer.left, outer.top, outer.right, outer.bottom, dotted, it.fc);
+    int H = e.height, gap = e.rowGap * u, st = BoxWidth(e, u) + Gap(e, u), count;
+    DrwMarkFrames frames = DrwSheetMarkFrames(e, &count);
+    int bottom = outer.top + (H + gap) * e.perLine - (e.rowGap - 2) * u;
+    for (int k = 0; k < count; k++) {
+        if (frames == DRW_FRAME_ROWS)
+            Box(outer.left, outer.top + k * (H + gap), outer.right, outer.bottom + k * (H + gap), dotted, it.fc);
+        else if (frames == DRW_FRAME_COLUMNS)
+            Box(outer.left + st * k, outer.top, outer.right, bottom, dotted, it.fc);
+        else
+            Box(outer.left, outer.top, outer.right, outer.bottom, dotted, it.fc);
     }
 }
 
-// The choice text of check box i: one byte of the overlay, or its next comma field.
-static void ChoiceText(const CtlEntry &e, CsvScanner &scanner, bool &ended, int i, char *out)
+bool DrwSheetSingleChoices(const CtlEntry &e)
 {
     bool comma = StrHasChar(e.overlay, ',') != 0;
+    return e.checkBack == 23 || (!comma && (e.checkBack == 24 || e.length > 1));
+}
+
+void DrwSheetChoiceText(const CtlEntry &e, CsvScanner &scanner, bool &ended, int i, char *out)
+{
     out[0] = '\0';
-    if (e.checkBack == 23 || (!comma && (e.checkBack == 24 || e.length > 1))) {
+    if (DrwSheetSingleChoices(e)) {
         int n = (int)strlen(e.overlay);
         out[0] = i <= n ? e.overlay[i - 1] : ' ';
         out[1] = '\0';
@@ -295,7 +316,7 @@ static void ChoiceText(const CtlEntry &e, CsvScanner &scanner, bool &ended, int 
     }
     if (ended)
         return;
-    if (CsvNextFieldOn(scanner, out, SHT_CHOICE_SIZE, e.overlay) < 0)
+    if (CsvNextFieldOn(scanner, out, DRW_CHOICE_SIZE - 1, e.overlay) < 0)
         ended = true; // after the last field no further texts are drawn
 }
 
@@ -344,6 +365,22 @@ static void ChoiceBeside(const Item &it, const RECT &b, const char *text)
     }
 }
 
+int DrwSheetShapeLines(unsigned char shape, const RECT &b, POINT p[4])
+{
+    int bw = b.right - b.left, H = b.bottom - b.top;
+    if (shape == 0xDA) { // "ﾚ"
+        p[0] = {b.left + bw / 5, b.top}, p[1] = {b.left, b.bottom};
+        p[2] = {b.left, b.bottom}, p[3] = {b.right, b.bottom - H / 3};
+        return 2;
+    }
+    if (shape == 'X') {
+        p[0] = {b.left + bw / 5, b.top + H / 5}, p[1] = {b.right - bw / 5, b.bottom - H / 5};
+        p[2] = {b.right - bw / 5, b.top + H / 5}, p[3] = {b.left + bw / 5, b.bottom - H / 5};
+        return 2;
+    }
+    return 0;
+}
+
 static void ConversionMark(const RECT &b, char m)
 {
     int bw = b.right - b.left, H = b.bottom - b.top, cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
@@ -361,13 +398,12 @@ static void ConversionMark(const RECT &b, char m)
         DrwLine(b.left, cy, b.right, cy, 3, C_BLACK);
         break;
     case 0xDA: // "ﾚ"
-        DrwLine(b.left + bw / 5, b.top, b.left, b.bottom, 2, C_BLACK);
-        DrwLine(b.left, b.bottom, b.right, b.bottom - H / 3, 2, C_BLACK);
+    case 'X': {
+        POINT p[4];
+        for (int k = 0, n = DrwSheetShapeLines((unsigned char)m, b, p); k < n; k++)
+            DrwLine(p[2 * k].x, p[2 * k].y, p[2 * k + 1].x, p[2 * k + 1].y, 2, C_BLACK);
         break;
-    case 'X':
-        DrwLine(b.left + bw / 5, b.top + H / 5, b.right - bw / 5, b.bottom - H / 5, 2, C_BLACK);
-        DrwLine(b.right - bw / 5, b.top + H / 5, b.left + bw / 5, b.bottom - H / 5, 2, C_BLACK);
-        break;
+    }
     case '|':
         DrwLine(cx, b.top + H / 5, cx, b.bottom - H / 5, 3, C_BLACK);
         break;
@@ -434,9 +470,9 @@ static void BoxAt(const Item &it, const RECT &b, int i, CsvScanner &scanner, boo
 {
     const CtlEntry &e = it.e;
     int u = it.u;
-    char choice[SHT_CHOICE_SIZE + 1] = "";
+    char choice[DRW_CHOICE_SIZE] = "";
     if (it.check) {
-        ChoiceText(e, scanner, ended, i, choice);
+        DrwSheetChoiceText(e, scanner, ended, i, choice);
         if (strcmp(choice, "^") == 0)
             return; // a box that is not there
     }
@@ -459,8 +495,7 @@ static void BoxAt(const Item &it, const RECT &b, int i, CsvScanner &scanner, boo
     if (it.check) {
         MarkValue(it, b, i);
         if ((e.shading == 0 || e.shading == 2) && e.checkBack != 23) {
-            int st = BoxWidth(e, u) + Gap(e, u);
-            int width = e.length == 1 && Gap(e, u) == 0 ? (e.widthUnits + 2) * u : st;
+            int width = DrwSheetChoiceFrameWidth(e, u);
             Box(b.left - u, b.top - u, b.left - u + width, b.bottom + u, e.shading == 0, it.fc);
         }
         bool single = choice[0] && !StrIsLead((unsigned char)choice[0]) && !choice[1];

@@ -2,6 +2,7 @@
 // characters, title frames, array numbers, guide rings and the mark values found by recognition. Every
 // function takes the device context and the item, so that the sheet printer can draw the same items.
 #pragma once
+#include "common/csv.h"
 #include "framework/controls/ctl.h"
 #include <cstddef>
 #include <windows.h>
@@ -39,6 +40,26 @@ void DrwRingPair(HDC dc, int left, int top, int right, int bottom, int mode, int
 // Geometry and texts shared with printing.
 // Box i (1-based) of a box item; false when the item has no box i.
 bool DrwSheetBoxRect(const CtlEntry &e, int unit, int i, RECT *box);
+// Row and column (0-based) of box i of an item: check items of returnCode 2 fill rows of
+// DrwSheetGroupSize boxes, returnCode 3 columns of perLine boxes (with perLine > 0); others stand in a line.
+void DrwSheetBoxCell(const CtlEntry &e, int i, int *row, int *column);
+// Boxes to a row (returnCode 2) or columns (returnCode 3): length / perLine rounded up, at least 1.
+int DrwSheetGroupSize(const CtlEntry &e);
+// The frames round a mark item's ovals: one a row, one a column, or one round the whole item.
+enum DrwMarkFrames { DRW_FRAME_WHOLE, DRW_FRAME_ROWS, DRW_FRAME_COLUMNS };
+DrwMarkFrames DrwSheetMarkFrames(const CtlEntry &e, int *count);
+// 1 when the choices of a check item are the single bytes of its overlay, else they are its comma fields.
+bool DrwSheetSingleChoices(const CtlEntry &e);
+// The choice text of check box i, boxes asked in order: the i-th byte of the overlay (a blank beyond it), or
+// the overlay's next comma field through the caller's tokenizer, "" once the fields are used up (ended set).
+void DrwSheetChoiceText(const CtlEntry &e, CsvScanner &scanner, bool &ended, int i, char *out);
+constexpr int DRW_CHOICE_SIZE = 201; // a choice text: up to 200 bytes
+// The lines of the choice shapes 'ﾚ' (a check mark) and 'X' (a cross inside a fifth of the box) in a box:
+// the number of lines, each from points[2k] to points[2k + 1]; 0 for other shapes.
+int DrwSheetShapeLines(unsigned char shape, const RECT &box, POINT points[4]);
+// The width of the frame round a check box and its choice text: the box pitch, or for a single box without a
+// gap the box and two units.
+int DrwSheetChoiceFrameWidth(const CtlEntry &e, int unit);
 // The array number's text ("%d", "%2d", or a character from 1000 on); false when none is shown.
 bool DrwSheetNumberText(const CtlEntry &e, char *out, size_t size);
 // The mark value of box i (1-based) of a check item, as shown (tenths for mark type 1); -1 when none.

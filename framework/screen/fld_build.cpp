@@ -563,6 +563,8 @@ int FldBuildForm(int slot, int screenType, int first)
                 if (type == CTL_TYPE_AGE)
                     CadSetAgeField(name);
                 CadSetFieldFlag(fields, f.listFlag);
+                if (strcmp(f.lock, "Ｄ") == 0)
+                    CadSetDisplayOnly(fields);
             }
             fields++;
             if (!sheet && fields > FLD_FORM_FIELDS) {

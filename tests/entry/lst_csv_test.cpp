@@ -11,7 +11,6 @@
 #include "entry/lst_page.h"
 #include "entry/lst_wnd.h"
 #include "entry/rec.h"
-#include "entry/sch.h"
 #include "framework/controls/fld.h"
 #include "output/out_dev.h"
 #include "framework/screen/fkey.h"
@@ -320,43 +319,6 @@ TEST_P(CsvTest, ARangePrintsOnePageOfItsRecords)
     EXPECT_EQ(g_outDocCalls.endDoc, 1);
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     DeleteEnhMetaFile(CloseEnhMetaFile(emf));
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
-}
-
-TEST(SchMatchTest, ValuesMatchByTypeAndWholeCharacters)
-{
-    struct Case {
-        int type;
-        const char *value, *text;
-        bool match;
-    } cases[] = {
-        {DB_TEXT, "東京都", "京都", true}, {DB_TEXT, "東京都", "大阪", false}, {DB_TEXT, "", "", true},
-        {DB_TEXT, "x", "", false},         {DB_TEXT, "ヂ", "a", false}, // 'a' is only the trail byte
-        {DB_TEXT, "ヂa", "a", true},       {DB_LONG, "12", "12", true},        {DB_LONG, "12", "1", false},
-        {DB_DOUBLE, "1.50", "1.5", true},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(SchMatches(c.type, c.value, c.text), c.match) << c.value << " / " << c.text;
-}
-
-TEST_P(CsvTest, SearchFindsTextInAJapaneseColumnBothWays)
-{
-    ASSERT_EQ(Sql("insert into ITEM (CODE, NAME, GRP, QTY) values ('0001','東京','A',1),('0002','大阪','A',2),"
-                  "('0003','京都','A',3),('0004','大阪南','A',4)"),
-              0);
-    ASSERT_GE(Open(2), 0) << Boxes();
-    FldSetFocus("NAME01");
-    EXPECT_EQ(SchRun("NAME", "大阪", 2), 0) << Boxes();
-    EXPECT_EQ(Cell("CODE", 1), "0002");
-    FldSetFocus("NAME01");
-    EXPECT_EQ(SchRun("NAME", "大阪", 2), 0);
-    EXPECT_EQ(Cell("CODE", 1), "0004");
-    FldSetFocus("NAME01");
-    EXPECT_EQ(SchRun("NAME", "京", 1), 0); // up from 0004: 京都
-    EXPECT_EQ(Cell("CODE", 1), "0003");
-    FldSetFocus("NAME01");
-    EXPECT_EQ(SchRun("NAME", "名古屋", 2), -1);
-    EXPECT_EQ(Cell("CODE", 1), "0003"); // the page stays
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 

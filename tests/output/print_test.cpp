@@ -6,6 +6,7 @@
 #include "output/out_font.h"
 #include "framework/controls/ctl.h"
 #include "output/out_sheet.h"
+#include "ocr/sht_state.h"
 #include "output/prn.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/output/sample_report.h"
@@ -50,18 +51,10 @@ class PrintTest : public OutTest
             return "";
         return TestTrimmed(TestReadFile(TestHostPath(folderFile)));
     }
-};
-
-TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
-{
-    std::string folder = PrinterFolder();
-    ASSERT_FALSE(folder.empty());
-    std::set<std::string> before = TestPdfFiles(folder);
-
-    ScrBindImageKit(nullptr);
-    std::string picture = build + "/print_picture.bmp";
+    // A black 40 x 40 picture of sheet pixels (10 mm square in the sheet scale) written as a BMP file.
+    std::string WritePicture()
     {
-        // A black 40 x 40 picture of sheet pixels: 10 mm square in the sheet scale.
+        std::string picture = build + "/print_picture.bmp";
         HDC screen = GetDC(nullptr);
         HDC memory = CreateCompatibleDC(screen);
         HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
@@ -75,12 +68,23 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
         GetDIBits(memory, bitmap, 0, 40, &bits[0], &info, DIB_RGB_COLORS);
         BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof info.bmiHeader + bits.size()), 0, 0,
                                  sizeof file + sizeof info.bmiHeader};
-        ASSERT_TRUE(TestWriteFile(TestHostPath(picture),
+        EXPECT_TRUE(TestWriteFile(TestHostPath(picture),
                                   std::string((char *)&file, sizeof file) +
                                       std::string((char *)&info.bmiHeader, sizeof info.bmiHeader) + bits));
         DeleteObject(bitmap);
         DeleteDC(memory);
+        return picture;
     }
+};
+
+TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
+{
+    std::string folder = PrinterFolder();
+    ASSERT_FALSE(folder.empty());
+    std::set<std::string> before = TestPdfFiles(folder);
+
+    ScrBindImageKit(nullptr);
+    std::string picture = WritePicture();
 
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     JobFrom(-1);
@@ -211,25 +215,42 @@ TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
     ASSERT_EQ(CtlInit(), 0);
     CtlBeginOpen();
     std::vector<int> items;
+    auto last = [&]() { return CtlAt(items.back()); };
     items.push_back(SheetItem("NUM", 'S', 200, 200, 4, "12A", ""));
-    StrCopy(CtlAt(items.back())->caption, sizeof CtlAt(items.back())->caption, "番号");
+    StrCopy(last()->caption, sizeof last()->caption, "番号");
+    ShtSetItemReadTexts(*last(), 'X', "", "/12A"); // read with a doubt: its conversion beside it
     items.push_back(SheetItem("EMPTY", 'S', 200, 320, 4, "", ""));
-    CtlAt(items.back())->bold = 1; // entry dots in empty boxes
-    items.push_back(SheetItem("CHK", 'C', 200, 440, 3, "", "Ａ,Ｂ,Ｃ"));
-    CtlAt(items.back())->markType = 1;
-    CtlAt(items.back())->threshold = 10;
-    StrCopy(CtlAt(items.back())->readLong, sizeof CtlAt(items.back())->readLong, "0,300,0");
-    items.push_back(SheetItem("MARK", 'C', 200, 560, 5, "", "12345"));
-    CtlAt(items.back())->checkBack = 23;
-    CtlAt(items.back())->threshold = 10;
-    StrCopy(CtlAt(items.back())->readLong, sizeof CtlAt(items.back())->readLong, "0,0,40,0,0");
-    items.push_back(SheetItem("TXT", 'S', 200, 680, 10, "", "ご記入の際は黒の鉛筆で"));
-    StrCopy(CtlAt(items.back())->fldCode, sizeof CtlAt(items.back())->fldCode, "T01");
-    CtlAt(items.back())->titleFrame = 2;
-    CtlAt(items.back())->digits = 1;
-    CtlAt(items.back())->width = 600;
-    CtlAt(items.back())->height = 60;
-    CtlAt(items.back())->elementNo = CtlAt(items.back())->elementIndex = CtlAt(items.back())->arrayNo = 0;
+    last()->bold = 1; // entry dots in empty boxes
+    items.push_back(SheetItem("CHK", 'C', 200, 440, 3, "Ｂ", "Ａ,Ｂ,Ｃ"));
+    last()->checkBack = 2, last()->shading = 2, last()->charSize = 12; // choices right of their boxes, framed
+    ShtSetItemReadTexts(*last(), 'O', "", "");
+    items.push_back(SheetItem("CHK2", 'C', 560, 440, 3, "Ｂ", "ABC"));
+    last()->checkBack = 24, last()->markType = 1, last()->threshold = 10, last()->charSize = 12;
+    StrCopy(last()->readLong, sizeof last()->readLong, "0,300,0");
+    ShtSetItemReadTexts(*last(), '!', "B", "");
+    items.push_back(SheetItem("MARK", 'C', 200, 560, 6, "", "123456"));
+    last()->checkBack = 23, last()->threshold = 10, last()->returnCode = 2, last()->perLine = 2, last()->charSize = 12;
+    last()->rowGap = 3, last()->width = 3 * 48; // two rows of three ovals, each row framed
+    StrCopy(last()->readLong, sizeof last()->readLong, "0,0,40,0,0,0");
+    ShtSetItemReadTexts(*last(), '*', "35", "");
+    items.push_back(SheetItem("TXT", 'S', 200, 720, 10, "", "ご記入の際は黒の鉛筆で"));
+    StrCopy(last()->fldCode, sizeof last()->fldCode, "T01");
+    last()->titleFrame = 2;
+    last()->digits = 1;
+    last()->width = 600;
+    last()->height = 60;
+    last()->elementNo = last()->elementIndex = last()->arrayNo = 0;
+    items.push_back(SheetItem("KANA", 'C', 200, 840, 3, "", "ｶﾞｧ")); // enlarged kana, a small one as it is
+    last()->checkBack = 24, last()->threshold = 10, last()->charSize = 12;
+    items.push_back(SheetItem("SHAPE", 'C', 560, 840, 3, "", "123"));
+    last()->checkBack = 24, last()->threshold = -1, last()->charSize = 12;
+    StrCopy(last()->list, sizeof last()->list, "*-X"); // shapes of the choices, as the reading leaves them
+    items.push_back(SheetItem("HALF", 'S', 200, 960, 3, "１２Ａ", "")); // shown in half width
+    last()->widthKind = 2;
+    items.push_back(SheetItem("PIC", 'I', 560, 960, 1, "", ""));
+    last()->backColour = 12;
+    StrCopy(last()->join, sizeof last()->join, TestHostPath(WritePicture()).c_str());
+    ScrBindImageKit(nullptr);
 
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     JobFrom(-1);
@@ -240,6 +261,8 @@ TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
         if (mode == 2)
             OutSetupPage();
         OutSetSheetMode(mode);
+        OutCornerMark(6, 6, 2);
+        OutCornerMark(202, 6, 2);
         for (int index : items)
             OutSheetField(index, 0, 0);
         OutEndPage();
@@ -247,6 +270,7 @@ TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
     OutEnd();
     OutSetSheetMode(1);
     CtlTerm();
+    ScrFreeImageKit();
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 
     std::string pdf = TestWaitNewPdf(folder, before);

@@ -2,6 +2,7 @@
 #include "common/str.h"
 #include "output/prn.h"
 #include "output/prn_wnd.h"
+#include "tabulation/tab_question.h"
 #include "tests/output/out_fixture.h"
 
 TEST_F(OutTest, ThePreviewPageFollowsThePaperTextAndTheZoom)
@@ -43,7 +44,7 @@ TEST(PrnEndPages, ListsUpTo99PagesAndTheLastChoice)
         upTo99 += (i > 1 ? "," : "") + std::string(i < 10 ? " " : "") + std::to_string(i);
     const Case cases[] = {{3, " 1, 2, 3,(10)"}, {0, ",(10)"}, {150, upTo99 + ",(10)"}};
     for (const Case &c : cases) {
-        g_prnWnd.endPage = c.endPage;
+        TabSetEndPage(c.endPage);
         char text[PRN_END_PAGE_LIST_SIZE];
         PrnEndPageText(text, sizeof text);
         EXPECT_EQ(text, c.text) << c.endPage;

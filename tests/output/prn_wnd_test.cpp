@@ -16,6 +16,9 @@
 #include "tests/output/sample_report.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tabulation/tab_question.h"
+#include "tabulation/tab_state.h"
+#include "tests/tabulation/tab_question_fixture.h"
 
 class PrnWndTest : public testing::Test
 {
@@ -52,7 +55,40 @@ class PrnWndTest : public testing::Test
         DestroyWindow(notify);
         DestroyWindow(main);
         g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+        TabResetState();
+        TabSetEndPage(0);
+        PrnSetFolderOption(0);
         SetCurrentDirectoryA(saved);
+    }
+    // The survey database of the folder holds the layout and flag tables and the questions given.
+    void UseSurvey(const std::vector<TabQuestionRow> &questions)
+    {
+        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
+        StrCopy(g_shtDataDb, sizeof g_shtDataDb, "TESTDB");
+        g_shtDataKind = DB_KIND_JET;
+        StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, folder.c_str());
+        StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, "TESTDB");
+        ASSERT_EQ(TabWriteQuestionTable(folder.c_str(), "TESTDB", DB_KIND_JET, questions), 0);
+    }
+    void OpenTable(int kind, int code, const char *first, const char *second = "", int folderOption = 0)
+    {
+        char key[16];
+        snprintf(key, sizeof key, "EQPG%02d", code);
+        ASSERT_EQ(PrnOpenTabSettings(notify, kind, code, "集計表", key, first, second, folderOption), 0);
+        ASSERT_GE(g_prnWnd.slot, 0);
+    }
+    // A click on item k (1-based) of a choice group, where the group stacks its items.
+    void ClickItem(const char *name, int k)
+    {
+        const CtlEntry &e = *Control(name);
+        const ScrSlot &s = *ScrSlotAt(g_prnWnd.slot);
+        int n = e.decimals;
+        bool caption = e.caption[0] != '\0';
+        int p = e.height / (caption ? n + 2 : n + 1);
+        int y = caption ? e.y + p / 2 + 4 + p + (k - 1) * p + e.charSize : e.y + k * p;
+        LPARAM at = MAKELPARAM(e.x + 3 * e.charSize - s.drawX, y - s.drawY);
+        SendMessageA(prn, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(prn, WM_LBUTTONUP, 0, at);
     }
     void Open(int kind, const char *start = "0001", const char *end = "0100", int codeLength = 0)
     {
@@ -86,6 +122,7 @@ TEST_F(PrnWndTest, EachJobKindShowsItsFields)
         {17, 0, {"WPRN", "YOSI"}, {"INJI", "LWID"}},
         {32, 0, {"LINE", "PRFIELD", "INJI"}, {"SNO", "ENO"}},
         {7, 0, {"PSORT", "TMIN", "LINE"}, {"NOTCH"}},
+        {18, 0, {"NOTCH", "TMAX", "TMIN"}, {"PSORT"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -94,12 +131,19 @@ TEST_F(PrnWndTest, EachJobKindShowsItsFields)
             EXPECT_NE(Control(name), nullptr) << name;
         for (const char *name : c.absent)
             EXPECT_EQ(Control(name), nullptr) << name;
-        if (c.kind == 4)
+        if (c.kind == 4) {
             EXPECT_EQ(Control(c.codeLength == -1 ? "INJI" : "WPRN")->row, 19);
-        if (c.kind == 15)
+        }
+        if (c.kind == 15) {
             EXPECT_NE(std::string(Control("YOSI")->list).find("Ｂ６縦"), std::string::npos);
-        if (c.kind == 17)
+        }
+        if (c.kind == 17) {
             EXPECT_STREQ(Control("YOSI")->list, "はがき,Ａ４縦");
+        }
+        if (c.kind == 18) { // the date range takes its dates from the calendar
+            for (const char *name : {"SNO", "ENO"})
+                EXPECT_STREQ(Control(name)->list, "CALENDAR") << name;
+        }
         if (c.kind == 32) {
             EXPECT_EQ(Control("LINE")->row, 9);
             EXPECT_EQ(Control("PRFIELD")->row, 11);
@@ -150,7 +194,8 @@ TEST_F(PrnWndTest, OpeningPrintingAndClosingTellTheOpenerInOrder)
     // Page buttons only on table screens: at page 1 of 3, back and first send nothing.
     g_prnWnd.screenMode = PRN_SCREEN_TABLE;
     PrnSetJobKind(25);
-    g_prnWnd.startPage = 1, g_prnWnd.endPage = 3;
+    g_prnWnd.startPage = 1;
+    TabSetEndPage(3);
     Command(112);
     Command(114);
     EXPECT_TRUE(Heard().empty());
@@ -225,19 +270,18 @@ TEST_F(PrnWndTest, AFailedSaveIsToldOnceAndTheWindowStillCloses)
 
 TEST_F(PrnWndTest, ClosingATableScreenWritesItsRowsAndLeavesTheMemFile)
 {
-    StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
-    StrCopy(g_shtDataDb, sizeof g_shtDataDb, "TESTDB");
-    g_shtDataKind = DB_KIND_JET;
+    UseSurvey({{"001", "Q1", "問", 0, 0, "", ""}});
     std::string old = "X,S,E,Ａ４縦,11,12,13,40,2,7,8,9,1.5,80,50,3,4,0,0,5,6,1,10,100,0,2,27,,,1,0,70,3\r\n";
     ASSERT_TRUE(TestWriteFile(mem, old));
-    Open(1);
-    PrnSetJobKind(25);
-    StrCopy(g_prnWnd.jobName, sizeof g_prnWnd.jobName, "EQPG01");
-    PrnLoadLayout("EQPG01");
-    PrnLoadFlags();
-    g_prn.tmgn = 21;
-    StrCopy(g_prnFlags.items, sizeof g_prnFlags.items, "101010");
-    SendMessageA(prn, SCRM_CLOSE, 0, 0);
+    OpenTable(25, 1, "性別");
+    ClickItem("印字項目", 3); // 選択肢番号 on
+    EXPECT_STREQ(g_prnFlags.items, "111000");
+    FldSetFocus("TMGN");
+    FldSetInt("TMGN", 21);
+    CtlMarkChanged();
+    Heard();
+    Command(100); // the edit is taken, then the window closes
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW, SCRM_PRINTCLOSED}));
     EXPECT_EQ(TestReadFile(mem), old);
     int table = ShtOpenTable("TESK_PRN", "");
     ASSERT_GE(table, 0);
@@ -246,12 +290,12 @@ TEST_F(PrnWndTest, ClosingATableScreenWritesItsRowsAndLeavesTheMemFile)
     db_close(table);
     table = ShtOpenTable("TESK_FLG", "");
     ASSERT_EQ(db_search(table, "25", "FLGCODE"), 0);
-    EXPECT_STREQ(db_getstr(table, "印字項目"), "101010");
+    EXPECT_STREQ(db_getstr(table, "印字項目"), "111000");
     db_close(table);
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
 }
 
-TEST_F(PrnWndTest, TheSettingsWindowWithItsPreviewLookedAt)
+TEST_F(PrnWndTest, TheSettingsWindowsWithTheirPreviewsLookedAt)
 {
     // The buttons load their bitmaps from the current folder, as from the program folder.
     char program[MAX_PATH];
@@ -260,25 +304,206 @@ TEST_F(PrnWndTest, TheSettingsWindowWithItsPreviewLookedAt)
     bin.resize(bin.find_last_of('\\'));
     for (const char *name : {"PRNQUIT.BMP", "PRINTER.BMP"})
         ASSERT_TRUE(CopyFileA((bin + "\\" + name).c_str(), (folder + "\\" + name).c_str(), FALSE)) << name;
+    // A window the display holds whole, its preview placed again and drawn as an opener would; looked at:
+    // the files beside the test program.
+    auto shoot = [&](int height, const char *file) {
+        SetWindowPos(prn, HWND_TOP, 0, 0, 1000, height, SWP_SHOWWINDOW);
+        PrnPageGeometry();
+        UpdateWindow(prn);
+        UpdateWindow(ScrWindow(SCRW_FOM));
+        for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);)
+            DispatchMessageA(&msg); // every pending paint done before the preview is drawn
+        SampleReportBegin();
+        HWND opener = g_out.notifyWindow;
+        g_out.notifyWindow = nullptr;
+        ASSERT_EQ(OutOpen(OUT_PREVIEW, "", 0, 0, -1), 1);
+        SampleReport("", 1);
+        OutEnd();
+        g_out.notifyWindow = opener;
+        EXPECT_TRUE(TestShootWindow(prn, (std::string(saved) + "\\" + file).c_str()));
+    };
     Open(1);
-    // A window the display holds whole, its preview placed again and drawn as an opener would.
-    SetWindowPos(prn, HWND_TOP, 0, 0, 1000, 700, SWP_SHOWWINDOW);
-    PrnPageGeometry();
-    UpdateWindow(prn);
-    UpdateWindow(ScrWindow(SCRW_FOM));
-    for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);)
-        DispatchMessageA(&msg); // every pending paint done before the preview is drawn
-    SampleReportBegin();
-    g_out.notifyWindow = nullptr;
-    ASSERT_EQ(OutOpen(OUT_PREVIEW, "", 0, 0, -1), 1);
-    SampleReport("", 1);
-    OutEnd();
-    // Looked at: prn_list.bmp beside the test program.
-    EXPECT_TRUE(TestShootWindow(prn, (std::string(saved) + "\\prn_list.bmp").c_str()));
+    shoot(700, "prn_list.bmp");
     RECT page;
     GetWindowRect(ScrWindow(SCRW_FOM), &page);
     POINT corner = {page.left, page.top};
     ScreenToClient(prn, &corner);
     EXPECT_EQ(corner.x, 20 * PrnPanelCharWidth());
     EXPECT_EQ(corner.y, 4);
+    SendMessageA(prn, SCRM_CLOSE, 0, 0);
+
+    UseSurvey({{"001", "Q1", "問", 0, 0, "", ""}});
+    TabSetEndPage(3);
+    OpenTable(25, 1, "性別", "年齢");
+    shoot(1000, "prn_count_table.bmp");
+}
+
+TEST_F(PrnWndTest, TableAndGraphScreensOfferTheirLayoutsAndControls)
+{
+    UseSurvey({{"001", "Q1", "問", 0, 0, "", ""}});
+    struct Case {
+        int kind;
+        const char *first, *second, *layouts;
+        std::vector<const char *> shown, absent;
+    };
+    const Case cases[] = {
+        {25,
+         "性別",
+         "年齢",
+         "単純集計,性別,性別|年齢",
+         {"RPAGE", "NPAGE", "TPAGE", "EPAGE", "STTPAGE", "ENDPAGE", "INJI", "LPCH", "GSPC", "NOPUT", "印字項目",
+          "件数％印字", "百分率計算", "P_HELP", "CSVPUT", "FLGSET", "PRNMSG01", "PRNMSG02"},
+         {"SNO", "ENO", "COLSET", "RCNT"}},
+        {29,
+         "満足度",
+         "",
+         "単純集計,満足度,重ねて表示",
+         {"SAIDAI", "COLSET", "RSPC"},
+         {"CSVPUT", "LPCH", "百分率計算"}},
+        // Cut to 16 bytes, or to 15 where the 16th byte begins a double-byte character.
+        {27,
+         "あいうえおかきくけこ",
+         "Aあいうえおかきくけ",
+         "単純集計,あいうえおかきく,あいうえおかきく|Aあいうえおかき",
+         {"件数％印字", "LHIG", "NOTCH"},
+         {"RCNT"}},
+        {26, "", "", "単純集計,", {"印字項目"}, {"件数％印字"}}, // no cross item: the choice is hidden
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        OpenTable(c.kind, 1, c.first, c.second);
+        for (const char *name : c.shown)
+            EXPECT_NE(Control(name), nullptr) << name;
+        for (const char *name : c.absent)
+            EXPECT_EQ(Control(name), nullptr) << name;
+        const CtlEntry *layouts = Control("クロス設定");
+        ASSERT_NE(layouts, nullptr);
+        EXPECT_STREQ(layouts->list, c.layouts);
+        EXPECT_EQ(layouts->state, c.first[0] ? CTL_ENABLED : CTL_HIDDEN);
+        EXPECT_EQ(Control("P01")->returnCode, 116); // 112 is the previous page here
+        EXPECT_EQ(Control("RPAGE")->returnCode, 112);
+        EXPECT_EQ(FldGetInt("STTPAGE"), 1);
+        SendMessageA(prn, SCRM_CLOSE, 0, 0);
+    }
+    // The lower block stands at the kind's own row and offset.
+    OpenTable(25, 1, "性別");
+    EXPECT_EQ(Control("CSVPUT")->row, 26);
+    EXPECT_EQ(Control("CSVPUT")->yOffset, -18);
+    EXPECT_EQ(Control("クロス設定")->row, 30);
+    SendMessageA(prn, SCRM_CLOSE, 0, 0);
+    OpenTable(26, 4, "性別");
+    EXPECT_EQ(Control("COLSET")->row, 19);
+    EXPECT_EQ(Control("COLSET")->yOffset, -22);
+    SendMessageA(prn, SCRM_CLOSE, 0, 0);
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
+}
+
+TEST_F(PrnWndTest, TheImagePageKeepsItsFixedImageAndItsFolder)
+{
+    UseSurvey({});
+    std::string images = folder + "\\images";
+    CreateDirectoryA(images.c_str(), nullptr);
+    for (const char *name : {"IMG_A_01.bmp", "IMG_A_02.bmp", "IMG_A_04.bmp"}) // 03 missing: the list ends at 02
+        ASSERT_TRUE(TestWriteFile(images + "\\" + name, "x"));
+    OpenTable(30, 51, images.c_str(), "02", 1);
+    for (const char *name : {"RPAGE", "ENDPAGE", "クロス設定", "印字項目", "NOPUT"})
+        EXPECT_EQ(Control(name), nullptr) << name;
+    EXPECT_STREQ(Control("IMGNO")->list, "01,02");
+    EXPECT_STREQ(Control("IMGNO")->value, "02");
+    EXPECT_EQ(Control("IMGNO")->state, CTL_DISABLED);
+    EXPECT_STREQ(Control("IMGPATH")->list, "FOLDERDLG");
+    EXPECT_EQ(g_prn.line, 6); // the kind's default layout
+    Heard();
+    Command(112); // no page buttons: nothing to turn
+    EXPECT_TRUE(Heard().empty());
+    SendMessageA(prn, SCRM_CLOSE, 0, 0);
+
+    OpenTable(30, 51, images.c_str(), "", 0);
+    EXPECT_EQ(Control("IMGPATH"), nullptr);
+    EXPECT_STREQ(Control("IMGNO")->value, "01");
+    EXPECT_EQ(Control("IMGNO")->state, CTL_ENABLED);
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
+}
+
+TEST_F(PrnWndTest, ALayoutSwitchSavesTheEditedLayoutAndLoadsTheNextWithItsPages)
+{
+    // Layout 12 breaks after each of its three questions; layout 10 prints them on one page.
+    UseSurvey({{"001", "Q1", "問1", 0, 0, "", "000000000001"},
+               {"002", "Q2", "問2", 0, 0, "", "000000000001"},
+               {"003", "Q3", "問3", 0, 0, "", "000000000001"}});
+    TabSetEndPage(1);
+    OpenTable(29, 10, "満足度");
+    EXPECT_EQ(g_prn.tmgn, 20); // the radar graph's default row
+    EXPECT_EQ(Control("件数％印字")->state, CTL_ENABLED);
+    FldSetFocus("TMGN");
+    FldSetInt("TMGN", 33);
+    CtlMarkChanged();
+    Heard();
+    ClickItem("クロス設定", 3); // 重ねて表示: the edited margin is taken first
+    EXPECT_EQ(g_out.notifyCode, 12);
+    EXPECT_STREQ(g_prnWnd.jobName, "EQPG12");
+    EXPECT_EQ(g_prn.tmgn, 20);
+    EXPECT_EQ(FldGetInt("TMGN"), 20);
+    EXPECT_EQ(Control("件数％印字")->state, CTL_DISABLED);
+    EXPECT_EQ(TabEndPage(), 3);
+    EXPECT_EQ(FldGetInt("ENDPAGE"), 3);
+    EXPECT_STREQ(Control("ENDPAGE")->list, " 1, 2, 3,(10)");
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW, SCRM_PREVIEW})); // the margin, then the new layout
+    int table = ShtOpenTable("TESK_PRN", "");
+    ASSERT_GE(table, 0);
+    ASSERT_EQ(db_search(table, "EQPG10", "PRNCODE"), 0);
+    EXPECT_EQ(db_getint(table, "上部余白"), 33); // the edited layout was saved before the switch
+    db_close(table);
+
+    // The pages of the new layout: on to the end and no further.
+    Command(113);
+    Command(115);
+    Command(113);
+    EXPECT_EQ(g_prnWnd.startPage, 3);
+    EXPECT_EQ(FldGetInt("STTPAGE"), 3);
+    EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW, SCRM_PREVIEW}));
+    ClickItem("クロス設定", 1);
+    EXPECT_EQ(g_out.notifyCode, 10);
+    EXPECT_EQ(g_prnWnd.startPage, 1);
+    EXPECT_EQ(TabEndPage(), 1);
+    EXPECT_EQ(Control("件数％印字")->state, CTL_ENABLED);
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
+}
+
+TEST_F(PrnWndTest, CountsOrPercentagesAlwaysStayOn)
+{
+    UseSurvey({{"001", "Q1", "問", 0, 0, "", ""}});
+    struct Case {
+        int kind;
+        const char *before;
+        int item;
+        const char *kept;
+    };
+    const Case cases[] = {
+        {25, "01", 2, "10"}, // the percentages cleared while the counts were off: the counts come back
+        {25, "10", 1, "01"}, // and the other way round
+        {25, "11", 1, "01"}, {28, "010", 3, "011"}, // the pie keeps its legend digit
+        {27, "10", 1, "01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " " + std::to_string(c.item));
+        OpenTable(c.kind, c.kind == 25 ? 1 : c.kind == 27 ? 6 : 8, "性別");
+        StrCopy(g_prnWnd.previousCounts, sizeof g_prnWnd.previousCounts, c.before);
+        FldSetText("件数％印字", c.before);
+        ClickItem("件数％印字", c.item);
+        EXPECT_STREQ(g_prnFlags.counts, c.kept);
+        EXPECT_STREQ(Control("件数％印字")->value, c.kept);
+        EXPECT_STREQ(g_prnWnd.previousCounts, c.kept);
+        SendMessageA(prn, SCRM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(PrnWndTest, TheHelpButtonOpensThePercentManual)
+{
+    UseSurvey({{"001", "Q1", "問", 0, 0, "", ""}});
+    OpenTable(25, 1, "性別");
+    RecorderClear();
+    Command(119); // no reader here: the launcher says so
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes().back().text.substr(0, 34), "「Adobe Reader」が見つかりません。");
 }

@@ -76,15 +76,33 @@ TEST_F(RptTest, CellsAreAsWideAsTheirBytesInDigitsAndFramedByTheStyle)
     EXPECT_EQ(EmfOfType(records, EMR_EXTTEXTOUTW).size(), 4u);
 }
 
+TEST_F(RptTest, TrailingBlanksOfACellAreNotSentButStillTakeTheirWidth)
+{
+    ASSERT_NE(OpenPrinter("L"), 0);
+    RptPrintf("%-6s", "AB");
+    int afterFirst = g_rpt.xCursor;
+    RptPrintf("%4s", "");
+    int afterBlank = g_rpt.xCursor;
+    RptPrintf("%3d", 7);
+    EXPECT_EQ(afterFirst, OutTextWidth("000000"));
+    EXPECT_EQ(afterBlank, afterFirst + OutTextWidth("0000"));
+    auto records = EndAndRead();
+    auto texts = EmfOfType(records, EMR_EXTTEXTOUTW);
+    ASSERT_EQ(texts.size(), 2u); // the blank cell draws nothing
+    EXPECT_EQ(texts[0].text, "AB");
+    EXPECT_EQ(texts[1].text, "  7"); // leading blanks kept: the driver places the digit after them
+    EXPECT_EQ(TextPoints(records)[0].first, 40);
+    EXPECT_EQ(TextPoints(records)[1].first, 40 + afterBlank);
+}
+
 TEST_F(RptTest, AWrappedCellSpansItsRows)
 {
     ASSERT_NE(OpenPrinter("L"), 0);
     EXPECT_EQ(RptWrapCell(10, 25, "%s", "ABCDEFGHIJKL"), 3);
     auto texts = EmfOfType(EndAndRead(), EMR_EXTTEXTOUTW);
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0].text, " ABCDEFGHIJ ");
-    EXPECT_EQ(texts[1].text, " KL ");
-    EXPECT_EQ(texts[2].text, "  ");
+    ASSERT_EQ(texts.size(), 2u); // trailing blanks are not sent, and the third row holds nothing else
+    EXPECT_EQ(texts[0].text, " ABCDEFGHIJ");
+    EXPECT_EQ(texts[1].text, " KL");
 
     ASSERT_NE(OpenPrinter("L"), 0);
     EXPECT_EQ(RptWrapCell(10, 25, "%s", ""), 3);
@@ -181,7 +199,7 @@ TEST_F(RptTest, TheSampleReportLandsWhereItsCellsSay)
     ASSERT_NE(find(SAMPLE_TITLE, 1), nullptr); // once a page
     // The wrapped cell: its first piece stops before the double-byte character, the rest one line lower
     // at the same x, in the column after the number.
-    const EmfRecord *first = find(" ABCDEFGHI "), *rest = find(" 漢字の説明 "), *number = find("  0001  ");
+    const EmfRecord *first = find(" ABCDEFGHI"), *rest = find(" 漢字の説明"), *number = find("  0001");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(rest, nullptr);
     ASSERT_NE(number, nullptr);
@@ -189,7 +207,7 @@ TEST_F(RptTest, TheSampleReportLandsWhereItsCellsSay)
     EXPECT_LT(rest->params[8], first->params[8]); // lower on the page: y counts upwards
     EXPECT_GT(first->params[7], number->params[7]);
     // Rows after the wrapped one start two rows lower; the second page starts at the top again.
-    const EmfRecord *second = find("  0002  "), *seventh = find("  0007  ");
+    const EmfRecord *second = find("  0002"), *seventh = find("  0007");
     ASSERT_NE(second, nullptr);
     ASSERT_NE(seventh, nullptr);
     EXPECT_EQ(number->params[8] - second->params[8], 2 * g_rpt.rowHeight * 2);
@@ -199,7 +217,7 @@ TEST_F(RptTest, TheSampleReportLandsWhereItsCellsSay)
     const EmfRecord *one = find("1"), *two = find("2");
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
-    EXPECT_LT(one->params[8], find("  0006  ")->params[8]);
+    EXPECT_LT(one->params[8], find("  0006")->params[8]);
     EXPECT_EQ(one->params[8], two->params[8]);
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }

@@ -3,9 +3,23 @@
 #include "common/scoped.h"
 #include <cstdio>
 
+// Wine copies what was drawn on a window's DC to the display when its thread next looks at its messages,
+// and only after a short idle time: drawing done outside WM_PAINT (a preview drawn by its opener) reaches
+// the screen only then.
+static void TestLetDrawingReachTheDisplay()
+{
+    GdiFlush();
+    for (int i = 0; i < 10; i++) {
+        MSG msg;
+        (void)PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        Sleep(20);
+    }
+}
+
 bool TestShootWindow(HWND window, const char *path)
 {
     UpdateWindow(window);
+    TestLetDrawingReachTheDisplay();
     RECT r;
     GetClientRect(window, &r);
     POINT origin = {0, 0};
