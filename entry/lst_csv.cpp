@@ -270,6 +270,12 @@ static bool LstImportContext(ImportContext &c)
     return true;
 }
 
+// The statements' key of a line: a record add takes the whole record whatever the line gives.
+static std::pair<bool, size_t> LstImportKey(const ImportContext &c, bool update, size_t fields)
+{
+    return std::make_pair(update, !update && !c.sql ? (size_t)0 : fields);
+}
+
 static void LstImportFreeStatements(ImportContext &c)
 {
     for (auto &s : c.statements) {
@@ -284,7 +290,7 @@ static void LstImportFreeStatements(ImportContext &c)
 // line gives. nullptr after the message when it cannot be prepared.
 static ImportStatement *LstImportStatement(ImportContext &c, bool update, size_t fields)
 {
-    auto key = std::make_pair(update, !update && !c.sql ? (size_t)0 : fields);
+    auto key = LstImportKey(c, update, fields);
     auto found = c.statements.find(key);
     if (found != c.statements.end())
         return &found->second;
@@ -507,8 +513,7 @@ static int LstImportRecord(ImportContext &c, std::vector<std::string> &fields, c
     }
     if (!c.codesInFile)
         StrIncDigits(next);
-    auto key = std::make_pair(exists, !exists && !c.sql ? (size_t)0 : given);
-    auto known = c.statements.find(key);
+    auto known = c.statements.find(LstImportKey(c, exists, given));
     if (c.waiting && (exists || known == c.statements.end() || &known->second != c.pending) && LstImportFlush(c) != 0)
         return -1;
     ImportStatement *s = LstImportStatement(c, exists, given);
