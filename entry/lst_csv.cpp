@@ -83,39 +83,68 @@ bool LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::
 
 // ---- Import ----
 
-// The whole file; 0, or -1 after the message (missing, locked, not a Shift-JIS text).
-static int LstReadTextFile(const char *name, std::string &text)
+namespace
+{
+// A text file mapped for reading and held open without sharing while it is read: its bytes are read where the
+// system keeps the file's pages, with no copy of a large file into a buffer of its own.
+class LstTextFile
+{
+  public:
+    LstTextFile() = default;
+    ~LstTextFile()
+    {
+        if (m_view)
+            UnmapViewOfFile(m_view);
+        if (m_map)
+            CloseHandle(m_map);
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+    }
+    LstTextFile(const LstTextFile &) = delete;
+    LstTextFile &operator=(const LstTextFile &) = delete;
+    // 0, or -1 after the message (missing, locked, not a Shift-JIS text).
+    int Open(const char *name);
+    const char *data() const { return m_view ? static_cast<const char *>(m_view) : ""; }
+    size_t size() const { return m_size; }
+
+  private:
+    HANDLE m_file = INVALID_HANDLE_VALUE, m_map = nullptr;
+    void *m_view = nullptr;
+    size_t m_size = 0;
+};
+} // namespace
+
+int LstTextFile::Open(const char *name)
 {
     DWORD attributes = GetFileAttributesA(name);
     if (!name[0] || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”はありません。", name);
         return -1;
     }
-    HANDLE file = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    m_file = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) {
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”をオープンできません。", name);
         return -1;
     }
-    DWORD high = 0, size = GetFileSize(file, &high);
+    DWORD high = 0, size = GetFileSize(m_file, &high);
     bool ok = high == 0 && size != INVALID_FILE_SIZE;
-    if (ok) {
-        text.resize(size);
-        DWORD got = 0;
-        ok = size == 0 || (ReadFile(file, &text[0], size, &got, nullptr) && got == size);
+    if (ok && size > 0) {
+        m_map = CreateFileMappingA(m_file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        m_view = m_map ? MapViewOfFile(m_map, FILE_MAP_READ, 0, 0, 0) : nullptr;
+        ok = m_view != nullptr;
     }
-    CloseHandle(file);
+    m_size = ok ? size : 0;
+    const unsigned char *text = reinterpret_cast<const unsigned char *>(data());
     // A text file holds no zero bytes; a UTF-8 mark or bytes that are no Shift-JIS would store garbage.
-    bool text_ok = ok && text.find('\0') == std::string::npos;
-    bool sjis = text_ok && !(text.size() >= 3 && (unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB &&
-                             (unsigned char)text[2] == 0xBF);
+    bool text_ok = ok && memchr(text, 0, m_size) == nullptr;
+    bool sjis = text_ok && !(m_size >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF);
     // Every byte a single-byte character or the lead of a pair with its trail (a byte-wise check: the code
     // page's own test of a large file takes longer than the import's writing).
-    for (size_t i = 0; sjis && i < text.size(); i++) {
-        unsigned char b = (unsigned char)text[i];
-        if (StrIsLead(b))
-            sjis = ++i < text.size() && StrIsTrail((unsigned char)text[i]);
+    for (size_t i = 0; sjis && i < m_size; i++) {
+        if (StrIsLead(text[i]))
+            sjis = ++i < m_size && StrIsTrail(text[i]);
         else
-            sjis = b < 0x80 || (b >= 0xA1 && b <= 0xDF);
+            sjis = text[i] < 0x80 || (text[i] >= 0xA1 && text[i] <= 0xDF);
     }
     if (!text_ok) {
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”をオープンできません。", name);
@@ -373,9 +402,9 @@ static bool LstImportQuestion(const ImportContext &c, char *next, size_t size)
 }
 
 // The line of the record for messages: the raw text up to its end, without the line break.
-static std::string LstLineText(const std::string &text, size_t start, size_t end)
+static std::string LstLineText(const char *text, size_t start, size_t end)
 {
-    std::string line = text.substr(start, end - start);
+    std::string line(text + start, end - start);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     return line;
@@ -459,7 +488,7 @@ static int LstImportFlush(ImportContext &c)
 }
 
 // One record: written, or waiting among the adds of its statement. 0 go on (also after a skipped line), -1 stop.
-static int LstImportRecord(ImportContext &c, std::vector<std::string> &fields, char *next, const std::string &text,
+static int LstImportRecord(ImportContext &c, std::vector<std::string> &fields, char *next, const char *text,
                            size_t start, size_t end)
 {
     size_t f = 0;
@@ -543,10 +572,10 @@ int LstImportText()
     ImportContext c;
     if (!LstImportContext(c))
         return -1;
-    std::string text;
-    if (LstReadTextFile(g_job.file, text) != 0)
+    LstTextFile text;
+    if (text.Open(g_job.file) != 0)
         return -1;
-    if (text.empty()) {
+    if (!text.size()) {
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”にはデータがありません。", g_job.file);
         return 0;
     }
@@ -564,7 +593,7 @@ int LstImportText()
          start = at) {
         if (fields.size() == 1 && fields[0].empty())
             continue; // a blank line
-        stopped = LstImportRecord(c, fields, next, text, start, at) != 0;
+        stopped = LstImportRecord(c, fields, next, text.data(), start, at) != 0;
     }
     // The adds before a stop are written too: a stop keeps every line before it.
     if (began)
