@@ -518,6 +518,8 @@ static void OutBoxItem(int index, OutItem &it)
                 OutMarkOval(left, top, left + bw, top + bh, it.lineColour);
             } else if (check && e.markType == 1) {
                 OutEllipseMark(left, top, left + bw, top + bh, it.lineColour);
+            } else if (check && e.shading == 2) {
+                OutSolidBox(left, top, left + bw, top + bh, 1, it.lineColour); // solid for shading 2
             } else {
                 OutDashedBox(it, left, top, left + bw, top + bh);
             }

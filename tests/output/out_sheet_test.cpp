@@ -177,7 +177,6 @@ TEST_F(OutSheetTest, AReadSheetNotesTheStatusTheCheckedTextAndTheConversion)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(1, c.edit) + c.result);
-        CtlBeginOpen();
         int item = Item("F01", c.edit, c.edit == 'C' ? "ＡＣ" : "", c.edit == 'C' ? "A,B,C" : "");
         ASSERT_EQ(ShtSetItemReadTexts(*CtlAt(item), c.status, "", c.result), 0);
         OutSetSheetMode(2);
@@ -190,12 +189,12 @@ TEST_F(OutSheetTest, AReadSheetNotesTheStatusTheCheckedTextAndTheConversion)
                 notes.push_back({d.text, d.colour});
         EXPECT_EQ(notes, c.notes);
         for (const Drawn &d : drawn) {
-            if (d.text == "！" || d.text == "○" || d.text == "×")
+            if (d.text == "！" || d.text == "○" || d.text == "×") {
                 EXPECT_EQ(d.x, ITEM_RIGHT + 100); // a millimetre right of the item
-            else if (d.text.size() > 1)
+            } else if (d.text.size() > 1) {
                 EXPECT_EQ(std::make_pair(d.x, d.y), std::make_pair(9500L, -ITEM_BOTTOM)); // its bottom-left
+            }
         }
-        CtlReleaseRun(0);
     }
 }
 
@@ -232,7 +231,6 @@ TEST_F(OutSheetTest, AReadCheckItemMarksItsChoices)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.marks);
-        CtlBeginOpen();
         int check = Item(c.name, 'C', "", "ABC");
         CtlAt(check)->checkBack = 24; // each choice a letter in its box
         CtlAt(check)->threshold = 10;
@@ -247,11 +245,10 @@ TEST_F(OutSheetTest, AReadCheckItemMarksItsChoices)
             if (d.text == "●" || d.text == "レ" || d.text == "○")
                 marks.push_back({d.text, BoxOf(d), d.colour});
         EXPECT_EQ(marks, c.expected);
-        CtlReleaseRun(0);
     }
 }
 
-TEST_F(OutSheetTest, ChoiceShapesAndUnreadChoices)
+TEST_F(OutSheetTest, ChoiceShapesBoxesAndUnreadChoices)
 {
     int check = Item("Q1", 'C', "", "ABC");
     CtlAt(check)->checkBack = 24;
@@ -268,6 +265,14 @@ TEST_F(OutSheetTest, ChoiceShapesAndUnreadChoices)
     EXPECT_TRUE(has({10900, -9700, 11500, -10300}));
     EXPECT_TRUE(has({11500, -9700, 10900, -10300}));
     EXPECT_TRUE(has({12400, -9700, 12400, -10300}));
+
+    // The boxes of a check item are dashed, or solid with shading 2.
+    EXPECT_FALSE(has({9500, -9500, 10500, -9500}));
+    CtlAt(check)->shading = 2;
+    ASSERT_NE(OpenPrinter("O"), 0);
+    OutSheetField(check, 0, 0);
+    lines = EmfLines(EndAndRead());
+    EXPECT_TRUE(has({9500, -9500, 10500, -9500}));
 
     // A read sheet leaves out the texts and shapes of choices that are not read.
     OutSetSheetMode(2);
@@ -291,7 +296,6 @@ TEST_F(OutSheetTest, MarkItemsAreFramedByRowsOrByColumns)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.returnCode);
-        CtlBeginOpen();
         int mark = Item("M1", 'C', "", "123456");
         CtlEntry *e = CtlAt(mark);
         e->length = 6, e->checkBack = 23, e->shading = 2, e->threshold = 10;
@@ -304,7 +308,6 @@ TEST_F(OutSheetTest, MarkItemsAreFramedByRowsOrByColumns)
         for (size_t i = 0; i + 3 < lines.size(); i += 4) // each frame drawn as four sides from its top-left
             frames.push_back({lines[i][0], lines[i][1], lines[i + 1][0], lines[i + 1][3]});
         EXPECT_EQ(frames, c.frames);
-        CtlReleaseRun(0);
     }
 }
 
@@ -346,4 +349,20 @@ TEST_F(OutSheetTest, AnEmptyHalfWidthItemPrintsItsOverlayByBytes)
     EXPECT_EQ(drawn[1].weight, 600);
     EXPECT_EQ(drawn[1].height, drawn[2].height + 100); // a millimetre taller
     EXPECT_EQ(drawn[2].weight, 400);
+}
+
+TEST_F(OutSheetTest, ReadTextsThatDoNotFitAreRefusedAndKeepWhatWasThere)
+{
+    int item = Item("F01", 'C', "", "ABC");
+    ASSERT_EQ(ShtSetItemReadTexts(*CtlAt(item), '*', "AC", "&_1"), 0);
+    EXPECT_EQ(ShtSetItemReadTexts(*CtlAt(item), 'O', std::string(40, 'A').c_str(), ""), -1);
+    EXPECT_EQ(ShtSetItemReadTexts(*CtlAt(item), 'O', "", std::string(200, '1').c_str()), -1);
+    ShtReadTexts read = ShtItemReadTexts(*CtlAt(item));
+    EXPECT_EQ(read.status, '*');
+    EXPECT_STREQ(read.marks, "AC");
+    EXPECT_STREQ(read.result, "&_1");
+    ASSERT_EQ(ShtSetItemReadTexts(*CtlAt(item), '\0', "B", ""), 0); // marks without a status
+    read = ShtItemReadTexts(*CtlAt(item));
+    EXPECT_EQ(read.status, '\0');
+    EXPECT_STREQ(read.marks, "B");
 }

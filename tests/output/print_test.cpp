@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <utility>
+#include <vector>
 
 // Host commands mark their end in the build folder.
 static bool RunHost(const std::string &command) { return TestRunHost(command, BUILD_DIR_UNIX); }
@@ -186,6 +188,71 @@ TEST_F(PrintTest, TheSampleReportPrintsItsPagesWithTheImageTile)
     EXPECT_LT(at(9 + 40 + 20, 20 + 12), 100); // inside the tile
     EXPECT_GT(at(9 + 40 + 20, 20 + 30), 200); // below it
     ScrFreeImageKit();
+}
+
+// The face and the full name of the font file that a DC selects for a font.
+static std::pair<std::string, std::string> SelectedFace(HDC dc, HFONT font)
+{
+    HGDIOBJ old = SelectObject(dc, font);
+    UINT size = GetOutlineTextMetricsA(dc, 0, nullptr);
+    std::vector<char> metrics(size ? size : 1);
+    std::pair<std::string, std::string> face;
+    if (size && GetOutlineTextMetricsA(dc, size, (OUTLINETEXTMETRICA *)metrics.data())) {
+        auto *m = (const OUTLINETEXTMETRICA *)metrics.data();
+        face = {metrics.data() + (size_t)m->otmpFaceName, metrics.data() + (size_t)m->otmpFullName};
+    }
+    SelectObject(dc, old);
+    return face;
+}
+
+// On a printer the output fonts are made by the face the system maps their names to (the printer's
+// driver is much slower on a substitute's name), and the same font file prints.
+TEST_F(PrintTest, PrinterFontsAreMadeByTheFaceTheSystemMapsTheirNamesTo)
+{
+    std::string folder = PrinterFolder();
+    ASSERT_FALSE(folder.empty());
+    std::set<std::string> before = TestPdfFiles(folder);
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    JobFrom(-1);
+    g_out.paper = 2;
+    g_out.orientation = 1;
+    ASSERT_NE(OutOpen(OUT_PRINTER, "L", 0, 0, -1), 0) << Boxes();
+    HDC screen = GetDC(nullptr);
+    struct FaceCase {
+        const char *asked;
+        void (*select)();
+    };
+    const FaceCase cases[] = {
+        {"ＭＳ 明朝", [] { OutSetFont(0, 40); }},
+        {"ＭＳ ゴシック", [] { OutSetFontWeight(1, 50, FW_BOLD); }},
+        {"NALOTESK", [] { OutSetFontByName("NALOTESK", 40); }},
+        {"ＭＳ ゴシック", [] { OutSetRotatedFont(1, 40); }},
+    };
+    for (const FaceCase &c : cases) {
+        SCOPED_TRACE(c.asked);
+        HFONT asked = CreateFontA(40, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+                                  CLIP_TT_ALWAYS, PROOF_QUALITY, FIXED_PITCH | FF_ROMAN, c.asked);
+        std::pair<std::string, std::string> mapped = SelectedFace(screen, asked);
+        DeleteObject(asked);
+        ASSERT_FALSE(mapped.first.empty());
+        ASSERT_NE(mapped.first, c.asked); // the set-up maps the name to an installed font
+        c.select();
+        ASSERT_NE(g_out.font, nullptr);
+        LOGFONTA made = {};
+        GetObjectA(g_out.font, sizeof made, &made);
+        EXPECT_EQ(std::string(made.lfFaceName), mapped.first);
+        char face[LF_FACESIZE] = "";
+        GetTextFaceA(g_out.dc, sizeof face, face);
+        EXPECT_EQ(std::string(face), mapped.first);
+        EXPECT_EQ(SelectedFace(g_out.dc, g_out.font).second, mapped.second);
+        TextOutA(g_out.dc, 300, -300 * (int)(&c - cases + 1), "日本語", 6);
+    }
+    ReleaseDC(nullptr, screen);
+    OutEndPage();
+    OutEnd();
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    // The job's PDF, so that it is not taken for a later test's.
+    EXPECT_FALSE(TestWaitNewPdf(folder, before).empty());
 }
 
 // A sheet item of the fixture: boxes 10 mm square (40 sheet pixels), 2 mm apart, at a sheet pixel.

@@ -36,13 +36,37 @@ std::set<std::string> TestPdfFiles(const std::string &folder)
     return names;
 }
 
+// A PDF is whole when its last bytes hold the end-of-file marker.
+static bool TestPdfComplete(const std::string &path)
+{
+    HANDLE file = CreateFileA(TestHostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char tail[64] = {};
+    DWORD got = 0;
+    LARGE_INTEGER size = {};
+    bool whole = false;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+        LARGE_INTEGER at;
+        at.QuadPart = size.QuadPart > (LONGLONG)(sizeof tail - 1) ? size.QuadPart - (LONGLONG)(sizeof tail - 1) : 0;
+        if (SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, tail, sizeof tail - 1, &got, nullptr))
+            whole = std::string(tail, got).find("%%EOF") != std::string::npos;
+    }
+    CloseHandle(file);
+    return whole;
+}
+
 std::string TestWaitNewPdf(const std::string &folder, const std::set<std::string> &before)
 {
     for (int wait = 0; wait < 600; wait++) {
         for (const std::string &name : TestPdfFiles(folder))
             if (!before.count(name)) {
-                Sleep(500); // let the file be written whole
-                return folder + "/" + name;
+                std::string path = folder + "/" + name;
+                // cups-pdf writes the file in pieces, slowly on a loaded machine: wait for its end marker
+                for (int more = 0; more < 600 && !TestPdfComplete(path); more++)
+                    Sleep(100);
+                return path;
             }
         Sleep(100);
     }
