@@ -378,8 +378,9 @@ int CadRunJob(int job)
             CadCodeText(code, sizeof code);
             if (code[0])
                 (void)db_keyeq(g_cad.handle, code, CadKeyNumber());
-            return -1;
+            return -1; // the job window stays for another code
         }
+        CadCloseJob();
         CadShowCurrent();
         return 0;
     case JOB_RANGEDEL: {

@@ -437,10 +437,13 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     Person("0004", "四郎", "B", "", 4);
     ASSERT_EQ(Open("BROWSECARD"), 0) << Boxes();
     Unlock();
-    // Job 207 goes to the code or the next greater one.
+    // F8 opens the job window for job 207, which goes to the code or the next greater one.
+    Key(VK_F8);
+    EXPECT_EQ(JobIsOpen(), 1) << Boxes();
     StrCopy(g_job.code, sizeof g_job.code, "0003");
     SendMessageA(Card(), SCRM_JOBRUN, JOB_CODESEARCH, 0);
     EXPECT_EQ(Text("CODE"), "0003");
+    EXPECT_EQ(JobIsOpen(), 0);
     ASSERT_EQ(CadCodeRange(), 0); // as the job commands do: the shown code remembered
     EXPECT_STREQ(g_job.from, "0001");
     EXPECT_STREQ(g_job.to, "0004");
