@@ -7,6 +7,7 @@
 #include "entry/cad_int.h"
 #include "entry/dat_era.h"
 #include "entry/job.h"
+#include "entry/sch.h"
 #include "entry/lst.h"
 #include "framework/controls/fld.h"
 #include "framework/controls/lin.h"
@@ -284,6 +285,8 @@ static void CadOnCommand(HWND window, int command, LPARAM lparam)
         CadSetLocked(1);
     if (s->ocrCardMode && command >= CAD_SCREEN_EDIT && command <= CAD_LOWER)
         CadOcrCommand(window, *s, command);
+    if (s->borateFlag == 1 && command > CAD_SEARCH_BUTTON && g_cad.handle > 0)
+        (void)SchOpen(g_cad.handle, command);
     ScrSlot *now = CadSlot();
     if (!now)
         return;
@@ -348,16 +351,6 @@ static void CadOnFkeyCommand(HWND window, int job)
     }
 }
 
-// The file's extension is CSV or TXT, or it has none.
-static bool CadCsvExtension(const char *file)
-{
-    const char *dot = strrchr(file, '.');
-    const char *slash = strrchr(file, '\\');
-    if (!dot || (slash && dot < slash))
-        return true;
-    return _stricmp(dot, ".csv") == 0 || _stricmp(dot, ".txt") == 0;
-}
-
 // Shows the remembered code again, or a new record when it is gone.
 static void CadShowRemembered()
 {
@@ -401,7 +394,7 @@ int CadRunJob(int job)
         return rc < 0 ? -1 : 0;
     }
     case JOB_CSVOUT:
-        if (!CadCsvExtension(g_job.file)) {
+        if (!JobCsvExtension(g_job.file)) {
             MsgInfo("", "出力するファイルの拡張子は、“CSV”または“TXT”にしてください。（%s）", g_job.file);
             return -1;
         }

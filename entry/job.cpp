@@ -59,3 +59,12 @@ int JobResolvePath(char *dest, int size, const char *name)
     }
     return 0;
 }
+
+bool JobCsvExtension(const char *file)
+{
+    const char *dot = strrchr(file, '.');
+    const char *slash = strrchr(file, '\\');
+    if (!dot || (slash && dot < slash))
+        return true;
+    return _stricmp(dot, ".csv") == 0 || _stricmp(dot, ".txt") == 0;
+}

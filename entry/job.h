@@ -33,6 +33,8 @@ extern JobState g_job;
 
 // A range whose start sorts after its end is refused with its message; 0 or -1.
 int JobCheckRange(const char *from, const char *to);
+// The file's extension is CSV or TXT, or it has none.
+bool JobCsvExtension(const char *file);
 // The default CSV file of a table: "<working folder>\<table>.CSV" ("CSVFILE" for an empty name).
 void JobDefaultCsvName(char *dest, int size, const char *table);
 // A file name typed by the user made a full path: a bare name (or "X:name") in the working folder, "\\name"

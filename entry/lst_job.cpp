@@ -20,19 +20,9 @@
 #include <cctype>
 #include <cstring>
 
-// The file's extension is CSV or TXT, or it has none.
-static bool LstCsvExtension(const char *file)
-{
-    const char *dot = strrchr(file, '.');
-    const char *slash = strrchr(file, '\\');
-    if (!dot || (slash && dot < slash))
-        return true;
-    return _stricmp(dot, ".csv") == 0 || _stricmp(dot, ".txt") == 0;
-}
-
 static int LstJobImport()
 {
-    if (!LstCsvExtension(g_job.file)) {
+    if (!JobCsvExtension(g_job.file)) {
         MsgInfo("", "拡張子が“CSV”または“TXT”以外のファイルは入力できません。（%s）", g_job.file);
         return -1;
     }
@@ -77,7 +67,7 @@ static void LstRootWarning(const char *file, char *text, size_t size)
 
 static int LstJobOutput()
 {
-    if (!LstCsvExtension(g_job.file) || !strrchr(g_job.file, '.')) {
+    if (!JobCsvExtension(g_job.file) || !strrchr(g_job.file, '.')) {
         MsgInfo("", "出力するファイルの拡張子は、“CSV”または“TXT”にしてください。（%s）", g_job.file);
         return -1;
     }

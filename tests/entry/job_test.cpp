@@ -282,6 +282,20 @@ TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
         above = rule;
     }
     EXPECT_EQ(rules, 27);
+
+    // Ten lines a page: three pages.
+    Menu(JOB_PRINT);
+    before = TestPdfFiles(pdfFolder);
+    StrCopy(g_prn.eno, sizeof g_prn.eno, "0025");
+    g_prn.line = 10;
+    SendMessageA(List(), SCRM_PRINT, 1, 0);
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    SendMessageA(ScrWindow(SCRW_PRN), SCRM_CLOSE, 0, 0);
+    pdf = TestWaitNewPdf(pdfFolder, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << pdfFolder;
+    ASSERT_TRUE(TestRunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info, build));
+    EXPECT_NE(TestReadFile(TestHostPath(info)).find("Pages:           3"), std::string::npos)
+        << TestReadFile(TestHostPath(info));
 }
 
 TEST(SpreadsheetTest, StartsOnlyWhatItCanAndSaysWhy)

@@ -224,11 +224,12 @@ class SchCardTest : public testing::TestWithParam<int>
     }
     static HWND Window() { return ScrWindow(SCRW_SCH); }
     static int Slot() { return ScrSlotOfWindow(Window()); }
-    // The search window from the card's button: the text, the direction, then 実 行.
+    // The search window from the card's search button: the text, the direction, then 実 行.
     void Search(const char *text, const char *direction)
     {
         SetActiveWindow(ScrWindow(SCRW_CAD));
-        ASSERT_EQ(SchOpen(CadTable(), 150), 0) << Boxes();
+        SendMessageA(ScrWindow(SCRW_CAD), SCRM_COMMAND, 301, 0); // the card's search button
+        ASSERT_GE(Slot(), 0) << Boxes();
         CtlPutText(Slot(), "方向", direction);
         SendMessageA(Window(), SCRM_COMMAND, 1, 0);
         CtlPutText(Slot(), "検索文字列", text);
@@ -242,8 +243,8 @@ TEST_P(SchCardTest, TheCardShowsThePreviousOrNextMatchingRecord)
     ASSERT_EQ(ScrOpenByName("", "SCHCARD", "SEARCHCARD", -1, -1, ""), 0) << Boxes();
     ASSERT_EQ(CadFirst(), 0) << Boxes();
     SetActiveWindow(ScrWindow(SCRW_CAD));
-    EXPECT_EQ(SchOpen(CadTable(), 151), -1); // no button returns 151
-    ASSERT_EQ(SchOpen(CadTable(), 150), 0) << Boxes();
+    EXPECT_EQ(SchOpen(CadTable(), 302), -1); // no button returns 302
+    ASSERT_EQ(SchOpen(CadTable(), 301), 0) << Boxes();
     char title[64] = "";
     GetWindowTextA(Window(), title, sizeof title);
     EXPECT_STREQ(title, "氏名"); // the name field's caption without its blank
