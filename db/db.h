@@ -156,6 +156,21 @@ int db_verify(int handle);
 [[nodiscard]] int db_delete(int handle);
 // Runs a statement of the caller; 0 when it ran. The cursor needs positioning again afterwards.
 [[nodiscard]] int db_exec(int handle, const char *sql);
+// A statement of the caller with '?' for each value, prepared once on the slot's connection and run many
+// times: the values are bound, never put into the SQL text, and the statement takes part in the slot's
+// transaction. It goes when the slot closes. db_prepare gives the statement's number, or -1 after its message.
+[[nodiscard]] int db_prepare(int handle, const char *sql);
+// Value n (from 1) as a DbFieldType from a text: numbers converted (atoi, atol, atof), a character its first
+// byte, a text as it is. 0, or -1 after the message.
+int db_setparam(int statement, int n, int type, const char *text);
+// Runs it with the values set last (every value set once at least). 0 when it ran; -1 after the driver's
+// diagnostic and the statement.
+[[nodiscard]] int db_runprep(int statement);
+// The same without a message: a caller that tries a statement of several rows and, when it fails, runs them
+// one by one to learn which fails (the driver's diagnostic stays in the status words).
+[[nodiscard]] int db_runprepq(int statement);
+int db_preprows(int statement); // rows changed by the last run, -1 when unknown
+int db_freeprep(int statement); // 0, or -1 for a number not in use
 // Deletes the rows whose last key field (of the key last looked up) lies in low..high.
 [[nodiscard]] int db_rdelete(int handle, const char *low, const char *high, const char *ignored);
 // A transaction on the slot's connection: writes are committed when made, except between db_begintran and

@@ -299,5 +299,6 @@ int db_mkdatabase(int handle)
 void DbDropConnection(int handle)
 {
     DbRowsFree(handle);
+    DbPrepFree(handle);
     db_dropconn(DbSlotOf(handle));
 }

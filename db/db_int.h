@@ -200,6 +200,9 @@ int DbRowsFetch(int handle, int direction, const char *operation);
 int DbRowsWrite(int handle, SQLUSMALLINT operation, const char *text);
 // Frees the slot's row statements (before its connection goes).
 void DbRowsFree(int handle);
+// Prepared statements of callers (db_prep.cpp): at most this many at once; a slot's go before its connection.
+constexpr int DB_PREP_COUNT = 16;
+void DbPrepFree(int handle);
 // Counts the writes of every slot (and statements run once that may write): a cursor that ran before the
 // latest one reads each row again by its id.
 extern unsigned g_dbChanges;

@@ -437,6 +437,7 @@ int db_disconn(int handle)
     DbFreeFields(handle);
     int result = 0;
     DbRowsFree(handle);
+    DbPrepFree(handle);
     if (slot.kind != DB_KIND_DBLIB) {
         DbDropTran(slot);
         if (slot.hstmt) {

@@ -29,8 +29,12 @@ int DbAppend(char *dest, size_t size, const char *format, ...)
 int DbQuoteIdent(char *dest, size_t size, int kind, const char *name)
 {
     bool bad = !name[0];
-    for (int i = 0; name[i] && !bad; i++)
+    for (int i = 0; name[i] && !bad; i++) {
         bad = (unsigned char)name[i] < 0x20 || name[i] == 0x7f;
+        // A lead byte without its trail would take the next byte (a quote among them) into a character.
+        if (!bad && StrIsLead((unsigned char)name[i]))
+            bad = !StrIsTrail((unsigned char)name[++i]);
+    }
     if (bad) {
         if (size)
             dest[0] = '\0';
@@ -45,7 +49,7 @@ int DbQuoteIdent(char *dest, size_t size, int kind, const char *name)
     put('"');
     for (int i = 0; name[i]; i++) {
         unsigned char c = (unsigned char)name[i];
-        if (StrIsLead(c) && name[i + 1]) {
+        if (StrIsLead(c)) {
             put(name[i]);
             put(name[++i]);
             continue;
@@ -90,7 +94,11 @@ int DbEscapeLiteral(char *dest, size_t size, const char *value)
 {
     size_t n = 0;
     for (int i = 0; value[i]; i++) {
-        bool pair = StrIsLead((unsigned char)value[i]) && value[i + 1];
+        bool pair = StrIsLead((unsigned char)value[i]);
+        // A lead byte without its trail is no character: kept, it would take the next byte (a quote among
+        // them) into one and end the literal early. It is left out.
+        if (pair && !StrIsTrail((unsigned char)value[i + 1]))
+            continue;
         size_t need = pair ? 2 : value[i] == '\'' ? 2 : 1;
         if (n + need + 1 > size) {
             if (size)

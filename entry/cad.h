@@ -75,7 +75,8 @@ int CadFirst();
 int CadLast();
 // Shows the record under the cursor; beeps when it has no code.
 void CadShowCurrent();
-// Browse mode: the last record; entry modes: an empty card with the next code.
+// Browse mode (and a card opened on a start code): the last record; entry modes 1 and 2: an empty card
+// with the next code.
 int CadLastOrNew();
 // -1 after the message when the code field holds a code stored already.
 int CadCheckNewCode();

@@ -121,18 +121,6 @@ int CadRangeInput()
 
 // ---- CSV output ----
 
-// A bare file name is taken in the working folder.
-static void CadFullPath(char *path, size_t size, const char *file)
-{
-    if (strchr(file, '\\') || strchr(file, ':')) {
-        StrCopy(path, size, file);
-        return;
-    }
-    char folder[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof folder, folder);
-    snprintf(path, size, "%s\\%s", folder, file);
-}
-
 // A field of the output: neither a button nor the ruler, and its output flag is not 1.
 static bool CadOutputField(int field)
 {
@@ -233,7 +221,8 @@ int CadCsvWrite(const char *file)
 int CadCsvOutput(const char *file)
 {
     char path[MAX_PATH];
-    CadFullPath(path, sizeof path, file);
+    if (JobResolvePath(path, sizeof path, file) != 0)
+        return -1;
     if (MsgYesNo("", "ＣＳＶファイル“%s”を作成します。", path) != IDYES)
         return -1;
     if (FilExists(path) == 0 &&

@@ -92,7 +92,8 @@ int CadLastOrNew()
 {
     if (g_cad.handle <= 0)
         return -1;
-    if (g_cad.entryMode == 0)
+    // A card opened on a start code updates that record only: it has no new records to offer.
+    if (g_cad.entryMode == 0 || g_cad.entryMode == 3)
         return CadLast();
     char code[CAD_CODE_SIZE];
     if (CadNextCode(code, sizeof code) != 0)

@@ -353,7 +353,7 @@ int CadSave()
         std::string value = CadSqlValue(e->type == CTL_TYPE_RADIO ? DB_SHORT : type, text);
         std::string name = CadIdent(h, column);
         if (exists) {
-            sets += (sets.empty() ? "" : ",") + qtable + "." + name + "=" + value;
+            sets += (sets.empty() ? "" : ",") + name + "=" + value; // SET takes bare column names
         } else {
             columns += (columns.empty() ? "" : ",") + name;
             values += (values.empty() ? "" : ",") + value;

@@ -68,13 +68,10 @@ static void CadPlainTitle(char *title, size_t size)
 
 int CadOpenJob(const char *title, int job)
 {
-    (void)title;
-    (void)job;
-    MsgInfo("", "ジョブウインドウを開けません。");
-    return -1;
+    return JobOpen(g_cad.window, title, g_cad.jobName, g_cad.codeDigits, g_job.from, g_job.to, job);
 }
 
-void CadCloseJob() {}
+void CadCloseJob() { JobClose(); }
 
 // ---- Opening ----
 
@@ -381,8 +378,9 @@ int CadRunJob(int job)
             CadCodeText(code, sizeof code);
             if (code[0])
                 (void)db_keyeq(g_cad.handle, code, CadKeyNumber());
-            return -1;
+            return -1; // the job window stays for another code
         }
+        CadCloseJob();
         CadShowCurrent();
         return 0;
     case JOB_RANGEDEL: {

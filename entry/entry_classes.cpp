@@ -1,12 +1,13 @@
 // Registration of the data-entry windows (menu, candidate, single record, field definitions, job options,
-// search, card; the list window registers in lst_wnd.cpp). Until each window gets its own procedure, it
-// runs the framework's screen one.
+// search, card; the list window registers in lst_wnd.cpp), each with its own window procedure.
 #include "entry/entry_classes.h"
 #include "entry/cad.h"
 #include "entry/ctr.h"
 #include "entry/job.h"
+#include "entry/men.h"
 #include "entry/sch.h"
 #include "entry/sel.h"
+#include "entry/sup.h"
 #include "framework/screen/scr_win.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
@@ -14,8 +15,7 @@ static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;
 
 HWND MenRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Men", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
-                             main);
+    return ScrRegisterWindow({"Men", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, MenWndProc}, main);
 }
 
 HWND SelRegisterClass(HWND main)
@@ -27,8 +27,7 @@ HWND SelRegisterClass(HWND main)
 
 HWND SupRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"Sup", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc},
-                             main);
+    return ScrRegisterWindow({"Sup", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, SupWndProc}, main);
 }
 
 HWND CtrRegisterClass(HWND main)

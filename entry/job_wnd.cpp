@@ -2,6 +2,8 @@
 // It shows the fields of its job, takes the user's values into the job state on "実 行" and sends the job
 // code back to the window that opened it; the three output options live in the job's settings line.
 #include "entry/cad.h"
+#include "entry/cad_int.h"
+#include "db/db.h"
 #include "entry/job.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -83,6 +85,9 @@ static void JobFindCodeField(int givenWidth)
         s_jw.codeWidth = e->digits;
         s_jw.codeEdit = e->edit;
     }
+    char table[DB_NAME_SIZE] = "";
+    if (CadTable() > 0 && db_tblname(CadTable(), table) == 0)
+        StrCopy(s_jw.table, sizeof s_jw.table, table);
 }
 
 // A text field with its caption above.
@@ -107,20 +112,35 @@ static void JobAddLine(const char *name, int column, int row, int width)
                  CTL_KIND_MESSAGE, 0, 0, "", "");
 }
 
-// The value field of a range input: the focused cell's column gives its caption, type and candidates.
+// The value field of a range input: the focused cell's column (list) or the focused field (card) gives its
+// caption, type, decimals and candidates; the chosen column is the cell's grid column.
 static int JobAddValueField(int panel, int row)
 {
     char edit = FldGetEditKind("/CUR");
     edit = edit == 'R' || edit == 'Z' ? edit : 'L';
     int length = FldGetLength("/CUR"), digits = FldGetDigits("/CUR");
-    int grid = std::max(0, LstFocusGrid());
-    g_job.column = grid;
-    const LstColumn *shown = LstVisibleAt(grid);
-    const LstColumn *data = LstColumnAt(LstMapGridColumn(grid));
-    const char *title = shown && shown->title[0] ? shown->title : data ? data->name : "";
-    int input = std::max({std::min(digits, length), 10, (int)strlen(title)});
-    JobAddText(title, "INPDAT", std::max(1, (panel - input) / 2), row, input, input, shown ? shown->type : 'X',
-               shown ? shown->decimals : 0, 0, edit, shown ? shown->candidate : "");
+    std::string title, candidate;
+    char type = FldGetType("/CUR");
+    int decimals = FldGetDecimals("/CUR");
+    const CtlEntry *focused = CtlAt(CtlGetCurrent());
+    g_job.column = focused ? focused->returnCode - LST_CELL_CODE : 0;
+    if (s_jw.fromList) {
+        int grid = std::max(0, LstFocusGrid());
+        g_job.column = grid;
+        const LstColumn *shown = LstVisibleAt(grid);
+        const LstColumn *data = LstColumnAt(LstMapGridColumn(grid));
+        title = shown && shown->title[0] ? shown->title : data ? data->name : "";
+        if (shown) {
+            type = shown->type, decimals = shown->decimals;
+            candidate = shown->candidate;
+        }
+    } else if (focused) {
+        title = focused->caption;
+        candidate = CtlListText(CtlGetCurrent());
+    }
+    int input = std::max({std::min(digits, length), 10, (int)title.size()});
+    JobAddText(title.c_str(), "INPDAT", std::max(1, (panel - input) / 2), row, input, input, type ? type : 'X',
+               decimals, 0, edit, candidate.c_str());
     return input;
 }
 
@@ -156,6 +176,7 @@ int JobOpen(HWND owner, const char *title, const char *jobName, int codeWidth, c
         return -1;
     }
     CtlBeginOpen();
+    int refusals = CtlRefusals();
     int valueRow = 7;
     if (job == JOB_RANGEIN) {
         int input = JobAddValueField(panel, valueRow);
@@ -187,14 +208,15 @@ int JobOpen(HWND owner, const char *title, const char *jobName, int codeWidth, c
     if (JobHasFile(job))
         JobAddText("ＣＳＶファイル名", JobFileField(job), (panel - 34) / 2, 5, 34, JOB_FILE_SIZE - 1, CTL_TYPE_HALF, 0,
                    70, 'L', job == JOB_CSVIN ? "FILEDLG,ＣＳＶファイル選択,*.csv" : "FILEDLG,ＣＳＶファイル選択,/CF");
-    int codeField = std::max(s_jw.codeWidth, 8);
+    // The code fields take the code column's width (the job's codes hold at most 50 bytes).
+    int codeInput = s_jw.codeWidth > 0 ? std::min(s_jw.codeWidth, JOB_CODE_SIZE - 1) : JOB_CODE_SIZE - 1;
+    int codeField = std::max(codeInput, 8);
     int codeColumn = std::max(1, (panel - 2 * codeField - 4) / 2);
     char codeType = CTL_TYPE_HALF;
     int rangeRow = job == JOB_CSVOUT || job == JOB_CSVOUT2 ? 7 : 5;
     if (JobHasRange(job)) {
-        JobAddText("開始番号", "SNO", codeColumn, rangeRow, codeField, s_jw.codeWidth, codeType, 0, 0, s_jw.codeEdit,
-                   "");
-        JobAddText("終了番号", "ENO", codeColumn + codeField + 4, rangeRow, codeField, s_jw.codeWidth, codeType, 0, 0,
+        JobAddText("開始番号", "SNO", codeColumn, rangeRow, codeField, codeInput, codeType, 0, 0, s_jw.codeEdit, "");
+        JobAddText("終了番号", "ENO", codeColumn + codeField + 4, rangeRow, codeField, codeInput, codeType, 0, 0,
                    s_jw.codeEdit, "");
     }
     if (job == JOB_CSVIN) {
@@ -202,9 +224,11 @@ int JobOpen(HWND owner, const char *title, const char *jobName, int codeWidth, c
         JobAddLine("TINPMSG2", (panel - 36) / 2, 8, 36);
     }
     if (job == JOB_CODESEARCH)
-        JobAddText(s_jw.codeTitle, "FCODE", std::max(1, (panel - codeField) / 2), 5, codeField, s_jw.codeWidth,
-                   codeType, 0, 67, s_jw.codeEdit, "");
+        JobAddText(s_jw.codeTitle, "FCODE", std::max(1, (panel - codeField) / 2), 5, codeField, codeInput, codeType, 0,
+                   67, s_jw.codeEdit, "");
     JobAddLine("CTRMSG", 2, 2, panel - 5);
+    if (CtlRefusals() != refusals)
+        return -1; // the control table is full: told once, nothing kept
 
     ScrSetCharWidth(slot, JOB_CHAR_WIDTH);
     ScrSetPitch(slot, 3 * JOB_CHAR_WIDTH + 1);
@@ -302,7 +326,13 @@ static void JobOnClose()
     int slot = s_jw.slot;
     s_jw.slot = -1;
     ScrClose(slot);
-    if (s_jw.command == JOB_CANCEL && s_jw.fromList && LstTableOpen()) {
+    if (s_jw.command == JOB_CANCEL && !s_jw.fromList && CadTable() > 0) {
+        // The card's cursor goes back to the code it shows.
+        char code[LST_CODE_SIZE] = "";
+        CtlGetText(ScrSlotOfWindow(s_jw.owner), CadKeyFieldName(), code, sizeof code);
+        if (code[0])
+            (void)db_keyge(CadTable(), code, CadKeyNumber());
+    } else if (s_jw.command == JOB_CANCEL && s_jw.fromList && LstTableOpen()) {
         // The job's look-ups moved the list's cursor: the page is shown again from its first row.
         char code[LST_CODE_SIZE] = "";
         CtlGetText(LstSlot(), (std::string(LstCellName(0)) + "01").c_str(), code, sizeof code);
@@ -323,8 +353,12 @@ void JobClose()
 
 void JobShowProgress(const char *code)
 {
-    if (s_jw.slot < 0)
+    // Drawing the line for every record would take most of an import's time: a few times a second is enough.
+    static DWORD shownAt;
+    DWORD now = GetTickCount();
+    if (s_jw.slot < 0 || now - shownAt < 50)
         return;
+    shownAt = now;
     FldSetTextOn(s_jw.slot, "CTRMSG", code);
     if (ScrSlot *s = ScrSlotAt(s_jw.slot))
         UpdateWindow(s->window);

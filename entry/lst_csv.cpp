@@ -23,32 +23,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
-#include <set>
+#include <map>
+#include <unordered_set>
 #include <cstring>
 
 bool LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::string> &fields)
 {
-    fields.clear();
-    size_t i = *at;
-    if (i >= length)
+    size_t i = *at, n = 0;
+    if (i >= length) {
+        fields.clear();
         return false;
-    std::string field;
+    }
+    // The strings of the last record are reused: a large file is read without an allocation per field.
+    auto next = [&]() -> std::string & {
+        if (n == fields.size())
+            fields.emplace_back();
+        std::string &field = fields[n++];
+        field.clear();
+        return field;
+    };
+    std::string *field = &next();
     bool quoted = false;
-    for (;;) {
-        if (i >= length) {
-            fields.push_back(field);
-            break;
-        }
+    while (i < length) {
         char c = text[i];
         if (quoted) {
             if (c == '"' && i + 1 < length && text[i + 1] == '"') {
-                field += '"';
+                *field += '"';
                 i += 2;
             } else if (c == '"') {
                 quoted = false;
                 i++;
             } else {
-                field += c;
+                *field += c;
                 i++;
             }
             continue;
@@ -57,55 +63,89 @@ bool LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::
             quoted = true;
             i++;
         } else if (c == ',') {
-            fields.push_back(field);
-            field.clear();
+            field = &next();
             i++;
         } else if (c == '\r' && i + 1 < length && text[i + 1] == '\n') {
-            fields.push_back(field);
             i += 2;
             break;
         } else if (c == '\n' || c == '\r') {
-            fields.push_back(field);
             i++;
             break;
         } else {
-            field += c;
+            *field += c;
             i++;
         }
     }
+    fields.resize(n);
     *at = i;
     return true;
 }
 
 // ---- Import ----
 
-// The whole file; 0, or -1 after the message (missing, locked, not a Shift-JIS text).
-static int LstReadTextFile(const char *name, std::string &text)
+namespace
+{
+// A text file mapped for reading and held open without sharing while it is read: its bytes are read where the
+// system keeps the file's pages, with no copy of a large file into a buffer of its own.
+class LstTextFile
+{
+  public:
+    LstTextFile() = default;
+    ~LstTextFile()
+    {
+        if (m_view)
+            UnmapViewOfFile(m_view);
+        if (m_map)
+            CloseHandle(m_map);
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+    }
+    LstTextFile(const LstTextFile &) = delete;
+    LstTextFile &operator=(const LstTextFile &) = delete;
+    // 0, or -1 after the message (missing, locked, not a Shift-JIS text).
+    int Open(const char *name);
+    const char *data() const { return m_view ? static_cast<const char *>(m_view) : ""; }
+    size_t size() const { return m_size; }
+
+  private:
+    HANDLE m_file = INVALID_HANDLE_VALUE, m_map = nullptr;
+    void *m_view = nullptr;
+    size_t m_size = 0;
+};
+} // namespace
+
+int LstTextFile::Open(const char *name)
 {
     DWORD attributes = GetFileAttributesA(name);
     if (!name[0] || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”はありません。", name);
         return -1;
     }
-    HANDLE file = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    m_file = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) {
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”をオープンできません。", name);
         return -1;
     }
-    DWORD high = 0, size = GetFileSize(file, &high);
+    DWORD high = 0, size = GetFileSize(m_file, &high);
     bool ok = high == 0 && size != INVALID_FILE_SIZE;
-    if (ok) {
-        text.resize(size);
-        DWORD got = 0;
-        ok = size == 0 || (ReadFile(file, &text[0], size, &got, nullptr) && got == size);
+    if (ok && size > 0) {
+        m_map = CreateFileMappingA(m_file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        m_view = m_map ? MapViewOfFile(m_map, FILE_MAP_READ, 0, 0, 0) : nullptr;
+        ok = m_view != nullptr;
     }
-    CloseHandle(file);
+    m_size = ok ? size : 0;
+    const unsigned char *text = reinterpret_cast<const unsigned char *>(data());
     // A text file holds no zero bytes; a UTF-8 mark or bytes that are no Shift-JIS would store garbage.
-    bool text_ok = ok && text.find('\0') == std::string::npos;
-    bool sjis = text_ok && !(text.size() >= 3 && (unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB &&
-                             (unsigned char)text[2] == 0xBF);
-    if (sjis && !text.empty())
-        sjis = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, text.data(), (int)text.size(), nullptr, 0) > 0;
+    bool text_ok = ok && memchr(text, 0, m_size) == nullptr;
+    bool sjis = text_ok && !(m_size >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF);
+    // Every byte a single-byte character or the lead of a pair with its trail (a byte-wise check: the code
+    // page's own test of a large file takes longer than the import's writing).
+    for (size_t i = 0; sjis && i < m_size; i++) {
+        if (StrIsLead(text[i]))
+            sjis = ++i < m_size && StrIsTrail(text[i]);
+        else
+            sjis = text[i] < 0x80 || (text[i] >= 0xA1 && text[i] <= 0xDF);
+    }
     if (!text_ok) {
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”をオープンできません。", name);
         return -1;
@@ -117,28 +157,57 @@ static int LstReadTextFile(const char *name, std::string &text)
     return 0;
 }
 
+// Statements an import keeps prepared at once (lines of different field counts need their own).
+constexpr size_t LST_IMPORT_STATEMENTS = 6;
+// Added rows go to the database this many at a time (fewer when they would pass LST_IMPORT_VALUES values):
+// one statement per row costs the file driver a compile of the statement each time.
+constexpr size_t LST_IMPORT_BATCH = 100;
+constexpr size_t LST_IMPORT_VALUES = 900;
+
 namespace
 {
+// Where a statement's value comes from: field k of the line (k >= 0), the code, a fixed where pair, or none.
+enum { SRC_CODE = -1, SRC_NONE = -2, SRC_WHERE = -3 }; // SRC_WHERE - i: where pair i
+
+struct ImportParam {
+    int type, source;
+};
+
+// A statement prepared for the lines of one shape, run once a line.
+struct ImportStatement {
+    int number = 0; // 0: nothing to write
+    std::vector<ImportParam> params;
+    // An add: "insert into T (...) values " and its "(?,...)", for the statement of several rows.
+    std::string head, group;
+    int batch = 0, batchRows = 1; // that statement, prepared at the first full batch, and its rows
+};
+
+// An add waiting for its batch: its statement's values and its code.
+struct ImportRow {
+    std::vector<std::string> values;
+    std::string code;
+};
+
 struct ImportContext {
-    int h = -1, kind = 0, key = 0;
+    int h = -1, kind = 0;
     bool sql = false, serial = true, codesInFile = true, ownTran = false;
     const LstColumn *code = nullptr;
     int codeWidth = 0;
     char codeEdit = 0;
     char qtable[DB_QUOTED_SIZE] = "";
     std::string where;
-    std::vector<int> columns;     // data columns that take a field, in file order after the code
-    std::set<std::string> stored; // codes of the list's selection, read once and kept up to date
+    std::vector<int> columns;               // data columns that take a field, in file order after the code
+    int keepBefore = 0;                     // stored rows keep the data columns before this one (view-marked lists)
+    std::unordered_set<std::string> stored; // codes of the list's selection, read once and kept up to date
+    // By (update, fields on the line): the statements prepared so far.
+    std::map<std::pair<bool, size_t>, ImportStatement> statements;
+    // Adds of one statement wait here and go as one statement of several rows.
+    ImportStatement *pending = nullptr;
+    std::vector<ImportRow> rows;
+    size_t waiting = 0;
+    int written = 0;
 };
 } // namespace
-
-static std::string LstQuote(const char *value)
-{
-    std::vector<char> out(2 * strlen(value) + 1);
-    if (DbEscapeLiteral(out.data(), out.size(), value) != 0)
-        out[0] = '\0';
-    return std::string("'") + out.data() + "'";
-}
 
 static std::string LstIdent(const ImportContext &c, const char *name)
 {
@@ -174,56 +243,44 @@ static void LstPadField(std::string &value, char edit, int width)
         value.insert(0, width - value.size(), '0');
 }
 
-// The value as an SQL literal of the column's type.
-static std::string LstSqlValue(int type, const std::string &value)
+// Joined and display-only columns take their field and are never written.
+static bool LstImportWritable(int column)
 {
-    char text[64];
-    switch (type) {
-    case DB_SHORT:
-    case DB_LONG:
-        snprintf(text, sizeof text, "%ld", atol(value.c_str()));
-        return text;
-    case DB_DOUBLE:
-        snprintf(text, sizeof text, "%.15g", atof(value.c_str()));
-        return text;
-    case DB_CHAR:
-        return LstQuote(value.substr(0, 1).c_str());
-    default:
-        return LstQuote(value.c_str());
-    }
+    const LstColumn *shown = LstShownPart(column);
+    return !shown->displayOnly && !shown->join[0];
 }
 
-static void LstValueIntoBuffer(int h, const LstColumn *d, const std::string &value)
+// The first data column that a view-marked list lets an import overwrite: that of its first unlocked visible
+// column (0 for other lists).
+static int LstFirstWritable()
 {
-    switch (d->valueType) {
-    case DB_SHORT:
-        db_setint(h, d->name, atoi(value.c_str()));
-        break;
-    case DB_LONG:
-        db_setlong(h, d->name, atol(value.c_str()));
-        break;
-    case DB_DOUBLE:
-        db_setdbl(h, d->name, atof(value.c_str()));
-        break;
-    case DB_CHAR:
-        db_setchr(h, d->name, value.empty() ? ' ' : value[0]);
-        break;
-    default:
-        db_setstr(h, d->name, value.c_str());
+    if (!LstVFlag)
+        return 0;
+    for (int g = 0; g < LstGridColumnCount(); g++) {
+        const LstColumn *shown = LstVisibleAt(g);
+        bool codeLocked = g == 0 && g_lst.editMode != 1; // as the grid locks its code cells
+        if (shown && !shown->state && !codeLocked)
+            return LstMapGridColumn(g);
     }
+    return LstColumnCount();
+}
+
+static int LstFieldTypeOf(const ImportContext &c, const char *name)
+{
+    int type = db_fldtype(c.h, name);
+    return type > 0 ? type : DB_TEXT;
 }
 
 static bool LstImportContext(ImportContext &c)
 {
     c.h = LstHandle();
-    c.key = LstKeyNumber();
     c.code = LstColumnAt(LstMapGridColumn(0));
     char table[DB_NAME_SIZE];
     if (c.h <= 0 || !c.code || db_tblname(c.h, table) != 0)
         return false;
     c.kind = db_slotkind(c.h);
-    // Statements rather than the positioned buffer: the list's row windows go stale as lines are added.
-    c.sql = true;
+    // A SELECT with joins writes by statements of its own table's columns; any other through the record.
+    c.sql = LstJoined() || c.kind == DB_KIND_DBLIB;
     if (DbQuoteIdent(c.qtable, sizeof c.qtable, c.kind, table) != 0)
         return false;
     c.where = LstWhereClause();
@@ -232,12 +289,91 @@ static bool LstImportContext(ImportContext &c)
     c.codeEdit = shown ? shown->edit : 0;
     c.serial = LstSerialNumbering() != 0;
     c.codesInFile = !c.serial || g_job.codes == 1 || g_lst.editMode == 1;
+    // Every data column in order takes a field: the block's columns are those its records carry.
     for (int i = 0; i < LstColumnCount(); i++)
         if (LstColumnAt(i) != c.code)
             c.columns.push_back(i);
+    c.keepBefore = LstFirstWritable();
     ScrSlot *s = ScrSlotAt(g_lst.slot);
     c.ownTran = !(s && s->scrtrnFlag);
     return true;
+}
+
+// The statements' key of a line: a record add takes the whole record whatever the line gives.
+static std::pair<bool, size_t> LstImportKey(const ImportContext &c, bool update, size_t fields)
+{
+    return std::make_pair(update, !update && !c.sql ? (size_t)0 : fields);
+}
+
+static void LstImportFreeStatements(ImportContext &c)
+{
+    for (auto &s : c.statements) {
+        db_freeprep(s.second.number);
+        db_freeprep(s.second.batch);
+    }
+    c.statements.clear();
+}
+
+// The statement for the lines of a shape: an update of a stored code or an add, with `fields` data fields.
+// Cursor mode adds the whole record (the columns the line leaves out empty); statements name only what the
+// line gives. nullptr after the message when it cannot be prepared.
+static ImportStatement *LstImportStatement(ImportContext &c, bool update, size_t fields)
+{
+    auto key = LstImportKey(c, update, fields);
+    auto found = c.statements.find(key);
+    if (found != c.statements.end())
+        return &found->second;
+    if (c.statements.size() >= LST_IMPORT_STATEMENTS)
+        LstImportFreeStatements(c); // the adds waiting went out before a line of another shape
+    ImportStatement s;
+    std::string names, marks;
+    auto add = [&](const char *name, int type, int source) {
+        names += (names.empty() ? "" : ",") + LstIdent(c, name) + (update ? "=?" : "");
+        marks += marks.empty() ? "?" : ",?";
+        s.params.push_back({type, source});
+    };
+    if (!update && !c.sql) {
+        for (int n = 1; n <= db_fldcount(c.h); n++) {
+            std::string name = db_fldname(c.h, n);
+            int source = name == c.code->name ? SRC_CODE : SRC_NONE;
+            for (int i = 0; i < LstWhereCount() && source == SRC_NONE; i++)
+                if (name == LstWhereColumn(i))
+                    source = SRC_WHERE - i;
+            for (size_t k = 0; k < c.columns.size() && source == SRC_NONE; k++)
+                if (name == LstColumnAt(c.columns[k])->name && LstImportWritable(c.columns[k]))
+                    source = (int)k;
+            add(name.c_str(), db_fldtypen(c.h, n), source);
+        }
+    } else {
+        if (!update) {
+            for (int i = 0; i < LstWhereCount(); i++)
+                add(LstWhereColumn(i), LstFieldTypeOf(c, LstWhereColumn(i)), SRC_WHERE - i);
+            add(c.code->name, c.code->valueType, SRC_CODE);
+        }
+        for (size_t k = 0; k < fields && k < c.columns.size(); k++) {
+            int column = c.columns[k];
+            if (LstImportWritable(column) && !(update && column < c.keepBefore))
+                add(LstColumnAt(column)->name, LstColumnAt(column)->valueType, (int)k);
+        }
+    }
+    std::string sql;
+    if (update && !names.empty()) {
+        // SQLite takes no qualified target in the assignments.
+        sql = std::string("update ") + c.qtable + " set " + names + (c.where.empty() ? " where " : c.where + " and ") +
+              c.qtable + "." + LstIdent(c, c.code->name) + "=?";
+        s.params.push_back({c.code->valueType, SRC_CODE});
+    } else if (!update) {
+        s.head = std::string("insert into ") + c.qtable + " (" + names + ") values ";
+        s.group = "(" + marks + ")";
+        s.batchRows = (int)std::max<size_t>(1, std::min(LST_IMPORT_BATCH, LST_IMPORT_VALUES / s.params.size()));
+        sql = s.head + s.group;
+    }
+    if (!sql.empty()) {
+        s.number = db_prepare(c.h, sql.c_str());
+        if (s.number < 0)
+            return nullptr;
+    }
+    return &(c.statements[key] = s);
 }
 
 // The question before the import; the first generated code in `next`. true on the user's yes.
@@ -266,17 +402,94 @@ static bool LstImportQuestion(const ImportContext &c, char *next, size_t size)
 }
 
 // The line of the record for messages: the raw text up to its end, without the line break.
-static std::string LstLineText(const std::string &text, size_t start, size_t end)
+static std::string LstLineText(const char *text, size_t start, size_t end)
 {
-    std::string line = text.substr(start, end - start);
+    std::string line(text + start, end - start);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     return line;
 }
 
-// One record written; 1 written, 0 skipped, -1 stop.
-static int LstImportRecord(ImportContext &c, const std::vector<std::string> &fields, char *next,
-                           const std::string &line)
+// The statement's values for a line: its fields (the first `given` of them from `first`), code and where pairs.
+static void LstImportValues(const ImportStatement &s, const std::vector<std::string> &fields, size_t first,
+                            size_t given, const std::string &code, std::vector<std::string> &values)
+{
+    values.resize(s.params.size());
+    for (size_t n = 0; n < s.params.size(); n++) {
+        int source = s.params[n].source;
+        values[n] = source >= 0          ? ((size_t)source < given ? fields[first + source] : std::string())
+                    : source == SRC_CODE ? code
+                    : source == SRC_NONE ? std::string()
+                                         : std::string(LstWhereValue(SRC_WHERE - source));
+    }
+}
+
+// Sets the values of a row as the values from `offset` + 1 of a statement; 0 or -1.
+static int LstImportBind(const ImportStatement &s, int statement, size_t offset, const std::vector<std::string> &values)
+{
+    for (size_t n = 0; n < s.params.size(); n++)
+        if (db_setparam(statement, (int)(offset + n + 1), s.params[n].type, values[n].c_str()) != 0)
+            return -1;
+    return 0;
+}
+
+// One row by the statement of one row: 1 written, 0 skipped after a failing statement, -1 stop (a failing
+// record write).
+static int LstImportRun(ImportContext &c, const ImportStatement &s, const std::vector<std::string> &values,
+                        const std::string &code)
+{
+    if (LstImportBind(s, s.number, 0, values) != 0)
+        return -1;
+    if (db_runprep(s.number) != 0) {
+        c.stored.erase(code);
+        return c.sql ? 0 : -1;
+    }
+    c.stored.insert(code);
+    c.written++;
+    return 1;
+}
+
+// Writes the adds waiting: as one statement when the batch is full, else (and when that statement fails, to
+// find the failing row) one by one, so that what comes before a failing row is written as it would be line by
+// line. 0, or -1 when a failing record write stops the import.
+static int LstImportFlush(ImportContext &c)
+{
+    ImportStatement *s = c.pending;
+    size_t rows = c.waiting;
+    c.pending = nullptr;
+    c.waiting = 0;
+    if (!s || !rows)
+        return 0;
+    if ((int)rows == s->batchRows && rows > 1) {
+        if (!s->batch) {
+            std::string sql = s->head + s->group;
+            for (size_t r = 1; r < rows; r++)
+                sql += "," + s->group;
+            s->batch = db_prepare(c.h, sql.c_str());
+            if (s->batch < 0) {
+                s->batch = 0;
+                return -1;
+            }
+        }
+        bool bound = true;
+        for (size_t r = 0; r < rows && bound; r++)
+            bound = LstImportBind(*s, s->batch, r * s->params.size(), c.rows[r].values) == 0;
+        if (!bound)
+            return -1;
+        if (db_runprepq(s->batch) == 0) {
+            c.written += (int)rows;
+            return 0;
+        }
+    }
+    for (size_t r = 0; r < rows; r++)
+        if (LstImportRun(c, *s, c.rows[r].values, c.rows[r].code) < 0)
+            return -1;
+    return 0;
+}
+
+// One record: written, or waiting among the adds of its statement. 0 go on (also after a skipped line), -1 stop.
+static int LstImportRecord(ImportContext &c, std::vector<std::string> &fields, char *next, const char *text,
+                           size_t start, size_t end)
 {
     size_t f = 0;
     std::string code;
@@ -288,7 +501,7 @@ static int LstImportRecord(ImportContext &c, const std::vector<std::string> &fie
             return 0;
         if ((int)code.size() > c.codeWidth) {
             MsgInfo("", "“%s”の桁数が%dを越えました。(%s)\n\n%s", c.code->name, c.codeWidth, code.c_str(),
-                    line.c_str());
+                    LstLineText(text, start, end).c_str());
             return -1;
         }
         if (c.codeEdit == 'Z')
@@ -297,74 +510,61 @@ static int LstImportRecord(ImportContext &c, const std::vector<std::string> &fie
         code = next;
     }
     JobShowProgress(code.c_str());
-    if (fields.size() - f > c.columns.size()) {
+    size_t given = fields.size() - f;
+    if (given > c.columns.size()) {
         MsgInfo("", "項目の数が%d個を越えました。\n\n%s", (int)(c.columns.size() + (c.codesInFile ? 1 : 0)),
-                line.c_str());
+                LstLineText(text, start, end).c_str());
         return -1;
     }
     bool exists = c.codesInFile && c.stored.count(code) > 0;
+    // A code added earlier in the file may be among the adds waiting: they go first, and the code counts as
+    // stored only when its add went through.
+    if (exists && c.waiting) {
+        if (LstImportFlush(c) != 0)
+            return -1;
+        exists = c.stored.count(code) > 0;
+    }
     if (!exists && !c.serial)
         return 0; // no adding to a table without serial numbering
-    if (!exists) {
-        db_clear(c.h);
-        for (int i = 0; i < LstWhereCount(); i++)
-            db_setstr(c.h, LstWhereColumn(i), LstWhereValue(i));
-        db_setstr(c.h, c.code->name, code.c_str());
-    }
-    std::string names, values;
-    if (!exists) {
-        for (int i = 0; i < LstWhereCount(); i++) {
-            names += LstIdent(c, LstWhereColumn(i)) + ",";
-            values += LstQuote(LstWhereValue(i)) + ",";
-        }
-        names += LstIdent(c, c.code->name) + ",";
-        values += LstQuote(code.c_str()) + ",";
-    }
-    for (size_t k = 0; f < fields.size(); k++, f++) {
+    // The line's data fields in place: checked against their widths and aligned.
+    for (size_t k = 0; k < given; k++) {
         int column = c.columns[k];
         const LstColumn *d = LstColumnAt(column);
-        const LstColumn *shown = LstShownPart(column);
-        std::string value = fields[f];
+        std::string &value = fields[f + k];
         int width = LstFieldWidth(d, column);
         if ((int)value.size() > width) {
-            MsgInfo("", "“%s”の桁数が%dを越えました。(%s)\n\n%s", d->name, width, value.c_str(), line.c_str());
+            MsgInfo("", "“%s”の桁数が%dを越えました。(%s)\n\n%s", d->name, width, value.c_str(),
+                    LstLineText(text, start, end).c_str());
             return -1;
         }
-        if (shown->displayOnly || shown->join[0])
-            continue;
         if (d->valueType == DB_TEXT)
-            LstPadField(value, shown->edit, width);
-        if (!c.sql) {
-            LstValueIntoBuffer(c.h, d, value);
-        } else if (exists) {
-            names +=
-                LstIdent(c, d->name) + "=" + LstSqlValue(d->valueType, value) + ","; // SQLite takes no qualified target
-        } else {
-            names += LstIdent(c, d->name) + ",";
-            values += LstSqlValue(d->valueType, value) + ",";
-        }
+            LstPadField(value, LstShownPart(column)->edit, width);
     }
     if (!c.codesInFile)
         StrIncDigits(next);
-    if (!c.sql)
-        return (exists ? db_rewrite(c.h) : db_write(c.h)) == 0 ? 1 : -1;
-    if (names.empty())
-        return 1;
-    names.pop_back();
-    if (!values.empty())
-        values.pop_back();
-    std::string sql;
-    if (exists) {
-        std::string test = std::string(c.qtable) + "." + LstIdent(c, c.code->name) + "=" + LstQuote(code.c_str());
-        sql = std::string("update ") + c.qtable + " set " + names + (c.where.empty() ? " where " : c.where + " and ") +
-              test;
-    } else {
-        sql = std::string("insert into ") + c.qtable + " (" + names + ") values (" + values + ")";
+    auto known = c.statements.find(LstImportKey(c, exists, given));
+    if (c.waiting && (exists || known == c.statements.end() || &known->second != c.pending) && LstImportFlush(c) != 0)
+        return -1;
+    ImportStatement *s = LstImportStatement(c, exists, given);
+    if (!s)
+        return -1;
+    if (!s->number) {
+        c.written++;
+        return 0; // a stored row of which the line changes no written column
     }
-    if (db_exec(c.h, sql.c_str()) != 0)
-        return 0; // a failing statement skips the line
+    if (exists) {
+        std::vector<std::string> values;
+        LstImportValues(*s, fields, f, given, code, values);
+        return LstImportRun(c, *s, values, code) < 0 ? -1 : 0;
+    }
+    if (c.rows.size() <= c.waiting)
+        c.rows.resize(c.waiting + 1);
+    ImportRow &row = c.rows[c.waiting++];
+    LstImportValues(*s, fields, f, given, code, row.values);
+    row.code = code;
+    c.pending = s;
     c.stored.insert(code);
-    return 1;
+    return (int)c.waiting == s->batchRows ? LstImportFlush(c) : 0;
 }
 
 int LstImportText()
@@ -372,10 +572,10 @@ int LstImportText()
     ImportContext c;
     if (!LstImportContext(c))
         return -1;
-    std::string text;
-    if (LstReadTextFile(g_job.file, text) != 0)
+    LstTextFile text;
+    if (text.Open(g_job.file) != 0)
         return -1;
-    if (text.empty()) {
+    if (!text.size()) {
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”にはデータがありません。", g_job.file);
         return 0;
     }
@@ -387,23 +587,24 @@ int LstImportText()
     for (int rc = c.codesInFile ? LstCurFirst() : -1; rc == 0; rc = LstCurNext())
         c.stored.insert(LstCurCode());
     bool began = !c.ownTran || db_begintran(c.h) == 0;
-    int count = 0;
     std::vector<std::string> fields;
-    for (size_t at = 0, start = 0; began && LstCsvRecord(text.data(), text.size(), &at, fields); start = at) {
+    bool stopped = false;
+    for (size_t at = 0, start = 0; began && !stopped && LstCsvRecord(text.data(), text.size(), &at, fields);
+         start = at) {
         if (fields.size() == 1 && fields[0].empty())
             continue; // a blank line
-        std::string line = LstLineText(text, start, at);
-        int rc = LstImportRecord(c, fields, next, line);
-        if (rc < 0)
-            break;
-        count += rc;
+        stopped = LstImportRecord(c, fields, next, text.data(), start, at) != 0;
     }
+    // The adds before a stop are written too: a stop keeps every line before it.
+    if (began)
+        LstImportFlush(c);
+    LstImportFreeStatements(c);
     if (c.ownTran && began)
-        db_commit(c.h); // what was written before a stop stays
+        began = db_commit(c.h) == 0; // what was written before a stop stays
     db_clear(c.h);
     LstCurReset();
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    return began ? count : -1;
+    return began ? c.written : -1;
 }
 
 // ---- Output of a code range ----

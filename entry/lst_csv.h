@@ -7,8 +7,8 @@
 #include <cstddef>
 
 // Imports g_job.file into the list's table after the user's yes; the number of lines written, or -1.
-// An over-long field, a line with more fields than columns or a failing write stops the import at that
-// line; the lines before it stay written.
+// An over-long field, a line with more fields than columns or a failing record write stops the import at
+// that line; the lines before it stay written. On a list with joins a failing statement skips its line only.
 int LstImportText();
 // mode 0 preview (one page), 1 printer, 2 CSV file g_job.file; the records g_job.from..g_job.to. 0, or -1
 // when the start code is not stored or the output cannot be opened. The records written in *count.

@@ -153,8 +153,9 @@ int LstStartSpreadsheet(const char *program, const char *file)
                 file);
         return 0;
     }
-    char command[2 * MAX_PATH + 2];
-    snprintf(command, sizeof command, "%s %s", program, file);
+    // Both quoted: a blank in either path would otherwise start another program or split the argument.
+    char command[2 * MAX_PATH + 8];
+    snprintf(command, sizeof command, "\"%s\" \"%s\"", program, file);
     UINT result = WinExec(command, SW_SHOWNORMAL);
     if (result < 32)
         MsgInfo("", "“%s”を起動できません。(%d)", command, (int)result);

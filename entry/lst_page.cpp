@@ -51,7 +51,7 @@ static void LstKeyCell(int row, char *code, size_t size) { FldGetTextN(LstCellNa
 
 static int LstSyncRow(int row, int (*step)(), int (*edge)())
 {
-    char code[LST_CODE_SIZE];
+    char code[LST_CODE_SIZE] = "";
     LstKeyCell(row, code, sizeof code);
     if (!code[0])
         return -1;
@@ -70,7 +70,7 @@ static int LstSyncRow(int row, int (*step)(), int (*edge)())
 
 void LstRestoreTop()
 {
-    char code[LST_CODE_SIZE];
+    char code[LST_CODE_SIZE] = "";
     LstKeyCell(1, code, sizeof code);
     if (!code[0] || LstCurSeek(code, true) != 0)
         LstCurReset();

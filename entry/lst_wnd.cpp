@@ -14,6 +14,7 @@
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
 #include "entry/rec.h"
+#include "entry/sch.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/ctl_mouse.h"
@@ -475,6 +476,25 @@ static void LstDragCode(char *code, size_t size)
         FldGetTextN(LstCellName(0), row, code, size);
 }
 
+// While the job or print settings window is the current screen, the list's cells are read and filled
+// through the list's own slot; the other window is current again afterwards while it is still open.
+class LstOwnSlot
+{
+  public:
+    LstOwnSlot() : saved(ScrCurrentSlot()) { ScrSetCurrentSlot(g_lst.slot); }
+    ~LstOwnSlot()
+    {
+        ScrSlot *s = ScrSlotAt(saved);
+        if (s && s->window)
+            ScrSetCurrentSlot(saved);
+    }
+    LstOwnSlot(const LstOwnSlot &) = delete;
+    LstOwnSlot &operator=(const LstOwnSlot &) = delete;
+
+  private:
+    int saved;
+};
+
 // The data screens of read sheets (key chars '\\' and '[').
 static bool LstDataScreen()
 {
@@ -525,6 +545,9 @@ static void LstOnMenuCommand(HWND window, int command)
     case JOB_RANGEIN:
         if (!LstRowModeOn() && FldGetKind("/CUR") == CTL_KIND_CELL)
             LstOpenRangeJob(window, "範囲指定入力", JOB_RANGEIN);
+        return;
+    case JOB_TEXTSEARCH:
+        (void)SchOpen(LstHandle(), 0);
         return;
     default:
         LstTell(SCRM_NOTIFY);
@@ -699,7 +722,9 @@ static void LstOnCommand(HWND window, int code, LPARAM row)
     }
     bool listCode = (code >= 'p' && code <= '~') || code == LST_BLOCK_RIGHT || code == LST_BLOCK_LEFT;
     bool heading = code >= LST_HEADING_BUTTON && code < LST_HEADING_BUTTON + LstGridColumnCount();
-    if (!listCode && !heading)
+    if (heading && !CtlInChoiceClick())
+        (void)SchOpen(LstHandle(), code); // the search window on that heading's column
+    else if (!listCode && !heading)
         CtlCommitEdit();
 }
 
@@ -751,12 +776,8 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         LstOnCommand(window, (int)wparam, lparam);
         return 0;
     case SCRM_JOBRUN: {
-        // The job window is the current screen: the list's cells are filled on the list's own slot.
-        int current = ScrCurrentSlot();
-        ScrSetCurrentSlot(g_lst.slot);
+        LstOwnSlot own;
         LstRunJob((int)wparam);
-        if (JobIsOpen())
-            ScrSetCurrentSlot(current);
         return 0;
     }
     case SCRM_FKEYCMD:
@@ -764,14 +785,18 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         return 0;
     case SCRM_PRINT:
     case SCRM_PREVIEW:
-        if (wparam == 1)
+        if (wparam == 1) {
+            LstOwnSlot own;
             LstPrintRange(message == SCRM_PRINT ? OUT_PRINTER : OUT_PREVIEW);
+        }
         return 0;
-    case SCRM_PRINTCLOSED:
+    case SCRM_PRINTCLOSED: {
+        LstOwnSlot own;
         EnableWindow(window, TRUE);
         if (g_lst.tableOpen)
             LstRefresh();
         return 0;
+    }
     case WM_LBUTTONDOWN:
         if (LstIsLocked())
             return 0;

@@ -1,7 +1,8 @@
-// The string search window and the search over the open list's records in key order.
+// The string search window, and the search over the records of the open list or card in key order.
 #include "entry/sch.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "entry/cad_int.h"
 #include "entry/lst.h"
 #include "entry/lst_int.h"
 #include "entry/lst_page.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -110,18 +112,56 @@ static int SchFocusedGrid()
     return e->returnCode - LST_CELL_CODE;
 }
 
+static bool SchIsCard(int table) { return table > 0 && table == CadTable() && g_cad.slot >= 0; }
+
+// The column searched: the window's choice, else the focused cell's (list) or field's (card).
+static std::string SchColumn(bool card)
+{
+    if (s_sch.column[0])
+        return s_sch.column;
+    if (card) {
+        const CtlEntry *e = CtlAt(CtlGetCurrent());
+        return e ? CadFieldColumn(CadFieldOf(e->name)) : "";
+    }
+    const LstColumn *d = LstColumnAt(LstMapGridColumn(SchFocusedGrid()));
+    return d ? d->name : "";
+}
+
+static int SchStep(int h, int direction) { return direction == 1 ? db_pread(h) : db_nread(h); }
+
+// From the shown card's record to the first match, shown; no match puts the cursor back on the shown code,
+// or shows the last or a new card when that code is not stored and the table has records.
+static int SchRunCard(int h, const std::string &column, const char *text, int direction)
+{
+    char code[CAD_CODE_SIZE];
+    CadCodeText(code, sizeof code);
+    int key = CadKeyNumber();
+    bool stored = code[0] && db_keyeq(h, code, key) == 0;
+    // A code not stored (a new card) starts the search at its neighbour in the direction.
+    int rc = stored ? SchStep(h, direction) : direction == 1 ? db_keylt(h, code, key) : db_keygt(h, code, key);
+    int type = db_fldtype(h, column.c_str());
+    for (; rc == 0; rc = SchStep(h, direction)) {
+        if (SchMatches(type, db_tostr(h, column.c_str()), text)) {
+            CadShowCurrent();
+            return 0;
+        }
+    }
+    if (!(code[0] && db_keyeq(h, code, key) == 0) && db_tfind(h, key) == 0)
+        (void)CadLastOrNew();
+    return -1;
+}
+
 int SchRun(int table, const char *text, int direction)
 {
+    bool card = SchIsCard(table);
+    std::string column = SchColumn(card);
+    if (column.empty())
+        return -1;
+    if (card)
+        return SchRunCard(table, column, text, direction);
     int h = LstHandle();
     if (table <= 0 || h != table)
         return -1;
-    std::string column = s_sch.column;
-    if (column.empty()) {
-        const LstColumn *d = LstColumnAt(LstMapGridColumn(SchFocusedGrid()));
-        if (!d)
-            return -1;
-        column = d->name;
-    }
     int row = FldNameNumber("/CUR");
     char code[LST_CODE_SIZE] = "";
     FldGetTextN(LstCellName(0), row > 0 ? row : 1, code, sizeof code);
@@ -146,7 +186,15 @@ int SchRun(int table, const char *text, int direction)
 
 static const char *SchFindBitmap() { return s_sch.direction == 1 ? "FINDUP.BMP" : "FINDDW.BMP"; }
 
-static void SchAddControls(int panel, int length, int digits, char type, int decimals)
+// What the window searches: the column, its caption and its text field's attributes.
+struct SchTarget {
+    std::string column, title;
+    int length = 10, digits = 10;
+    char type = CTL_TYPE_HALF;
+    int decimals = 0;
+};
+
+static void SchAddControls(int panel, const SchTarget &t, bool card)
 {
     struct Button {
         const char *bitmap, *name;
@@ -161,50 +209,89 @@ static void SchAddControls(int panel, int length, int digits, char type, int dec
             e->frameKind = CTL_FRAME_ICON;
     }
     CtlAdd(SCH_GROUP, SCH_GROUP, panel - 16, 0, 0, 14, 4 * SCH_PITCH, w - 2, CTL_TYPE_RADIO, 0, 0, SCH_DIRECTION, 'L',
-           0, 0, CTL_KIND_LEFT, 0, 0, "", "上側を探す,下側を探す");
-    CtlAdd(SCH_FIELD, SCH_FIELD, (panel - length) / 2, 5, 0, length, digits, w - 2, type, (signed char)decimals, 0, 0,
-           'L', 0, 0, CTL_KIND_ABOVE, 0, 0, "", "");
+           0, 0, CTL_KIND_LEFT, 0, 0, "", card ? "前頁を探す,次頁を探す" : "上側を探す,下側を探す");
+    CtlAdd(SCH_FIELD, SCH_FIELD, (panel - t.length) / 2, 5, 0, t.length, t.digits, w - 2, t.type,
+           (signed char)t.decimals, 0, 0, 'L', 0, 0, CTL_KIND_ABOVE, 0, 0, "", "");
+}
+
+// A list column: key below 1 the focused column, above 300 the heading button's.
+static bool SchListTarget(int key, SchTarget &t)
+{
+    int grid = key > 300 ? key - LST_HEADING_BUTTON : key < 1 ? SchFocusedGrid() : -1;
+    const LstColumn *d = LstColumnAt(LstMapGridColumn(grid));
+    const LstColumn *shown = LstVisibleAt(grid);
+    if (!d || !shown)
+        return false;
+    t.column = d->name;
+    t.length = shown->displayWidth > 0 ? shown->displayWidth : d->size > 0 ? d->size : 10;
+    t.digits = d->size > t.length ? d->size : t.length;
+    std::vector<char> title(strlen(shown->title) + strlen(d->title) + strlen(d->name) + 1);
+    StrMid(title.data(), shown->title[0] ? shown->title : d->title[0] ? d->title : d->name, 1, t.length);
+    t.title = title.data();
+    t.type = shown->type ? shown->type : CTL_TYPE_HALF;
+    t.decimals = shown->decimals;
+    return true;
+}
+
+// A card field: the one before the push button whose return code is the key.
+static bool SchCardTarget(int key, SchTarget &t)
+{
+    for (int i = 1; i < CadFieldCount(); i++) {
+        const CtlEntry *button = CadField(i);
+        if (!button || button->type != CTL_TYPE_BUTTON || button->returnCode != key)
+            continue;
+        const CtlEntry *e = CadField(i - 1);
+        t.column = CadFieldColumn(i - 1);
+        if (!e || t.column.empty())
+            return false;
+        char caption[CTL_CAPTION_SIZE];
+        StrRemoveBlanks(caption, e->caption);
+        t.title = caption;
+        t.length = e->length > (int)t.title.size() ? e->length : (int)t.title.size();
+        t.digits = e->digits > t.length ? e->digits : t.length;
+        t.type = e->type;
+        t.decimals = e->decimals;
+        return true;
+    }
+    return false;
 }
 
 int SchOpen(int table, int key)
 {
     HWND owner = GetActiveWindow();
-    if (!owner || s_sch.slot >= 0)
+    if (!owner || s_sch.slot >= 0 || table <= 0)
         return -1;
-    ScrSlot *current = ScrSlotAt(ScrCurrentSlot());
-    if (table <= 0 || table != LstHandle() || !current || ScrCurrentSlot() != g_lst.slot)
-        return -1;
-    int grid = key > 300 ? key - LST_HEADING_BUTTON : key < 1 ? SchFocusedGrid() : -1;
-    const LstColumn *d = LstColumnAt(LstMapGridColumn(grid));
-    const LstColumn *shown = LstVisibleAt(grid);
-    if (!d || !shown)
+    SchTarget t;
+    bool card = SchIsCard(table) && ScrCurrentSlot() == g_cad.slot;
+    if (card ? !SchCardTarget(key, t)
+             : table != LstHandle() || ScrCurrentSlot() != g_lst.slot || !SchListTarget(key, t))
         return -1;
     SchReadFile();
-    StrCopy(s_sch.column, sizeof s_sch.column, d->name);
+    StrCopy(s_sch.column, sizeof s_sch.column, t.column.c_str());
     s_sch.table = table;
     s_sch.command = SCH_CANCEL;
-    int length = shown->displayWidth > 0 ? shown->displayWidth : d->size > 0 ? d->size : 10;
-    int digits = d->size > length ? d->size : length;
-    if (digits > SCH_TEXT_SIZE - 1)
-        digits = SCH_TEXT_SIZE - 1;
-    char title[LST_COLTITLE_SIZE];
-    StrMid(title, shown->title[0] ? shown->title : d->title[0] ? d->title : d->name, 1, length);
-    int panel = length + 6 > 36 ? length + 6 : 36;
+    if (t.digits > SCH_TEXT_SIZE - 1)
+        t.digits = SCH_TEXT_SIZE - 1;
+    int panel = t.length + 6 > 36 ? t.length + 6 : 36;
 
     int slot = ScrFreeSlot();
     ScrSetCharWidth(slot, SCH_CHAR_WIDTH);
     ScrSetPitch(slot, SCH_PITCH);
     int before = CtlRefusals();
-    SchAddControls(panel, length, digits, shown->type ? shown->type : CTL_TYPE_HALF, shown->decimals);
-    if (CtlRefusals() != before) // a full control table: told once, nothing kept
+    SchAddControls(panel, t, card);
+    if (CtlRefusals() != before) { // a full control table: told once, nothing kept
+        s_sch.column[0] = '\0';
         return -1;
+    }
     s_sch.owner = owner;
     EnableWindow(owner, FALSE);
     ScrOpenArgs args = {
-        ScrWindow(SCRW_SCH), SCR_CENTRE, SCR_CENTRE, panel * SCH_CHAR_WIDTH, SCH_HEIGHT, 0, 's', 1, 1, 0, title};
+        ScrWindow(SCRW_SCH), SCR_CENTRE, SCR_CENTRE, panel * SCH_CHAR_WIDTH, SCH_HEIGHT, 0, 's', 1, 1, 0,
+        t.title.c_str()};
     if (ScrOpen(args) != 0) {
         EnableWindow(owner, TRUE);
         s_sch.owner = nullptr;
+        s_sch.column[0] = '\0';
         return -1;
     }
     return 0;
@@ -235,6 +322,7 @@ LRESULT CALLBACK SchWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         s_sch.slot = (int)wparam;
         CtlPutText(s_sch.slot, SCH_GROUP, s_sch.direction == 1 ? "1" : "2");
         CtlPutText(s_sch.slot, SCH_FIELD, s_sch.text);
+        FldSetFocus(SCH_FIELD); // ready for typing
         return 0;
     case SCRM_COMMAND:
         if (s_sch.slot < 0)

@@ -5,6 +5,8 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/input/scr_keys.h"
+#include "framework/screen/hlp_manual.h"
 #include "framework/paint/drw.h"
 #include "framework/controls/lin.h"
 #include "framework/screen/scr.h"
@@ -123,10 +125,22 @@ static void TabMainOnClose(HWND window)
     DestroyWindow(window);
 }
 
+// Command 24: the manual of the program mode, or with Ctrl held the choice of the PDF reader.
+static void TabOpenManual()
+{
+    if (ScrCtrlHeld())
+        (void)HlpChooseReader(); // a cancelled choice keeps the reader as it was
+    else
+        (void)HlpOpenManual(g_tab.progMode == 1 ? "アンケート処理.PDF" : "複数枚＆時系列.PDF"); // failures say why
+}
+
 // The menu commands; those whose work is not built yet only end the edit, as the framework does.
 static void TabMainOnCommand(HWND window, WPARAM command)
 {
     switch (command) {
+    case 24:
+        TabOpenManual();
+        break;
     case 99:
         SendMessageA(window, SCRM_CLOSE, 0, 0);
         break;

@@ -1,7 +1,8 @@
+-- The single-record screens here name no table: the window shows their fields alone.
 -- An entry screen for the focus and keyboard tests: fields on rows 2 to 10 at varied columns, a candidate
 -- field, a full-width field and one push button on F1.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG)
-values ('I01', 'INP1', 'ｾｯﾄ', '入力', 'DATA', 'DATADB', '入力', 50, 70, 16);
+values ('I01', 'INP1', 'ｾｯﾄ', '入力', '', 'DATADB', '入力', 50, 70, 16);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRMSU, FLDDEC,
                      FLDKOHO, FLDRCD, FLDARSTT)
 values ('I01', '0001', 'A', 'Ａ', '数字', 'ZERO', 10, 2, 5, 0, 0, '', 0, -1),
@@ -16,7 +17,7 @@ values ('I01', '0001', 'A', 'Ａ', '数字', 'ZERO', 10, 2, 5, 0, 0, '', 0, -1),
 -- Numbered fields for the field-by-name tests: an array Q01-Q05 and a field Q120, an average field, an
 -- amount with thousands separators and two buttons.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG)
-values ('I02', 'INP2', 'ｾｯﾄ', '項目', 'DATA', 'DATADB', '入力', 51, 70, 16);
+values ('I02', 'INP2', 'ｾｯﾄ', '項目', '', 'DATADB', '入力', 51, 70, 16);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDDEC, FLDRCD,
                      FLDARSTT, FLDARCNT, FLDARHOK)
 values ('I02', '0001', 'Q', 'Ｑ', '半角', '左詰', 10, 2, 4, 0, 0, 1, 5, '→'),
@@ -29,7 +30,7 @@ values ('I02', '0001', 'Q', 'Ｑ', '半角', '左詰', 10, 2, 4, 0, 0, 1, 5, '�
 -- Choices for the pointer tests: a check group and a radio group of three items, a click-cycle control, a
 -- field and two buttons.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG)
-values ('I03', 'INP3', 'ｾｯﾄ', '選択', 'DATA', 'DATADB', '入力', 52, 70, 20);
+values ('I03', 'INP3', 'ｾｯﾄ', '選択', '', 'DATADB', '入力', 52, 70, 20);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDDEC, FLDRCD,
                      FLDKOHO, FLDHIG, FLDARSTT)
 values ('I03', '0001', 'CHK', '', 'GCHK', '', 10, 2, 8, 3, 21, 'あ,い,う', 100, -1),
@@ -49,7 +50,7 @@ values ('I04', '0001', 'CODE', 'コード', '数字', '○', 2, 4, 5, -1),
 -- A card-sized paper for the layout editor: fields, an array of three across, a button and two ruled lines.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG, SCRCSIZ,
                       PAPSIZE)
-values ('I05', 'LAY1', 'ｾｯﾄ', '配置', 'DATA', 'DATADB', '入力', 54, 60, 14, 8, 'CD横');
+values ('I05', 'LAY1', 'ｾｯﾄ', '配置', '', 'DATADB', '入力', 54, 60, 14, 8, 'CD横');
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDDEC, FLDRCD,
                      FLDGMSG, FLDARSTT, FLDARCNT, FLDARHOK)
 values ('I05', '0001', 'NAME', '氏名', '半角', '左詰', 8, 3, 10, 0, 0, '氏名を入力します|半角で', -1, 0, ''),

@@ -1,4 +1,5 @@
--- Screens of the framework's tests: a menu, a form, a single-record screen, two lists and a card.
+-- Screens of the framework's tests: a menu, a form, a single-record screen (of the settings type, which opens
+-- unlocked), two lists and a card.
 -- Columns left out take their defaults (empty text, 0).
 
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRPOS, SCRNO, SCRWID, SCRHIG)
@@ -19,7 +20,7 @@ values ('F01', '0002', 'NOPOS1', '位置なし１', '半角', 6, -1),
        ('F01', '0004', 'QTY(4)', '数量', '数字', 3, -1);
 
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG)
-values ('S01', 'SUP1', 'ｾｯﾄ', '設定', 'DATA', 'DATADB', '入力', 30, 60, 12);
+values ('S01', 'SUP1', 'ｾｯﾄE', '設定', 'DATA', 'DATADB', '入力', 30, 60, 12);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRMSU, FLDKOHO,
                      FLDBCOL, FLDCCOL, FLDARSTT, FLDMIN, FLDMAX)
 values ('S01', '0001', '*CODE*', 'コード', '数字', 'ZERO', 10, 2, 5, 0, '', '', '青', -1, '1', '99999'),
@@ -55,7 +56,7 @@ values ('Q''1', '0001', 'ONLY', '唯一', 2, 2, 4, -1);
 
 -- A single-record screen of 90 fields: more than the control table has left beside the wide list.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCRNO)
-values ('S02', 'BIGSUP', 'ｾｯﾄ', '大きな設定', 'DATA', 'DATADB', 31);
+values ('S02', 'BIGSUP', 'ｾｯﾄ', '大きな設定', '', 'DATADB', 31);
 with recursive n(i) as (select 1 union all select i + 1 from n where i < 90)
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDX, FLDY, FLDSMSU, FLDARSTT)
 select 'S02', printf('%04d', i), printf('F%03d', i), printf('項目%d', i), '半角', 2 + 12 * ((i - 1) % 6),

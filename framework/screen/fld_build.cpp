@@ -354,9 +354,10 @@ static void FldFillEntry(int index, const FldDef &f, int screenType, bool arrayR
     int lastKey = ScrIsRelvan() ? RELVAN_KEY_BUTTON_LAST : 135;
     c->keyButton = screenType != SCR_KIND_MENU && c->returnCode >= 100 && c->returnCode <= lastKey ? 1 : 0;
     StrCopy(c->defName, sizeof c->defName, name);
+    if (screenType == SCR_KIND_CARD || screenType == SCR_KIND_SINGLE)
+        StrCopy(c->jump, sizeof c->jump, f.jump); // where Enter moves the focus
     if (screenType == SCR_KIND_CARD) {
         StrCopy(c->subField, sizeof c->subField, f.subField);
-        StrCopy(c->jump, sizeof c->jump, f.jump);
         c->uniqueMode = strcmp(f.unique, "→") == 0 ? 2 : strcmp(f.unique, "×") == 0 ? -1 : 0;
     }
 }

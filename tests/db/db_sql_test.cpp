@@ -39,3 +39,23 @@ TEST(DbSqlTest, RefusedNamesAndShortBuffersLeaveNothingHalfWritten)
     EXPECT_EQ(DbEscapeLiteral(literal, sizeof literal, "a'b"), -1); // "a''b" needs five bytes
     EXPECT_STREQ(literal, "");
 }
+
+// A lead byte without its trail must not take the quote after it into a character: the quote would end
+// the literal (or the name) where the text converted for the driver does not.
+TEST(DbSqlTest, ALoneLeadByteCannotSwallowAQuote)
+{
+    const struct {
+        const char *value, *escaped;
+    } literals[] = {{"\x81' or '1'='1", "'' or ''1''=''1"}, {"ab\x81", "ab"}, {"\x95\\'", "\x95\\''"}};
+    for (const auto &l : literals) {
+        char out[64];
+        ASSERT_EQ(DbEscapeLiteral(out, sizeof out, l.value), 0);
+        EXPECT_STREQ(out, l.escaped) << l.value;
+    }
+    char name[64] = "unchanged";
+    EXPECT_EQ(DbQuoteIdent(name, sizeof name, DB_KIND_JET, "A\x81\"B"), -1);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(DbQuoteIdent(name, sizeof name, DB_KIND_JET, "A\x81"), -1);
+    ASSERT_EQ(DbQuoteIdent(name, sizeof name, DB_KIND_JET, "表"), 0); // 0x95 0x5C: a pair
+    EXPECT_STREQ(name, "\"表\"");
+}

@@ -246,7 +246,54 @@ TEST_P(CadTest, ShowsLookedUpFieldsEraAndAge)
     EXPECT_EQ(Entry("NAME")->textColour, 2); // a '*' in the text
     Key(VK_F1);
     EXPECT_EQ(Text("CODE"), "0001");
+    // A birth date typed in the era form: the Western date, its era and the age follow; Enter writes nothing.
+    Type("BIRTH", "S60/1/2");
+    Key(13);
+    EXPECT_EQ(Text("BIRTH"), "1985/01/02");
+    EXPECT_EQ(Text("BERA"), "昭和60年 1月 2日");
+    EXPECT_EQ(Text("AGE"), std::to_string(DatPart(today, 1) - 1985 - (strcmp(today + 5, "01/02") < 0)));
+    EXPECT_EQ(Stored(), "0001:山田:A:5,0002:佐藤*:Z:7");
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_P(CadTest, StartCodeShowsItsRecordAndAlwaysUpdates)
+{
+    Person("0001", "一郎", "A", "", 1);
+    Person("0002", "二郎", "B", "", 2);
+    CadSetStartCode("0002");
+    ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes();
+    EXPECT_EQ(CadEntryMode(), 3);
+    EXPECT_EQ(CadShownState(), 2);
+    EXPECT_EQ(Text("CODE"), "0002");
+    EXPECT_EQ(Text("GNAME"), "分類Ｂ");
+    Unlock();
+    Type("QTY", "20");
+    Key(VK_F3);
+    EXPECT_EQ(Stored(), "0001:一郎:A:1,0002:二郎:B:20") << Boxes();
+    EXPECT_EQ(CadFunctionKey(VK_F4), 0); // no new record: every record is an update here
+    EXPECT_EQ(Text("CODE"), "0002");
+    EXPECT_EQ(CadShownState(), 2);
+    SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes(); // the start code was for that open only
+    EXPECT_EQ(CadEntryMode(), 2);
+}
+
+TEST_P(CadTest, CardsWhoseTablesCannotOpenCloseAndNewCodesNeverWrap)
+{
+    for (const char *screen : {"NOTABLECARD", "BADLOOKUPCARD"}) {
+        RecorderClear();
+        EXPECT_EQ(Open(screen), -1) << screen;
+        EXPECT_EQ(ScrSlotOfWindow(Card()), -1) << screen;
+        EXPECT_FALSE(RecorderBoxes().empty()) << screen; // the layer's message
+        EXPECT_TRUE(IsWindowEnabled(main)) << screen;
+    }
+    Person("9999", "末尾", "A", "", 1);
+    RecorderClear();
+    ASSERT_EQ(Open("READONLYCARD"), 0) << Boxes();
+    EXPECT_EQ(CadShownState(), 0); // no code after 9999 at four digits
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    EXPECT_EQ(RecorderBoxes()[0].text, "コード“9999”の次のコードは、4桁では付けられません。");
+    EXPECT_EQ(Stored(), "9999:末尾:A:1");
 }
 
 TEST_P(CadTest, NewRecordTakesTheNextCodeAndSavesWithItsLookup)
@@ -274,6 +321,27 @@ TEST_P(CadTest, NewRecordTakesTheNextCodeAndSavesWithItsLookup)
     Key(CTL_ESC_CODE);
     EXPECT_EQ(ScrSlotOfWindow(Card()), -1);
     EXPECT_EQ(Stored(), "0041:最後:A:1,0042:改名:B:12") << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_P(CadTest, JoinedCardWritesBySqlText)
+{
+    Person("0001", "一郎", "A", "", 1);
+    ASSERT_EQ(Open("JOINCARD"), 0) << Boxes();
+    EXPECT_EQ(g_cad.sqlText, 1);
+    Unlock();
+    ASSERT_EQ(CadFirst(), 0) << Boxes();
+    EXPECT_EQ(Text("GNAME"), "分類Ａ"); // from the join
+    Type("NAME", "一'郎");
+    Type("GRP", "B");
+    Key(VK_F4); // saved by an update, then a new record
+    EXPECT_EQ(Text("CODE"), "0002");
+    Type("NAME", "二郎");
+    Type("QTY", "8");
+    Key(VK_F3);
+    EXPECT_EQ(Stored(), "0001:一'郎:B:1,0002:二郎::8") << Boxes();
+    EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ"); // the joined table is never written
+    EXPECT_EQ(Text("GNAME"), "分類Ｂ");
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
@@ -369,10 +437,13 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     Person("0004", "四郎", "B", "", 4);
     ASSERT_EQ(Open("BROWSECARD"), 0) << Boxes();
     Unlock();
-    // Job 207 goes to the code or the next greater one.
+    // F8 opens the job window for job 207, which goes to the code or the next greater one.
+    Key(VK_F8);
+    EXPECT_EQ(JobIsOpen(), 1) << Boxes();
     StrCopy(g_job.code, sizeof g_job.code, "0003");
     SendMessageA(Card(), SCRM_JOBRUN, JOB_CODESEARCH, 0);
     EXPECT_EQ(Text("CODE"), "0003");
+    EXPECT_EQ(JobIsOpen(), 0);
     ASSERT_EQ(CadCodeRange(), 0); // as the job commands do: the shown code remembered
     EXPECT_STREQ(g_job.from, "0001");
     EXPECT_STREQ(g_job.to, "0004");
@@ -405,8 +476,12 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     SendMessageA(Card(), SCRM_JOBRUN, JOB_CSVOUT, 0);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
     EXPECT_EQ(RecorderBoxes()[0].text, "出力するファイルの拡張子は、“CSV”または“TXT”にしてください。（OUT.DOC）");
-    // Job 204: a reversed range is refused, a range deleted, the card on the last record.
+    // Job 204 through the job window: opened on the whole table, closed once the job ran.
     RecorderClear();
+    SendMessageA(Card(), SCRM_FKEYCMD, JOB_RANGEDEL, 0);
+    EXPECT_EQ(JobIsOpen(), 1) << Boxes();
+    EXPECT_STREQ(g_job.from, "0001");
+    EXPECT_STREQ(g_job.to, "0004");
     StrCopy(g_job.from, sizeof g_job.from, "0004");
     StrCopy(g_job.to, sizeof g_job.to, "0003");
     EXPECT_EQ(CadRangeDelete(), -1);
@@ -416,6 +491,7 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     RecorderScriptAnswer(IDYES);
     SendMessageA(Card(), SCRM_JOBRUN, JOB_RANGEDEL, 0);
     EXPECT_EQ(Stored(), "0001:一郎:A:1,0004:四郎:B:4") << Boxes();
+    EXPECT_EQ(JobIsOpen(), 0);
     EXPECT_EQ(Text("CODE"), "0004");
 }
 
@@ -453,6 +529,14 @@ TEST_P(CadTest, PrintSettingsGetTheTableOrTheShownRecord)
     EXPECT_EQ(g_outDocCalls.endDoc, 1);
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     DeleteEnhMetaFile(CloseEnhMetaFile(emf));
+    // A card opened only to print starts its form print and closes with the settings window.
+    SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    ASSERT_EQ(ScrOpenByName("", "CARD", "BROWSECARD", -1, SCR_OPEN_CARD_PRINT, ""), 0) << Boxes();
+    EXPECT_GE(ScrSlotOfWindow(ScrWindow(SCRW_PRN)), 0);
+    EXPECT_STREQ(g_prn.sno, "0001");
+    EXPECT_STREQ(g_prn.eno, "0003");
+    SendMessageA(ScrWindow(SCRW_PRN), SCRM_CLOSE, 0, 0);
+    EXPECT_EQ(ScrSlotOfWindow(Card()), -1);
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 

@@ -5,6 +5,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/job.h"
+#include "entry/lst_job.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
@@ -83,6 +84,20 @@ TEST_P(JobTest, EachJobShowsItsFields)
         EXPECT_EQ(Cell(1), "0001"); // shown again from its first row
         SendMessageA(List(), SCRM_CLOSE, 0, 0);
     }
+    // The search window from the menu and from a heading button.
+    ASSERT_GE(Open(2), 0) << Boxes();
+    SetActiveWindow(List());
+    for (int command : {(int)JOB_TEXTSEARCH, 301}) {
+        FldSetFocus("NAME01");
+        if (command == JOB_TEXTSEARCH)
+            Menu(command);
+        else
+            SendMessageA(List(), SCRM_COMMAND, (WPARAM)command, 0);
+        EXPECT_GE(ScrSlotOfWindow(ScrWindow(SCRW_SCH)), 0) << command;
+        SendMessageA(ScrWindow(SCRW_SCH), SCRM_COMMAND, 100, 0);
+        EXPECT_LT(ScrSlotOfWindow(ScrWindow(SCRW_SCH)), 0);
+    }
+    SendMessageA(List(), SCRM_CLOSE, 0, 0);
     // The go-to key opens the code field; a table without rows opens no range job.
     ASSERT_GE(Open(2), 0) << Boxes();
     SendMessageA(List(), SCRM_COMMAND, 'w', 0);
@@ -164,6 +179,17 @@ TEST_P(JobTest, OutputAndInputThroughTheWindowKeepTheirOptions)
         Press(command);
     }
     FldSetText("ENO", "0002");
+    // Bad names are refused with the window kept and nothing written.
+    for (auto [name, message] :
+         {std::pair<std::string, std::string>{
+              "out.doc", "出力するファイルの拡張子は、“CSV”または“TXT”にしてください。（out.doc）"},
+          {folder + "\\none\\out.csv", "フォルダ“" + folder + "\\none”は、存在しません。"}}) {
+        FldSetText("TXTO", name.c_str());
+        Press(112);
+        EXPECT_EQ(LastBox(), message);
+        EXPECT_GE(JobSlot(), 0);
+    }
+    FldSetText("TXTO", (folder + "\\ITEM.CSV").c_str());
     DeleteFileA((folder + "\\ITEM.CSV").c_str());
     RecorderScriptAnswer(IDYES);
     Press(112);
@@ -256,6 +282,26 @@ TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
         above = rule;
     }
     EXPECT_EQ(rules, 27);
+}
+
+TEST(SpreadsheetTest, StartsOnlyWhatItCanAndSaysWhy)
+{
+    struct Case {
+        const char *program, *file, *message;
+    } cases[] = {
+        {"", "C:\\out.csv", ""},
+        {"C:\\Office\\excel.exe", "C:\\my files\\out.csv",
+         "Microsoft Excel "
+         "は、空白を含むフォルダ名をパラメーターに使用できませんので、出力するフォルダ名を空白を含まないも"
+         "のに変更してください。\n(C:\\my files\\out.csv)"},
+        {"C:\\no such\\calc.exe", "C:\\out.csv", "“\"C:\\no such\\calc.exe\" \"C:\\out.csv\"”を起動できません。"},
+    };
+    for (const Case &c : cases) {
+        RecorderClear();
+        EXPECT_EQ(LstStartSpreadsheet(c.program, c.file), 0);
+        std::string shown = RecorderBoxes().empty() ? "" : RecorderBoxes().back().text;
+        EXPECT_EQ(shown.substr(0, strlen(c.message)), c.message) << c.program;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, JobTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),

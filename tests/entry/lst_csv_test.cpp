@@ -48,6 +48,23 @@ class CsvTest : public ItemListTest
         RecorderScriptAnswer(IDYES);
         return LstImportText();
     }
+    // "code:group:quantity" of every row in code order.
+    std::string GroupsAndQuantities()
+    {
+        int h = db_open("", db, "ITEM", kind(), "ITEM", "", "select * from ITEM order by CODE");
+        if (h <= 0)
+            return "(not opened)";
+        std::vector<std::string> rows;
+        for (int rc = db_fetch(h, 2); rc == 0; rc = db_nread(h))
+            rows.push_back(std::string(db_getstr(h, "CODE")) + ":" + db_getstr(h, "GRP") + ":" +
+                           std::to_string(db_getlong(h, "QTY")));
+        db_close(h);
+        std::sort(rows.begin(), rows.end());
+        std::string all;
+        for (const std::string &row : rows)
+            all += (all.empty() ? "" : ",") + row;
+        return all;
+    }
     std::string Export(const char *from, const char *to, int titles = 0, int quotes = 1)
     {
         std::string path = folder + "\\out.csv";
@@ -158,6 +175,86 @@ TEST_P(CsvTest, GeneratedCodesStartAtOneOrFollowTheLast)
     // A line with an empty code is skipped and not counted; a stored code is updated.
     EXPECT_EQ(Import(",空,1\r\n0002,乙二,2\r\n"), 1) << Boxes();
     EXPECT_EQ(Stored(), "0001:甲,0002:乙二,0003:丙");
+}
+
+// A code stored outside the list's group cannot be added again: through the joined list's statements the line
+// is skipped and the import goes on, through the record the failing write stops it. Added rows carry the
+// group; a line that leaves fields out keeps those columns of a stored row.
+TEST_P(CsvTest, AFailingWriteSkipsTheLineOnlyWithStatements)
+{
+    for (bool joined : {true, false}) {
+        Sql("delete from ITEM");
+        Rows("0001", "A");
+        Rows("0003", "B");
+        RecorderClear();
+        ASSERT_GE(Open(2, joined, "A"), 0) << Boxes();
+        EXPECT_EQ(Import("0001,一\r\n0002,二,2\r\n0003,三,3\r\n0004,四,4\r\n"), joined ? 3 : 2) << joined << Boxes();
+        SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+        std::string expected = joined ? "0001:一,0002:二,0003:名0003,0004:四" : "0001:一,0002:二,0003:名0003";
+        EXPECT_EQ(Stored(), expected) << joined;
+        std::string rows = joined ? "0001:A:1,0002:A:2,0003:B:3,0004:A:4" : "0001:A:1,0002:A:2,0003:B:3";
+        EXPECT_EQ(GroupsAndQuantities(), rows) << joined;
+        EXPECT_GE(RecorderBoxes().size(), 2u) << Boxes(); // the question, then the failure
+    }
+}
+
+// Many added lines go out together: a failing one among them still stops the import there (through the
+// record) or is skipped alone (joined), and a code given twice is added once and then updated.
+TEST_P(CsvTest, AFailingLineAmongManyAddsActsAsAlone)
+{
+    std::string file;
+    for (int i = 1; i <= 150; i++) {
+        char line[32];
+        snprintf(line, sizeof line, "%04d,名%d,%d\r\n", i, i, i);
+        file += line;
+    }
+    file += "0120,再,9\r\n";
+    for (bool joined : {true, false}) {
+        Sql("delete from ITEM");
+        Rows("0050", "B");
+        RecorderClear();
+        ASSERT_GE(Open(2, joined, "A"), 0) << Boxes();
+        EXPECT_EQ(Import(file), joined ? 150 : 49) << joined << Boxes();
+        SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+        std::string codes = Codes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), ','), joined ? 149 : 49) << joined;
+        std::string stored = Stored();
+        EXPECT_NE(stored.find("0049:名49,0050:名0050"), std::string::npos) << joined;
+        EXPECT_EQ(stored.find("0120:再") != std::string::npos, joined) << joined;
+        EXPECT_EQ(stored.find("0051:") != std::string::npos, joined) << joined;
+    }
+}
+
+// A view-marked list keeps the columns before its first unlocked one on stored rows; new rows get them all.
+TEST_P(CsvTest, AViewMarkedListKeepsTheColumnsBeforeItsFirstUnlockedOne)
+{
+    Rows("0001");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    LstVisibleAt(1)->state = 1; // NAME locked: QTY is the first unlocked column
+    LstVFlag = 1;
+    EXPECT_EQ(Import("0001,新名,7\r\n0002,二,2\r\n"), 2) << Boxes();
+    LstVFlag = 0;
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    EXPECT_EQ(Stored(), "0001:名0001,0002:二");
+    EXPECT_EQ(GroupsAndQuantities(), "0001:A:7,0002::2");
+}
+
+// Every column of a scrolled block takes its field, whichever of them the grid shows.
+TEST_P(CsvTest, EveryBlockColumnTakesAField)
+{
+    ASSERT_EQ(LstBind("", db, "ITEM", kind(), "ITEM", "", 0, 0), 0);
+    const char *names[] = {"CODE", "NAME", "GRP", "QTY"};
+    for (int i = 0; i < 4; i++)
+        LstSetColumn(i, names[i], names[i], i == 3 ? DB_LONG : DB_TEXT, "", i == 1 ? 20 : i == 3 ? 6 : 4);
+    for (int g = 0; g < 3; g++)
+        LstSetColumnLayout(g, 8, 'X', 0, g == 0 ? 'Z' : 'L', 0, 0, 0, "", "");
+    LstSetScrollColumns(1, 2, 1); // NAME and GRP in a block showing one of them
+    LstOpenArgs a = {nullptr, 'R', 2, 3, -1, -1, 8, 8, 2, 1, 1, 0, "2222222200000000", "品目", 0, 0};
+    ASSERT_GE(LstOpen(a), 0) << Boxes();
+    EXPECT_EQ(Import("0001,名,B,5\r\n"), 1) << Boxes();
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    EXPECT_EQ(Stored(), "0001:名");
+    EXPECT_EQ(GroupsAndQuantities(), "0001:B:5");
 }
 
 TEST_P(CsvTest, RangeDeleteRemovesOnlyTheRange)

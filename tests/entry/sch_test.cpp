@@ -1,11 +1,13 @@
 // The string search of a list on both file database kinds and the test server: matching by type and whole
 // characters, the search up and down from the focused row, and the search window with its "SEARCH.TXT".
+#include "entry/cad_int.h"
 #include "entry/lst_int.h"
 #include "entry/lst_wnd.h"
 #include "entry/sch.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
+#include "framework/screen/scr_open.h"
 #include "tests/entry/item_list_fixture.h"
 
 TEST(SchMatchTest, ValuesMatchByTypeAndWholeCharacters)
@@ -127,8 +129,11 @@ TEST_P(SchTest, TheWindowSearchesItsColumnAndRemembersTheText)
     CtlPutText(Slot(), "方向", "1");
     SendMessageA(Window(), SCRM_COMMAND, 1, 0);
     EXPECT_EQ(CtlAt(CtlIndexInSlot(Slot(), "FIND"))->caption, std::string("FINDUP.BMP"));
-    CtlPutText(Slot(), "検索文字列", "東");
-    SendMessageA(Window(), SCRM_COMMAND, VK_RETURN, 0);
+    HWND edit = ScrSlotAt(Slot())->editBox; // the field has the focus: its edit box takes the text and Enter
+    SendMessageA(edit, WM_SETTEXT, 0, (LPARAM) "東");
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(edit, WM_KEYUP, VK_RETURN, 0);
+    EXPECT_LT(Slot(), 0);
     EXPECT_EQ(Cell("CODE", 1), "0001");
     EXPECT_EQ(TestReadFile(searchFile), "東\r\n1\r\n");
 
@@ -147,7 +152,140 @@ TEST_P(SchTest, TheWindowSearchesItsColumnAndRemembersTheText)
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
+// The card of data/screens/SCHCARD.sql over PERSON, in browse mode, with a search button after the name.
+static const char *PERSON_SPC = "FIELD\n"
+                                "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
+                                "\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
+                                "\"q\",\"long\",\"QTY\",0,0,0,\"\",6\n"
+                                "INDEX\n\"CODE\",\"\"\nEND\n";
+
+class SchCardTest : public testing::TestWithParam<int>
+{
+  protected:
+    HWND main = nullptr;
+    TestFixtureFolder fixture;
+    std::string searchFile;
+    int kind() const { return GetParam(); }
+    void SetUp() override
+    {
+        RecorderClear();
+        const char *port = getenv("DB_TEST_PGPORT");
+        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
+            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+        std::string run = std::string("sch_card_") + std::to_string(kind());
+        ASSERT_EQ(fixture.Open(run.c_str(), SCREEN_DIR, {"SCHCARD.mdb", "FSCRTBL3.SPC"}), "");
+        ASSERT_TRUE(TestWriteFile(fixture.Path() + "\\PERSON.SPC", PERSON_SPC));
+        main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(ScrStartup(main), 0);
+        FkeySetKeyboardKeys(12);
+        db_setdir(fixture.Path().c_str());
+        if (kind() == DB_KIND_SERVER) {
+            db_setserver(DB_KIND_SERVER, 7, (std::string("127.0.0.1,") + port).c_str());
+            RecorderScriptAnswer(IDYES); // the first run creates the database
+        } else {
+            db_setserver(kind(), 0, "");
+        }
+        Sql("drop table if exists person");
+        int h = db_open("", "SCHCDB", "PERSON", kind(), "PERSON", "", "");
+        ASSERT_GT(h, 0) << Boxes();
+        db_close(h);
+        ASSERT_EQ(Sql("insert into PERSON (CODE, NAME, QTY) values ('0001','東京太郎',1),('0002','大阪花子',2),"
+                      "('0003','京都次郎',3),('0004','大阪一郎',4)"),
+                  0);
+        searchFile = std::string(ScrWorkFolder()) + "\\SEARCH.TXT";
+        TestWriteFile(searchFile, "\r\n2\r\n");
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        if (ScrWindow(SCRW_CAD) && ScrSlotOfWindow(ScrWindow(SCRW_CAD)) >= 0)
+            SendMessageA(ScrWindow(SCRW_CAD), SCRM_CLOSE, 0, 0);
+        if (!searchFile.empty())
+            DeleteFileA(searchFile.c_str());
+        ScrShutdown();
+        if (main)
+            DestroyWindow(main);
+        fixture.Leave();
+    }
+    int Sql(const std::string &sql)
+    {
+        int h = db_connect("", "SCHCDB", "PERSON", kind());
+        if (h <= 0)
+            return -1;
+        int rc = db_runsql(h, sql.c_str(), 1);
+        db_disconn(h);
+        return rc;
+    }
+    std::string Code()
+    {
+        char text[CTL_VALUE_SIZE] = "";
+        CtlGetText(g_cad.slot, "CODE", text, sizeof text);
+        return text;
+    }
+    static HWND Window() { return ScrWindow(SCRW_SCH); }
+    static int Slot() { return ScrSlotOfWindow(Window()); }
+    // The search window from the card's button: the text, the direction, then 実 行.
+    void Search(const char *text, const char *direction)
+    {
+        SetActiveWindow(ScrWindow(SCRW_CAD));
+        ASSERT_EQ(SchOpen(CadTable(), 150), 0) << Boxes();
+        CtlPutText(Slot(), "方向", direction);
+        SendMessageA(Window(), SCRM_COMMAND, 1, 0);
+        CtlPutText(Slot(), "検索文字列", text);
+        SendMessageA(Window(), SCRM_COMMAND, 112, 0);
+        ASSERT_LT(Slot(), 0);
+    }
+};
+
+TEST_P(SchCardTest, TheCardShowsThePreviousOrNextMatchingRecord)
+{
+    ASSERT_EQ(ScrOpenByName("", "SCHCARD", "SEARCHCARD", -1, -1, ""), 0) << Boxes();
+    ASSERT_EQ(CadFirst(), 0) << Boxes();
+    SetActiveWindow(ScrWindow(SCRW_CAD));
+    EXPECT_EQ(SchOpen(CadTable(), 151), -1); // no button returns 151
+    ASSERT_EQ(SchOpen(CadTable(), 150), 0) << Boxes();
+    char title[64] = "";
+    GetWindowTextA(Window(), title, sizeof title);
+    EXPECT_STREQ(title, "氏名"); // the name field's caption without its blank
+    EXPECT_STREQ(CtlAt(CtlIndexInSlot(Slot(), "方向"))->list, "前頁を探す,次頁を探す");
+    SendMessageA(Window(), SCRM_COMMAND, 100, 0);
+
+    Search("大阪", "2");
+    EXPECT_EQ(Code(), "0002");
+    Search("大阪", "2");
+    EXPECT_EQ(Code(), "0004");
+    Search("大阪", "2"); // nothing after the last: the card stays
+    EXPECT_EQ(Code(), "0004");
+    Search("京", "1");
+    EXPECT_EQ(Code(), "0003");
+    EXPECT_EQ(TestReadFile(searchFile), "京\r\n1\r\n");
+    EXPECT_EQ(SchRun(CadTable(), "東京", 1), 0);
+    EXPECT_EQ(Code(), "0001");
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
+TEST_P(SchCardTest, ANewCardSearchesFromItsCodeAndStaysNewWithoutAMatch)
+{
+    ASSERT_EQ(ScrOpenByName("", "SCHCARD", "SEARCHNEW", -1, -1, ""), 0) << Boxes();
+    ASSERT_EQ(CadShownState(), 1); // a new card with the next code, not stored
+    EXPECT_EQ(Code(), "0005");
+    Search("名古屋", "1");
+    EXPECT_EQ(CadShownState(), 1); // no match: a new card again
+    EXPECT_EQ(Code(), "0005");
+    Search("大阪", "1"); // the previous records of the new code
+    EXPECT_EQ(CadShownState(), 2);
+    EXPECT_EQ(Code(), "0004");
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, SchTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return info.param == DB_KIND_SERVER     ? std::string("Server")
+                                    : info.param == DB_KIND_ANYWHERE ? std::string("Anywhere")
+                                                                     : std::string("File");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SchCardTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          [](const testing::TestParamInfo<int> &info) {
                              return info.param == DB_KIND_SERVER     ? std::string("Server")
                                     : info.param == DB_KIND_ANYWHERE ? std::string("Anywhere")

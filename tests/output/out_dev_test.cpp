@@ -245,3 +245,28 @@ TEST_F(OutTest, TheOutputFontIsCachedByFaceAndHeight)
     auto fonts = EmfOfType(EndAndRead(), EMR_EXTCREATEFONTINDIRECTW);
     EXPECT_EQ(fonts.size(), 3u); // the page font (2 x 5 x 2 = 20, asked again), rotated, by name
 }
+
+// Only a real printer takes the faces the system maps names to: the preview and a metafile standing in
+// for a printer keep the faces asked for.
+TEST_F(OutTest, ThePreviewAndAMetafileKeepTheFacesAskedFor)
+{
+    auto faceOf = [](HFONT font) {
+        LOGFONTA logFont = {};
+        GetObjectA(font, sizeof logFont, &logFont);
+        return std::string(logFont.lfFaceName);
+    };
+    for (bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "preview" : "metafile");
+        if (preview)
+            ASSERT_EQ(OutOpen(OUT_PREVIEW, "", 0, 0, -1), 1);
+        else
+            ASSERT_NE(OpenPrinter("L"), 0);
+        OutSetFont(1, 30);
+        EXPECT_EQ(faceOf(g_out.font), "ＭＳ ゴシック");
+        EXPECT_EQ(OutSetFontByName("NALOTESK", 40), 0);
+        EXPECT_EQ(faceOf(g_out.font), "NALOTESK");
+        OutSetRotatedFont(0, 30);
+        EXPECT_EQ(faceOf(g_out.font), "ＭＳ 明朝");
+        OutEnd();
+    }
+}

@@ -1,5 +1,5 @@
 // The main window on the real start menus of "NALOTERB": start-up checks, title, settings row, server kind,
-// the end command, a program folder with a blank and a damaged screen database.
+// the end and manual commands, a program folder with a blank and a damaged screen database.
 #include "common/scoped.h"
 #include "db/db.h"
 #include "framework/controls/ctl.h"
@@ -184,6 +184,44 @@ TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
     EXPECT_EQ(db_getint(set, "読取解像度"), 3);
     db_close(set);
     EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+static std::string WaitForFile(const std::string &path)
+{
+    for (int i = 0; i < 100; i++) {
+        std::string text = TestReadFile(path);
+        if (text != "<missing>")
+            return text;
+        Sleep(50);
+    }
+    return "<missing>";
+}
+
+// The manual command starts the reader kept in the settings row on the manual of the program mode.
+TEST_F(TabMainTest, ManualCommandOpensTheManualOfTheProgramMode)
+{
+    struct {
+        const char *line, *manual;
+    } cases[] = {{"/S", "アンケート処理.PDF"}, {"", "複数枚＆時系列.PDF"}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.manual);
+        Start("tab_main_manual", c.line, nullptr, nullptr);
+        ASSERT_EQ(Open(), 0);
+        std::string reader = folder + "\\AcroRd32.exe";
+        std::string stub = fixture.Home() + "\\" + NT_BIN_DIR + "\\stub_reader.exe";
+        ASSERT_TRUE(CopyFileA(stub.c_str(), reader.c_str(), FALSE));
+        int set = db_open(folder.c_str(), "TESKINIT", "TESK_SET", DB_KIND_JET, "TESKDATA", "TESK_SET", "");
+        ASSERT_GT(set, 0);
+        ASSERT_EQ(db_search(set, "1", "設定コード"), 0);
+        db_setstr(set, "LKPATH2", reader.c_str());
+        ASSERT_EQ(db_rewrite(set), 0);
+        db_close(set);
+        SendMessageA(main, SCRM_COMMAND, 24, 0);
+        EXPECT_EQ(WaitForFile(folder + "\\args.txt"),
+                  "\"" + reader + "\" \"" + ScrProgramFolder() + "\\マニュアル\\" + c.manual + "\"");
+        EXPECT_TRUE(RecorderBoxes().empty());
+        TearDown();
+    }
 }
 
 TEST_F(TabMainTest, EndButtonEndCommandAndCloseDestroyTheMainWindow)

@@ -1,0 +1,251 @@
+// Prepared statements of callers: a statement text with '?' for each value, prepared once on a slot's
+// connection and run many times with its values bound (never put into the SQL text). Owns the table of
+// prepared statements; a slot's statements go with its connection.
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db_int.h"
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+// One bound value. Its buffers keep their addresses while bound; a text that outgrows its buffer binds anew.
+struct DbParam {
+    int type = 0;  // DbFieldType of the value set, 0 before the first
+    int bound = 0; // the type the parameter is bound as, 0 when unbound
+    std::vector<wchar_t> wide;
+    int16_t shortValue = 0;
+    int32_t longValue = 0;
+    double doubleValue = 0;
+    SQLLEN length = 0;
+};
+
+struct DbPrep {
+    int handle = 0; // the slot whose connection runs it; 0 when the entry is free
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    std::string sql;
+    std::vector<DbParam> params;
+    SQLLEN rows = -1; // rows changed by the last run
+};
+} // namespace
+
+static DbPrep s_prep[DB_PREP_COUNT + 1]; // entry 0 unused
+
+// Text buffers start at this many characters; a longer value grows its buffer.
+constexpr size_t DB_PARAM_TEXT = 256;
+
+static DbPrep *db_prepentry(int statement, const char *operation)
+{
+    if (statement >= 1 && statement <= DB_PREP_COUNT && s_prep[statement].handle)
+        return &s_prep[statement];
+    MsgInfo("DATA-BASE", "%s: 準備されていない文です。(No.%d)", operation, statement);
+    return nullptr;
+}
+
+static void db_dropprep(DbPrep &p)
+{
+    if (p.stmt)
+        SQLFreeHandle(SQL_HANDLE_STMT, p.stmt);
+    p = DbPrep();
+}
+
+void DbPrepFree(int handle)
+{
+    for (int i = 1; i <= DB_PREP_COUNT; i++)
+        if (s_prep[i].handle == handle)
+            db_dropprep(s_prep[i]);
+}
+
+// Reports the diagnostic already read, and the statement after a failure the funnel showed; -1. A failure the
+// funnel passes over silently (a missing table) or ignores is still a statement that did nothing: it is shown.
+static int db_prepreport(const DbPrep &p, const char *operation)
+{
+    if (DbDecideRead(p.handle, operation) == 0 || g_dbStatus.tableMissing) {
+        char caption[DB_NAME_SIZE * 2];
+        snprintf(caption, sizeof caption, "%s [%s]", operation, g_dbSlots[p.handle].table);
+        MsgInfo(caption, "%s %s (%ld)\n\n[%s]", g_dbStatus.message, g_dbStatus.state, g_dbStatus.native, p.sql.c_str());
+    } else if (!g_dbStatus.tableInUse) {
+        MsgInfo("DATA-BASE", "[%s]", p.sql.c_str());
+    }
+    return -1;
+}
+
+static int db_prepfailed(const DbPrep &p, SQLHSTMT stmt, const char *operation)
+{
+    DbReadDiag(SQL_HANDLE_STMT, stmt);
+    return db_prepreport(p, operation);
+}
+
+int db_prepare(int handle, const char *sql)
+{
+    if (db_openstate(handle) < 2 || !g_dbSlots[handle].hdbc) {
+        MsgError("DATA-BASE", "オープン・エラーです。");
+        return -1;
+    }
+    DbSlot &slot = g_dbSlots[handle];
+    if (slot.kind == DB_KIND_DBLIB) {
+        MsgInfo("DATA-BASE", "テーブル“%s”では、準備された文は使えません。", slot.table);
+        return -1;
+    }
+    int free = 0;
+    for (int i = 1; i <= DB_PREP_COUNT && !free; i++)
+        if (!s_prep[i].handle)
+            free = i;
+    if (!free) {
+        MsgInfo("DATA-BASE", "準備された文が%d個を越えました。", DB_PREP_COUNT);
+        return -1;
+    }
+    DbPrep &p = s_prep[free];
+    p.handle = handle;
+    p.sql = sql;
+    DbStmt stmt(slot.hdbc);
+    if (!stmt) {
+        DbReadDiag(SQL_HANDLE_DBC, slot.hdbc);
+        MsgInfo("SQLAllocHandle()", "%s %s (%ld)", g_dbStatus.message, g_dbStatus.state, g_dbStatus.native);
+        p = DbPrep();
+        return -1;
+    }
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(DbPrepare(stmt.get(), sql)) || !SQL_SUCCEEDED(SQLNumParams(stmt.get(), &count))) {
+        db_prepfailed(p, stmt.get(), "SQLPrepare()");
+        p = DbPrep();
+        return -1;
+    }
+    p.params.resize(count);
+    p.stmt = stmt.release();
+    return free;
+}
+
+// Binds a parameter as its value's type needs, from its own buffers.
+static SQLRETURN db_bindparam(DbPrep &p, int n)
+{
+    DbParam &v = p.params[n - 1];
+    SQLUSMALLINT number = (SQLUSMALLINT)n;
+    SQLRETURN rc;
+    switch (v.type) {
+    case DB_SHORT:
+        rc = SQLBindParameter(p.stmt, number, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0, &v.shortValue, 0,
+                              &v.length);
+        break;
+    case DB_LONG:
+        rc = SQLBindParameter(p.stmt, number, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &v.longValue, 0,
+                              &v.length);
+        break;
+    case DB_DOUBLE:
+        rc = SQLBindParameter(p.stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &v.doubleValue, 0,
+                              &v.length);
+        break;
+    default:
+        rc = SQLBindParameter(p.stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, v.wide.size() - 1, 0,
+                              v.wide.data(), (SQLLEN)(v.wide.size() * sizeof(wchar_t)), &v.length);
+    }
+    v.bound = SQL_SUCCEEDED(rc) ? v.type : 0;
+    return rc;
+}
+
+int db_setparam(int statement, int n, int type, const char *text)
+{
+    DbPrep *p = db_prepentry(statement, "db_setparam");
+    if (!p)
+        return -1;
+    if (n < 1 || n > (int)p->params.size() ||
+        (type != DB_TEXT && type != DB_CHAR && type != DB_SHORT && type != DB_LONG && type != DB_DOUBLE)) {
+        MsgInfo("DATA-BASE", "値%d（型%d）は、文にありません。\n[%s]", n, type, p->sql.c_str());
+        return -1;
+    }
+    DbParam &v = p->params[n - 1];
+    bool rebind = v.bound != type;
+    v.type = type;
+    switch (type) {
+    case DB_SHORT:
+        v.shortValue = (int16_t)atoi(text);
+        v.length = sizeof v.shortValue;
+        break;
+    case DB_LONG:
+        v.longValue = (int32_t)atol(text);
+        v.length = sizeof v.longValue;
+        break;
+    case DB_DOUBLE:
+        v.doubleValue = atof(text);
+        v.length = sizeof v.doubleValue;
+        break;
+    default: {
+        // One character is the text's first byte, as the record buffer keeps it.
+        int bytes = type == DB_CHAR ? (text[0] ? 1 : 0) : (int)strlen(text);
+        int chars = bytes ? MultiByteToWideChar(932, 0, text, bytes, nullptr, 0) : 0;
+        if (v.wide.size() < (size_t)chars + 1) {
+            v.wide.assign(std::max(DB_PARAM_TEXT, (size_t)chars + 1), L'\0');
+            rebind = true;
+        }
+        if (chars > 0)
+            MultiByteToWideChar(932, 0, text, bytes, v.wide.data(), chars);
+        v.wide[chars] = L'\0';
+        v.length = (SQLLEN)(chars * sizeof(wchar_t));
+    }
+    }
+    if (rebind && !SQL_SUCCEEDED(db_bindparam(*p, n)))
+        return db_prepfailed(*p, p->stmt, "SQLBindParameter()");
+    return 0;
+}
+
+static int db_runprepmode(int statement, bool quiet)
+{
+    DbPrep *p = db_prepentry(statement, "db_runprep");
+    if (!p)
+        return -1;
+    for (size_t i = 0; i < p->params.size(); i++)
+        if (!p->params[i].bound) {
+            MsgInfo("DATA-BASE", "値%dが設定されていません。\n[%s]", (int)i + 1, p->sql.c_str());
+            return -1;
+        }
+    p->rows = -1;
+    DbGuardWrite(p->handle, 0);
+    SQLRETURN rc = SQLExecute(p->stmt);
+    g_dbStatus.lastRc = rc;
+    g_dbChanges++;
+    bool ran = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+    if (rc == SQL_SUCCESS_WITH_INFO) {
+        // The servers here report notices with their statements; a plain warning (or none) means it ran.
+        bool diagnostic = DbReadDiag(SQL_HANDLE_STMT, p->stmt);
+        DbNormalizeState(g_dbSlots[p->handle].kind);
+        ran = !diagnostic || strcmp(g_dbStatus.state, "00000") == 0 ||
+              (strncmp(g_dbStatus.state, "01", 2) == 0 && strcmp(g_dbStatus.state, "01S01") != 0);
+    }
+    if (!ran) {
+        if (rc != SQL_SUCCESS_WITH_INFO)
+            DbReadDiag(SQL_HANDLE_STMT, p->stmt);
+        DbGuardWrite(p->handle, -1);
+        SQLFreeStmt(p->stmt, SQL_CLOSE);
+        if (quiet) {
+            DbNormalizeState(g_dbSlots[p->handle].kind);
+            return -1;
+        }
+        return db_prepreport(*p, "SQLExecute()");
+    }
+    DbGuardWrite(p->handle, 1);
+    SQLLEN rows = 0;
+    p->rows = rc == SQL_NO_DATA ? 0 : SQL_SUCCEEDED(SQLRowCount(p->stmt, &rows)) ? rows : -1;
+    SQLFreeStmt(p->stmt, SQL_CLOSE);
+    return 0;
+}
+
+int db_runprep(int statement) { return db_runprepmode(statement, false); }
+int db_runprepq(int statement) { return db_runprepmode(statement, true); }
+
+int db_preprows(int statement)
+{
+    return statement >= 1 && statement <= DB_PREP_COUNT && s_prep[statement].handle ? (int)s_prep[statement].rows : -1;
+}
+
+int db_freeprep(int statement)
+{
+    if (statement < 1 || statement > DB_PREP_COUNT || !s_prep[statement].handle)
+        return -1;
+    db_dropprep(s_prep[statement]);
+    return 0;
+}
