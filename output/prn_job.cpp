@@ -214,8 +214,9 @@ void PrnOpenPanel(int slot, int w, int inputMode, const char *title)
 int PrnOpenJobSettings(HWND notify, int kind, int jobCode, const char *title, const char *jobName,
                        const char *startCode, const char *endCode, int codeLength)
 {
-    PrnBeginScreen(kind == 4 && codeLength == -1 ? PRN_SCREEN_LABEL_SIZE : PRN_SCREEN_JOB, notify, kind, jobCode,
-                   jobName);
+    // RELVAN's label screen has no print-size variant: its frame field is always there.
+    bool sizeVariant = kind == 4 && codeLength == -1 && !ScrIsRelvan();
+    PrnBeginScreen(sizeVariant ? PRN_SCREEN_LABEL_SIZE : PRN_SCREEN_JOB, notify, kind, jobCode, jobName);
     PrnLoadSettings(g_prnWnd.jobName);
 
     int slot = ScrFreeSlot(), w = PrnCharWidth();

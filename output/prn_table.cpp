@@ -73,19 +73,31 @@ static const PrnFlagDefault PRN_FLAG_DEFAULTS[] = {
 };
 
 static bool PrnUses(const PrnLayoutColumn &c, int kind) { return kind >= 0 && kind < 64 && (c.kinds & PRN_KIND(kind)); }
+
+// Whether the opened table has the column. A table made before the column existed keeps the setting as it
+// was; the database layer tells the first missing column of a call, once.
+static bool PrnHasColumn(int table, const char *column, bool *told)
+{
+    if (db_fldidxq(table, column) >= 0)
+        return true;
+    if (!*told)
+        (void)db_fldidx(table, column);
+    *told = true;
+    return false;
+}
 static bool PrnGraphKind(int kind) { return kind >= 25 && kind <= 30; }
 
 // Inserts the default layout row of the kind; 0, or -1 after the layer's message.
-static int PrnInsertLayout(int table, const char *key, int kind)
+static int PrnInsertLayout(int table, const char *key, int kind, bool *told)
 {
     db_clear(table);
     db_setstr(table, "PRNCODE", key);
-    if (kind != 30)
+    if (kind != 30 && PrnHasColumn(table, "頁番号", told))
         db_setint(table, "頁番号", 0);
-    if (PrnGraphKind(kind))
+    if (PrnGraphKind(kind) && PrnHasColumn(table, "用紙サイズ", told))
         db_setstr(table, "用紙サイズ", "Ａ４縦");
     for (const PrnLayoutDefault &d : PRN_LAYOUT_DEFAULTS)
-        if (d.kind == kind)
+        if (d.kind == kind && PrnHasColumn(table, d.column, told))
             db_setint(table, d.column, d.value);
     return db_write(table);
 }
@@ -117,11 +129,12 @@ int PrnLoadLayout(const char *key)
     int table = ShtOpenTable("TESK_PRN", "");
     if (table < 0)
         return 0;
+    bool told = false;
     if (db_search(table, key, "PRNCODE") != 0)
-        (void)PrnInsertLayout(table, key, kind);
+        (void)PrnInsertLayout(table, key, kind, &told);
     if (db_search(table, key, "PRNCODE") == 0) {
         for (const PrnLayoutColumn &c : PRN_LAYOUT) {
-            if (!PrnUses(c, kind))
+            if (!PrnUses(c, kind) || !PrnHasColumn(table, c.column, &told))
                 continue;
             if (c.field)
                 g_prn.*c.field = db_getint(table, c.column);
@@ -141,9 +154,10 @@ int PrnSaveLayout(const char *key)
     if (table < 0)
         return -1;
     int result = -1;
+    bool told = false;
     if (db_search(table, key, "PRNCODE") == 0) {
         for (const PrnLayoutColumn &c : PRN_LAYOUT) {
-            if (!PrnUses(c, kind))
+            if (!PrnUses(c, kind) || !PrnHasColumn(table, c.column, &told))
                 continue;
             if (c.field)
                 db_setint(table, c.column, g_prn.*c.field);
@@ -160,16 +174,18 @@ int PrnSaveLayout(const char *key)
 
 static void PrnFlagKey(char *key, size_t size, int kind) { snprintf(key, size, "%02d", kind); }
 
-static int PrnInsertFlags(int table, const char *key, int kind)
+static int PrnInsertFlags(int table, const char *key, int kind, bool *told)
 {
     db_clear(table);
     db_setstr(table, "FLGCODE", key);
     for (const PrnFlagDefault &d : PRN_FLAG_DEFAULTS) {
         if (d.kind != kind)
             continue;
-        db_setstr(table, "印字項目", d.items);
-        db_setstr(table, "件数％印字", d.counts);
-        if (d.percent >= 0)
+        if (PrnHasColumn(table, "印字項目", told))
+            db_setstr(table, "印字項目", d.items);
+        if (PrnHasColumn(table, "件数％印字", told))
+            db_setstr(table, "件数％印字", d.counts);
+        if (d.percent >= 0 && PrnHasColumn(table, "百分率計算", told))
             db_setint(table, "百分率計算", d.percent);
     }
     return db_write(table);
@@ -187,17 +203,19 @@ int PrnLoadFlags()
     int table = ShtOpenTable("TESK_FLG", "");
     if (table < 0)
         return 0;
+    bool told = false;
     if (db_search(table, key, "FLGCODE") != 0)
-        (void)PrnInsertFlags(table, key, kind);
+        (void)PrnInsertFlags(table, key, kind, &told);
     // The percentage setting is one for all kinds: that of the count table's row.
-    if (kind != 25 && db_search(table, "25", "FLGCODE") == 0)
+    bool percent = PrnHasColumn(table, "百分率計算", &told);
+    if (kind != 25 && percent && db_search(table, "25", "FLGCODE") == 0)
         g_prnFlags.percent = db_getint(table, "百分率計算");
     if (db_search(table, key, "FLGCODE") == 0) {
-        if (PrnKeepsItems(kind))
+        if (PrnKeepsItems(kind) && PrnHasColumn(table, "印字項目", &told))
             StrCopy(g_prnFlags.items, sizeof g_prnFlags.items, db_getstr(table, "印字項目"));
-        if (PrnKeepsCounts(kind))
+        if (PrnKeepsCounts(kind) && PrnHasColumn(table, "件数％印字", &told))
             StrCopy(g_prnFlags.counts, sizeof g_prnFlags.counts, db_getstr(table, "件数％印字"));
-        if (kind == 25)
+        if (kind == 25 && percent)
             g_prnFlags.percent = db_getint(table, "百分率計算");
     }
     db_close(table);
@@ -213,12 +231,13 @@ int PrnSaveFlags()
     if (table < 0)
         return -1;
     int result = -1;
+    bool told = false;
     if (db_search(table, key, "FLGCODE") == 0) {
-        if (PrnKeepsItems(kind))
+        if (PrnKeepsItems(kind) && PrnHasColumn(table, "印字項目", &told))
             db_setstr(table, "印字項目", g_prnFlags.items);
-        if (PrnKeepsCounts(kind))
+        if (PrnKeepsCounts(kind) && PrnHasColumn(table, "件数％印字", &told))
             db_setstr(table, "件数％印字", g_prnFlags.counts);
-        if (kind == 25)
+        if (kind == 25 && PrnHasColumn(table, "百分率計算", &told))
             db_setint(table, "百分率計算", g_prnFlags.percent);
         result = db_rewrite(table);
     }

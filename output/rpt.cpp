@@ -4,6 +4,7 @@
 #include "common/csv.h"
 #include "common/str.h"
 #include "framework/paint/drw.h"
+#include "output/fom.h"
 #include "output/out_dev.h"
 #include "output/rpt.h"
 #include "output/rpt_draw.h"
@@ -430,8 +431,10 @@ int RptPageFull()
         return 0;
     int top = g_rpt.topMargin * OUT_UNITS_PER_MM;
     int y = g_rpt.rowIndex * g_rpt.rowHeight + top + g_rpt.yOffset;
+    // The page height in output units that the preview page's geometry keeps (with the room of its
+    // scroll bar); the page size itself before any geometry was made.
     double zoom = g_out.zoom > 0 ? g_out.zoom : 1.0;
-    int height = (int)(g_out.pageHeight * zoom + 0.5);
+    int height = g_prnGeometry.unitHeight > 0 ? g_prnGeometry.unitHeight : (int)(g_out.pageHeight * zoom + 0.5);
     return height - top < y ? 1 : 0;
 }
 

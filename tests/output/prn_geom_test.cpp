@@ -1,7 +1,9 @@
 // The preview page of the print settings: paper, orientation and size from the paper text at the zoom.
 #include "common/str.h"
+#include "output/fom.h"
 #include "output/prn.h"
 #include "output/prn_wnd.h"
+#include "output/rpt.h"
 #include "tabulation/tab_question.h"
 #include "tests/output/out_fixture.h"
 
@@ -31,6 +33,28 @@ TEST_F(OutTest, ThePreviewPageFollowsThePaperTextAndTheZoom)
         EXPECT_EQ(g_prnGeometry.margin, c.margin);
         EXPECT_EQ(g_prnGeometry.innerWidth, c.width - 2 * c.margin);
     }
+}
+
+TEST_F(OutTest, ThePreviewPageIsFullAtTheGeometrysHeightWithRoomForItsScrollBar)
+{
+    PrnSetPageScale(0.51);
+    StrCopy(g_prn.yosi, sizeof g_prn.yosi, "Ａ４縦");
+    g_prn.zoom = 1.0;
+    PrnPageGeometry();
+    int height = g_prnGeometry.unitHeight;
+    ASSERT_GT(height, OutPageHeight() + 1); // the page is wider than the window: a scroll bar below it
+    g_out.mode = OUT_PREVIEW;
+    g_rpt.topMargin = 0;
+    g_rpt.rowIndex = 0;
+    struct Case {
+        int y, full;
+    };
+    for (Case c : {Case{OutPageHeight() + 1, 0}, {height, 0}, {height + 1, 1}}) {
+        g_rpt.yOffset = c.y;
+        EXPECT_EQ(RptPageFull(), c.full) << c.y;
+    }
+    g_rpt.yOffset = 0;
+    g_out.mode = OUT_NONE;
 }
 
 TEST(PrnEndPages, ListsUpTo99PagesAndTheLastChoice)

@@ -1,6 +1,7 @@
 // The layout and flag tables of the table and graph outputs on the file database and on the server: the
 // default rows a first load inserts, the columns each kind keeps, the shared percentage setting, and savers
 // that rewrite only rows that exist. Every write is read back through a table opened afresh.
+#include "common/str.h"
 #include "db/db.h"
 #include "output/prn.h"
 #include "tests/ocr/ocr_db_fixture.h"
@@ -143,4 +144,34 @@ TEST_P(PrnTableTest, FlagsComeByKindAndThePercentageFromTheCountTable)
     EXPECT_EQ(Column("TESK_FLG", "FLGCODE", "26", "FLGCODE"), "<none>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PrnTableTest, testing::Values(DB_KIND_JET, DB_KIND_SERVER), DbKindName);
+TEST_P(PrnTableTest, TablesWithoutTheirColumnsAreToldOnceAndKeepTheSettings)
+{
+    ASSERT_EQ(Sql("create table TESK_PRN (PRNCODE varchar(8), \"上部余白\" integer)"), 0);
+    ASSERT_EQ(Sql("create table TESK_FLG (FLGCODE varchar(2))"), 0);
+    RecorderClear();
+    PrnSetJobKind(26);
+    g_prn.notch = 5;
+    g_prn.lhig = 33;
+    StrCopy(g_prn.yosi, sizeof g_prn.yosi, "Ａ３横");
+    ASSERT_EQ(PrnLoadLayout("EQPG04"), 0);
+    EXPECT_EQ(g_prn.tmgn, 10); // the column the table has
+    EXPECT_EQ(g_prn.notch, 5);
+    EXPECT_EQ(g_prn.lhig, 33);
+    EXPECT_STREQ(g_prn.yosi, "Ａ３横");
+    EXPECT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+
+    RecorderClear();
+    StrCopy(g_prnFlags.items, sizeof g_prnFlags.items, "000011");
+    ASSERT_EQ(PrnLoadFlags(), 0);
+    EXPECT_STREQ(g_prnFlags.items, "000011");
+    EXPECT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+
+    RecorderClear();
+    g_prn.tmgn = 12;
+    EXPECT_EQ(PrnSaveLayout("EQPG04"), 0);
+    EXPECT_EQ(Column("TESK_PRN", "PRNCODE", "EQPG04", "上部余白"), "12");
+    EXPECT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrnTableTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
+                         DbKindName);

@@ -152,6 +152,17 @@ TEST_F(PrnWndTest, EachJobKindShowsItsFields)
     }
 }
 
+TEST_F(PrnWndTest, RelvansLabelScreenAlwaysShowsItsFrameField)
+{
+    ScrSetRelvan(true);
+    Open(4, "0001", "0100", -1);
+    ScrSetRelvan(false);
+    EXPECT_EQ(g_prnWnd.screenMode, PRN_SCREEN_JOB);
+    EXPECT_EQ(Control("INJI"), nullptr);
+    ASSERT_NE(Control("WPRN"), nullptr);
+    EXPECT_EQ(Control("WPRN")->row, 19);
+}
+
 TEST_F(PrnWndTest, CodeFieldsTakeTheCodesWidth)
 {
     Open(1, "0001", "0100");
