@@ -322,7 +322,9 @@ TEST_P(CsvTest, ARangePrintsOnePageOfItsRecords)
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CsvTest, testing::Values(DB_KIND_JET, DB_KIND_SERVER),
+INSTANTIATE_TEST_SUITE_P(Kinds, CsvTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          [](const testing::TestParamInfo<int> &info) {
-                             return info.param == DB_KIND_SERVER ? std::string("Server") : std::string("File");
+                             return info.param == DB_KIND_SERVER     ? std::string("Server")
+                                    : info.param == DB_KIND_ANYWHERE ? std::string("Anywhere")
+                                                                     : std::string("File");
                          });
