@@ -11,6 +11,7 @@
 #include "entry/lst_int.h"
 #include "entry/lst_table.h"
 #include "framework/controls/fld.h"
+#include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "ocr/sht_state.h"
@@ -766,7 +767,9 @@ int LstOutputRange(int mode, int *count)
     DatToday(today);
     bool csv = mode == OUT_TEXTFILE;
     bool skipCode = csv && g_lst.editMode != 1 && g_job.codes == 0;
-    LstCustomerItems customer = csv ? LstSheetCustomerItems() : LstCustomerItems();
+    // RELVAN's lists stand behind no sheet, quote every CSV value and print check columns as stored.
+    bool relvan = ScrIsRelvan();
+    LstCustomerItems customer = csv && !relvan ? LstSheetCustomerItems() : LstCustomerItems();
     int lines = g_prn.line > 0 ? g_prn.line : 50;
     bool done = false;
     char title[256] = "";
@@ -823,12 +826,12 @@ int LstOutputRange(int mode, int *count)
                         RptCsvPrintf(1, " %s ", r.c_str());
                 if (csv) {
                     bool text = d->valueType == DB_TEXT || d->valueType == DB_CHAR;
-                    RptCsvPrintf(text && g_job.quotes == 1 ? 1 : 0, " %s ", value.c_str());
+                    RptCsvPrintf(relvan || (text && g_job.quotes == 1) ? 1 : 0, " %s ", value.c_str());
                     if (shown->listFlag == 2)
                         RptNextRow(0);
                     continue;
                 }
-                if (shown->type == 'c' || shown->type == 'C') {
+                if (!relvan && (shown->type == 'c' || shown->type == 'C')) {
                     int v = atoi(value.c_str());
                     value = v == 2 ? "●" : v == 1 ? (shown->decimals == 3 ? "○" : "●") : "×";
                 }
