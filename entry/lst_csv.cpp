@@ -289,6 +289,8 @@ static bool LstImportContext(ImportContext &c)
     const LstColumn *shown = LstVisibleAt(0);
     c.codeEdit = shown ? shown->edit : 0;
     c.serial = LstSerialNumbering() != 0;
+    if (!c.serial)
+        g_job.codes = 1; // a table that takes no adds is matched by the codes in the file
     c.codesInFile = !c.serial || g_job.codes == 1 || g_lst.editMode == 1;
     // Every data column in order takes a field: the block's columns are those its records carry.
     for (int i = 0; i < LstColumnCount(); i++)

@@ -177,6 +177,36 @@ TEST_P(CsvTest, GeneratedCodesStartAtOneOrFollowTheLast)
     EXPECT_EQ(Stored(), "0001:甲,0002:乙二,0003:丙");
 }
 
+// Codes carried by the file: stored codes are updated and others added; without serial numbering only stored
+// codes are written and the job's NOPUT turns to 1 whatever was chosen.
+TEST_P(CsvTest, CodesInTheFileUpdateOrAddAsTheQuestionSays)
+{
+    Rows("0001");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    struct Case {
+        int serial;
+        const char *file, *question, *stored;
+        int written;
+    } cases[] = {
+        {1, "0001,一\r\n0009,九\r\n",
+         "対応するコード番号のデータが存在する場合は修正登録、\n存在しない場合は追加登録します。", "0001:一,0009:九",
+         2},
+        {0, "0001,壱\r\n0008,八\r\n",
+         "このテーブルにはデータの追加登録はできません。\n対応するコード番号のデータのみ入力(修正)します。",
+         "0001:壱,0009:九", 1},
+    };
+    for (const Case &c : cases) {
+        RecorderClear();
+        LstSetSerialNumbering(c.serial);
+        EXPECT_EQ(Import(c.file, c.serial), c.written) << Boxes();
+        ASSERT_FALSE(RecorderBoxes().empty());
+        EXPECT_EQ(RecorderBoxes()[0].text, c.question);
+        EXPECT_EQ(Stored(), c.stored);
+        EXPECT_EQ(g_job.codes, 1);
+    }
+    LstSetSerialNumbering(1);
+}
+
 // A code stored outside the list's group cannot be added again: through the joined list's statements the line
 // is skipped and the import goes on, through the record the failing write stops it. Added rows carry the
 // group; a line that leaves fields out keeps those columns of a stored row.
