@@ -103,7 +103,7 @@ class LstTextFile
     }
     LstTextFile(const LstTextFile &) = delete;
     LstTextFile &operator=(const LstTextFile &) = delete;
-    // 0, or -1 after the message (missing, locked, not a Shift-JIS text).
+    // 0, or -1 after the message (missing, locked, or not a Shift-JIS text).
     int Open(const char *name);
     const char *data() const { return m_view ? static_cast<const char *>(m_view) : ""; }
     size_t size() const { return m_size; }
@@ -147,12 +147,8 @@ int LstTextFile::Open(const char *name)
         else
             sjis = text[i] < 0x80 || (text[i] >= 0xA1 && text[i] <= 0xDF);
     }
-    if (!text_ok) {
+    if (!sjis) { // not readable as a text file here
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”をオープンできません。", name);
-        return -1;
-    }
-    if (!sjis) {
-        MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”はシフトJISのテキストではありません。", name);
         return -1;
     }
     return 0;

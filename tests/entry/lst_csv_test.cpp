@@ -146,7 +146,7 @@ TEST_P(CsvTest, BadFilesAreRefusedWithNothingWritten)
     for (const auto &b : RecorderBoxes())
         texts += b.text + "\n";
     EXPECT_NE(texts.find("ﾃｷｽﾄﾌｧｲﾙ“" + missing + "”はありません。"), std::string::npos) << texts;
-    EXPECT_NE(texts.find("はシフトJISのテキストではありません。"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("ﾃｷｽﾄﾌｧｲﾙ“" + path + "”をオープンできません。"), std::string::npos) << texts;
     EXPECT_NE(texts.find("にはデータがありません。"), std::string::npos) << texts;
     RecorderScriptAnswer(IDNO);
     TestWriteFile(path, "0002,二,2\r\n");
