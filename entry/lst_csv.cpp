@@ -11,6 +11,7 @@
 #include "entry/lst_int.h"
 #include "entry/lst_table.h"
 #include "framework/controls/fld.h"
+#include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "ocr/sht_state.h"
@@ -102,7 +103,7 @@ class LstTextFile
     }
     LstTextFile(const LstTextFile &) = delete;
     LstTextFile &operator=(const LstTextFile &) = delete;
-    // 0, or -1 after the message (missing, locked, not a Shift-JIS text).
+    // 0, or -1 after the message (missing, locked, or not a Shift-JIS text).
     int Open(const char *name);
     const char *data() const { return m_view ? static_cast<const char *>(m_view) : ""; }
     size_t size() const { return m_size; }
@@ -146,12 +147,8 @@ int LstTextFile::Open(const char *name)
         else
             sjis = text[i] < 0x80 || (text[i] >= 0xA1 && text[i] <= 0xDF);
     }
-    if (!text_ok) {
+    if (!sjis) { // not readable as a text file here
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”をオープンできません。", name);
-        return -1;
-    }
-    if (!sjis) {
-        MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”はシフトJISのテキストではありません。", name);
         return -1;
     }
     return 0;
@@ -288,6 +285,8 @@ static bool LstImportContext(ImportContext &c)
     const LstColumn *shown = LstVisibleAt(0);
     c.codeEdit = shown ? shown->edit : 0;
     c.serial = LstSerialNumbering() != 0;
+    if (!c.serial)
+        g_job.codes = 1; // a table that takes no adds is matched by the codes in the file
     c.codesInFile = !c.serial || g_job.codes == 1 || g_lst.editMode == 1;
     // Every data column in order takes a field: the block's columns are those its records carry.
     for (int i = 0; i < LstColumnCount(); i++)
@@ -766,7 +765,9 @@ int LstOutputRange(int mode, int *count)
     DatToday(today);
     bool csv = mode == OUT_TEXTFILE;
     bool skipCode = csv && g_lst.editMode != 1 && g_job.codes == 0;
-    LstCustomerItems customer = csv ? LstSheetCustomerItems() : LstCustomerItems();
+    // RELVAN's lists stand behind no sheet, quote every CSV value and print check columns as stored.
+    bool relvan = ScrIsRelvan();
+    LstCustomerItems customer = csv && !relvan ? LstSheetCustomerItems() : LstCustomerItems();
     int lines = g_prn.line > 0 ? g_prn.line : 50;
     bool done = false;
     char title[256] = "";
@@ -823,12 +824,12 @@ int LstOutputRange(int mode, int *count)
                         RptCsvPrintf(1, " %s ", r.c_str());
                 if (csv) {
                     bool text = d->valueType == DB_TEXT || d->valueType == DB_CHAR;
-                    RptCsvPrintf(text && g_job.quotes == 1 ? 1 : 0, " %s ", value.c_str());
+                    RptCsvPrintf(relvan || (text && g_job.quotes == 1) ? 1 : 0, " %s ", value.c_str());
                     if (shown->listFlag == 2)
                         RptNextRow(0);
                     continue;
                 }
-                if (shown->type == 'c' || shown->type == 'C') {
+                if (!relvan && (shown->type == 'c' || shown->type == 'C')) {
                     int v = atoi(value.c_str());
                     value = v == 2 ? "●" : v == 1 ? (shown->decimals == 3 ? "○" : "●") : "×";
                 }

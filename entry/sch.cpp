@@ -178,7 +178,7 @@ int SchRun(int table, const char *text, int direction)
             return 0;
         }
     }
-    LstCurReset(); // nothing found: the page stays, the cursor starts afresh
+    LstRestoreTop(); // nothing found: the page stays and the cursor goes back to its first row
     return -1;
 }
 

@@ -146,7 +146,7 @@ TEST_P(CsvTest, BadFilesAreRefusedWithNothingWritten)
     for (const auto &b : RecorderBoxes())
         texts += b.text + "\n";
     EXPECT_NE(texts.find("ﾃｷｽﾄﾌｧｲﾙ“" + missing + "”はありません。"), std::string::npos) << texts;
-    EXPECT_NE(texts.find("はシフトJISのテキストではありません。"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("ﾃｷｽﾄﾌｧｲﾙ“" + path + "”をオープンできません。"), std::string::npos) << texts;
     EXPECT_NE(texts.find("にはデータがありません。"), std::string::npos) << texts;
     RecorderScriptAnswer(IDNO);
     TestWriteFile(path, "0002,二,2\r\n");
@@ -175,6 +175,36 @@ TEST_P(CsvTest, GeneratedCodesStartAtOneOrFollowTheLast)
     // A line with an empty code is skipped and not counted; a stored code is updated.
     EXPECT_EQ(Import(",空,1\r\n0002,乙二,2\r\n"), 1) << Boxes();
     EXPECT_EQ(Stored(), "0001:甲,0002:乙二,0003:丙");
+}
+
+// Codes carried by the file: stored codes are updated and others added; without serial numbering only stored
+// codes are written and the job's NOPUT turns to 1 whatever was chosen.
+TEST_P(CsvTest, CodesInTheFileUpdateOrAddAsTheQuestionSays)
+{
+    Rows("0001");
+    ASSERT_GE(Open(2), 0) << Boxes();
+    struct Case {
+        int serial;
+        const char *file, *question, *stored;
+        int written;
+    } cases[] = {
+        {1, "0001,一\r\n0009,九\r\n",
+         "対応するコード番号のデータが存在する場合は修正登録、\n存在しない場合は追加登録します。", "0001:一,0009:九",
+         2},
+        {0, "0001,壱\r\n0008,八\r\n",
+         "このテーブルにはデータの追加登録はできません。\n対応するコード番号のデータのみ入力(修正)します。",
+         "0001:壱,0009:九", 1},
+    };
+    for (const Case &c : cases) {
+        RecorderClear();
+        LstSetSerialNumbering(c.serial);
+        EXPECT_EQ(Import(c.file, c.serial), c.written) << Boxes();
+        ASSERT_FALSE(RecorderBoxes().empty());
+        EXPECT_EQ(RecorderBoxes()[0].text, c.question);
+        EXPECT_EQ(Stored(), c.stored);
+        EXPECT_EQ(g_job.codes, 1);
+    }
+    LstSetSerialNumbering(1);
 }
 
 // A code stored outside the list's group cannot be added again: through the joined list's statements the line
@@ -322,7 +352,9 @@ TEST_P(CsvTest, ARangePrintsOnePageOfItsRecords)
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CsvTest, testing::Values(DB_KIND_JET, DB_KIND_SERVER),
+INSTANTIATE_TEST_SUITE_P(Kinds, CsvTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          [](const testing::TestParamInfo<int> &info) {
-                             return info.param == DB_KIND_SERVER ? std::string("Server") : std::string("File");
+                             return info.param == DB_KIND_SERVER     ? std::string("Server")
+                                    : info.param == DB_KIND_ANYWHERE ? std::string("Anywhere")
+                                                                     : std::string("File");
                          });

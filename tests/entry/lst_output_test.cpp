@@ -5,6 +5,7 @@
 #include "entry/lst_csv.h"
 #include "entry/lst_int.h"
 #include "entry/lst_wnd.h"
+#include "framework/screen/scr.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include "output/out_dev.h"
@@ -57,6 +58,7 @@ class LstOutputTest : public ItemListTest
     {
         g_shtDataDb[0] = g_shtDataFolder[0] = '\0';
         g_prn.line = 0;
+        ScrSetRelvan(false);
         ItemListTest::TearDown();
     }
     // The sheet record of page 0001 naming the list's table, its product item and its customer items.
@@ -179,6 +181,25 @@ TEST_P(LstOutputTest, CheckAndAverageCellsPrintTheirMarks)
     for (const char *mark : {"○", "●", "×", "－", "2.5", "1.0"})
         EXPECT_NE(texts.find(mark), std::string::npos) << mark << " in " << texts;
     EXPECT_EQ(texts.find("-2.0"), std::string::npos) << texts;
+}
+
+// RELVAN's list has no quoting choice: every CSV value is quoted; check columns print their stored values.
+TEST_P(LstOutputTest, RelvanQuotesEveryValueAndPrintsStoredChecks)
+{
+    ASSERT_GE(OpenOrders(), 0) << Boxes();
+    ScrSetRelvan(true);
+    std::string csv = Export("0001", "0001", 0, 0);
+    HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
+    EXPECT_EQ(LstOutputRange(1), 0) << Boxes();
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    ScrSetRelvan(false);
+    EXPECT_EQ(csv, "\"0001\",\"C001\",\"A1\",\"B1\",\"青木\",\"1\",\"2.5\"\r\n");
+    std::string texts;
+    for (const EmfRecord &r : EmfClose(emf))
+        texts += "[" + r.text + "]";
+    for (const char *mark : {"○", "●", "×"})
+        EXPECT_EQ(texts.find(mark), std::string::npos) << mark << " in " << texts;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LstOutputTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),

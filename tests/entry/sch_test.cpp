@@ -91,7 +91,8 @@ TEST_P(SchTest, SearchFindsTextInAJapaneseColumnBothWays)
     EXPECT_EQ(Cell("CODE", 1), "0003");
     FldSetFocus("NAME01");
     EXPECT_EQ(SchRun(h, "名古屋", 2), -1);
-    EXPECT_EQ(Cell("CODE", 1), "0003"); // the page stays
+    EXPECT_EQ(Cell("CODE", 1), "0003");         // the page stays
+    EXPECT_STREQ(db_getstr(h, "CODE"), "0003"); // and the table's record is its first row's again
     FldSetFocus("QTY01");
     EXPECT_EQ(SchRun(h, "4", 2), 0); // the focused column, compared as a number
     EXPECT_EQ(Cell("CODE", 1), "0004");
