@@ -274,6 +274,12 @@ TEST_P(CadTest, StartCodeShowsItsRecordAndAlwaysUpdates)
     EXPECT_EQ(Text("CODE"), "0002");
     EXPECT_EQ(CadShownState(), 2);
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    // The opener's condition text is the start code too.
+    ASSERT_EQ(ScrOpenByName("", "CARD", "PERSONCARD", -1, -1, "0001"), 0) << Boxes();
+    EXPECT_EQ(CadEntryMode(), 3);
+    EXPECT_EQ(Text("CODE"), "0001");
+    EXPECT_EQ(Text("GNAME"), "分類Ａ");
+    SendMessageA(Card(), SCRM_CLOSE, 0, 0);
     ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes(); // the start code was for that open only
     EXPECT_EQ(CadEntryMode(), 2);
 }
