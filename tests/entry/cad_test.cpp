@@ -7,6 +7,7 @@
 #include "db/db.h"
 #include "entry/cad_int.h"
 #include "entry/job.h"
+#include "entry/lst.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
@@ -477,6 +478,16 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     std::string done = "OUT.CSV”に、2件のデータを出力しました。";
     std::string last = RecorderBoxes().back().text;
     EXPECT_EQ(last.substr(last.size() - std::min(last.size(), done.size())), done) << Boxes();
+    // A spreadsheet program that cannot start says so, in place of the count.
+    RecorderClear();
+    LstSetSpreadsheet((folder + "\\NOPROG.EXE").c_str());
+    RecorderScriptAnswer(IDYES);
+    RecorderScriptAnswer(IDYES);
+    SendMessageA(Card(), SCRM_JOBRUN, JOB_CSVOUT, 0);
+    LstSetSpreadsheet("");
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_NE(RecorderBoxes().back().text.find("NOPROG.EXE\" \""), std::string::npos) << Boxes();
+    EXPECT_NE(RecorderBoxes().back().text.find("を起動できません。"), std::string::npos) << Boxes();
     RecorderClear();
     StrCopy(g_job.file, sizeof g_job.file, "OUT.DOC");
     SendMessageA(Card(), SCRM_JOBRUN, JOB_CSVOUT, 0);
