@@ -299,6 +299,17 @@ static int CadCheckWidths()
     return 0;
 }
 
+int CadSqlDelete(const char *code)
+{
+    int h = g_cad.handle;
+    const LstBinding *b = LstBindingAt(g_cad.slot);
+    if (h <= 0 || !b)
+        return -1;
+    std::string sql = "delete from " + CadIdent(h, b->table) + " where " + CadIdent(h, CadFieldColumn(0)) + "=" +
+                      CadSqlValue(DB_TEXT, code);
+    return db_exec(h, sql.c_str()) == 0 ? 0 : -1;
+}
+
 int CadSave()
 {
     int h = g_cad.handle;

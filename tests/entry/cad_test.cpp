@@ -350,6 +350,12 @@ TEST_P(CadTest, JoinedCardWritesBySqlText)
     EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ"); // the joined table is never written
     EXPECT_EQ(Text("GNAME"), "分類Ｂ");
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    // Deleting the shown record of a joined card removes that record only.
+    Unlock();
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(CadFunctionKey(VK_F7), 0) << Boxes();
+    EXPECT_EQ(Stored(), "0002:二郎::8") << Boxes();
+    EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ");
 }
 
 TEST_P(CadTest, ReadOnlyLookupIsNeverWrittenBackAndTypedCodesAreChecked)
