@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 static const char *CadStoredCode() { return db_getstr(g_cad.handle, CadFieldColumn(0)); }
 
@@ -101,6 +102,20 @@ int CadRangeInput()
         return -1;
     }
     int count = 0;
+    if (lookup < 0 && g_cad.sqlText) { // the codes first: each statement leaves the cursor unplaced
+        std::vector<std::string> codes;
+        do {
+            if (strcmp(CadStoredCode(), g_job.to) > 0)
+                break;
+            codes.push_back(CadStoredCode());
+        } while (db_nread(h) == 0);
+        for (const std::string &code : codes) {
+            if (CadSqlSetColumn(code.c_str(), column, type, g_job.value) != 0)
+                return -1;
+            count++;
+        }
+        return count;
+    }
     do {
         if (strcmp(CadStoredCode(), g_job.to) > 0)
             break;

@@ -356,6 +356,14 @@ TEST_P(CadTest, JoinedCardWritesBySqlText)
     EXPECT_EQ(CadFunctionKey(VK_F7), 0) << Boxes();
     EXPECT_EQ(Stored(), "0002:二郎::8") << Boxes();
     EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ");
+    // A range input on a joined card writes the card's table.
+    Person("0003", "三郎", "A", "", 3);
+    g_cad.jobField = CadFieldOf("QTY");
+    StrCopy(g_job.from, sizeof g_job.from, "0002");
+    StrCopy(g_job.to, sizeof g_job.to, "0003");
+    StrCopy(g_job.value, sizeof g_job.value, "77");
+    EXPECT_EQ(CadRangeInput(), 2) << Boxes();
+    EXPECT_EQ(Stored(), "0002:二郎::77,0003:三郎:A:77") << Boxes();
 }
 
 TEST_P(CadTest, ReadOnlyLookupIsNeverWrittenBackAndTypedCodesAreChecked)
