@@ -364,6 +364,9 @@ TEST_P(CadTest, JoinedCardWritesBySqlText)
     StrCopy(g_job.value, sizeof g_job.value, "77");
     EXPECT_EQ(CadRangeInput(), 2) << Boxes();
     EXPECT_EQ(Stored(), "0002:二郎::77,0003:三郎:A:77") << Boxes();
+    StrCopy(g_job.to, sizeof g_job.to, "0002");
+    EXPECT_EQ(CadRangeDelete(), 0) << Boxes();
+    EXPECT_EQ(Stored(), "0003:三郎:A:77") << Boxes();
 }
 
 TEST_P(CadTest, ReadOnlyLookupIsNeverWrittenBackAndTypedCodesAreChecked)
