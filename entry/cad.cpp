@@ -42,8 +42,8 @@ int CadBind(const char *folder, const char *database, const char *table, int key
 {
     if (LstSetBinding(folder, database, table, -1, "", "", key) != 0)
         return -1;
-    // The start code given for this open, the look-ups and the shown state of an earlier card are gone.
-    StrCopy(g_cad.startCode, sizeof g_cad.startCode, s_nextStart);
+    // The start code given for this open (else the opener's condition text); an earlier card's is gone.
+    StrCopy(g_cad.startCode, sizeof g_cad.startCode, s_nextStart[0] ? s_nextStart : CadCondition);
     s_nextStart[0] = '\0';
     return 0;
 }

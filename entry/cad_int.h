@@ -45,6 +45,10 @@ void CadCodeText(char *code, size_t size);
 int CadKeyNumber();
 bool CadIsDisplayOnly(int field);
 int CadOutputFlag(int field);
+// Deletes the record of the code by SQL text (a joined card's cursor takes no positioned delete); 0 or -1.
+int CadSqlDelete(const char *code);
+// Sets one column of the record of the code by SQL text, for the same reason; 0 or -1.
+int CadSqlSetColumn(const char *code, const char *column, int type, const char *text);
 // Look-up table i searched for the card's current record, as the display does; 0 found, else -1.
 int CadSearchLookup(int i);
 // The job window for a job of the card over the job range; closing it once the job ran.

@@ -7,6 +7,7 @@
 #include "entry/cad_int.h"
 #include "entry/job.h"
 #include "entry/lst.h"
+#include "entry/lst_job.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/scr.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 static const char *CadStoredCode() { return db_getstr(g_cad.handle, CadFieldColumn(0)); }
 
@@ -100,6 +102,20 @@ int CadRangeInput()
         return -1;
     }
     int count = 0;
+    if (lookup < 0 && g_cad.sqlText) { // the codes first: each statement leaves the cursor unplaced
+        std::vector<std::string> codes;
+        do {
+            if (strcmp(CadStoredCode(), g_job.to) > 0)
+                break;
+            codes.push_back(CadStoredCode());
+        } while (db_nread(h) == 0);
+        for (const std::string &code : codes) {
+            if (CadSqlSetColumn(code.c_str(), column, type, g_job.value) != 0)
+                return -1;
+            count++;
+        }
+        return count;
+    }
     do {
         if (strcmp(CadStoredCode(), g_job.to) > 0)
             break;
@@ -236,17 +252,9 @@ int CadCsvOutput(const char *file)
         CadShowCurrent();
     if (count < 0)
         return -1;
-    const char *program = LstSpreadsheet();
-    if (program[0]) {
-        std::string command = std::string("\"") + program + "\" \"" + path + "\"";
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-            return 0;
-        }
+    if (LstSpreadsheet()[0]) { // the program shows the file, or says why it could not start
+        (void)LstStartSpreadsheet(LstSpreadsheet(), path);
+        return 0;
     }
     MsgInfo("", "“%s”に、%d件のデータを出力しました。", path, count);
     return 0;

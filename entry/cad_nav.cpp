@@ -168,7 +168,8 @@ int CadDelete()
     if (MsgYesNo("", "%s を削除してもよろしいですか？", code) != IDYES)
         return -1;
     int key = CadKeyNumber();
-    if (db_keyeq(g_cad.handle, code, key) != 0 || db_delete(g_cad.handle) != 0)
+    if (g_cad.sqlText ? CadSqlDelete(code) != 0
+                      : db_keyeq(g_cad.handle, code, key) != 0 || db_delete(g_cad.handle) != 0)
         return -1;
     g_cad.changed = 0;
     if (db_keygt(g_cad.handle, code, key) == 0) {

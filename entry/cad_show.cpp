@@ -299,6 +299,29 @@ static int CadCheckWidths()
     return 0;
 }
 
+int CadSqlDelete(const char *code)
+{
+    int h = g_cad.handle;
+    const LstBinding *b = LstBindingAt(g_cad.slot);
+    if (h <= 0 || !b)
+        return -1;
+    std::string sql = "delete from " + CadIdent(h, b->table) + " where " + CadIdent(h, CadFieldColumn(0)) + "=" +
+                      CadSqlValue(DB_TEXT, code);
+    return db_exec(h, sql.c_str()) == 0 ? 0 : -1;
+}
+
+int CadSqlSetColumn(const char *code, const char *column, int type, const char *text)
+{
+    int h = g_cad.handle;
+    const LstBinding *b = LstBindingAt(g_cad.slot);
+    if (h <= 0 || !b)
+        return -1;
+    std::string sql = "update " + CadIdent(h, b->table) + " set " + CadIdent(h, column) + "=" +
+                      CadSqlValue(type, text) + " where " + CadIdent(h, CadFieldColumn(0)) + "=" +
+                      CadSqlValue(DB_TEXT, code);
+    return db_exec(h, sql.c_str()) == 0 ? 0 : -1;
+}
+
 int CadSave()
 {
     int h = g_cad.handle;

@@ -7,6 +7,7 @@
 #include "db/db.h"
 #include "entry/cad_int.h"
 #include "entry/job.h"
+#include "entry/lst.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
@@ -274,6 +275,12 @@ TEST_P(CadTest, StartCodeShowsItsRecordAndAlwaysUpdates)
     EXPECT_EQ(Text("CODE"), "0002");
     EXPECT_EQ(CadShownState(), 2);
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    // The opener's condition text is the start code too.
+    ASSERT_EQ(ScrOpenByName("", "CARD", "PERSONCARD", -1, -1, "0001"), 0) << Boxes();
+    EXPECT_EQ(CadEntryMode(), 3);
+    EXPECT_EQ(Text("CODE"), "0001");
+    EXPECT_EQ(Text("GNAME"), "分類Ａ");
+    SendMessageA(Card(), SCRM_CLOSE, 0, 0);
     ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes(); // the start code was for that open only
     EXPECT_EQ(CadEntryMode(), 2);
 }
@@ -343,6 +350,23 @@ TEST_P(CadTest, JoinedCardWritesBySqlText)
     EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ"); // the joined table is never written
     EXPECT_EQ(Text("GNAME"), "分類Ｂ");
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    // Deleting the shown record of a joined card removes that record only.
+    Unlock();
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(CadFunctionKey(VK_F7), 0) << Boxes();
+    EXPECT_EQ(Stored(), "0002:二郎::8") << Boxes();
+    EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ");
+    // A range input on a joined card writes the card's table.
+    Person("0003", "三郎", "A", "", 3);
+    g_cad.jobField = CadFieldOf("QTY");
+    StrCopy(g_job.from, sizeof g_job.from, "0002");
+    StrCopy(g_job.to, sizeof g_job.to, "0003");
+    StrCopy(g_job.value, sizeof g_job.value, "77");
+    EXPECT_EQ(CadRangeInput(), 2) << Boxes();
+    EXPECT_EQ(Stored(), "0002:二郎::77,0003:三郎:A:77") << Boxes();
+    StrCopy(g_job.to, sizeof g_job.to, "0002");
+    EXPECT_EQ(CadRangeDelete(), 0) << Boxes();
+    EXPECT_EQ(Stored(), "0003:三郎:A:77") << Boxes();
 }
 
 TEST_P(CadTest, ReadOnlyLookupIsNeverWrittenBackAndTypedCodesAreChecked)
@@ -471,6 +495,16 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     std::string done = "OUT.CSV”に、2件のデータを出力しました。";
     std::string last = RecorderBoxes().back().text;
     EXPECT_EQ(last.substr(last.size() - std::min(last.size(), done.size())), done) << Boxes();
+    // A spreadsheet program that cannot start says so, in place of the count.
+    RecorderClear();
+    LstSetSpreadsheet((folder + "\\NOPROG.EXE").c_str());
+    RecorderScriptAnswer(IDYES);
+    RecorderScriptAnswer(IDYES);
+    SendMessageA(Card(), SCRM_JOBRUN, JOB_CSVOUT, 0);
+    LstSetSpreadsheet("");
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_NE(RecorderBoxes().back().text.find("NOPROG.EXE\" \""), std::string::npos) << Boxes();
+    EXPECT_NE(RecorderBoxes().back().text.find("を起動できません。"), std::string::npos) << Boxes();
     RecorderClear();
     StrCopy(g_job.file, sizeof g_job.file, "OUT.DOC");
     SendMessageA(Card(), SCRM_JOBRUN, JOB_CSVOUT, 0);
