@@ -46,6 +46,8 @@ int CadKeyNumber();
 bool CadIsDisplayOnly(int field);
 int CadOutputFlag(int field);
 // Deletes the record of the code by SQL text (a joined card's cursor takes no positioned delete); 0 or -1.
+// Puts a typed text into a column of the record buffer by the column's type.
+void CadPutText(int h, const char *column, int type, const char *text);
 int CadSqlDelete(const char *code);
 // Sets one column of the record of the code by SQL text, for the same reason; 0 or -1.
 int CadSqlSetColumn(const char *code, const char *column, int type, const char *text);

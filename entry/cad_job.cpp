@@ -57,29 +57,6 @@ int CadRangeDelete()
     return rc == 0 ? 0 : -1;
 }
 
-static void CadPutJobValue(int h, const char *column, int type, const char *value)
-{
-    switch (type) {
-    case DB_TEXT:
-        db_setstr(h, column, value);
-        return;
-    case DB_CHAR:
-        db_setchr(h, column, value[0]);
-        return;
-    case DB_SHORT:
-        db_setint(h, column, atoi(value));
-        return;
-    case DB_LONG:
-        db_setlong(h, column, atol(value));
-        return;
-    case DB_DOUBLE:
-        db_setdbl(h, column, atof(value));
-        return;
-    default:
-        return;
-    }
-}
-
 int CadRangeInput()
 {
     if (g_cad.handle <= 0 || CadCheckRange() != 0)
@@ -121,12 +98,12 @@ int CadRangeInput()
             break;
         if (lookup >= 0) {
             if (CadSearchLookup(lookup) == 0) { // a record without its master record is passed by
-                CadPutJobValue(target, column, type, g_job.value);
+                CadPutText(target, column, type, g_job.value);
                 if (db_qrewrite(target) != 0)
                     return -1;
             }
         } else {
-            CadPutJobValue(h, column, type, g_job.value);
+            CadPutText(h, column, type, g_job.value);
             if (db_rewrite(h) != 0)
                 return -1;
         }

@@ -241,12 +241,8 @@ static std::string CadSqlValue(int type, const char *text)
     }
 }
 
-static void CadPutValue(int h, const char *column, int type, char fieldType, const char *text)
+void CadPutText(int h, const char *column, int type, const char *text)
 {
-    if (fieldType == CTL_TYPE_RADIO) {
-        db_setint(h, column, atoi(text));
-        return;
-    }
     switch (type) {
     case DB_TEXT:
         db_setstr(h, column, text);
@@ -266,6 +262,15 @@ static void CadPutValue(int h, const char *column, int type, char fieldType, con
     default:
         return;
     }
+}
+
+// A radio field stores its choice number whatever the column's type.
+static void CadPutValue(int h, const char *column, int type, char fieldType, const char *text)
+{
+    if (fieldType == CTL_TYPE_RADIO)
+        db_setint(h, column, atoi(text));
+    else
+        CadPutText(h, column, type, text);
 }
 
 static std::string CadIdent(int h, const char *name)
