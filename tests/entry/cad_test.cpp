@@ -40,14 +40,6 @@ static LRESULT CALLBACK CardMainProc(HWND window, UINT message, WPARAM wparam, L
 
 static int HeardCount(UINT message) { return (int)std::count(s_heard.begin(), s_heard.end(), message); }
 
-static std::string Boxes()
-{
-    std::string all;
-    for (const auto &b : RecorderBoxes())
-        all += b.caption + "|" + b.text + "\n";
-    return all;
-}
-
 static const char *PERSON_SPC = "FIELD\n"
                                 "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
                                 "\"n\",\"char*\",\"NAME\",12,0,0,\"\",12\n"
@@ -99,7 +91,7 @@ class CadTest : public testing::TestWithParam<int>
         Sql("drop table if exists grps");
         for (const char *table : {"PERSON", "GRPS"}) {
             int h = db_open("", "CARDDB", table, kind(), table, "", "");
-            ASSERT_GT(h, 0) << table << Boxes();
+            ASSERT_GT(h, 0) << table << RecorderBoxesText();
             db_close(h);
         }
         Sql("insert into GRPS (GCODE, GNAME, GNOTE) values ('A', '分類Ａ', '注記Ａ'), ('B', '分類Ｂ', '注記Ｂ')");
@@ -220,11 +212,11 @@ TEST_P(CadTest, ShowsLookedUpFieldsEraAndAge)
 {
     Person("0001", "山田", "A", "1990/04/01", 5);
     Person("0002", "佐藤*", "Z", "1990/4/1", 7); // a group missing from GRPS, a birth date of 9 bytes
-    ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes();
+    ASSERT_EQ(Open("PERSONCARD"), 0) << RecorderBoxesText();
     EXPECT_EQ(CadLookupCount(), 2);
     EXPECT_EQ(g_cad.lookups[0].handle, g_cad.lookups[1].handle); // one table, one handle
     EXPECT_EQ(HeardCount(SCRM_CARDTITLED), 1);
-    ASSERT_EQ(CadFirst(), 0) << Boxes();
+    ASSERT_EQ(CadFirst(), 0) << RecorderBoxesText();
     EXPECT_EQ(Text("CODE"), "0001");
     EXPECT_EQ(Text("NAME"), "山田");
     EXPECT_EQ(Text("GNAME"), "分類Ａ");
@@ -254,7 +246,7 @@ TEST_P(CadTest, ShowsLookedUpFieldsEraAndAge)
     EXPECT_EQ(Text("BERA"), "昭和60年 1月 2日");
     EXPECT_EQ(Text("AGE"), std::to_string(DatPart(today, 1) - 1985 - (strcmp(today + 5, "01/02") < 0)));
     EXPECT_EQ(Stored(), "0001:山田:A:5,0002:佐藤*:Z:7");
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 TEST_P(CadTest, StartCodeShowsItsRecordAndAlwaysUpdates)
@@ -262,7 +254,7 @@ TEST_P(CadTest, StartCodeShowsItsRecordAndAlwaysUpdates)
     Person("0001", "一郎", "A", "", 1);
     Person("0002", "二郎", "B", "", 2);
     CadSetStartCode("0002");
-    ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes();
+    ASSERT_EQ(Open("PERSONCARD"), 0) << RecorderBoxesText();
     EXPECT_EQ(CadEntryMode(), 3);
     EXPECT_EQ(CadShownState(), 2);
     EXPECT_EQ(Text("CODE"), "0002");
@@ -270,18 +262,18 @@ TEST_P(CadTest, StartCodeShowsItsRecordAndAlwaysUpdates)
     Unlock();
     Type("QTY", "20");
     Key(VK_F3);
-    EXPECT_EQ(Stored(), "0001:一郎:A:1,0002:二郎:B:20") << Boxes();
+    EXPECT_EQ(Stored(), "0001:一郎:A:1,0002:二郎:B:20") << RecorderBoxesText();
     EXPECT_EQ(CadFunctionKey(VK_F4), 0); // no new record: every record is an update here
     EXPECT_EQ(Text("CODE"), "0002");
     EXPECT_EQ(CadShownState(), 2);
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
     // The opener's condition text is the start code too.
-    ASSERT_EQ(ScrOpenByName("", "CARD", "PERSONCARD", -1, -1, "0001"), 0) << Boxes();
+    ASSERT_EQ(ScrOpenByName("", "CARD", "PERSONCARD", -1, -1, "0001"), 0) << RecorderBoxesText();
     EXPECT_EQ(CadEntryMode(), 3);
     EXPECT_EQ(Text("CODE"), "0001");
     EXPECT_EQ(Text("GNAME"), "分類Ａ");
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
-    ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes(); // the start code was for that open only
+    ASSERT_EQ(Open("PERSONCARD"), 0) << RecorderBoxesText(); // the start code was for that open only
     EXPECT_EQ(CadEntryMode(), 2);
 }
 
@@ -296,9 +288,9 @@ TEST_P(CadTest, CardsWhoseTablesCannotOpenCloseAndNewCodesNeverWrap)
     }
     Person("9999", "末尾", "A", "", 1);
     RecorderClear();
-    ASSERT_EQ(Open("READONLYCARD"), 0) << Boxes();
+    ASSERT_EQ(Open("READONLYCARD"), 0) << RecorderBoxesText();
     EXPECT_EQ(CadShownState(), 0); // no code after 9999 at four digits
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxes()[0].text, "コード“9999”の次のコードは、4桁では付けられません。");
     EXPECT_EQ(Stored(), "9999:末尾:A:1");
 }
@@ -306,7 +298,7 @@ TEST_P(CadTest, CardsWhoseTablesCannotOpenCloseAndNewCodesNeverWrap)
 TEST_P(CadTest, NewRecordTakesTheNextCodeAndSavesWithItsLookup)
 {
     Person("0041", "最後", "A", "", 1);
-    ASSERT_EQ(Open("PERSONCARD"), 0) << Boxes(); // entry mode 2 opens on a new record
+    ASSERT_EQ(Open("PERSONCARD"), 0) << RecorderBoxesText(); // entry mode 2 opens on a new record
     EXPECT_EQ(CadShownState(), 1);
     EXPECT_EQ(Text("CODE"), "0042");
     EXPECT_EQ(Entry("CODE")->state, CTL_DISABLED);
@@ -316,7 +308,7 @@ TEST_P(CadTest, NewRecordTakesTheNextCodeAndSavesWithItsLookup)
     Type("QTY", "12");
     Type("GNOTE", "書換");
     Key(VK_F1); // saved before moving: back to the record under the cursor
-    EXPECT_EQ(Stored(), "0041:最後:A:1,0042:新人:B:12") << Boxes();
+    EXPECT_EQ(Stored(), "0041:最後:A:1,0042:新人:B:12") << RecorderBoxesText();
     EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:書換"); // the look-up record written back
     EXPECT_EQ(HeardCount(SCRM_CARDSTORED), 1);
     EXPECT_EQ(Text("CODE"), "0041");
@@ -327,17 +319,17 @@ TEST_P(CadTest, NewRecordTakesTheNextCodeAndSavesWithItsLookup)
     Type("NAME", "改名");
     Key(CTL_ESC_CODE);
     EXPECT_EQ(ScrSlotOfWindow(Card()), -1);
-    EXPECT_EQ(Stored(), "0041:最後:A:1,0042:改名:B:12") << Boxes();
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_EQ(Stored(), "0041:最後:A:1,0042:改名:B:12") << RecorderBoxesText();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 TEST_P(CadTest, JoinedCardWritesBySqlText)
 {
     Person("0001", "一郎", "A", "", 1);
-    ASSERT_EQ(Open("JOINCARD"), 0) << Boxes();
+    ASSERT_EQ(Open("JOINCARD"), 0) << RecorderBoxesText();
     EXPECT_EQ(g_cad.sqlText, 1);
     Unlock();
-    ASSERT_EQ(CadFirst(), 0) << Boxes();
+    ASSERT_EQ(CadFirst(), 0) << RecorderBoxesText();
     EXPECT_EQ(Text("GNAME"), "分類Ａ"); // from the join
     Type("NAME", "一'郎");
     Type("GRP", "B");
@@ -346,15 +338,15 @@ TEST_P(CadTest, JoinedCardWritesBySqlText)
     Type("NAME", "二郎");
     Type("QTY", "8");
     Key(VK_F3);
-    EXPECT_EQ(Stored(), "0001:一'郎:B:1,0002:二郎::8") << Boxes();
+    EXPECT_EQ(Stored(), "0001:一'郎:B:1,0002:二郎::8") << RecorderBoxesText();
     EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ"); // the joined table is never written
     EXPECT_EQ(Text("GNAME"), "分類Ｂ");
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
     // Deleting the shown record of a joined card removes that record only.
     Unlock();
     RecorderScriptAnswer(IDYES);
-    EXPECT_EQ(CadFunctionKey(VK_F7), 0) << Boxes();
-    EXPECT_EQ(Stored(), "0002:二郎::8") << Boxes();
+    EXPECT_EQ(CadFunctionKey(VK_F7), 0) << RecorderBoxesText();
+    EXPECT_EQ(Stored(), "0002:二郎::8") << RecorderBoxesText();
     EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ");
     // A range input on a joined card writes the card's table.
     Person("0003", "三郎", "A", "", 3);
@@ -362,17 +354,17 @@ TEST_P(CadTest, JoinedCardWritesBySqlText)
     StrCopy(g_job.from, sizeof g_job.from, "0002");
     StrCopy(g_job.to, sizeof g_job.to, "0003");
     StrCopy(g_job.value, sizeof g_job.value, "77");
-    EXPECT_EQ(CadRangeInput(), 2) << Boxes();
-    EXPECT_EQ(Stored(), "0002:二郎::77,0003:三郎:A:77") << Boxes();
+    EXPECT_EQ(CadRangeInput(), 2) << RecorderBoxesText();
+    EXPECT_EQ(Stored(), "0002:二郎::77,0003:三郎:A:77") << RecorderBoxesText();
     StrCopy(g_job.to, sizeof g_job.to, "0002");
-    EXPECT_EQ(CadRangeDelete(), 0) << Boxes();
-    EXPECT_EQ(Stored(), "0003:三郎:A:77") << Boxes();
+    EXPECT_EQ(CadRangeDelete(), 0) << RecorderBoxesText();
+    EXPECT_EQ(Stored(), "0003:三郎:A:77") << RecorderBoxesText();
 }
 
 TEST_P(CadTest, ReadOnlyLookupIsNeverWrittenBackAndTypedCodesAreChecked)
 {
     Person("0001", "一郎", "A", "", 1);
-    ASSERT_EQ(Open("READONLYCARD"), 0) << Boxes(); // entry mode 1: the code field may be typed
+    ASSERT_EQ(Open("READONLYCARD"), 0) << RecorderBoxesText(); // entry mode 1: the code field may be typed
     Unlock();
     EXPECT_EQ(Text("CODE"), "0002");
     EXPECT_EQ(Entry("CODE")->state, CTL_ENABLED);
@@ -380,7 +372,7 @@ TEST_P(CadTest, ReadOnlyLookupIsNeverWrittenBackAndTypedCodesAreChecked)
     FldSetText("/CUR", "0001");
     CtlMarkChanged();
     Key(13);
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxes()[0].text, "コード番号“0001”はすでに登録されています。");
     RecorderClear();
     FldSetFocus("CODE");
@@ -390,7 +382,7 @@ TEST_P(CadTest, ReadOnlyLookupIsNeverWrittenBackAndTypedCodesAreChecked)
     Type("GRP", "A");
     Type("GNAME", "書かない");
     Key(VK_F3);
-    EXPECT_EQ(Stored(), "0001:一郎:A:1,0005:五郎:A:0") << Boxes();
+    EXPECT_EQ(Stored(), "0001:一郎:A:1,0005:五郎:A:0") << RecorderBoxesText();
     EXPECT_EQ(Stored("GRPS"), "A:分類Ａ:注記Ａ,B:分類Ｂ:注記Ｂ");
     EXPECT_EQ(Text("GNAME"), "分類Ａ"); // shown from the master all the same
 }
@@ -398,13 +390,13 @@ TEST_P(CadTest, ReadOnlyLookupIsNeverWrittenBackAndTypedCodesAreChecked)
 TEST_P(CadTest, RefusedSaveKeepsTheTypedValuesAndClosingDiscards)
 {
     Person("0001", "一郎", "A", "", 1);
-    ASSERT_EQ(Open("BROWSECARD"), 0) << Boxes(); // browse mode opens on the first record
+    ASSERT_EQ(Open("BROWSECARD"), 0) << RecorderBoxesText(); // browse mode opens on the first record
     EXPECT_EQ(Text("CODE"), "0001");
     Unlock();
     Type("NAME", "あいうえおかきくけこ"); // 20 bytes into a column of 12
     Key(VK_F2);
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
-    EXPECT_NE(RecorderBoxes()[0].text.find("12"), std::string::npos) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("12"), std::string::npos) << RecorderBoxesText();
     EXPECT_EQ(Text("NAME"), "あいうえおかきくけこ");
     EXPECT_EQ(Stored(), "0001:一郎:A:1");
     EXPECT_GT(CadChanged(), 0);
@@ -419,7 +411,7 @@ TEST_P(CadTest, CopyDeleteAndTheLock)
 {
     Person("0001", "一郎", "A", "1980/01/02", 3);
     Person("0002", "二郎", "B", "", 4);
-    ASSERT_EQ(Open("READONLYCARD"), 0) << Boxes();
+    ASSERT_EQ(Open("READONLYCARD"), 0) << RecorderBoxesText();
     EXPECT_EQ(CadIsLocked(), 1); // ordinary cards open locked
     EXPECT_EQ(CadFunctionKey(VK_F5), -1);
     EXPECT_EQ(CadFunctionKey(VK_F7), -1);
@@ -435,21 +427,21 @@ TEST_P(CadTest, CopyDeleteAndTheLock)
     EXPECT_EQ(Text("NAME"), "一郎");
     EXPECT_EQ(Stored(), "0001:一郎:A:3,0002:二郎:B:4"); // nothing written before the save
     Key(VK_F3);
-    EXPECT_EQ(Stored(), "0001:一郎:A:3,0002:二郎:B:4,0003:一郎:A:3") << Boxes();
+    EXPECT_EQ(Stored(), "0001:一郎:A:3,0002:二郎:B:4,0003:一郎:A:3") << RecorderBoxesText();
     const char *expected[] = {"入力画面がロックされています。", "入力画面がロックされています。",
                               "新規登録キーを押した後､複写キーを押してください。",
                               "削除するデータが画面に表示されていません。", "コード番号“0001”のデータを複写しました。"};
-    ASSERT_EQ(RecorderBoxes().size(), 5u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 5u) << RecorderBoxesText();
     for (int i = 0; i < 5; i++)
         EXPECT_EQ(RecorderBoxes()[i].text, expected[i]);
 
     RecorderClear();
     EXPECT_EQ(Text("CODE"), "0001");
     RecorderScriptAnswer(IDYES);
-    EXPECT_EQ(CadFunctionKey(VK_F7), 0) << Boxes();
+    EXPECT_EQ(CadFunctionKey(VK_F7), 0) << RecorderBoxesText();
     EXPECT_EQ(Text("CODE"), "0002"); // the next greater code
     EXPECT_EQ(Stored(), "0002:二郎:B:4,0003:一郎:A:3");
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxes()[0].text, "0001 を削除してもよろしいですか？");
 }
 
@@ -459,11 +451,11 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     Person("0002", "二\"郎", "B", "", 2);
     Person("0003", "三郎", "A", "", 3);
     Person("0004", "四郎", "B", "", 4);
-    ASSERT_EQ(Open("BROWSECARD"), 0) << Boxes();
+    ASSERT_EQ(Open("BROWSECARD"), 0) << RecorderBoxesText();
     Unlock();
     // F8 opens the job window for job 207, which goes to the code or the next greater one.
     Key(VK_F8);
-    EXPECT_EQ(JobIsOpen(), 1) << Boxes();
+    EXPECT_EQ(JobIsOpen(), 1) << RecorderBoxesText();
     StrCopy(g_job.code, sizeof g_job.code, "0003");
     SendMessageA(Card(), SCRM_JOBRUN, JOB_CODESEARCH, 0);
     EXPECT_EQ(Text("CODE"), "0003");
@@ -478,7 +470,7 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     StrCopy(g_job.value, sizeof g_job.value, "99");
     RecorderScriptAnswer(IDYES);
     SendMessageA(Card(), SCRM_JOBRUN, JOB_RANGEIN, 0);
-    EXPECT_EQ(Stored(), "0001:一郎:A:1,0002:二\"郎:B:99,0003:三郎:A:99,0004:四郎:B:4") << Boxes();
+    EXPECT_EQ(Stored(), "0001:一郎:A:1,0002:二\"郎:B:99,0003:三郎:A:99,0004:四郎:B:4") << RecorderBoxesText();
     // Job 202: the heading line and text values without quotes (DQPUT 0), a quote in a value kept readable.
     StrCopy(g_job.from, sizeof g_job.from, "0001");
     StrCopy(g_job.to, sizeof g_job.to, "0002");
@@ -490,11 +482,11 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     EXPECT_EQ(TestReadFile(folder + "\\OUT.CSV"), "\"CODE\",\"NAME\",\"GRP\",\"BIRTH\",\"QTY\"\r\n"
                                                   "0001,一郎,A,,1\r\n"
                                                   "0002,\"二\"\"郎\",B,,99\r\n")
-        << Boxes();
+        << RecorderBoxesText();
     EXPECT_EQ(Text("CODE"), "0003"); // the card shows its code again
     std::string done = "OUT.CSV”に、2件のデータを出力しました。";
     std::string last = RecorderBoxes().back().text;
-    EXPECT_EQ(last.substr(last.size() - std::min(last.size(), done.size())), done) << Boxes();
+    EXPECT_EQ(last.substr(last.size() - std::min(last.size(), done.size())), done) << RecorderBoxesText();
     // A spreadsheet program that cannot start says so, in place of the count.
     RecorderClear();
     LstSetSpreadsheet((folder + "\\NOPROG.EXE").c_str());
@@ -503,17 +495,17 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     SendMessageA(Card(), SCRM_JOBRUN, JOB_CSVOUT, 0);
     LstSetSpreadsheet("");
     ASSERT_FALSE(RecorderBoxes().empty());
-    EXPECT_NE(RecorderBoxes().back().text.find("NOPROG.EXE\" \""), std::string::npos) << Boxes();
-    EXPECT_NE(RecorderBoxes().back().text.find("を起動できません。"), std::string::npos) << Boxes();
+    EXPECT_NE(RecorderBoxes().back().text.find("NOPROG.EXE\" \""), std::string::npos) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes().back().text.find("を起動できません。"), std::string::npos) << RecorderBoxesText();
     RecorderClear();
     StrCopy(g_job.file, sizeof g_job.file, "OUT.DOC");
     SendMessageA(Card(), SCRM_JOBRUN, JOB_CSVOUT, 0);
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxes()[0].text, "出力するファイルの拡張子は、“CSV”または“TXT”にしてください。（OUT.DOC）");
     // Job 204 through the job window: opened on the whole table, closed once the job ran.
     RecorderClear();
     SendMessageA(Card(), SCRM_FKEYCMD, JOB_RANGEDEL, 0);
-    EXPECT_EQ(JobIsOpen(), 1) << Boxes();
+    EXPECT_EQ(JobIsOpen(), 1) << RecorderBoxesText();
     EXPECT_STREQ(g_job.from, "0001");
     EXPECT_STREQ(g_job.to, "0004");
     StrCopy(g_job.from, sizeof g_job.from, "0004");
@@ -524,7 +516,7 @@ TEST_P(CadTest, RangeJobsAndCsvOutput)
     StrCopy(g_job.to, sizeof g_job.to, "0003");
     RecorderScriptAnswer(IDYES);
     SendMessageA(Card(), SCRM_JOBRUN, JOB_RANGEDEL, 0);
-    EXPECT_EQ(Stored(), "0001:一郎:A:1,0004:四郎:B:4") << Boxes();
+    EXPECT_EQ(Stored(), "0001:一郎:A:1,0004:四郎:B:4") << RecorderBoxesText();
     EXPECT_EQ(JobIsOpen(), 0);
     EXPECT_EQ(Text("CODE"), "0004");
 }
@@ -534,7 +526,7 @@ TEST_P(CadTest, PrintSettingsGetTheTableOrTheShownRecord)
     Person("0001", "一郎", "A", "", 1);
     Person("0002", "二郎", "B", "", 2);
     Person("0003", "三郎", "A", "", 3);
-    ASSERT_EQ(Open("BROWSECARD"), 0) << Boxes();
+    ASSERT_EQ(Open("BROWSECARD"), 0) << RecorderBoxesText();
     Key(VK_F2);
     SendMessageA(Card(), SCRM_FKEYCMD, 213, 0);
     EXPECT_STREQ(g_prn.sno, "0002");
@@ -565,13 +557,13 @@ TEST_P(CadTest, PrintSettingsGetTheTableOrTheShownRecord)
     DeleteEnhMetaFile(CloseEnhMetaFile(emf));
     // A card opened only to print starts its form print and closes with the settings window.
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
-    ASSERT_EQ(ScrOpenByName("", "CARD", "BROWSECARD", -1, SCR_OPEN_CARD_PRINT, ""), 0) << Boxes();
+    ASSERT_EQ(ScrOpenByName("", "CARD", "BROWSECARD", -1, SCR_OPEN_CARD_PRINT, ""), 0) << RecorderBoxesText();
     EXPECT_GE(ScrSlotOfWindow(ScrWindow(SCRW_PRN)), 0);
     EXPECT_STREQ(g_prn.sno, "0001");
     EXPECT_STREQ(g_prn.eno, "0003");
     SendMessageA(ScrWindow(SCRW_PRN), SCRM_CLOSE, 0, 0);
     EXPECT_EQ(ScrSlotOfWindow(Card()), -1);
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 // A 24-bit BMP of w x h pixels of one colour.
@@ -611,11 +603,11 @@ TEST_P(CadTest, OcrCardShowsFieldPicturesAndRefusesUnsafeCodes)
     g_reading.compareForm = 1;
     StrCopy(g_reading.cutImagePath, sizeof g_reading.cutImagePath, folder.c_str());
     g_shtScanDpi = 100;
-    ASSERT_EQ(Open("OCRCARD", '\\'), 0) << Boxes();
+    ASSERT_EQ(Open("OCRCARD", '\\'), 0) << RecorderBoxesText();
     EXPECT_EQ(CadIsLocked(), 0); // OCR cards open unlocked
     ASSERT_EQ(CadFirst(), 0);
     EXPECT_EQ(Text("CODE"), "..\\x"); // codes sort the dots first
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_NE(RecorderBoxes()[0].text.find("..\\x"), std::string::npos);
     EXPECT_EQ(Entry("NAME")->snippetImage, 0u);
     Key(VK_F2);
@@ -636,7 +628,7 @@ TEST_P(CadTest, OcrCardShowsFieldPicturesAndRefusesUnsafeCodes)
 TEST_P(CadTest, OcrCardKeepsItsEnlargedSizeInItsScreenRow)
 {
     Person("0001", "山田", "A", "", 1);
-    ASSERT_EQ(Open("OCRCARD", '['), 0) << Boxes();
+    ASSERT_EQ(Open("OCRCARD", '['), 0) << RecorderBoxesText();
     ScrSlot s = *ScrSlotAt(g_cad.slot);
     RECT before;
     GetClientRect(Card(), &before);
@@ -648,13 +640,13 @@ TEST_P(CadTest, OcrCardKeepsItsEnlargedSizeInItsScreenRow)
     EXPECT_EQ(after.bottom - before.bottom, s.rowPitch);
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
     int h = db_open(fixture.Path().c_str(), "CARD", "S_SCREEN", DB_KIND_JET, "FSCRTBL3.SPC", "SCRTBL", "");
-    ASSERT_GT(h, 0) << Boxes();
+    ASSERT_GT(h, 0) << RecorderBoxesText();
     ASSERT_EQ(db_search(h, "C14", "SCRCODE"), 0);
     EXPECT_STREQ(db_getstr(h, "SCRPOS"), "左上");
     EXPECT_EQ(db_getint(h, "SCRWID"), after.right / s.charWidth);
     EXPECT_EQ(db_getint(h, "SCRHIG"), after.bottom / s.rowPitch);
     db_close(h);
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CadTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),

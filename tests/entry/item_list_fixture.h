@@ -19,14 +19,6 @@
 #include <vector>
 #include <windows.h>
 
-inline std::string Boxes()
-{
-    std::string all;
-    for (const auto &b : RecorderBoxes())
-        all += b.caption + "|" + b.text + "\n";
-    return all;
-}
-
 static const char *ITEM_SPC = "FIELD\n"
                               "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
                               "\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
@@ -74,7 +66,7 @@ class ItemListTest : public testing::TestWithParam<int>
         Sql("drop table if exists grps");
         for (const char *table : {"ITEM", "GRPS"}) {
             int h = db_open("", db, table, kind(), table, "", "");
-            ASSERT_GT(h, 0) << table << Boxes();
+            ASSERT_GT(h, 0) << table << RecorderBoxesText();
             db_close(h);
         }
         Sql("insert into GRPS (GCODE, GNAME) values ('A', '分類Ａ'), ('B', '分類Ｂ')");

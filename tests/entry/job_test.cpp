@@ -57,10 +57,10 @@ TEST_P(JobTest, EachJobShowsItsFields)
         {2, JOB_RANGEIN, "SNO,ENO,INPDAT", "TXTO,FCODE"},
     };
     for (const Case &c : cases) {
-        ASSERT_GE(Open(c.editMode), 0) << Boxes();
+        ASSERT_GE(Open(c.editMode), 0) << RecorderBoxesText();
         FldSetFocus("NAME01");
         Menu(c.command);
-        ASSERT_GE(JobSlot(), 0) << c.command << Boxes();
+        ASSERT_GE(JobSlot(), 0) << c.command << RecorderBoxesText();
         EXPECT_FALSE(IsWindowEnabled(List()));
         for (const char *list : {c.present, c.absent}) {
             std::string names = list;
@@ -85,7 +85,7 @@ TEST_P(JobTest, EachJobShowsItsFields)
         SendMessageA(List(), SCRM_CLOSE, 0, 0);
     }
     // The search window from the menu and from a heading button.
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     SetActiveWindow(List());
     for (int command : {(int)JOB_TEXTSEARCH, 301}) {
         FldSetFocus("NAME01");
@@ -99,7 +99,7 @@ TEST_P(JobTest, EachJobShowsItsFields)
     }
     SendMessageA(List(), SCRM_CLOSE, 0, 0);
     // The go-to key opens the code field; a table without rows opens no range job.
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     SendMessageA(List(), SCRM_COMMAND, 'w', 0);
     EXPECT_TRUE(Has("FCODE"));
     Press(100);
@@ -114,7 +114,7 @@ TEST_P(JobTest, EachJobShowsItsFields)
 TEST_P(JobTest, RangeAndCodeAreCheckedBeforeTheJobRuns)
 {
     Rows("0001,0002,0003,0004,0005,0007");
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     Menu(JOB_RANGEDEL);
     ASSERT_GE(JobSlot(), 0);
     FldSetText("SNO", "0004");
@@ -141,7 +141,7 @@ TEST_P(JobTest, RangeAndCodeAreCheckedBeforeTheJobRuns)
     RecorderScriptAnswer(IDYES);
     Press(112);
     EXPECT_LT(JobSlot(), 0);
-    EXPECT_EQ(Stored(), "0001:新しい名前,0005:新しい名前,0007:名0007") << Boxes();
+    EXPECT_EQ(Stored(), "0001:新しい名前,0005:新しい名前,0007:名0007") << RecorderBoxesText();
 
     // Go to a code: longer than the code column, missing, then the next greater one.
     SendMessageA(List(), SCRM_COMMAND, 'w', 0);
@@ -149,7 +149,7 @@ TEST_P(JobTest, RangeAndCodeAreCheckedBeforeTheJobRuns)
     RecorderClear();
     StrCopy(g_job.code, sizeof g_job.code, "00061"); // the field takes 4 characters; a caller may give more
     SendMessageA(List(), SCRM_JOBRUN, JOB_CODESEARCH, 0);
-    EXPECT_EQ(LastBox(), "“コード”の桁数が4を越えました。(00061)") << Boxes();
+    EXPECT_EQ(LastBox(), "“コード”の桁数が4を越えました。(00061)") << RecorderBoxesText();
     EXPECT_GE(JobSlot(), 0);
     FldSetText("FCODE", "0009");
     Press(112);
@@ -159,13 +159,13 @@ TEST_P(JobTest, RangeAndCodeAreCheckedBeforeTheJobRuns)
     Press(112);
     EXPECT_LT(JobSlot(), 0);
     EXPECT_EQ(Cell(1), "0007");
-    EXPECT_EQ(RecorderBoxes().size(), 2u) << Boxes();
+    EXPECT_EQ(RecorderBoxes().size(), 2u) << RecorderBoxesText();
 }
 
 TEST_P(JobTest, OutputAndInputThroughTheWindowKeepTheirOptions)
 {
     Rows("0001,0002,0003");
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     g_job.file[0] = '\0';
     Menu(JOB_CSVOUT);
     ASSERT_GE(JobSlot(), 0);
@@ -193,7 +193,7 @@ TEST_P(JobTest, OutputAndInputThroughTheWindowKeepTheirOptions)
     DeleteFileA((folder + "\\ITEM.CSV").c_str());
     RecorderScriptAnswer(IDYES);
     Press(112);
-    EXPECT_LT(JobSlot(), 0) << Boxes();
+    EXPECT_LT(JobSlot(), 0) << RecorderBoxesText();
     EXPECT_EQ(TestReadFile(folder + "\\ITEM.CSV"), "\"品名\",\"数量\"\r\n名0001,1\r\n名0002,2\r\n");
     EXPECT_EQ(LastBox(), "\"" + folder + "\\ITEM.CSV\" に、2件のデータを出力しました。");
 
@@ -220,8 +220,8 @@ TEST_P(JobTest, OutputAndInputThroughTheWindowKeepTheirOptions)
     RecorderScriptAnswer(IDYES);
     RecorderScriptAnswer(IDYES);
     Press(112);
-    EXPECT_LT(JobSlot(), 0) << Boxes();
-    EXPECT_EQ(Stored(), "0001:名0001,0002:二,0003:名0003,0004:四") << Boxes();
+    EXPECT_LT(JobSlot(), 0) << RecorderBoxesText();
+    EXPECT_EQ(Stored(), "0001:名0001,0002:二,0003:名0003,0004:四") << RecorderBoxesText();
     EXPECT_EQ(Cell(4), "0004");
     ASSERT_FALSE(RecorderBoxes().empty());
     EXPECT_EQ(RecorderBoxes()[0].text,
@@ -243,7 +243,7 @@ TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
         values += row;
     }
     ASSERT_EQ(Sql("insert into ITEM (CODE, NAME, GRP, QTY) values " + values), 0);
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     Menu(JOB_PRINT);
     EXPECT_FALSE(IsWindowEnabled(List()));
     EXPECT_STREQ(g_prn.sno, "0001");
@@ -252,7 +252,7 @@ TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     StrCopy(g_prn.eno, sizeof g_prn.eno, "0025");
     SendMessageA(List(), SCRM_PRINT, 1, 0);
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
     SendMessageA(ScrWindow(SCRW_PRN), SCRM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindowEnabled(List()));
 
@@ -289,7 +289,7 @@ TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
     StrCopy(g_prn.eno, sizeof g_prn.eno, "0025");
     g_prn.line = 10;
     SendMessageA(List(), SCRM_PRINT, 1, 0);
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
     SendMessageA(ScrWindow(SCRW_PRN), SCRM_CLOSE, 0, 0);
     pdf = TestWaitNewPdf(pdfFolder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << pdfFolder;

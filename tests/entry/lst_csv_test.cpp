@@ -89,18 +89,18 @@ static const char *ROUND_TRIP = "\"0001\",\"普通の名前\",1\r\n"
 
 TEST_P(CsvTest, ImportThenOutputGivesTheSameBytes)
 {
-    ASSERT_GE(Open(2), 0) << Boxes();
-    EXPECT_EQ(Import(ROUND_TRIP), 5) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
+    EXPECT_EQ(Import(ROUND_TRIP), 5) << RecorderBoxesText();
     EXPECT_EQ(Stored(), "0001:普通の名前,0002:カンマ, 入り,0003:引用\"符\",0004:改行\r\n二行目,0005:ソ表能");
-    EXPECT_EQ(Export("0001", "0005"), ROUND_TRIP) << Boxes();
+    EXPECT_EQ(Export("0001", "0005"), ROUND_TRIP) << RecorderBoxesText();
     // A part of the range, with its heading line once and nothing quoted but what needs it.
     EXPECT_EQ(Export("0002", "0003", 1, 0), "\"コード\",\"品名\",\"数量\"\r\n"
                                             "0002,\"カンマ, 入り\",22\r\n"
                                             "0003,\"引用\"\"符\"\"\",333\r\n")
-        << Boxes();
+        << RecorderBoxesText();
     // Importing the output again changes nothing.
-    EXPECT_EQ(Import(ROUND_TRIP), 5) << Boxes();
-    EXPECT_EQ(Export("0001", "0005"), ROUND_TRIP) << Boxes();
+    EXPECT_EQ(Import(ROUND_TRIP), 5) << RecorderBoxesText();
+    EXPECT_EQ(Export("0001", "0005"), ROUND_TRIP) << RecorderBoxesText();
     EXPECT_EQ(Export("0009", "0010"), "(failed)");
     ASSERT_FALSE(RecorderBoxes().empty());
     EXPECT_EQ(RecorderBoxes().back().text, "コード“0009”は登録されていません。");
@@ -108,7 +108,7 @@ TEST_P(CsvTest, ImportThenOutputGivesTheSameBytes)
 
 TEST_P(CsvTest, ABadLineStopsTheImportAndKeepsTheLinesBefore)
 {
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     struct Case {
         const char *bad, *message;
     } cases[] = {
@@ -120,18 +120,18 @@ TEST_P(CsvTest, ABadLineStopsTheImportAndKeepsTheLinesBefore)
         Sql("delete from ITEM");
         RecorderClear();
         std::string file = std::string("0001,一,1\r\n0002,二,2\r\n") + c.bad + "\r\n0004,四,4\r\n";
-        EXPECT_EQ(Import(file), 2) << c.bad << Boxes();
+        EXPECT_EQ(Import(file), 2) << c.bad << RecorderBoxesText();
         EXPECT_EQ(Stored(), "0001:一,0002:二") << c.bad;
-        ASSERT_EQ(RecorderBoxes().size(), 2u) << Boxes();
-        EXPECT_EQ(RecorderBoxes()[1].text.find(c.message), 0u) << Boxes();
-        EXPECT_NE(RecorderBoxes()[1].text.find(c.bad), std::string::npos) << Boxes();
+        ASSERT_EQ(RecorderBoxes().size(), 2u) << RecorderBoxesText();
+        EXPECT_EQ(RecorderBoxes()[1].text.find(c.message), 0u) << RecorderBoxesText();
+        EXPECT_NE(RecorderBoxes()[1].text.find(c.bad), std::string::npos) << RecorderBoxesText();
     }
 }
 
 TEST_P(CsvTest, BadFilesAreRefusedWithNothingWritten)
 {
     Rows("0001");
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     std::string missing = folder + "\\none.csv";
     StrCopy(g_job.file, sizeof g_job.file, missing.c_str());
     EXPECT_EQ(LstImportText(), -1);
@@ -164,16 +164,16 @@ TEST_P(CsvTest, BadFilesAreRefusedWithNothingWritten)
 
 TEST_P(CsvTest, GeneratedCodesStartAtOneOrFollowTheLast)
 {
-    ASSERT_GE(Open(2), 0) << Boxes();
-    EXPECT_EQ(Import("甲,1\r\n乙,2\r\n", 0), 2) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
+    EXPECT_EQ(Import("甲,1\r\n乙,2\r\n", 0), 2) << RecorderBoxesText();
     ASSERT_FALSE(RecorderBoxes().empty());
     EXPECT_EQ(RecorderBoxes()[0].text, "入力を開始しますか？　先頭コード“0001”");
     RecorderClear();
-    EXPECT_EQ(Import("丙,3\r\n", 0), 1) << Boxes();
-    EXPECT_NE(RecorderBoxes()[0].text.find("“0003”"), std::string::npos) << Boxes();
+    EXPECT_EQ(Import("丙,3\r\n", 0), 1) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("“0003”"), std::string::npos) << RecorderBoxesText();
     EXPECT_EQ(Stored(), "0001:甲,0002:乙,0003:丙");
     // A line with an empty code is skipped and not counted; a stored code is updated.
-    EXPECT_EQ(Import(",空,1\r\n0002,乙二,2\r\n"), 1) << Boxes();
+    EXPECT_EQ(Import(",空,1\r\n0002,乙二,2\r\n"), 1) << RecorderBoxesText();
     EXPECT_EQ(Stored(), "0001:甲,0002:乙二,0003:丙");
 }
 
@@ -182,7 +182,7 @@ TEST_P(CsvTest, GeneratedCodesStartAtOneOrFollowTheLast)
 TEST_P(CsvTest, CodesInTheFileUpdateOrAddAsTheQuestionSays)
 {
     Rows("0001");
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     struct Case {
         int serial;
         const char *file, *question, *stored;
@@ -198,7 +198,7 @@ TEST_P(CsvTest, CodesInTheFileUpdateOrAddAsTheQuestionSays)
     for (const Case &c : cases) {
         RecorderClear();
         LstSetSerialNumbering(c.serial);
-        EXPECT_EQ(Import(c.file, c.serial), c.written) << Boxes();
+        EXPECT_EQ(Import(c.file, c.serial), c.written) << RecorderBoxesText();
         ASSERT_FALSE(RecorderBoxes().empty());
         EXPECT_EQ(RecorderBoxes()[0].text, c.question);
         EXPECT_EQ(Stored(), c.stored);
@@ -217,14 +217,15 @@ TEST_P(CsvTest, AFailingWriteSkipsTheLineOnlyWithStatements)
         Rows("0001", "A");
         Rows("0003", "B");
         RecorderClear();
-        ASSERT_GE(Open(2, joined, "A"), 0) << Boxes();
-        EXPECT_EQ(Import("0001,一\r\n0002,二,2\r\n0003,三,3\r\n0004,四,4\r\n"), joined ? 3 : 2) << joined << Boxes();
+        ASSERT_GE(Open(2, joined, "A"), 0) << RecorderBoxesText();
+        EXPECT_EQ(Import("0001,一\r\n0002,二,2\r\n0003,三,3\r\n0004,四,4\r\n"), joined ? 3 : 2)
+            << joined << RecorderBoxesText();
         SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
         std::string expected = joined ? "0001:一,0002:二,0003:名0003,0004:四" : "0001:一,0002:二,0003:名0003";
         EXPECT_EQ(Stored(), expected) << joined;
         std::string rows = joined ? "0001:A:1,0002:A:2,0003:B:3,0004:A:4" : "0001:A:1,0002:A:2,0003:B:3";
         EXPECT_EQ(GroupsAndQuantities(), rows) << joined;
-        EXPECT_GE(RecorderBoxes().size(), 2u) << Boxes(); // the question, then the failure
+        EXPECT_GE(RecorderBoxes().size(), 2u) << RecorderBoxesText(); // the question, then the failure
     }
 }
 
@@ -243,8 +244,8 @@ TEST_P(CsvTest, AFailingLineAmongManyAddsActsAsAlone)
         Sql("delete from ITEM");
         Rows("0050", "B");
         RecorderClear();
-        ASSERT_GE(Open(2, joined, "A"), 0) << Boxes();
-        EXPECT_EQ(Import(file), joined ? 150 : 49) << joined << Boxes();
+        ASSERT_GE(Open(2, joined, "A"), 0) << RecorderBoxesText();
+        EXPECT_EQ(Import(file), joined ? 150 : 49) << joined << RecorderBoxesText();
         SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
         std::string codes = Codes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), ','), joined ? 149 : 49) << joined;
@@ -259,10 +260,10 @@ TEST_P(CsvTest, AFailingLineAmongManyAddsActsAsAlone)
 TEST_P(CsvTest, AViewMarkedListKeepsTheColumnsBeforeItsFirstUnlockedOne)
 {
     Rows("0001");
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     LstVisibleAt(1)->state = 1; // NAME locked: QTY is the first unlocked column
     LstVFlag = 1;
-    EXPECT_EQ(Import("0001,新名,7\r\n0002,二,2\r\n"), 2) << Boxes();
+    EXPECT_EQ(Import("0001,新名,7\r\n0002,二,2\r\n"), 2) << RecorderBoxesText();
     LstVFlag = 0;
     SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
     EXPECT_EQ(Stored(), "0001:名0001,0002:二");
@@ -280,8 +281,8 @@ TEST_P(CsvTest, EveryBlockColumnTakesAField)
         LstSetColumnLayout(g, 8, 'X', 0, g == 0 ? 'Z' : 'L', 0, 0, 0, "", "");
     LstSetScrollColumns(1, 2, 1); // NAME and GRP in a block showing one of them
     LstOpenArgs a = {nullptr, 'R', 2, 3, -1, -1, 8, 8, 2, 1, 1, 0, "2222222200000000", "品目", 0, 0};
-    ASSERT_GE(LstOpen(a), 0) << Boxes();
-    EXPECT_EQ(Import("0001,名,B,5\r\n"), 1) << Boxes();
+    ASSERT_GE(LstOpen(a), 0) << RecorderBoxesText();
+    EXPECT_EQ(Import("0001,名,B,5\r\n"), 1) << RecorderBoxesText();
     SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
     EXPECT_EQ(Stored(), "0001:名");
     EXPECT_EQ(GroupsAndQuantities(), "0001:B:5");
@@ -290,15 +291,15 @@ TEST_P(CsvTest, EveryBlockColumnTakesAField)
 TEST_P(CsvTest, RangeDeleteRemovesOnlyTheRange)
 {
     Rows("0001,0002,0003,0004,0005");
-    ASSERT_GE(Open(2), 0) << Boxes();
-    EXPECT_EQ(RecRangeDelete("0002", "0004"), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
+    EXPECT_EQ(RecRangeDelete("0002", "0004"), 0) << RecorderBoxesText();
     EXPECT_EQ(Codes(), "0001,0005");
 }
 
 TEST_P(CsvTest, JobsSentToTheListRunWithTheirChecks)
 {
     Rows("0001,0002,0003,0004,0005");
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     HWND list = ScrWindow(SCRW_LST);
     StrCopy(g_job.from, sizeof g_job.from, "0004");
     StrCopy(g_job.to, sizeof g_job.to, "0002");
@@ -335,21 +336,21 @@ TEST_P(CsvTest, JobsSentToTheListRunWithTheirChecks)
 TEST_P(CsvTest, ARangePrintsOnePageOfItsRecords)
 {
     Rows("0001,0002,0003,0004");
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
     OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
     g_outDocCalls = {};
     StrCopy(g_job.from, sizeof g_job.from, "0002");
     StrCopy(g_job.to, sizeof g_job.to, "0003");
     int count = 0;
-    EXPECT_EQ(LstOutputRange(1, &count), 0) << Boxes();
+    EXPECT_EQ(LstOutputRange(1, &count), 0) << RecorderBoxesText();
     EXPECT_EQ(count, 2);
     EXPECT_EQ(g_outDocCalls.startDoc, 1);
     EXPECT_EQ(g_outDocCalls.endPage, 1);
     EXPECT_EQ(g_outDocCalls.endDoc, 1);
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     DeleteEnhMetaFile(CloseEnhMetaFile(emf));
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CsvTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),

@@ -38,7 +38,7 @@ class LstOutputTest : public ItemListTest
         Sql("drop table if exists ordr");
         Sql("drop table if exists tesk_pap");
         int h = db_open("", db, "ORDR", kind(), "ORDR", "", "");
-        ASSERT_GT(h, 0) << Boxes();
+        ASSERT_GT(h, 0) << RecorderBoxesText();
         db_close(h);
         ASSERT_EQ(Sql("insert into ORDR (CODE, CUST, SHO1, SHO2, NAME, CHK, AVG) values "
                       "('0001','C001','A1','B1','青木',1,2.5),('0002','C002','A2','','井上, 次郎',2,-2),"
@@ -49,7 +49,7 @@ class LstOutputTest : public ItemListTest
         StrCopy(g_shtDataDb, sizeof g_shtDataDb, db);
         g_shtDataKind = kind();
         int pap = ShtOpenTable("TESK_PAP", "");
-        ASSERT_GT(pap, 0) << Boxes();
+        ASSERT_GT(pap, 0) << RecorderBoxesText();
         db_close(pap);
         g_shtDataDb[0] = '\0'; // no sheet until a test names one
         RecorderClear();
@@ -115,7 +115,7 @@ class LstOutputTest : public ItemListTest
 
 TEST_P(LstOutputTest, CustomerValuesGoBeforeEveryProductColumn)
 {
-    ASSERT_GE(OpenOrders(), 0) << Boxes();
+    ASSERT_GE(OpenOrders(), 0) << RecorderBoxesText();
     const std::string plain = "\"コード\",\"顧客\",\"商品1\",\"商品2\",\"氏名\",\"確認\",\"平均\"\r\n"
                               "\"0001\",\"C001\",\"A1\",\"B1\",\"青木\",1,2.5\r\n"
                               "\"0002\",\"C002\",\"A2\",\"\",\"井上, 次郎\",2,-2.0\r\n";
@@ -140,16 +140,17 @@ TEST_P(LstOutputTest, CustomerValuesGoBeforeEveryProductColumn)
     };
     for (const Case &c : cases) {
         Sheet(c.table, c.product, c.customers);
-        EXPECT_EQ(Export("0001", "0002", 1, c.quotes), c.expected) << c.table << " " << c.customers << Boxes();
+        EXPECT_EQ(Export("0001", "0002", 1, c.quotes), c.expected)
+            << c.table << " " << c.customers << RecorderBoxesText();
     }
     g_shtDataDb[0] = '\0'; // no sheet at all
-    EXPECT_EQ(Export("0001", "0002", 1, 1), plain) << Boxes();
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_EQ(Export("0001", "0002", 1, 1), plain) << RecorderBoxesText();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 TEST_P(LstOutputTest, RangeEndsAndOneHeadingLine)
 {
-    ASSERT_GE(OpenOrders(), 0) << Boxes();
+    ASSERT_GE(OpenOrders(), 0) << RecorderBoxesText();
     // An end below every code after the start: only the start record.
     EXPECT_EQ(Export("0002", "0003", 0, 0), "0002,C002,A2,,\"井上, 次郎\",2,-2.0\r\n");
     EXPECT_EQ(count, 1);
@@ -166,12 +167,12 @@ TEST_P(LstOutputTest, RangeEndsAndOneHeadingLine)
 
 TEST_P(LstOutputTest, CheckAndAverageCellsPrintTheirMarks)
 {
-    ASSERT_GE(OpenOrders(), 0) << Boxes();
+    ASSERT_GE(OpenOrders(), 0) << RecorderBoxesText();
     HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
     OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
     StrCopy(g_job.from, sizeof g_job.from, "0001");
     StrCopy(g_job.to, sizeof g_job.to, "0004");
-    EXPECT_EQ(LstOutputRange(1), 0) << Boxes();
+    EXPECT_EQ(LstOutputRange(1), 0) << RecorderBoxesText();
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     std::string texts;
     for (const EmfRecord &r : EmfClose(emf))
@@ -186,12 +187,12 @@ TEST_P(LstOutputTest, CheckAndAverageCellsPrintTheirMarks)
 // RELVAN's list has no quoting choice: every CSV value is quoted; check columns print their stored values.
 TEST_P(LstOutputTest, RelvanQuotesEveryValueAndPrintsStoredChecks)
 {
-    ASSERT_GE(OpenOrders(), 0) << Boxes();
+    ASSERT_GE(OpenOrders(), 0) << RecorderBoxesText();
     ScrSetRelvan(true);
     std::string csv = Export("0001", "0001", 0, 0);
     HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
     OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
-    EXPECT_EQ(LstOutputRange(1), 0) << Boxes();
+    EXPECT_EQ(LstOutputRange(1), 0) << RecorderBoxesText();
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     ScrSetRelvan(false);
     EXPECT_EQ(csv, "\"0001\",\"C001\",\"A1\",\"B1\",\"青木\",\"1\",\"2.5\"\r\n");

@@ -43,14 +43,6 @@ static bool Heard(UINT message)
     return false;
 }
 
-static std::string Boxes()
-{
-    std::string all;
-    for (const auto &b : RecorderBoxes())
-        all += b.caption + "|" + b.text + "\n";
-    return all;
-}
-
 static std::string Cell(const char *column, int row)
 {
     char text[256];
@@ -119,7 +111,7 @@ class LstTest : public testing::TestWithParam<int>
     void Sql(const std::string &sql)
     {
         int h = db_connect("", "LISTDB", "ITEM", kind());
-        ASSERT_GT(h, 0) << Boxes();
+        ASSERT_GT(h, 0) << RecorderBoxesText();
         db_runsql(h, sql.c_str(), 1);
         db_disconn(h);
     }
@@ -128,7 +120,7 @@ class LstTest : public testing::TestWithParam<int>
     {
         for (const char *table : {"ITEM", "GRPS"}) {
             int h = db_open("", "LISTDB", table, kind(), table, "", "");
-            ASSERT_GT(h, 0) << table << Boxes();
+            ASSERT_GT(h, 0) << table << RecorderBoxesText();
             db_close(h);
         }
         std::string rows;
@@ -188,7 +180,7 @@ TEST_P(LstTest, BlockMapsGridAndDataColumnsBothWays)
 
 TEST_P(LstTest, PagesAtBothEndsAndAcrossAPageBoundary)
 {
-    ASSERT_GE(OpenList(), 0) << Boxes();
+    ASSERT_GE(OpenList(), 0) << RecorderBoxesText();
     EXPECT_TRUE(Heard(SCRM_OPENED));
     EXPECT_EQ(Cell("CODE", 1), "0001");
     EXPECT_EQ(Cell("CODE", 10), "0019");
@@ -228,12 +220,12 @@ TEST_P(LstTest, PagesAtBothEndsAndAcrossAPageBoundary)
     EXPECT_EQ(Cell("CODE", 1), "0049");
     SendMessageA(ScrWindow(SCRW_LST), SCRM_COMMAND, 'r', 0);
     EXPECT_EQ(Cell("CODE", 1), "0001");
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 TEST_P(LstTest, RowSelectionLastPageEndsOnTheLastRow)
 {
-    ASSERT_GE(OpenList(10, 1), 0) << Boxes();
+    ASSERT_GE(OpenList(10, 1), 0) << RecorderBoxesText();
     EXPECT_EQ(LstGetRowMode(), 1);
     EXPECT_EQ(LstLastPage(), 0);
     EXPECT_EQ(Cell("CODE", 1), "0031");
@@ -245,7 +237,7 @@ TEST_P(LstTest, RowSelectionLastPageEndsOnTheLastRow)
 
 TEST_P(LstTest, SeeksToACodeOrTheNextGreater)
 {
-    ASSERT_GE(OpenList(), 0) << Boxes();
+    ASSERT_GE(OpenList(), 0) << RecorderBoxesText();
     EXPECT_EQ(LstSeek("0021"), 0);
     EXPECT_EQ(Cell("CODE", 1), "0021");
     EXPECT_EQ(LstSeek("0004"), 0); // missing: the page from the next greater code
@@ -258,7 +250,7 @@ TEST_P(LstTest, SeeksToACodeOrTheNextGreater)
 
 TEST_P(LstTest, ARowAddedBehindTheListShowsAfterRefresh)
 {
-    ASSERT_GE(OpenList(), 0) << Boxes();
+    ASSERT_GE(OpenList(), 0) << RecorderBoxesText();
     EXPECT_EQ(Cell("CODE", 2), "0003");
     Sql("insert into ITEM (CODE, NAME, GRP) values ('0002', '追加', 'B')");
     EXPECT_EQ(Cell("CODE", 2), "0003");
@@ -273,7 +265,7 @@ TEST_P(LstTest, ARowAddedBehindTheListShowsAfterRefresh)
 TEST_P(LstTest, JoinedColumnsAndJapaneseTextCutAtAWholeCharacter)
 {
     Sql("update ITEM set NAME = '日本語の長い品名' where CODE = '0003'");
-    ASSERT_GE(OpenList(), 0) << Boxes();
+    ASSERT_GE(OpenList(), 0) << RecorderBoxesText();
     EXPECT_EQ(LstJoined(), 1);
     std::string select = LstSelectText();
     EXPECT_NE(select.find("select ITEM.CODE,ITEM.NAME,GRPS.GNAME from ITEM"), std::string::npos) << select;
@@ -291,21 +283,21 @@ TEST_P(LstTest, WherePairsSelectTheExactValueAndAnEmptyTableShowsNothing)
     LstSetColumnLayout(0, 4, 'X', 0, 'L', 0, 0, 0, "", "");
     LstAddWhere("NAME", "O'Brien");
     LstOpenArgs a = {nullptr, 'A', 2, 3, -1, -1, 5, 8, 1, 1, 1, 0, "2222222200000000", "", 0, 0};
-    ASSERT_GE(LstOpen(a), 0) << Boxes();
+    ASSERT_GE(LstOpen(a), 0) << RecorderBoxesText();
     EXPECT_EQ(Cell("CODE", 1), "0100");
     EXPECT_EQ(Cell("CODE", 2), "");
     SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
     ASSERT_FALSE(ListOpen());
 
     Sql("delete from ITEM");
-    ASSERT_GE(OpenList(), 0) << Boxes();
+    ASSERT_GE(OpenList(), 0) << RecorderBoxesText();
     EXPECT_EQ(LstRefresh(), -1);
     EXPECT_EQ(Cell("CODE", 1), "");
     EXPECT_EQ(Cell("NAME", 1), "");
     EXPECT_EQ(LstLastPage(), 0);
     char first[8], last[8];
     EXPECT_EQ(LstCodeRange(first, last, sizeof first), -1);
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxes()[0].text, "データは登録されていません。");
 }
 
@@ -314,7 +306,7 @@ TEST_P(LstTest, TheOwnerMayRefuseTheClose)
     ShowWindow(main, SW_SHOW); // the window active at the open owns the list
     SetForegroundWindow(main);
     SetActiveWindow(main);
-    ASSERT_GE(OpenList(), 0) << Boxes();
+    ASSERT_GE(OpenList(), 0) << RecorderBoxesText();
     EXPECT_FALSE(IsWindowEnabled(main));
     s_refuseClose = true;
     SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
@@ -329,13 +321,13 @@ TEST_P(LstTest, TheOwnerMayRefuseTheClose)
     EXPECT_TRUE(Heard(SCRM_CLOSED));
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_EQ(LstTableByKey('A'), -1);
-    EXPECT_GE(OpenList(), 0) << Boxes(); // the binding was given back
+    EXPECT_GE(OpenList(), 0) << RecorderBoxesText(); // the binding was given back
 }
 
 TEST_P(LstTest, ScreenListShowsItsJoinAndScrollsItsBlockSideways)
 {
-    ASSERT_EQ(ScrOpenByName("", "LIST", "ITEMLIST", -1, -1, ""), 0) << Boxes();
-    ASSERT_TRUE(ListOpen()) << Boxes();
+    ASSERT_EQ(ScrOpenByName("", "LIST", "ITEMLIST", -1, -1, ""), 0) << RecorderBoxesText();
+    ASSERT_TRUE(ListOpen()) << RecorderBoxesText();
     int first, count, shown;
     LstGetScrollColumns(&first, &count, &shown);
     EXPECT_EQ(first, 4);
@@ -358,7 +350,7 @@ TEST_P(LstTest, ScreenListShowsItsJoinAndScrollsItsBlockSideways)
     RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     TestShootWindow(
         list, (fixture.Home() + "\\lst_block_" + (kind() == DB_KIND_SERVER ? "server" : "file") + ".bmp").c_str());
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 TEST_P(LstTest, BadListsShowTheirMessageAndStayClosed)
@@ -371,7 +363,7 @@ TEST_P(LstTest, BadListsShowTheirMessageAndStayClosed)
         (void)ScrOpenByName("", "LIST", c.screen, -1, -1, ""); // the list window closes itself
         EXPECT_FALSE(ListOpen()) << c.screen;
         ASSERT_FALSE(RecorderBoxes().empty()) << c.screen;
-        EXPECT_EQ(RecorderBoxes().back().text, c.text) << Boxes();
+        EXPECT_EQ(RecorderBoxes().back().text, c.text) << RecorderBoxesText();
         EXPECT_TRUE(IsWindowEnabled(main));
     }
     // A list of no columns is refused before anything opens.
@@ -380,7 +372,7 @@ TEST_P(LstTest, BadListsShowTheirMessageAndStayClosed)
     LstOpenArgs a = {nullptr, 'A', 2, 3, -1, -1, 5, 8, 1, 1, 1, 0, "2222222200000000", "", 0, 0};
     EXPECT_EQ(LstOpen(a), -1);
     EXPECT_FALSE(ListOpen());
-    EXPECT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    EXPECT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     // With every screen slot in use the open is refused with its message.
     LstClearBinding();
     std::vector<int> taken;

@@ -60,15 +60,15 @@ class RecTest : public ItemListTest
 
 TEST_P(RecTest, GivenCodesStartAtOneAndFollowTheLastAndStopAtTheLastOfTheirWidth)
 {
-    ASSERT_GE(Open(2), 0) << Boxes();
-    EXPECT_EQ(Type("NAME", 1, "最初"), 1) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
+    EXPECT_EQ(Type("NAME", 1, "最初"), 1) << RecorderBoxesText();
     EXPECT_EQ(Cell("CODE", 1), "0001");
-    EXPECT_EQ(Type("NAME", 2, "二番"), 1) << Boxes();
-    EXPECT_EQ(Type("QTY", 2, "7"), 2) << Boxes(); // a stored row is changed
+    EXPECT_EQ(Type("NAME", 2, "二番"), 1) << RecorderBoxesText();
+    EXPECT_EQ(Type("QTY", 2, "7"), 2) << RecorderBoxesText(); // a stored row is changed
     EXPECT_EQ(Stored(), "0001:最初,0002:二番");
     EXPECT_TRUE(LstIsChanged());
     // A text over the column's 20 bytes is cut at a whole character, never half of one.
-    EXPECT_EQ(Type("NAME", 1, "あいうえおかきくけこア"), 2) << Boxes();
+    EXPECT_EQ(Type("NAME", 1, "あいうえおかきくけこア"), 2) << RecorderBoxesText();
     EXPECT_EQ(Stored(), "0001:あいうえおかきくけこ,0002:二番");
     // Enter on a changed cell takes it into the table through the window.
     Focus("NAME", 2);
@@ -79,8 +79,8 @@ TEST_P(RecTest, GivenCodesStartAtOneAndFollowTheLastAndStopAtTheLastOfTheirWidth
     Sql("insert into ITEM (CODE, NAME, GRP) values ('9999', '末尾', 'A')");
     LstRefresh();
     EXPECT_EQ(Type("NAME", 4, "溢れ"), -1); // "9999" + 1 would wrap to "0000"
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
-    EXPECT_NE(RecorderBoxes()[0].text.find("9999"), std::string::npos) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("9999"), std::string::npos) << RecorderBoxesText();
     EXPECT_EQ(Codes(), "0001,0002,9999");
     EXPECT_EQ(Cell("CODE", 4), "");
 }
@@ -88,8 +88,8 @@ TEST_P(RecTest, GivenCodesStartAtOneAndFollowTheLastAndStopAtTheLastOfTheirWidth
 TEST_P(RecTest, TypedCodesAreNewPaddedAndNeverChanged)
 {
     Rows("0001,0003");
-    ASSERT_GE(Open(1), 0) << Boxes();
-    EXPECT_EQ(Type("CODE", 3, "7"), 1) << Boxes(); // left by a key: added, padded with zeros
+    ASSERT_GE(Open(1), 0) << RecorderBoxesText();
+    EXPECT_EQ(Type("CODE", 3, "7"), 1) << RecorderBoxesText(); // left by a key: added, padded with zeros
     EXPECT_EQ(Cell("CODE", 3), "0007");
     RecSetLeftByClick(true);
     EXPECT_EQ(Type("CODE", 4, "0008"), -1); // left by a click: discarded
@@ -103,7 +103,7 @@ TEST_P(RecTest, TypedCodesAreNewPaddedAndNeverChanged)
     const char *expected[] = {"コード“0003”はすでに登録されています。", "コードの変更はできません。(0003)",
                               "“数量”は、1未満の値は入力できません。[0]",
                               "“数量”は、500を超える値は入力できません。[501]"};
-    ASSERT_EQ(RecorderBoxes().size(), 4u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 4u) << RecorderBoxesText();
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(RecorderBoxes()[i].text, expected[i]);
     EXPECT_EQ(Stored(), "0001:名0001,0003:名0003,0007:");
@@ -112,29 +112,29 @@ TEST_P(RecTest, TypedCodesAreNewPaddedAndNeverChanged)
 TEST_P(RecTest, CopyDeleteInsertAndMoveRenumberTheCodes)
 {
     Rows("0001,0002,0003,0004,0005,0006,0007,0008,0009");
-    ASSERT_GE(Open(3), 0) << Boxes();
+    ASSERT_GE(Open(3), 0) << RecorderBoxesText();
     LstSeek("0008");
     Focus("NAME", 3); // the empty row below 0009
-    EXPECT_EQ(RecCopyRow(), 1) << Boxes();
+    EXPECT_EQ(RecCopyRow(), 1) << RecorderBoxesText();
     EXPECT_EQ(Cell("CODE", 3), "0010");
     const char *tail = ",0006:名0006,0007:名0007,0008:名0008,0009:名0009,0010:名0009";
     EXPECT_EQ(Stored(), std::string("0001:名0001,0002:名0002,0003:名0003,0004:名0004,0005:名0005") + tail);
     LstRefresh();
     Focus("NAME", 3);
     RecorderScriptAnswer(IDYES);
-    EXPECT_EQ(RecDeleteRow(), 1) << Boxes(); // the codes after 0003 one down
+    EXPECT_EQ(RecDeleteRow(), 1) << RecorderBoxesText(); // the codes after 0003 one down
     EXPECT_EQ(Stored(), "0001:名0001,0002:名0002,0003:名0004,0004:名0005,0005:名0006,0006:名0007,0007:名0008,"
                         "0008:名0009,0009:名0009");
     EXPECT_EQ(Cell("CODE", 3), "0003");
     EXPECT_EQ(Cell("NAME", 3), "名0004");
     Focus("NAME", 2);
-    EXPECT_EQ(RecInsertShift(), 1) << Boxes(); // an empty 0002, the codes from 0002 one up
+    EXPECT_EQ(RecInsertShift(), 1) << RecorderBoxesText(); // an empty 0002, the codes from 0002 one up
     EXPECT_EQ(Cell("NAME", 3), "名0002");
     tail = ",0006:名0006,0007:名0007,0008:名0008,0009:名0009,0010:名0009";
     EXPECT_EQ(Stored(), std::string("0001:名0001,0002:,0003:名0002,0004:名0004,0005:名0005") + tail);
-    EXPECT_EQ(RecMoveRow("0005", "0002"), 0) << Boxes(); // the rows between one down
+    EXPECT_EQ(RecMoveRow("0005", "0002"), 0) << RecorderBoxesText(); // the rows between one down
     EXPECT_EQ(Stored(), std::string("0001:名0001,0002:名0005,0003:,0004:名0002,0005:名0004") + tail);
-    EXPECT_EQ(RecMoveRow("0002", "0004"), 0) << Boxes(); // the rows between one up
+    EXPECT_EQ(RecMoveRow("0002", "0004"), 0) << RecorderBoxesText(); // the rows between one up
     EXPECT_EQ(Stored(), std::string("0001:名0001,0002:,0003:名0002,0004:名0005,0005:名0004") + tail);
     EXPECT_EQ(RecMoveRow("0001", "0003"), -1);
     EXPECT_EQ(RecorderBoxes().back().text, "先頭の項目（キー項目）は、移動できません。");
@@ -148,7 +148,7 @@ TEST_P(RecTest, ARenumberingThatFailsHalfWayLeavesTheTableAsItWas)
     Rows("0004", "B");
     ASSERT_EQ(Sql("create unique index ITEM_CODE_UNIQUE on ITEM (CODE)"), 0);
     std::string before = Stored();
-    ASSERT_GE(Open(3, false, "A"), 0) << Boxes();
+    ASSERT_GE(Open(3, false, "A"), 0) << RecorderBoxesText();
     Focus("NAME", 3);
     EXPECT_EQ(Cell("CODE", 3), "0003");
     RecorderScriptAnswer(IDYES);
@@ -164,10 +164,10 @@ TEST_P(RecTest, ARenumberingThatFailsHalfWayLeavesTheTableAsItWas)
 TEST_P(RecTest, DiscardingTheSessionRollsItsWritesBack)
 {
     Rows("0001");
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     ScrSlotAt(LstSlot())->scrtrnFlag = 1; // the list keeps a transaction for its session
     ASSERT_EQ(db_begintran(LstHandle()), 0);
-    EXPECT_EQ(Type("NAME", 2, "破棄"), 1) << Boxes();
+    EXPECT_EQ(Type("NAME", 2, "破棄"), 1) << RecorderBoxesText();
     g_lst.shift = 1;
     RecorderScriptAnswer(IDYES); // discard the changes
     SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
@@ -177,10 +177,10 @@ TEST_P(RecTest, DiscardingTheSessionRollsItsWritesBack)
 TEST_P(RecTest, AJoinedListWritesBySqlTextWithQuotesIntact)
 {
     Rows("0001,0002");
-    ASSERT_GE(Open(2, true), 0) << Boxes();
+    ASSERT_GE(Open(2, true), 0) << RecorderBoxesText();
     ASSERT_EQ(LstJoined(), 1);
-    EXPECT_EQ(Type("NAME", 1, "O'Brien"), 2) << Boxes();
-    EXPECT_EQ(Type("NAME", 3, "it's"), 1) << Boxes();
+    EXPECT_EQ(Type("NAME", 1, "O'Brien"), 2) << RecorderBoxesText();
+    EXPECT_EQ(Type("NAME", 3, "it's"), 1) << RecorderBoxesText();
     EXPECT_EQ(Type("GNAME", 1, "x"), 2); // a joined column is never written
     EXPECT_EQ(Stored(), "0001:O'Brien,0002:名0002,0003:it's");
     EXPECT_EQ(Cell("GNAME", 2), "分類Ａ");
@@ -188,14 +188,14 @@ TEST_P(RecTest, AJoinedListWritesBySqlTextWithQuotesIntact)
     RecorderScriptAnswer(IDYES);
     EXPECT_EQ(RecDeleteRow(), 1);
     EXPECT_EQ(Codes(), "0001,0003");
-    EXPECT_TRUE(RecorderBoxes().size() == 1) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().size() == 1) << RecorderBoxesText();
 }
 
 TEST_P(RecTest, NamesForFieldsAndColumnsAreChecked)
 {
     if (kind() != DB_KIND_JET)
         GTEST_SKIP() << "no database involved";
-    ASSERT_GE(Open(1), 0) << Boxes();
+    ASSERT_GE(Open(1), 0) << RecorderBoxesText();
     struct {
         const char *name;
         int field, column; // results of FldCheckName (reserved words on) and FldCheckColumnName
@@ -213,7 +213,7 @@ TEST_P(RecTest, NamesForFieldsAndColumnsAreChecked)
         RecorderClear();
         EXPECT_EQ(FldCheckColumnName("NAME01", "項目名"), c.column) << c.name;
         bool warned = !RecorderBoxes().empty() && RecorderBoxes()[0].text.find("推奨されません") != std::string::npos;
-        EXPECT_EQ(warned, c.warns) << c.name << Boxes();
+        EXPECT_EQ(warned, c.warns) << c.name << RecorderBoxesText();
     }
     FldSetText("NAME01", "date");
     RecorderClear();
@@ -229,23 +229,23 @@ TEST_P(RecTest, NamesForFieldsAndColumnsAreChecked)
 TEST_P(RecTest, RangeJobsAndTheMasterCheck)
 {
     Rows("0001,0002,0003,0004,0005");
-    ASSERT_GE(Open(3), 0) << Boxes();
-    EXPECT_EQ(RecRangeUpdate("0002", "0003", "O'Neil", 1), 0) << Boxes();
+    ASSERT_GE(Open(3), 0) << RecorderBoxesText();
+    EXPECT_EQ(RecRangeUpdate("0002", "0003", "O'Neil", 1), 0) << RecorderBoxesText();
     EXPECT_EQ(Stored(), "0001:名0001,0002:O'Neil,0003:O'Neil,0004:名0004,0005:名0005");
     EXPECT_EQ(RecRangeUpdate("0002", "0003", "x", 0), -1); // never the code column
     EXPECT_EQ(RecorderBoxes().back().text, "コードの範囲指定入力はできません。");
-    EXPECT_EQ(RecRangeUpdate("0001", "0005", "900", 2), -1); // above the quantity's maximum
-    EXPECT_EQ(RecRangeDelete("0002", "0003"), 0) << Boxes(); // edit mode 3: the rest renumbered
+    EXPECT_EQ(RecRangeUpdate("0001", "0005", "900", 2), -1);             // above the quantity's maximum
+    EXPECT_EQ(RecRangeDelete("0002", "0003"), 0) << RecorderBoxesText(); // edit mode 3: the rest renumbered
     EXPECT_EQ(Stored(), "0001:名0001,0002:名0004,0003:名0005");
     // A cell whose candidates name a master: a value the master lacks is refused and emptied.
     StrCopy(LstVisibleAt(1)->candidate, sizeof LstVisibleAt(1)->candidate, "#RECDB#GRPS,<0>,GCODE,(8)");
     LstRefresh();
     RecorderClear();
     g_lst.editMode = 1;
-    EXPECT_EQ(Type("NAME", 1, "A"), 2) << Boxes();
+    EXPECT_EQ(Type("NAME", 1, "A"), 2) << RecorderBoxesText();
     EXPECT_EQ(Type("NAME", 2, "Q"), -1);
     EXPECT_EQ(Cell("NAME", 2), "");
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxes()[0].text, "コード“Q”は登録されていません。");
     EXPECT_EQ(Stored(), "0001:A,0002:名0004,0003:名0005");
 }
@@ -263,7 +263,7 @@ static void Choose(int down)
 TEST_P(RecTest, CandidateChoicesFillTheCellAndAreWritten)
 {
     Rows("0001,0002");
-    ASSERT_GE(Open(2), 0) << Boxes();
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     LstColumn *name = LstVisibleAt(1);
     struct {
         const char *candidates;
@@ -278,7 +278,7 @@ TEST_P(RecTest, CandidateChoicesFillTheCellAndAreWritten)
         Focus("NAME", 1);
         FldSetList("NAME01", c.candidates);
         StrCopy(name->candidate, sizeof name->candidate, c.candidates);
-        ASSERT_EQ(SelOpenCandidates(CtlGetCurrent()), 0) << c.candidates << Boxes();
+        ASSERT_EQ(SelOpenCandidates(CtlGetCurrent()), 0) << c.candidates << RecorderBoxesText();
         EXPECT_EQ(SelRowCount(), c.rows) << c.candidates;
         EXPECT_TRUE(CtlCandidateOpen());
         if (c.down == 1 && strchr(c.candidates, '#')) {
@@ -295,7 +295,7 @@ TEST_P(RecTest, CandidateChoicesFillTheCellAndAreWritten)
         EXPECT_FALSE(CtlCandidateOpen());
         EXPECT_EQ(Stored().substr(0, 5 + strlen(c.written)), std::string("0001:") + c.written) << c.candidates;
     }
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
     // A master that does not exist opens nothing.
     FldSetList("NAME01", "#RECDB#NOSUCH,<0>,X,(8)");
     EXPECT_EQ(SelOpenCandidates(CtlGetCurrent()), -1);

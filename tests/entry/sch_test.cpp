@@ -42,7 +42,7 @@ class SchTest : public ItemListTest
         ASSERT_EQ(Sql("insert into ITEM (CODE, NAME, GRP, QTY) values ('0001','東京','A',1),('0002','大阪','A',2),"
                       "('0003','京都','A',3),('0004','大阪南','A',4)"),
                   0);
-        ASSERT_GE(Open(2), 0) << Boxes();
+        ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     }
     static HWND Window() { return ScrWindow(SCRW_SCH); }
     static int Slot() { return ScrSlotOfWindow(Window()); }
@@ -81,7 +81,7 @@ TEST_P(SchTest, SearchFindsTextInAJapaneseColumnBothWays)
     Fill();
     int h = LstHandle();
     FldSetFocus("NAME01");
-    EXPECT_EQ(SchRun(h, "大阪", 2), 0) << Boxes();
+    EXPECT_EQ(SchRun(h, "大阪", 2), 0) << RecorderBoxesText();
     EXPECT_EQ(Cell("CODE", 1), "0002");
     FldSetFocus("NAME01");
     EXPECT_EQ(SchRun(h, "大阪", 2), 0);
@@ -96,7 +96,7 @@ TEST_P(SchTest, SearchFindsTextInAJapaneseColumnBothWays)
     FldSetFocus("QTY01");
     EXPECT_EQ(SchRun(h, "4", 2), 0); // the focused column, compared as a number
     EXPECT_EQ(Cell("CODE", 1), "0004");
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 TEST_P(SchTest, TheWindowSearchesItsColumnAndRemembersTheText)
@@ -106,7 +106,7 @@ TEST_P(SchTest, TheWindowSearchesItsColumnAndRemembersTheText)
     SetActiveWindow(list);
     FldSetFocus("QTY01");
     // The heading button of the name column chooses it, whatever the focus.
-    ASSERT_EQ(SchOpen(LstHandle(), LST_HEADING_BUTTON + 1), 0) << Boxes();
+    ASSERT_EQ(SchOpen(LstHandle(), LST_HEADING_BUTTON + 1), 0) << RecorderBoxesText();
     ASSERT_GE(Slot(), 0);
     EXPECT_TRUE(IsWindowVisible(Window()));
     EXPECT_FALSE(IsWindowEnabled(list));
@@ -150,7 +150,7 @@ TEST_P(SchTest, TheWindowSearchesItsColumnAndRemembersTheText)
     SendMessageA(Window(), SCRM_COMMAND, 112, 0);
     EXPECT_EQ(Cell("CODE", 1), "0001");
     EXPECT_EQ(TestReadFile(searchFile), "名古屋\r\n1\r\n");
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 // The card of data/screens/SCHCARD.sql over PERSON, in browse mode, with a search button after the name.
@@ -188,7 +188,7 @@ class SchCardTest : public testing::TestWithParam<int>
         }
         Sql("drop table if exists person");
         int h = db_open("", "SCHCDB", "PERSON", kind(), "PERSON", "", "");
-        ASSERT_GT(h, 0) << Boxes();
+        ASSERT_GT(h, 0) << RecorderBoxesText();
         db_close(h);
         ASSERT_EQ(Sql("insert into PERSON (CODE, NAME, QTY) values ('0001','東京太郎',1),('0002','大阪花子',2),"
                       "('0003','京都次郎',3),('0004','大阪一郎',4)"),
@@ -230,7 +230,7 @@ class SchCardTest : public testing::TestWithParam<int>
     {
         SetActiveWindow(ScrWindow(SCRW_CAD));
         SendMessageA(ScrWindow(SCRW_CAD), SCRM_COMMAND, 301, 0); // the card's search button
-        ASSERT_GE(Slot(), 0) << Boxes();
+        ASSERT_GE(Slot(), 0) << RecorderBoxesText();
         CtlPutText(Slot(), "方向", direction);
         SendMessageA(Window(), SCRM_COMMAND, 1, 0);
         CtlPutText(Slot(), "検索文字列", text);
@@ -241,11 +241,11 @@ class SchCardTest : public testing::TestWithParam<int>
 
 TEST_P(SchCardTest, TheCardShowsThePreviousOrNextMatchingRecord)
 {
-    ASSERT_EQ(ScrOpenByName("", "SCHCARD", "SEARCHCARD", -1, -1, ""), 0) << Boxes();
-    ASSERT_EQ(CadFirst(), 0) << Boxes();
+    ASSERT_EQ(ScrOpenByName("", "SCHCARD", "SEARCHCARD", -1, -1, ""), 0) << RecorderBoxesText();
+    ASSERT_EQ(CadFirst(), 0) << RecorderBoxesText();
     SetActiveWindow(ScrWindow(SCRW_CAD));
     EXPECT_EQ(SchOpen(CadTable(), 302), -1); // no button returns 302
-    ASSERT_EQ(SchOpen(CadTable(), 301), 0) << Boxes();
+    ASSERT_EQ(SchOpen(CadTable(), 301), 0) << RecorderBoxesText();
     char title[64] = "";
     GetWindowTextA(Window(), title, sizeof title);
     EXPECT_STREQ(title, "氏名"); // the name field's caption without its blank
@@ -263,12 +263,12 @@ TEST_P(SchCardTest, TheCardShowsThePreviousOrNextMatchingRecord)
     EXPECT_EQ(TestReadFile(searchFile), "京\r\n1\r\n");
     EXPECT_EQ(SchRun(CadTable(), "東京", 1), 0);
     EXPECT_EQ(Code(), "0001");
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 TEST_P(SchCardTest, ANewCardSearchesFromItsCodeAndStaysNewWithoutAMatch)
 {
-    ASSERT_EQ(ScrOpenByName("", "SCHCARD", "SEARCHNEW", -1, -1, ""), 0) << Boxes();
+    ASSERT_EQ(ScrOpenByName("", "SCHCARD", "SEARCHNEW", -1, -1, ""), 0) << RecorderBoxesText();
     ASSERT_EQ(CadShownState(), 1); // a new card with the next code, not stored
     EXPECT_EQ(Code(), "0005");
     Search("名古屋", "1");
@@ -277,7 +277,7 @@ TEST_P(SchCardTest, ANewCardSearchesFromItsCodeAndStaysNewWithoutAMatch)
     Search("大阪", "1"); // the previous records of the new code
     EXPECT_EQ(CadShownState(), 2);
     EXPECT_EQ(Code(), "0004");
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SchTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),

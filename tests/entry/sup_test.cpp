@@ -42,14 +42,6 @@ static int Heard(UINT message, WPARAM key)
     return n;
 }
 
-static std::string Boxes()
-{
-    std::string all;
-    for (const auto &b : RecorderBoxes())
-        all += b.caption + "|" + b.text + "\n";
-    return all;
-}
-
 static const char *SETTING_SPC = "FIELD\n"
                                  "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
                                  "\"t\",\"char*\",\"TITLE\",20,0,0,\"\",20\n"
@@ -93,7 +85,7 @@ class SupTest : public testing::TestWithParam<int>
         Sql("drop table if exists other");
         for (const char *table : {"SETTING", "OTHER"}) {
             int h = db_open("", "SUPDB", table, kind(), table, "", "");
-            ASSERT_GT(h, 0) << table << Boxes();
+            ASSERT_GT(h, 0) << table << RecorderBoxesText();
             db_close(h);
         }
         RecorderClear();
@@ -117,7 +109,7 @@ class SupTest : public testing::TestWithParam<int>
     void AddScreens()
     {
         int h = db_connect("", "SCRTEST", "S_SCREEN", DB_KIND_JET);
-        ASSERT_GT(h, 0) << Boxes();
+        ASSERT_GT(h, 0) << RecorderBoxesText();
         const char *sql[] = {
             "insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG) "
             "values ('T01', 'SETS', 'ｾｯﾄE', '基本設定', 'SETTING', 'SUPDB', '入力', 35, 60, 14), "
@@ -139,7 +131,7 @@ class SupTest : public testing::TestWithParam<int>
             "('T03', '0002', 'TITLE', '表題', '全角', '左詰', 10, 3, 20, '', 0, '', -1)",
         };
         for (const char *s : sql)
-            ASSERT_EQ(db_runsql(h, s, 1), 0) << s << Boxes();
+            ASSERT_EQ(db_runsql(h, s, 1), 0) << s << RecorderBoxesText();
         db_disconn(h);
     }
 
@@ -187,8 +179,8 @@ class SupTest : public testing::TestWithParam<int>
 
 TEST_P(SupTest, FirstOpenCreatesTheRecordAndTheCloseWritesTheFieldsBack)
 {
-    ASSERT_EQ(Open("SETS"), 0) << Boxes();
-    ASSERT_GE(Slot(), 0) << Boxes();
+    ASSERT_EQ(Open("SETS"), 0) << RecorderBoxesText();
+    ASSERT_GE(Slot(), 0) << RecorderBoxesText();
     EXPECT_EQ(Stored(), "0001::0:0.00:0:-"); // "0001" at the code field's 4 digits, written at once
     EXPECT_EQ(Text("CODE"), "0001");
     EXPECT_EQ(ScrSlotAt(Slot())->rowSelectMode, 0); // settings screens open unlocked
@@ -209,10 +201,10 @@ TEST_P(SupTest, FirstOpenCreatesTheRecordAndTheCloseWritesTheFieldsBack)
     EXPECT_EQ(Heard(SCRM_QUERYCLOSE, 35), 2);
     EXPECT_EQ(Heard(SCRM_CLOSED, 35), 2);
     EXPECT_EQ(Stored(), "0001:月次集計:12:2.50:3:Y");
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 
     // A second open finds the record and shows each column by its type.
-    ASSERT_EQ(Open("SETS"), 0) << Boxes();
+    ASSERT_EQ(Open("SETS"), 0) << RecorderBoxesText();
     EXPECT_EQ(Text("TITLE"), "月次集計");
     EXPECT_EQ(FldGetInt("CNT"), 12);
     EXPECT_DOUBLE_EQ(FldGetDouble("RATE"), 2.5);
@@ -237,22 +229,22 @@ TEST_P(SupTest, StartCodeFindsOrCreatesItsRecord)
     };
     for (const auto &c : cases) {
         SupSetStartCode(c.start);
-        ASSERT_EQ(Open("SETS"), 0) << c.start << Boxes();
+        ASSERT_EQ(Open("SETS"), 0) << c.start << RecorderBoxesText();
         EXPECT_EQ(Text("CODE"), c.start[0] ? c.start : "0001") << c.start;
         EXPECT_EQ(Text("TITLE"), c.shown) << c.start;
         EXPECT_EQ(Stored(), c.stored) << c.start;
         SendMessageA(Sup(), SCRM_CLOSE, 0, 0);
     }
     // The opener's condition text stands for the start code when none was set.
-    ASSERT_EQ(ScrOpenByNameAt("", "SCRTEST", "SETS", -1, -1, "0003", 0, 0, owner), 0) << Boxes();
+    ASSERT_EQ(ScrOpenByNameAt("", "SCRTEST", "SETS", -1, -1, "0003", 0, 0, owner), 0) << RecorderBoxesText();
     EXPECT_EQ(Text("TITLE"), "三");
     SendMessageA(Sup(), SCRM_CLOSE, 0, 0);
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 TEST_P(SupTest, ADialogsChangeIsSavedAtOnceAndAnUnknownCodeWritesNothing)
 {
-    ASSERT_EQ(Open("SETS"), 0) << Boxes();
+    ASSERT_EQ(Open("SETS"), 0) << RecorderBoxesText();
     FldSetText("TITLE", "即時");
     SendMessageA(Sup(), SCRM_CHANGED, 0, 0);
     EXPECT_EQ(Stored(), "0001:即時:0:0.00:0:-"); // while the window is still open
@@ -260,7 +252,7 @@ TEST_P(SupTest, ADialogsChangeIsSavedAtOnceAndAnUnknownCodeWritesNothing)
     FldSetText("CODE", "0099");
     FldSetText("TITLE", "書かない");
     SendMessageA(Sup(), SCRM_CHANGED, 0, 0);
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxes()[0].text, "0099を検索できません。");
     EXPECT_EQ(Stored(), "0001:即時:0:0.00:0:-");
     EXPECT_EQ(Text("TITLE"), "書かない"); // the fields keep what was typed
@@ -268,7 +260,7 @@ TEST_P(SupTest, ADialogsChangeIsSavedAtOnceAndAnUnknownCodeWritesNothing)
 
 TEST_P(SupTest, OwnerCanKeepTheWindowOpenAndRefuseCommands)
 {
-    ASSERT_EQ(Open("SETS"), 0) << Boxes();
+    ASSERT_EQ(Open("SETS"), 0) << RecorderBoxesText();
     FldSetText("TITLE", "保留");
     s_refuse = SCRM_QUERYCLOSE;
     SendMessageA(Sup(), SCRM_CLOSE, 0, 0);
@@ -283,7 +275,7 @@ TEST_P(SupTest, OwnerCanKeepTheWindowOpenAndRefuseCommands)
     EXPECT_EQ(Stored(), "0001:保留:0:0.00:0:-");
 
     // RELVAN's window closes without asking its owner.
-    ASSERT_EQ(Open("SETS"), 0) << Boxes();
+    ASSERT_EQ(Open("SETS"), 0) << RecorderBoxesText();
     FldSetText("TITLE", "確定");
     s_refuse = SCRM_QUERYCLOSE;
     int asked = Heard(SCRM_QUERYCLOSE, 35);
@@ -297,7 +289,7 @@ TEST_P(SupTest, OwnerCanKeepTheWindowOpenAndRefuseCommands)
 
 TEST_P(SupTest, OrdinaryScreensOpenLockedAndF12SwitchesTheLock)
 {
-    ASSERT_EQ(Open("SETL"), 0) << Boxes();
+    ASSERT_EQ(Open("SETL"), 0) << RecorderBoxesText();
     ScrSlot *s = ScrSlotAt(Slot());
     EXPECT_EQ(s->rowSelectMode, 5);
     EXPECT_FALSE(IsWindowVisible(s->editBox));
@@ -311,12 +303,12 @@ TEST_P(SupTest, OrdinaryScreensOpenLockedAndF12SwitchesTheLock)
     Command(VK_F11); // Ctrl+Shift+F11 locks
     CtlSetModifiers(0, 0);
     EXPECT_EQ(s->rowSelectMode, 5);
-    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 TEST_P(SupTest, EnterMovesToTheFieldsJumpTarget)
 {
-    ASSERT_EQ(Open("SETS"), 0) << Boxes();
+    ASSERT_EQ(Open("SETS"), 0) << RecorderBoxesText();
     FldSetFocus("TITLE");
     Command(VK_RETURN);
     EXPECT_STREQ(CtlAt(CtlGetCurrent())->name, "RATE");
@@ -329,16 +321,16 @@ TEST_P(SupTest, EnterMovesToTheFieldsJumpTarget)
 TEST_P(SupTest, ATableWithoutTheScreensColumnsIsRefusedAndKeptAsItWas)
 {
     ASSERT_EQ(Sql("insert into OTHER (X, Y) values ('a', 'b')"), 0);
-    ASSERT_EQ(Open("SETX"), 0) << Boxes();
+    ASSERT_EQ(Open("SETX"), 0) << RecorderBoxesText();
     EXPECT_LT(Slot(), 0);
     EXPECT_FALSE(IsWindowVisible(Sup()));
-    ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
-    EXPECT_NE(RecorderBoxes()[0].text.find("フィールド“CODE”は、テーブル“"), std::string::npos) << Boxes();
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("フィールド“CODE”は、テーブル“"), std::string::npos) << RecorderBoxesText();
     EXPECT_EQ(Heard(SCRM_OPENED, 37), 0);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(Stored("OTHER"), "a:b");
     // The window is free again for a good screen.
-    ASSERT_EQ(Open("SETS"), 0) << Boxes();
+    ASSERT_EQ(Open("SETS"), 0) << RecorderBoxesText();
     EXPECT_GE(Slot(), 0);
 }
 

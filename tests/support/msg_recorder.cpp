@@ -24,4 +24,12 @@ void RecorderClear()
     s_answers.clear();
 }
 const std::vector<RecordedMsg> &RecorderBoxes() { return s_boxes; }
+
+std::string RecorderBoxesText()
+{
+    std::string all;
+    for (const RecordedMsg &b : s_boxes)
+        all += b.caption + "|" + b.text + "\n";
+    return all;
+}
 void RecorderScriptAnswer(int answer) { s_answers.push_back(answer); }

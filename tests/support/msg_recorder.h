@@ -15,4 +15,5 @@ struct RecordedMsg {
 void RecorderInstall(); // quiet mode: boxes are recorded, never shown
 void RecorderClear();   // forgets the boxes and the scripted answers
 const std::vector<RecordedMsg> &RecorderBoxes();
+std::string RecorderBoxesText();       // "caption|text" of each box, a line each: for failure messages
 void RecorderScriptAnswer(int answer); // next yes/no question gets this (6 or 7); unscripted ones get 7
