@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
 # start: prints "export DISPLAY=..." for an Xvfb (1280x1024x24) started here; stop: ends it.
+# Xvfb chooses a free display itself (-displayfd), so two sessions on one machine never share one, and
+# the display is reported only once the server started here answers on it.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 pidfile="$BUILD_DIR/xvfb.pid"
 case "${1:-}" in
   start)
     mkdir -p "$BUILD_DIR"
-    for n in $(seq 91 120); do
-      [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      echo $! > "$pidfile"
-      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-      echo "export DISPLAY=:$n"; exit 0
+    numfile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+      [ -s "$numfile" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
     done
-    echo "display: no free X display" >&2; exit 1 ;;
+    n="$(head -n1 "$numfile" | tr -dc 0-9)"
+    rm -f "$numfile"
+    if [ -z "$n" ] || ! kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      echo "display: Xvfb could not start" >&2; exit 1
+    fi
+    echo "$pid" > "$pidfile"
+    # The server that answers must be ours: its display must be held by the process started above.
+    if ! DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 || ! kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true; rm -f "$pidfile"
+      echo "display: the Xvfb started on :$n does not answer" >&2; exit 1
+    fi
+    echo "export DISPLAY=:$n" ;;
   stop)
     [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null || true
     rm -f "$pidfile" ;;
