@@ -3,6 +3,7 @@
 # With --fix, formats them in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command -v git >/dev/null || { echo "format-check: git is missing (Debian package git)" >&2; exit 1; }
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 [ ${#files[@]} -gt 0 ] || exit 0
 if [ "${1:-}" = --fix ]; then
