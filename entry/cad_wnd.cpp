@@ -205,23 +205,26 @@ static void CadOnClose(HWND window)
 // ---- Commands ----
 
 // The date, era and age handlers on a changed date or birth-date field, and a text field's '*' colour.
-static void CadFieldHandlers()
+// -1 when the date was refused: the typed text stays for the user to put right.
+static int CadFieldHandlers()
 {
     const CtlEntry *e = CtlAt(CtlGetCurrent());
     if (!e)
-        return;
+        return 0;
     if (e->type == CTL_TYPE_DATE || e->type == CTL_TYPE_BIRTH_YEAR) {
-        CadDateNormalize();
+        if (CadDateNormalize() != 0)
+            return -1;
         CadEraShow();
         if (e->type == CTL_TYPE_BIRTH_YEAR)
             CadAgeShow();
-        return;
+        return 0;
     }
     if (CtlTypeClass(e->type) == CTL_CLASS_TEXT) {
         char text[CTL_VALUE_SIZE];
         FldGetText("/CUR", text, sizeof text);
         (void)FldSetTextColor("/CUR", strchr(text, '*') ? 2 : 0);
     }
+    return 0;
 }
 
 // OCR cards opened with '[': the screen one character wider or narrower, or one row taller or lower.
@@ -272,8 +275,8 @@ static void CadOnCommand(HWND window, int command, LPARAM lparam)
     if (CtlInChoiceClick())
         g_cad.changed++;
     if (g_cad.changed > 0) {
-        if (fieldChanged)
-            CadFieldHandlers();
+        if (fieldChanged && CadFieldHandlers() != 0)
+            return; // a refused date keeps the focus and is not saved
         if (CadSavingKey(command) && CadSave() != 0)
             return; // the typed values stay for the user to put right
     }
@@ -415,15 +418,15 @@ static void CadOnPrintClosed(HWND window)
         CadShowRemembered();
 }
 
+// A changed edit is committed to its own field with that field's checks and handlers before the click is
+// handled; a refused value keeps the focus and the click does nothing more.
 static void CadOnLButtonDown(HWND window, LPARAM lparam)
 {
-    bool fieldChanged = CtlIsChanged() != 0;
+    bool fieldChanged = CtlEditPending() != 0;
     if (g_cad.handle > 0 && CadCheckOnLeave() != 0)
         return;
-    if (fieldChanged) {
-        CtlCommitEdit();
-        CadFieldHandlers();
-    }
+    if (fieldChanged && (CtlCommitTyped() != 0 || CadFieldHandlers() != 0))
+        return;
     ScrOnLButtonDown(window, lparam);
 }
 

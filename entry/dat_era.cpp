@@ -4,6 +4,7 @@
 #include "common/csv.h"
 #include "common/dat.h"
 #include "common/fil.h"
+#include "common/msg.h"
 #include "common/str.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
@@ -96,6 +97,47 @@ int DatWesternToEraFmt(char *out, size_t size, const char *date, int format)
 
 int DatWesternToEra(char *out, size_t size, const char *date) { return DatWesternToEraFmt(out, size, date, 1); }
 
+// The number of a date part of only digits, at most maxDigits of them; -1 for anything else.
+static int DatPartNumber(const char *part, int maxDigits)
+{
+    int n = (int)strlen(part);
+    if (n < 1 || n > maxDigits)
+        return -1;
+    for (int i = 0; i < n; i++)
+        if (!isdigit((unsigned char)part[i]))
+            return -1;
+    return atoi(part);
+}
+
+// "%04d/%02d/%02d" into out (DAT_TEXT_SIZE bytes) when the parts name a real day of the years 1 to 9999;
+// else -1 with out empty.
+static int DatRealDay(char *out, int year, int month, int day)
+{
+    out[0] = '\0';
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DatDaysInMonth(year, month))
+        return -1;
+    snprintf(out, DAT_TEXT_SIZE, "%04d/%02d/%02d", year, month, day);
+    return 0;
+}
+
+// 0 when the Western date lies inside the era that starts on start: no other era of the file starts after
+// start and on or before the date. The file is read again from its first line.
+static int EraHolds(FILE *file, const char *date, const char *start)
+{
+    rewind(file);
+    char line[DAT_ERA_LINE];
+    while (FilReadLine(file, line, sizeof line)) {
+        EraLine e;
+        CsvReset();
+        EraReadLine(e, line, CsvNextField);
+        char next[DAT_TEXT_SIZE];
+        snprintf(next, sizeof next, "%04d/%02d/%02d", atoi(e.year), atoi(e.month), atoi(e.day));
+        if (strcmp(next, start) > 0 && strcmp(next, date) <= 0)
+            return -1;
+    }
+    return 0;
+}
+
 int DatEraToWestern(char *out, const char *eraDate)
 {
     out[0] = '\0';
@@ -112,10 +154,16 @@ int DatEraToWestern(char *out, const char *eraDate)
             continue;
         char year[DAT_PART_SIZE], month[DAT_PART_SIZE], day[DAT_PART_SIZE];
         DatSplitDate(year, month, day, eraDate);
-        int eraYear = atoi(year);
-        if (eraYear < 1) // "Habc" is no era date: it must not become the year before the era
+        // A real day of the era, from its start to the day before the next era starts ("Habc" has no year).
+        int eraYear = DatPartNumber(year, 4);
+        char start[DAT_TEXT_SIZE];
+        snprintf(start, sizeof start, "%04d/%02d/%02d", atoi(e.year), atoi(e.month), atoi(e.day));
+        if (eraYear < 1 ||
+            DatRealDay(out, eraYear + atoi(e.year) - 1, DatPartNumber(month, 2), DatPartNumber(day, 2)) != 0 ||
+            strcmp(out, start) < 0 || EraHolds(era.file, out, start) != 0) {
+            out[0] = '\0';
             return -1;
-        snprintf(out, DAT_TEXT_SIZE, "%04d/%02d/%02d", eraYear + atoi(e.year) - 1, atoi(month), atoi(day));
+        }
         return 0;
     }
     return -1;
@@ -146,23 +194,29 @@ void DatSplitDate(char *year, char *month, char *day, const char *text)
     }
 }
 
-void CadDateNormalize()
+int CadDateNormalize()
 {
     char text[CTL_VALUE_SIZE];
     FldGetText("/CUR", text, sizeof text);
     if (!text[0])
-        return;
+        return 0;
     char western[DAT_TEXT_SIZE];
-    if (isalpha((unsigned char)text[0]) && DatEraToWestern(western, text) == 0) {
-        FldSetText("/CUR", western);
-        StrCopy(text, sizeof text, western);
+    int rc;
+    if (isalpha((unsigned char)text[0])) {
+        rc = DatEraToWestern(western, text);
+    } else {
+        char year[DAT_PART_SIZE], month[DAT_PART_SIZE], day[DAT_PART_SIZE];
+        DatSplitDate(year, month, day, text);
+        rc = DatRealDay(western, DatPartNumber(year, 4), DatPartNumber(month, 2), DatPartNumber(day, 2));
     }
-    if (strlen(text) == 10)
-        return;
-    char year[DAT_PART_SIZE], month[DAT_PART_SIZE], day[DAT_PART_SIZE];
-    DatSplitDate(year, month, day, text);
-    snprintf(western, sizeof western, "%04d/%02d/%02d", atoi(year) % 10000, atoi(month) % 100, atoi(day) % 100);
-    FldSetText("/CUR", western);
+    if (rc != 0) { // no real day: said, and the typed text kept for the user to put right
+        MessageBeep(MB_OK);
+        MsgInfo("", "“%s”は入力できません。", text);
+        return -1;
+    }
+    if (strcmp(text, western) != 0)
+        FldSetText("/CUR", western);
+    return 0;
 }
 
 void CadEraShow()

@@ -12,8 +12,8 @@ constexpr int DAT_ERA_LINE = 2048; // bytes read of one line of the era file
 int DatWesternToEraFmt(char *out, size_t size, const char *date, int format);
 int DatWesternToEra(char *out, size_t size, const char *date);
 // An era date led by its era letter (any case), "H10/4/1", to "%04d/%02d/%02d" in out (DAT_TEXT_SIZE
-// bytes). 0, or -1 with out empty when the file is missing, no era has the letter or the era year is not
-// a number of 1 or more.
+// bytes). 0, or -1 with out empty when the file is missing, no era has the letter, or the text names no real
+// day inside that era (parts of digits only: era year up to 4, month and day up to 2).
 int DatEraToWestern(char *out, const char *eraDate);
 // Splits a date text of 1 to 10 bytes at '/' and blanks into three parts (DAT_PART_SIZE bytes each);
 // ASCII letters are dropped, a fourth part ignored; a longer or empty text gives three empty parts.
@@ -26,9 +26,9 @@ int EraCsvNext(char *dest, int width, const char *line);
 void EraCsvSetLimit(int limit);
 
 // Card field handlers on the focused field ("/CUR"). A date or birth date left or changed: an era date
-// becomes its Western date; a text of other than 10 bytes is written back as "%04d/%02d/%02d" of its parts
-// (a part that is no number counts 0).
-void CadDateNormalize();
+// becomes its Western date, any other text is written back as "%04d/%02d/%02d" of its parts. 0, or -1 when
+// the text names no real day: the message is shown and the field keeps the typed text.
+int CadDateNormalize();
 // A date or birth date with a linked era field (its sub-field name): that field gets the era form, or ""
 // when the conversion fails.
 void CadEraShow();

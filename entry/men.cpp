@@ -59,10 +59,12 @@ static void MenOnCommand(HWND window, int key)
         CtlCommitEdit();
 }
 
+// A changed edit is committed to its own field with that field's check before the click is handled; a
+// refused value keeps the focus and the click does nothing more.
 static void MenOnLButtonDown(HWND window, LPARAM lparam)
 {
-    if (CtlIsChanged())
-        CtlCommitEdit();
+    if (CtlEditPending() && CtlCommitTyped() != 0)
+        return;
     ScrOnLButtonDown(window, lparam);
 }
 

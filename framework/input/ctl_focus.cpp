@@ -21,12 +21,20 @@
 #include "framework/input/ime.h"
 #include "framework/input/hlp.h"
 #include "framework/input/scr_keys.h"
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 constexpr int CTL_CAND_MAX_HEIGHT = 36; // a taller candidate button is drawn 24 x 36
 constexpr int CTL_FAR = 9999;           // start of the nearest-control scans
+
+static std::array<int, SCR_SLOTS> NoOwners()
+{
+    std::array<int, SCR_SLOTS> owners;
+    owners.fill(-1);
+    return owners;
+}
 
 struct CtlFocusState {
     int current = -1; // the control that owns the input
@@ -45,6 +53,7 @@ struct CtlFocusState {
     int choiceClick = 0;
     int pointerControl = -1;
     int imeOpen = 0;
+    std::array<int, SCR_SLOTS> editOwner = NoOwners(); // per slot: the control whose text its edit box holds
 };
 static CtlFocusState s_focus;
 
@@ -95,7 +104,14 @@ int CtlGetImeOpen() { return s_focus.imeOpen; }
 int CtlGetShift() { return s_focus.shift; }
 int CtlGetCtrl() { return s_focus.ctrl; }
 
-void CtlResetFocus(int index) { Current() = Target() = s_focus.leaving = index; }
+// The control whose value the current slot's edit box was last filled with: typed text belongs to it.
+static int &EditOwner() { return s_focus.editOwner[ScrCurrentSlot() >= 0 ? ScrCurrentSlot() : 0]; }
+
+void CtlResetFocus(int index)
+{
+    Current() = Target() = s_focus.leaving = index;
+    EditOwner() = -1; // a new screen's edit box holds no field's text yet
+}
 
 int CtlGetRect(int index, int *x, int *y, int *width, int *height)
 {
@@ -444,8 +460,10 @@ void CtlFocus()
         return;
     CtlEntry &e = *p;
     CtlFormatValue(Current(), e.value);
-    if (s.editBox)
+    if (s.editBox) {
         SetWindowTextA(s.editBox, e.value);
+        EditOwner() = Current();
+    }
     StrCopy(s_focus.entryValue, sizeof s_focus.entryValue, e.value);
     CtlDrawUnfocused(s_focus.leaving);
     if (!CtlIsButton(e.type) && s.editBox) {
@@ -509,12 +527,29 @@ static void CtlStoreTyped(int index)
         CtlZeroFill(e);
 }
 
-int CtlLeaveByPointer(int index)
+int CtlEditPending()
+{
+    if (s_focus.changed)
+        return 1;
+    ScrSlot &s = ScrCurSlot();
+    int cur = Current();
+    const CtlEntry *e = CtlAt(cur);
+    if (!e || !s.editBox || cur != EditOwner() || !InSlot(s, cur) || !CtlIsTyped(*e))
+        return 0;
+    char text[SCR_WORK_TEXT_SIZE];
+    GetWindowTextA(s.editBox, text, sizeof text);
+    if (strcmp(text, e->value) == 0)
+        return 0;
+    s_focus.changed = 1; // pasted or set without a key: a change all the same
+    return 1;
+}
+
+int CtlCommitTyped()
 {
     ScrSlot &s = ScrCurSlot();
     int cur = Current();
     const CtlEntry *e = CtlAt(cur);
-    if (!e || cur == index || !InSlot(s, cur) || s.rowSelectMode || s.layoutEdit || !CtlIsTyped(*e) ||
+    if (!e || cur != EditOwner() || !InSlot(s, cur) || s.rowSelectMode || s.layoutEdit || !CtlIsTyped(*e) ||
         e->state != CTL_ENABLED || e->frameKind == CTL_FRAME_SHEET)
         return 0;
     if (CtlCheckInput() != 0)
@@ -522,6 +557,8 @@ int CtlLeaveByPointer(int index)
     CtlStoreTyped(cur);
     return 0;
 }
+
+int CtlLeaveByPointer(int index) { return index == Current() ? 0 : CtlCommitTyped(); }
 
 void CtlCommitEdit()
 {
@@ -533,9 +570,12 @@ void CtlCommitEdit()
         return;
     Current() = Target();
     CtlEntry &now = *CtlAt(Current());
-    CtlEntry &left = *CtlAt(s_focus.leaving);
-    if (now.type != CTL_TYPE_CYCLE && CtlIsTyped(left))
-        CtlStoreTyped(s_focus.leaving);
+    // The typed text goes to the field the edit box was placed on: after a navigation key that is the
+    // leaving control, but a commit that a click or a stale pending navigation reaches must not put it
+    // into a field the focus left earlier.
+    int owner = EditOwner();
+    if (now.type != CTL_TYPE_CYCLE && InSlot(s, owner) && CtlIsTyped(*CtlAt(owner)))
+        CtlStoreTyped(owner);
     s_focus.lastFieldCode = now.fieldCode;
     if (CandidateWindowOpen())
         SendMessageA(ScrWindow(SCRW_SEL), SCRM_CLOSE, 0, 0);

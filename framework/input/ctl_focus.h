@@ -29,10 +29,18 @@ void CtlDrawUnfocused(int index);
 void CtlFocus();
 // The edit box text cut to the control's digits, never ending on half a character (c, R, C skipped).
 void CtlReadEdit(int index, char *dest, size_t size);
-// Default handling of SCRM_COMMAND: stores the typed text into the leaving control and focuses the target.
+// Default handling of SCRM_COMMAND: stores the typed text into the field the edit box was placed on (the
+// leaving control of a navigation key) and focuses the target.
 void CtlCommitEdit();
-// A click about to move the focus to `index` leaves the current field as Tab does: the input check (a refused
-// value shows its message and keeps the focus: -1), then the typed text stored. 0 when the focus may move.
+// 1 when the edit box holds an edit its field has not taken: the changed flag, or text that reached the edit
+// box without a key (a paste from its menu, text set by another program), which then sets the changed flag.
+int CtlEditPending();
+// The edit box text committed to the field it was typed in (the current control, when the edit box was
+// placed on it) after that field's input check: 0 stored or nothing to commit, -1 refused (the check showed
+// its message and the focus stays).
+[[nodiscard]] int CtlCommitTyped();
+// A click about to move the focus to `index` leaves the current field as Tab does (CtlCommitTyped); 0 when
+// the focus may move.
 [[nodiscard]] int CtlLeaveByPointer(int index);
 // 0 when the control may take the focus from the keyboard, else -1.
 int CtlCanTakeFocus(int index);

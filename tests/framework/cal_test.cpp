@@ -282,6 +282,25 @@ TEST_F(CalTest, EraConversions)
         {"Q1/1/1", -1, ""},
         {"Habc", -1, ""},
         {"", -1, ""},
+        // Days that do not exist, days outside their era and over-long parts convert to nothing.
+        {"H4/2/29", 0, "1992/02/29"},
+        {"H31/4/30", 0, "2019/04/30"},
+        {"H1/1/8", 0, "1989/01/08"},
+        {"S64/1/7", 0, "1989/01/07"},
+        {"H10/13/1", -1, ""},
+        {"H10/4/45", -1, ""},
+        {"H10/2/30", -1, ""},
+        {"H10/0/1", -1, ""},
+        {"H5/2/29", -1, ""},
+        {"H31/5/1", -1, ""},
+        {"H1/1/7", -1, ""},
+        {"R1/4/30", -1, ""},
+        {"S65/1/1", -1, ""},
+        {"R2/0229", -1, ""},
+        {"H1/4/100", -1, ""},
+        {"H99999", -1, ""},
+        {"H10/4", -1, ""},
+        {"H0/4/1", -1, ""},
     };
     char western[DAT_TEXT_SIZE];
     for (const Back &c : toWestern) {
@@ -635,17 +654,40 @@ TEST_F(ManualTest, DropTableAsksAndCountsFirst)
 
 TEST_F(CalTest, CardDateHandlersNormalizeTheFocusedField)
 {
+    // A real day is written "YYYY/MM/DD"; a text that names none is refused with the message and kept as
+    // typed (the mistyped dates among them).
     struct Case {
         const char *typed, *stored;
     } cases[] = {
-        {"2024/1/5", "2024/01/05"}, {"2024/13/05", "2024/13/05"}, // ten bytes stay as typed
-        {"h10/4/1", "1998/04/01"},  {"24 1 x", "0024/01/00"},     {"", ""},
+        {"2024/1/5", "2024/01/05"},
+        {"h10/4/1", "1998/04/01"},
+        {"2024/02/29", "2024/02/29"},
+        {"24 1 5", "0024/01/05"},
+        {"", ""},
+        {"2024/13/5", nullptr},
+        {"2024/13/05", nullptr},
+        {"2024/2/45", nullptr},
+        {"2023/2/29", nullptr},
+        {"2024/0/1", nullptr},
+        {"あいう", nullptr},
+        {"24 1 x", nullptr},
+        {"24/001/5", nullptr},
+        {"0/1/1", nullptr},
+        {"H10/2/30", nullptr},
+        {"Q1/1/1", nullptr},
     };
     for (const Case &c : cases) {
+        RecorderClear();
         FldSetText("DAY", c.typed);
         FldSetFocus("DAY");
-        CadDateNormalize();
-        EXPECT_EQ(Day(), c.stored) << c.typed;
+        EXPECT_EQ(CadDateNormalize(), c.stored ? 0 : -1) << c.typed;
+        EXPECT_EQ(Day(), c.stored ? c.stored : c.typed) << c.typed;
+        if (c.stored) {
+            EXPECT_TRUE(RecorderBoxes().empty()) << c.typed << RecorderBoxesText();
+        } else {
+            ASSERT_EQ(RecorderBoxes().size(), 1u) << c.typed;
+            EXPECT_EQ(RecorderBoxes()[0].text, std::string("“") + c.typed + "”は入力できません。");
+        }
     }
     char today[DAT_TEXT_SIZE];
     DatToday(today);
