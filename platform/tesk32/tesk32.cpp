@@ -5,8 +5,9 @@
 //   TeskSetCharType                          which classes a recognition may answer
 //   TeskSegChar / TeskExecuteFieldChar       characters of one box, one by one
 //   TeskExecuteOneLine                       a line of characters left to right
-// Method: the black pixels of the rectangle are split into connected components; specks and the ruled
-// lines of a printed box that touch its edge are dropped; components that overlap across are one character.
+// Method: the ruled lines of printed boxes are erased from the rectangle's pixels (whole or broken, thinner
+// or a little turned, wherever they stand in it); the rest is split into connected components; specks and
+// line remains along the rectangle's edges are dropped; components that overlap across are one character.
 // Each character is cut out, scaled into a 28 x 28 grey image and scored by the dictionary's network
 // (tesk_net): the general network over every class, the digits' own networks within the digits; the best
 // class the character-type mask allows is the answer.
@@ -86,23 +87,107 @@ bool BlackAt(const OcrImage *im, int x, int y)
     return im->polarity ? set : !set;
 }
 
+// Erases the long thin runs along the rows of the cells (w x h, 1 = black): a row band of 2 x reach + 1
+// rows (so a line a little turned still runs on) that holds thin black, at most `thin` cells high, over at
+// least minLength columns, with gaps of at most maxGap and black on at least half of them, is a ruled line.
+// Only its thin cells go: a stroke that crosses the line is higher there and stays whole.
+void EraseRowLines(std::vector<unsigned char> &cells, int w, int h, int thin, int minLength, int maxGap, int reach)
+{
+    std::vector<unsigned char> thinCell((size_t)w * h, 0), erase((size_t)w * h, 0);
+    for (int x = 0; x < w; x++)
+        for (int y = 0; y < h;) {
+            int end = y;
+            while (end < h && cells[(size_t)end * w + x])
+                end++;
+            if (end > y && end - y <= thin)
+                for (int k = y; k < end; k++)
+                    thinCell[(size_t)k * w + x] = 1;
+            y = end > y ? end : y + 1;
+        }
+    std::vector<unsigned char> band(w);
+    bool found = false;
+    for (int y = 0; y < h; y++) {
+        int y0 = std::max(0, y - reach), y1 = std::min(h - 1, y + reach);
+        for (int x = 0; x < w; x++) {
+            band[x] = 0;
+            for (int k = y0; k <= y1 && !band[x]; k++)
+                band[x] = thinCell[(size_t)k * w + x];
+        }
+        for (int x = 0; x < w;) {
+            if (!band[x]) {
+                x++;
+                continue;
+            }
+            int start = x, last = x, filled = 0;
+            for (; x < w && x - last <= maxGap; x++)
+                if (band[x]) {
+                    last = x;
+                    filled++;
+                }
+            int length = last - start + 1;
+            if (length < minLength || filled * 2 < length)
+                continue;
+            found = true;
+            for (int k = y0; k <= y1; k++)
+                for (int c = start; c <= last; c++)
+                    erase[(size_t)k * w + c] |= thinCell[(size_t)k * w + c];
+        }
+    }
+    if (found)
+        for (size_t i = 0; i < cells.size(); i++)
+            cells[i] &= (unsigned char)!erase[i];
+}
+
+// The cells turned about the diagonal, so that columns become rows.
+std::vector<unsigned char> Transposed(const std::vector<unsigned char> &cells, int w, int h)
+{
+    std::vector<unsigned char> t(cells.size());
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            t[(size_t)x * h + y] = cells[(size_t)y * w + x];
+    return t;
+}
+
+// Erases the ruled lines of printed boxes, across and then down. A line is far longer than a character's
+// strokes (most of the rectangle's height, which is about a box's), as thin as a printed line at the
+// resolution, and may be broken where the scanner dropped part of its colour.
+void EraseRuledLines(std::vector<unsigned char> &cells, int w, int h, int thin)
+{
+    int minLength = std::max(4 * thin, h * 7 / 10), maxGap = std::max(3, h / 8), reach = 2;
+    EraseRowLines(cells, w, h, thin, minLength, maxGap, reach);
+    std::vector<unsigned char> down = Transposed(cells, w, h);
+    EraseRowLines(down, h, w, thin, minLength, maxGap, reach);
+    cells = Transposed(down, h, w);
+}
+
 void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
 {
     L.w = r->right - r->left + 1;
     L.h = r->bottom - r->top + 1;
     L.label.assign((size_t)L.w * L.h, 0);
     L.chars.clear();
+    std::vector<unsigned char> cells((size_t)L.w * L.h);
+    for (int y = 0; y < L.h; y++)
+        for (int x = 0; x < L.w; x++)
+            cells[(size_t)y * L.w + x] = BlackAt(im, r->left + x, r->top + y);
+    // A printed line is at most about half a millimetre thick.
+    int thin = (im->dpi >= 100 && im->dpi <= 1200 ? im->dpi : 300) / 60;
+    std::vector<unsigned char> erased = cells;
+    EraseRuledLines(cells, L.w, L.h, thin);
+    for (size_t i = 0; i < cells.size(); i++)
+        erased[i] &= (unsigned char)!cells[i];
     struct Comp {
         int x0, y0, x1, y1, pixels;
+        bool byLine; // touches cells of an erased line
     };
     std::vector<Comp> comps(1);
     std::vector<int> stack;
     for (int y = 0; y < L.h; y++)
         for (int x = 0; x < L.w; x++) {
-            if (L.label[(size_t)y * L.w + x] || !BlackAt(im, r->left + x, r->top + y))
+            if (L.label[(size_t)y * L.w + x] || !cells[(size_t)y * L.w + x])
                 continue;
             int id = (int)comps.size();
-            Comp c = {x, y, x, y, 0};
+            Comp c = {x, y, x, y, 0, false};
             L.label[(size_t)y * L.w + x] = id;
             stack.assign(1, y * L.w + x);
             while (!stack.empty()) {
@@ -117,22 +202,32 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
                 for (int dy = -1; dy <= 1; dy++)
                     for (int dx = -1; dx <= 1; dx++) {
                         int nx = cx + dx, ny = cy + dy;
-                        if (nx < 0 || ny < 0 || nx >= L.w || ny >= L.h || L.label[(size_t)ny * L.w + nx] ||
-                            !BlackAt(im, r->left + nx, r->top + ny))
+                        if (nx < 0 || ny < 0 || nx >= L.w || ny >= L.h || L.label[(size_t)ny * L.w + nx])
                             continue;
+                        if (!cells[(size_t)ny * L.w + nx]) {
+                            c.byLine = c.byLine || erased[(size_t)ny * L.w + nx];
+                            continue;
+                        }
                         L.label[(size_t)ny * L.w + nx] = id;
                         stack.push_back(ny * L.w + nx);
                     }
             }
             comps.push_back(c);
         }
-    // Keep what can be writing: not specks, not a box's ruled lines along the rectangle's edges.
+    // Keep what can be writing: not specks, not what is left of a line beside its erased cells, not the
+    // slivers of a box's lines that the rectangle's edges cut along.
     int unit = std::max(2, std::min(L.w, L.h) / 16);
     std::vector<Character> kept;
     for (int id = 1; id < (int)comps.size(); id++) {
         const Comp &c = comps[id];
         int cw = c.x1 - c.x0 + 1, ch = c.y1 - c.y0 + 1;
         if (cw <= unit && ch <= unit && c.pixels <= unit * unit)
+            continue;
+        if (c.byLine && cw <= 2 * unit && ch <= 2 * unit && c.pixels <= 2 * unit * unit)
+            continue;
+        bool sideSliver = (c.x0 == 0 || c.x1 == L.w - 1) && cw <= thin && ch >= cw;
+        bool endSliver = (c.y0 == 0 || c.y1 == L.h - 1) && ch <= thin && cw >= ch;
+        if (sideSliver || endSliver)
             continue;
         int edges = (c.x0 == 0) + (c.y0 == 0) + (c.x1 == L.w - 1) + (c.y1 == L.h - 1);
         bool flatLine = ch <= unit && cw >= L.w / 2, tallLine = cw <= unit && ch >= L.h / 2;
