@@ -14,6 +14,7 @@
 #include "platform/tesk32/tesk_api.h"
 #include "platform/tesk32/tesk_net.h"
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -87,13 +88,10 @@ bool BlackAt(const OcrImage *im, int x, int y)
     return im->polarity ? set : !set;
 }
 
-// Erases the long thin runs along the rows of the cells (w x h, 1 = black): a row band of 2 x reach + 1
-// rows (so a line a little turned still runs on) that holds thin black, at most `thin` cells high, over at
-// least minLength columns, with gaps of at most maxGap and black on at least half of them, is a ruled line.
-// Only its thin cells go: a stroke that crosses the line is higher there and stays whole.
-void EraseRowLines(std::vector<unsigned char> &cells, int w, int h, int thin, int minLength, int maxGap, int reach)
+// The cells (w x h, 1 = black) in a vertical run of at most `thin` black cells: what a line across can be.
+std::vector<unsigned char> ThinAcross(const std::vector<unsigned char> &cells, int w, int h, int thin)
 {
-    std::vector<unsigned char> thinCell((size_t)w * h, 0), erase((size_t)w * h, 0);
+    std::vector<unsigned char> thinCell((size_t)w * h, 0);
     for (int x = 0; x < w; x++)
         for (int y = 0; y < h;) {
             int end = y;
@@ -104,13 +102,24 @@ void EraseRowLines(std::vector<unsigned char> &cells, int w, int h, int thin, in
                     thinCell[(size_t)k * w + x] = 1;
             y = end > y ? end : y + 1;
         }
+    return thinCell;
+}
+
+// A stretch of thin cells along the band of rows y - reach .. y + reach (so that a line a little turned
+// still runs on), with gaps of at most maxGap and black in at least half of its columns.
+struct LineRun {
+    int y, start, last;
+    int Length() const { return last - start + 1; }
+};
+
+std::vector<LineRun> BandRuns(const std::vector<unsigned char> &thinCell, int w, int h, int maxGap, int reach)
+{
+    std::vector<LineRun> runs;
     std::vector<unsigned char> band(w);
-    bool found = false;
     for (int y = 0; y < h; y++) {
-        int y0 = std::max(0, y - reach), y1 = std::min(h - 1, y + reach);
         for (int x = 0; x < w; x++) {
             band[x] = 0;
-            for (int k = y0; k <= y1 && !band[x]; k++)
+            for (int k = std::max(0, y - reach); k <= std::min(h - 1, y + reach) && !band[x]; k++)
                 band[x] = thinCell[(size_t)k * w + x];
         }
         for (int x = 0; x < w;) {
@@ -124,18 +133,26 @@ void EraseRowLines(std::vector<unsigned char> &cells, int w, int h, int thin, in
                     last = x;
                     filled++;
                 }
-            int length = last - start + 1;
-            if (length < minLength || filled * 2 < length)
-                continue;
-            found = true;
-            for (int k = y0; k <= y1; k++)
-                for (int c = start; c <= last; c++)
-                    erase[(size_t)k * w + c] |= thinCell[(size_t)k * w + c];
+            if (filled * 2 >= last - start + 1)
+                runs.push_back({y, start, last});
         }
     }
-    if (found)
-        for (size_t i = 0; i < cells.size(); i++)
-            cells[i] &= (unsigned char)!erase[i];
+    return runs;
+}
+
+// Erases the thin cells of the runs at least minLength long. A stroke that crosses a line is higher than
+// the line there, so it stays whole.
+void EraseRuns(std::vector<unsigned char> &cells, const std::vector<unsigned char> &thinCell, int w, int h,
+               const std::vector<LineRun> &runs, int minLength, int reach)
+{
+    std::vector<unsigned char> erase((size_t)w * h, 0);
+    for (const LineRun &r : runs)
+        if (r.Length() >= minLength)
+            for (int k = std::max(0, r.y - reach); k <= std::min(h - 1, r.y + reach); k++)
+                for (int c = r.start; c <= r.last; c++)
+                    erase[(size_t)k * w + c] |= thinCell[(size_t)k * w + c];
+    for (size_t i = 0; i < cells.size(); i++)
+        cells[i] &= (unsigned char)!erase[i];
 }
 
 // The cells turned about the diagonal, so that columns become rows.
@@ -148,15 +165,48 @@ std::vector<unsigned char> Transposed(const std::vector<unsigned char> &cells, i
     return t;
 }
 
-// Erases the ruled lines of printed boxes, across and then down. A line is far longer than a character's
-// strokes (most of the rectangle's height, which is about a box's), as thin as a printed line at the
-// resolution, and may be broken where the scanner dropped part of its colour.
+// Erases the ruled lines of printed boxes, across and then down. A line is as thin as a printed line at
+// the resolution, may be broken where the scanner dropped part of its colour, and is far longer than a
+// character's strokes: most of a box's height. The box's height is the rectangle's, unless a box stands
+// within it (the rectangle widened around the box): long runs across at its top and bottom, joined at both
+// ends of the top one by long runs down.
 void EraseRuledLines(std::vector<unsigned char> &cells, int w, int h, int thin)
 {
-    int minLength = std::max(4 * thin, h * 7 / 10), maxGap = std::max(3, h / 8), reach = 2;
-    EraseRowLines(cells, w, h, thin, minLength, maxGap, reach);
+    const int maxGap = std::max(3, h / 8), reach = 2, shortest = 4 * thin, slack = 2 * reach + thin;
+    std::vector<unsigned char> thinCell = ThinAcross(cells, w, h, thin);
+    std::vector<LineRun> across = BandRuns(thinCell, w, h, maxGap, reach);
+    int first = h, last = -1;
+    for (const LineRun &r : across)
+        if (r.Length() >= std::max(shortest, h * 7 / 20)) {
+            first = std::min(first, r.y);
+            last = std::max(last, r.y);
+        }
+    // The longest run near the first and the last rows (a turned line runs on over a few rows).
+    const LineRun *top = nullptr, *bottom = nullptr;
+    for (const LineRun &r : across) {
+        if (r.y <= first + slack && (!top || r.Length() > top->Length()))
+            top = &r;
+        if (r.y >= last - slack && (!bottom || r.Length() > bottom->Length()))
+            bottom = &r;
+    }
+    int box = h, span = last - first + 1 - 2 * reach;
     std::vector<unsigned char> down = Transposed(cells, w, h);
-    EraseRowLines(down, h, w, thin, minLength, maxGap, reach);
+    if (top && span * 2 >= h && span < h && top->Length() * 10 >= span * 7 && bottom->Length() * 10 >= span * 7) {
+        std::vector<unsigned char> thinDown = ThinAcross(down, h, w, thin);
+        bool left = false, right = false;
+        for (const LineRun &r : BandRuns(thinDown, h, w, maxGap, reach))
+            if (r.Length() * 10 >= span * 7) {
+                left = left || std::abs(r.y - top->start) <= slack;
+                right = right || std::abs(r.y - top->last) <= slack;
+            }
+        if (left && right)
+            box = span;
+    }
+    int minLength = std::max(shortest, box * 7 / 10);
+    EraseRuns(cells, thinCell, w, h, across, minLength, reach);
+    down = Transposed(cells, w, h);
+    thinCell = ThinAcross(down, h, w, thin);
+    EraseRuns(down, thinCell, h, w, BandRuns(thinCell, h, w, maxGap, reach), minLength, reach);
     cells = Transposed(down, h, w);
 }
 
