@@ -189,7 +189,7 @@ void EraseRuledLines(std::vector<unsigned char> &cells, int w, int h, int thin)
         if (r.y >= last - slack && (!bottom || r.Length() > bottom->Length()))
             bottom = &r;
     }
-    int box = h, span = last - first + 1 - 2 * reach;
+    int box = h, span = last >= first ? last - first + 1 - 2 * reach : 0;
     std::vector<unsigned char> down = Transposed(cells, w, h);
     if (top && span * 2 >= h && span < h && top->Length() * 10 >= span * 7 && bottom->Length() * 10 >= span * 7) {
         std::vector<unsigned char> thinDown = ThinAcross(down, h, w, thin);
