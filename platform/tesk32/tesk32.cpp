@@ -5,14 +5,16 @@
 //   TeskSetCharType                          which classes a recognition may answer
 //   TeskSegChar / TeskExecuteFieldChar       characters of one box, one by one
 //   TeskExecuteOneLine                       a line of characters left to right
-// Method: the black pixels of the rectangle are split into connected components; specks and the ruled
-// lines of a printed box that touch its edge are dropped; components that overlap across are one character.
+// Method: the ruled lines of printed boxes are erased from the rectangle's pixels (whole or broken, thinner
+// or a little turned, wherever they stand in it); the rest is split into connected components; specks and
+// line remains along the rectangle's edges are dropped; components that overlap across are one character.
 // Each character is cut out, scaled into a 28 x 28 grey image and scored by the dictionary's network
 // (tesk_net): the general network over every class, the digits' own networks within the digits; the best
 // class the character-type mask allows is the answer.
 #include "platform/tesk32/tesk_api.h"
 #include "platform/tesk32/tesk_net.h"
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -86,23 +88,156 @@ bool BlackAt(const OcrImage *im, int x, int y)
     return im->polarity ? set : !set;
 }
 
+// The cells (w x h, 1 = black) in a vertical run of at most `thin` black cells: what a line across can be.
+std::vector<unsigned char> ThinAcross(const std::vector<unsigned char> &cells, int w, int h, int thin)
+{
+    std::vector<unsigned char> thinCell((size_t)w * h, 0);
+    for (int x = 0; x < w; x++)
+        for (int y = 0; y < h;) {
+            int end = y;
+            while (end < h && cells[(size_t)end * w + x])
+                end++;
+            if (end > y && end - y <= thin)
+                for (int k = y; k < end; k++)
+                    thinCell[(size_t)k * w + x] = 1;
+            y = end > y ? end : y + 1;
+        }
+    return thinCell;
+}
+
+// A stretch of thin cells along the band of rows y - reach .. y + reach (so that a line a little turned
+// still runs on), with gaps of at most maxGap and black in at least half of its columns.
+struct LineRun {
+    int y, start, last;
+    int Length() const { return last - start + 1; }
+};
+
+std::vector<LineRun> BandRuns(const std::vector<unsigned char> &thinCell, int w, int h, int maxGap, int reach)
+{
+    std::vector<LineRun> runs;
+    std::vector<unsigned char> band(w);
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            band[x] = 0;
+            for (int k = std::max(0, y - reach); k <= std::min(h - 1, y + reach) && !band[x]; k++)
+                band[x] = thinCell[(size_t)k * w + x];
+        }
+        for (int x = 0; x < w;) {
+            if (!band[x]) {
+                x++;
+                continue;
+            }
+            int start = x, last = x, filled = 0;
+            for (; x < w && x - last <= maxGap; x++)
+                if (band[x]) {
+                    last = x;
+                    filled++;
+                }
+            if (filled * 2 >= last - start + 1)
+                runs.push_back({y, start, last});
+        }
+    }
+    return runs;
+}
+
+// Erases the thin cells of the runs at least minLength long. A stroke that crosses a line is higher than
+// the line there, so it stays whole.
+void EraseRuns(std::vector<unsigned char> &cells, const std::vector<unsigned char> &thinCell, int w, int h,
+               const std::vector<LineRun> &runs, int minLength, int reach)
+{
+    std::vector<unsigned char> erase((size_t)w * h, 0);
+    for (const LineRun &r : runs)
+        if (r.Length() >= minLength)
+            for (int k = std::max(0, r.y - reach); k <= std::min(h - 1, r.y + reach); k++)
+                for (int c = r.start; c <= r.last; c++)
+                    erase[(size_t)k * w + c] |= thinCell[(size_t)k * w + c];
+    for (size_t i = 0; i < cells.size(); i++)
+        cells[i] &= (unsigned char)!erase[i];
+}
+
+// The cells turned about the diagonal, so that columns become rows.
+std::vector<unsigned char> Transposed(const std::vector<unsigned char> &cells, int w, int h)
+{
+    std::vector<unsigned char> t(cells.size());
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            t[(size_t)x * h + y] = cells[(size_t)y * w + x];
+    return t;
+}
+
+// Erases the ruled lines of printed boxes, across and then down. A line is as thin as a printed line at
+// the resolution, may be broken where the scanner dropped part of its colour, and is far longer than a
+// character's strokes: most of a box's height. The box's height is the rectangle's, unless a box stands
+// within it (the rectangle widened around the box): long runs across at its top and bottom, joined at both
+// ends of the top one by long runs down.
+void EraseRuledLines(std::vector<unsigned char> &cells, int w, int h, int thin)
+{
+    const int maxGap = std::max(3, h / 8), reach = 2, shortest = 4 * thin, slack = 2 * reach + thin;
+    std::vector<unsigned char> thinCell = ThinAcross(cells, w, h, thin);
+    std::vector<LineRun> across = BandRuns(thinCell, w, h, maxGap, reach);
+    int first = h, last = -1;
+    for (const LineRun &r : across)
+        if (r.Length() >= std::max(shortest, h * 7 / 20)) {
+            first = std::min(first, r.y);
+            last = std::max(last, r.y);
+        }
+    // The longest run near the first and the last rows (a turned line runs on over a few rows).
+    const LineRun *top = nullptr, *bottom = nullptr;
+    for (const LineRun &r : across) {
+        if (r.y <= first + slack && (!top || r.Length() > top->Length()))
+            top = &r;
+        if (r.y >= last - slack && (!bottom || r.Length() > bottom->Length()))
+            bottom = &r;
+    }
+    int box = h, span = last >= first ? last - first + 1 - 2 * reach : 0;
+    std::vector<unsigned char> down = Transposed(cells, w, h);
+    if (top && span * 2 >= h && span < h && top->Length() * 10 >= span * 7 && bottom->Length() * 10 >= span * 7) {
+        std::vector<unsigned char> thinDown = ThinAcross(down, h, w, thin);
+        bool left = false, right = false;
+        for (const LineRun &r : BandRuns(thinDown, h, w, maxGap, reach))
+            if (r.Length() * 10 >= span * 7) {
+                left = left || std::abs(r.y - top->start) <= slack;
+                right = right || std::abs(r.y - top->last) <= slack;
+            }
+        if (left && right)
+            box = span;
+    }
+    int minLength = std::max(shortest, box * 7 / 10);
+    EraseRuns(cells, thinCell, w, h, across, minLength, reach);
+    down = Transposed(cells, w, h);
+    thinCell = ThinAcross(down, h, w, thin);
+    EraseRuns(down, thinCell, h, w, BandRuns(thinCell, h, w, maxGap, reach), minLength, reach);
+    cells = Transposed(down, h, w);
+}
+
 void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
 {
     L.w = r->right - r->left + 1;
     L.h = r->bottom - r->top + 1;
     L.label.assign((size_t)L.w * L.h, 0);
     L.chars.clear();
+    std::vector<unsigned char> cells((size_t)L.w * L.h);
+    for (int y = 0; y < L.h; y++)
+        for (int x = 0; x < L.w; x++)
+            cells[(size_t)y * L.w + x] = BlackAt(im, r->left + x, r->top + y);
+    // A printed line is at most about half a millimetre thick.
+    int thin = (im->dpi >= 100 && im->dpi <= 1200 ? im->dpi : 300) / 60;
+    std::vector<unsigned char> erased = cells;
+    EraseRuledLines(cells, L.w, L.h, thin);
+    for (size_t i = 0; i < cells.size(); i++)
+        erased[i] &= (unsigned char)!cells[i];
     struct Comp {
         int x0, y0, x1, y1, pixels;
+        bool byLine; // touches cells of an erased line
     };
     std::vector<Comp> comps(1);
     std::vector<int> stack;
     for (int y = 0; y < L.h; y++)
         for (int x = 0; x < L.w; x++) {
-            if (L.label[(size_t)y * L.w + x] || !BlackAt(im, r->left + x, r->top + y))
+            if (L.label[(size_t)y * L.w + x] || !cells[(size_t)y * L.w + x])
                 continue;
             int id = (int)comps.size();
-            Comp c = {x, y, x, y, 0};
+            Comp c = {x, y, x, y, 0, false};
             L.label[(size_t)y * L.w + x] = id;
             stack.assign(1, y * L.w + x);
             while (!stack.empty()) {
@@ -117,22 +252,32 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
                 for (int dy = -1; dy <= 1; dy++)
                     for (int dx = -1; dx <= 1; dx++) {
                         int nx = cx + dx, ny = cy + dy;
-                        if (nx < 0 || ny < 0 || nx >= L.w || ny >= L.h || L.label[(size_t)ny * L.w + nx] ||
-                            !BlackAt(im, r->left + nx, r->top + ny))
+                        if (nx < 0 || ny < 0 || nx >= L.w || ny >= L.h || L.label[(size_t)ny * L.w + nx])
                             continue;
+                        if (!cells[(size_t)ny * L.w + nx]) {
+                            c.byLine = c.byLine || erased[(size_t)ny * L.w + nx];
+                            continue;
+                        }
                         L.label[(size_t)ny * L.w + nx] = id;
                         stack.push_back(ny * L.w + nx);
                     }
             }
             comps.push_back(c);
         }
-    // Keep what can be writing: not specks, not a box's ruled lines along the rectangle's edges.
+    // Keep what can be writing: not specks, not what is left of a line beside its erased cells, not the
+    // slivers of a box's lines that the rectangle's edges cut along.
     int unit = std::max(2, std::min(L.w, L.h) / 16);
     std::vector<Character> kept;
     for (int id = 1; id < (int)comps.size(); id++) {
         const Comp &c = comps[id];
         int cw = c.x1 - c.x0 + 1, ch = c.y1 - c.y0 + 1;
         if (cw <= unit && ch <= unit && c.pixels <= unit * unit)
+            continue;
+        if (c.byLine && cw <= 2 * unit && ch <= 2 * unit && c.pixels <= 2 * unit * unit)
+            continue;
+        bool sideSliver = (c.x0 == 0 || c.x1 == L.w - 1) && cw <= thin && ch >= cw;
+        bool endSliver = (c.y0 == 0 || c.y1 == L.h - 1) && ch <= thin && cw >= ch;
+        if (sideSliver || endSliver)
             continue;
         int edges = (c.x0 == 0) + (c.y0 == 0) + (c.x1 == L.w - 1) + (c.y1 == L.h - 1);
         bool flatLine = ch <= unit && cw >= L.w / 2, tallLine = cw <= unit && ch >= L.h / 2;
