@@ -5,8 +5,9 @@ Wine's PostScript driver names every glyph it sends from the face's 'post' table
 table again for each character it prints. The IPA faces name their glyphs by CID ("aj1234") in a table of
 about 120 KB: the PDF that comes out has no text to search, and each character costs a large allocation.
 A copy keeps the outlines and metrics as they are and changes three tables:
-  post  the names "uniXXXX" for the characters of code page 932 (the only ones an ANSI program prints),
-        so that the PDF maps its glyphs back to Unicode; the table stays small
+  post  glyph names of the Unicode glyph list rules ("uniXXXX", or "uXXXX" where the long form would not
+        fit) for the characters of code page 932, the only ones an ANSI program prints, so that the PDF
+        maps its glyphs back to text; the table stays below Wine's large heap blocks
   loca  padded past 64 KB, so that the driver sends each page only the glyphs it uses (as Type 1)
         instead of the whole metrics of the face on every page (as Type 42)
   name  a family and PostScript name of their own ("<face> Print"), so that the copy does not stand in
@@ -17,7 +18,7 @@ import os
 import struct
 import sys
 
-POST_LIMIT = 78 * 1024  # Wine's heap maps larger blocks one by one: each character would map and unmap one
+POST_LIMIT = 78 * 1024  # Wine's heap maps larger blocks one by one: every character would map and unmap one
 LOCA_MIN = 0x10000  # tables of this size are too long for the driver's Type 42 header
 
 
@@ -147,7 +148,7 @@ def printer_copy(path, out_folder, characters):
         if len(post) <= POST_LIMIT:
             break
     if len(post) > POST_LIMIT:
-        raise ValueError("%s: glyph names take %d bytes" % (path, len(post)))
+        raise ValueError("its glyph names take %d bytes, more than %d" % (len(post), POST_LIMIT))
     family = read_family(tables["name"]) or os.path.splitext(os.path.basename(path))[0]
     tables["post"] = post
     tables["name"] = name_table(tables["name"], family + " Print", family.replace(" ", "") + "-Print")
@@ -178,8 +179,11 @@ def main():
     for path in sys.argv[2:]:
         try:
             print(printer_copy(path, sys.argv[1], characters))
-        except (OSError, ValueError, struct.error) as e:
-            print("print-fonts: %s" % e, file=sys.stderr)
+        except OSError as e:
+            print("print-fonts: %s: %s" % (e.filename or path, e.strerror), file=sys.stderr)
+            failed = True
+        except (ValueError, struct.error) as e:
+            print("print-fonts: %s: %s" % (path, e), file=sys.stderr)
             failed = True
     sys.exit(1 if failed else 0)
 

@@ -80,7 +80,7 @@ if [ ! -f "$WINEPREFIX/.project-ready-3" ]; then
   echo "wine-prefix: creating $WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
-  register_faces 0
+  rm -f "$PRINT_MARK" # the faces are registered below
   touch "$WINEPREFIX/.project-ready-3"
   echo "wine-prefix: ready"
 fi
@@ -91,6 +91,7 @@ if [ ! -f "$PRINT_MARK" ]; then
     touch "$PRINT_MARK"
     echo "wine-prefix: printer copies of the Japanese faces in place"
   else
+    register_faces 0
     echo "wine-prefix: printing uses the installed faces: slow, and its PDF text cannot be searched" >&2
   fi
 fi
