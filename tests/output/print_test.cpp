@@ -110,8 +110,8 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
     std::string info = build + "/print_info.txt", fonts = build + "/print_fonts.txt", page = build + "/print_page";
     ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
     EXPECT_NE(TestReadFile(TestHostPath(info)).find("(A4)"), std::string::npos) << TestReadFile(TestHostPath(info));
-    // The Japanese text is embedded in its font. (Wine's PostScript driver names the glyphs it sends by
-    // number, so the PDF carries no Unicode map for pdftotext to read the text back with.)
+    // The Japanese text is embedded in its font (the prefix's printer copy of it, whose name keeps the
+    // installed face's; that its text reads back through pdftotext is the last test's to check).
     ASSERT_TRUE(RunHost("LC_ALL=C pdffonts '" + pdf + "' > " + fonts));
     EXPECT_NE(TestReadFile(TestHostPath(fonts)).find("IPAMincho"), std::string::npos)
         << TestReadFile(TestHostPath(fonts));
