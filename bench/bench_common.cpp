@@ -5,6 +5,7 @@
 #include "db/db_int.h"
 #include <windows.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 double BenchNow()
@@ -102,4 +103,18 @@ double BenchWaitForPdf(const char *folder, int before, double start, double limi
         Sleep(50);
     }
     return BenchNow() - start;
+}
+
+void *BenchPrinterMetafile()
+{
+    char device[256] = ""; // WIN.INI's "name,driver,port" of the default printer
+    GetProfileStringA("windows", "device", "", device, sizeof device);
+    char *comma = strchr(device, ',');
+    if (comma)
+        *comma = '\0';
+    HDC reference = device[0] ? CreateDCA("WINSPOOL", device, nullptr, nullptr) : nullptr;
+    HDC metafile = CreateEnhMetaFileA(reference, nullptr, nullptr, nullptr);
+    if (reference)
+        DeleteDC(reference);
+    return metafile;
 }

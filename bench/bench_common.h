@@ -16,6 +16,8 @@ short BenchExec(void *stmt, const char *sql);
 // Opens table BENCH (CODE, NAME, QTY, BIG, RATE) of a new database; its handle, or -1 after a line on stderr.
 int BenchOpen(const char *database, char *connect, size_t connectSize);
 
+// An enhanced metafile recording for the default printer (made on the screen when there is none).
+void *BenchPrinterMetafile();
 // The PDF files in the folder (an empty folder name counts none).
 int BenchCountPdfs(const char *folder);
 // Waits until the folder holds more PDF files than `before`, at most `limit` seconds after `start`

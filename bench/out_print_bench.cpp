@@ -1,6 +1,7 @@
 // Printing speed of the output device: pages per second of a 20-page document of boxes and text printed on
 // the default printer (the PDF printer here), counted until the spooler has the job and until its PDF file
-// has arrived; and the time of one preview repaint of such a page in the preview page window.
+// has arrived; beside it the same pages drawn into an enhanced metafile (the preview's recording, the
+// floor of any printer), and the time of one preview repaint of such a page in the preview page window.
 // Usage: out_print_bench [pages] [pdf folder as Z:\...]   (run under Wine; scripts/printer.sh sets up the
 // printer and prints the PDF folder)
 #include "bench/bench_common.h"
@@ -32,6 +33,21 @@ static void DrawPage(int page)
     OutTextAt(20, 5, 8, 1, -1, "集計表 ベンチマーク");
 }
 
+// The document's pages as one job; false when the device did not open.
+static bool PrintPages(int pages)
+{
+    if (!OutOpen(OUT_PRINTER, "L", 0, 0, -1))
+        return false;
+    for (int page = 1; page <= pages; page++) {
+        if (page > 1)
+            OutStartPage();
+        DrawPage(page);
+        OutEndPage();
+    }
+    OutEnd();
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     int pages = argc > 1 ? atoi(argv[1]) : 20;
@@ -41,27 +57,32 @@ int main(int argc, char **argv)
     g_out.paper = 2;
     g_out.orientation = 1;
     g_out.abortState = -1;
-    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+
+    // The floor: the same pages recorded into a metafile made for the printer.
+    HDC metafile = (HDC)BenchPrinterMetafile();
+    OutSetPrinterSource(OUT_PRINTER_GIVEN, metafile, nullptr);
     double start = BenchNow();
-    if (!OutOpen(OUT_PRINTER, "L", 0, 0, -1)) {
+    PrintPages(pages);
+    DeleteEnhMetaFile(CloseEnhMetaFile(metafile));
+    double recorded = BenchNow() - start;
+    printf("metafile of %d pages: %.3f s, %.1f ms a page\n", pages, recorded, recorded * 1000 / pages);
+
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    start = BenchNow();
+    if (!PrintPages(pages)) {
         fprintf(stderr, "no printer\n");
         return 1;
     }
-    for (int page = 1; page <= pages; page++) {
-        if (page > 1)
-            OutStartPage();
-        DrawPage(page);
-        OutEndPage();
-    }
-    OutEnd();
     double spooled = BenchNow() - start;
-    printf("printing %d pages: %.2f s spooled, %.1f pages/s\n", pages, spooled, pages / spooled);
+    printf("printing %d pages: %.2f s spooled, %.1f pages/s, %.3f s a page (%.0f times the metafile)\n", pages, spooled,
+           pages / spooled, spooled / pages, spooled / recorded);
     if (!folder.empty()) {
         double arrived = BenchWaitForPdf(folder.c_str(), before, start, 300);
         if (arrived < 0)
             printf("  no PDF arrived within 300 s\n");
         else
-            printf("  PDF arrived after %.2f s: %.1f pages/s\n", arrived, pages / arrived);
+            printf("  PDF arrived after %.2f s: %.1f pages/s, %.3f s a page (%.0f times the metafile)\n", arrived,
+                   pages / arrived, arrived / pages, arrived / recorded);
     }
 
     HWND fom = PrnCreatePreview(nullptr);

@@ -12,6 +12,7 @@
 #include "output/rpt.h"
 #include <commdlg.h>
 #include <winspool.h>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -382,12 +383,48 @@ int OutStartPage()
     return StartPage(g_out.dc) > 0 ? 0 : -1;
 }
 
+// Logical units per inch of the metric mapping modes.
+static int OutUnitsPerInch(int mapMode)
+{
+    switch (mapMode) {
+    case MM_LOMETRIC:
+        return 254;
+    case MM_HIMETRIC:
+        return 2540;
+    case MM_TWIPS:
+        return 1440;
+    default:
+        return 0;
+    }
+}
+
+// The metric mapping modes scale by the page size the driver reports in whole millimetres: an A4 page of
+// 209.9 mm reported as 209 mm stretches every x by 0.43 %. Where that rounding distorts by more than a
+// twentieth of a millimetre, a printer's page is mapped at the same scale from its pixels per inch instead.
+static void OutExactMetricMapping(HDC dc, int mapMode)
+{
+    int perInch = OutUnitsPerInch(mapMode);
+    if (!perInch || GetDeviceCaps(dc, TECHNOLOGY) != DT_RASPRINTER)
+        return;
+    int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    if (dpiX <= 0 || dpiY <= 0)
+        return;
+    double trueWidth = GetDeviceCaps(dc, HORZRES) * 25.4 / dpiX, trueHeight = GetDeviceCaps(dc, VERTRES) * 25.4 / dpiY;
+    if (fabs(trueWidth - GetDeviceCaps(dc, HORZSIZE)) <= 0.05 && fabs(trueHeight - GetDeviceCaps(dc, VERTSIZE)) <= 0.05)
+        return;
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, perInch, perInch, nullptr);
+    SetViewportExtEx(dc, dpiX, -dpiY, nullptr); // y counts upwards, as in the metric modes
+}
+
 int OutSetupPage()
 {
     if (OutStartPage() != 0)
         return -1;
-    if (s_mapMode)
+    if (s_mapMode) {
         SetMapMode(g_out.dc, s_mapMode);
+        OutExactMetricMapping(g_out.dc, s_mapMode);
+    }
     if (g_out.scale == 4) {
         g_out.xShift = 0;
         g_out.gridDivisor = OUT_SHEET_GRID;

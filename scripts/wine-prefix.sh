@@ -30,35 +30,68 @@ wine_fonts() {
   fi
 }
 
-if [ -f "$WINEPREFIX/.project-ready-3" ]; then
-  wine_fonts
-  exit 0
-fi
-echo "wine-prefix: creating $WINEPREFIX"
-wineboot -i >/dev/null 2>&1 || true
-wineserver -w
+# The system's font faces resolve to the IPA fonts, the handwriting face to an installed stand-in: as
+# printer copies of them (scripts/print-fonts.py) when those could be written, else as they are installed.
+# The copies draw the same; through the PostScript printer driver they print fast and leave searchable text.
+ipa=/usr/share/fonts/opentype
+FACES=(
+  "ＭＳ 明朝|IPAMincho|$ipa/ipafont-mincho/ipam.ttf"
+  "ＭＳ ゴシック|IPAGothic|$ipa/ipafont-gothic/ipag.ttf"
+  "ＭＳ Ｐ明朝|IPAPMincho|$ipa/ipafont-mincho/ipamp.ttf"
+  "ＭＳ Ｐゴシック|IPAPGothic|$ipa/ipafont-gothic/ipagp.ttf"
+  "MS Mincho|IPAMincho|"
+  "MS Gothic|IPAGothic|"
+  "MS PMincho|IPAPMincho|"
+  "MS PGothic|IPAPGothic|"
+  "NALOTESK|IPAexGothic|$ipa/ipaexfont-gothic/ipaexg.ttf"
+)
+PRINT_MARK="$WINEPREFIX/.project-print-fonts-1"
+print_faces() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" files=() entry file
+  for entry in "${FACES[@]}"; do
+    file=${entry##*|}
+    [ -n "$file" ] && files+=("$file")
+  done
+  command -v python3 >/dev/null 2>&1 || { echo "wine-prefix: python3 is missing (scripts/setup.sh installs it)" >&2; return 1; }
+  python3 "$ROOT/scripts/print-fonts.py" "$fonts" "${files[@]}" >/dev/null
+}
+register_faces() { # 1: the copies were written
+  local reg="$BUILD_DIR/fonts.reg" entry face family
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for entry in "${FACES[@]}"; do
+      face=${entry%%|*}
+      family=${entry#*|}
+      family=${family%%|*}
+      [ "$1" = 1 ] && family="$family Print"
+      printf '"%s"="%s"\r\n' "$face" "$family"
+    done
+    printf '"MS UI Gothic"="IPAPGothic"\r\n' # Wine's Japanese captions and dialogs
+    # Xvfb has no window manager: unmanaged windows hide at once instead of waiting 2 s for one.
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n'
+    printf '"Managed"="N"\r\n'
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
+  wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
+  wineserver -w
+}
 
-# The system's font faces resolve to the IPA fonts; the handwriting face to an installed stand-in.
-reg="$BUILD_DIR/fonts.reg"
-{
-  printf 'Windows Registry Editor Version 5.00\r\n\r\n'
-  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
-  printf '"ＭＳ 明朝"="IPAMincho"\r\n'
-  printf '"ＭＳ ゴシック"="IPAGothic"\r\n'
-  printf '"ＭＳ Ｐ明朝"="IPAPMincho"\r\n'
-  printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n'
-  printf '"MS Mincho"="IPAMincho"\r\n'
-  printf '"MS Gothic"="IPAGothic"\r\n'
-  printf '"MS PMincho"="IPAPMincho"\r\n'
-  printf '"MS PGothic"="IPAPGothic"\r\n'
-  printf '"NALOTESK"="IPAexGothic"\r\n'
-  printf '"MS UI Gothic"="IPAPGothic"\r\n'   # Wine's Japanese captions and dialogs
-  # Xvfb has no window manager: unmanaged windows hide at once instead of waiting 2 s for one.
-  printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n'
-  printf '"Managed"="N"\r\n'
-} | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
-wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
-wineserver -w
+if [ ! -f "$WINEPREFIX/.project-ready-3" ]; then
+  echo "wine-prefix: creating $WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+  rm -f "$PRINT_MARK" # the faces are registered below
+  touch "$WINEPREFIX/.project-ready-3"
+  echo "wine-prefix: ready"
+fi
 wine_fonts
-touch "$WINEPREFIX/.project-ready-3"
-echo "wine-prefix: ready"
+if [ ! -f "$PRINT_MARK" ]; then
+  if print_faces; then
+    register_faces 1
+    touch "$PRINT_MARK"
+    echo "wine-prefix: printer copies of the Japanese faces in place"
+  else
+    register_faces 0
+    echo "wine-prefix: printing uses the installed faces: slow, and its PDF text cannot be searched" >&2
+  fi
+fi

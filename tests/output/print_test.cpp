@@ -110,8 +110,8 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
     std::string info = build + "/print_info.txt", fonts = build + "/print_fonts.txt", page = build + "/print_page";
     ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
     EXPECT_NE(TestReadFile(TestHostPath(info)).find("(A4)"), std::string::npos) << TestReadFile(TestHostPath(info));
-    // The Japanese text is embedded in its font. (Wine's PostScript driver names the glyphs it sends by
-    // number, so the PDF carries no Unicode map for pdftotext to read the text back with.)
+    // The Japanese text is embedded in its font (the prefix's printer copy of it, whose name keeps the
+    // installed face's; that its text reads back through pdftotext is the last test's to check).
     ASSERT_TRUE(RunHost("LC_ALL=C pdffonts '" + pdf + "' > " + fonts));
     EXPECT_NE(TestReadFile(TestHostPath(fonts)).find("IPAMincho"), std::string::npos)
         << TestReadFile(TestHostPath(fonts));
@@ -282,4 +282,93 @@ TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
     // Both pages kept as PNG to look at (sheet_page-1.png blank, sheet_page-2.png as read).
     ASSERT_TRUE(RunHost("pdftoppm -r 100 -png '" + pdf + "' " + page));
     EXPECT_NE(TestReadFile(TestHostPath(page + "-1.png")), "<missing>");
+}
+
+// Where dark pixels begin and end along one row or column of the page image, searched within `from` to
+// `to`: the first and one past the last dark pixel, or -1 -1 when there is none.
+static std::pair<int, int> DarkRun(const Pgm &image, bool across, int line, int from, int to)
+{
+    int first = -1, last = -1;
+    for (int i = std::max(from, 0); i < to && i < (across ? image.width : image.height); i++) {
+        if ((across ? image.At(i, line) : image.At(line, i)) < 128) {
+            if (first < 0)
+                first = i;
+            last = i + 1;
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(PrintTest, BoxesAndCornerMarksLandWithinATenthOfAMillimetreAndTheTextReadsBack)
+{
+    std::string folder = PrinterFolder();
+    ASSERT_FALSE(folder.empty());
+    std::set<std::string> before = TestPdfFiles(folder);
+
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    JobFrom(-1);
+    g_out.paper = 2;
+    g_out.orientation = 1;
+    g_rpt.leftMargin = g_rpt.topMargin = 0;
+    ASSERT_NE(OutOpen(OUT_PRINTER, "O", 0, 0, -1), 0) << Boxes(); // 0.01 mm, marks in millimetres
+    int dpiX = GetDeviceCaps(g_out.dc, LOGPIXELSX), dpiY = GetDeviceCaps(g_out.dc, LOGPIXELSY);
+    int offsetX = GetDeviceCaps(g_out.dc, PHYSICALOFFSETX), offsetY = GetDeviceCaps(g_out.dc, PHYSICALOFFSETY);
+    // 5 mm marks 5 mm in from each corner of the A4 page, a box with 0.2 mm lines from 10 to 190 mm across
+    // and 20 to 270 mm down, and a line of text.
+    const int marks[4][2] = {{5, 5}, {200, 5}, {5, 287}, {200, 287}};
+    for (auto &mark : marks)
+        OutCornerMark(mark[0] + 5, mark[1] + 5, 5); // the sheet offset moves marks 5 mm up and left
+    OutSolidBox(1000, 2000, 19000, 27000, 2, 0);
+    OutTextAt(30, 60, 8, 0, -1, "ABCDEFGHI 日本語の印刷");
+    OutEndPage();
+    OutEnd();
+    EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
+
+    std::string pdf = TestWaitNewPdf(folder, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
+    std::string text = build + "/exact_text.txt", page = build + "/exact_page";
+    ASSERT_TRUE(RunHost("pdftotext '" + pdf + "' " + text));
+    std::string read = TestReadFile(TestHostPath(text));
+    EXPECT_NE(read.find("ABCDEFGHI"), std::string::npos) << read;
+    EXPECT_NE(read.find(u8"日本語の印刷"), std::string::npos) << read;
+
+    const int dpi = 600;
+    ASSERT_TRUE(RunHost("pdftoppm -r 600 -gray -singlefile '" + pdf + "' " + page));
+    Pgm image = ReadPgm(TestReadFile(TestHostPath(page + ".pgm")));
+    ASSERT_GT(image.width, 4900);
+    // Millimetres on the page to pixels of the image, and back.
+    auto px = [&](double mm, bool across) {
+        return across ? (offsetX + mm * dpiX / 25.4) * dpi / dpiX : (offsetY + mm * dpiY / 25.4) * dpi / dpiY;
+    };
+    auto mm = [&](double pixels, bool across) {
+        return across ? (pixels * dpiX / dpi - offsetX) * 25.4 / dpiX : (pixels * dpiY / dpi - offsetY) * 25.4 / dpiY;
+    };
+    auto window = [&](double at, bool across) {
+        return std::make_pair((int)px(at - 2, across), (int)px(at + 7, across));
+    };
+    for (auto &mark : marks) {
+        SCOPED_TRACE(testing::Message() << "mark at " << mark[0] << ", " << mark[1] << " mm");
+        auto [x0, x1] = window(mark[0], true);
+        auto [y0, y1] = window(mark[1], false);
+        auto across = DarkRun(image, true, (int)px(mark[1] + 2.5, false), x0, x1);
+        auto down = DarkRun(image, false, (int)px(mark[0] + 2.5, true), y0, y1);
+        ASSERT_GE(across.first, 0);
+        ASSERT_GE(down.first, 0);
+        EXPECT_NEAR(mm(across.first, true), mark[0], 0.1);
+        EXPECT_NEAR(mm(across.second, true), mark[0] + 5, 0.1);
+        EXPECT_NEAR(mm(down.first, false), mark[1], 0.1);
+        EXPECT_NEAR(mm(down.second, false), mark[1] + 5, 0.1);
+    }
+    // The box's sides: the middle of each 0.2 mm line.
+    const struct {
+        bool across;
+        double line, at;
+    } sides[] = {{true, 150, 10}, {true, 150, 190}, {false, 100, 20}, {false, 100, 270}};
+    for (auto &side : sides) {
+        SCOPED_TRACE(testing::Message() << "side at " << side.at << " mm");
+        auto run = DarkRun(image, side.across, (int)px(side.line, !side.across), (int)px(side.at - 1, side.across),
+                           (int)px(side.at + 1, side.across));
+        ASSERT_GE(run.first, 0);
+        EXPECT_NEAR(mm((run.first + run.second) / 2.0, side.across), side.at, 0.1);
+    }
 }
