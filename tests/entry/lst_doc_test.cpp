@@ -43,27 +43,28 @@ class LstDocTest : public ItemListTest
     static bool CloseNotepad(const std::string &file)
     {
         for (int i = 0; i < 100; i++) {
-            struct Find {
-                const std::string &file;
-                HWND found;
-            } find = {file, nullptr};
-            EnumWindows(
-                [](HWND w, LPARAM p) -> BOOL {
-                    auto *f = (Find *)p;
-                    char title[512] = "";
-                    GetWindowTextA(w, title, sizeof title);
-                    if (strstr(title, f->file.c_str()) && IsWindowVisible(w))
-                        f->found = w;
-                    return f->found == nullptr;
-                },
-                (LPARAM)&find);
-            if (find.found) {
-                PostMessageA(find.found, WM_CLOSE, 0, 0);
+            NotepadSearch search = {file.c_str(), nullptr};
+            EnumWindows(FindNotepad, (LPARAM)&search);
+            if (search.found) {
+                PostMessageA(search.found, WM_CLOSE, 0, 0);
                 return true;
             }
             Sleep(100);
         }
         return false;
+    }
+    struct NotepadSearch {
+        const char *file;
+        HWND found;
+    };
+    static BOOL CALLBACK FindNotepad(HWND window, LPARAM param)
+    {
+        auto *search = (NotepadSearch *)param;
+        char title[512] = "";
+        GetWindowTextA(window, title, sizeof title);
+        if (strstr(title, search->file) && IsWindowVisible(window))
+            search->found = window;
+        return search->found == nullptr;
     }
 };
 
