@@ -295,15 +295,22 @@ int FilSetTime(const char *path, const char *date, const char *time)
 
 bool FilReadLine(FILE *file, char *line, int size)
 {
-    if (!fgets(line, size, file))
-        return false;
-    size_t n = strlen(line);
-    if (n > 0 && line[n - 1] != '\n') {
-        int c;
-        while ((c = fgetc(file)) != EOF && c != '\n') {
-        }
+    // Lines are measured by the bytes read, never by strlen: a NUL byte (a damaged copy) is dropped
+    // and can neither cut a line short nor make the rest of an over-long line a line of its own.
+    int length = 0, c = EOF;
+    bool any = false;
+    while ((c = getc(file)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (c != '\0' && length < size - 1)
+            line[length++] = (char)c;
     }
-    line[strcspn(line, "\r\n")] = '\0';
+    if (!any)
+        return false;
+    while (length > 0 && line[length - 1] == '\r')
+        length--;
+    line[length] = '\0';
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "entry/entry_classes.h"
 #include "entry/job.h"
 #include "entry/lst_csv.h"
+#include "entry/lst_doc.h"
 #include "entry/lst_int.h"
 #include "entry/lst_job.h"
 #include "entry/lst_page.h"
@@ -702,6 +703,10 @@ static void LstOnCommand(HWND window, int code, LPARAM row)
         CtlSetChanged(0); // taken (or refused and restored): not again at the next command
         if (rc == -1)
             return; // refused: the focus stays on the cell
+    }
+    if (code == '{' && g_lst.ctrl && g_lst.tableOpen && db_debuglevel() == 1) {
+        (void)LstWriteTableDoc(); // a failure has shown its message
+        return;
     }
     LstTell(SCRM_LISTCLICK);
     if (code >= 'p' && code <= '{' && !g_lst.tableOpen) {

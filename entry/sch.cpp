@@ -1,5 +1,6 @@
 // The string search window, and the search over the records of the open list or card in key order.
 #include "entry/sch.h"
+#include "common/fil.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/cad_int.h"
@@ -83,11 +84,11 @@ static void SchReadFile()
     FILE *f = fopen(SchFileName().c_str(), "rb");
     if (!f)
         return;
-    char line[SCH_TEXT_SIZE + 2];
-    if (fgets(line, sizeof line, f)) {
-        line[strcspn(line, "\r\n")] = '\0';
+    char line[SCH_TEXT_SIZE];
+    if (FilReadLine(f, line, sizeof line)) {
+        StrCutWhole(line); // a text cut at its limit keeps whole characters
         StrCopy(s_sch.text, sizeof s_sch.text, line);
-        if (fgets(line, sizeof line, f) && (line[0] == '1' || line[0] == '2'))
+        if (FilReadLine(f, line, sizeof line) && (line[0] == '1' || line[0] == '2'))
             s_sch.direction = line[0] - '0';
     }
     fclose(f);

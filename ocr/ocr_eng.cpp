@@ -132,8 +132,11 @@ int OcrEngineStart()
         MsgReadInfo("", "ＯＣＲ辞書ファイルがありません。");
         return 0;
     }
-    if (s_tesk.loadDict(e.engine, dict) != 0)
+    if (s_tesk.loadDict(e.engine, dict) != 0) {
+        // A cut or damaged dictionary is refused whole; said here, not later by every item it cannot read.
+        MsgReadInfo("", "ＯＣＲ辞書ファイル“%s”を読み込めません。", dict);
         return 0;
+    }
     e.dict = s_tesk.dictHandle(e.engine, dict);
     if (e.dict == TESK_FAIL)
         return 0;

@@ -1,13 +1,13 @@
 // Page images of the reading run.
 //   OcrReadBmp / OcrWriteBmp   1-bit BMP file <-> OcrImage (rows top-down, packed, with a polarity)
 //   OcrWriteImage              scanned file -> noise removed, marks analysed -> converted file
-//   OcrPreparePage             the same, turned upright in memory, kept as the current page
+//   OcrPreparePage             the same, turned upright, written and read back as the current page
 //   OcrDeskewFile              a file turned upright in place
 //   OcrRotateImage             rotation of a packed page by three shears
-// A page is read once, cleaned, analysed and corrected in memory and written once: the converted file on
-// disk is always the page that recognition works on, and a file is replaced only once its successor is
-// written whole. Rotation uses three shears (x, y, x), each a whole-pixel shift of rows or column bands,
-// so that a page of millions of pixels turns in milliseconds without thinning its strokes.
+// A page is read once, cleaned, analysed and corrected in memory and written once; the current page is
+// the converted file read back, so recognition works on the page as it stands on disk, and a file is
+// replaced only once its successor is written whole. Rotation uses three shears (x, y, x), each a whole-pixel shift of
+// rows or column bands, so that a page of millions of pixels turns in milliseconds without thinning its strokes.
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
 #include "ocr/sht_state.h"
@@ -320,18 +320,24 @@ int OcrImageBytes(const char *file, long *size)
 static unsigned char *s_sparePixels;
 static size_t s_spareSize;
 
+// A page buffer of size bytes (the spare one when it is large enough), or nullptr.
+static unsigned char *PageBuffer(long size)
+{
+    if (s_sparePixels && s_spareSize >= (size_t)size) {
+        unsigned char *pixels = s_sparePixels;
+        s_sparePixels = nullptr;
+        return pixels;
+    }
+    return (unsigned char *)malloc((size_t)size);
+}
+
 unsigned char *OcrImageAlloc(const char *file, long *size)
 {
     if (OcrImageBytes(file, size) != 1) {
         MsgReadInfo("", "画像データの領域サイズを取得できません。(%s)", file);
         return nullptr;
     }
-    if (s_sparePixels && s_spareSize >= (size_t)*size) {
-        unsigned char *pixels = s_sparePixels;
-        s_sparePixels = nullptr;
-        return pixels;
-    }
-    auto *pixels = (unsigned char *)malloc((size_t)*size);
+    unsigned char *pixels = PageBuffer(*size);
     if (!pixels)
         MsgReadInfo("", "メモリを確保できません。");
     return pixels;
@@ -488,6 +494,38 @@ int OcrCopyFile(const char *source, const char *dest)
     return 0;
 }
 
+int OcrLoadConvertedPage(const char *scanFile, const char *convFile)
+{
+    OcrFreePage();
+    long size = 0;
+    if (OcrImageBytes(convFile, &size) != 1) {
+        MsgReadInfo("", "画像データの領域サイズを取得できません。(%s)", scanFile);
+        return -1;
+    }
+    OcrImage page = {};
+    page.pixels = PageBuffer(size);
+    if (!page.pixels) {
+        MsgReadInfo("", "メモリを確保できません。(%s)", convFile);
+        return -1;
+    }
+    if (OcrReadBmp(convFile, &page, size) != 1) {
+        OcrImageFree(&page);
+        MsgReadInfo("", "イメージの読み取りができません。(%s)", convFile);
+        return -1;
+    }
+    g_ocrCurrentPage = page;
+    return 0;
+}
+
+int OcrWorkFiles(const char *folder, int side, int dpi, char *scanFile, char *convFile, size_t size)
+{
+    int scan = side < 0 ? snprintf(scanFile, size, "%s\\SCAN_%d.BMP", folder, dpi)
+                        : snprintf(scanFile, size, "%s\\SCAN%d_%d.BMP", folder, side, dpi);
+    int conv = side < 0 ? snprintf(convFile, size, "%s\\CONV_%d.BMP", folder, dpi)
+                        : snprintf(convFile, size, "%s\\CONV%d_%d.BMP", folder, side, dpi);
+    return scan >= 0 && conv >= 0 && (size_t)scan < size && (size_t)conv < size ? 0 : -1;
+}
+
 int OcrPreparePage(const char *scanFile, const char *convFile)
 {
     if (!scanFile || !scanFile[0]) {
@@ -495,10 +533,8 @@ int OcrPreparePage(const char *scanFile, const char *convFile)
         return -1;
     }
     OcrFreePage();
-    OcrImage page;
-    if (ConvertPage(scanFile, convFile, true, &page) != 0)
+    if (ConvertPage(scanFile, convFile, true, nullptr) != 0 || OcrLoadConvertedPage(scanFile, convFile) != 0)
         return -1;
-    g_ocrCurrentPage = page;
     if (OcrFillGrid(&g_ocrCurrentPage, 1) != 0) {
         OcrFreePage();
         return -1;

@@ -40,6 +40,13 @@ int OcrCopyFile(const char *source, const char *dest);
 // Converts the scanned file to convFile, turns it upright by its marks and makes it the current page
 // with its page grid filled: 0 or -1.
 int OcrPreparePage(const char *scanFile, const char *convFile);
+// Reads the converted file as the current page: 0, or -1 after "画像データの領域サイズを取得できません。(%s)"
+// (the scanned name), "メモリを確保できません。(%s)" or "イメージの読み取りができません。(%s)".
+int OcrLoadConvertedPage(const char *scanFile, const char *convFile);
+// The work files of a page in the image folder, for a resolution of dpi: of a one-sided sheet (side -1)
+// "%s\SCAN_%d.BMP" and "%s\CONV_%d.BMP"; of a side of a two-sided sheet (1 front, 2 back, 0 while the
+// sides are swapped) "%s\SCAN%d_%d.BMP" and "%s\CONV%d_%d.BMP". 0, or -1 when a name does not fit size.
+int OcrWorkFiles(const char *folder, int side, int dpi, char *scanFile, char *convFile, size_t size);
 // Frees the current page.
 void OcrFreePage();
 // Turns an image file upright by its marks, in place: the second-mark flag (0 or 1), or -1.

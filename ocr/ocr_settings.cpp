@@ -216,19 +216,9 @@ int OcrReadUserIni()
     if (!file)
         return 0;
     char line[SHT_USERINI_LINE];
-    while (fgets(line, sizeof line, file)) {
-        size_t n = strlen(line);
-        bool whole = n > 0 && line[n - 1] == '\n';
-        // Only the line end goes: a last line without one keeps its last character.
-        while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-            line[--n] = '\0';
+    while (FilReadLine(file, line, sizeof line)) {
         StrCutWhole(line);
         OcrUserIniLine(line);
-        // The rest of an overlong line is no line of its own.
-        while (!whole && fgets(line, sizeof line, file)) {
-            n = strlen(line);
-            whole = n > 0 && line[n - 1] == '\n';
-        }
     }
     fclose(file);
     return 0;

@@ -52,6 +52,9 @@ int PrnWriteSettings(FILE *file);
 // Rewrites the .MEM file with g_prn first as the job's line; the file is replaced only once the new content
 // is written whole. 0, or -1 after "印刷設定ファイル“%s”を保存できません。" (the old file is kept).
 int PrnSaveSettings(const char *job);
+// Whether a text typed into the settings comes back from the .MEM line as it was: the comma tokenizer that
+// reads the line drops double quotes (a comma is kept, in quotes).
+bool PrnTextKept(const char *text);
 // Tests: the line write that fails (1 the first line of a save), 0 none.
 void PrnSetWriteFault(int line);
 

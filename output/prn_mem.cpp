@@ -3,18 +3,22 @@
 // and only then puts it in the .MEM file's place, so a failed save leaves the old settings whole.
 #include "output/prn.h"
 #include "common/csv.h"
+#include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "framework/screen/scr.h"
 #include "output/out_dev.h"
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <windows.h>
 
 PrnSettings g_prn;
 PrnFlags g_prnFlags;
 
-constexpr int PRN_FIELD_SIZE = 256;             // one field as read from a line
+constexpr int PRN_FIELD_SIZE = PRN_PATH_SIZE;   // one field as read from a line: the longest text whole
 constexpr const char *PRN_WORK_FILE = "PRWORK"; // scratch file of a rewrite, in the current folder
 
 static int s_writeFault; // test seam: line writes until one fails (1 the next), 0 never
@@ -58,10 +62,35 @@ static PrnSlot PrnSlotOf(PrnSettings &r, int field)
     }
 }
 
+// The zoom as written: one decimal, or every digit when one decimal would not fit a field ("inf", "nan"
+// for what is no number), so that what a damaged file held comes back the same.
+static std::string PrnZoomText(double zoom)
+{
+    char text[40];
+    if (std::isnan(zoom))
+        return "nan";
+    if (std::isinf(zoom))
+        return zoom > 0 ? "inf" : "-inf";
+    snprintf(text, sizeof text, fabs(zoom) < 1e15 ? "%.1f" : "%.17g", zoom);
+    return text;
+}
+
+static double PrnZoomOf(const char *text)
+{
+    while (*text == ' ')
+        text++;
+    const char *digits = *text == '-' || *text == '+' ? text + 1 : text;
+    if (_strnicmp(digits, "nan", 3) == 0)
+        return NAN;
+    if (_strnicmp(digits, "inf", 3) == 0)
+        return *text == '-' ? -INFINITY : INFINITY;
+    return atof(text);
+}
+
 static void PrnSetFieldOf(PrnSettings &r, int field, const char *text)
 {
     if (field == 13) {
-        r.zoom = atof(text);
+        r.zoom = PrnZoomOf(text);
         return;
     }
     PrnSlot slot = PrnSlotOf(r, field);
@@ -139,18 +168,11 @@ static void PrnDefaults(const char *job)
     g_prn.imgpath[0] = '\0';
 }
 
-// One line of the file, CR LF and line feed dropped; false at the end. Over-long lines are cut.
+// One line of the file without its line end; false at the end. Over-long lines are cut at a whole character.
 static bool PrnNextLine(FILE *file, char *line, int size)
 {
-    if (!fgets(line, size, file))
+    if (!FilReadLine(file, line, size))
         return false;
-    size_t length = strlen(line);
-    if (length > 0 && line[length - 1] != '\n') {
-        int c; // the rest of an over-long line is skipped
-        while ((c = fgetc(file)) != EOF && c != '\n') {
-        }
-    }
-    line[strcspn(line, "\r\n")] = '\0';
     StrCutWhole(line);
     return true;
 }
@@ -180,23 +202,45 @@ int PrnLoadSettings(const char *job)
     return 0;
 }
 
-static int PrnWriteRecord(FILE *file, const PrnSettings &r)
+// A text field as the comma tokenizer reads it back: in double quotes when it holds a comma.
+static std::string PrnTextField(const char *text)
+{
+    return strchr(text, ',') ? "\"" + std::string(text) + "\"" : std::string(text);
+}
+
+bool PrnTextKept(const char *text) { return !strchr(text, '"'); }
+
+static int PrnWriteLine(FILE *file, const std::string &line)
 {
     if (s_writeFault > 0 && --s_writeFault == 0)
         return -1;
-    int written =
-        fprintf(file,
-                "%s,%s,%s,%s,%d,%d,%d,%d,%d,%d,%d,%d,%.1f,%d,%d,%d,%d,0,0,%d,%d,%d,%d,%d,%d,%d,%d,%s,%s,%d,%d,"
-                "%d,%d\r\n",
-                r.name, r.sno, r.eno, r.yosi, r.tmgn, r.inji, r.lmgn, r.line, r.lpch, r.spare10, r.spare11, r.spare12,
-                r.zoom, r.lwid, r.lhig, r.rcnt, r.lcnt, r.ymgn, r.xmgn, r.wprn, r.notch, r.tmax, r.tmin, r.psort,
-                r.spare27, r.prfield, r.imgpath, r.ttlput, r.noput, r.saidai, r.labstt);
-    return written > 0 ? 0 : -1;
+    return fputs(line.c_str(), file) >= 0 && fputs("\r\n", file) >= 0 ? 0 : -1;
+}
+
+static int PrnWriteRecord(FILE *file, PrnSettings r)
+{
+    std::string line;
+    for (int i = 1; i <= PRN_FIELDS; i++) {
+        if (i > 1)
+            line += ',';
+        PrnSlot slot = PrnSlotOf(r, i);
+        if (i == 13)
+            line += PrnZoomText(r.zoom);
+        else if (i == 18 || i == 19)
+            line += '0'; // the gaps live in TESK_PRN, never in the .MEM line
+        else if (slot.text)
+            line += PrnTextField(slot.text);
+        else
+            line += std::to_string(*slot.number);
+    }
+    return PrnWriteLine(file, line);
 }
 
 int PrnWriteSettings(FILE *file) { return PrnWriteRecord(file, g_prn); }
 
-// Copies every line of the .MEM file but the job's own into the scratch file, normalised.
+// Copies every line of the .MEM file but the job's own into the scratch file, normalised. A line whose
+// name no job can have (longer than a job name) is copied as it stands: cut to a job name it would take
+// the place of another job's line.
 static int PrnCopyOtherLines(FILE *work, const char *job)
 {
     FILE *file = fopen(ScrMemName(), "rb");
@@ -208,6 +252,11 @@ static int PrnCopyOtherLines(FILE *work, const char *job)
     while (result == 0 && PrnNextLine(file, line, PrnLineLimit())) {
         if (!line[0])
             continue;
+        PrnLineName(line, name, sizeof name);
+        if (strlen(name) >= sizeof scratch.name) {
+            result = PrnWriteLine(work, line);
+            continue;
+        }
         PrnReadLine(scratch, line, name, sizeof name);
         if (strcmp(name, job) != 0)
             result = PrnWriteRecord(work, scratch);

@@ -132,6 +132,17 @@ void PrnFieldChanged()
             field = &f;
     if (!field)
         return;
+    if (!field->number) {
+        char typed[PRN_PATH_SIZE];
+        FldGetText(field->name, typed, sizeof typed);
+        if (!PrnTextKept(typed)) { // the settings file could not give it back
+            MsgInfo("", "文字“\"”は、印刷設定に使用できません。");
+            FldRestoreEntryValue();
+            PrnReadField(*field);
+            FldSetFocus(field->name);
+            return;
+        }
+    }
     char before[PRN_RANGE_SIZE];
     StrCopy(before, sizeof before, g_prn.eno);
     PrnReadField(*field);

@@ -7,6 +7,8 @@ namespace
 {
 
 const char kMagic[8] = {'T', 'E', 'S', 'K', 'D', 'I', 'C', '1'};
+const char kEndMagic[8] = {'T', 'E', 'S', 'K', 'E', 'N', 'D', '1'};
+constexpr size_t kEndSize = 16; // "TESKEND1", the block count, the checksum of the whole file before it
 
 uint32_t Checksum(const unsigned char *p, size_t n)
 {
@@ -94,10 +96,27 @@ static size_t ParseBlock(const unsigned char *bytes, size_t size, TeskNet &net)
     return need + 4;
 }
 
+// Where the blocks of a dictionary end: before its end mark, when the mark is there and every count and
+// checksum holds; 0 for a file cut short or damaged.
+static size_t BlocksEnd(const unsigned char *bytes, size_t size, uint32_t &blocks)
+{
+    if (!bytes || size < kEndSize)
+        return 0;
+    const unsigned char *end = bytes + size - kEndSize;
+    if (memcmp(end, kEndMagic, 8) != 0 || Get32(end + 12) != Checksum(bytes, size - 4))
+        return 0;
+    blocks = Get32(end + 8);
+    return size - kEndSize;
+}
+
 bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict)
 {
     TeskDict parsed;
-    for (size_t at = 0; bytes && at < size;) {
+    uint32_t blocks = 0, found = 0;
+    size = BlocksEnd(bytes, size, blocks);
+    if (size == 0)
+        return false;
+    for (size_t at = 0; at < size; found++) {
         TeskNet net;
         size_t used = ParseBlock(bytes + at, size - at, net);
         if (!used)
@@ -111,6 +130,8 @@ bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict)
         group->push_back(std::move(net));
         at += used;
     }
+    if (found != blocks)
+        return false;
     int largest = 0;
     for (size_t g = 0; g < parsed.groups.size(); g++) {
         int classes = parsed.groups[g].nets[0].classes;
@@ -135,6 +156,25 @@ bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict)
         }
     dict = std::move(parsed);
     return true;
+}
+
+std::vector<unsigned char> TeskDictSeal(const std::vector<unsigned char> &blocks)
+{
+    if (blocks.empty())
+        return {};
+    uint32_t count = 0;
+    for (size_t at = 0; at < blocks.size(); count++) {
+        TeskNet net;
+        size_t used = ParseBlock(blocks.data() + at, blocks.size() - at, net);
+        if (!used)
+            return {};
+        at += used;
+    }
+    std::vector<unsigned char> out = blocks;
+    out.insert(out.end(), kEndMagic, kEndMagic + 8);
+    Put32(out, count);
+    Put32(out, Checksum(out.data(), out.size()));
+    return out;
 }
 
 std::vector<unsigned char> TeskDictBytes(TeskNet &net)

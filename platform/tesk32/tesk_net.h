@@ -59,11 +59,15 @@ struct TeskDict {
 
 // The dictionary file: blocks joined one after the other, each of "TESKDIC1", the class count, the
 // classes, the weights, and a checksum of the block before it; consecutive blocks of the same classes
-// form a group. Parsing refuses anything else (wrong size, count or checksum, two largest groups, a
-// specialist class that the general group lacks): true when dict was filled.
+// form a group. An end mark closes the file: "TESKEND1", the number of blocks and a checksum of every
+// byte before it, so that a file cut between two blocks is known. Parsing refuses anything else (no end
+// mark, wrong size, count or checksum, two largest groups, a specialist class that the general group
+// lacks): true when dict was filled.
 bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict);
 // One network's block.
 std::vector<unsigned char> TeskDictBytes(TeskNet &net);
+// Joined blocks closed by the end mark: the dictionary file; empty when the blocks are not sound.
+std::vector<unsigned char> TeskDictSeal(const std::vector<unsigned char> &blocks);
 
 // Scales a black-and-white character (w x h cells, 1 = black, cut to its black) into the 20-cell box
 // by area averaging, keeping its proportions, and places it in out (TESK_INPUTS cells, 0..1) with its

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(FilPaths, SplitAtSingleByteSeparatorsOnly)
 {
@@ -205,7 +206,42 @@ TEST(PrjIni, FirstCharacterOfAKey)
     EXPECT_EQ(PrjIniChar("PRINT"), 'N');
     TestWriteFile("PRJ.INI", std::string(253, 'X') + "\r\nDRV=Z\r\n"); // just fits, with its line end
     EXPECT_EQ(PrjIniChar("DRV"), 'Z');
+    // NUL bytes of a damaged copy: neither the line after a short one nor the rest of a long one is taken.
+    TestWriteFile("PRJ.INI",
+                  std::string("\0", 1) + std::string(253, 'X') + "DRV=Q\n" + std::string("FONT=\0x\n", 8) + "DRV=Y\n");
+    EXPECT_EQ(PrjIniChar("DRV"), 'Y');
     SetCurrentDirectoryA(saved);
+}
+
+// Lines are measured by the bytes read: a NUL byte in a damaged file neither hides the next line nor
+// splits an over-long one.
+TEST(FilReadLine, DamagedLinesKeepTheirNeighbours)
+{
+    using namespace std::string_literals;
+    std::string folder = TestFolder("fil_read_line");
+    struct {
+        std::string bytes;
+        std::vector<std::string> lines; // read into a buffer of 8 bytes
+    } cases[] = {
+        {"ab\0c\r\nnext\r\n"s, {"abc", "next"}},
+        {"\0"s + std::string(20, 'x') + "\nnext"s, {"xxxxxxx", "next"}}, // the rest of the long line skipped
+        {"abcdefg\0\nnext\n"s, {"abcdefg", "next"}},                     // fits: the NUL is no byte of it
+        {"abcdefgh\r\nnext\n"s, {"abcdefg", "next"}},
+        {"\0\0\0"s, {""}},           // a tail of zeros left by a power loss is one empty line
+        {"a\n\nb"s, {"a", "", "b"}}, // the last line needs no line end
+    };
+    for (const auto &c : cases) {
+        std::string path = folder + "\\lines.txt";
+        ASSERT_TRUE(TestWriteFile(path, c.bytes));
+        FILE *file = fopen(path.c_str(), "rb");
+        ASSERT_TRUE(file);
+        std::vector<std::string> lines;
+        char line[8];
+        while (FilReadLine(file, line, sizeof line))
+            lines.push_back(line);
+        fclose(file);
+        EXPECT_EQ(lines, c.lines) << c.bytes;
+    }
 }
 
 TEST(Reg, DefaultValueRoundTrips)

@@ -153,6 +153,25 @@ TEST_P(SchTest, TheWindowSearchesItsColumnAndRemembersTheText)
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
+// A damaged "SEARCH.TXT" (a first line longer than any text, a NUL byte) keeps its direction.
+TEST_P(SchTest, ADamagedSearchFileKeepsItsDirection)
+{
+    Fill();
+    const std::string damaged[] = {std::string(257, 'x') + "\r\n1\r\n", std::string("大\0阪\r\n1\r\n", 10),
+                                   std::string("\0", 1) + std::string(300, 'x') + "2\r\n1\r\n"};
+    for (const std::string &bytes : damaged) {
+        ASSERT_TRUE(TestWriteFile(searchFile, "\r\n2\r\n")); // downwards before
+        ASSERT_EQ(SchOpen(LstHandle(), 0), 0);
+        SendMessageA(Window(), SCRM_COMMAND, 100, 0);
+        ASSERT_TRUE(TestWriteFile(searchFile, bytes));
+        ASSERT_EQ(SchOpen(LstHandle(), LST_HEADING_BUTTON + 1), 0) << RecorderBoxesText();
+        EXPECT_EQ(Field("方向"), "1") << bytes.size();
+        EXPECT_EQ(CtlAt(CtlIndexInSlot(Slot(), "FIND"))->caption, std::string("FINDUP.BMP"));
+        SendMessageA(Window(), SCRM_COMMAND, 100, 0);
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+}
+
 // The card of data/screens/SCHCARD.sql over PERSON, in browse mode, with a search button after the name.
 static const char *PERSON_SPC = "FIELD\n"
                                 "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"

@@ -325,6 +325,21 @@ TEST_F(CalTest, EraConversions)
     EXPECT_TRUE(RecorderBoxes().empty()); // a missing file fails quietly
 }
 
+// A NUL byte on the newest era's line (a damaged copy) hides neither that era nor the next one.
+TEST_F(CalTest, ADamagedEraLineKeepsEveryEra)
+{
+    std::string eras = ERAS_NEWEST_FIRST;
+    eras.insert(eras.find(",R"), 1, '\0');
+    ASSERT_TRUE(TestWriteFile(folder + "\\西暦和暦.txt", eras));
+    char out[DAT_ERA_SIZE], western[DAT_TEXT_SIZE];
+    EXPECT_EQ(DatWesternToEra(out, sizeof out, "2019/04/30"), 0);
+    EXPECT_STREQ(out, "平成31年 4月30日");
+    EXPECT_EQ(DatWesternToEra(out, sizeof out, "2019/05/01"), 0);
+    EXPECT_STREQ(out, "令和 1年 5月 1日");
+    EXPECT_EQ(DatEraToWestern(western, "H10/4/1"), 0);
+    EXPECT_STREQ(western, "1998/04/01");
+}
+
 TEST(DatSplitDate, PartsAtSlashesAndBlanks)
 {
     struct Case {

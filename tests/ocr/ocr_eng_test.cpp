@@ -79,6 +79,8 @@ TEST_F(OcrEng, EngineTextBecomesDoubleByteText)
         EXPECT_EQ(OcrResultText(c.in), c.out) << c.in;
 }
 
+std::vector<std::string> DictionaryBlocks(const std::string &dict);
+
 TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
 {
     std::string own = OwnDictionary();
@@ -91,17 +93,30 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
     EXPECT_EQ(OcrSetCharType(0x20), -1); // no class of this type in the dictionary
     EXPECT_EQ(OcrEngineEnd(), 0);
 
+    // Damaged, or cut anywhere (between two blocks too, where every block left is sound): refused whole,
+    // with the file named.
     std::string corrupt = own;
     corrupt[corrupt.size() / 2] ^= 0x40;
-    const std::string truncated = own.substr(0, own.size() - 5), empty;
-    for (const std::string *bad : {(const std::string *)nullptr, &empty, &truncated, (const std::string *)&corrupt}) {
+    std::vector<std::string> bad = {corrupt, own.substr(0, own.size() - 5), ""};
+    size_t at = 0;
+    for (const std::string &block : DictionaryBlocks(own))
+        bad.push_back(own.substr(0, at += block.size()));
+    ASSERT_EQ(bad.back().size(), own.size() - 16); // the whole file but its end mark
+    std::vector<const std::string *> cases = {nullptr};
+    for (const std::string &b : bad)
+        cases.push_back(&b);
+    for (const std::string *dictionary : cases) {
+        SCOPED_TRACE(dictionary ? dictionary->size() : 0);
         RecorderClear();
-        Start(bad);
+        Start(dictionary);
         EXPECT_EQ(g_ocrEngine.dictState, -1);
-        if (bad)
-            EXPECT_TRUE(RecorderBoxes().empty());
-        else {
-            ASSERT_EQ(RecorderBoxes().size(), 1u);
+        ASSERT_EQ(RecorderBoxes().size(), 1u);
+        if (dictionary) {
+            char folder[MAX_PATH];
+            GetCurrentDirectoryA(sizeof folder, folder);
+            EXPECT_EQ(RecorderBoxes()[0].text,
+                      "ＯＣＲ辞書ファイル“" + std::string(folder) + "\\pattern.dic”を読み込めません。");
+        } else {
             EXPECT_EQ(RecorderBoxes()[0].text, "ＯＣＲ辞書ファイルがありません。");
         }
         // Without a dictionary a character item fails with its message; marks are still read.
@@ -120,13 +135,14 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
 
 void DrawCharacters(TestPage &page, const wchar_t *text);
 
-// The dictionary's blocks: each "TESKDIC1", its class count, its classes, its weights and a checksum.
+// The dictionary's blocks: each "TESKDIC1", its class count, its classes, its weights and a checksum; the
+// end mark after them is none.
 std::vector<std::string> DictionaryBlocks(const std::string &dict)
 {
     const size_t weights = TESK_C1 * TESK_K * TESK_K + TESK_C1 + TESK_C2 * TESK_C1 * TESK_K * TESK_K + TESK_C2 +
                            (size_t)TESK_HIDDEN * TESK_FLAT + TESK_HIDDEN;
     std::vector<std::string> blocks;
-    for (size_t at = 0; at + 12 <= dict.size();) {
+    for (size_t at = 0; at + 12 <= dict.size() && dict.compare(at, 8, "TESKDIC1") == 0;) {
         size_t classes = (unsigned char)dict[at + 8] | (unsigned char)dict[at + 9] << 8;
         size_t size = 12 + 4 * classes + 4 * (weights + classes * TESK_HIDDEN + classes) + 4;
         blocks.push_back(dict.substr(at, size));
@@ -147,14 +163,22 @@ std::string Recoded(std::string block, unsigned char trail)
     return block;
 }
 
+// Blocks closed by the end mark, as the dictionary tool closes them.
+std::string Sealed(const std::string &blocks)
+{
+    std::vector<unsigned char> sealed = TeskDictSeal(std::vector<unsigned char>(blocks.begin(), blocks.end()));
+    return std::string(sealed.begin(), sealed.end());
+}
+
 // The digits' own networks are optional; the general group must be one, and know every class of the others.
 TEST_F(OcrEng, DictionaryGroupsAreChecked)
 {
     std::vector<std::string> blocks = DictionaryBlocks(OwnDictionary());
     ASSERT_EQ(blocks.size(), 4u); // two digit networks, two general ones
-    const std::string generalOnly = blocks[2] + blocks[3], twoGeneral = blocks[2] + Recoded(blocks[3], 0x50),
-                      strangeDigit = Recoded(blocks[0], 0x9F) + blocks[2],
-                      sameCode = Recoded(blocks[0], 0x4F) + blocks[2]; // the checksum as made by Recoded holds
+    const std::string generalOnly = Sealed(blocks[2] + blocks[3]),
+                      twoGeneral = Sealed(blocks[2] + Recoded(blocks[3], 0x50)),
+                      strangeDigit = Sealed(Recoded(blocks[0], 0x9F) + blocks[2]),
+                      sameCode = Sealed(Recoded(blocks[0], 0x4F) + blocks[2]); // the checksum as made by Recoded holds
     for (auto c : {std::make_pair(&generalOnly, 0), std::make_pair(&twoGeneral, -1), std::make_pair(&strangeDigit, -1),
                    std::make_pair(&sameCode, 0)}) {
         Start(c.first);

@@ -225,6 +225,49 @@ TEST_F(OcrImg, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(RecorderBoxes()[0].text, "イメージファイル名が空白です。");
 }
 
+// The current page is the converted file as read back from disk; a converted file that cannot be read is
+// named in the message.
+TEST_F(OcrImg, TheConvertedFileIsReadBackAsTheCurrentPage)
+{
+    TestPage page(64, 8, 200);
+    page.Fill(8, 2, 16, 3);
+    std::string scan = Save("scan.bmp", page), conv = dir + "conv.bmp";
+    ASSERT_EQ(OcrLoadConvertedPage(scan.c_str(), conv.c_str()), -1); // not converted yet
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "画像データの領域サイズを取得できません。(" + scan + ")");
+
+    RecorderClear();
+    Write("conv.bmp", RawBmp(64, 8, 8, 0)); // damaged: 8 bits a pixel
+    EXPECT_EQ(OcrLoadConvertedPage(scan.c_str(), conv.c_str()), -1);
+    EXPECT_EQ(g_ocrCurrentPage.pixels, nullptr);
+    ASSERT_EQ(RecorderBoxes().size(), 2u);
+    EXPECT_EQ(RecorderBoxes()[1].text, "イメージの読み取りができません。(" + conv + ")");
+
+    RecorderClear();
+    ASSERT_EQ(OcrPreparePage(scan.c_str(), conv.c_str()), 0);
+    EXPECT_TRUE(PixelBlack(g_ocrCurrentPage, 10, 3));
+    EXPECT_FALSE(PixelBlack(g_ocrCurrentPage, 30, 3));
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST(OcrWorkFiles, OneSidedAndPerSideNames)
+{
+    struct {
+        int side, dpi;
+        const char *scan, *conv;
+    } cases[] = {{-1, 300, "D:\\img\\SCAN_300.BMP", "D:\\img\\CONV_300.BMP"},
+                 {1, 200, "D:\\img\\SCAN1_200.BMP", "D:\\img\\CONV1_200.BMP"},
+                 {2, 400, "D:\\img\\SCAN2_400.BMP", "D:\\img\\CONV2_400.BMP"},
+                 {0, 300, "D:\\img\\SCAN0_300.BMP", "D:\\img\\CONV0_300.BMP"}};
+    char scan[64], conv[64];
+    for (const auto &c : cases) {
+        ASSERT_EQ(OcrWorkFiles("D:\\img", c.side, c.dpi, scan, conv, sizeof scan), 0);
+        EXPECT_STREQ(scan, c.scan);
+        EXPECT_STREQ(conv, c.conv);
+    }
+    EXPECT_EQ(OcrWorkFiles("D:\\img", 1, 300, scan, conv, 16), -1); // a name that does not fit is no name
+}
+
 // An A4-sized page at 200 dpi with its four marks, turned by degrees.
 struct MarkedPage : TestPage {
     explicit MarkedPage(double degrees) : TestPage(1654, 2339, 200)

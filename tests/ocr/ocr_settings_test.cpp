@@ -166,7 +166,8 @@ TEST_P(OcrSettingsTest, UserIniLinesLoseOnlyTheirLineEnd)
         GTEST_SKIP() << "no database";
     const std::string longLine = "CHARCHG=" + std::string(300, 'a') + "\nDPI=400\n";
     struct {
-        const char *what, *text;
+        const char *what;
+        std::string text;
         int code, line, hmx, hmy;
         const char *face, *change, *cut;
     } cases[] = {
@@ -176,7 +177,8 @@ TEST_P(OcrSettingsTest, UserIniLinesLoseOnlyTheirLineEnd)
         {"texts", "PFONT=ＭＳ ゴシック\r\nCHARCHG=ｰ=-\r\nCUTIMGPATH=C:\\切り出し\\表\r\n", 1, 0, 0, 0, "ＭＳ ゴシック",
          "ｰ=-", "C:\\切り出し\\表"},
         {"garbage", "\x01\x02\xff\n=\nDPI\nHMX=abc\nLINE=x\nXYZ=3\n\n\xe4", 1, 0, 0, 0, "", "", ""},
-        {"a line longer than 255 bytes", longLine.c_str(), 3, 0, 0, 0, "", "", ""},
+        {"a line longer than 255 bytes", longLine, 3, 0, 0, 0, "", "", ""},
+        {"a NUL byte inside a line", std::string("LINE=1\0x\r\nDPI=300\r\n", 18), 2, 1, 0, 0, "", "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

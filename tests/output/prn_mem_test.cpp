@@ -6,6 +6,8 @@
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 class PrnMemTest : public testing::Test
@@ -191,5 +193,72 @@ TEST_F(PrnMemTest, ShortCorruptOrForeignFilesLoadWhatTheyHold)
     std::string saved = TestReadFile(mem);
     EXPECT_EQ(saved.find("S,"), 0u);
     EXPECT_NE(saved.find("\r\nL,AA,"), std::string::npos);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// Every value the record can hold comes back from the file read fresh: texts holding commas at their full
+// width, zooms that "%.1f" would write longer than a line, NUL bytes of a damaged copy.
+TEST_F(PrnMemTest, EveryValueComesBackFromTheFileReadAgain)
+{
+    const double zooms[] = {1e300, -1e300, 1e15, 0.5, NAN, INFINITY, -INFINITY};
+    for (double zoom : zooms) {
+        SCOPED_TRACE(zoom);
+        DeleteFileA(mem.c_str());
+        g_prn = PrnSettings();
+        PrnLoadSettings("Z");
+        snprintf(g_prn.sno, sizeof g_prn.sno, "%s", "1,2");
+        snprintf(g_prn.eno, sizeof g_prn.eno, "%s%s", std::string(48, 'e').c_str(), ",9");
+        snprintf(g_prn.prfield, sizeof g_prn.prfield, "%s", ",");
+        snprintf(g_prn.imgpath, sizeof g_prn.imgpath, "D:\\scan,2024%s", std::string(244, 'p').c_str());
+        g_prn.zoom = zoom;
+        g_prn.ttlput = 1;
+        g_prn.labstt = -2147483647 - 1;
+        g_prn.tmax = 2147483647;
+        PrnSettings saved = g_prn;
+        ASSERT_EQ(PrnSaveSettings("Z"), 0);
+        ASSERT_EQ(PrnSaveSettings("OTHER"), 0); // Z's line rewritten from the file as another job's
+
+        g_prn = PrnSettings();
+        PrnLoadSettings("Z");
+        EXPECT_STREQ(g_prn.sno, saved.sno);
+        EXPECT_STREQ(g_prn.eno, saved.eno);
+        EXPECT_STREQ(g_prn.prfield, ",");
+        EXPECT_EQ(strlen(g_prn.imgpath), 256u);
+        EXPECT_STREQ(g_prn.imgpath, saved.imgpath);
+        if (std::isnan(zoom))
+            EXPECT_TRUE(std::isnan(g_prn.zoom));
+        else
+            EXPECT_EQ(g_prn.zoom, zoom);
+        EXPECT_EQ(g_prn.lwid, saved.lwid);
+        EXPECT_EQ(g_prn.ttlput, 1);
+        EXPECT_EQ(g_prn.tmax, 2147483647);
+        EXPECT_EQ(g_prn.labstt, saved.labstt);
+    }
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(PrnMemTest, DamagedLinesAndForeignNamesTakeNoOtherJobsPlace)
+{
+    // A NUL inside a line hides neither the rest of that line nor the next one.
+    std::string a = Line("A");
+    a.insert(a.find("COND"), 1, '\0');
+    ASSERT_TRUE(TestWriteFile(mem, a + Line("B", "Ｂ５横") + std::string(1, '\0') + std::string(1100, 'x') + "\r\n" +
+                                       Line("C", "Ａ３縦")));
+    PrnLoadSettings("B");
+    EXPECT_STREQ(g_prn.yosi, "Ｂ５横");
+    PrnLoadSettings("C");
+    EXPECT_STREQ(g_prn.yosi, "Ａ３縦");
+    PrnLoadSettings("A");
+    EXPECT_STREQ(g_prn.prfield, "COND");
+    EXPECT_EQ(g_prn.labstt, 3);
+
+    // A name longer than any job's is kept as it stands and never read as the job its first bytes name.
+    ASSERT_TRUE(TestWriteFile(mem, Line("AAAAAAA", "Ｂ５横") + Line("B")));
+    g_prn = PrnSettings();
+    ASSERT_EQ(PrnSaveSettings("B"), 0);
+    EXPECT_NE(TestReadFile(mem).find(Line("AAAAAAA", "Ｂ５横")), std::string::npos);
+    PrnLoadSettings("AAAAAA");
+    EXPECT_STREQ(g_prn.yosi, "Ａ４縦"); // no line of its own: the defaults
+    EXPECT_EQ(g_prn.tmgn, 14);
     EXPECT_TRUE(RecorderBoxes().empty());
 }

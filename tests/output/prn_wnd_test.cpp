@@ -253,6 +253,20 @@ TEST_F(PrnWndTest, AnEndCodeBeforeTheStartCodeIsRefusedAndPutBack)
     EXPECT_EQ(g_rpt.topMargin, 30);
     EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW}));
 
+    // A double quote could not come back from the settings file: refused and put back.
+    RecorderClear();
+    FldSetFocus("SNO");
+    FldSetText("SNO", "00\"1");
+    CtlMarkChanged();
+    PrnFieldChanged();
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "文字“\"”は、印刷設定に使用できません。");
+    EXPECT_STREQ(g_prn.sno, "0001");
+    char shown[16] = "";
+    FldGetText("SNO", shown, sizeof shown);
+    EXPECT_STREQ(shown, "0001");
+    RecorderClear();
+
     // A new paper turns the page and takes the preview back to its corner.
     g_out.previewX = 50;
     FldSetFocus("YOSI");

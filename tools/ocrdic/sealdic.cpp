@@ -1,0 +1,47 @@
+// sealdic: joins the blocks that mkdic wrote into the pattern dictionary and closes it with the end mark
+// the engine asks for, without training again.
+// Usage: sealdic OUT BLOCKS... (OUT may be one of the BLOCKS: every input is read before OUT is written)
+#include "platform/tesk32/tesk_net.h"
+#include <cstdio>
+#include <vector>
+
+static bool ReadAll(const char *path, std::vector<unsigned char> &out)
+{
+    FILE *in = fopen(path, "rb");
+    if (!in)
+        return false;
+    unsigned char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0)
+        out.insert(out.end(), buffer, buffer + got);
+    bool ok = !ferror(in);
+    fclose(in);
+    return ok;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: sealdic OUT BLOCKS...\n");
+        return 2;
+    }
+    std::vector<unsigned char> blocks;
+    for (int i = 2; i < argc; i++)
+        if (!ReadAll(argv[i], blocks)) {
+            fprintf(stderr, "sealdic: cannot read %s\n", argv[i]);
+            return 1;
+        }
+    std::vector<unsigned char> dict = TeskDictSeal(blocks);
+    TeskDict parsed;
+    if (dict.empty() || !TeskDictParse(dict.data(), dict.size(), parsed)) {
+        fprintf(stderr, "sealdic: the blocks do not make a dictionary (cut, damaged or already closed)\n");
+        return 1;
+    }
+    FILE *out = fopen(argv[1], "wb");
+    if (!out || fwrite(dict.data(), 1, dict.size(), out) != dict.size() || fclose(out) != 0) {
+        fprintf(stderr, "sealdic: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    printf("sealdic: wrote %s (%zu bytes, %zu groups)\n", argv[1], dict.size(), parsed.groups.size());
+    return 0;
+}
