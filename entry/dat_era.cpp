@@ -1,15 +1,10 @@
-// Era date conversion through the era file "西暦和暦.txt" of the program folder, and the card field
-// handlers that use it on the focused field.
+// Era date conversion through the era file "西暦和暦.txt" of the program folder.
 #include "entry/dat_era.h"
 #include "common/csv.h"
 #include "common/dat.h"
 #include "common/fil.h"
 #include "common/str.h"
-#include "framework/controls/ctl.h"
-#include "framework/controls/fld.h"
-#include "framework/input/ctl_focus.h"
 #include "framework/screen/scr.h"
-#include "framework/screen/scr_slot.h"
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -143,52 +138,5 @@ void DatSplitDate(char *year, char *month, char *day, const char *text)
         inPart = true;
         if (used < DAT_PART_SIZE - 1)
             parts[part][used++] = (char)c, parts[part][used] = '\0';
-    }
-}
-
-void CadDateNormalize()
-{
-    char text[CTL_VALUE_SIZE];
-    FldGetText("/CUR", text, sizeof text);
-    if (!text[0])
-        return;
-    char western[DAT_TEXT_SIZE];
-    if (isalpha((unsigned char)text[0]) && DatEraToWestern(western, text) == 0) {
-        FldSetText("/CUR", western);
-        StrCopy(text, sizeof text, western);
-    }
-    if (strlen(text) == 10)
-        return;
-    char year[DAT_PART_SIZE], month[DAT_PART_SIZE], day[DAT_PART_SIZE];
-    DatSplitDate(year, month, day, text);
-    snprintf(western, sizeof western, "%04d/%02d/%02d", atoi(year) % 10000, atoi(month) % 100, atoi(day) % 100);
-    FldSetText("/CUR", western);
-}
-
-void CadEraShow()
-{
-    const CtlEntry *e = CtlAt(CtlGetCurrent());
-    if (!e || !e->subField[0])
-        return;
-    char text[CTL_VALUE_SIZE], era[DAT_ERA_SIZE];
-    FldGetText("/CUR", text, sizeof text);
-    if (DatWesternToEra(era, sizeof era, text) != 0)
-        era[0] = '\0';
-    FldSetText(e->subField, era);
-}
-
-void CadAgeShow()
-{
-    char text[CTL_VALUE_SIZE];
-    FldGetText("/CUR", text, sizeof text);
-    if (!text[0])
-        return;
-    const ScrSlot &s = ScrCurSlot();
-    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++) {
-        const CtlEntry *e = CtlAt(i);
-        if (e && e->type == CTL_TYPE_AGE) {
-            FldSetInt(e->name, DatAge(DatPart(text, 1), DatPart(text, 2), DatPart(text, 3), 0));
-            return;
-        }
     }
 }

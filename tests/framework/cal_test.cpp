@@ -3,6 +3,7 @@
 #include "common/dat.h"
 #include "common/sys_limits.h"
 #include "db/db.h"
+#include "entry/cad.h"
 #include "entry/dat_era.h"
 #include "entry/sel.h"
 #include "framework/controls/ctl.h"
