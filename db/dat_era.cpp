@@ -1,45 +1,142 @@
-// DatTodayText: today's date in western and era forms; the era comes from the caller's era table.
+// Era date conversion through the era file "西暦和暦.txt" of the program folder.
+#include "entry/dat_era.h"
+#include "common/csv.h"
 #include "common/dat.h"
+#include "common/fil.h"
 #include "common/str.h"
-#include "db/db.h"
-#include <windows.h>
+#include "framework/screen/scr.h"
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-int DatTodayText(int table, int type, char *dest)
+static CsvScanner s_eraCsv;
+
+int EraCsvReset() { return CsvResetOn(s_eraCsv); }
+int EraCsvNext(char *dest, int width, const char *line) { return CsvNextFieldOn(s_eraCsv, dest, width, line); }
+void EraCsvSetLimit(int limit) { s_eraCsv.limit = limit; }
+
+namespace
 {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char western[48], era[DAT_DISPLAY_SIZE / 2];
-    snprintf(western, sizeof western, "%04d年%2d月%2d日", now.wYear, now.wMonth, now.wDay);
+struct EraLine {
+    char year[5], month[3], day[3], name[5], letter[2];
+};
 
-    char eraName[32] = "";
-    int eraYear = 0;
-    if (type != 1 && table >= 0) {
-        char year[8];
-        snprintf(year, sizeof year, "%d", now.wYear);
-        if (db_search(table, year, "SEIREKI") == 0) {
-            StrCopy(eraName, sizeof eraName, db_getstr(table, "GENGO"));
-            eraYear = db_getint(table, "WAREKI");
+// The era file, closed on every path out.
+struct EraFile {
+    FILE *file = nullptr;
+    EraFile()
+    {
+        char path[MAX_PATH];
+        snprintf(path, sizeof path, "%s\\西暦和暦.txt", ScrProgramFolder());
+        if (FilExists(path) == 0)
+            file = fopen(path, "rb");
+    }
+    ~EraFile()
+    {
+        if (file)
+            fclose(file);
+    }
+};
+} // namespace
+
+// The five fields of one line, each cut to its width; next reads one field (the era's own tokenizer for
+// the Western-to-era direction, the shared one for the other).
+template <typename Next> static void EraReadLine(EraLine &e, const char *line, Next next)
+{
+    char *fields[5] = {e.year, e.month, e.day, e.name, e.letter};
+    const size_t sizes[5] = {sizeof e.year, sizeof e.month, sizeof e.day, sizeof e.name, sizeof e.letter};
+    static char field[DAT_ERA_LINE];
+    bool more = true;
+    for (int i = 0; i < 5; i++) {
+        field[0] = '\0';
+        if (more)
+            more = next(field, DAT_ERA_LINE - 1, line) > 0;
+        StrTrim(field, 0);
+        StrCopy(fields[i], sizes[i], field); // a longer field is cut to its width
+    }
+}
+
+static bool IsWesternDate(const char *date)
+{
+    if (!date || strlen(date) != 10 || date[4] != '/' || date[7] != '/')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!isdigit((unsigned char)date[i]))
+            return false;
+    return true;
+}
+
+int DatWesternToEraFmt(char *out, size_t size, const char *date, int format)
+{
+    out[0] = '\0';
+    EraFile era;
+    if (!era.file || !IsWesternDate(date))
+        return -1;
+    char line[DAT_ERA_LINE];
+    while (FilReadLine(era.file, line, sizeof line)) {
+        EraLine e;
+        EraCsvReset();
+        EraReadLine(e, line, EraCsvNext);
+        char start[DAT_TEXT_SIZE];
+        snprintf(start, sizeof start, "%04d/%02d/%02d", atoi(e.year), atoi(e.month), atoi(e.day));
+        if (!e.year[0] || strcmp(date, start) < 0)
+            continue;
+        int year = DatPart(date, 1) - atoi(e.year) + 1, month = DatPart(date, 2), day = DatPart(date, 3);
+        snprintf(out, size, format == 2 ? "%s %2d 年 %2d 月 %2d 日" : "%s%2d年%2d月%2d日", e.name, year, month, day);
+        return 0;
+    }
+    return -1;
+}
+
+int DatWesternToEra(char *out, size_t size, const char *date) { return DatWesternToEraFmt(out, size, date, 1); }
+
+int DatEraToWestern(char *out, const char *eraDate)
+{
+    out[0] = '\0';
+    EraFile era;
+    if (!era.file || !eraDate || !eraDate[0])
+        return -1;
+    char letter = (char)toupper((unsigned char)eraDate[0]);
+    char line[DAT_ERA_LINE];
+    while (FilReadLine(era.file, line, sizeof line)) {
+        EraLine e;
+        CsvReset();
+        EraReadLine(e, line, CsvNextField);
+        if ((char)toupper((unsigned char)e.letter[0]) != letter || !e.letter[0])
+            continue;
+        char year[DAT_PART_SIZE], month[DAT_PART_SIZE], day[DAT_PART_SIZE];
+        DatSplitDate(year, month, day, eraDate);
+        int eraYear = atoi(year);
+        if (eraYear < 1) // "Habc" is no era date: it must not become the year before the era
+            return -1;
+        snprintf(out, DAT_TEXT_SIZE, "%04d/%02d/%02d", eraYear + atoi(e.year) - 1, atoi(month), atoi(day));
+        return 0;
+    }
+    return -1;
+}
+
+void DatSplitDate(char *year, char *month, char *day, const char *text)
+{
+    char *parts[3] = {year, month, day};
+    for (char *p : parts)
+        p[0] = '\0';
+    size_t length = text ? strlen(text) : 0;
+    if (length == 0 || length > 10)
+        return;
+    int part = 0, used = 0;
+    bool inPart = false;
+    for (size_t i = 0; i < length && part < 3; i++) {
+        unsigned char c = (unsigned char)text[i];
+        if (c == '/' || c == ' ') { // a run of separators ends one part
+            if (inPart)
+                part++, used = 0, inPart = false;
+            continue;
         }
+        if (c < 0x80 && isalpha(c))
+            continue;
+        inPart = true;
+        if (used < DAT_PART_SIZE - 1)
+            parts[part][used++] = (char)c, parts[part][used] = '\0';
     }
-    snprintf(era, sizeof era, "%s%2d年%2d月%2d日", eraName, eraYear, now.wMonth, now.wDay);
-
-    switch (type) {
-    case 1:
-        snprintf(dest, DAT_DISPLAY_SIZE, "%s", western);
-        break;
-    case 2:
-        snprintf(dest, DAT_DISPLAY_SIZE, "%s", era);
-        break;
-    case 3:
-        snprintf(dest, DAT_DISPLAY_SIZE, "%s (%s)", western, era);
-        break;
-    case 4:
-        snprintf(dest, DAT_DISPLAY_SIZE, "%s (%s)", era, western);
-        break;
-    default:
-        snprintf(dest, DAT_DISPLAY_SIZE, "%04d/%2d/%2d", now.wYear, now.wMonth, now.wDay);
-        break;
-    }
-    return 0;
 }
