@@ -1,16 +1,21 @@
-// Era date conversion through the era file "西暦和暦.txt" of the program folder.
-#include "entry/dat_era.h"
+// Era dates: conversions both ways through the era file "西暦和暦.txt" of the program folder, and today's
+// date in Western and era forms from an era table.
+#include "db/dat_era.h"
 #include "common/csv.h"
 #include "common/dat.h"
 #include "common/fil.h"
 #include "common/str.h"
-#include "framework/screen/scr.h"
+#include "db/db.h"
+#include <windows.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 static CsvScanner s_eraCsv;
+static char s_eraFolder[MAX_PATH]; // the program folder; the current folder until start-up sets it
+
+void DatSetEraFolder(const char *folder) { StrCopy(s_eraFolder, sizeof s_eraFolder, folder ? folder : ""); }
 
 int EraCsvReset() { return CsvResetOn(s_eraCsv); }
 int EraCsvNext(char *dest, int width, const char *line) { return CsvNextFieldOn(s_eraCsv, dest, width, line); }
@@ -28,7 +33,10 @@ struct EraFile {
     EraFile()
     {
         char path[MAX_PATH];
-        snprintf(path, sizeof path, "%s\\西暦和暦.txt", ScrProgramFolder());
+        if (s_eraFolder[0])
+            snprintf(path, sizeof path, "%s\\西暦和暦.txt", s_eraFolder);
+        else
+            snprintf(path, sizeof path, "西暦和暦.txt");
         if (FilExists(path) == 0)
             file = fopen(path, "rb");
     }
@@ -139,4 +147,43 @@ void DatSplitDate(char *year, char *month, char *day, const char *text)
         if (used < DAT_PART_SIZE - 1)
             parts[part][used++] = (char)c, parts[part][used] = '\0';
     }
+}
+
+int DatTodayText(int table, int type, char *dest)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char western[48], era[DAT_DISPLAY_SIZE / 2];
+    snprintf(western, sizeof western, "%04d年%2d月%2d日", now.wYear, now.wMonth, now.wDay);
+
+    char eraName[32] = "";
+    int eraYear = 0;
+    if (type != 1 && table >= 0) {
+        char year[8];
+        snprintf(year, sizeof year, "%d", now.wYear);
+        if (db_search(table, year, "SEIREKI") == 0) {
+            StrCopy(eraName, sizeof eraName, db_getstr(table, "GENGO"));
+            eraYear = db_getint(table, "WAREKI");
+        }
+    }
+    snprintf(era, sizeof era, "%s%2d年%2d月%2d日", eraName, eraYear, now.wMonth, now.wDay);
+
+    switch (type) {
+    case 1:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%s", western);
+        break;
+    case 2:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%s", era);
+        break;
+    case 3:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%s (%s)", western, era);
+        break;
+    case 4:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%s (%s)", era, western);
+        break;
+    default:
+        snprintf(dest, DAT_DISPLAY_SIZE, "%04d/%2d/%2d", now.wYear, now.wMonth, now.wDay);
+        break;
+    }
+    return 0;
 }

@@ -1,7 +1,11 @@
 // Era dates: Western dates "YYYY/MM/DD" and the Japanese era form, through the era file "西暦和暦.txt" in
-// the program folder (one era a line, newest first: start year, month, day, era name, era letter).
+// the program folder (one era a line, newest first: start year, month, day, era name, era letter), and
+// today's date with its era from an era table.
 #pragma once
 #include <cstddef>
+
+// The folder of the era file: the program folder, which start-up sets; until then the current folder.
+void DatSetEraFolder(const char *folder);
 
 constexpr int DAT_ERA_SIZE = 40;   // "%s %2d 年 %2d 月 %2d 日" with a two-character era name
 constexpr int DAT_PART_SIZE = 11;  // one part of DatSplitDate: the whole date text at most
@@ -24,3 +28,9 @@ void DatSplitDate(char *year, char *month, char *day, const char *text);
 int EraCsvReset();
 int EraCsvNext(char *dest, int width, const char *line);
 void EraCsvSetLimit(int limit);
+
+// Today as display text: type 1 western "%04d年%2d月%2d日"; 2 the era text from the era table (columns
+// SEIREKI, GENGO, WAREKI) when a table handle is given; 3 western (era); 4 era (western); other types
+// "%04d/%2d/%2d". dest holds at least DAT_DISPLAY_SIZE bytes.
+constexpr int DAT_DISPLAY_SIZE = 128;
+int DatTodayText(int table, int type, char *dest);

@@ -2,7 +2,7 @@
 #include "common/dat.h"
 #include "common/str.h"
 #include "entry/cad.h"
-#include "entry/dat_era.h"
+#include "db/dat_era.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"

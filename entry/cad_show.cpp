@@ -7,7 +7,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/cad_int.h"
-#include "entry/dat_era.h"
+#include "db/dat_era.h"
 #include "entry/lst.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"

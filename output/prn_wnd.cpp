@@ -6,6 +6,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "common/dat.h"
+#include "db/dat_era.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/ctl_mouse.h"

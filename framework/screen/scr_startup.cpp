@@ -5,6 +5,7 @@
 #include "common/mem.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
+#include "db/dat_era.h"
 #include "db/db.h"
 #include "entry/entry_classes.h"
 #include "framework/controls/ctl.h"
@@ -300,6 +301,7 @@ int ScrStartup(HWND main)
     ScrWinVersion = SysWinVersion();
     ScrDisplayMetrics();
     FilCurrentDir(s_programFolder);
+    DatSetEraFolder(s_programFolder);
 
     ScrBindImageKit(nullptr);
     SetErrorMode(SEM_FAILCRITICALERRORS);

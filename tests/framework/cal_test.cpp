@@ -4,7 +4,7 @@
 #include "common/sys_limits.h"
 #include "db/db.h"
 #include "entry/cad.h"
-#include "entry/dat_era.h"
+#include "db/dat_era.h"
 #include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
