@@ -11,7 +11,7 @@
 #include "framework/screen/scr.h"
 #include "framework/edit/scr_edit.h"
 #include "framework/screen/scr_slot.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstring>
 
 constexpr int CTL_EDIT_ID = 1000; // the edit box of slot n has the control id 1000 + n

@@ -12,7 +12,7 @@
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstring>
 
 static ScrSlot s_slots[SCR_SLOTS];
