@@ -13,6 +13,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "ocr/ocr_classes.h"
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -125,6 +126,7 @@ static Figures Measure(const char *database, const char *folder)
 int main()
 {
     HWND main = CreateWindowA("STATIC", "lst_bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    OcrRegister(); // the windows and reaches of the subsystems above the framework
     if (ScrStartup(main) != 0) {
         fprintf(stderr, "start-up failed\n");
         return 1;

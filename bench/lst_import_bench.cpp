@@ -14,6 +14,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "ocr/ocr_classes.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
 {
     long rows = argc > 1 ? atol(argv[1]) : 100000;
     HWND main = CreateWindowA("STATIC", "lst_import_bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    OcrRegister(); // the windows and reaches of the subsystems above the framework
     if (ScrStartup(main) != 0) {
         fprintf(stderr, "start-up failed\n");
         return 1;

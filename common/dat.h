@@ -18,9 +18,3 @@ int DatAddDays(char *dest, const char *date, int days);
 // Days from A to B; 0 when B is not after A; -1 when B is 30000 or more days after A.
 int DatDaysBetween(const char *dateA, const char *dateB);
 int DatAge(int year, int month, int day, int referenceYear);
-
-// Today as display text: type 1 western "%04d年%2d月%2d日"; 2 the era text from the era table (columns
-// SEIREKI, GENGO, WAREKI) when a table handle is given; 3 western (era); 4 era (western); other types
-// "%04d/%2d/%2d". dest holds at least DAT_DISPLAY_SIZE bytes. Built on the database layer (db library).
-constexpr int DAT_DISPLAY_SIZE = 128;
-int DatTodayText(int table, int type, char *dest);

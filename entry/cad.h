@@ -24,6 +24,17 @@ extern int CadPendingCommand;
 extern int CadImageScale; // percent, OCR card screens
 extern char CadCondition[SCR_WORK_TEXT_SIZE];
 
+// ---- Date fields ----
+// Card field handlers on the focused field ("/CUR"). A date or birth date left or changed: an era date
+// becomes its Western date, any other text is written back as "%04d/%02d/%02d" of its parts. 0, or -1 when
+// the text names no real day: the message is shown and the field keeps the typed text.
+int CadDateNormalize();
+// A date or birth date with a linked era field (its sub-field name): that field gets the era form, or ""
+// when the conversion fails.
+void CadEraShow();
+// A birth date: the screen's age field (type 'A') gets the age in full years at today.
+void CadAgeShow();
+
 // ---- Binding ----
 // Stores the card's binding in the free slot (default kind, no spec file, no conditions); -1 after the
 // message of LstSetBinding when that slot is still bound.

@@ -12,7 +12,7 @@
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include "output/out_dev.h"
 #include "output/prn.h"
 #include "output/rpt_draw.h"
@@ -242,7 +242,7 @@ int CadCsvOutput(const char *file)
 void CadPrintImages(int slot)
 {
     ScrSlot *s = ScrSlotAt(slot);
-    if (!s || !s->ocrCardMode || g_reading.compareForm != 1)
+    if (!s || !s->ocrCardMode || g_shtCardImages.shown != 1)
         return;
     int lines = CadImageScale != 0 ? CadImageScale : 73;
     double scale = lines / 100.0 / 2;
@@ -250,7 +250,7 @@ void CadPrintImages(int slot)
     CadCodeText(code, sizeof code);
     if (!code[0] || strpbrk(code, "\\/:") || strstr(code, ".."))
         return;
-    const char *folder = g_reading.cutImagePath[0] ? g_reading.cutImagePath : ScrImageFolder();
+    const char *folder = g_shtCardImages.folder[0] ? g_shtCardImages.folder : ScrImageFolder();
     for (int i = 0; i < CadFieldCount(); i++) {
         const CtlEntry *e = CadField(i);
         if (!e || e->uniqueMode == -1)

@@ -7,7 +7,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/cad_int.h"
-#include "entry/dat_era.h"
+#include "db/dat_era.h"
 #include "entry/lst.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
@@ -15,7 +15,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scrm.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,10 +116,10 @@ static void CadShowValue(int slot, const CtlEntry &e, int h, const char *column,
 // A code names image files only when it cannot leave the image folder.
 static bool CadSafeFileCode(const char *code) { return code[0] && !strpbrk(code, "\\/:") && !strstr(code, ".."); }
 
-static bool CadImagesShown(const ScrSlot &s) { return s.ocrCardMode != 0 && g_reading.compareForm == 1; }
+static bool CadImagesShown(const ScrSlot &s) { return s.ocrCardMode != 0 && g_shtCardImages.shown == 1; }
 
 // The image folder of the reading run: where it cuts its field images, else the program's image folder.
-static const char *CadImageFolder() { return g_reading.cutImagePath[0] ? g_reading.cutImagePath : ScrImageFolder(); }
+static const char *CadImageFolder() { return g_shtCardImages.folder[0] ? g_shtCardImages.folder : ScrImageFolder(); }
 
 void CadFreeImages()
 {

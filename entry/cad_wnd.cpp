@@ -5,7 +5,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/cad_int.h"
-#include "entry/dat_era.h"
+#include "db/dat_era.h"
 #include "entry/job.h"
 #include "entry/sch.h"
 #include "entry/lst.h"

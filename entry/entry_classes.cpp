@@ -8,6 +8,10 @@
 #include "entry/sch.h"
 #include "entry/sel.h"
 #include "entry/sup.h"
+#include "entry/lst.h"
+#include "entry/lst_rows.h"
+#include "framework/screen/scr_hooks.h"
+#include "output/output_classes.h"
 #include "framework/screen/scr_win.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
@@ -48,4 +52,26 @@ HWND SchRegisterClass(HWND main)
 HWND CadRegisterClass(HWND main)
 {
     return ScrRegisterWindow({"Cad", CS_DBLCLKS | REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, CadWndProc}, main);
+}
+
+void EntryRegister()
+{
+    OutRegister();
+    ScrHookWindow(SCRW_MEN, MenRegisterClass);
+    ScrHookWindow(SCRW_SEL, SelRegisterClass);
+    ScrHookWindow(SCRW_LST, LstRegisterClass);
+    ScrHookWindow(SCRW_SUP, SupRegisterClass);
+    ScrHookWindow(SCRW_CTR, CtrRegisterClass);
+    ScrHookWindow(SCRW_JOBWIN, JobRegisterClass);
+    ScrHookWindow(SCRW_SCH, SchRegisterClass);
+    ScrHookWindow(SCRW_CAD, CadRegisterClass);
+    ScrHooks &h = g_scrHooks;
+    h.selOpenCandidates = SelOpenCandidates;
+    h.selOpenPopupList = SelOpenPopupList;
+    h.lstGetCellGeometry = LstGetCellGeometry;
+    h.lstPlaceScrollBar = LstPlaceScrollBar;
+    h.lstHideScrollBar = LstHideScrollBar;
+    h.lstReorderMode = &LstReorderMode;
+    h.lstHandOverText = LstHandOverText;
+    h.cadImageScale = &CadImageScale;
 }

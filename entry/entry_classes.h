@@ -10,3 +10,7 @@ HWND CtrRegisterClass(HWND main);
 HWND JobRegisterClass(HWND main);
 HWND SchRegisterClass(HWND main);
 HWND CadRegisterClass(HWND main);
+
+// Registers the data-entry windows and the framework's reaches into them (the candidate window, the list's
+// rows, the card's picture scale), and first the output layer they stand on. Called before ScrStartup.
+void EntryRegister();

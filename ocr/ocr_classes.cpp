@@ -1,7 +1,9 @@
 // Registration of the sheet and reading windows. Until each window gets its own procedure, it runs the
 // framework's screen one; the reading window paints its rulers around it.
 #include "ocr/ocr_classes.h"
+#include "entry/entry_classes.h"
 #include "framework/screen/scr.h"
+#include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_win.h"
 #include "ocr/ocr_tools.h"
 
@@ -73,3 +75,20 @@ HWND MeditRegisterClass(HWND main) { return OcrPlainPopup("Medit", main); }
 HWND HoseiRegisterClass(HWND main) { return OcrPlainPopup("Hosei", main); }
 HWND PlnRegisterClass(HWND main) { return OcrPlainPopup("Pln", main); }
 HWND ClipRegisterClass(HWND main) { return OcrPlainPopup("Clip", main); }
+
+void OcrRegister()
+{
+    EntryRegister();
+    ScrHookWindow(SCRW_DOVI_READ, OcrReadRegisterClass);
+    ScrHookWindow(SCRW_OCR, OcrRegisterClass);
+    ScrHookWindow(SCRW_DEF, DefRegisterClass);
+    ScrHookWindow(SCRW_SCRSET, ScrSetRegisterClass);
+    ScrHookWindow(SCRW_PRNSHEET, PrnSheetRegisterClass);
+    ScrHookWindow(SCRW_WITHFRAME, WithFrameRegisterClass);
+    ScrHookWindow(SCRW_WITHIMAGE, WithImageRegisterClass);
+    ScrHookWindow(SCRW_CSVINP, CsvInpRegisterClass);
+    ScrHookWindow(SCRW_MEDIT, MeditRegisterClass);
+    ScrHookWindow(SCRW_HOSEI, HoseiRegisterClass);
+    ScrHookWindow(SCRW_PLN, PlnRegisterClass);
+    ScrHookWindow(SCRW_CLIP, ClipRegisterClass);
+}

@@ -134,6 +134,7 @@ int ShtLoadSettings(int t)
     r.marginWidened = area < 2 ? 0 : 1;
     r.unclearMark = db_getint(t, "不明瞭マーク境界値");
     r.compareForm = db_getint(t, "画面の形式");
+    g_shtCardImages.shown = r.compareForm;
     r.compareImagePath = db_getint(t, "比較イメージパス");
     GetText(text, sizeof text, t, "アイコン表示");
     ShtWidenIconFlags(r.iconFlags, text);
@@ -144,6 +145,7 @@ int ShtLoadSettings(int t)
     r.spare2 = db_getint(t, "予備２");
     r.spare3 = db_getint(t, "予備３");
     r.recognitionArea = area;
+    ShtViewSetLook(r.int8, r.spare3, area);
     char size[SHT_TEXT_SIZE], orientation[SHT_TEXT_SIZE];
     GetText(size, sizeof size, t, "用紙サイズ");
     GetText(orientation, sizeof orientation, t, "用紙方向");
@@ -189,6 +191,7 @@ static void OcrUserIniLine(const char *line)
             break;
         case 3:
             StrCopy(r.cutImagePath, sizeof r.cutImagePath, value);
+            StrCopy(g_shtCardImages.folder, sizeof g_shtCardImages.folder, value);
             break;
         case 4:
             number = atoi(value);

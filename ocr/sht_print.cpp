@@ -1,9 +1,6 @@
-// The print colour and print face of the sheet being printed. Reads the sheet's TESK_PAP row.
+// The print colour of the sheet being printed, from the sheet's TESK_PAP row.
 #include "ocr/sht_print.h"
 #include "db/db.h"
-
-int g_shtPrintColour;
-char g_shtPrintFace[SHT_FACE_SIZE];
 
 int ShtLoadPrintColour(int table)
 {
@@ -14,5 +11,3 @@ int ShtLoadPrintColour(int table)
         g_shtPrintColour = g_shtPrintColour ? g_shtPrintColour + 1 : 40;
     return pale;
 }
-
-bool ShtPlainColour(int colour) { return colour == 0 || colour == 40; }

@@ -1,6 +1,5 @@
-// The sheet tables: where each lives, opening it from its layout section of "TESKDATA.SPC", the area-code
-// families of TESK_FLD and the texts that continue over three columns. Owns no table slot of its own
-// beyond the call that opens it.
+// The sheet tables: their creation, the area-code families of TESK_FLD and the texts that continue over
+// three columns. Where each table lives and its opening are part of the sheet view.
 #include "ocr/sht_tables.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -10,52 +9,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-
-static const char SPC[] = "TESKDATA";
-static const char QUESTION_TABLE[] = "質問内容";
-
-const char *ShtTableOf(const char *section) { return strcmp(section, "TESK_SMN") == 0 ? QUESTION_TABLE : section; }
-
-// The settings tables lie in TESKINIT of the working folder (a file database); the others in the sheet's.
-static bool ShtInSettingsDb(const char *section)
-{
-    return strcmp(section, "TESK_SET") == 0 || strcmp(section, "TESK_MEM") == 0;
-}
-
-struct ShtPlace {
-    const char *folder, *database;
-    int kind;
-};
-
-static ShtPlace ShtPlaceOf(const char *section)
-{
-    if (ShtInSettingsDb(section))
-        return {ScrWorkFolder(), "TESKINIT", DB_KIND_JET};
-    return {g_shtDataFolder, g_shtDataDb, g_shtDataKind};
-}
-
-int ShtOpenTable(const char *section, const char *format, ...)
-{
-    char select[DB_SELECT_SIZE] = "";
-    if (format && format[0]) {
-        va_list args;
-        va_start(args, format);
-        int n = vsnprintf(select, sizeof select, format, args);
-        va_end(args);
-        if (n < 0 || (size_t)n >= sizeof select) {
-            MsgInfo("DATA-BASE", "[%s]", select);
-            return -1;
-        }
-    }
-    ShtPlace p = ShtPlaceOf(section);
-    return db_open(p.folder, p.database, ShtTableOf(section), p.kind, SPC, section, "%s", select);
-}
-
-int ShtConnectTable(const char *section)
-{
-    ShtPlace p = ShtPlaceOf(section);
-    return db_connect(p.folder, p.database, ShtTableOf(section), p.kind);
-}
 
 int ShtCreateTables()
 {

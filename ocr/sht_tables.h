@@ -2,17 +2,10 @@
 // TESK_HMK, TESK_TMK, TESK_IDX and TESK_ORG in the sheet database, TESK_SET and TESK_MEM in the settings
 // database "TESKINIT" of the working folder. Layouts come from "TESKDATA.SPC", one section per table.
 #pragma once
+#include "framework/screen/sht_view.h"
 #include <cstddef>
 #include <string>
 
-// The table a layout section names: "質問内容" for TESK_SMN, else the section's own name.
-const char *ShtTableOf(const char *section);
-
-// Opens the table of a layout section where it lives, created from its section when missing; the SELECT is
-// printf-style ("" = the whole table). Its DbHandle, or -1 after the database layer's message.
-int ShtOpenTable(const char *section, const char *format, ...);
-// Connects the table of a section without a SELECT (column upkeep); its DbHandle or -1.
-int ShtConnectTable(const char *section);
 // Every table of the sheet database and the settings database exists afterwards; 0, or -1 when one could
 // not be opened or made (its message shown).
 int ShtCreateTables();

@@ -11,3 +11,7 @@ void OutCtlFrame(int index, int dx, int dy);
 // The value text of a control in its rectangle. The text buffer (CTL_VALUE_SIZE bytes) may be rewritten:
 // a click-cycle value becomes its mark.
 void OutCtlText(int index, char *text, int dx, int dy);
+
+// The controls and ruled lines of a screen slot on the open output device at an offset, the same titles and
+// display texts that painting shows; sheet items through the sheet printing. The framework's ScrPrint.
+void OutPrintScreen(int slot, int dx, int dy);

@@ -2,3 +2,7 @@
 #pragma once
 #include "output/fom.h"
 #include "output/prn_wnd.h"
+
+// Registers the print settings and preview windows and the printing of a screen (ScrPrint). Called before
+// ScrStartup.
+void OutRegister();

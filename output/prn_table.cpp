@@ -3,7 +3,7 @@
 // live where the sheet tables put them; a missing table is made from its layout section.
 #include "common/str.h"
 #include "db/db.h"
-#include "ocr/sht_tables.h"
+#include "framework/screen/sht_view.h"
 #include "output/prn.h"
 #include <cstdint>
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "common/dat.h"
+#include "db/dat_era.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/ctl_mouse.h"
@@ -313,7 +314,9 @@ static void PrnSwitchLayout()
     }
     g_out.previewX = g_out.previewY = 0;
     PrnPageGeometry();
-    (void)TabLoadQuestionFlags(g_out.notifyCode); // sets the end page when the questions could be read
+    // One of the single calls that climb: the tabulation (tabulation/) reads its question table and sets the
+    // end page when the questions could be read.
+    (void)TabLoadQuestionFlags(g_out.notifyCode);
     g_prnWnd.startPage = 1;
     FldSetInt("STTPAGE", 1);
     FldSetInt("ENDPAGE", TabEndPage());

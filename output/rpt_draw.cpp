@@ -231,6 +231,7 @@ int RptImageFramed(const char *file, int x, int y)
     IKIMAGE image = OutImageLoad(file, &width, &height);
     if (!image)
         return 0;
+    // One of the single calls that climb: the black-pixel count of the sheet code (ocr/).
     if (bmp && OcrCountBlackPixels(file, width) <= RPT_FRAMED_MIN_BLACK) {
         (void)ImgFree(image);
         return -1;

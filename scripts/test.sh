@@ -9,6 +9,7 @@ here="$(dirname "$0")"
 digits_missing=""
 "$here/fetch-mnist.sh" >/dev/null || digits_missing=1
 "$here/format-check.sh"
+"$here/layers.sh"
 "$here/build.sh" all
 . "$here/session.sh"
 cd "$BUILD_DIR/w64"

@@ -8,6 +8,7 @@
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_main.h"
 #include "tabulation/tab_state.h"
+#include "ocr/ocr_classes.h"
 #include <cstdio>
 
 static void TabRunMessageLoop()
@@ -39,6 +40,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     if (!main)
         return 0;
     ScrProgKind = 2;
+    OcrRegister(); // the sheet, data-entry and output windows, before the framework creates them
     ScrStartup(main);
     StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
     char sibling[MAX_PATH];

@@ -1,6 +1,5 @@
-// Control layout: turns the character positions of a slot's controls into pixel rectangles, adds the
-// standard controls (CBBOX, RULER, LTYPE1-LTYPE5) and owns the slot's edit box. Writes CtlEntry and the
-// run and extent fields of ScrSlot.
+// Control layout: turns the character positions of a slot's controls into pixel rectangles. Writes
+// CtlEntry.
 #include "framework/controls/ctl_layout.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -11,10 +10,8 @@
 #include "framework/screen/scr.h"
 #include "framework/edit/scr_edit.h"
 #include "framework/screen/scr_slot.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstring>
-
-constexpr int CTL_EDIT_ID = 1000; // the edit box of slot n has the control id 1000 + n
 
 // The picture of a control: its join text, else its caption, when that names a file with an extension.
 static const char *CtlPictureName(const CtlEntry &e)
@@ -144,104 +141,6 @@ void CtlLayoutForm(int index)
             e->width += e->boxSize * u * (e->length - 1);
     }
     e->height = e->heightUnits * u;
-}
-
-static int CtlAddStandard(const char *name, int column, int row, int yOffset, int length, char type,
-                          unsigned char inputLocked, int code)
-{
-    return CtlAdd("", name, column, row, yOffset, length, type == CTL_TYPE_HALF ? length : 0, -1, type, 0, inputLocked,
-                  code, 'S', CTL_HIDDEN, 0, CTL_KIND_STANDARD, 0, 0, "", "");
-}
-
-static void ScrAddStandardControls(ScrSlot &s, int stdMode)
-{
-    s.cbbox = s.ruler = s.lastLtype = -1;
-    for (int &t : s.ltype)
-        t = -1;
-    bool sheet = s.kind == SCR_KIND_SHEET && !ScrIsRelvan(); // RELVAN has no sheet standard controls
-    if (!sheet)
-        s.cbbox = CtlAddStandard("CBBOX", -50, -50, 0, 2, 'B', 8, 131);
-    if (stdMode == -1)
-        return;
-    if (sheet) {
-        g_scrDrag.control = -1; // a sheet built again starts with nothing picked
-        LinSetPicked(-1, -1);
-    }
-    if (!sheet) {
-        int band = s.topBand, pitch = s.rowPitch > 0 ? s.rowPitch : 1, cw = s.charWidth > 0 ? s.charWidth : 1;
-        int columns = ScrScreenWidth() / cw;
-        s.ruler = CtlAddStandard("RULER", 1, band / pitch, band % pitch, columns, 'X', 1, '0');
-    }
-    const char *names[] = {"LTYPE1", "LTYPE2", "LTYPE3", "LTYPE4", "LTYPE5"};
-    for (int i = 0; i < 5; i++) {
-        bool wanted = sheet ? i != 3 : i != 4; // sheets have LTYPE5 in place of LTYPE4
-        if (wanted)
-            s.ltype[i] = s.lastLtype = CtlAddStandard(names[i], 0, -5, 0, 0, 'B', 8, 132 + i);
-    }
-}
-
-// The indices kept for the standard controls are table indices; they move with the run.
-static void ScrCloseRun(ScrSlot &s)
-{
-    if (s.controlCount <= 0)
-        s.controlCount = CtlOpenCount();
-    CtlBeginOpen();
-    s.firstControl = CtlTotal() - s.controlCount;
-    s.lastControl = s.firstControl + s.controlCount - 1;
-}
-
-int ScrAddStdCtls(HWND window, int slot, int stdMode)
-{
-    ScrSlot *s = ScrSlotAt(slot);
-    if (!s)
-        return 0;
-    s->measuredWidth = s->measuredHeight = 0;
-    ScrSetCurrentSlot(slot);
-    ScrAddStandardControls(*s, stdMode);
-    ScrCloseRun(*s);
-    for (int i = s->firstControl; i <= s->lastControl; i++) {
-        CtlLayout(slot, i, 0);
-        CtlEntry *e = CtlAt(i);
-        if (!e)
-            continue;
-        e->value[0] = '\0';
-        if (e->kind == CTL_KIND_STANDARD || e->kind == CTL_KIND_MESSAGE)
-            continue;
-        if (e->x + e->width > s->measuredWidth)
-            s->measuredWidth = e->x + e->width;
-        if (e->y + e->height > s->measuredHeight)
-            s->measuredHeight = e->y + e->height;
-    }
-    if (s->editBox)
-        DestroyWindow(s->editBox);
-    s->editBox = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                                 window, (HMENU)(INT_PTR)(CTL_EDIT_ID + slot), ScrInstance(), nullptr);
-    s->editPrevProc = nullptr;
-    if (s->editBox)
-        s->editPrevProc = (WNDPROC)SetWindowLongPtrA(s->editBox, GWLP_WNDPROC, (LONG_PTR)CtlEditProc);
-    return 0;
-}
-
-int ScrClearCtls(int slot)
-{
-    if (slot == -1)
-        slot = ScrCurrentSlot();
-    ScrSlot *s = ScrSlotAt(slot);
-    if (!s)
-        return -1; // no such slot: nothing to release
-    if (s->editBox && IsWindow(s->editBox)) {
-        if (s->editPrevProc)
-            SetWindowLongPtrA(s->editBox, GWLP_WNDPROC, (LONG_PTR)s->editPrevProc);
-        if (!DestroyWindow(s->editBox))
-            MsgInfo("Control", "エディット・コントロールを削除できません。");
-    }
-    s->editBox = nullptr;
-    s->editPrevProc = nullptr;
-    CtlReleaseRun(slot);
-    s->cbbox = s->ruler = s->lastLtype = -1;
-    for (int &t : s->ltype)
-        t = -1;
-    return slot;
 }
 
 void CtlRect(int index, RECT &r)

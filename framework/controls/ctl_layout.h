@@ -1,4 +1,4 @@
-// Control layout in pixels, the standard controls of every screen and the slot's one edit box.
+// Control layout in pixels.
 #pragma once
 #include <windows.h>
 
@@ -7,13 +7,6 @@
 void CtlLayout(int slot, int index, int again);
 // Pixel rectangle of an OCR sheet item (frame kind 7 only), from its position in sheet pixels.
 void CtlLayoutForm(int index);
-// Adds the standard controls, closes the slot's run, lays it out, measures it and creates the edit box;
-// makes the slot current. 0.
-int ScrAddStdCtls(HWND window, int slot, int stdMode);
-// Destroys the slot's edit box (a failure is reported, "エディット・コントロールを削除できません。") and
-// releases its controls; slot -1 is the current slot. The slot, or -1 for a slot that does not exist.
-int ScrClearCtls(int slot);
-
 // The control's inner rectangle: x + 1, y + 1, x + width - 2, y + height - 2 (width and height change places
 // for vertical text 'V').
 void CtlRect(int index, RECT &inner);

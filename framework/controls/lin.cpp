@@ -10,7 +10,7 @@
 #include "db/db.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

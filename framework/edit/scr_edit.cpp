@@ -21,7 +21,7 @@
 #include "framework/screen/scrm.h"
 #include "framework/input/scr_cbar.h"
 #include "framework/screen/sht_fld.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

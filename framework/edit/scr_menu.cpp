@@ -2,7 +2,6 @@
 // positions and the program kind. Reads the control table and the slots; shows lists through entry/sel.
 #include "framework/edit/scr_menu.h"
 #include "common/sys_limits.h"
-#include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/edit/scr_edit.h"
 #include "framework/input/ctl_focus.h"
@@ -11,6 +10,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "framework/screen/scr_hooks.h"
 #include <windows.h>
 
 static ScrPopupContext s_popup = {SCR_POPUP_NONE, 0, -1, -1, 0, 0};
@@ -118,7 +118,7 @@ static Hit ScrMenuHit(MenuOwner owner, int pass)
     return {0, -1};
 }
 
-static void Popup(const char *text, int rows) { (void)SelOpenPopupList(text, rows); }
+static void Popup(const char *text, int rows) { (void)ScrHookOpenPopupList(text, rows); }
 
 // The item menu of a sheet item, by its kind.
 static void SheetItemMenu(const CtlEntry &e)

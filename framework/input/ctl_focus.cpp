@@ -5,7 +5,6 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
-#include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/paint/drw_ctl.h"
 #include "framework/paint/drw.h"

@@ -4,8 +4,6 @@
 #include "framework/input/ctl_mouse.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
-#include "entry/lst.h"
-#include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/controls/fld.h"
@@ -20,6 +18,7 @@
 #include "framework/screen/scrm.h"
 #include "framework/input/scr_cbar.h"
 #include "framework/input/scr_keys.h"
+#include "framework/screen/scr_hooks.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,11 +100,11 @@ static int CtlActivateRun(int index, CtlEntry &e)
     }
     if ((cur && cur->list[0] && s.inputMode == 2) || index == s.cbbox || last == VK_F11) {
         if (!s.rowSelectMode)
-            (void)SelOpenCandidates(CtlGetCurrent());
+            (void)ScrHookOpenCandidates(CtlGetCurrent());
         return 0;
     }
     if (e.list[0]) {
-        (void)SelOpenCandidates(index);
+        (void)ScrHookOpenCandidates(index);
         return 0;
     }
     CtlSendCode(e);
@@ -126,7 +125,7 @@ static int LineButtonSize(const ScrSlot &s, int index)
 
 int CtlActivate(int index)
 {
-    LstHandOverText[0] = '\0';
+    ScrHookClearHandOver();
     CtlEntry *p = CtlAt(index);
     if (!p)
         return -1;
@@ -160,7 +159,7 @@ int CtlActivate(int index)
         if (CtlGetShift() || CtlGetCtrl())
             CtlSendCode(e);
         else
-            (void)SelOpenCandidates(index);
+            (void)ScrHookOpenCandidates(index);
         return 0;
     }
     if (!CtlIsButton(e.type))

@@ -9,7 +9,7 @@
 #include "framework/input/hlp.h"
 #include "framework/edit/scr_edit.h"
 #include "framework/screen/scr_slot.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstdio>
 #include <cstring>
 

@@ -1,13 +1,13 @@
 // Keys as screen commands: the dispatch of a key or button code to the current screen, the last code
 // dispatched, and the key state that screens read. Owns the last code.
 #include "framework/input/scr_keys.h"
-#include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/edit/scr_edit.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scrm.h"
 #include "framework/paint/scr_paint.h"
+#include "framework/screen/scr_hooks.h"
 
 static int s_lastKey;
 
@@ -32,7 +32,7 @@ static int ScrF11(ScrSlot &s)
     }
     CtlEntry *cur = CtlAt(CtlGetCurrent());
     if (!s.rowSelectMode && cur && cur->list[0])
-        (void)SelOpenCandidates(CtlGetCurrent());
+        (void)ScrHookOpenCandidates(CtlGetCurrent());
     return 0;
 }
 

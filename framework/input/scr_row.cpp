@@ -3,7 +3,6 @@
 #include "framework/input/scr_row.h"
 #include "common/msg.h"
 #include "common/sys_limits.h"
-#include "entry/lst_rows.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/ctl_mouse.h"
@@ -15,6 +14,7 @@
 #include "framework/input/scr_keys.h"
 #include "framework/paint/scr_paint.h"
 #include "framework/controls/ctl_layout.h"
+#include "framework/screen/scr_hooks.h"
 
 struct ScrRowState {
     int left = 0, right = 0, top = 0, bottom = 0;
@@ -85,7 +85,7 @@ static void ScrRowsFromList(ScrSlot &s, int mode)
     if (s.editBox)
         ShowWindow(s.editBox, SW_HIDE);
     int rows = 0;
-    LstGetCellGeometry(&s_rows.left, &s_rows.top, &s_rows.right, &s_rows.bottom, &rows);
+    ScrHookListRowGeometry(&s_rows.left, &s_rows.top, &s_rows.right, &s_rows.bottom, &rows);
     s_rows.rowHeight = s_rows.bottom - s_rows.top;
     s_rows.top += s.topMargin;
     s_rows.bottom += s.topMargin;
@@ -100,7 +100,7 @@ static void ScrRowsFromList(ScrSlot &s, int mode)
         s_rows.numbers[i] = i;
     }
     s_rows.current = 1;
-    LstPlaceScrollBar();
+    ScrHookPlaceListScrollBar();
     if (s.editBox)
         ImeApply(s.editBox, 0);
 }
@@ -117,7 +117,7 @@ int ScrSetRowMode(int mode)
         s_rows.previous = {s_rows.left, s_rows.top, s_rows.right, s_rows.bottom};
         s_rows.left = s_rows.right = s_rows.top = s_rows.bottom = s_rows.rowHeight = 0;
         Count() = 0;
-        LstHideScrollBar();
+        ScrHookHideListScrollBar();
     }
     ScrRowKeysState();
     ScrRepaintBelowBand(true);

@@ -4,12 +4,12 @@
 #include "common/csv.h"
 #include "common/num.h"
 #include "common/str.h"
-#include "entry/lst.h"
 #include "framework/controls/ctl.h"
 #include "framework/paint/drw_ctl.h"
 #include "framework/paint/drw.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_hooks.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -412,7 +412,7 @@ static const char *KeyLabel(const CtlEntry &e, const ScrSlot &s, bool csv, bool 
     case 122:
         return "候補";
     case 123:
-        return reorder && LstReorderMode == 0 ? "並び変更" : "入力";
+        return reorder && ScrHookListReorderMode() == 0 ? "並び変更" : "入力";
     case 124:
         return "編集";
     case 125:
@@ -450,7 +450,7 @@ void DrwButtonMarks(int index, const RECT &inner, int fs)
     if (!relvan && (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD)) {
         if (const char *label = KeyLabel(e, s, csv, print, reorder))
             DrwKeyLabel(2 * e.charSize, b.cx, b.B, label);
-        if (e.returnCode == 100 && s.kind == SCR_KIND_LIST && LstReorderMode == 4) {
+        if (e.returnCode == 100 && s.kind == SCR_KIND_LIST && ScrHookListReorderMode() == 4) {
             DrwSetFont(3, 2 * e.charSize - 1);
             DrwText(3 * e.charSize + s.drawX, s.topBand + 4 + s.drawY,
                     "並び順を変更する場合は、該当する行をマウスでドラッグしてください。", -1);

@@ -8,8 +8,7 @@
 #include "db/db.h"
 #include "framework/paint/drw.h"
 #include "framework/screen/scr_slot.h"
-#include "ocr/sht_print.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,9 +74,9 @@ DrwSheetEnv DrwSheetEnvOf(int slot)
     DrwSheetEnv env = {};
     env.unit = g_shtGridUnit > 0 ? g_shtGridUnit : 4;
     env.printColour = g_shtPrintColour;
-    env.guideRings = g_reading.int8;
-    env.keyStyle = g_reading.spare3;
-    env.recognition = g_reading.recognitionArea;
+    env.guideRings = g_shtLook.guideRings;
+    env.keyStyle = g_shtLook.keyStyle;
+    env.recognition = g_shtLook.recognitionMargin;
     env.pageShown = g_ocrShownPageImage != 0;
     env.layoutEdit = s && s->layoutEdit;
     env.keyItem = g_shtKeyItemName;

@@ -6,7 +6,6 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
-#include "entry/cad.h"
 #include "framework/controls/ctl.h"
 #include "framework/paint/drw_ctl.h"
 #include "framework/paint/drw.h"
@@ -15,7 +14,8 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
+#include "framework/screen/scr_hooks.h"
 #include <cstring>
 
 int ScrGridSnap = 1;
@@ -174,7 +174,7 @@ static void PaintFieldPicture(const CtlEntry &e, const ScrSlot &s)
         return;
     int width, height;
     ImgSize(e.snippetImage, &width, &height);
-    double scale = (CadImageScale / 100.0) / (g_shtScanDpi / 100.0);
+    double scale = (ScrHookCardImageScale() / 100.0) / (g_shtScanDpi / 100.0);
     int w = (int)NumRound(width * scale, 0), h = (int)NumRound(height * scale, 0);
     if (w < 1 || h < 1)
         return;

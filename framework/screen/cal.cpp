@@ -1,9 +1,9 @@
 // The calendar window CaleWindow and its one calendar state: a screen slot of buttons, the day numbers
-// painted over them. Reads the current field through the field API; converts era input with entry/dat_era.
+// painted over them. Reads the current field through the field API; converts era input through the era module.
 #include "framework/screen/cal.h"
 #include "common/dat.h"
 #include "common/str.h"
-#include "entry/dat_era.h"
+#include "db/dat_era.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/edit/scr_edit.h"

@@ -14,7 +14,7 @@
 #include "framework/screen/scr_def.h"
 #include "framework/screen/sht_fld.h"
 #include "framework/screen/scr_slot.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

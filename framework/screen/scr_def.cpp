@@ -8,7 +8,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/sht_fld.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

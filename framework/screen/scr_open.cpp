@@ -18,7 +18,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstring>
 
 static char s_title[SCR_TITLE_SIZE];

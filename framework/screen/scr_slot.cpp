@@ -1,4 +1,5 @@
-// Screen slots: owns the five ScrSlot records, the current and painting slots and the refusal flag.
+// Screen slots: owns the five ScrSlot records, the current and painting slots and the refusal flag; adds the
+// standard controls (CBBOX, RULER, LTYPE1-LTYPE5) that close a slot's control run and owns its edit box.
 #include "framework/screen/scr_slot.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -8,11 +9,13 @@
 #include "framework/controls/ctl_layout.h"
 #include "framework/controls/fld.h"
 #include "framework/controls/lin.h"
+#include "framework/edit/scr_edit.h"
+#include "framework/input/ctl_keys.h"
 #include "framework/screen/scr.h"
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include <cstring>
 
 static ScrSlot s_slots[SCR_SLOTS];
@@ -595,4 +598,106 @@ void ScrSetImageForm(const char *name)
     ScrSetFormFileCur(name);
     if (ScrSlot *s = ScrSlotAt(ScrCurrentSlot()))
         s->pageCode = SCR_PAGE_PICTURE;
+}
+
+// ---- Standard controls and the edit box ----
+
+constexpr int CTL_EDIT_ID = 1000; // the edit box of slot n has the control id 1000 + n
+
+static int CtlAddStandard(const char *name, int column, int row, int yOffset, int length, char type,
+                          unsigned char inputLocked, int code)
+{
+    return CtlAdd("", name, column, row, yOffset, length, type == CTL_TYPE_HALF ? length : 0, -1, type, 0, inputLocked,
+                  code, 'S', CTL_HIDDEN, 0, CTL_KIND_STANDARD, 0, 0, "", "");
+}
+
+static void ScrAddStandardControls(ScrSlot &s, int stdMode)
+{
+    s.cbbox = s.ruler = s.lastLtype = -1;
+    for (int &t : s.ltype)
+        t = -1;
+    bool sheet = s.kind == SCR_KIND_SHEET && !ScrIsRelvan(); // RELVAN has no sheet standard controls
+    if (!sheet)
+        s.cbbox = CtlAddStandard("CBBOX", -50, -50, 0, 2, 'B', 8, 131);
+    if (stdMode == -1)
+        return;
+    if (sheet) {
+        g_scrDrag.control = -1; // a sheet built again starts with nothing picked
+        LinSetPicked(-1, -1);
+    }
+    if (!sheet) {
+        int band = s.topBand, pitch = s.rowPitch > 0 ? s.rowPitch : 1, cw = s.charWidth > 0 ? s.charWidth : 1;
+        int columns = ScrScreenWidth() / cw;
+        s.ruler = CtlAddStandard("RULER", 1, band / pitch, band % pitch, columns, 'X', 1, '0');
+    }
+    const char *names[] = {"LTYPE1", "LTYPE2", "LTYPE3", "LTYPE4", "LTYPE5"};
+    for (int i = 0; i < 5; i++) {
+        bool wanted = sheet ? i != 3 : i != 4; // sheets have LTYPE5 in place of LTYPE4
+        if (wanted)
+            s.ltype[i] = s.lastLtype = CtlAddStandard(names[i], 0, -5, 0, 0, 'B', 8, 132 + i);
+    }
+}
+
+// The indices kept for the standard controls are table indices; they move with the run.
+static void ScrCloseRun(ScrSlot &s)
+{
+    if (s.controlCount <= 0)
+        s.controlCount = CtlOpenCount();
+    CtlBeginOpen();
+    s.firstControl = CtlTotal() - s.controlCount;
+    s.lastControl = s.firstControl + s.controlCount - 1;
+}
+
+int ScrAddStdCtls(HWND window, int slot, int stdMode)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return 0;
+    s->measuredWidth = s->measuredHeight = 0;
+    ScrSetCurrentSlot(slot);
+    ScrAddStandardControls(*s, stdMode);
+    ScrCloseRun(*s);
+    for (int i = s->firstControl; i <= s->lastControl; i++) {
+        CtlLayout(slot, i, 0);
+        CtlEntry *e = CtlAt(i);
+        if (!e)
+            continue;
+        e->value[0] = '\0';
+        if (e->kind == CTL_KIND_STANDARD || e->kind == CTL_KIND_MESSAGE)
+            continue;
+        if (e->x + e->width > s->measuredWidth)
+            s->measuredWidth = e->x + e->width;
+        if (e->y + e->height > s->measuredHeight)
+            s->measuredHeight = e->y + e->height;
+    }
+    if (s->editBox)
+        DestroyWindow(s->editBox);
+    s->editBox = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, 0, 0, 0, 0,
+                                 window, (HMENU)(INT_PTR)(CTL_EDIT_ID + slot), ScrInstance(), nullptr);
+    s->editPrevProc = nullptr;
+    if (s->editBox)
+        s->editPrevProc = (WNDPROC)SetWindowLongPtrA(s->editBox, GWLP_WNDPROC, (LONG_PTR)CtlEditProc);
+    return 0;
+}
+
+int ScrClearCtls(int slot)
+{
+    if (slot == -1)
+        slot = ScrCurrentSlot();
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s)
+        return -1; // no such slot: nothing to release
+    if (s->editBox && IsWindow(s->editBox)) {
+        if (s->editPrevProc)
+            SetWindowLongPtrA(s->editBox, GWLP_WNDPROC, (LONG_PTR)s->editPrevProc);
+        if (!DestroyWindow(s->editBox))
+            MsgInfo("Control", "エディット・コントロールを削除できません。");
+    }
+    s->editBox = nullptr;
+    s->editPrevProc = nullptr;
+    CtlReleaseRun(slot);
+    s->cbbox = s->ruler = s->lastLtype = -1;
+    for (int &t : s->ltype)
+        t = -1;
+    return slot;
 }

@@ -171,3 +171,11 @@ void ScrSetFormFile(int slot, const char *name);
 void ScrSetFormFileCur(const char *name);
 // The form file of the current slot, whose window then takes the size of its background picture.
 void ScrSetImageForm(const char *name);
+
+// ---- The standard controls of every screen and the slot's one edit box ----
+// Adds the standard controls, closes the slot's run, lays it out, measures it and creates the edit box;
+// makes the slot current. 0.
+int ScrAddStdCtls(HWND window, int slot, int stdMode);
+// Destroys the slot's edit box (a failure is reported, "エディット・コントロールを削除できません。") and
+// releases its controls; slot -1 is the current slot. The slot, or -1 for a slot that does not exist.
+int ScrClearCtls(int slot);

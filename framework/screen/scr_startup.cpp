@@ -5,17 +5,16 @@
 #include "common/mem.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
+#include "db/dat_era.h"
 #include "db/db.h"
-#include "entry/entry_classes.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
 #include "framework/paint/img.h"
 #include "framework/screen/msgwnd.h"
+#include "framework/screen/scr_hooks.h"
 #include "framework/paint/scr_kit.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
-#include "ocr/ocr_classes.h"
-#include "output/output_classes.h"
 #include <cstdio>
 #include <cstring>
 
@@ -250,33 +249,20 @@ static void ScrFreeBlocks()
     }
 }
 
-// Windows 1 to 22 of the start-up order; Cad (23) comes after the postal-code position is set.
+// Windows 1 to 22 of the start-up order, each made by what its subsystem registered (the message window
+// is the framework's own); Cad (23) comes after the postal-code position is set. RELVAN has no sheet windows.
+static void ScrMakeWindow(int which, HWND main)
+{
+    ScrWindowMaker make = which == SCRW_MESSGWND ? MsgWndRegisterClass : ScrHookedWindow(which);
+    if (make)
+        ScrSetWindow((ScrWindowId)which, make(main));
+}
+
 static void ScrCreateWindows(HWND main)
 {
-    ScrSetWindow(SCRW_MEN, MenRegisterClass(main));
-    ScrSetWindow(SCRW_SEL, SelRegisterClass(main));
-    ScrSetWindow(SCRW_LST, LstRegisterClass(main));
-    ScrSetWindow(SCRW_PRN, PrnCreateWindow());
-    ScrSetWindow(SCRW_FOM, PrnCreatePreview(main));
-    ScrSetWindow(SCRW_SUP, SupRegisterClass(main));
-    ScrSetWindow(SCRW_CTR, CtrRegisterClass(main));
-    ScrSetWindow(SCRW_JOBWIN, JobRegisterClass(main));
-    ScrSetWindow(SCRW_SCH, SchRegisterClass(main));
-    if (s_relvan)
-        return;
-    ScrSetWindow(SCRW_DOVI_READ, OcrReadRegisterClass(main));
-    ScrSetWindow(SCRW_OCR, OcrRegisterClass(main));
-    ScrSetWindow(SCRW_DEF, DefRegisterClass(main));
-    ScrSetWindow(SCRW_SCRSET, ScrSetRegisterClass(main));
-    ScrSetWindow(SCRW_PRNSHEET, PrnSheetRegisterClass(main));
-    ScrSetWindow(SCRW_WITHFRAME, WithFrameRegisterClass(main));
-    ScrSetWindow(SCRW_WITHIMAGE, WithImageRegisterClass(main));
-    ScrSetWindow(SCRW_CSVINP, CsvInpRegisterClass(main));
-    ScrSetWindow(SCRW_MEDIT, MeditRegisterClass(main));
-    ScrSetWindow(SCRW_HOSEI, HoseiRegisterClass(main));
-    ScrSetWindow(SCRW_PLN, PlnRegisterClass(main));
-    ScrSetWindow(SCRW_MESSGWND, MsgWndRegisterClass(main));
-    ScrSetWindow(SCRW_CLIP, ClipRegisterClass(main));
+    for (int which = SCRW_MEN; which < SCRW_CAD; which++)
+        if (!s_relvan || which <= SCRW_SCH)
+            ScrMakeWindow(which, main);
 }
 
 int ScrStartup(HWND main)
@@ -300,6 +286,7 @@ int ScrStartup(HWND main)
     ScrWinVersion = SysWinVersion();
     ScrDisplayMetrics();
     FilCurrentDir(s_programFolder);
+    DatSetEraFolder(s_programFolder);
 
     ScrBindImageKit(nullptr);
     SetErrorMode(SEM_FAILCRITICALERRORS);
@@ -313,7 +300,7 @@ int ScrStartup(HWND main)
     ScrCreateWindows(main);
     s_postalPos = (ScrProgKind == 1 || ScrProgKind == 2) ? 3 : 9;
     if (!s_relvan)
-        ScrSetWindow(SCRW_CAD, CadRegisterClass(main));
+        ScrMakeWindow(SCRW_CAD, main);
 
     ScrResetAllSlots();
     ScrAllocBlocks(SCR_BLOCKS_BEFORE_WINDOWS, SCR_BLOCKS_BEFORE_WINDOWS + 1);

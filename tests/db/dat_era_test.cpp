@@ -1,5 +1,5 @@
 // Today's date as display text, with the era looked up in an era table.
-#include "common/dat.h"
+#include "db/dat_era.h"
 #include "tests/db/db_test_util.h"
 #include <windows.h>
 #include <cstdio>

@@ -24,6 +24,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -78,6 +79,7 @@ class CadTest : public testing::TestWithParam<int>
         ASSERT_TRUE(TestWriteFile(folder + "\\GRPS.SPC", GRPS_SPC));
         ASSERT_TRUE(TestWriteFile(folder + "\\西暦和暦.txt", "1989,01,08,平成,H\n1926,12,25,昭和,S\n"));
         main = TestMainWindow("CadTestMain", CardMainProc);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         FkeySetKeyboardKeys(12);
         db_setdir(folder.c_str());
@@ -598,10 +600,10 @@ TEST_P(CadTest, OcrCardShowsFieldPicturesAndRefusesUnsafeCodes)
     ASSERT_TRUE(TestWriteFile(folder + "\\0001_NAME.BMP", Bitmap(60, 24, 200, 30, 30)));
     ASSERT_TRUE(TestWriteFile(folder + "\\0001_GRP.BMP", Bitmap(40, 20, 30, 160, 30)));
     ASSERT_TRUE(TestWriteFile(folder + "\\0001_GNAME.BMP", "not a bitmap"));
-    ReadingState saved = g_reading;
+    ShtCardImages saved = g_shtCardImages;
     int dpi = g_shtScanDpi;
-    g_reading.compareForm = 1;
-    StrCopy(g_reading.cutImagePath, sizeof g_reading.cutImagePath, folder.c_str());
+    g_shtCardImages.shown = 1;
+    StrCopy(g_shtCardImages.folder, sizeof g_shtCardImages.folder, folder.c_str());
     g_shtScanDpi = 100;
     ASSERT_EQ(Open("OCRCARD", '\\'), 0) << RecorderBoxesText();
     EXPECT_EQ(CadIsLocked(), 0); // OCR cards open unlocked
@@ -621,7 +623,7 @@ TEST_P(CadTest, OcrCardShowsFieldPicturesAndRefusesUnsafeCodes)
     RedrawWindow(Card(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     TestShootWindow(Card(), (fixture.Home() + "\\cad_ocr_" + std::to_string(kind()) + ".bmp").c_str());
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
-    g_reading = saved;
+    g_shtCardImages = saved;
     g_shtScanDpi = dpi;
 }
 

@@ -16,6 +16,7 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -38,6 +39,7 @@ class CtrTest : public testing::Test
         SetCurrentDirectoryA(folder.c_str());
         db_setdir(folder.c_str());
         main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         ASSERT_EQ(ScrOpenByName("", "INPUT", "INP1", -1, -1, ""), 0);
         slot = ScrCurrentSlot();

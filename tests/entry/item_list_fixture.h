@@ -12,6 +12,7 @@
 #include "framework/screen/scrm.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -53,6 +54,7 @@ class ItemListTest : public testing::TestWithParam<int>
         ASSERT_TRUE(TestWriteFile(folder + "\\GRPS.SPC", GRPS_SPC));
         SetCurrentDirectoryA(folder.c_str());
         main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         FkeySetKeyboardKeys(12);
         db_setdir(folder.c_str());

@@ -19,6 +19,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -83,6 +84,7 @@ class LstTest : public testing::TestWithParam<int>
         ASSERT_TRUE(TestWriteFile(folder + "\\ITEM.SPC", ITEM_SPC));
         ASSERT_TRUE(TestWriteFile(folder + "\\GRPS.SPC", GRPS_SPC));
         main = TestMainWindow("LstTestMain", ListMainProc);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         FkeySetKeyboardKeys(12);
         db_setdir(folder.c_str());

@@ -14,6 +14,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class MenTest : public testing::Test
         ASSERT_EQ(fixture.Open("men_run", SCREEN_DIR, {"SCRTEST.mdb", "NALOTERB.mdb", "FSCRTBL3.SPC"}), "");
         main = TestMainWindow("MenTestMain", MenOwnerProc);
         owner = TestMainWindow("MenTestOwner", MenOwnerProc);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         ShowWindow(main, SW_SHOWNA); // a shown main window leaves menus to the menu window
         FkeySetKeyboardKeys(12);

@@ -9,6 +9,7 @@
 #include "framework/controls/fld.h"
 #include "framework/screen/scr_open.h"
 #include "tests/entry/item_list_fixture.h"
+#include "ocr/ocr_classes.h"
 
 TEST(SchMatchTest, ValuesMatchByTypeAndWholeCharacters)
 {
@@ -196,6 +197,7 @@ class SchCardTest : public testing::TestWithParam<int>
         ASSERT_EQ(fixture.Open(run.c_str(), SCREEN_DIR, {"SCHCARD.mdb", "FSCRTBL3.SPC"}), "");
         ASSERT_TRUE(TestWriteFile(fixture.Path() + "\\PERSON.SPC", PERSON_SPC));
         main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         FkeySetKeyboardKeys(12);
         db_setdir(fixture.Path().c_str());

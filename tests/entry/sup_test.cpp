@@ -18,6 +18,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_window.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -74,6 +75,7 @@ class SupTest : public testing::TestWithParam<int>
         ASSERT_TRUE(TestWriteFile(fixture.Path() + "\\OTHER.SPC", OTHER_SPC));
         main = TestMainWindow("SupTestMain", SupOwnerProc);
         owner = TestMainWindow("SupTestOwner", SupOwnerProc);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         FkeySetKeyboardKeys(12);
         db_setdir(fixture.Path().c_str());

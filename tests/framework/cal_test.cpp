@@ -3,7 +3,8 @@
 #include "common/dat.h"
 #include "common/sys_limits.h"
 #include "db/db.h"
-#include "entry/dat_era.h"
+#include "entry/cad.h"
+#include "db/dat_era.h"
 #include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
@@ -24,6 +25,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <cstring>
@@ -59,6 +61,7 @@ class CalTest : public testing::Test
         ASSERT_TRUE(TestWriteListTable(folder));
         ASSERT_TRUE(TestWriteFile(folder + "\\西暦和暦.txt", ERAS_NEWEST_FIRST));
         main = TestMainWindow("CalTestMain", DefWindowProcA);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str());
         ASSERT_EQ(ScrOpenByName("", "CAL", "CALSCR", -1, -1, ""), 0);

@@ -14,6 +14,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_window.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class CtlFocusTest : public testing::Test
         ASSERT_TRUE(TestWriteListTable(folder));
         main = TestMainWindow("CtlFocusTestMain", FocusMainProc);
         s_commands.clear();
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
         FkeySetKeyboardKeys(12);

@@ -8,6 +8,7 @@
 #include "ocr/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,7 @@ class LinTest : public testing::Test
         ASSERT_EQ(fixture.Open("lin_run", SCREEN_DIR, {"PAINT.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
         folder = fixture.Path();
         main = CreateWindowA("STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
     }
     void TearDown() override

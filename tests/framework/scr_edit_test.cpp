@@ -15,6 +15,7 @@
 #include "ocr/sht_state.h"
 #include "tests/framework/input_fixture.h"
 #include "tests/support/test_shot.h"
+#include "ocr/ocr_classes.h"
 #include <cstdio>
 
 static std::vector<std::pair<WPARAM, LPARAM>> s_editEnds;
@@ -388,6 +389,7 @@ class SheetEditTest : public testing::Test
         ASSERT_EQ(fixture.Open("sheet_edit_run", SCREEN_DIR, {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
         folder = fixture.Path();
         main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
         StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");

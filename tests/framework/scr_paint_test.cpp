@@ -19,6 +19,7 @@
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,7 @@ class ScrPaintTest : public testing::Test
         // A visible main window, out of the way: menus then open in the menu window.
         main = CreateWindowA("STATIC", "main", WS_POPUP | WS_VISIBLE, 1260, 1000, 10, 10, nullptr, nullptr, nullptr,
                              nullptr);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
     }

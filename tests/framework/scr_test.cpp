@@ -11,6 +11,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -66,6 +67,7 @@ TEST_F(ScrTest, StartupCreatesEveryWindowAndShutdownLeavesNone)
 {
     TestWriteFile("FSCRTBL3.SPC", "");
     TestWriteFile("FSCRTBL2.SPC", "");
+    OcrRegister(); // the windows and reaches of the subsystems above the framework
     ASSERT_EQ(ScrStartup(main), 0);
     EXPECT_STREQ(ScrLayoutFile(), "FSCRTBL3.SPC");
     EXPECT_EQ(ScrLayoutFlag(), 1);
@@ -113,6 +115,7 @@ TEST_F(ScrTest, StartupCreatesEveryWindowAndShutdownLeavesNone)
 
 TEST_F(ScrTest, LayoutFileDefaultsToTheOlderOne)
 {
+    OcrRegister(); // the windows and reaches of the subsystems above the framework
     ScrStartup(main);
     EXPECT_STREQ(ScrLayoutFile(), "FSCRTBL2.SPC");
     EXPECT_EQ(ScrLayoutFlag(), 0);
@@ -144,6 +147,7 @@ TEST_F(ScrTest, ScreensArePlacedInSlotsMadeCurrentAndClosedInOrder)
     for (int row = 0; row < 120; row++)
         picture.push_back(std::string(100, row < 60 ? 'r' : 'b') + std::string(100, row < 60 ? 'g' : '.'));
     ASSERT_TRUE(TestWriteFile("BACK.BMP", BmpColour(picture)));
+    OcrRegister(); // the windows and reaches of the subsystems above the framework
     ScrStartup(main);
     int sw = ScrScreenWidth(), caption = GetSystemMetrics(SM_CYCAPTION);
     int grow = caption > 19 ? caption - 19 : 0;
@@ -217,6 +221,7 @@ TEST_F(ScrTest, ScreensArePlacedInSlotsMadeCurrentAndClosedInOrder)
 
 TEST_F(ScrTest, FailedOpensReportAndKeepNoSlot)
 {
+    OcrRegister(); // the windows and reaches of the subsystems above the framework
     ScrStartup(main);
     ScrOpenArgs none = Args(SCRW_MEN, 0, 0, 100, 100, 1);
     none.window = nullptr;
@@ -248,6 +253,7 @@ TEST_F(ScrTest, FailedOpensReportAndKeepNoSlot)
 
 TEST_F(ScrTest, SheetAndImageViewFollowTheSheetGeometry)
 {
+    OcrRegister(); // the windows and reaches of the subsystems above the framework
     ScrStartup(main);
     g_shtGeometry = ShtWindowGeometry{50, 60, 400, 300, 0, 0, 120, 80, 25, 8, 0};
     int vbar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CXHSCROLL);
@@ -300,6 +306,7 @@ TEST_F(ScrTest, RelvanCreatesNineWindowsAndNarrowsTheListBand)
     } cases[] = {{false, 2 * 8 + 6 * 8}, {true, 2 * 8 + 4 * 8}};
     for (auto c : cases) {
         ScrSetRelvan(c.relvan);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ScrStartup(main);
         EXPECT_NE(ScrWindow(SCRW_SCH), nullptr);
         EXPECT_EQ(ScrWindow(SCRW_OCR) == nullptr, c.relvan);

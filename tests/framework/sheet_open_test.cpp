@@ -20,6 +20,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -51,6 +52,7 @@ class SheetOpenTest : public testing::Test
         folder = fixture.Path();
         ASSERT_TRUE(TestWriteListTable(folder));
         main = TestMainWindow("SheetOpenTestMain", SheetMainProc);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
         FkeySetKeyboardKeys(12);

@@ -19,6 +19,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -47,6 +48,7 @@ class OcrReadTest : public testing::Test
         home = fixture.Home();
         folder = fixture.Path();
         main = TestMainWindow("OcrReadTestMain", ReadMainProc);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
         StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");

@@ -19,6 +19,7 @@
 #include "tabulation/tab_question.h"
 #include "tabulation/tab_state.h"
 #include "tests/tabulation/tab_question_fixture.h"
+#include "ocr/ocr_classes.h"
 
 class PrnWndTest : public testing::Test
 {
@@ -38,6 +39,7 @@ class PrnWndTest : public testing::Test
         ASSERT_TRUE(CopyFileA((from + "TESKDATA.SPC").c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE));
         SetCurrentDirectoryA(folder.c_str());
         main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         ScrSetMemName((folder + "\\PROG").c_str());
         mem = folder + "\\PROG.MEM";

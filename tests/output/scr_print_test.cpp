@@ -7,6 +7,7 @@
 #include "output/out_ctl.h"
 #include "tests/output/out_fixture.h"
 #include "tests/support/test_files.h"
+#include "ocr/ocr_classes.h"
 #include <algorithm>
 
 class ScrPrintTest : public OutTest
@@ -20,6 +21,7 @@ class ScrPrintTest : public OutTest
         ASSERT_EQ(fixture.Open("scr_print_run", SCREEN_DIR, {"PAINT.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
         main = CreateWindowA("STATIC", "main", WS_POPUP | WS_VISIBLE, 1260, 1000, 10, 10, nullptr, nullptr, nullptr,
                              nullptr);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         JobFrom(-1);
     }

@@ -17,6 +17,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class TabMainTest : public testing::Test
         ASSERT_NE(main, nullptr);
         ScrProgKind = 2;
         ScrSetProgName("NaloTerb");
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
     }
     int Open() { return ScrOpenByName("", "NALOTERB", g_tab.startScreen, -1, -1, ""); }
