@@ -327,8 +327,11 @@ static int TabAnswerSelect(int kind, std::string &select)
     s_answers.columns.clear();
     for (int q = 1; q <= TabQuestionCount(); q++)
         s_answers.questionColumn[q] = TabColumnOf(TabQuestionAt(q)->name);
-    for (int a = 1; a <= 2; a++)
-        s_answers.axisColumn[a] = s_axes[a].name[0] ? TabColumnOf(s_axes[a].name) : -1;
+    // An axis counts only while its question is one of the survey's (the names outlive a load).
+    for (int a = 1; a <= 2; a++) {
+        const TabQuestion *q = TabQuestionAt(s_axes[a].question);
+        s_answers.axisColumn[a] = q && strcmp(q->name, s_axes[a].name) == 0 ? TabColumnOf(s_axes[a].name) : -1;
+    }
     if (s_answers.columns.empty())
         return -1;
     char quoted[128];

@@ -66,9 +66,9 @@ int TabUpgradeItemTable()
 
 // Widens a text column to 255 bytes when it is narrower than limit + 1; the layer rebuilds a file table in
 // a transaction and alters a server's column, so the change holds and is not made again.
-static int TabWidenColumn(const char *tableName, const char *spc, const char *column, int limit)
+static int TabWidenColumn(const char *tableName, int kind, const char *column, int limit)
 {
-    int table = db_openx(g_tab.defFolder, g_tab.defDatabase, tableName, DB_KIND_JET, spc, spc, "");
+    int table = db_openx(g_tab.defFolder, g_tab.defDatabase, tableName, kind, tableName, tableName, "");
     if (table < 0)
         return -1;
     int width = db_fldlen(table, column);
@@ -79,8 +79,9 @@ static int TabWidenColumn(const char *tableName, const char *spc, const char *co
     return rc == 0 ? 0 : -1;
 }
 
-int TabWidenCountData() { return TabWidenColumn(ITEM_TABLE, ITEM_TABLE, "カウントデータ", 200); }
-int TabWidenSurveyName() { return TabWidenColumn(SURVEY_TABLE, SURVEY_TABLE, "調査名", 254); }
+// 調査項目 lives where the question loading reads it (the default kind), 調査定義 in the definition file.
+int TabWidenCountData() { return TabWidenColumn(ITEM_TABLE, -1, "カウントデータ", 200); }
+int TabWidenSurveyName() { return TabWidenColumn(SURVEY_TABLE, DB_KIND_JET, "調査名", 254); }
 
 // ---- Checks ----
 
