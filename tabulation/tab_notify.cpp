@@ -79,10 +79,14 @@ static void TabCheckEntryScreen()
     if (db_toppos(screen, "SCRCODE") == 0) {
         const char *database = db_getstr(screen, "SCRDBS"), *table = db_getstr(screen, "SCRTBL");
         if (strcmp(database, g_survey.answerDatabase) != 0)
-            MsgInfo("", "データベース名が変更されています。[%s]→[%s]\nメインメニューの「調査項目」で、左上部のボタンを押して、データを生成し直してください。",
+            MsgInfo("",
+                    "データベース名が変更されています。[%s]→[%s]"
+                    "\nメインメニューの「調査項目」で、左上部のボタンを押して、データを生成し直してください。",
                     database, g_survey.answerDatabase);
         else if (strcmp(table, g_survey.answerTable) != 0)
-            MsgInfo("", "テーブル名が変更されています。[%s]→[%s]\nメインメニューの「調査項目」で、左上部のボタンを押して、データを生成し直してください。",
+            MsgInfo("",
+                    "テーブル名が変更されています。[%s]→[%s]"
+                    "\nメインメニューの「調査項目」で、左上部のボタンを押して、データを生成し直してください。",
                     table, g_survey.answerTable);
     }
     db_close(screen);
@@ -135,8 +139,8 @@ static void TabClearOtherAxisFlags(int key, int axis)
     if (table < 0 || DbEscapeLiteral(literal, sizeof literal, code) != 0)
         return;
     snprintf(sql, sizeof sql,
-             "update \"調査項目\" set \"チェック0%d\"=0 where \"質問コード\"<>'%s' and \"チェック0%d\"=1", axis, literal,
-             axis);
+             "update \"調査項目\" set \"チェック0%d\"=0 where \"質問コード\"<>'%s' and \"チェック0%d\"=1", axis,
+             literal, axis);
     if (db_exec(table, sql) != 0)
         return;
     char first[16];

@@ -95,13 +95,15 @@ int TabCheckSurveyFile()
         if (FilExists(path) == 0)
             return 0;
         TabShowArrow("定義矢印");
-        MsgInfo("", "フォルダ“%s”に“%s.mdb”は、存在しません。\n移動、または、削除された可能性があります。", g_tab.defFolder,
-                g_tab.defDatabase);
+        MsgInfo("", "フォルダ“%s”に“%s.mdb”は、存在しません。\n移動、または、削除された可能性があります。",
+                g_tab.defFolder, g_tab.defDatabase);
         return -1;
     }
     TabShowArrow("定義矢印");
     if (g_tab.progMode == 2)
-        MsgInfo("", "処理を行う定義ファイルが選択されていません。\n赤矢印が示すアイコンを押して、ファイルを選択してください。");
+        MsgInfo(
+            "",
+            "処理を行う定義ファイルが選択されていません。\n赤矢印が示すアイコンを押して、ファイルを選択してください。");
     else
         MsgInfo("", "処理を行う｢フォーマット定義ファイル｣が選択されていません。\n"
                     "赤矢印が示すアイコンを押して、ファイルを選択してください。");

@@ -15,9 +15,9 @@ struct TabSurveyState {
     int joinKind;                   // チェック06 of 調査定義: 1 multi-sheet join, 2 time series
     int choiceWidth;                // チェック04 of 調査定義: 0 = labels not wrapped
     char surveyName[TAB_SURVEY_NAME_SIZE];
-    int surveyDef;       // 調査定義 held open for the main window, or -1
-    int transferSource;  // TESK_FLD rows or the label table while "KOMK-INP" is open, or -1
-    char indexItem[31];  // 項目名 of the sheet's first TESK_IDX row
+    int surveyDef;      // 調査定義 held open for the main window, or -1
+    int transferSource; // TESK_FLD rows or the label table while "KOMK-INP" is open, or -1
+    char indexItem[31]; // 項目名 of the sheet's first TESK_IDX row
     char fillText[TAB_FILL_SIZE];
     int fillFlag;
     char counter[4]; // the next 質問コード of the transfer

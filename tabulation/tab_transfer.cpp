@@ -128,9 +128,8 @@ static std::string TabConversionCodes(const std::string &conversion)
 }
 
 // Count data and choices of a check item; -1 after a message.
-static int TabCheckItemCodes(int source, int index, const std::string &overlayText,
-                             const std::string &conversionText, std::string &codes, std::string &choices,
-                             std::string &question)
+static int TabCheckItemCodes(int source, int index, const std::string &overlayText, const std::string &conversionText,
+                             std::string &codes, std::string &choices, std::string &question)
 {
     std::string overlay = overlayText, conversion = conversionText;
     if (strcmp(db_getstr(source, "背景色"), "Ｍ") == 0) {
@@ -228,7 +227,8 @@ static int TabReplaceItems(int itemTable)
         count = db_count(itemTable);
     if (count == 0)
         return 0;
-    if (MsgYesNo("", "%ld 件のデータが既に登録されています。\n登録データを全て削除して入力を行いますか？", count) != IDYES)
+    if (MsgYesNo("", "%ld 件のデータが既に登録されています。\n登録データを全て削除して入力を行いますか？", count) !=
+        IDYES)
         return -1;
     snprintf(sql, sizeof sql, "delete from %s", quoted);
     return db_exec(itemTable, sql) == 0 ? 0 : -1;
@@ -279,7 +279,8 @@ int TabTransferSheetRows(int itemTable)
         }
         rc = 0; // a failed element ends that item's elements only
     }
-    MsgInfo("", "%d件の質問項目を転送入力しました。\n集計対象外の質問項目は、画面上部の[×]のボタンで削除してください。", written);
+    MsgInfo("", "%d件の質問項目を転送入力しました。\n集計対象外の質問項目は、画面上部の[×]のボタンで削除してください。",
+            written);
     return 0;
 }
 
@@ -318,6 +319,7 @@ int TabTransferLabelItems(int key)
         written++;
     }
     LstReopen();
-    MsgInfo("", "%d件の質問項目を転送入力しました。\n集計対象外の質問項目は、画面上部の[×]のボタンで削除してください。", written);
+    MsgInfo("", "%d件の質問項目を転送入力しました。\n集計対象外の質問項目は、画面上部の[×]のボタンで削除してください。",
+            written);
     return 0;
 }

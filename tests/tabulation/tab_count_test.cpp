@@ -139,10 +139,10 @@ TEST_P(TabCountTest, CategoriesSelectRowsHoldingTheirValueLiterally)
         int rc;
         const char *q1;
     } cases[] = {
-        {"1", 0, "4 3 0 1 | 2 0 0"},  // "10" and "21" hold a 1
-        {"%", 0, "0 0 0 0 | 0 1 0"},  // only "a%b": no wildcard
-        {"_", 0, "1 0 1 0 | 1 0 0"},  // only "A_b"
-        {"'", 0, "1 0 0 1 | 1 0 0"},  // the quote of "x'y"
+        {"1", 0, "4 3 0 1 | 2 0 0"},   // "10" and "21" hold a 1
+        {"%", 0, "0 0 0 0 | 0 1 0"},   // only "a%b": no wildcard
+        {"_", 0, "1 0 1 0 | 1 0 0"},   // only "A_b"
+        {"'", 0, "1 0 0 1 | 1 0 0"},   // the quote of "x'y"
         {"a_B", 0, "1 0 1 0 | 1 0 0"}, // ASCII case ignored on every engine
         {"zz", -1, "0 0 0 0 | 0 0 0"},
     };
@@ -180,8 +180,8 @@ TEST_P(TabCountTest, SingleCodeCountsEqualTheDatabaseCounts)
     for (int q = 1; q <= 4; q++) {
         TabCount(q);
         std::string column = TabIdent(kind(), "S" + std::to_string(q));
-        std::string raw =
-            Raw("select " + column + ", count(*) from " + TabIdent(kind(), "ANS") + " group by " + column + " order by 1");
+        std::string raw = Raw("select " + column + ", count(*) from " + TabIdent(kind(), "ANS") + " group by " +
+                              column + " order by 1");
         const TabCountSet &s = TabCountSetAt(TAB_SET_CELL);
         char piece[64];
         snprintf(piece, sizeof piece, ",%g,;*,%g,;", s.noAnswer[q], s.invalid[q]); // "" and "*" sort first
@@ -231,7 +231,7 @@ TEST_P(TabCountTest, LoadingKeepsItsLimits)
         ASSERT_EQ(TabWriteAnswers(base.c_str(), db, kind(), name, {"CODE", "DATA"}, data), 0) << DbBoxes();
     };
     countTable("T1", 3, 2);
-    countTable("T2", 600, 9); // 600 labels of 9 bytes and a comma: 5999 bytes
+    countTable("T2", 600, 9);  // 600 labels of 9 bytes and a comma: 5999 bytes
     countTable("T3", 30, 200); // 6029 bytes
     RecorderClear();
     ASSERT_EQ(TabLoadQuestions(), 0) << DbBoxes();
@@ -240,7 +240,8 @@ TEST_P(TabCountTest, LoadingKeepsItsLimits)
     EXPECT_EQ(TabQuestionAt(2)->choiceCount, 512); // 600 codes cut at a whole code
     EXPECT_EQ(TabQuestionAt(3)->codes[0], '\0');
     ASSERT_EQ(RecorderBoxes().size(), 2u) << DbBoxes();
-    EXPECT_EQ(RecorderBoxes()[0].text, "“T2”のカウントデータは、2047バイト・512個を超えています。\n超えた分は集計しません。");
+    EXPECT_EQ(RecorderBoxes()[0].text,
+              "“T2”のカウントデータは、2047バイト・512個を超えています。\n超えた分は集計しません。");
     EXPECT_EQ(RecorderBoxes()[1].text, "選択肢は、6000バイト以内で設定してください。");
 }
 
@@ -262,8 +263,9 @@ TEST_P(TabCountTest, BadNamesAndMissingColumnsCountNothing)
         Items({{"Q1", "12", "A,B"}, {bad, "12", "A,B"}});
         EXPECT_EQ(TabLoadQuestions(), -1) << bad;
         ASSERT_EQ(RecorderBoxes().size(), 1u) << bad << DbBoxes();
-        EXPECT_EQ(RecorderBoxes()[0].text, std::string("項目名“") + bad +
-                                               "”は、テーブル名・項目名に使用できません。\n“半角カッコ”および“記号”“空白”は使用できません。");
+        EXPECT_EQ(RecorderBoxes()[0].text,
+                  std::string("項目名“") + bad +
+                      "”は、テーブル名・項目名に使用できません。\n“半角カッコ”および“記号”“空白”は使用できません。");
         EXPECT_STREQ(TabQuestionAt(2)->name, "Q2");
         RecorderClear();
     }

@@ -45,10 +45,11 @@ inline int TabWriteItems(const char *folder, const char *database, int kind, con
     int h = db_connect(folder, database, "調査項目", kind);
     if (h < 0)
         return -1;
-    std::string create = "create table \"調査項目\" (\"質問コード\" varchar(3) primary key, \"項目名\" varchar(30), "
-                         "\"カウントデータ\" varchar(255), \"質問内容\" varchar(255), \"選択肢\" varchar(255), "
-                         "\"選択肢２\" varchar(255), \"選択肢３\" varchar(255), \"最大回答数\" smallint, \"桁数\" smallint, "
-                         "\"最大件数\" smallint";
+    std::string create =
+        "create table \"調査項目\" (\"質問コード\" varchar(3) primary key, \"項目名\" varchar(30), "
+        "\"カウントデータ\" varchar(255), \"質問内容\" varchar(255), \"選択肢\" varchar(255), "
+        "\"選択肢２\" varchar(255), \"選択肢３\" varchar(255), \"最大回答数\" smallint, \"桁数\" smallint, "
+        "\"最大件数\" smallint";
     for (int i = 1; i <= 6; i++)
         create += ", \"チェック0" + std::to_string(i) + "\" smallint default 0";
     for (int k = 1; k <= 14; k++) {
@@ -65,14 +66,14 @@ inline int TabWriteItems(const char *folder, const char *database, int kind, con
         snprintf(code, sizeof code, "%03d", ++n);
         std::string c1 = r.choices.substr(0, 255), c2 = r.choices.size() > 255 ? r.choices.substr(255, 255) : "",
                     c3 = r.choices.size() > 510 ? r.choices.substr(510, 255) : "";
-        sql.push_back("insert into \"調査項目\" (\"質問コード\", \"項目名\", \"カウントデータ\", \"質問内容\", \"選択肢\", "
-                      "\"選択肢２\", \"選択肢３\", \"最大回答数\", \"桁数\", \"最大件数\", \"チェック01\", \"チェック02\", "
-                      "\"チェック05\", \"チェック06\", \"印字01\") values ('" +
-                      std::string(code) + "', " + TabSqlText(r.name) + ", " + TabSqlText(r.codes) + ", 'Q', " +
-                      TabSqlText(c1) + ", " + TabSqlText(c2) + ", " + TabSqlText(c3) + ", " +
-                      std::to_string(r.maxAnswers) + ", " + std::to_string(r.digits) + ", 0, " +
-                      std::to_string(r.axis1) + ", " + std::to_string(r.axis2) + ", " + std::to_string(r.check05) +
-                      ", " + std::to_string(r.check06) + ", " + std::to_string(r.print1) + ")");
+        sql.push_back(
+            "insert into \"調査項目\" (\"質問コード\", \"項目名\", \"カウントデータ\", \"質問内容\", \"選択肢\", "
+            "\"選択肢２\", \"選択肢３\", \"最大回答数\", \"桁数\", \"最大件数\", \"チェック01\", \"チェック02\", "
+            "\"チェック05\", \"チェック06\", \"印字01\") values ('" +
+            std::string(code) + "', " + TabSqlText(r.name) + ", " + TabSqlText(r.codes) + ", 'Q', " + TabSqlText(c1) +
+            ", " + TabSqlText(c2) + ", " + TabSqlText(c3) + ", " + std::to_string(r.maxAnswers) + ", " +
+            std::to_string(r.digits) + ", 0, " + std::to_string(r.axis1) + ", " + std::to_string(r.axis2) + ", " +
+            std::to_string(r.check05) + ", " + std::to_string(r.check06) + ", " + std::to_string(r.print1) + ")");
     }
     int rc = TabRunAll(h, sql);
     db_disconn(h);
@@ -88,7 +89,8 @@ inline int TabWriteAnswers(const char *folder, const char *database, int kind, c
         return -1;
     std::string drop = "drop table if exists " + TabIdent(kind, table);
     db_runsql(h, drop.c_str(), 1);
-    std::string create = "create table " + TabIdent(kind, table) + " (" + TabIdent(kind, "ID") + " varchar(8) primary key";
+    std::string create =
+        "create table " + TabIdent(kind, table) + " (" + TabIdent(kind, "ID") + " varchar(8) primary key";
     for (const std::string &c : columns)
         create += ", " + TabIdent(kind, c) + " varchar(255)";
     std::vector<std::string> sql = {create + ")"};
