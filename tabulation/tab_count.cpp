@@ -302,25 +302,6 @@ static int TabColumnOf(const char *name)
     return (int)s_answers.columns.size() - 1;
 }
 
-// The value of a column in the record buffer as text: numbers as the counting compares them.
-static void TabValueText(int table, const char *name, int type, char *dest)
-{
-    switch (type) {
-    case DB_SHORT:
-        snprintf(dest, TAB_ANSWER_SIZE, "%d", db_getint(table, name));
-        break;
-    case DB_LONG:
-        snprintf(dest, TAB_ANSWER_SIZE, "%ld", db_getlong(table, name));
-        break;
-    case DB_DOUBLE:
-        snprintf(dest, TAB_ANSWER_SIZE, "%.0f", db_getdbl(table, name));
-        break;
-    default:
-        StrCopy(dest, TAB_ANSWER_SIZE, db_getstr(table, name));
-        break;
-    }
-}
-
 // The SELECT of the columns the questions and axes name; -1 after the message of a name that cannot be one.
 static int TabAnswerSelect(int kind, std::string &select)
 {
@@ -351,7 +332,7 @@ static int TabAnswerSelect(int kind, std::string &select)
 // Every column named must be in the table: a missing one is reported, and nothing is counted from another.
 static int TabCheckAnswerColumns()
 {
-    int table = db_openx(s_answers.folder, s_answers.database, s_answers.table, -1, "", "", "");
+    int table = db_connect(s_answers.folder, s_answers.database, s_answers.table, -1);
     if (table < 0)
         return -1;
     int rc = 0;
@@ -360,8 +341,26 @@ static int TabCheckAnswerColumns()
             MsgInfo("DATA-BASE", "フィールド“%s”は、テーブル“%s”に存在しません。", name.c_str(), s_answers.table);
             rc = -1;
         }
-    db_close(table);
+    db_disconn(table);
     return rc;
+}
+
+// Appends one row of the SELECT to the copy.
+static void TabKeepRow(void *context, const char *const *values, int count)
+{
+    (void)context;
+    for (int c = 0; c < count; c++) {
+        size_t length = strlen(values[c]);
+        if (length > TAB_ANSWER_SIZE - 1) { // an answer is held in 255 bytes, never half a character
+            char cut[TAB_ANSWER_SIZE];
+            StrCopy(cut, sizeof cut, values[c]);
+            length = strlen(cut);
+        }
+        s_answers.offsets.push_back((uint32_t)s_answers.text.size());
+        s_answers.text.insert(s_answers.text.end(), values[c], values[c] + length);
+        s_answers.text.push_back('\0');
+    }
+    s_answers.rows++;
 }
 
 static int TabReadAnswers()
@@ -371,26 +370,14 @@ static int TabReadAnswers()
     std::string select;
     if (TabAnswerSelect(kind, select) != 0 || TabCheckAnswerColumns() != 0)
         return -1;
-    int table = db_openx(s_answers.folder, s_answers.database, s_answers.table, -1, "", "", "%s", select.c_str());
+    int table = db_connect(s_answers.folder, s_answers.database, s_answers.table, -1);
     if (table < 0)
         return -1;
-    size_t n = s_answers.columns.size();
-    std::vector<int> types(n);
-    for (size_t c = 0; c < n; c++)
-        types[c] = db_fldtypen(table, (int)c + 1);
-    char value[TAB_ANSWER_SIZE];
     s_answers.text.reserve(1 << 20);
-    char first[128];
-    DbQuoteIdent(first, sizeof first, kind, s_answers.columns[0].c_str());
-    for (int rc = db_toppos(table, first); rc == 0; rc = db_nread(table)) {
-        for (size_t c = 0; c < n; c++) {
-            TabValueText(table, s_answers.columns[c].c_str(), types[c], value);
-            s_answers.offsets.push_back((uint32_t)s_answers.text.size());
-            s_answers.text.insert(s_answers.text.end(), value, value + strlen(value) + 1);
-        }
-        s_answers.rows++;
-    }
-    db_close(table);
+    int rc = db_scanrows(table, select.c_str(), TabKeepRow, nullptr);
+    db_disconn(table);
+    if (rc != 0)
+        return -1;
     s_answers.state = 1;
     return 0;
 }
