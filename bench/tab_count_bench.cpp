@@ -51,11 +51,12 @@ static bool Generate(const char *folder, const char *database, int kind, long ro
     int h = db_connect(folder, database, "調査項目", kind);
     if (h < 0)
         return false;
-    std::string items = "create table \"調査項目\" (\"質問コード\" varchar(3) primary key, \"項目名\" varchar(30), "
-                        "\"カウントデータ\" varchar(255), \"質問内容\" varchar(255), \"選択肢\" varchar(255), "
-                        "\"選択肢２\" varchar(255), \"選択肢３\" varchar(255), \"最大回答数\" smallint, \"桁数\" smallint, "
-                        "\"最大件数\" smallint, \"チェック01\" smallint, \"チェック02\" smallint, \"チェック05\" smallint, "
-                        "\"チェック06\" smallint";
+    std::string items =
+        "create table \"調査項目\" (\"質問コード\" varchar(3) primary key, \"項目名\" varchar(30), "
+        "\"カウントデータ\" varchar(255), \"質問内容\" varchar(255), \"選択肢\" varchar(255), "
+        "\"選択肢２\" varchar(255), \"選択肢３\" varchar(255), \"最大回答数\" smallint, \"桁数\" smallint, "
+        "\"最大件数\" smallint, \"チェック01\" smallint, \"チェック02\" smallint, \"チェック05\" smallint, "
+        "\"チェック06\" smallint";
     for (int k = 1; k <= 14; k++)
         items += ", \"印字" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "\" smallint default 0, \"改頁" +
                  std::string(k < 10 ? "0" : "") + std::to_string(k) + "\" smallint default 0";
@@ -63,16 +64,23 @@ static bool Generate(const char *folder, const char *database, int kind, long ro
     db_runsql(h, "drop table if exists ans", 1);
     if (!Run(h, items + ")"))
         return false;
-    std::string insert = "insert into \"調査項目\" (\"質問コード\", \"項目名\", \"カウントデータ\", \"質問内容\", \"選択肢\", "
-                         "\"選択肢２\", \"選択肢３\", \"最大回答数\", \"桁数\", \"最大件数\", \"チェック01\", "
-                         "\"チェック02\", \"チェック05\", \"チェック06\") values ";
+    std::string insert =
+        "insert into \"調査項目\" (\"質問コード\", \"項目名\", \"カウントデータ\", \"質問内容\", \"選択肢\", "
+        "\"選択肢２\", \"選択肢３\", \"最大回答数\", \"桁数\", \"最大件数\", \"チェック01\", "
+        "\"チェック02\", \"チェック05\", \"チェック06\") values ";
     std::string create = "create table ans (id varchar(8) primary key";
     for (int q = 1; q <= QUESTIONS + 1; q++) {
         char row[256];
         bool axis = q == QUESTIONS + 1;
-        snprintf(row, sizeof row, "%s('%03d', 'Q%d', '%s', 'Q', '%s', '', '', %d, 0, 0, %d, 0, 0, 0)", q > 1 ? ", " : "",
-                 q, q, axis ? "01,02,03,04,05,06,07,08,09,10" : q % 2 ? "12345" : "01,02,03,04",
-                 axis ? "a,b,c,d,e,f,g,h,i,j" : q % 2 ? "A,B,C,D,E" : "W,X,Y,Z", q % 2 ? 1 : 3, axis ? 1 : 0);
+        snprintf(row, sizeof row, "%s('%03d', 'Q%d', '%s', 'Q', '%s', '', '', %d, 0, 0, %d, 0, 0, 0)",
+                 q > 1 ? ", " : "", q, q,
+                 axis    ? "01,02,03,04,05,06,07,08,09,10"
+                 : q % 2 ? "12345"
+                         : "01,02,03,04",
+                 axis    ? "a,b,c,d,e,f,g,h,i,j"
+                 : q % 2 ? "A,B,C,D,E"
+                         : "W,X,Y,Z",
+                 q % 2 ? 1 : 3, axis ? 1 : 0);
         insert += row;
         create += ", Q" + std::to_string(q) + " varchar(10)";
     }
@@ -204,8 +212,8 @@ int main(int argc, char **argv)
 
     printf("rows read: bare %ld, counted %d\n", bareRows, TabAnswerRowCount());
     printf("bare ODBC read of the %d columns:              %.3f s\n", QUESTIONS + 1, bare);
-    printf("load questions + read answers + count all %d:  %.3f s  (%.2f x bare; goal < 2 s and <= 1.5 x)\n",
-           QUESTIONS, simple, simple / bare);
+    printf("load questions + read answers + count all %d:  %.3f s  (%.2f x bare; goal < 2 s and <= 1.5 x)\n", QUESTIONS,
+           simple, simple / bare);
     printf("  of which: questions and axes %.3f s, answers read %.3f s, counting %.3f s\n", loaded, read,
            simple - loaded - read);
     printf("cross table by the axis (%d categories):       %.3f s  (goal < 3 s)\n", categories, cross);

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 // Rows fetched per call: each ODBC call crosses to the driver, so a pass over many rows takes them in blocks.
 constexpr int SCAN_BLOCK = 128;
 
