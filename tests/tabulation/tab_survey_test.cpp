@@ -52,7 +52,8 @@ class TabSurveyTest : public DbTest
         std::string out;
         for (int rc = h > 0 ? db_toppos(h, "\"質問コード\"") : -1; rc == 0; rc = db_nread(h))
             out += std::string(db_getstr(h, "質問コード")) + " " + db_getstr(h, "項目名") + " " +
-                   db_getstr(h, "カウントデータ") + "|" + db_getstr(h, "選択肢") + "|" + db_getstr(h, "質問内容") + "\n";
+                   db_getstr(h, "カウントデータ") + "|" + db_getstr(h, "選択肢") + "|" + db_getstr(h, "質問内容") +
+                   "\n";
         if (h > 0)
             db_close(h);
         return out;
@@ -88,7 +89,8 @@ TEST_F(TabSurveyTest, SheetItemsAreTakenOverAsTheSheetDefinesThem)
         db_setstr(fields, "領域名", r.name);
         db_setstr(fields, "編集", r.edit);
         db_setstr(fields, "タイトル", r.title);
-        ShtSetSplitText(fields, "重ね文字", strcmp(r.name, "LONG") == 0 ? (std::string(256, 'x') + ",y").c_str() : r.overlay);
+        ShtSetSplitText(fields, "重ね文字",
+                        strcmp(r.name, "LONG") == 0 ? (std::string(256, 'x') + ",y").c_str() : r.overlay);
         db_setstr(fields, "変換条件", r.conversion);
         db_setstr(fields, "有効文字種", r.kinds);
         db_setstr(fields, "背景色", r.background);
@@ -117,11 +119,12 @@ TEST_F(TabSurveyTest, SheetItemsAreTakenOverAsTheSheetDefinesThem)
     EXPECT_EQ(Items(), "001 NAME01 12|男,女|性別は\n"
                        "002 NAME02 12|男,女|性別は\n"
                        "003 NAME03 12|男,女|性別は\n"
-                       "004 SKIP 13|A,C|満足度\n"   // "^B" left out with its code; the fill removed
-                       "005 CONV A,B|x,y|ポタ\n"    // trail bytes 0x7C and 0x5E kept
+                       "004 SKIP 13|A,C|満足度\n"     // "^B" left out with its code; the fill removed
+                       "005 CONV A,B|x,y|ポタ\n"      // trail bytes 0x7C and 0x5E kept
                        "006 MARK はい|は,い|はい\n"); // commas between characters
     ASSERT_EQ(RecorderBoxes().size(), 3u) << DbBoxes();
-    EXPECT_EQ(RecorderBoxes()[1].text, "下記のような“255”バイトを超える「選択肢」は転送できません。\n" + std::string(255, 'x'));
+    EXPECT_EQ(RecorderBoxes()[1].text,
+              "下記のような“255”バイトを超える「選択肢」は転送できません。\n" + std::string(255, 'x'));
     EXPECT_EQ(RecorderBoxes()[2].text,
               "6件の質問項目を転送入力しました。\n集計対象外の質問項目は、画面上部の[×]のボタンで削除してください。");
 
@@ -133,7 +136,8 @@ TEST_F(TabSurveyTest, SheetItemsAreTakenOverAsTheSheetDefinesThem)
     EXPECT_EQ(TabTransferSheetRows(items), -1);
     db_close(items);
     ASSERT_EQ(RecorderBoxes().size(), 2u) << DbBoxes();
-    EXPECT_EQ(RecorderBoxes()[1].text, "6 件のデータが既に登録されています。\n登録データを全て削除して入力を行いますか？");
+    EXPECT_EQ(RecorderBoxes()[1].text,
+              "6 件のデータが既に登録されています。\n登録データを全て削除して入力を行いますか？");
     EXPECT_NE(Items().find("006 MARK"), std::string::npos);
 }
 
@@ -154,9 +158,9 @@ TEST_F(TabSurveyTest, TextsAndChoicesKeepWholeCharacters)
         size_t first, second, third;
     } cases[] = {
         {std::string(255, 'a'), 255, 0, 0},
-        {std::string(254, 'a') + "あ", 254, 2, 0}, // 256 bytes: the character is not cut at 255
+        {std::string(254, 'a') + "あ", 254, 2, 0},                  // 256 bytes: the character is not cut at 255
         {std::string(1, 'a') + wide.substr(0, 764), 255, 254, 254}, // 765 bytes: the last character dropped
-        {std::string(1, 'a') + wide, 255, 254, 254}, // past 765 bytes: cut
+        {std::string(1, 'a') + wide, 255, 254, 254},                // past 765 bytes: cut
     };
     for (const Case &c : cases) {
         TabSetChoiceColumns(items, c.text.c_str());
@@ -170,13 +174,15 @@ TEST_F(TabSurveyTest, TextsAndChoicesKeepWholeCharacters)
 TEST_F(TabSurveyTest, WideningsChangeTheTableOnceAndKeepItsRows)
 {
     int h = db_connect(folder.c_str(), "SURVEY", "調査項目", DB_KIND_JET);
-    ASSERT_EQ(db_runsql(h, "create table \"調査項目\" (\"質問コード\" varchar(3) primary key, \"項目名\" varchar(30), "
-                           "\"カウントデータ\" varchar(200), \"改頁01\" smallint)",
+    ASSERT_EQ(db_runsql(h,
+                        "create table \"調査項目\" (\"質問コード\" varchar(3) primary key, \"項目名\" varchar(30), "
+                        "\"カウントデータ\" varchar(200), \"改頁01\" smallint)",
                         1),
               0);
     ASSERT_EQ(db_runsql(h, "insert into \"調査項目\" values ('001', 'Q1', '123', 0)", 1), 0);
-    ASSERT_EQ(db_runsql(h, "create table \"調査定義\" (\"調査コード\" varchar(2) primary key, \"集計テーブル名\" "
-                           "varchar(60), \"調査名\" varchar(50), \"チェック04\" smallint, \"チェック06\" smallint)",
+    ASSERT_EQ(db_runsql(h,
+                        "create table \"調査定義\" (\"調査コード\" varchar(2) primary key, \"集計テーブル名\" "
+                        "varchar(60), \"調査名\" varchar(50), \"チェック04\" smallint, \"チェック06\" smallint)",
                         1),
               0);
     db_disconn(h);
@@ -216,10 +222,11 @@ TEST_F(TabSurveyTest, DefinitionFileAndAnswerSourceAreCheckedFirst)
     StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, "NOFILE");
     EXPECT_EQ(TabCheckSurveyFile(), -1);
     ASSERT_EQ(RecorderBoxes().size(), 2u);
-    EXPECT_EQ(RecorderBoxes()[0].text,
-              "処理を行う定義ファイルが選択されていません。\n赤矢印が示すアイコンを押して、ファイルを選択してください。");
-    EXPECT_EQ(RecorderBoxes()[1].text, "フォルダ“" + folder +
-                                           "”に“NOFILE.mdb”は、存在しません。\n移動、または、削除された可能性があります。");
+    EXPECT_EQ(
+        RecorderBoxes()[0].text,
+        "処理を行う定義ファイルが選択されていません。\n赤矢印が示すアイコンを押して、ファイルを選択してください。");
+    EXPECT_EQ(RecorderBoxes()[1].text,
+              "フォルダ“" + folder + "”に“NOFILE.mdb”は、存在しません。\n移動、または、削除された可能性があります。");
     RecorderClear();
     g_tab.progMode = 1;
     Write("BROKEN.mdb", "this is no database");
@@ -281,5 +288,5 @@ TEST_F(TabSurveyTest, AnswerSpcComesFromTheEntryScreenRows)
     std::string text(buffer, fread(buffer, 1, sizeof buffer, file));
     fclose(file);
     EXPECT_EQ(text, "FIELD\n\"\",\"char*\",\"ID\",6,0,0,\"\",6\n\"\",\"char*\",\"性別\",6,0,0,\"\",6\n"
-                          "\"\",\"char*\",\"満足度\",6,0,0,\"\",6\nINDEX\n\"ID\",\"\"\nEND\n");
+                    "\"\",\"char*\",\"満足度\",6,0,0,\"\",6\nINDEX\n\"ID\",\"\"\nEND\n");
 }
