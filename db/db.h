@@ -124,6 +124,15 @@ int db_tblname2(int handle, char *name);
 void db_setslotflag(int handle, int value);
 void db_setslotword(int handle, int value);
 
+// ---- One pass over many rows ----
+// Runs the SELECT on the connection of an open slot and hands every row to the callback: values[c] is
+// column c as text (Shift-JIS; a NULL empty; whole numbers "%ld", other numbers "%.0f"; texts cut at
+// DB_SCAN_VALUE_SIZE - 1 characters). Forward only, no record buffer: the slot's cursor is left as it was.
+// 0, or -1 after the driver's message.
+constexpr int DB_SCAN_VALUE_SIZE = 256;
+typedef void (*DbScanRow)(void *context, const char *const *values, int count);
+[[nodiscard]] int db_scanrows(int handle, const char *select, DbScanRow row, void *context);
+
 // ---- Table creation and schema changes (each closes the slot's cursor: position again afterwards) ----
 [[nodiscard]] int db_createspc(const char *folder, const char *database, const char *table, int kind, const char *spc,
                                const char *section);

@@ -10,7 +10,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-${BUILD_DIR:-$ROOT/build}/screens}
 shift $(( $# > 0 ? 1 : 0 ))
 mkdir -p "$OUT"
-for spc in FSCRTBL3.SPC FSCRTBL2.SPC TESKDATA.SPC; do
+for spc in FSCRTBL3.SPC FSCRTBL2.SPC TESKDATA.SPC 調査項目.SPC 調査定義.SPC; do
   iconv -f UTF-8 -t CP932 "$ROOT/data/$spc" > "$OUT/$spc.tmp"
   mv "$OUT/$spc.tmp" "$OUT/$spc"
 done

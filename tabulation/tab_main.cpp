@@ -16,6 +16,8 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "tabulation/tab_files.h"
+#include "tabulation/tab_notify.h"
+#include "tabulation/tab_survey.h"
 #include "tabulation/tab_state.h"
 #include <cstdio>
 
@@ -27,6 +29,7 @@ void TabResetState()
     g_tab = TabState{};
     g_tab.progMode = 2;
     g_tab.mainSlot = -1;
+    TabResetSurvey();
 }
 
 HWND TabMainWindow() { return s_main; }
@@ -137,6 +140,8 @@ static void TabOpenManual()
 // The menu commands; those whose work is not built yet only end the edit, as the framework does.
 static void TabMainOnCommand(HWND window, WPARAM command)
 {
+    if (TabRunSurveyCommand(window, (int)command))
+        return;
     switch (command) {
     case 24:
         TabOpenManual();
@@ -184,15 +189,17 @@ LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case SCRM_OPEN:
         TabMainOnOpen(window, (int)wparam);
         return 0;
-    // Output requests and notifications are handled as the commands that start them are built.
-    case SCRM_PRINT:
-    case SCRM_PREVIEW:
     case SCRM_NOTIFY:
-    case SCRM_BUILD:
     case SCRM_SHOWN:
     case SCRM_OPENED:
     case SCRM_CLOSED:
     case SCRM_QUERYCLOSE:
+        TabOnSurveyNotice(window, message, (int)wparam);
+        return 0;
+    // Output requests and the other notifications are handled as the commands that start them are built.
+    case SCRM_PRINT:
+    case SCRM_PREVIEW:
+    case SCRM_BUILD:
     case SCRM_PRINTCLOSED:
     case SCRM_PRINTREQ:
     case SCRM_KEYFOUND:

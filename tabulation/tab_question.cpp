@@ -20,6 +20,11 @@ const TabQuestion *TabQuestionAt(int question)
     return question >= 1 && question <= s_questionCount ? &s_questions[question] : nullptr;
 }
 int TabQuestionCount() { return s_questionCount; }
+TabQuestion *TabQuestionSlot(int question)
+{
+    return question >= 0 && question <= TAB_QUESTIONS_MAX ? &s_questions[question] : nullptr;
+}
+void TabSetQuestionCount(int count) { s_questionCount = count; }
 int TabEndPage() { return s_endPage; }
 void TabSetEndPage(int page) { s_endPage = page; }
 

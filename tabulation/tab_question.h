@@ -8,6 +8,9 @@ constexpr int TAB_OUTPUT_KINDS = 12;        // output kinds whose pages are coun
 constexpr int TAB_FLAG_COLUMNS = 14;        // 印字01..印字14 and 改頁01..改頁14 of 調査項目
 constexpr int TAB_ITEM_NAME_SIZE = 31;      // 項目名: 30 bytes
 constexpr int TAB_QUESTION_TEXT_SIZE = 256; // 質問内容: 255 bytes
+constexpr int TAB_CODES_SIZE = 2048;        // カウントデータ, or the codes of a count table joined: 2047 bytes
+constexpr int TAB_CHOICES_SIZE = 6001;      // 選択肢 + 選択肢２ + 選択肢３, or the labels of a count table
+constexpr int TAB_CHOICES_MAX = 512;        // choices of one question: entries 1..512 of the count rows
 
 struct TabQuestion {
     char name[TAB_ITEM_NAME_SIZE];
@@ -17,11 +20,22 @@ struct TabQuestion {
     // Entry k belongs to output kind k: print flag 0 = printed; break flag 1 = a page break follows.
     unsigned char printFlags[TAB_FLAG_COLUMNS + 1];
     unsigned char breakFlags[TAB_FLAG_COLUMNS + 1];
+    // Filled by TabLoadQuestions only.
+    char codes[TAB_CODES_SIZE];     // single-byte codes, one per choice, or a comma list
+    char choices[TAB_CHOICES_SIZE]; // the comma list of choice labels
+    int maxAnswers;                 // 最大回答数
+    int digits, loadedDigits;       // cell width, and the width it had when loaded
+    int labelWidth, labelRows;      // widest label and its rows under the survey's choice width
+    int codeKind;                   // 0 single-byte codes, 1 comma list
+    int choiceCount;
 };
 
 // Questions 1..TabQuestionCount(); entry 0 is no question.
 const TabQuestion *TabQuestionAt(int question);
 int TabQuestionCount();
+// The entry to fill while loading (0..TAB_QUESTIONS_MAX), and the count of loaded questions.
+TabQuestion *TabQuestionSlot(int question);
+void TabSetQuestionCount(int count);
 
 // Re-reads every row of 調査項目 in 質問コード order: question text, チェック05, チェック06 and, for kind 1 to
 // TAB_FLAG_COLUMNS, the print and break flags of that output kind, whose pages are then counted and become

@@ -1,6 +1,7 @@
 // The main window on the real start menus of "NALOTERB": start-up checks, title, settings row, server kind,
 // the end and manual commands, a program folder with a blank and a damaged screen database.
 #include "common/scoped.h"
+#include "common/str.h"
 #include "db/db.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
@@ -14,6 +15,8 @@
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_main.h"
 #include "tabulation/tab_state.h"
+#include "tabulation/tab_survey.h"
+#include "entry/lst.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
@@ -272,4 +275,65 @@ TEST_F(TabMainTest, DamagedScreenDatabaseIsReportedAndNothingOpens)
     EXPECT_FALSE(RecorderBoxes().empty());
     EXPECT_EQ(g_tab.mainSlot, -1);
     EXPECT_FALSE(IsWindowVisible(main));
+}
+
+// Survey mode: the survey items command opens "KOMK-INP" over 調査項目 of the definition file, with the
+// transfer source open; a screenshot to look at.
+TEST_F(TabMainTest, SurveyItemsOpenOverTheDefinitionFile)
+{
+    ASSERT_EQ(fixture.Open("komk", NT_BIN_DIR,
+                           {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC", "調査項目.SPC", "調査定義.SPC"}),
+              "");
+    folder = fixture.Path();
+    TabResetState();
+    TabScanSwitches("/S", &g_tab.progMode, &g_tab.labelMode);
+    StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
+    TabChooseStart(g_tab.progMode, g_tab.labelMode, 0, g_tab.pathFile, g_tab.startScreen);
+    ASSERT_TRUE(TestWriteFile(folder + "\\" + g_tab.pathFile, folder + ",SURVEY\n"));
+    (void)TabRegisterMainClass(GetModuleHandleA(nullptr));
+    main = TabCreateMainWindow(GetModuleHandleA(nullptr));
+    ScrProgKind = 2;
+    ScrSetProgName("NaloTerb");
+    ASSERT_EQ(ScrStartup(main), 0);
+    int paper = db_open(folder.c_str(), "SURVEY", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
+    ASSERT_GT(paper, 0);
+    db_clear(paper);
+    db_setstr(paper, "ＯＣＲコード", "0001");
+    db_setstr(paper, "データベースＪ", (folder + "\\ANSWERS.MDB").c_str());
+    db_setstr(paper, "テーブル", "回答");
+    ASSERT_EQ(db_write(paper), 0);
+    db_close(paper);
+    int sheet = db_open(folder.c_str(), "SURVEY", "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD", "");
+    ASSERT_GT(sheet, 0);
+    db_close(sheet);
+    int items = db_open(folder.c_str(), "SURVEY", "調査項目", DB_KIND_JET, "調査項目", "調査項目", "");
+    ASSERT_GT(items, 0);
+    const char *rows[][4] = {{"001", "性別", "12", "男,女"},
+                             {"002", "年代", "123456", "10代,20代,30代,40代,50代,60代以上"}};
+    for (auto &r : rows) {
+        db_clear(items);
+        db_setstr(items, "質問コード", r[0]);
+        db_setstr(items, "項目名", r[1]);
+        db_setstr(items, "カウントデータ", r[2]);
+        db_setstr(items, "選択肢", r[3]);
+        db_setstr(items, "質問内容", "あなたの属性");
+        db_setint(items, "最大回答数", 1);
+        db_setint(items, "桁数", 20);
+        ASSERT_EQ(db_write(items), 0);
+    }
+    db_close(items);
+    ASSERT_EQ(Open(), 0) << RecorderBoxesText();
+    SendMessageA(main, SCRM_COMMAND, 33, 0);
+    EXPECT_EQ(RecorderBoxesText(), "");
+    int slot = -1;
+    for (int s = 0; s < 5; s++)
+        if (ScrSlotAt(s) && ScrSlotAt(s)->state && strcmp(ScrSlotAt(s)->screenName, "KOMK-INP") == 0)
+            slot = s;
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    EXPECT_GT(g_survey.transferSource, 0);
+    EXPECT_STREQ(g_survey.answerTable, "回答");
+    HWND window = ScrSlotAt(slot)->window;
+    EXPECT_TRUE(TestShootWindow(window, "..\\komk_inp.bmp")); // beside the test's folder, to be looked at
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_LT(g_survey.transferSource, 0); // closed with the screen
 }

@@ -1,0 +1,681 @@
+// The counts of a survey: loads the question table from 調査項目 (and an item's count table of the answer
+// database), owns the axes, the label and code lists, the copy of the answer rows of one output run and the
+// cell, group and grand sets. The answer rows are read once per run, only the columns the questions and axes
+// name, and every question and category is counted from that copy.
+#include "tabulation/tab_count.h"
+#include "common/csv.h"
+#include "common/msg.h"
+#include "common/num.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "ocr/sht_tables.h"
+#include "tabulation/tab_survey.h"
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+static const char ITEM_TABLE[] = "調査項目";
+constexpr int TAB_LABEL_FIELD = 250; // a choice label read from the list: 250 bytes
+constexpr int TAB_AXIS_LIST_SIZE = 128;
+
+static char s_labels[TAB_CHOICES_MAX + 1][TAB_LABEL_SIZE];
+static char s_codeList[TAB_CHOICES_MAX + 1][TAB_CODE_SIZE];
+static int s_widestLabel;
+static TabAxis s_axes[3];
+static char s_axisList[TAB_AXIS_LIST_SIZE];
+static char s_categoryValue[3][TAB_ANSWER_SIZE];
+static TabCountSet s_sets[3];
+static int s_outputKind, s_noAnswerColumn, s_overColumn, s_percentSetting;
+
+// The comma tokenizer of codes and labels: a position of its own, so that a caller scanning another line
+// with the shared one is not disturbed.
+static CsvScanner s_codeScanner;
+static int TabCodeCsvNextField(char *dest, int maximum, const char *line)
+{
+    return CsvNextFieldOn(s_codeScanner, dest, maximum, line);
+}
+static void TabCodeCsvReset() { CsvResetOn(s_codeScanner); }
+
+const char *TabChoiceLabel(int choice) { return choice >= 0 && choice <= TAB_CHOICES_MAX ? s_labels[choice] : ""; }
+const char *TabCode(int choice) { return choice >= 0 && choice <= TAB_CHOICES_MAX ? s_codeList[choice] : ""; }
+int TabWidestLabel() { return s_widestLabel; }
+const TabAxis *TabAxisAt(int axis) { return axis == 1 || axis == 2 ? &s_axes[axis] : nullptr; }
+const char *TabAxisChoiceList() { return s_axisList; }
+const TabCountSet &TabCountSetAt(int set) { return s_sets[set >= 0 && set <= 2 ? set : 0]; }
+void TabSetOutputKind(int kind) { s_outputKind = kind; }
+void TabSetCountColumns(int noAnswer, int over) { s_noAnswerColumn = noAnswer, s_overColumn = over; }
+void TabSetPercentSetting(int setting) { s_percentSetting = setting; }
+
+// ---- Labels and codes ----
+
+static int TabLabelsOf(TabQuestion &q)
+{
+    for (auto &label : s_labels)
+        label[0] = '\0';
+    int widest = 0;
+    char field[TAB_LABEL_FIELD + 1];
+    TabCodeCsvReset();
+    for (int i = 1; i <= TAB_CHOICES_MAX; i++) {
+        int rc = TabCodeCsvNextField(field, TAB_LABEL_FIELD, q.choices);
+        if (rc == -2) {
+            MsgInfo("", "選択肢の桁数が250バイトを超えました。\n%s", q.choices);
+            break;
+        }
+        if (strlen(field) <= TAB_LABEL_SIZE - 1)
+            StrCopy(s_labels[i], TAB_LABEL_SIZE, field);
+        else
+            StrMid(s_labels[i], field, 1, TAB_LABEL_SIZE - 1);
+        widest = std::max(widest, (int)strlen(s_labels[i]));
+        if (rc < 0)
+            break;
+    }
+    TabCodeCsvReset();
+    q.labelWidth = widest;
+    s_widestLabel = std::max(s_widestLabel, widest);
+    if (g_survey.choiceWidth < 1) {
+        q.labelRows = 0;
+        return std::max(widest, 6);
+    }
+    q.labelRows = widest / g_survey.choiceWidth + (widest % g_survey.choiceWidth ? 1 : 0);
+    return widest;
+}
+
+int TabLoadChoiceLabels(int question)
+{
+    TabQuestion *q = question >= 1 ? TabQuestionSlot(question) : nullptr;
+    return q ? TabLabelsOf(*q) : 0;
+}
+
+// The codes of a question as a list; its longest code (1 for single-byte codes, 0 for none). count gets the
+// number of codes in the list.
+static int TabCodesOf(const TabQuestion &q, char (*list)[TAB_CODE_SIZE], int *count = nullptr)
+{
+    int dummy;
+    int &n = count ? *count : dummy;
+    n = 0;
+    for (int i = 0; i <= TAB_CHOICES_MAX; i++)
+        list[i][0] = '\0';
+    if (!q.codes[0])
+        return 0;
+    if (q.codeKind == 0) {
+        for (int i = 1; i <= TAB_CHOICES_MAX && q.codes[i - 1]; i++)
+            list[i][0] = q.codes[i - 1], list[i][1] = '\0', n = i;
+        return 1;
+    }
+    int longest = 0;
+    TabCodeCsvReset();
+    for (int i = 1; i <= TAB_CHOICES_MAX; i++) {
+        int rc = TabCodeCsvNextField(list[i], TAB_CODE_SIZE - 1, q.codes);
+        longest = std::max(longest, (int)strlen(list[i]));
+        n = i;
+        if (rc < 0) // a code over 50 bytes is kept by its first 50 and ends the list
+            break;
+    }
+    TabCodeCsvReset();
+    return longest;
+}
+
+int TabLoadCodeList(int question)
+{
+    const TabQuestion *q = TabQuestionAt(question);
+    if (!q) {
+        for (auto &code : s_codeList)
+            code[0] = '\0';
+        return 0;
+    }
+    return TabCodesOf(*q, s_codeList);
+}
+
+// Kind and count of the codes; a list past 2047 bytes or 512 choices is cut at a whole code, with a message,
+// so that no count row or list is overrun.
+static void TabSetCodeKind(TabQuestion &q, const char *codes)
+{
+    size_t size = strlen(codes);
+    int commas = StrCountChar(codes, ',');
+    bool cut = size > TAB_CODES_SIZE - 1 || (commas ? commas + 1 : (int)size) > TAB_CHOICES_MAX;
+    if (!cut) {
+        StrCopy(q.codes, sizeof q.codes, codes);
+    } else if (commas == 0) {
+        StrMid(q.codes, codes, 1, std::min<int>(TAB_CHOICES_MAX, TAB_CODES_SIZE - 1));
+    } else {
+        size_t end = 0;
+        int count = 0;
+        for (size_t i = 0; i <= size && count < TAB_CHOICES_MAX; i++)
+            if (codes[i] == ',' || codes[i] == '\0') {
+                if (i > TAB_CODES_SIZE - 1)
+                    break;
+                end = i, count++;
+            }
+        memcpy(q.codes, codes, end);
+        q.codes[end] = '\0';
+    }
+    if (cut)
+        MsgInfo("", "“%s”のカウントデータは、%dバイト・%d個を超えています。\n超えた分は集計しません。", q.name,
+                TAB_CODES_SIZE - 1, TAB_CHOICES_MAX);
+    commas = StrCountChar(q.codes, ',');
+    q.codeKind = commas ? 1 : 0;
+    q.choiceCount = commas ? commas + 1 : (int)strlen(q.codes);
+}
+
+// ---- Loading the questions ----
+
+void TabLoadCodesFromItemTable(const char *name, std::string &codes, char *choices)
+{
+    int table = db_openx(g_survey.answerFolder, g_survey.answerDatabase, name, -1, "", "", "");
+    if (table < 0)
+        return;
+    std::string codeText, labelText;
+    bool any = false;
+    for (int rc = db_toppos(table, "CODE"); rc == 0; rc = db_nread(table)) {
+        if (any)
+            codeText += ',', labelText += ',';
+        codeText += db_getstr(table, "CODE");
+        labelText += db_getstr(table, "DATA");
+        any = true;
+    }
+    db_close(table);
+    if (!any)
+        return; // no rows: the question keeps its own values
+    if (labelText.size() >= TAB_CHOICES_SIZE) {
+        MsgInfo("", "選択肢は、%dバイト以内で設定してください。", TAB_CHOICES_SIZE - 1);
+        return;
+    }
+    codes = codeText; // cut to the code limits, with a message, when the question takes them
+    StrCopy(choices, TAB_CHOICES_SIZE, labelText.c_str());
+}
+
+// One row of 調査項目 into q; -1 after the message of a bad item name.
+static int TabReadQuestion(int table, TabQuestion &q)
+{
+    const char *name = db_getstr(table, "項目名");
+    if (TabCheckItemName(name, "項目名") != 0)
+        return -1;
+    StrCopy(q.name, sizeof q.name, name);
+    StrCopy(q.text, sizeof q.text, db_getstr(table, "質問内容"));
+    std::string codes = db_getstr(table, "カウントデータ");
+    StrCopy(q.choices, sizeof q.choices, ShtGetSplitText(table, "選択肢").c_str());
+    q.maxAnswers = db_getint(table, "最大回答数");
+    q.noNoAnswer = db_getint(table, "チェック05");
+    q.baseFlag = db_getint(table, "チェック06");
+    if (codes.empty() || !q.choices[0])
+        TabLoadCodesFromItemTable(q.name, codes, q.choices);
+    TabSetCodeKind(q, codes.c_str());
+    for (int k = 1; k <= TAB_FLAG_COLUMNS; k++) {
+        q.printFlags[k] = (unsigned char)db_getintn(table, "印字", k);
+        q.breakFlags[k] = (unsigned char)db_getintn(table, "改頁", k);
+    }
+    q.digits = db_getint(table, "桁数");
+    if (q.digits == 0)
+        q.digits = 4;
+    int widest = TabLabelsOf(q);
+    if (widest > q.digits)
+        q.digits = widest;
+    if (g_survey.choiceWidth > 0)
+        q.digits = g_survey.choiceWidth; // labelWidth holds the widest label
+    q.loadedDigits = q.digits;
+    return 0;
+}
+
+int TabLoadQuestions()
+{
+    s_widestLabel = 0;
+    if (TabUpgradeItemTable() != 0)
+        return -1;
+    int table = db_openx(g_tab.defFolder, g_tab.defDatabase, ITEM_TABLE, -1, ITEM_TABLE, ITEM_TABLE, "");
+    if (table < 0 || db_toppos(table, "質問コード") != 0) {
+        if (table > 0)
+            db_close(table);
+        MsgInfo("", "“調査項目”（質問や選択肢等）が登録されていません。");
+        return -1;
+    }
+    // Read into a copy so that a refused row leaves the loaded questions whole.
+    static TabQuestion read[TAB_QUESTIONS_MAX + 1];
+    int n = 0, rc = 0;
+    for (int r = 0; r == 0; r = db_nread(table)) {
+        if (!db_getstr(table, "項目名")[0])
+            break;
+        if (n == TAB_QUESTIONS_MAX) {
+            MsgInfo("", "回答数（ｶｳﾝﾄ対象の項目数）が“%d”を越えています。〔調査項目〕の内容を確認してください。",
+                    TAB_QUESTIONS_MAX);
+            break;
+        }
+        read[++n] = TabQuestion{};
+        if (TabReadQuestion(table, read[n]) != 0) {
+            rc = -1;
+            break;
+        }
+    }
+    db_close(table);
+    if (rc != 0)
+        return -1;
+    for (int q = 1; q <= n; q++)
+        *TabQuestionSlot(q) = read[q];
+    TabSetQuestionCount(n);
+    TabCountAllPages();
+    TabForgetAnswers();
+    return 0;
+}
+
+// ---- The copy of the answer rows ----
+
+// Every value of the columns read, zero-ended, in one block; cell (row, column) starts at offsets[row * n + c].
+struct TabAnswerCopy {
+    char folder[TAB_PATH_SIZE], database[TAB_PATH_SIZE], table[TAB_TABLE_SIZE];
+    int state; // 0 not read, 1 read, -1 could not be read
+    std::vector<std::string> columns;
+    int questionColumn[TAB_QUESTIONS_MAX + 1];
+    int axisColumn[3];
+    std::vector<char> text;
+    std::vector<uint32_t> offsets;
+    int rows;
+    std::vector<int> selected; // the rows the next count reads
+};
+static TabAnswerCopy s_answers;
+
+void TabSetAnswerTable(const char *folder, const char *database, const char *table)
+{
+    StrCopy(s_answers.folder, sizeof s_answers.folder, folder);
+    StrCopy(s_answers.database, sizeof s_answers.database, database);
+    StrCopy(s_answers.table, sizeof s_answers.table, table);
+    TabForgetAnswers();
+}
+
+void TabForgetAnswers()
+{
+    s_answers.state = 0;
+    s_answers.columns.clear();
+    s_answers.text.clear();
+    s_answers.offsets.clear();
+    s_answers.selected.clear();
+    s_answers.rows = 0;
+}
+
+static int TabColumnOf(const char *name)
+{
+    for (size_t c = 0; c < s_answers.columns.size(); c++)
+        if (s_answers.columns[c] == name)
+            return (int)c;
+    s_answers.columns.push_back(name);
+    return (int)s_answers.columns.size() - 1;
+}
+
+// The SELECT of the columns the questions and axes name; -1 after the message of a name that cannot be one.
+static int TabAnswerSelect(int kind, std::string &select)
+{
+    s_answers.columns.clear();
+    for (int q = 1; q <= TabQuestionCount(); q++)
+        s_answers.questionColumn[q] = TabColumnOf(TabQuestionAt(q)->name);
+    // An axis counts only while its question is one of the survey's (the names outlive a load).
+    for (int a = 1; a <= 2; a++) {
+        const TabQuestion *q = TabQuestionAt(s_axes[a].question);
+        s_answers.axisColumn[a] = q && strcmp(q->name, s_axes[a].name) == 0 ? TabColumnOf(s_axes[a].name) : -1;
+    }
+    if (s_answers.columns.empty())
+        return -1;
+    char quoted[128];
+    for (size_t c = 0; c < s_answers.columns.size(); c++) {
+        if (TabCheckItemName(s_answers.columns[c].c_str(), "項目名") != 0 ||
+            DbQuoteIdent(quoted, sizeof quoted, kind, s_answers.columns[c].c_str()) != 0)
+            return -1;
+        select += (c ? "," : "select ") + std::string(quoted);
+    }
+    if (TabCheckItemName(s_answers.table, "テーブル") != 0 ||
+        DbQuoteIdent(quoted, sizeof quoted, kind, s_answers.table) != 0)
+        return -1;
+    select += " from " + std::string(quoted);
+    return 0;
+}
+
+// Every column named must be in the table: a missing one is reported, and nothing is counted from another.
+static int TabCheckAnswerColumns()
+{
+    int table = db_connect(s_answers.folder, s_answers.database, s_answers.table, -1);
+    if (table < 0)
+        return -1;
+    int rc = 0;
+    for (const std::string &name : s_answers.columns)
+        if (rc == 0 && db_colpos(table, name.c_str()) < 0) {
+            MsgInfo("DATA-BASE", "フィールド“%s”は、テーブル“%s”に存在しません。", name.c_str(), s_answers.table);
+            rc = -1;
+        }
+    db_disconn(table);
+    return rc;
+}
+
+// Appends one row of the SELECT to the copy.
+static void TabKeepRow(void *context, const char *const *values, int count)
+{
+    (void)context;
+    for (int c = 0; c < count; c++) {
+        size_t length = strlen(values[c]);
+        if (length > TAB_ANSWER_SIZE - 1) { // an answer is held in 255 bytes, never half a character
+            char cut[TAB_ANSWER_SIZE];
+            StrCopy(cut, sizeof cut, values[c]);
+            length = strlen(cut);
+        }
+        s_answers.offsets.push_back((uint32_t)s_answers.text.size());
+        s_answers.text.insert(s_answers.text.end(), values[c], values[c] + length);
+        s_answers.text.push_back('\0');
+    }
+    s_answers.rows++;
+}
+
+static int TabReadAnswers()
+{
+    s_answers.state = -1;
+    int kind = db_getdefkind();
+    std::string select;
+    if (TabAnswerSelect(kind, select) != 0 || TabCheckAnswerColumns() != 0)
+        return -1;
+    int table = db_connect(s_answers.folder, s_answers.database, s_answers.table, -1);
+    if (table < 0)
+        return -1;
+    s_answers.text.reserve(1 << 20);
+    int rc = db_scanrows(table, select.c_str(), TabKeepRow, nullptr);
+    db_disconn(table);
+    if (rc != 0)
+        return -1;
+    s_answers.state = 1;
+    return 0;
+}
+
+// The copy read at its first use in a run; -1 when it cannot be read.
+static int TabEnsureAnswers()
+{
+    if (s_answers.state == 0 && TabReadAnswers() != 0)
+        TabForgetAnswers(), s_answers.state = -1;
+    return s_answers.state == 1 ? 0 : -1;
+}
+
+int TabAnswerRowCount() { return TabEnsureAnswers() == 0 ? s_answers.rows : -1; }
+
+static const char *TabCell(int row, int column)
+{
+    return &s_answers.text[s_answers.offsets[(size_t)row * s_answers.columns.size() + column]];
+}
+
+int TabPositionAnswers(int answerTable, int axis)
+{
+    (void)answerTable; // the copy of the run stands for the table
+    (void)axis;        // counts do not depend on the order of the rows
+    if (TabEnsureAnswers() != 0)
+        return -1;
+    s_answers.selected.resize(s_answers.rows);
+    for (int r = 0; r < s_answers.rows; r++)
+        s_answers.selected[r] = r;
+    return s_answers.rows ? 0 : -1;
+}
+
+// Whether the value holds the category: a substring starting on a character, ASCII letters of either case
+// alike, as the file database's LIKE compares; "%", "_" and quotes are plain characters.
+static bool TabHolds(const char *value, const char *category)
+{
+    size_t need = strlen(category);
+    for (const char *p = value; *p; p += StrIsLead((unsigned char)*p) && p[1] ? 2 : 1) {
+        size_t i = 0;
+        while (i < need && p[i] && tolower((unsigned char)p[i]) == tolower((unsigned char)category[i]))
+            i++;
+        if (i == need)
+            return true;
+    }
+    return need == 0;
+}
+
+int TabFilterAnswers(int answerTable, const char *value1, const char *value2, int depth)
+{
+    (void)answerTable;
+    s_answers.selected.clear();
+    if (TabEnsureAnswers() != 0 || s_answers.axisColumn[1] < 0 || (depth == 2 && s_answers.axisColumn[2] < 0))
+        return -1;
+    for (int r = 0; r < s_answers.rows; r++)
+        if (TabHolds(TabCell(r, s_answers.axisColumn[1]), value1) &&
+            (depth != 2 || TabHolds(TabCell(r, s_answers.axisColumn[2]), value2)))
+            s_answers.selected.push_back(r);
+    return s_answers.selected.empty() ? -1 : 0;
+}
+
+// ---- Axes ----
+
+int TabBuildCategories(int axis, char *destination)
+{
+    if (axis != 1 && axis != 2)
+        return -1;
+    TabAxis &a = s_axes[axis];
+    a.categories[0] = '\0';
+    a.count = 0;
+    if (!a.name[0])
+        return -1;
+    const TabQuestion *q = TabQuestionAt(a.question);
+    std::string list;
+    if (q && q->codes[0] && q->codeKind == 1) {
+        list = q->codes;
+    } else if (q && q->codes[0]) {
+        for (const char *p = q->codes; *p; p++)
+            list += (p == q->codes ? "" : ",") + std::string(1, *p);
+    } else {
+        if (TabEnsureAnswers() != 0 || s_answers.axisColumn[axis] < 0)
+            return -1;
+        std::vector<std::wstring> values;
+        for (int r = 0; r < s_answers.rows; r++)
+            values.push_back(StrToWide(TabCell(r, s_answers.axisColumn[axis])));
+        // The databases' order: by character code (UTF-8 and UTF-16 order alike).
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        for (const std::wstring &v : values) {
+            if (v.empty())
+                continue;
+            std::string text = StrFromWide(v.c_str());
+            a.width = std::max(a.width, (int)text.size());
+            if (list.size() + text.size() + 1 > TAB_CODES_SIZE - 1) {
+                MsgInfo("", "“%s”の分類が%dバイトを超えました。超えた分は集計しません。", a.name, TAB_CODES_SIZE - 1);
+                break;
+            }
+            list += (list.empty() ? "" : ",") + text;
+        }
+    }
+    StrCopy(a.categories, sizeof a.categories, list.c_str());
+    a.count = a.categories[0] ? StrCountChar(a.categories, ',') + 1 : 0;
+    if (destination)
+        StrCopy(destination, TAB_CODES_SIZE, a.categories);
+    return 0;
+}
+
+// The axis name cut to 16 bytes for the cross setting's list.
+static std::string TabShortName(const char *name)
+{
+    char cut[17];
+    StrMid(cut, name, 1, 16);
+    return cut;
+}
+
+int TabFindAxes(int itemTable, int first)
+{
+    if (first == 1)
+        for (int a = 1; a <= 2; a++)
+            s_axes[a] = TabAxis{};
+    char names[3][TAB_AXIS_NAME_SIZE] = {"", "", ""};
+    int numbers[3] = {0, 0, 0};
+    char flag1[64], flag2[64], order[64], condition[160];
+    int kind = db_slotkind(itemTable);
+    DbQuoteIdent(flag1, sizeof flag1, kind, "チェック01");
+    DbQuoteIdent(flag2, sizeof flag2, kind, "チェック02");
+    DbQuoteIdent(order, sizeof order, kind, "質問コード");
+    snprintf(condition, sizeof condition, "%s=1 or %s=1", flag1, flag2);
+    for (int rc = db_wsearch(itemTable, condition, order); rc == 0; rc = db_nread(itemTable)) {
+        int axis = db_getint(itemTable, "チェック01") == 1 ? 1 : 2;
+        StrCopy(names[axis], TAB_AXIS_NAME_SIZE, db_getstr(itemTable, "項目名"));
+        numbers[axis] = atoi(db_getstr(itemTable, "質問コード"));
+    }
+    int result;
+    if (first == 0 && strcmp(names[1], s_axes[1].name) == 0 && strcmp(names[2], s_axes[2].name) == 0) {
+        result = 0;
+    } else if (!names[1][0] && !names[2][0]) {
+        s_axes[1] = s_axes[2] = TabAxis{};
+        s_axisList[0] = '\0';
+        result = 2;
+    } else {
+        std::string list = names[1][0] ? "単純集計," + TabShortName(names[1]) : "";
+        for (int a = 1; a <= 2; a++) {
+            s_axes[a] = TabAxis{};
+            StrCopy(s_axes[a].name, sizeof s_axes[a].name, names[a]);
+            s_axes[a].question = names[a][0] ? numbers[a] : 0;
+            s_axes[a].width = (int)strlen(names[a]);
+        }
+        if (names[2][0])
+            list += "," + TabShortName(names[1]) + "|" + TabShortName(names[2]);
+        StrCopy(s_axisList, sizeof s_axisList, list.c_str());
+        result = 1;
+    }
+    TabForgetAnswers(); // the axis columns belong to the copy
+    TabBuildCategories(1, nullptr);
+    TabBuildCategories(2, nullptr);
+    return result;
+}
+
+int TabLoadAxes()
+{
+    int table = db_openx(g_tab.defFolder, g_tab.defDatabase, ITEM_TABLE, -1, ITEM_TABLE, ITEM_TABLE, "");
+    if (table < 0)
+        return -1;
+    int rc = TabFindAxes(table, 1);
+    db_close(table);
+    return rc;
+}
+
+// ---- Counting ----
+
+void TabClearCellSet() { memset(&s_sets[TAB_SET_CELL], 0, sizeof s_sets[TAB_SET_CELL]); }
+void TabClearGroupSet() { memset(&s_sets[TAB_SET_GROUP], 0, sizeof s_sets[TAB_SET_GROUP]); }
+void TabClearGrandSet() { memset(&s_sets[TAB_SET_GRAND], 0, sizeof s_sets[TAB_SET_GRAND]); }
+
+// Hits of one answer by the question's codes into hits.
+static void TabCountValue(const TabQuestion &q, const char (*codes)[TAB_CODE_SIZE], int codeCount, const char *value,
+                          double *hits)
+{
+    if (q.codeKind == 0) {
+        for (const char *v = value; *v; v++)
+            for (int i = 0; i < codeCount; i++)
+                if (*v == q.codes[i])
+                    hits[i + 1] += 1, hits[0] += 1;
+    } else if (q.maxAnswers < 2) {
+        for (int m = 1; m <= codeCount; m++)
+            if (strcmp(value, codes[m]) == 0)
+                hits[m] += 1, hits[0] += 1;
+    } else {
+        bool wide = false;
+        for (const char *v = value; *v && !wide; v++)
+            wide = StrIsLead((unsigned char)*v);
+        int length = (int)strlen(value);
+        char piece[TAB_ANSWER_SIZE];
+        for (int m = 1; m <= codeCount; m++) {
+            int w = (int)strlen(codes[m]);
+            if (w == 0)
+                continue;
+            for (int k = 0; k < q.maxAnswers && k * w < length; k++) {
+                bool equal;
+                if (wide) { // the piece never ends in half a character
+                    StrMid(piece, value, 1 + k * w, w);
+                    equal = strcmp(piece, codes[m]) == 0;
+                } else {
+                    equal = length - k * w >= w && memcmp(value + k * w, codes[m], w) == 0;
+                }
+                if (equal)
+                    hits[m] += 1, hits[0] += 1;
+            }
+        }
+    }
+}
+
+int TabCount(int question)
+{
+    const TabQuestion *q = TabQuestionAt(question);
+    if (!q)
+        return 0;
+    TabCountSet &cell = s_sets[TAB_SET_CELL];
+    memset(cell.hits[question], 0, sizeof cell.hits[question]);
+    cell.respondents[question] = cell.noAnswer[question] = cell.invalid[question] = 0;
+    if (s_outputKind >= 1 && s_outputKind <= TAB_FLAG_COLUMNS && q->printFlags[s_outputKind] != 0)
+        return 0;
+    if (s_answers.state != 1)
+        return 0; // no copy (its failure reported): nothing counted
+    static char codes[TAB_CHOICES_MAX + 1][TAB_CODE_SIZE];
+    int codeCount = 0;
+    TabCodesOf(*q, codes, &codeCount);
+    static double hits[TAB_CHOICES_MAX + 1];
+    memset(hits, 0, sizeof hits);
+    double respondents = 0, noAnswer = 0, invalid = 0;
+    int column = s_answers.questionColumn[question];
+    for (int r : s_answers.selected) {
+        const char *value = TabCell(r, column);
+        if (!value[0] && q->noNoAnswer == 0) {
+            noAnswer += 1;
+            if (s_noAnswerColumn)
+                hits[0] += 1, respondents += 1;
+        } else if (value[0] == '*') {
+            invalid += 1;
+            if (s_overColumn)
+                hits[0] += 1, respondents += 1;
+        } else if (q->codes[0]) {
+            TabCountValue(*q, codes, codeCount, value, hits);
+            respondents += 1;
+        }
+    }
+    for (TabCountSet &set : s_sets) {
+        for (int i = 0; i <= TAB_CHOICES_MAX; i++)
+            set.hits[question][i] += hits[i];
+        set.respondents[question] += respondents;
+        set.noAnswer[question] += noAnswer;
+        set.invalid[question] += invalid;
+    }
+    return 0;
+}
+
+double TabPercentBase(int set, int question)
+{
+    const TabCountSet &s = TabCountSetAt(set);
+    const TabQuestion *q = TabQuestionAt(question);
+    if (!q)
+        return 0;
+    if (s_percentSetting < 2)
+        return s.respondents[question];
+    if (s_percentSetting == 3 && q->baseFlag != 1)
+        return s.respondents[question];
+    return s.hits[question][0];
+}
+
+double TabPercent(double count, double base) { return base == 0 ? 0.0 : NumRound(count / base * 100, 1); }
+
+int TabSkipAxisQuestion(int mode, int question)
+{
+    const TabQuestion *q = TabQuestionAt(question);
+    if (!q || (mode != 1 && mode != 2))
+        return 0;
+    if (s_axes[1].name[0] && strcmp(q->name, s_axes[1].name) == 0)
+        return -1;
+    if (mode == 2 && s_axes[2].name[0] && strcmp(q->name, s_axes[2].name) == 0)
+        return -1;
+    return 0;
+}
+
+void TabSetCategoryValue(int axis, const char *value)
+{
+    if (axis == 1 || axis == 2)
+        StrCopy(s_categoryValue[axis], TAB_ANSWER_SIZE, value);
+}
+
+void TabCategoryLabel(int axis, char *destination, int size)
+{
+    destination[0] = '\0';
+    if ((axis != 1 && axis != 2) || !s_axes[axis].question)
+        return;
+    TabLoadCodeList(s_axes[axis].question);
+    TabLoadChoiceLabels(s_axes[axis].question);
+    for (int i = 1; i <= TAB_CHOICES_MAX; i++)
+        if (s_codeList[i][0] && strcmp(s_codeList[i], s_categoryValue[axis]) == 0) {
+            StrCopy(destination, size, s_labels[i]);
+            return;
+        }
+}

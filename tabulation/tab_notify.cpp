@@ -1,0 +1,196 @@
+// The survey commands of NaloTerb's menu and the notifications of the answer entry list and the survey item
+// screens: binds their lists, holds 調査定義 and the transfer source open while "KOMK-INP" is open.
+#include "tabulation/tab_notify.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "entry/lst.h"
+#include "entry/lst_page.h"
+#include "framework/controls/fld.h"
+#include "framework/input/ctl_focus.h"
+#include "framework/input/scr_keys.h"
+#include "framework/screen/scr_open.h"
+#include "framework/screen/scrm.h"
+#include "tabulation/tab_deffile.h"
+#include "tabulation/tab_survey.h"
+#include "tabulation/tab_transfer.h"
+#include <cstdio>
+#include <cstring>
+
+enum { KEY_ANSWERS = 92, KEY_ITEMS = 33, KEY_ITEM_CHANGE = 34 };
+
+int TabRunSurveyCommand(HWND window, int command)
+{
+    (void)window;
+    switch (command) {
+    case 21:
+        if (TabOpenSurveyDef() == 0 && TabCheckAnswerSource() == 0 && TabPrepareAnswerEntry() == 0)
+            (void)ScrOpenByName(g_tab.defFolder, g_tab.defDatabase, "101", KEY_ANSWERS, -1, "");
+        return 1;
+    case 22:
+        (void)TabChooseDefinitionFile();
+        return 1;
+    case 33:
+        if (TabCheckSurveyFile() == 0 && TabUpgradeItemTable() == 0 && TabCheckAnswerSource() == 0)
+            (void)ScrOpenByName("", g_tab.screenDb, "KOMK-INP", -1, -1, "");
+        return 1;
+    case 34:
+        if (TabCheckSurveyFile() == 0 && TabCheckAnswerSource() == 0)
+            (void)ScrOpenByName("", g_tab.screenDb, "KOMK-CHG", -1, -1, "");
+        return 1;
+    }
+    return 0;
+}
+
+static void TabBindItemList()
+{
+    (void)TabWidenCountData();
+    LstSetKind(DB_KIND_JET);
+    LstSetFolder(g_tab.defFolder);
+    LstSetTable(g_tab.defDatabase, "調査項目", "");
+}
+
+static void TabOnShown(int key)
+{
+    if (key == KEY_ANSWERS) {
+        LstSetFolder(g_survey.answerFolder);
+        LstSetTable(g_survey.answerDatabase, g_survey.answerTable, "");
+        return;
+    }
+    TabBindItemList();
+    if (key != KEY_ITEMS)
+        return;
+    if (TabOpenSurveyDef() == 0 && g_survey.choiceWidth > 0)
+        for (int n = 1; n <= 20; n++)
+            FldSetTextColorN("桁数", n, 9);
+    if (g_survey.joinKind == 2 || g_tab.progMode != 2) {
+        FldSetState("KEYFIELD", FLD_STATE_HIDDEN);
+        FldSetState("KEYMSG", FLD_STATE_HIDDEN);
+    }
+}
+
+// The answer entry list was generated for another answer database or table: say so.
+static void TabCheckEntryScreen()
+{
+    int screen = db_openx(g_tab.defFolder, g_tab.defDatabase, "S_SCREEN", DB_KIND_JET, "FSCRTBL3", "SCRTBL",
+                          "select * from S_SCREEN where SCRCODE='101'");
+    if (screen < 0)
+        return;
+    if (db_toppos(screen, "SCRCODE") == 0) {
+        const char *database = db_getstr(screen, "SCRDBS"), *table = db_getstr(screen, "SCRTBL");
+        if (strcmp(database, g_survey.answerDatabase) != 0)
+            MsgInfo("",
+                    "データベース名が変更されています。[%s]→[%s]"
+                    "\nメインメニューの「調査項目」で、左上部のボタンを押して、データを生成し直してください。",
+                    database, g_survey.answerDatabase);
+        else if (strcmp(table, g_survey.answerTable) != 0)
+            MsgInfo("",
+                    "テーブル名が変更されています。[%s]→[%s]"
+                    "\nメインメニューの「調査項目」で、左上部のボタンを押して、データを生成し直してください。",
+                    table, g_survey.answerTable);
+    }
+    db_close(screen);
+}
+
+static void TabCloseTransferSource()
+{
+    if (g_survey.transferSource > 0)
+        db_close(g_survey.transferSource);
+    g_survey.transferSource = -1;
+}
+
+// "KOMK-INP" opened: its messages and, in survey mode, the transfer source held open.
+static void TabOnItemsOpened()
+{
+    char text[32];
+    if (g_survey.choiceWidth > 0) {
+        snprintf(text, sizeof text, "(%d)", g_survey.choiceWidth);
+        FldSetText("WITHMSG", text);
+    }
+    TabCloseTransferSource();
+    if (g_tab.labelMode != 0) {
+        FldSetText("CYOSMSG", "｢調査項目データ｣を生成します。");
+        char quoted[128];
+        if (DbQuoteIdent(quoted, sizeof quoted, db_getdefkind(), g_survey.answerTable) == 0)
+            g_survey.transferSource = db_openx(g_tab.defFolder, g_tab.defDatabase, g_survey.answerTable, -1, "", "",
+                                               "select * from %s where \"カウント\"=0", quoted);
+        return;
+    }
+    FldSetText("余白文字", "・");
+    FldSetInt("後部余白削除", 1);
+    if (g_tab.progMode == 1) {
+        FldSetText("CYOSMSG", "｢調査項目データ｣を生成します。");
+        g_survey.transferSource = db_openx(g_tab.defFolder, g_tab.defDatabase, "TESK_FLD", DB_KIND_JET, "TESKDATA",
+                                           "TESK_FLD", "select * from TESK_FLD where ＯＣＲコード in ('0001','0002')");
+        return;
+    }
+    FldSetText("CYOSMSG", "｢調査項目データ｣および｢回答データ｣を生成します。");
+    FldSetText("JOINMSG", g_survey.joinKind == 2 ? "時系列集計(過去のデータと合わせて時系列分析を行います)"
+                                                 : "複数枚結合(複数枚のシートデータを結合して集計します)");
+}
+
+// An axis flag set on one question is cleared on every other, so that each axis names one question at most.
+static void TabClearOtherAxisFlags(int key, int axis)
+{
+    int table = LstTableByKey(key);
+    char cell[32], code[16], literal[40], sql[256];
+    snprintf(cell, sizeof cell, "質問コード%02d", FldNameNumber("/CUR"));
+    FldGetText(cell, code, sizeof code);
+    if (table < 0 || DbEscapeLiteral(literal, sizeof literal, code) != 0)
+        return;
+    snprintf(sql, sizeof sql,
+             "update \"調査項目\" set \"チェック0%d\"=0 where \"質問コード\"<>'%s' and \"チェック0%d\"=1", axis,
+             literal, axis);
+    if (db_exec(table, sql) != 0)
+        return;
+    char first[16];
+    FldGetText("質問コード01", first, sizeof first);
+    LstSeek(first);
+}
+
+static void TabOnItemsNotify(int key)
+{
+    int field = FldGetCode("/CUR") & 0xFF;
+    if (CtlIsChanged() == 1 && (field == 56 || field == 57)) {
+        TabClearOtherAxisFlags(key, field == 56 ? 1 : 2);
+        return;
+    }
+    if (ScrLastKey() != 201 || g_tab.progMode != 1)
+        return;
+    g_survey.fillText[0] = '\0';
+    FldGetText("余白文字", g_survey.fillText, sizeof g_survey.fillText);
+    g_survey.fillFlag = FldGetInt("後部余白削除");
+    if (g_tab.labelMode != 0)
+        (void)TabTransferLabelItems(key);
+    else
+        (void)TabTransferSheetItems(key);
+}
+
+int TabOnSurveyNotice(HWND window, UINT message, int key)
+{
+    (void)window;
+    if (key != KEY_ANSWERS && key != KEY_ITEMS && key != KEY_ITEM_CHANGE)
+        return 0;
+    switch (message) {
+    case SCRM_SHOWN:
+        TabOnShown(key);
+        break;
+    case SCRM_OPENED:
+        if (key == KEY_ANSWERS)
+            TabCheckEntryScreen();
+        else if (key == KEY_ITEMS)
+            TabOnItemsOpened();
+        break;
+    case SCRM_NOTIFY:
+        if (key == KEY_ITEMS)
+            TabOnItemsNotify(key);
+        break;
+    case SCRM_CLOSED:
+        if (key == KEY_ANSWERS || key == KEY_ITEMS)
+            TabCloseSurveyDef();
+        if (key == KEY_ITEMS)
+            TabCloseTransferSource();
+        break;
+    }
+    return 1;
+}
