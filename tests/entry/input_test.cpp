@@ -15,6 +15,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "ocr/ocr_classes.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_window.h"
@@ -133,6 +134,7 @@ class RealInputTest : public testing::TestWithParam<int>
         ASSERT_TRUE(TestWriteFile(fixture.Path() + "\\INREC.SPC", INREC_SPC));
         ASSERT_TRUE(TestWriteFile(fixture.Path() + "\\西暦和暦.txt", "2019,05,01,令和,R\n1989,01,08,平成,H\n"));
         main = TestMainWindow("RealInputTestMain", DefWindowProcA);
+        OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
         FkeySetKeyboardKeys(12);
         db_setdir(fixture.Path().c_str());
