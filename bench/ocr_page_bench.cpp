@@ -8,6 +8,7 @@
 #include "ocr/ocr_eng.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
+#include "ocr/ocr_page.h"
 #include "ocr/sht_state.h"
 #include <windows.h>
 #include <cstdio>

@@ -55,6 +55,15 @@ template <typename Visit> static void StrWalk(const char *text, Visit visit)
     }
 }
 
+int StrBarLineEnd(const char *text, int start)
+{
+    int i = start;
+    for (; text[i] && text[i] != '|'; i++)
+        if (StrIsLead((unsigned char)text[i]) && text[i + 1])
+            i++;
+    return i;
+}
+
 int StrHasChar(const char *text, char ch)
 {
     int found = 0;

@@ -10,6 +10,9 @@ bool StrIsTrail(unsigned char byte);
 int StrByteKind(const char *text, int position);
 // 1 when ch occurs at a single-byte position, else 0.
 int StrHasChar(const char *text, char ch);
+// Of a text whose lines are split at single-byte '|': the 0-based offset of the '|' that ends the line
+// starting at offset start, or the text's length for the last line.
+int StrBarLineEnd(const char *text, int start);
 
 // Substring of count bytes from start, never ending in half a character. 0, or -1 when the source ended
 // before count bytes.

@@ -72,6 +72,24 @@ static int db_coltext(char *dest, size_t size, int kind, const DbField &f)
     return DbColumnText(dest, size, kind, f.name + 2, f.type, f.width); // without the slot prefix
 }
 
+// Appends a key's comma-separated fields to the scratch SQL as quoted columns: 0, or nonzero when a name
+// cannot be quoted or the statement does not fit.
+static int db_keycolumns(int kind, const char *fields)
+{
+    int rc = 0;
+    for (int start = 0, n = (int)strlen(fields); start < n;) {
+        int end = start;
+        while (end < n && fields[end] != ',')
+            end++;
+        char field[DB_KEYFLD_SIZE], column[DB_QUOTED_SIZE];
+        snprintf(field, sizeof field, "%.*s", end - start, fields + start);
+        rc |= DbQuoteIdent(column, sizeof column, kind, field);
+        rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, "%s%s", start ? "," : "", column);
+        start = end + 1;
+    }
+    return rc;
+}
+
 static int db_indexsql(int handle, int key);
 
 int db_create(int handle, const char *table)
@@ -94,16 +112,7 @@ int db_create(int handle, const char *table)
     char fields[DB_KEYFLD_SIZE], qualified[DB_QKEYFLD_SIZE];
     if (db_keyfields(handle, 1, fields, qualified) == 0) {
         rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, " , primary key (");
-        for (int start = 0, n = (int)strlen(fields); start < n;) {
-            int end = start;
-            while (end < n && fields[end] != ',')
-                end++;
-            char field[DB_KEYFLD_SIZE], column[DB_QUOTED_SIZE];
-            snprintf(field, sizeof field, "%.*s", end - start, fields + start);
-            DbQuoteIdent(column, sizeof column, slot.kind, field);
-            rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, "%s%s", start ? "," : "", column);
-            start = end + 1;
-        }
+        rc |= db_keycolumns(slot.kind, fields);
         rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, ")");
     }
     rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, ")");
@@ -145,16 +154,7 @@ static int db_indexsql(int handle, int key)
     int rc = DbQuoteIdent(table, sizeof table, slot.kind, slot.table) |
              DbIndexName(index, sizeof index, slot.kind, slot.table, key);
     rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, "create index %s on %s(", index, table);
-    for (int start = 0, n = (int)strlen(fields); start < n;) {
-        int end = start;
-        while (end < n && fields[end] != ',')
-            end++;
-        char field[DB_KEYFLD_SIZE], column[DB_QUOTED_SIZE];
-        snprintf(field, sizeof field, "%.*s", end - start, fields + start);
-        rc |= DbQuoteIdent(column, sizeof column, slot.kind, field);
-        rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, "%s%s", start ? "," : "", column);
-        start = end + 1;
-    }
+    rc |= db_keycolumns(slot.kind, fields);
     rc |= DbAppend(g_dbScratch, DB_SQL_SIZE, ")");
     if (rc != 0) {
         MsgInfo("DATA-BASE", "[%s]", g_dbScratch);

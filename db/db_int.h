@@ -126,6 +126,8 @@ void *DbAlloc(size_t size); // zeroed, locked MemAlloc block; nullptr after its 
 void DbFree(void *block);
 void DbFreeFields(int handle); // frees a slot's field run and resets it to 0, 0
 int DbNextFieldEntry();        // one above the highest last field of slots 1..24
+// The first free table slot: its handle, or -1 after "%d を越えるﾃｰﾌﾞﾙはｵｰﾌﾟﾝできません。".
+int DbFreeSlot();
 // Allocates the name and buffers of entry e for the slot; 0, or -1 after MemAlloc's message.
 int DbNewField(int handle, int entry, const char *name, int type, int width);
 void DbDropConnection(int handle);       // a slot's statement and connection, silently

@@ -78,17 +78,22 @@ int DbNewField(int handle, int entry, const char *name, int type, int width)
     return 0;
 }
 
+int DbFreeSlot()
+{
+    for (int handle = 1; handle <= DB_SLOT_COUNT; handle++)
+        if (g_dbSlots[handle].state == -9)
+            return handle;
+    MsgError("DATA-BASE", "%d を越えるﾃｰﾌﾞﾙはｵｰﾌﾟﾝできません。", DB_SLOT_COUNT);
+    return -1;
+}
+
 int db_connect(const char *folder, const char *database, const char *table, int kind)
 {
     if (kind == -1)
         kind = g_dbSet.defkind;
-    int handle = 1;
-    while (handle <= DB_SLOT_COUNT && g_dbSlots[handle].state != -9)
-        handle++;
-    if (handle > DB_SLOT_COUNT) {
-        MsgError("DATA-BASE", "%d を越えるﾃｰﾌﾞﾙはｵｰﾌﾟﾝできません。", DB_SLOT_COUNT);
+    int handle = DbFreeSlot();
+    if (handle < 0)
         return -1;
-    }
     DbSlot &slot = g_dbSlots[handle];
     DbDropConnection(handle); // a slot freed by db_freesel alone still held its connection
     slot.state = 2;

@@ -126,13 +126,9 @@ int SqlTblSet(const char *section, const char *name)
 {
     if (!g_dbSlots)
         return -1;
-    int handle = 1;
-    while (handle <= DB_SLOT_COUNT && g_dbSlots[handle].state != -9)
-        handle++;
-    if (handle > DB_SLOT_COUNT) {
-        MsgError("DATA-BASE", "%d を越えるﾃｰﾌﾞﾙはｵｰﾌﾟﾝできません。", DB_SLOT_COUNT);
+    int handle = DbFreeSlot();
+    if (handle < 0)
         return -1;
-    }
     DbSlot &slot = g_dbSlots[handle];
     StrCopy(slot.alias, sizeof slot.alias, section);
     slot.state = 1;

@@ -152,6 +152,18 @@ int LstStartSpreadsheet(const char *program, const char *file)
     return 0;
 }
 
+// Closes the job window after a range job; a job that changed the table (rc 0) marks the list changed
+// and reads it again. 0, or -1 when the job failed.
+static int LstJobDone(int rc)
+{
+    JobClose();
+    if (rc != 0)
+        return -1;
+    LstMarkChanged();
+    LstReopen();
+    return 0;
+}
+
 int LstRunJob(int job)
 {
     switch (job) {
@@ -176,24 +188,13 @@ int LstRunJob(int job)
         } else {
             rc = RecRangeDelete(g_job.from, g_job.to);
         }
-        JobClose();
-        if (rc != 0)
-            return -1;
-        LstMarkChanged();
-        LstReopen();
-        return 0;
+        return LstJobDone(rc);
     }
     case JOB_RANGEIN: {
         if (JobCheckRange(g_job.from, g_job.to) != 0 ||
             MsgYesNo("", "%s～%sに“%s”を書き込みます。", g_job.from, g_job.to, g_job.value) != IDYES)
             return -1;
-        int rc = RecRangeUpdate(g_job.from, g_job.to, g_job.value, g_job.column);
-        JobClose();
-        if (rc != 0)
-            return -1;
-        LstMarkChanged();
-        LstReopen();
-        return 0;
+        return LstJobDone(RecRangeUpdate(g_job.from, g_job.to, g_job.value, g_job.column));
     }
     case JOB_CODESEARCH:
         return LstJobGoTo();

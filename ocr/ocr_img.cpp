@@ -1,15 +1,12 @@
 // Page images of the reading run.
 //   OcrReadBmp / OcrWriteBmp   1-bit BMP file <-> OcrImage (rows top-down, packed, with a polarity)
-//   OcrWriteImage              scanned file -> noise removed, marks analysed -> converted file
-//   OcrPreparePage             the same, turned upright, written and read back as the current page
-//   OcrDeskewFile              a file turned upright in place
+//   OcrLoadImage               a BMP file read into a new image
+//   OcrEraseNoise              noise removal through the noise-removal library
 //   OcrRotateImage             rotation of a packed page by three shears
-// A page is read once, cleaned, analysed and corrected in memory and written once; the current page is
-// the converted file read back, so recognition works on the page as it stands on disk, and a file is
-// replaced only once its successor is written whole. Rotation uses three shears (x, y, x), each a whole-pixel shift of
-// rows or column bands, so that a page of millions of pixels turns in milliseconds without thinning its strokes.
+// A file is replaced only once its successor is written whole. Rotation uses three shears (x, y, x), each a
+// whole-pixel shift of rows or column bands, so that a page of millions of pixels turns in milliseconds
+// without thinning its strokes.
 #include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
 #include "ocr/sht_state.h"
 #include "common/msg.h"
 #include "platform/purv32/purv_api.h"
@@ -24,7 +21,6 @@
 
 OcrPageSettings g_ocrPage;
 OcrImage g_ocrCurrentPage;
-double g_ocrAppliedRotation;
 
 namespace
 {
@@ -199,8 +195,9 @@ PurvLib &Purv()
     return lib;
 }
 
-// Removes the noise of the sheet's level: 0, or -1 when the library fails.
-int EraseNoise(OcrImage *image)
+} // namespace
+
+int OcrEraseNoise(OcrImage *image)
 {
     short size = (short)OcrNoiseSize(g_ocrPage.noiseLevel, image->dpi);
     if (size == 0)
@@ -219,28 +216,7 @@ int EraseNoise(OcrImage *image)
     return 0;
 }
 
-// Turns an analysed page upright when the sheet has marks; analyses it again after a turn. 0 or -1.
-int CorrectPage(OcrImage *image)
-{
-    g_ocrAppliedRotation = 0;
-    if (g_ocrPage.markMode == 0)
-        return 0;
-    double angle = g_ocrMarks.skewAngle;
-    if (g_ocrMarks.upsideDown) {
-        g_ocrAppliedRotation = angle + 180;
-        if (OcrRotateImage(image, 180) != 0 || (angle != 0 && OcrRotateImage(image, -angle) != 0))
-            return -1;
-    } else if (angle != 0) {
-        g_ocrAppliedRotation = angle;
-        if (OcrRotateImage(image, -angle) != 0)
-            return -1;
-    } else
-        return 0;
-    return OcrAnalysePage(image, 2);
-}
-
-// Reads a page file into a new image: 0, or -1 after its message (no buffer is left allocated).
-int LoadPage(const char *file, OcrImage *image)
+int OcrLoadImage(const char *file, OcrImage *image)
 {
     long size = 0;
     *image = {};
@@ -253,39 +229,6 @@ int LoadPage(const char *file, OcrImage *image)
     }
     return 0;
 }
-
-void SaveFailed(const char *file)
-{
-    MsgReadInfo("",
-                "“%s”を保存できません。\nファイルのプロパティが「読み取り専用」になっている可能性があります。\n“%"
-                "s”を一旦削除してから\nもう一度読み取りを行ってください。",
-                file, file);
-}
-
-// Scanned file -> cleaned, analysed (and with correct, upright) image written to convFile. The image
-// is kept in *keep when given, else freed. 0 or -1.
-int ConvertPage(const char *scanFile, const char *convFile, bool correct, OcrImage *keep)
-{
-    OcrImage image;
-    if (LoadPage(scanFile, &image) != 0)
-        return -1;
-    if (EraseNoise(&image) != 0 || OcrAnalysePage(&image, 1) != 0 || (correct && CorrectPage(&image) != 0)) {
-        OcrImageFree(&image);
-        return -1;
-    }
-    if (OcrSaveImage(convFile, &image) != 1) {
-        SaveFailed(convFile);
-        OcrImageFree(&image);
-        return -1;
-    }
-    if (keep)
-        *keep = image;
-    else
-        OcrImageFree(&image);
-    return 0;
-}
-
-} // namespace
 
 int OcrNoiseSize(int level, int dpi)
 {
@@ -454,11 +397,6 @@ int OcrWriteBmp(const char *file, const OcrImage *image)
 
 int OcrSaveImage(const char *file, const OcrImage *image) { return IsBmpName(file) ? OcrWriteBmp(file, image) : 0; }
 
-int OcrWriteImage(const char *scanFile, const char *convFile)
-{
-    return ConvertPage(scanFile, convFile, false, nullptr);
-}
-
 int OcrCopyFile(const char *source, const char *dest)
 {
     OFSTRUCT info;
@@ -526,45 +464,7 @@ int OcrWorkFiles(const char *folder, int side, int dpi, char *scanFile, char *co
     return scan >= 0 && conv >= 0 && (size_t)scan < size && (size_t)conv < size ? 0 : -1;
 }
 
-int OcrPreparePage(const char *scanFile, const char *convFile)
-{
-    if (!scanFile || !scanFile[0]) {
-        MsgReadInfo("", "イメージファイル名が空白です。");
-        return -1;
-    }
-    OcrFreePage();
-    if (ConvertPage(scanFile, convFile, true, nullptr) != 0 || OcrLoadConvertedPage(scanFile, convFile) != 0)
-        return -1;
-    if (OcrFillGrid(&g_ocrCurrentPage, 1) != 0) {
-        OcrFreePage();
-        return -1;
-    }
-    return 0;
-}
-
 void OcrFreePage() { OcrImageFree(&g_ocrCurrentPage); }
-
-int OcrDeskewFile(const char *file)
-{
-    if (!file || !file[0]) {
-        MsgReadInfo("", "イメージファイル名が空白です。");
-        return -1;
-    }
-    OcrImage image;
-    if (LoadPage(file, &image) != 0)
-        return -1;
-    g_ocrAppliedRotation = 0;
-    int result = OcrAnalysePage(&image, 1);
-    if (result == 0 && g_ocrPage.markMode != 0 && (g_ocrMarks.upsideDown || g_ocrMarks.skewAngle != 0)) {
-        result = CorrectPage(&image);
-        if (result == 0 && OcrWriteBmp(file, &image) != 1) {
-            MsgReadInfo("", "“%s”をセーブできません。", file);
-            result = -1;
-        }
-    }
-    OcrImageFree(&image);
-    return result == 0 ? g_ocrMarks.secondMark : -1;
-}
 
 int OcrRotateImage(OcrImage *image, double degrees)
 {

@@ -1,6 +1,6 @@
 // Page images of the reading run: 1-bit BMP files read into and written from OcrImage, noise removal
-// through the noise-removal library, the correction of a page by its corner marks, and the current page
-// on which recognition and the mark fields work.
+// through the noise-removal library, rotation, and the current page on which recognition and the mark
+// fields work. Below the page analysis (ocr_img_grid), which is below page preparation (ocr_page).
 #pragma once
 #include "platform/tesk32/tesk_api.h"
 
@@ -17,8 +17,6 @@ extern OcrPageSettings g_ocrPage;
 
 // The current page, from OcrPreparePage to OcrFreePage.
 extern OcrImage g_ocrCurrentPage;
-// The rotation applied to the last prepared or deskewed page, in degrees (0, the skew angle, or it + 180).
-extern double g_ocrAppliedRotation;
 
 // Noise size in pixels for a level and resolution; 0 when the level asks for none.
 int OcrNoiseSize(int level, int dpi);
@@ -33,13 +31,8 @@ int OcrReadBmp(const char *file, OcrImage *image, long bufferSize);
 int OcrWriteBmp(const char *file, const OcrImage *image);
 // OcrWriteBmp for a BMP name; 0 for any other name.
 int OcrSaveImage(const char *file, const OcrImage *image);
-// Reads the scanned file, removes its noise, analyses its marks and writes the converted file: 0 or -1.
-int OcrWriteImage(const char *scanFile, const char *convFile);
 // Copies a file: 0, or -1 after its message.
 int OcrCopyFile(const char *source, const char *dest);
-// Converts the scanned file to convFile, turns it upright by its marks and makes it the current page
-// with its page grid filled: 0 or -1.
-int OcrPreparePage(const char *scanFile, const char *convFile);
 // Reads the converted file as the current page: 0, or -1 after "画像データの領域サイズを取得できません。(%s)"
 // (the scanned name), "メモリを確保できません。(%s)" or "イメージの読み取りができません。(%s)".
 int OcrLoadConvertedPage(const char *scanFile, const char *convFile);
@@ -49,13 +42,15 @@ int OcrLoadConvertedPage(const char *scanFile, const char *convFile);
 int OcrWorkFiles(const char *folder, int side, int dpi, char *scanFile, char *convFile, size_t size);
 // Frees the current page.
 void OcrFreePage();
-// Turns an image file upright by its marks, in place: the second-mark flag (0 or 1), or -1.
-int OcrDeskewFile(const char *file);
 
 // Allocates an image's pixels for a BMP file: the buffer, or nullptr after
 // "画像データの領域サイズを取得できません。(%s)" or "メモリを確保できません。". Free with OcrImageFree.
 unsigned char *OcrImageAlloc(const char *file, long *size);
 void OcrImageFree(OcrImage *image);
+// Reads a page file into a new image: 0, or -1 after its message (no buffer is left allocated).
+int OcrLoadImage(const char *file, OcrImage *image);
+// Removes the noise of the sheet's level (g_ocrPage): 0, or -1 when the library fails.
+int OcrEraseNoise(OcrImage *image);
 // Turns the image in memory by degrees (clockwise on the page for positive degrees), around its centre;
 // uncovered corners become white; the pixels stay in the image's own buffer. 0, or -1 when memory runs
 // out (after its message).

@@ -231,12 +231,10 @@ int OcrAnalysePage(const OcrImage *image, int mode)
 
 int OcrAnalyseFile(const char *file)
 {
-    long size = 0;
-    OcrImage image = {};
-    image.pixels = OcrImageAlloc(file, &size);
-    if (!image.pixels)
+    OcrImage image;
+    if (OcrLoadImage(file, &image) != 0)
         return -1;
-    int result = OcrReadBmp(file, &image, size) == 1 ? OcrAnalysePage(&image, 2) : -1;
+    int result = OcrAnalysePage(&image, 2);
     OcrImageFree(&image);
     return result;
 }
@@ -266,15 +264,9 @@ double OcrBlackRatio(int left, int top, int right, int bottom, int ellipse)
 
 long OcrCountBlackPixels(const char *file, int widthLimit)
 {
-    long size = 0;
-    OcrImage image = {};
-    image.pixels = OcrImageAlloc(file, &size);
-    if (!image.pixels)
+    OcrImage image;
+    if (OcrLoadImage(file, &image) != 0)
         return -1;
-    if (OcrReadBmp(file, &image, size) != 1) {
-        OcrImageFree(&image);
-        return -1;
-    }
     long count = 0;
     unsigned char flip = image.polarity ? 0x00 : 0xFF;
     for (int y = 3; y <= image.height - 4 && y < OCR_GRID_ROWS; y++) {

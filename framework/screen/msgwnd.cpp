@@ -68,18 +68,12 @@ void MsgWinPaintText(const char *text)
 {
     int w = s_msg.charWidth;
     DrwSetFont(0, 2 * w);
-    int line = 0, start = 0, length = (int)strlen(text);
-    for (int i = 0; i <= length; i++) {
-        if (i < length && StrIsLead((unsigned char)text[i]) && text[i + 1]) {
-            i++;
-            continue;
-        }
-        if (i < length && text[i] != '|')
-            continue;
-        std::string piece(text + start, (size_t)(i - start));
+    for (int line = 0, start = 0, end;; line++, start = end + 1) {
+        end = StrBarLineEnd(text, start);
+        std::string piece(text + start, (size_t)(end - start));
         DrwText(8, 8 + line * (2 * w + 4), piece.c_str(), 1);
-        line++;
-        start = i + 1;
+        if (!text[end])
+            break;
     }
 }
 

@@ -422,14 +422,9 @@ bool IkGetBits(IKIMAGE image, IkBits *out)
     return true;
 }
 
-IKIMAGE IkCreate(int width, int height, int bits, const RGBQUAD *palette, int dpiX, int dpiY, IkBits *out)
+IkDibInfo IkDibHeader(int width, int height, int bits, const RGBQUAD *palette, int dpiX, int dpiY)
 {
-    if (!SizeAllowed(width, height))
-        return 0;
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-    } info = {};
+    IkDibInfo info = {};
     info.header.biSize = sizeof info.header;
     info.header.biWidth = width;
     info.header.biHeight = height;
@@ -443,6 +438,14 @@ IKIMAGE IkCreate(int width, int height, int bits, const RGBQUAD *palette, int dp
         info.colours[0] = palette ? palette[0] : RGBQUAD{0, 0, 0, 0};
         info.colours[1] = palette ? palette[1] : RGBQUAD{255, 255, 255, 0};
     }
+    return info;
+}
+
+IKIMAGE IkCreate(int width, int height, int bits, const RGBQUAD *palette, int dpiX, int dpiY, IkBits *out)
+{
+    if (!SizeAllowed(width, height))
+        return 0;
+    IkDibInfo info = IkDibHeader(width, height, bits, palette, dpiX, dpiY);
     void *data = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, (BITMAPINFO *)&info, DIB_RGB_COLORS, &data, nullptr, 0);
     if (!bitmap)

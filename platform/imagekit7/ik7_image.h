@@ -16,6 +16,13 @@ struct IkBits {
 HBITMAP IkBitmap(IKIMAGE image);
 // The image's pixels; false for a value that is no image of the kit.
 bool IkGetBits(IKIMAGE image, IkBits *out);
+// The DIB header of an image of bits 1 or 24; a 1-bit image's two colours from palette (null: black and
+// white). A dpi of 0 leaves that resolution unset.
+struct IkDibInfo {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[2];
+};
+IkDibInfo IkDibHeader(int width, int height, int bits, const RGBQUAD *palette, int dpiX, int dpiY);
 // A new white-filled image (bits 1 or 24; palette for 1-bit, null = black and white); 0 when too large.
 IKIMAGE IkCreate(int width, int height, int bits, const RGBQUAD *palette, int dpiX, int dpiY, IkBits *out);
 inline BYTE *IkRow(const IkBits &b, int y) { return b.data + (size_t)(b.height - 1 - y) * b.stride; }

@@ -8,21 +8,7 @@ IK_EXPORT long WINAPI IKImageOut(HDC dc, IKIMAGE image, const RECT *rect, long m
     IkBits b;
     if (!dc || !rect || !IkGetBits(image, &b))
         return 0;
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-    } info = {};
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = b.width;
-    info.header.biHeight = b.height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = (WORD)b.bits;
-    info.header.biCompression = BI_RGB;
-    if (b.bits == 1) {
-        info.header.biClrUsed = 2;
-        info.colours[0] = b.palette[0];
-        info.colours[1] = b.palette[1];
-    }
+    IkDibInfo info = IkDibHeader(b.width, b.height, b.bits, b.palette, 0, 0);
     // Shrinking a scanned page keeps its thin lines when black wins over white; colour images are averaged.
     int oldMode = SetStretchBltMode(dc, b.bits == 1 ? BLACKONWHITE : HALFTONE);
     POINT oldOrigin;

@@ -5,6 +5,7 @@
 #include "ocr/ocr_eng.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
+#include "ocr/ocr_page.h"
 #include "ocr/sht_state.h"
 #include "framework/paint/scr_kit.h"
 #include "output/out_draw.h"

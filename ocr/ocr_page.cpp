@@ -1,0 +1,111 @@
+// Page preparation of the reading run.
+//   OcrWriteImage    scanned file -> noise removed, marks analysed -> converted file
+//   OcrPreparePage   the same, turned upright, written and read back as the current page
+//   OcrDeskewFile    a file turned upright in place
+// A page is read once, cleaned, analysed and corrected in memory and written once; the current page is
+// the converted file read back, so recognition works on the page as it stands on disk.
+#include "ocr/ocr_page.h"
+#include "ocr/ocr_img.h"
+#include "ocr/ocr_img_grid.h"
+#include "common/msg.h"
+
+double g_ocrAppliedRotation;
+
+namespace
+{
+
+// Turns an analysed page upright when the sheet has marks; analyses it again after a turn. 0 or -1.
+int CorrectPage(OcrImage *image)
+{
+    g_ocrAppliedRotation = 0;
+    if (g_ocrPage.markMode == 0)
+        return 0;
+    double angle = g_ocrMarks.skewAngle;
+    if (g_ocrMarks.upsideDown) {
+        g_ocrAppliedRotation = angle + 180;
+        if (OcrRotateImage(image, 180) != 0 || (angle != 0 && OcrRotateImage(image, -angle) != 0))
+            return -1;
+    } else if (angle != 0) {
+        g_ocrAppliedRotation = angle;
+        if (OcrRotateImage(image, -angle) != 0)
+            return -1;
+    } else
+        return 0;
+    return OcrAnalysePage(image, 2);
+}
+
+void SaveFailed(const char *file)
+{
+    MsgReadInfo("",
+                "“%s”を保存できません。\nファイルのプロパティが「読み取り専用」になっている可能性があります。\n“%"
+                "s”を一旦削除してから\nもう一度読み取りを行ってください。",
+                file, file);
+}
+
+// Scanned file -> cleaned, analysed (and with correct, upright) image written to convFile. The image
+// is kept in *keep when given, else freed. 0 or -1.
+int ConvertPage(const char *scanFile, const char *convFile, bool correct, OcrImage *keep)
+{
+    OcrImage image;
+    if (OcrLoadImage(scanFile, &image) != 0)
+        return -1;
+    if (OcrEraseNoise(&image) != 0 || OcrAnalysePage(&image, 1) != 0 || (correct && CorrectPage(&image) != 0)) {
+        OcrImageFree(&image);
+        return -1;
+    }
+    if (OcrSaveImage(convFile, &image) != 1) {
+        SaveFailed(convFile);
+        OcrImageFree(&image);
+        return -1;
+    }
+    if (keep)
+        *keep = image;
+    else
+        OcrImageFree(&image);
+    return 0;
+}
+
+} // namespace
+
+int OcrWriteImage(const char *scanFile, const char *convFile)
+{
+    return ConvertPage(scanFile, convFile, false, nullptr);
+}
+
+int OcrPreparePage(const char *scanFile, const char *convFile)
+{
+    if (!scanFile || !scanFile[0]) {
+        MsgReadInfo("", "イメージファイル名が空白です。");
+        return -1;
+    }
+    OcrFreePage();
+    if (ConvertPage(scanFile, convFile, true, nullptr) != 0 || OcrLoadConvertedPage(scanFile, convFile) != 0)
+        return -1;
+    if (OcrFillGrid(&g_ocrCurrentPage, 1) != 0) {
+        OcrFreePage();
+        return -1;
+    }
+    return 0;
+}
+
+int OcrDeskewFile(const char *file)
+{
+    if (!file || !file[0]) {
+        MsgReadInfo("", "イメージファイル名が空白です。");
+        return -1;
+    }
+    OcrImage image;
+    if (OcrLoadImage(file, &image) != 0)
+        return -1;
+    g_ocrAppliedRotation = 0;
+    int result = OcrAnalysePage(&image, 1);
+    if (result == 0 && g_ocrPage.markMode != 0 && (g_ocrMarks.upsideDown || g_ocrMarks.skewAngle != 0)) {
+        result = CorrectPage(&image);
+        if (result == 0 && OcrWriteBmp(file, &image) != 1) {
+            MsgReadInfo("", "“%s”をセーブできません。", file);
+            result = -1;
+        }
+    }
+    OcrImageFree(&image);
+    return result == 0 ? g_ocrMarks.secondMark : -1;
+}
