@@ -126,7 +126,7 @@ void db_setslotword(int handle, int value);
 
 // ---- One pass over many rows ----
 // Runs the SELECT on the connection of an open slot and hands every row to the callback: values[c] is
-// column c as text (Shift-JIS; a NULL empty; whole numbers "%ld", other numbers "%.0f"; texts cut at
+// column c as text (Shift-JIS; a NULL empty; whole numbers "%ld", other numbers "%.15g"; texts cut at
 // DB_SCAN_VALUE_SIZE - 1 characters). Forward only, no record buffer: the slot's cursor is left as it was.
 // 0, or -1 after the driver's message.
 constexpr int DB_SCAN_VALUE_SIZE = 256;

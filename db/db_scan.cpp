@@ -102,7 +102,7 @@ int db_scanrows(int handle, const char *select, DbScanRow row, void *context)
                 else if (IsWhole(col.type))
                     snprintf(out, size, "%ld", col.whole[r]);
                 else if (IsReal(col.type))
-                    snprintf(out, size, "%.0f", col.real[r]);
+                    snprintf(out, size, "%.15g", col.real[r]); // whole values without decimals, fractions kept
                 else
                     ScanText(out, size, &col.text[r * DB_SCAN_VALUE_SIZE]);
             }
