@@ -425,17 +425,28 @@ int RptGetCursor(int *x, int *row)
     return OutDigitWidth();
 }
 
+int RptPreviewHeight()
+{
+    // The page height that the preview page's geometry keeps (with the room of its scroll bar); the page
+    // size itself before any geometry was made.
+    double zoom = g_out.zoom > 0 ? g_out.zoom : 1.0;
+    return g_prnGeometry.unitHeight > 0 ? g_prnGeometry.unitHeight : (int)(g_out.pageHeight * zoom + 0.5);
+}
+
 int RptPageFull()
 {
     if (g_out.mode != OUT_PREVIEW)
         return 0;
     int top = g_rpt.topMargin * OUT_UNITS_PER_MM;
     int y = g_rpt.rowIndex * g_rpt.rowHeight + top + g_rpt.yOffset;
-    // The page height in output units that the preview page's geometry keeps (with the room of its
-    // scroll bar); the page size itself before any geometry was made.
-    double zoom = g_out.zoom > 0 ? g_out.zoom : 1.0;
-    int height = g_prnGeometry.unitHeight > 0 ? g_prnGeometry.unitHeight : (int)(g_out.pageHeight * zoom + 0.5);
-    return height - top < y ? 1 : 0;
+    return RptPreviewHeight() - top < y ? 1 : 0;
+}
+
+void RptCellOrigin(int *x, int *top)
+{
+    RptCell c = RptCellAt();
+    *x = c.x;
+    *top = c.top;
 }
 
 int RptLeftOrigin() { return g_rpt.leftMargin * OUT_UNITS_PER_MM; }

@@ -106,6 +106,10 @@ void RptSetCursor(int x, int row);
 int RptGetCursor(int *x, int *row);
 // 1 when the next row of a preview lies below the page; always 0 on the printer and in text files.
 int RptPageFull();
+// The preview page's height in output units.
+int RptPreviewHeight();
+// The cell at the cursor in device units: its left x and its top y (before the y sign), as cells stand.
+void RptCellOrigin(int *x, int *top);
 int RptLeftOrigin();
 int RptLastRight();
 int RptLastTop();

@@ -5,6 +5,7 @@
 #include "common/str.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
+#include "tabulation/gcol.h"
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_main.h"
 #include "tabulation/tab_state.h"
@@ -42,6 +43,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     ScrProgKind = 2;
     OcrRegister(); // the sheet, data-entry and output windows, before the framework creates them
     ScrStartup(main);
+    (void)GcolRegisterClass(); // without it the colour screens cannot open the window, and say nothing
     StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
     char sibling[MAX_PATH];
     snprintf(sibling, sizeof sibling, "%s\\NALOKORVE.EXE", ScrProgramFolder());

@@ -15,6 +15,8 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "output/prn_wnd.h"
+#include "tabulation/gcol.h"
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_notify.h"
 #include "tabulation/tab_survey.h"
@@ -194,14 +196,18 @@ LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case SCRM_OPENED:
     case SCRM_CLOSED:
     case SCRM_QUERYCLOSE:
-        TabOnSurveyNotice(window, message, (int)wparam);
+        if (!GcolOnNotice(window, message, (int)wparam))
+            TabOnSurveyNotice(window, message, (int)wparam);
+        return 0;
+    case SCRM_PRINTREQ:
+        if (wparam == 3)
+            (void)GcolOpenScreen(g_prnWnd.requestCode); // a missing screen has shown its message
         return 0;
     // Output requests and the other notifications are handled as the commands that start them are built.
     case SCRM_PRINT:
     case SCRM_PREVIEW:
     case SCRM_BUILD:
     case SCRM_PRINTCLOSED:
-    case SCRM_PRINTREQ:
     case SCRM_KEYFOUND:
     case SCRM_TABLECHOICE:
     case SCRM_RBUTTON:
