@@ -130,11 +130,18 @@ static void NextPage(bool printer)
 static int Document(int kind, bool printer, std::set<int> &breaks)
 {
     int pages = 1;
+    bool pending = false; // the page was full after the question before
     GraStartPage();
     for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++) {
         TabCount(q);
         if (TabCountSetAt(TAB_SET_CELL).hits[q][0] < 1)
             continue;
+        if (pending) {
+            NextPage(false);
+            pages++;
+            breaks.insert(q);
+            pending = false;
+        }
         if (printer && breaks.count(q)) {
             NextPage(true);
             pages++;
@@ -146,9 +153,7 @@ static int Document(int kind, bool printer, std::set<int> &breaks)
             breaks.insert(q);
             Question(kind, q);
         } else if (!printer && full) {
-            NextPage(false);
-            pages++;
-            breaks.insert(q + 1);
+            pending = true;
             continue;
         }
         if (kind == PIE || kind == RADAR)

@@ -100,8 +100,8 @@ static void GcolAddButton(const char *caption, const char *name, int column, int
 
 static void GcolAddControls(bool radar)
 {
-    GcolAddText("GMSG1", 2, 0, 44);
-    GcolAddText("GMSG2", 2, 1, 44);
+    GcolAddText("GMSG1", 2, 0, 46);
+    GcolAddText("GMSG2", 2, 1, 46);
     GcolAddText("TTL01", 2, 2, 12);
     if (!radar)
         GcolAddText("TTL02", 2, 7, 20);
