@@ -91,13 +91,13 @@ const PlnField ENTRY_FIELDS[] = {
      0},
     {"タイプ", "【認識の単位】", IN_RADIO, 2, 13, 0, 0, 0, "文字枠,記入欄,  〃(全長指定)",
      "文字枠＝文字枠単位で認識、記入欄＝記入欄一括で認識", 0},
-    {"文字型", "【項目の型】", IN_RADIO, 36, 13, 0, 0, 0, "文字型,数値型", CLASS_HELP, PLN_CMD_CLASS},
-    {"全半角", "【出力文字種】", IN_RADIO, 2, 16, 0, 0, 0, "全　角,半　角",
+    {"文字型", "【項目の型】", IN_RADIO, 40, 13, 0, 0, 0, "文字型,数値型", CLASS_HELP, PLN_CMD_CLASS},
+    {"全半角", "【出力文字種】", IN_RADIO, 2, 18, 0, 0, 0, "全　角,半　角",
      "テーブルへの出力時の文字の種類 ／「変換の条件」を設定した場合は無効", 0},
-    {"編集", "【文字編集】", IN_RADIO, 36, 16, 0, 0, 0, "な　し,空白のゼロ埋め,左側空白削除,右詰め",
+    {"編集", "【文字編集】", IN_RADIO, 40, 18, 0, 0, 0, "な　し,空白のゼロ埋め,左側空白削除,右詰め",
      "テーブルへの出力時の文字の編集処理", 0},
-    {"空白不可", "【記入漏れﾁｪｯｸ】", IN_RADIO, 2, 19, 0, 0, 0, BLANKS, "記入漏れのチェックの有無", 0},
-    {"有効文字種", "【認 識 対 象 文 字 種】", IN_CHECKS, 36, 19, 0, 0, 0,
+    {"空白不可", "【記入漏れﾁｪｯｸ】", IN_RADIO, 2, 23, 0, 0, 0, BLANKS, "記入漏れのチェックの有無", 0},
+    {"有効文字種", "【認 識 対 象 文 字 種】", IN_CHECKS, 30, 23, 0, 0, 0,
      "数　　字　〔０１２３４５６７８９〕,数字記号　〔＋－〕,大文字英字〔ＡＢＣＤＥＦＧＨＩＪＫＬ～Ｚ〕",
      "チェックを最小に止めることで、文字認識率を高めることができます", PLN_CMD_VALID},
 };
@@ -125,7 +125,7 @@ const PlnField CHECK_FIELDS[] = {
      "-1=認識対象外, 1, 2, 3, 4, 5, 6, 7, 8, 9,10=標準,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,"
      "31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,(15)",
      "チェック(マーク)の濃度のしきい値を設定（値が小さいほど認識しやすい 1～100）", 0},
-    {"重ね文字", "選 択 肢 の 内 容 (印字する内容)", IN_HALF, 2, 11, 765, 0, 0, "",
+    {"重ね文字", "選 択 肢 の 内 容 (印字する内容)", IN_HALF, 34, 11, 765, 0, 0, "",
      "選択肢の区切りは半角のカンマ“,”を入力（「位置」が“Ｍ”以外）", 0},
     {"選択肢フォント", "ﾌｫﾝﾄ", IN_HALF, 46, 10, 2, 0, 0, "Ｍ=明朝,Ｇ=ゴシック,PM=Ｐ明朝,PG=Ｐゴシック",
      "選択肢のフォント", 0},
@@ -133,15 +133,15 @@ const PlnField CHECK_FIELDS[] = {
      "↑=上側に印字,→=右側に印字,←=左側に印字,↓=下側に印字,Ｃ=中央に印字(ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ用),Ｍ=マーク型　"
      "(ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ用),×=印字しない,(7)",
      "選択肢の内容の印字位置", 0},
-    {"変換条件", "取 得 す る 内 容", IN_HALF, 2, 13, 765, 0, 0, "〃=選択肢の内容を取得",
+    {"変換条件", "取 得 す る 内 容", IN_HALF, 34, 13, 765, 0, 0, "〃=選択肢の内容を取得",
      "置き換える条件（例 [男,女]）", 0},
     {"文字型", "【項目の型】", IN_RADIO, 2, 15, 0, 0, 0, "文字型,数値型,文字型（ﾌﾗｸﾞ）", CLASS_HELP, PLN_CMD_CLASS},
-    {"空白不可", "【記入漏れﾁｪｯｸ】", IN_RADIO, 36, 15, 0, 0, 0, BLANKS, "記入漏れのチェックの有無", 0},
-    {"複数行指定", "【選択肢複数行指定】　　　", IN_RADIO, 2, 18, 0, 0, 0, "な　し,横向き（→）,縦向き（↓）",
+    {"空白不可", "【記入漏れﾁｪｯｸ】", IN_RADIO, 30, 15, 0, 0, 0, BLANKS, "記入漏れのチェックの有無", 0},
+    {"複数行指定", "【選択肢複数行指定】　　　", IN_RADIO, 2, 19, 0, 0, 0, "な　し,横向き（→）,縦向き（↓）",
      "選択肢(チェック欄)を改行して複数行にする場合に設定", PLN_CMD_ROWS},
-    {"配列個数", "行数", IN_DIGITS, 44, 18, 3, 0, 99, "", "", 0},
-    {"配列行間", "行間", IN_DIGITS, 56, 18, 3, 0, 99, "", "", 0},
-    {"マーク欄編集", "編集", IN_BUTTON, 64, 18, 6, 0, 0, "", "", PLN_CMD_CHOICES},
+    {"配列個数", "行数", IN_DIGITS, 40, 20, 3, 0, 99, "", "", 0},
+    {"配列行間", "行間", IN_DIGITS, 52, 20, 3, 0, 99, "", "", 0},
+    {"マーク欄編集", "編集", IN_BUTTON, 62, 20, 6, 0, 0, "", "", PLN_CMD_CHOICES},
 };
 // The key item's panel shows 既存データ in place of 文字型 and 空白不可.
 const PlnField KEY_FIELD = {
@@ -166,9 +166,9 @@ const PlnField REPEAT_FIELDS[] = {
     {"配列ﾀｲﾄﾙ", "", IN_RADIO, 2, 6, 0, 0, 0, "２行目以降の項目にタイトルを印字する", "", 0},
     {"配列番号", "【項目(欄)番号】", IN_RADIO, 2, 8, 0, 0, 0, "表示(印字)しない,開始番号～,１～,任意設定       ～", "",
      PLN_CMD_VALID},
-    {"印字開始番号", "", IN_HALF, 56, 9, 3, 0, 0, "", "", 0},
-    {"番号印字位置", "【番号印字位置】", IN_RADIO, 2, 11, 0, 0, 0, "枠の左,枠内の中心", "", 0},
-    {"AROW_M", "(設定の内容は､編集モード終了後に反映されます)", IN_HEADING, 2, 14, 0, 0, 0, "", "", 0},
+    {"印字開始番号", "", IN_HALF, 34, 12, 3, 0, 0, "", "", 0},
+    {"番号印字位置", "【番号印字位置】", IN_RADIO, 2, 14, 0, 0, 0, "枠の左,枠内の中心", "", 0},
+    {"AROW_M", "(設定の内容は､編集モード終了後に反映されます)", IN_HEADING, 2, 18, 0, 0, 0, "", "", 0},
 };
 
 const PlnField TEXT_FIELDS[] = {
@@ -185,8 +185,8 @@ const PlnField TEXT_FIELDS[] = {
     {"横幅", "横　幅", IN_DIGITS, 30, 8, 3, 0, 999, "", "枠の横幅〔単位：㎜〕", 0},
     {"高さ", "高　さ", IN_DIGITS, 44, 8, 3, 0, 999, "", "枠の高さ〔単位：㎜〕", 0},
     {"タイトル枠", "【枠の種類】", IN_RADIO, 2, 10, 0, 0, 0, "な  し,点  線,実  線", "", 0},
-    {"文字太", "【メッセージのフォント】", IN_RADIO, 2, 13, 0, 0, 0, "ＭＳ明朝,ＭＳゴシック,手書き風(記入例)", "", 0},
-    {"マーク型", "", IN_RADIO, 44, 13, 0, 0, 0, "塗込み", "", 0},
+    {"文字太", "【メッセージのフォント】", IN_RADIO, 2, 15, 0, 0, 0, "ＭＳ明朝,ＭＳゴシック,手書き風(記入例)", "", 0},
+    {"マーク型", "", IN_RADIO, 40, 15, 0, 0, 0, "塗込み", "", 0},
 };
 
 // Help lines under the fields.
@@ -270,14 +270,26 @@ static void AddField(const PlnField &f)
         index = CtlAddLabel(f.caption, f.name, f.column, 0, f.row, 0, 7, 7);
         break;
     case IN_RADIO:
-    case IN_CHECKS:
-        index = CtlAdd(f.caption, f.name, f.column, f.row, 0, 0, 0, 7, f.input == IN_RADIO ? CTL_TYPE_RADIO : 'C', 0, 0,
-                       f.code, 'L', CTL_ENABLED, 0, f.caption[0] ? CTL_KIND_ABOVE : CTL_KIND_NO_TITLE, 0, 0, f.help,
-                       f.list);
+    case IN_CHECKS: {
+        // A framed group: the caption inside at the top, one choice a line.
+        int choices = 1, longest = (int)strlen(f.caption), start = 0;
+        for (int i = 0;; i++) {
+            if (f.list[i] == ',' || !f.list[i]) {
+                longest = i - start > longest ? i - start : longest;
+                start = i + 1;
+                if (!f.list[i])
+                    break;
+                choices++;
+            }
+        }
+        char type = f.input == IN_RADIO ? (char)CTL_TYPE_RADIO : (char)CTL_TYPE_CHECK;
+        index = CtlAdd(f.caption, f.name, f.column, f.row, 0, longest + 6, (choices + (f.caption[0] ? 1 : 0)) * 18 + 8,
+                       7, type, 0, 0, f.code, 'L', CTL_ENABLED, 0, CTL_KIND_NO_TITLE, 0, 0, f.help, f.list);
         break;
+    }
     case IN_BUTTON:
-        index = CtlAdd(f.caption, f.name, f.column, f.row, 0, f.length, 0, 7, CTL_TYPE_BUTTON, 0, 0, f.code, 'S',
-                       CTL_ENABLED, 0, CTL_KIND_LEFT, 0, 0, f.help, "");
+        index = CtlAdd(f.caption, f.name, f.column, f.row, 0, f.length, 0, 7, CTL_TYPE_BUTTON, 0, 8, f.code, 'S',
+                       CTL_ENABLED, 0, CTL_KIND_FT, 0, 0, f.help, ""); // grey face, the caption on it
         if (CtlEntry *e = CtlAt(index))
             e->returnCode = f.code;
         break;
@@ -288,7 +300,7 @@ static void AddField(const PlnField &f)
         break;
     default: {
         char type = f.input == IN_DIGITS ? CTL_TYPE_INTEGER : f.input == IN_TEXT ? CTL_TYPE_FULL : CTL_TYPE_HALF;
-        int shown = f.length > 48 ? 48 : f.length;
+        int shown = f.length > 40 ? 40 : f.length;
         int digits = f.input == IN_DIGITS ? f.length : f.length;
         index = CtlAdd(f.caption, f.name, f.column, f.row, 0, shown, digits, 7, type, 0, f.input == IN_LOCKED ? 1 : 0,
                        0, f.input == IN_DIGITS ? 'R' : 'L', f.input == IN_LOCKED ? CTL_DISABLED : CTL_ENABLED, 0,
@@ -319,7 +331,7 @@ static void AddPanelFields(int kind)
     if (kind == PLN_ENTRY) {
         for (const PlnField &f : ENTRY_FIELDS)
             AddField(f);
-        AddHelpLines(ENTRY_HELP, 5, 22);
+        AddHelpLines(ENTRY_HELP, 5, 28);
     } else if (kind == PLN_CHECK) {
         for (const PlnField &f : CHECK_FIELDS) {
             bool keyOnly = strcmp(f.name, "文字型") == 0 || strcmp(f.name, "空白不可") == 0;
@@ -328,7 +340,7 @@ static void AddPanelFields(int kind)
         }
         if (s_panel.keyItem)
             AddField(KEY_FIELD);
-        AddHelpLines(CHECK_HELP, 2, 21);
+        AddHelpLines(CHECK_HELP, 2, 24);
     } else if (kind == PLN_REPEAT) {
         for (const PlnField &f : REPEAT_FIELDS)
             AddField(f);
@@ -620,6 +632,13 @@ static void PlnOnCommand(int code)
 
 enum { PLN_KEEP_OPEN = -1, PLN_DROP = 1, PLN_WRITE = 0 };
 
+// 領域名 becomes an output column: the column-name rules on the panel's field.
+static int PlnCheckName()
+{
+    ScrSetCurrentSlot(s_panel.slot);
+    return FldCheckColumnName("領域名", "項目名");
+}
+
 static int PlnCheckEntry()
 {
     int count = GetInt("文字数");
@@ -660,7 +679,7 @@ static int PlnCheckEntry()
             return PLN_KEEP_OPEN;
         }
     }
-    if (FldCheckColumnName(name.c_str(), "項目名") != 0)
+    if (PlnCheckName() != 0)
         return PLN_KEEP_OPEN;
     return PLN_WRITE;
 }
@@ -709,7 +728,7 @@ static int PlnCheckCheckField()
                 most, joined);
         return PLN_KEEP_OPEN;
     }
-    if (FldCheckColumnName(name.c_str(), "項目名") != 0)
+    if (PlnCheckName() != 0)
         return PLN_KEEP_OPEN;
     return PLN_WRITE;
 }
