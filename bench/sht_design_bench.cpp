@@ -84,12 +84,6 @@ static int OpenSheet()
 int main()
 {
     HWND main = CreateWindowA("STATIC", "sht_design_bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    OcrRegister();
-    if (ScrStartup(main) != 0) {
-        fprintf(stderr, "start-up failed\n");
-        return 1;
-    }
-    MsgSetHook(CountBox);
     CreateDirectoryA("bench_data", nullptr);
     CreateDirectoryA("bench_data\\sheet", nullptr);
     for (const char *file : {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}) {
@@ -100,6 +94,12 @@ int main()
         }
     }
     SetCurrentDirectoryA("bench_data\\sheet");
+    OcrRegister();
+    if (ScrStartup(main) != 0) {
+        fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+    MsgSetHook(CountBox);
     char folder[MAX_PATH];
     GetCurrentDirectoryA(sizeof folder, folder);
     db_setdir(folder);
