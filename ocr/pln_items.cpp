@@ -217,6 +217,8 @@ int PlnPrepareItem(int write, const char *name, const char *path, int valueType,
     int fileKind = PLN_FILE_NONE;
     if (path[0] && (fileKind = PlnCheckFile(path, firstLine)) < 0)
         return -1;
+    if (name[0] && ShtRefuseItemName(name, "") != 0)
+        return -1; // the name becomes an output column
     char family = fileKind == PLN_FILE_TEXT      ? 'T'
                   : fileKind == PLN_FILE_PICTURE ? 'B'
                   : g_pln.kind == PLN_TEXT       ? 'T'

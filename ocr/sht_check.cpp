@@ -54,7 +54,7 @@ static bool ShtReservedName(const char *name)
 }
 
 // The refusing rules of item names (forbidden characters, reserved words); 0, or -1 after the message.
-static int ShtRefuseItemName(const char *name, const char *code)
+int ShtRefuseItemName(const char *name, const char *code)
 {
     if (StrHasForbiddenChar(name) != 0) {
         MsgInfo("", "「項目名」に“半角カッコ”および“記号”は使用できません。\n　[%s] [%s]", code, name);

@@ -9,6 +9,10 @@ int ShtSheetSlot();
 // IMAGE in any case). A leading digit only warns.
 int ShtCheckItemName(const char *name, const char *code);
 
+// The refusing rules alone (forbidden characters, reserved words), for names written by code: 0, or -1
+// after the message.
+int ShtRefuseItemName(const char *name, const char *code);
+
 // The whole-sheet check on the open sheet screen: 0 when usable, -1 after a message (silently when the
 // sheet has no index items).
 int ShtCheckSheet();

@@ -381,6 +381,31 @@ TEST_P(ShtDesignTest, DuplicateTakesTheNextFreeCodeAndStaysOnThePage)
     EXPECT_EQ(Fld("0002", "領域名"), "AGE");
 }
 
+TEST_P(ShtDesignTest, AFullFamilyRefusesNewAndDuplicatedItems)
+{
+    Exec("TESK_FLD",
+         kind() == DB_KIND_SERVER
+             ? "insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"重ね文字\") select '0001', "
+               "'T'||lpad(i::text,3,'0'), '', 'x' from generate_series(1,999) i"
+             : "insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"重ね文字\") with recursive "
+               "n(i) as (select 1 union all select i+1 from n where i<999) select '0001', "
+               "printf('T%03d',i), '', 'x' from n");
+    ASSERT_EQ(Rows(), 999);
+    ASSERT_GE(OpenSheet(), 0);
+    PlnSetTarget(ControlOf("T001"), 0, 0);
+    RecorderClear();
+    EXPECT_EQ(PlnDuplicateItem(), -1);
+    EXPECT_NE(LastBox().find("T999"), std::string::npos) << RecorderBoxesText();
+    TargetNew();
+    EXPECT_EQ(PlnOpen(2), -1);
+    EXPECT_EQ(PlnPanelSlot(), -1);
+    EXPECT_EQ(Rows(), 999);
+    RecorderClear();
+    EXPECT_EQ(PlnPrepareItem(1, "A(B)", "", 0, 4), -1) << "a name that cannot be a column";
+    EXPECT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(Rows(), 999);
+}
+
 TEST_P(ShtDesignTest, DeletingAMissingRowReportsIt)
 {
     Item("0001", "AGE");
