@@ -5,7 +5,9 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_win.h"
+#include "ocr/medit.h"
 #include "ocr/ocr_tools.h"
+#include "ocr/pln.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
 static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;
@@ -71,9 +73,15 @@ HWND WithImageRegisterClass(HWND main)
 }
 
 HWND CsvInpRegisterClass(HWND main) { return OcrPlainPopup("CsvInp", main); }
-HWND MeditRegisterClass(HWND main) { return OcrPlainPopup("Medit", main); }
-HWND HoseiRegisterClass(HWND main) { return OcrPlainPopup("Hosei", main); }
-HWND PlnRegisterClass(HWND main) { return OcrPlainPopup("Pln", main); }
+// The sheet designer's panels: hidden popups with a dialog frame, shown as screens.
+static HWND OcrPanel(const char *name, WNDPROC proc, HWND main)
+{
+    return ScrRegisterWindow({name, REDRAW, LTGRAY_BRUSH, 0, POPUP, nullptr, false, proc}, main);
+}
+
+HWND MeditRegisterClass(HWND main) { return OcrPanel("Medit", MeditWndProc, main); }
+HWND HoseiRegisterClass(HWND main) { return OcrPanel("Hosei", HoseiWndProc, main); }
+HWND PlnRegisterClass(HWND main) { return OcrPanel("Pln", PlnWndProc, main); }
 HWND ClipRegisterClass(HWND main) { return OcrPlainPopup("Clip", main); }
 
 void OcrRegister()

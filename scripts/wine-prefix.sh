@@ -43,9 +43,12 @@ FACES=(
   "MS Gothic|IPAGothic|"
   "MS PMincho|IPAPMincho|"
   "MS PGothic|IPAPGothic|"
-  "NALOTESK|IPAexGothic|$ipa/ipaexfont-gothic/ipaexg.ttf"
+  "NALOTESK|NALOTESK|$BUILD_DIR/fonts/NALOTESK.ttf"
 )
-PRINT_MARK="$WINEPREFIX/.project-print-fonts-1"
+# The handwriting face is made from a freely licensed longhand face (scripts/hand-font.py).
+[ -f "$BUILD_DIR/fonts/NALOTESK.ttf" ] || python3 "$ROOT/scripts/hand-font.py" "$BUILD_DIR/fonts/NALOTESK.ttf" ||
+  echo "wine-prefix: the handwriting face NALOTESK could not be made" >&2
+PRINT_MARK="$WINEPREFIX/.project-print-fonts-2"
 print_faces() {
   local fonts="$WINEPREFIX/drive_c/windows/Fonts" files=() entry file
   for entry in "${FACES[@]}"; do

@@ -1,0 +1,166 @@
+// The sheet designer's rebuild after one edit and the whole-sheet check, beside opening the same sheet by
+// name, on a generated two-sided sheet of 255 read items and 100 text items in the file database.
+// Usage: sht_design_bench   (run under Wine from the program folder, build/<width>/bin; it works in
+// .\bench_data\sheet and takes the screen database from ..\screens)
+#include "bench/bench_common.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_open.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "ocr/ocr_classes.h"
+#include "ocr/ocr_tools.h"
+#include "ocr/pln.h"
+#include "ocr/sht_check.h"
+#include "ocr/sht_state.h"
+#include "ocr/sht_tables.h"
+#include <windows.h>
+#include <cstdio>
+#include <string>
+
+constexpr int RUNS = 10;
+static int s_boxes;
+
+static int CountBox(MsgKind, HWND, const char *, const char *text, UINT)
+{
+    if (s_boxes++ == 0)
+        fprintf(stderr, "message: %s\n", text);
+    return IDYES;
+}
+
+// Pages "0001" and "0002": 128 and 127 read items (one check field in eight), 50 text items each.
+static int Fill()
+{
+    int t = ShtOpenTable("TESK_FLD", "");
+    if (t < 0)
+        return -1;
+    int rc = db_exec(t, "delete from TESK_FLD");
+    for (int page = 1; page <= 2 && rc == 0; page++) {
+        int reads = page == 1 ? 128 : 127;
+        std::string sql = "insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"タイトル\",\"種別\","
+                          "\"Ｘ座標\",\"Ｙ座標\",\"横幅\",\"高さ\",\"文字数\",\"編集\",\"少数部桁数\",\"重ね文字\","
+                          "\"タイトル位置\",\"文字型\") values ";
+        char row[256];
+        for (int i = 1; i <= reads + 50; i++) {
+            bool text = i > reads;
+            int n = text ? i - reads : i;
+            bool check = !text && i % 8 == 0;
+            snprintf(row, sizeof row,
+                     "%s('%04d','%c%03d','%s%d%03d','題%d','TESK',%d,%d,5,6,%d,'%s',%d,'%s','×','文字')",
+                     i > 1 ? "," : "", page, text ? 'T' : '0', n, text ? "" : "R", page, n, n, 20 + (n % 8) * 100,
+                     20 + (n / 8) * 60, text ? 10 : 4, check ? "ﾁｪｯｸ" : "左詰", check ? 1 : 0,
+                     text ? "ご記入ください" : (check ? "A,B,C,D" : ""));
+            sql += row;
+        }
+        rc = db_exec(t, sql.c_str());
+    }
+    db_close(t);
+    int idx = ShtOpenTable("TESK_IDX", "");
+    if (idx < 0)
+        return -1;
+    if (rc == 0)
+        rc = db_exec(idx, "delete from TESK_IDX");
+    if (rc == 0)
+        rc = db_exec(idx, "insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\",\"文字数\") values "
+                          "('0001','0001','R1001',4)");
+    db_close(idx);
+    return rc == 0 ? 0 : -1;
+}
+
+static int OpenSheet()
+{
+    g_shtGeometry = {};
+    g_shtGeometry.pageWidth = 900;
+    g_shtGeometry.pageHeight = 700;
+    g_shtGeometry.contentWidth = 840;
+    g_shtGeometry.contentHeight = 1188;
+    if (ScrOpenByName("", "SHEET", "SHEET1", -1, -10, "") != 0)
+        return -1;
+    return ShtSheetSlot();
+}
+
+int main()
+{
+    HWND main = CreateWindowA("STATIC", "sht_design_bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    CreateDirectoryA("bench_data", nullptr);
+    CreateDirectoryA("bench_data\\sheet", nullptr);
+    for (const char *file : {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}) {
+        std::string from = std::string("..\\screens\\") + file, to = std::string("bench_data\\sheet\\") + file;
+        if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) {
+            fprintf(stderr, "%s is missing (build the screens first)\n", from.c_str());
+            return 1;
+        }
+    }
+    SetCurrentDirectoryA("bench_data\\sheet");
+    OcrRegister();
+    if (ScrStartup(main) != 0) {
+        fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+    MsgSetHook(CountBox);
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(sizeof folder, folder);
+    db_setdir(folder);
+    DeleteFileA("SHTBENCH.mdb");
+    StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder);
+    StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTBENCH");
+    StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
+    g_shtDataKind = DB_KIND_JET;
+    OcrResetReadingState();
+    g_reading.paper.widthMm = 210;
+    g_reading.paper.heightMm = 297;
+    g_reading.scannerType = 3;
+    g_reading.readingMode = 2;
+    g_shtPrintColour = 41;
+    if (Fill() != 0) {
+        fprintf(stderr, "the sheet could not be made\n");
+        return 1;
+    }
+    double open = 1e9, rebuild = 1e9, check = 1e9;
+    for (int run = 0; run < RUNS; run++) {
+        double start = BenchNow();
+        int slot = OpenSheet();
+        double took = BenchNow() - start;
+        if (slot < 0) {
+            fprintf(stderr, "the sheet did not open\n");
+            return 1;
+        }
+        open = took < open ? took : open;
+        ScrClose(slot);
+    }
+    int slot = OpenSheet();
+    int items = ScrSlotAt(slot)->controlCount;
+    for (int run = 0; run < RUNS; run++) {
+        int t = ShtOpenTable("TESK_FLD", "");
+        char sql[160];
+        snprintf(sql, sizeof sql,
+                 "update TESK_FLD set \"Ｘ座標\"=%d where \"ＯＣＲコード\"='0001' and \"領域コード\"='0001'", 30 + run);
+        (void)db_exec(t, sql);
+        db_close(t);
+        double start = BenchNow();
+        int rc = ShtRebuildScreen(slot, 1);
+        double took = BenchNow() - start;
+        if (rc != 0) {
+            fprintf(stderr, "the rebuild failed\n");
+            return 1;
+        }
+        rebuild = took < rebuild ? took : rebuild;
+    }
+    int result = 0;
+    for (int run = 0; run < RUNS; run++) {
+        double start = BenchNow();
+        result = ShtCheckSheet();
+        double took = BenchNow() - start;
+        check = took < check ? took : check;
+    }
+    printf("sheet: 255 read items and 100 text items on two pages (%d controls on page 1)\n", items);
+    printf("open by name        %8.1f ms\n", open * 1000);
+    printf("rebuild after edit  %8.1f ms   (goal: no slower than the open, under 100 ms)\n", rebuild * 1000);
+    printf("whole-sheet check   %8.1f ms   (goal: under 50 ms; result %d, %d messages)\n", check * 1000, result,
+           s_boxes);
+    ScrShutdown();
+    DestroyWindow(main);
+    return 0;
+}

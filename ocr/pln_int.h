@@ -1,0 +1,15 @@
+// State shared by the item editor's panel and its item operations.
+#pragma once
+#include "common/sys_limits.h"
+
+struct PlnState {
+    int kind = 1;    // the panel kind, kept from one opening to the next
+    int target = -1; // the control the next operation acts on; outside the sheet's run: a new item
+    int pointX = 0, pointY = 0;
+    bool isNew = false; // the prepared row is a new item
+};
+extern PlnState g_pln;
+
+// The target control when it is an item of the sheet slot, else nullptr.
+struct CtlEntry;
+CtlEntry *PlnTargetItem(int sheetSlot);
