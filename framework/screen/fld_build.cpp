@@ -315,7 +315,7 @@ static void FldElementPosition(const ScrSlot &s, FldDef &f, char type, char edit
             xShift += f.columnShift;
     } else if (elements > 1) {
         column = f.x;
-        row = sheet ? startRow + (f.heightUnits + f.rowGap) * g_shtGridUnit * (k - 1) : startRow + k - 1;
+        row = sheet ? startRow + (f.heightUnits + f.rowGap) * ShtGridUnit() * (k - 1) : startRow + k - 1;
     } else {
         column = f.x;
         row = f.y;

@@ -235,13 +235,13 @@ static void ScrPlaceSheetScreen(int slot, int callerKey)
 {
     if (ScrIsRelvan())
         return;
-    int state = g_shtGeometry.readState;
+    int state = ShtGeometry().readState;
     bool hide = state >= 1 && state <= 3;
-    if (ScrPlaceSheet(-1, g_shtGeometry.contentWidth, g_shtGeometry.contentHeight, callerKey, hide ? 1 : 0) != 0)
+    if (ScrPlaceSheet(-1, ShtGeometry().contentWidth, ShtGeometry().contentHeight, callerKey, hide ? 1 : 0) != 0)
         return;
     HWND sheet = ScrWindow(SCRW_OCR);
     if (state == 3) {
-        MoveWindow(sheet, g_shtGeometry.x, g_shtGeometry.y, 0, 0, FALSE);
+        MoveWindow(sheet, ShtGeometry().x, ShtGeometry().y, 0, 0, FALSE);
         ScrSlot &s = *ScrSlotAt(slot);
         s.windowWidth = s.windowHeight = s.clientWidth = s.clientHeight = 0;
     }
@@ -320,9 +320,9 @@ static void ScrSlotFromDef(ScrSlot &s, const ScrDef &d, int key, int openMode, i
     s.scrtrnFlag = d.trans == '1' ? 1 : 0;
     s.borateFlag = (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD) && d.borate == 1 ? 1 : 0;
     ScrSetMetrics(s, d, displayClass);
-    if (s.kind == SCR_KIND_SHEET && g_shtGeometry.rowPitch > 0 && g_shtGeometry.charWidth > 0) {
-        s.rowPitch = g_shtGeometry.rowPitch; // a sheet takes the sheet window's metrics
-        s.charWidth = g_shtGeometry.charWidth;
+    if (s.kind == SCR_KIND_SHEET && ShtGeometry().rowPitch > 0 && ShtGeometry().charWidth > 0) {
+        s.rowPitch = ShtGeometry().rowPitch; // a sheet takes the sheet window's metrics
+        s.charWidth = ShtGeometry().charWidth;
     }
     ScrSetKeyDigits(s, d, key);
     s.listSubKind = ScrListSubKind(type, s.listCFlag);
