@@ -244,7 +244,7 @@ void CadPrintImages(int slot)
     ScrSlot *s = ScrSlotAt(slot);
     if (!s || !s->ocrCardMode || ShtCardImageSettings().shown != 1)
         return;
-    int lines = CadImageScale != 0 ? CadImageScale : 73;
+    int lines = s->imageScale != 0 ? s->imageScale : 73;
     double scale = lines / 100.0 / 2;
     char code[CAD_CODE_SIZE];
     CadCodeText(code, sizeof code);

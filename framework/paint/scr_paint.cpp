@@ -174,7 +174,7 @@ static void PaintFieldPicture(const CtlEntry &e, const ScrSlot &s)
         return;
     int width, height;
     ImgSize(e.snippetImage, &width, &height);
-    double scale = (ScrHookCardImageScale() / 100.0) / (ShtScanDpi() / 100.0);
+    double scale = (s.imageScale / 100.0) / (ShtScanDpi() / 100.0);
     int w = (int)NumRound(width * scale, 0), h = (int)NumRound(height * scale, 0);
     if (w < 1 || h < 1)
         return;

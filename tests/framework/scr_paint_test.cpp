@@ -318,7 +318,7 @@ TEST_F(ScrPaintTest, FieldPicturesOfOcrCardScreens)
     CtlEntry &e = *CtlAt(CtlIndexInSlot(slot, "BTN1"));
     e.snippetImage = ImgLoad("PIC.BMP"); // 30 x 30: red above, green below
     ASSERT_NE(e.snippetImage, 0);
-    CadImageScale = 400;
+    s.imageScale = 400;
     ShtSetScanDpi(200); // twice the scanned size: 60 x 60
     int right = e.x + e.width + 1, below = e.y + e.height + 1;
 
@@ -351,7 +351,7 @@ TEST_F(ScrPaintTest, FieldPicturesOfOcrCardScreens)
     EXPECT_NE(c.At(e.x + 2, below + 2), RGB(255, 0, 0));
     s.layoutEdit = false;
     s.ocrCardMode = 0;
-    CadImageScale = 73;
+    s.imageScale = 0;
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
