@@ -49,7 +49,7 @@ int main(int argc, char **argv)
         return 1;
     int pages = argc > 2 ? atoi(argv[2]) : 20;
     g_ocrPage = {1, 2, 0, 0, 0}; // correction marks, noise level 2 (9 pixels at 300 dpi)
-    g_shtScanDpi = 300;
+    ShtSetScanDpi(300);
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> unit(0, 1);
     double prepare = 0, recognise = 0, worst = 0, cpu = 0;

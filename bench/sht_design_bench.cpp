@@ -71,11 +71,11 @@ static int Fill()
 
 static int OpenSheet()
 {
-    g_shtGeometry = {};
-    g_shtGeometry.pageWidth = 900;
-    g_shtGeometry.pageHeight = 700;
-    g_shtGeometry.contentWidth = 840;
-    g_shtGeometry.contentHeight = 1188;
+    ShtSetGeometry({});
+    ShtSetPageSize(900, ShtGeometry().pageHeight);
+    ShtSetPageSize(ShtGeometry().pageWidth, 700);
+    ShtSetContentSize(840, ShtGeometry().contentHeight);
+    ShtSetContentSize(ShtGeometry().contentWidth, 1188);
     if (ScrOpenByName("", "SHEET", "SHEET1", -1, -10, "") != 0)
         return -1;
     return ShtSheetSlot();
@@ -104,16 +104,16 @@ int main()
     GetCurrentDirectoryA(sizeof folder, folder);
     db_setdir(folder);
     DeleteFileA("SHTBENCH.mdb");
-    StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder);
-    StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTBENCH");
-    StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
-    g_shtDataKind = DB_KIND_JET;
+    ShtSetDataFolder(folder);
+    ShtSetDataDb("SHTBENCH");
+    ShtSetCurrentCode("0001");
+    ShtSetDataKind(DB_KIND_JET);
     OcrResetReadingState();
     g_reading.paper.widthMm = 210;
     g_reading.paper.heightMm = 297;
     g_reading.scannerType = 3;
     g_reading.readingMode = 2;
-    g_shtPrintColour = 41;
+    ShtSetPrintColour(41);
     if (Fill() != 0) {
         fprintf(stderr, "the sheet could not be made\n");
         return 1;

@@ -22,7 +22,6 @@ int CadInputMode = 1;
 int CadSubKind;
 int CadVFlag;
 int CadPendingCommand;
-int CadImageScale = 73;
 char CadCondition[SCR_WORK_TEXT_SIZE];
 
 CadOpenState g_cad;

@@ -21,7 +21,6 @@ extern int CadInputMode; // from SCRINP: "△" 0, "Ｎ" 2, else 1
 extern int CadSubKind;
 extern int CadVFlag;
 extern int CadPendingCommand;
-extern int CadImageScale; // percent, OCR card screens
 extern char CadCondition[SCR_WORK_TEXT_SIZE];
 
 // ---- Date fields ----

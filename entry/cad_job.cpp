@@ -242,15 +242,15 @@ int CadCsvOutput(const char *file)
 void CadPrintImages(int slot)
 {
     ScrSlot *s = ScrSlotAt(slot);
-    if (!s || !s->ocrCardMode || g_shtCardImages.shown != 1)
+    if (!s || !s->ocrCardMode || ShtCardImageSettings().shown != 1)
         return;
-    int lines = CadImageScale != 0 ? CadImageScale : 73;
+    int lines = s->imageScale != 0 ? s->imageScale : 73;
     double scale = lines / 100.0 / 2;
     char code[CAD_CODE_SIZE];
     CadCodeText(code, sizeof code);
     if (!code[0] || strpbrk(code, "\\/:") || strstr(code, ".."))
         return;
-    const char *folder = g_shtCardImages.folder[0] ? g_shtCardImages.folder : ScrImageFolder();
+    const char *folder = ShtCardImageSettings().folder[0] ? ShtCardImageSettings().folder : ScrImageFolder();
     for (int i = 0; i < CadFieldCount(); i++) {
         const CtlEntry *e = CadField(i);
         if (!e || e->uniqueMode == -1)

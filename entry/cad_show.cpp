@@ -116,10 +116,13 @@ static void CadShowValue(int slot, const CtlEntry &e, int h, const char *column,
 // A code names image files only when it cannot leave the image folder.
 static bool CadSafeFileCode(const char *code) { return code[0] && !strpbrk(code, "\\/:") && !strstr(code, ".."); }
 
-static bool CadImagesShown(const ScrSlot &s) { return s.ocrCardMode != 0 && g_shtCardImages.shown == 1; }
+static bool CadImagesShown(const ScrSlot &s) { return s.ocrCardMode != 0 && ShtCardImageSettings().shown == 1; }
 
 // The image folder of the reading run: where it cuts its field images, else the program's image folder.
-static const char *CadImageFolder() { return g_shtCardImages.folder[0] ? g_shtCardImages.folder : ScrImageFolder(); }
+static const char *CadImageFolder()
+{
+    return ShtCardImageSettings().folder[0] ? ShtCardImageSettings().folder : ScrImageFolder();
+}
 
 void CadFreeImages()
 {

@@ -73,5 +73,7 @@ void EntryRegister()
     h.lstHideScrollBar = LstHideScrollBar;
     h.lstReorderMode = &LstReorderMode;
     h.lstHandOverText = LstHandOverText;
-    h.cadImageScale = &CadImageScale;
+    h.lstSetInitialValue = LstSetInitialValue;
+    h.lstUseInitialValue = LstUseInitialValue;
+    EntryRegisterSteps();
 }

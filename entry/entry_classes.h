@@ -12,5 +12,8 @@ HWND SchRegisterClass(HWND main);
 HWND CadRegisterClass(HWND main);
 
 // Registers the data-entry windows and the framework's reaches into them (the candidate window, the list's
-// rows, the card's picture scale), and first the output layer they stand on. Called before ScrStartup.
+// rows, the hand-over of list, card and single-record screens), and first the output layer they stand on.
+// Called before ScrStartup.
 void EntryRegister();
+// The steps of the hand-over of list, card and single-record screens (part of EntryRegister).
+void EntryRegisterSteps();

@@ -7,13 +7,13 @@
 #include "db/db.h"
 #include "framework/controls/fld.h"
 #include "framework/controls/ctl.h"
+#include "framework/screen/fkey.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-char FkeyMenuText[FKEY_MENU_SIZE];
 char LstHandOverText[SCR_WORK_TEXT_SIZE];
 int LstKeyTable[10];
 int LstMenuTable[5];
@@ -374,6 +374,13 @@ void LstBuildWhere(int slot)
 const char *LstWhereText() { return s_where; }
 
 // ---- Modes and flags ----
+
+void LstDisableKey(int key)
+{
+    for (int &k : LstKeyTable)
+        if (k == key)
+            k = 0;
+}
 
 int LstReadOnly() { return s_readOnly; }
 void LstSetReadOnly(int readOnly) { s_readOnly = readOnly; }

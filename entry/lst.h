@@ -44,12 +44,13 @@ struct LstColumn {
     char candidate[FLD_KOHO_SIZE];
 };
 
-// The F9 menu text of a FKEY09 definition row, and the text handed over to the list and card bindings.
-extern char FkeyMenuText[FKEY_MENU_SIZE];
+// The text handed over to the list and card bindings.
 extern char LstHandOverText[SCR_WORK_TEXT_SIZE];
 // The list window's keys F12, F1-F5, F7, F6, F8, F9 (0 disabled) and its menu commands 201-205.
 extern int LstKeyTable[10];
 extern int LstMenuTable[5];
+// Clears one key (112-120, 123) of the list window's key table.
+void LstDisableKey(int key);
 // The table of the list screen carried the V mark: range deletions are left to the owner.
 extern int LstVFlag;
 // 4 while the list is in drag (reorder) mode, 0 in input mode.

@@ -691,7 +691,7 @@ static LstCustomerItems LstSheetCustomerItems()
 {
     LstCustomerItems items;
     char table[DB_NAME_SIZE] = "";
-    if (!g_shtDataDb[0] || db_tblname(LstHandle(), table) != 0)
+    if (!ShtDataDb()[0] || db_tblname(LstHandle(), table) != 0)
         return items;
     int pap = ShtOpenTable("TESK_PAP", "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
     if (pap <= 0)

@@ -333,7 +333,7 @@ int OcrReadBmp(const char *file, OcrImage *image, long bufferSize)
     image->height = (short)h.height;
     image->bitsPerPixel = 1;
     image->bytesPerRow = (short)rowBytes;
-    image->dpi = (short)(g_shtScanDpi > 0 ? g_shtScanDpi : 200);
+    image->dpi = (short)(ShtScanDpi() > 0 ? ShtScanDpi() : 200);
     image->polarity = (short)polarity;
     unsigned char white = WhiteByte(polarity);
     memset(image->pixels, white, (size_t)BufferBytes(h));

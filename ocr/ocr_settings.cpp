@@ -98,10 +98,10 @@ int ShtLoadSettings(int t)
     char text[SHT_TEXT_SIZE];
     GetText(text, sizeof text, t, "ＯＣＲコード");
     if (text[0])
-        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, text);
+        ShtSetCurrentCode(text);
     GetText(r.sheetName, sizeof r.sheetName, t, "ＯＣＲ用紙名");
     if (!r.sheetName[0])
-        FilTitle(r.sheetName, g_shtDataDb);
+        FilTitle(r.sheetName, ShtDataDb());
     GetText(r.outputTable, sizeof r.outputTable, t, "テーブル");
     GetText(r.verifyTable, sizeof r.verifyTable, t, "ORGTABLE");
     ShtScannerType(db_getint(t, "予備１"));
@@ -121,9 +121,7 @@ int ShtLoadSettings(int t)
     int areaX = db_getint(t, "補正Ｘエリア１"), areaY = db_getint(t, "補正Ｙエリア１");
     r.markAreaWidth = areaX == 0 ? 200 : areaX * 8;
     r.markAreaHeight = areaY == 0 ? 144 : areaY * 8;
-    int across = db_getint(t, "横間隔"), down = db_getint(t, "縦間隔");
-    g_shtGuideX = across < 1 ? 1 : across;
-    g_shtGuideY = down < 1 ? 1 : down;
+    ShtSetGuideSpacing(db_getint(t, "横間隔"), db_getint(t, "縦間隔"));
     r.frameLineSize = db_getint(t, "印字サイズ");
     r.noiseSize = db_getint(t, "ノイズサイズ");
     r.preprint = db_getint(t, "プレプリント");
@@ -134,7 +132,7 @@ int ShtLoadSettings(int t)
     r.marginWidened = area < 2 ? 0 : 1;
     r.unclearMark = db_getint(t, "不明瞭マーク境界値");
     r.compareForm = db_getint(t, "画面の形式");
-    g_shtCardImages.shown = r.compareForm;
+    ShtSetCardImagesShown(r.compareForm);
     r.compareImagePath = db_getint(t, "比較イメージパス");
     GetText(text, sizeof text, t, "アイコン表示");
     ShtWidenIconFlags(r.iconFlags, text);
@@ -145,7 +143,7 @@ int ShtLoadSettings(int t)
     r.spare2 = db_getint(t, "予備２");
     r.spare3 = db_getint(t, "予備３");
     r.recognitionArea = area;
-    ShtViewSetLook(r.int8, r.spare3, area);
+    ShtSetLook(r.int8, r.spare3, area);
     char size[SHT_TEXT_SIZE], orientation[SHT_TEXT_SIZE];
     GetText(size, sizeof size, t, "用紙サイズ");
     GetText(orientation, sizeof orientation, t, "用紙方向");
@@ -184,14 +182,14 @@ static void OcrUserIniLine(const char *line)
                 r.lineEditing = value[0] - '0';
             break;
         case 1:
-            StrCopy(g_shtPrintFace, sizeof g_shtPrintFace, value);
+            ShtSetPrintFace(value);
             break;
         case 2:
             StrCopy(r.charChange, sizeof r.charChange, value);
             break;
         case 3:
             StrCopy(r.cutImagePath, sizeof r.cutImagePath, value);
-            StrCopy(g_shtCardImages.folder, sizeof g_shtCardImages.folder, value);
+            ShtSetCardImageFolder(value);
             break;
         case 4:
             number = atoi(value);
@@ -273,9 +271,9 @@ int OcrLoadRatioShift(int code)
     if (code < 1 || code > 3)
         code = 4;
     r.resolutionCode = code;
-    g_shtScanDpi = dpi;
+    ShtSetScanDpi(dpi);
     int pap = ShtOpenTable("TESK_PAP", "");
-    if (pap > 0 && db_search(pap, g_shtCurrentCode, "ＯＣＲコード") == 0) {
+    if (pap > 0 && db_search(pap, ShtCurrentCode(), "ＯＣＲコード") == 0) {
         r.ratioX = db_getdbln(pap, "イメージ割合", code);
         r.ratioY = db_getdbln(pap, "イメージ割合", code + 10);
         r.shiftX = db_getint(pap, "横シフト");
@@ -300,7 +298,7 @@ int OcrLoadRatioShift(int code)
         FldSetTextOn(slot, "IMGRATE2", shown);
     }
     char literal[2 * SHT_CODE_SIZE + 1];
-    if (DbEscapeLiteral(literal, sizeof literal, g_shtCurrentCode) != 0)
+    if (DbEscapeLiteral(literal, sizeof literal, ShtCurrentCode()) != 0)
         literal[0] = '\0';
     snprintf(r.markCondition, sizeof r.markCondition, "\"ＯＣＲコード\"='%s' and \"コード\"='%02d'", literal, code);
     OcrShowMarkState(slot);

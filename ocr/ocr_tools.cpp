@@ -92,7 +92,7 @@ void ShtEnterEditMode()
     FldSetState("IMGDISP", TOOL_ENABLED);
     ShtSetToolStates(TOOL_HIDDEN);
     ScrSnapText();
-    g_shtCutOutNext = 0;
+    ShtSetCutOutNext(0);
     HWND sheet = ScrWindow(SCRW_OCR);
     int sheetSlot = sheet ? ScrSlotOfWindow(sheet) : -1;
     if (sheetSlot >= 0)
@@ -114,7 +114,7 @@ void ShtLeaveEditMode()
 
 void ShtSetInputButtons()
 {
-    int state = g_shtIndex.inputHidden ? TOOL_HIDDEN : TOOL_ENABLED;
+    int state = ShtIndex().inputHidden ? TOOL_HIDDEN : TOOL_ENABLED;
     FldSetState("CARDINP", state);
     FldSetState("LISTINP", state);
 }
@@ -141,10 +141,10 @@ static void AddItem(ShtIndexItem *items, int &count, const char *name, const cha
 
 int ShtLoadIndexItems()
 {
-    ShtIndexItems &x = g_shtIndex;
-    x = ShtIndexItems{};
-    g_shtKeyItemName[0] = '\0';
-    if (strcmp(g_shtCurrentCode, "0001") != 0)
+    ShtIndexItems x{};
+    ShtSetIndex(x);
+    ShtSetKeyItemName("");
+    if (strcmp(ShtCurrentCode(), "0001") != 0)
         return 0;
     int table = ShtOpenTable("TESK_IDX", "select * from TESK_IDX where \"ＯＣＲコード\"='0001'");
     if (table < 0)
@@ -161,7 +161,7 @@ int ShtLoadIndexItems()
         if (!name[0])
             continue;
         AddItem(x.items, x.count, name, title, width);
-        StrCopy(g_shtKeyItemName, sizeof g_shtKeyItemName, name);
+        ShtSetKeyItemName(name);
         const CtlEntry *control = sheetSlot >= 0 ? CtlAt(CtlIndexInSlot(sheetSlot, name)) : nullptr;
         if (control) {
             if (!control->refTable[0] || !control->keyField[0] || !control->fetchField[0])
@@ -172,6 +172,7 @@ int ShtLoadIndexItems()
     }
     db_close(table);
     x.inputHidden = x.incomplete > 1 ? 1 : 0;
+    ShtSetIndex(x);
     return result;
 }
 

@@ -428,7 +428,7 @@ int PlnOpen(int kind)
     s_panel.sheetSlot = sheetSlot;
     s_panel.wasCheck = strcmp(db_getstr(table, "編集"), "ﾁｪｯｸ") == 0;
     s_panel.keyItem =
-        g_pln.kind == PLN_CHECK && g_shtKeyItemName[0] && strcmp(db_getstr(table, "領域名"), g_shtKeyItemName) == 0;
+        g_pln.kind == PLN_CHECK && ShtKeyItemName()[0] && strcmp(db_getstr(table, "領域名"), ShtKeyItemName()) == 0;
     if (s_panel.keyItem) {
         s_panel.papTable = ShtOpenTable("TESK_PAP", "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
         if (s_panel.papTable > 0 && db_toppos(s_panel.papTable, "\"ＯＣＲコード\"") != 0)

@@ -53,7 +53,7 @@ void PlnCloseTable(int table)
     db_close(table);
 }
 
-int PlnNextFreeCode(const char *first, char *code) { return ShtNextAreaCode(g_shtCurrentCode, first[0], code); }
+int PlnNextFreeCode(const char *first, char *code) { return ShtNextAreaCode(ShtCurrentCode(), first[0], code); }
 
 // ---- Texts ----
 
@@ -172,7 +172,7 @@ static int PlnCheckFile(const char *path, std::string &firstLine)
 static void PlnSetNewDefaults(int table, const char *code, const char *name, int size)
 {
     db_clear(table);
-    db_setstr(table, "ＯＣＲコード", g_shtCurrentCode);
+    db_setstr(table, "ＯＣＲコード", ShtCurrentCode());
     db_setstr(table, "領域名", name);
     db_setstr(table, "タイトル", name);
     db_setstr(table, "領域コード", code);
@@ -359,7 +359,7 @@ static int PlnCopyX(const CtlEntry &item, int table)
     } else {
         int gap = db_getint(table, "Ｂサイズ");
         int boxes = db_getint(table, "文字数") + (gap > 0 ? gap : 0);
-        int scale = g_shtGridUnit > 0 ? g_shtGridUnit : 4;
+        int scale = ShtGridUnit() > 0 ? ShtGridUnit() : 4;
         step = boxes * db_getint(table, "横幅") * scale;
         if (strcmp(db_getstr(table, "タイトル位置"), "←") == 0)
             step += ((int)strlen(db_getstr(table, "タイトル")) / 2 + 2) * db_getint(table, "サイズ");

@@ -89,7 +89,7 @@ int ShtCheckItemName(const char *name, const char *code)
 static int ShtCheckItemsFirst(const std::vector<CtlEntry *> &items)
 {
     const ReadingState &r = g_reading;
-    bool black = g_shtPrintColour == 0 || g_shtPrintColour == 40;
+    bool black = ShtPrintColour() == 0 || ShtPrintColour() == 40;
     for (size_t i = 0; i < items.size(); i++) {
         const CtlEntry &e = *items[i];
         if (e.column >= r.paper.widthMm * 4 || e.row >= r.paper.heightMm * 4) {
@@ -147,9 +147,9 @@ static bool ShtNumericCondition(const char *condition)
 // The index item that is the key item, nullptr when none.
 static ShtIndexItem *ShtKeyIndexItem()
 {
-    for (int i = g_shtIndex.count - 1; i >= 0; i--)
-        if (strcmp(g_shtIndex.items[i].name, g_shtKeyItemName) == 0)
-            return &g_shtIndex.items[i];
+    for (int i = ShtIndex().count - 1; i >= 0; i--)
+        if (strcmp(ShtIndex().items[i].name, ShtKeyItemName()) == 0)
+            return &ShtIndex().items[i];
     return nullptr;
 }
 
@@ -164,7 +164,7 @@ static int ShtCheckItemsSecond(const std::vector<CtlEntry *> &items)
             MsgInfo("", "“%s”のチェックマークの「最大数」を設定してください。", e.name);
             return -1;
         }
-        bool key = g_shtKeyItemName[0] && strcmp(e.name, g_shtKeyItemName) == 0;
+        bool key = ShtKeyItemName()[0] && strcmp(e.name, ShtKeyItemName()) == 0;
         if (key || (e.refTable[0] && e.keyField[0])) {
             // Keys are compared as half-width text.
             if (e.widthKind == 1)
@@ -219,12 +219,12 @@ int ShtCheckSheet()
     int keys = ShtCheckItemsSecond(items);
     if (keys < 0)
         return -1;
-    if (strcmp(g_shtCurrentCode, "0001") != 0 || keys > 0) {
+    if (strcmp(ShtCurrentCode(), "0001") != 0 || keys > 0) {
         if (g_reading.readingMode == 2 && g_reading.scannerType == 3 && ShtCheckBothSides() < 0)
             return -1;
         return 0;
     }
-    if (g_shtKeyItemName[0])
+    if (ShtKeyItemName()[0])
         ShtAskKeyItem();
     return -1;
 }
@@ -331,7 +331,7 @@ int ShtCheckHandFont()
 void ShtAskKeyItem()
 {
     char literal[2 * SHT_CODE_SIZE + 1];
-    if (DbEscapeLiteral(literal, sizeof literal, g_shtCurrentCode) != 0)
+    if (DbEscapeLiteral(literal, sizeof literal, ShtCurrentCode()) != 0)
         return;
     int table = ShtOpenTable("TESK_FLD",
                              "select * from TESK_FLD where \"ＯＣＲコード\"='%s' and \"領域コード\">='0001' and "
@@ -346,14 +346,14 @@ void ShtAskKeyItem()
                     "い。");
     else
         MsgInfo("", "「編集モード」に切り替えて、シート・フォーマット上にキー項目“%s”を定義してください。",
-                g_shtKeyItemName);
+                ShtKeyItemName());
 }
 
 int ShtAddKeyField()
 {
-    if (strcmp(g_shtCurrentCode, "0001") != 0)
+    if (strcmp(ShtCurrentCode(), "0001") != 0)
         return 0;
-    if (!g_shtKeyItemName[0]) {
+    if (!ShtKeyItemName()[0]) {
         MsgInfo("",
                 "“%s”の「キー項目名」が定義されていません。\nメインメニューの〔シート定義〕で「キー項目名」を設定して"
                 "ください。",
@@ -361,7 +361,7 @@ int ShtAddKeyField()
         return -1;
     }
     for (CtlEntry *e : ShtReadItems(ShtSheetSlot()))
-        if (strcmp(e->name, g_shtKeyItemName) == 0)
+        if (strcmp(e->name, ShtKeyItemName()) == 0)
             return 0;
     char code[SHT_CODE_SIZE];
     if (ShtNextAreaCode("0001", '0', code) != 0)
@@ -372,8 +372,8 @@ int ShtAddKeyField()
     db_clear(table);
     db_setstr(table, "ＯＣＲコード", "0001");
     db_setstr(table, "領域コード", code);
-    db_setstr(table, "領域名", g_shtKeyItemName);
-    db_setstr(table, "タイトル", g_shtKeyItemName);
+    db_setstr(table, "領域名", ShtKeyItemName());
+    db_setstr(table, "タイトル", ShtKeyItemName());
     db_setstr(table, "文字型", "文字");
     db_setstr(table, "全半角", "半角");
     db_setint(table, "空白不可", 1);
@@ -400,6 +400,6 @@ int ShtAddKeyField()
     MsgInfo("",
             "画面左上部に「キー項目欄」“%s”を作成しました。\n桁数やサイズを変更する場合は、作成された「キー項目欄」を"
             "右クリックして、「記入欄編集」を選択してください。",
-            g_shtKeyItemName);
+            ShtKeyItemName());
     return 0;
 }

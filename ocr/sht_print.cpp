@@ -6,8 +6,9 @@ int ShtLoadPrintColour(int table)
 {
     int colour = db_getint(table, "印字カラー");
     int pale = db_getint(table, "色を薄くする");
-    g_shtPrintColour = colour == 2 ? 44 : colour == 3 ? 47 : colour == 4 ? 41 : 0;
+    int shade = colour == 2 ? 44 : colour == 3 ? 47 : colour == 4 ? 41 : 0;
     if (pale == 1)
-        g_shtPrintColour = g_shtPrintColour ? g_shtPrintColour + 1 : 40;
+        shade = shade ? shade + 1 : 40;
+    ShtSetPrintColour(shade);
     return pale;
 }

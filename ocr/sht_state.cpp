@@ -23,8 +23,8 @@ void OcrResetReadingState()
     memcpy(r.iconFlags, DEFAULT_ICON_FLAGS, sizeof DEFAULT_ICON_FLAGS);
     r.paper = {2, 1, 210, 297, 21, 30, 0};
     r.papTable = r.setTable = r.hmkTable = r.idxTable = r.orgTable = -1;
-    ShtViewSetLook(0, 0, 0);
-    g_shtCardImages = ShtCardImages{};
+    ShtSetLook(0, 0, 0);
+    ShtSetCardImages({});
 }
 
 // The reading state starts with its defaults, before any window reads it.

@@ -188,7 +188,7 @@ static void OutScreenTitle(int index, const CtlEntry &e, const ScrSlot &s, int d
 
 static void OutScreenLines(int slot, const ScrSlot &s, int dx, int dy)
 {
-    int colour = s.kind == SCR_KIND_SHEET ? g_shtPrintColour : 0;
+    int colour = s.kind == SCR_KIND_SHEET ? ShtPrintColour() : 0;
     for (int n = 0; LinAt(slot, n); n++) {
         const LinEntry &e = *LinAt(slot, n);
         if (e.style != 'L' || e.x1 <= 0 || e.y1 <= 0 || e.size == LIN_CUT_FRAME)

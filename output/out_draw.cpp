@@ -167,7 +167,7 @@ void OutFillRect(int x1, int y1, int x2, int y2, int corner, int penStyle, int c
 // A sheet pixel with the margin offset, in device units: (value + offset) x u / grid unit - 5 mm.
 static int OutSheetUnits(int value, int offset)
 {
-    int grid = g_shtGridUnit > 0 ? g_shtGridUnit : 4;
+    int grid = ShtGridUnit() > 0 ? ShtGridUnit() : 4;
     double scaled = (double)(value + offset) * OutU() / grid;
     return (int)(scaled < 0 ? scaled - 0.5 : scaled + 0.5) - OUT_UNITS_PER_MM * OutU();
 }
@@ -301,7 +301,7 @@ void OutEllipseMark(int x1, int y1, int x2, int y2, int colour)
 {
     if (!g_out.dc)
         return;
-    bool plain = ShtPlainColour(g_shtPrintColour);
+    bool plain = ShtPlainColour(ShtPrintColour());
     OutSelect pen(OutPen(plain ? PS_DOT : PS_SOLID, 1, colour));
     OutSelect brush(GetStockObject(colour == 100 ? BLACK_BRUSH : NULL_BRUSH), false);
     x1 += OutMarginX(), x2 += OutMarginX(), y1 += OutMarginY(), y2 += OutMarginY();

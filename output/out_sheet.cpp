@@ -424,8 +424,8 @@ static void OutMarkFrames(const OutItem &it, int pitch, int rowPitch)
 // face for digits and capitals, face 1 for the rest.
 static void OutContentFace(const char *content, int height, bool read)
 {
-    if (!read && g_shtPrintFace[0]) {
-        OutSetFontByName(g_shtPrintFace, height);
+    if (!read && ShtPrintFace()[0]) {
+        OutSetFontByName(ShtPrintFace(), height);
         return;
     }
     if (!read && OutHandwritten(content))
@@ -639,7 +639,7 @@ void OutSheetField(int index, int xOffset, int yOffset)
     if (it.read) {
         it.textColour = 0, it.lineColour = 9;
     } else {
-        it.textColour = g_shtPrintColour;
+        it.textColour = ShtPrintColour();
         if (ShtPlainColour(it.textColour) && e->edit == 'C' && e->checkBack == 23 && e->threshold != -1)
             it.textColour = 41;
         it.lineColour = it.textColour;

@@ -108,7 +108,7 @@ void CtlLayoutForm(int index)
     CtlEntry *e = CtlAt(index);
     if (!e || e->frameKind != CTL_FRAME_SHEET)
         return;
-    int u = g_shtGridUnit;
+    int u = ShtGridUnit();
     e->x = e->column;
     e->y = e->row;
     if (e->edit == 'I') {

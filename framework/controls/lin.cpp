@@ -219,8 +219,8 @@ static bool LinStoreOf(const ScrSlot &s, LinStore &store)
     if (!s.defDatabase[0])
         return false;
     if (s.kind == SCR_KIND_SHEET && !ScrIsRelvan())
-        store = {g_shtDataFolder, g_shtDataDb, g_shtDataKind,  "TESK_LIN",
-                 "TESKDATA",      "TESK_LIN",  "ＯＣＲコード", g_shtCurrentCode};
+        store = {ShtDataFolder(), ShtDataDb(), ShtDataKind(),  "TESK_LIN",
+                 "TESKDATA",      "TESK_LIN",  "ＯＣＲコード", ShtCurrentCode()};
     else
         store = {s.defFolder, s.defDatabase, DB_KIND_JET, "S_LINE", ScrLayoutFile(), "LINTBL", "SCRCODE", s.screenCode};
     return true;

@@ -41,7 +41,7 @@ enum { SHAPE_ARROW = 1, SHAPE_MOVE = 2, SHAPE_BUTTON = 3, SHAPE_HOSEI = 4, SHAPE
 
 static bool IsSheet(const ScrSlot &s) { return s.kind == SCR_KIND_SHEET; }
 static int Positive(int value) { return value > 0 ? value : 1; }
-static int SheetUnit() { return Positive(g_shtGridUnit); }
+static int SheetUnit() { return Positive(ShtGridUnit()); }
 
 int ScrSheetSnap() { return s_sheetSnap; }
 int ScrHoverControl() { return s_hoverControl; }
@@ -304,7 +304,7 @@ int ScrMouseMoveAt(int clientX, int clientY)
     int x = clientX + s.drawX, y = clientY + s.drawY;
     if (!s.layoutEdit)
         return ScrRunModeMove(x, y);
-    if (IsSheet(s) && atoi(g_shtCurrentCode) == 1 && ScrPointInRefBox(x, y)) {
+    if (IsSheet(s) && atoi(ShtCurrentCode()) == 1 && ScrPointInRefBox(x, y)) {
         ScrSetShape(SHAPE_HOSEI);
         return 0;
     }
@@ -456,9 +456,9 @@ static void ScrEndLineDrag(int slot, const ScrSlot &s)
     if (LinFreeIfShort(slot, s))
         return;
     g_scrDrag.linesChanged = 1;
-    if (IsSheet(s) && g_shtCutOutNext) {
+    if (IsSheet(s) && ShtCutOutNext()) {
         l->size = LIN_CUT_FRAME;
-        g_shtCutOutNext = 0;
+        ShtSetCutOutNext(0);
     } else {
         LinShowSizeButtons();
     }
@@ -497,10 +497,10 @@ static void SnapToGrid(const ScrSlot &s, CtlEntry &e)
 static void SnapToGuides(CtlEntry &e)
 {
     int u = SheetUnit(), ux = Positive(u / 2), uy = ux;
-    if (s_sheetSnap && g_shtGuideY > 1)
-        uy = g_shtGuideY * u;
-    if (s_sheetSnap && g_shtGuideX > 1)
-        ux = g_shtGuideX * u;
+    if (s_sheetSnap && ShtGuideSpacing().down > 1)
+        uy = ShtGuideSpacing().down * u;
+    if (s_sheetSnap && ShtGuideSpacing().across > 1)
+        ux = ShtGuideSpacing().across * u;
     int centre = e.y + e.height / 2, q = centre / uy;
     if (centre % uy > uy / 2)
         q++;

@@ -100,7 +100,7 @@ void ScrShowPosition(int index, int barX, int barY, int x, int y)
     }
     char text[CTL_CAPTION_SIZE + CTL_NAME_SIZE + 32];
     if (s.kind == SCR_KIND_SHEET) {
-        int unit = Positive(g_shtGridUnit);
+        int unit = Positive(ShtGridUnit());
         snprintf(text, sizeof text, "%s [%3d:%3d] [%3d:%3d]", e.name, x / unit, y / unit, x, y);
     } else {
         snprintf(text, sizeof text, "%s(%s) [%3d:%3d]", e.caption, e.name, column, row);

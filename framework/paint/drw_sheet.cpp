@@ -72,14 +72,14 @@ DrwSheetEnv DrwSheetEnvOf(int slot)
 {
     const ScrSlot *s = ScrSlotAt(slot);
     DrwSheetEnv env = {};
-    env.unit = g_shtGridUnit > 0 ? g_shtGridUnit : 4;
-    env.printColour = g_shtPrintColour;
-    env.guideRings = g_shtLook.guideRings;
-    env.keyStyle = g_shtLook.keyStyle;
-    env.recognition = g_shtLook.recognitionMargin;
-    env.pageShown = g_ocrShownPageImage != 0;
+    env.unit = ShtGridUnit() > 0 ? ShtGridUnit() : 4;
+    env.printColour = ShtPrintColour();
+    env.guideRings = ShtLook().guideRings;
+    env.keyStyle = ShtLook().keyStyle;
+    env.recognition = ShtLook().recognitionMargin;
+    env.pageShown = OcrShownPageImage() != 0;
     env.layoutEdit = s && s->layoutEdit;
-    env.keyItem = g_shtKeyItemName;
+    env.keyItem = ShtKeyItemName();
     env.face = db_edtfont();
     return env;
 }

@@ -38,7 +38,7 @@ static int CaptionFirstLine(const char *caption)
 // Titles above and below are g high.
 static void SheetTitleRect(const CtlEntry &e, int g, int &l, int &t, int &r, int &b, int &f)
 {
-    int u = g_shtGridUnit, s = e.charSize, length = CaptionFirstLine(e.caption);
+    int u = ShtGridUnit(), s = e.charSize, length = CaptionFirstLine(e.caption);
     bool text = e.fldCode[0] == 'T', check = e.edit == 'C', inBox = e.checkBack == 23 || e.checkBack == 24;
     int side = text ? 0 : check && inBox ? u * e.boxSize / 2 : u;
     int below = text || check ? 0 : u;
@@ -168,13 +168,13 @@ static void DrawTitle(int index, const CtlEntry &e, const ScrSlot &s)
 // field scrolled off to the left or under the top band.
 static void PaintFieldPicture(const CtlEntry &e, const ScrSlot &s)
 {
-    if (!s.ocrCardMode || s.layoutEdit || !e.snippetImage || e.snippetSide == -1 || g_shtScanDpi <= 0)
+    if (!s.ocrCardMode || s.layoutEdit || !e.snippetImage || e.snippetSide == -1 || ShtScanDpi() <= 0)
         return;
     if (e.x <= s.drawX || e.y + e.height <= s.topBand + s.drawY)
         return;
     int width, height;
     ImgSize(e.snippetImage, &width, &height);
-    double scale = (ScrHookCardImageScale() / 100.0) / (g_shtScanDpi / 100.0);
+    double scale = (s.imageScale / 100.0) / (ShtScanDpi() / 100.0);
     int w = (int)NumRound(width * scale, 0), h = (int)NumRound(height * scale, 0);
     if (w < 1 || h < 1)
         return;

@@ -2,13 +2,11 @@
 // single-record windows (entry/) from the slot's SCRFKEY digits. Adds controls through CtlAdd only.
 #include "framework/screen/fkey.h"
 #include "common/str.h"
-#include "entry/cad.h"
-#include "entry/lst.h"
-#include "entry/sup.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/fld_build.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_def.h"
+#include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_slot.h"
 #include <windows.h>
 #include <cstdio>
@@ -96,11 +94,13 @@ int CtlAddKeyButton(const char *caption, const char *name, int column, int unuse
     return index;
 }
 
-void LstDisableKey(int key)
+char FkeyMenuText[FKEY_MENU_SIZE];
+
+// The state bits the window of the screen's kind shows the bar (ScrEntryState); 0 without a window.
+static int FkeyEntryState(int screenType)
 {
-    for (int &k : LstKeyTable)
-        if (k == key)
-            k = 0;
+    const ScrEntrySteps *steps = ScrHookedEntry(screenType);
+    return steps && steps->barState ? steps->barState() : 0;
 }
 
 // Help texts of the bar by position, for lists, cards and the other screens; nullptr: no help.
@@ -122,7 +122,7 @@ static const char *FkeyHelp(int position, int screenType)
     bool list = screenType == SCR_KIND_LIST, card = screenType == SCR_KIND_CARD;
     switch (position) {
     case 4:
-        if (card && (CadRegMode == 1 || CadRegMode == 2))
+        if (card && (FkeyEntryState(screenType) & SCR_ENTRY_NEW_RECORD))
             return "新規登録モードに移行します";
         return list || card ? common[4] : nullptr;
     case 5:
@@ -163,7 +163,7 @@ static void FkeyMenu(const ScrSlot &s, int screenType, const char **menu, const 
             *help = "メニューを表示します|○CSVﾌｧｲﾙ 入力|○CSVﾌｧｲﾙ 出力|○印        刷|○範囲指定削除|○範囲指定入力";
         }
     } else if (screenType == SCR_KIND_CARD && !ScrIsRelvan()) { // RELVAN's cards have no menu of their own
-        if (CadSubKind == 10) {
+        if (FkeyEntryState(screenType) & SCR_ENTRY_LABELS) {
             *menu = "ラベル 印 刷(212),名  刺 印 刷(213),範囲指定削除(204),範囲指定入力(205)";
         } else if (key9x) {
             *menu = "範囲指定削除(204),範囲指定入力(205),CSVﾌｧｲﾙ 出力(202)";
@@ -191,35 +191,22 @@ static void FkeyNarrow(const ScrSlot &s, char *digits, int screenType)
             for (int p : {1, 2, 3, 4, 6, 8})
                 digits[p] = '1';
     }
-    bool readOnly = screenType == SCR_KIND_LIST && LstReadOnly();
+    int list = screenType == SCR_KIND_LIST ? FkeyEntryState(screenType) : 0;
+    bool readOnly = list & SCR_ENTRY_READ_ONLY;
     if (digits[5] == '2' && readOnly)
         digits[5] = '1';
-    if (digits[6] == '2' && (readOnly || (screenType == SCR_KIND_LIST && LstFirstColumnFlag())))
+    if (digits[6] == '2' && (readOnly || (list & SCR_ENTRY_FIRST_COLUMN)))
         digits[6] = '1';
     if (digits[11] == '2' && FldCandidateCount() == 0)
         digits[11] = '1';
 }
 
+// The window's key table from the narrowed digits.
 static void FkeyFillTables(int screenType, const char *digits)
 {
-    auto on = [&](int position) { return digits[position] != '0' && digits[position] != '1'; };
-    if (screenType == SCR_KIND_LIST) {
-        static const int keys[10] = {123, 112, 113, 114, 115, 116, 118, 117, 119, 120};
-        static const int positions[10] = {12, 1, 2, 3, 4, 5, 7, 6, 8, 9};
-        for (int i = 0; i < 10; i++)
-            LstKeyTable[i] = on(positions[i]) ? keys[i] : 0;
-        for (int i = 0; i < 5; i++)
-            LstMenuTable[i] = 201 + i;
-    } else if (screenType == SCR_KIND_CARD) {
-        static const int keys[9] = {112, 113, 114, 115, 116, 118, 119, 120, 123};
-        static const int positions[9] = {1, 2, 3, 4, 5, 7, 8, 9, 12};
-        for (int i = 0; i < 9; i++)
-            CadKeyTable[i] = on(positions[i]) ? keys[i] : 0;
-        static const int commands[7] = {0, 202, 211, 212, 213, 204, 205};
-        memcpy(CadCommandTable, commands, sizeof commands);
-    } else if (screenType == SCR_KIND_SINGLE) {
-        SupKeyTable[0] = on(12) ? 123 : 0;
-    }
+    const ScrEntrySteps *steps = ScrHookedEntry(screenType);
+    if (steps && steps->fillKeys)
+        steps->fillKeys(digits);
 }
 
 // An extra button of the bar (CSV output, print); p advances past it.

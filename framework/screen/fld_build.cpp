@@ -5,13 +5,12 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/cad.h"
-#include "entry/lst.h"
-#include "entry/sup.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_def.h"
+#include "framework/screen/fkey.h"
+#include "framework/screen/scr_hooks.h"
 #include "framework/screen/sht_fld.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/sht_view.h"
@@ -29,7 +28,8 @@ static char s_scrinp[FLD_TEXT_SIZE];
 static int s_candidates;
 static int s_kamoku;
 static int s_arrayRowsOverride;
-static int s_entryColumn, s_entryRow, s_entryBlockRows;
+static int s_entryColumn, s_entryRow, s_entryBlockRows, s_entryColumns;
+static bool s_conditionGiven;
 
 template <size_t N> static int FldLookup(const Word (&words)[N], const char *word, int otherwise)
 {
@@ -118,6 +118,8 @@ int FldDecodeFont(const char *word)
 }
 
 void FldSetScreenInput(const char *word) { StrCopy(s_scrinp, sizeof s_scrinp, word ? word : ""); }
+void FldSetCondition(const char *condition) { s_conditionGiven = condition && condition[0]; }
+int FldEntryColumnCount() { return s_entryColumns; }
 int FldCandidateCount() { return s_candidates; }
 void FldResetCandidates() { s_candidates = 0; }
 int FldKamokuLast() { return s_kamoku; }
@@ -139,63 +141,41 @@ static int FldSplitLen(char *name, int openMode)
     return n;
 }
 
-// FLDLOCK "Ｄ": the field's initial value must exist; 0, or -1 after LstUseInitialValue's message.
+// FLDLOCK "Ｄ": the field's initial value must exist; 0, or -1 after the list window's message.
 static int FldInitialValue(const ScrSlot &s, const FldDef &f, bool form)
 {
     if (s.openMode == SCR_OPEN_OCR_CARD && f.initial[0])
-        LstSetInitialValue(f.name, f.initial);
+        ScrHookSetInitialValue(f.name, f.initial);
     if (form && s.openMode == SCR_OPEN_NO_TABLE) // forms opened in mode -7 need none
         return 0;
-    return LstUseInitialValue(f.name);
+    return ScrHookUseInitialValue(f.name);
 }
 
 // The first list column sets the list's input mode and its top-left cell.
-static void FldEntryFirst(const FldDef &f)
+static void FldEntryFirst(const ScrEntrySteps &list, const FldDef &f)
 {
     bool n3 = strcmp(s_scrinp, "Ｎ") == 0 || strcmp(s_scrinp, "N") == 0;
-    LstSetInputMode(n3 ? 3 : 1);
-    if (strcmp(s_scrinp, "△") == 0) {
-        LstSetReadOnly(1);
-        LstSetInputMode(2);
-    }
+    bool readOnly = strcmp(s_scrinp, "△") == 0;
+    if (list.setInput)
+        list.setInput(readOnly ? 2 : n3 ? 3 : 1, readOnly ? 1 : 0);
     s_entryColumn = f.x > 0 ? f.x : 1;
-    int y = LstHandOverText[0] ? 5 : f.y;
+    int y = ScrHookHandOverText()[0] ? 5 : f.y;
     s_entryRow = y == -1 ? -1 : y <= 0 ? 3 : y;
-}
-
-// A visible list column: its layout, texts and colours.
-static void FldEntryVisible(int visible, const FldDef &f, const char *name, const char *title, char type, char edit,
-                            int lock)
-{
-    LstSetColumnLayout(visible, f.boxLength, type, f.decimals, edit, lock, 0, 0, "", "");
-    LstColumn *c = LstVisibleAt(visible);
-    if (!c)
-        return;
-    StrCopy(c->name, sizeof c->name, name);
-    StrCopy(c->title, sizeof c->title, title);
-    StrCopy(c->help, sizeof c->help, f.help);
-    StrCopy(c->candidate, sizeof c->candidate, f.koho);
-    if (f.koho[0])
-        s_candidates++;
-    c->listFlag = f.listFlag;
-    c->xShift = f.xShift;
-    c->backColour = (unsigned char)FldDecodeColour(f.backColour);
-    c->textColour = FldDecodeColour(f.textColour);
-    c->returnCode = f.returnCode;
-    StrCopy(c->join, sizeof c->join, f.join);
-    StrCopy(c->minText, sizeof c->minText, f.minText);
-    StrCopy(c->maxText, sizeof c->maxText, f.maxText);
-    c->displayOnly = strcmp(f.lock, "Ｄ") == 0;
 }
 
 int FldBuildEntry(int slot)
 {
     ScrSlot *s = ScrSlotAt(slot);
     int table = ScrDefFieldTable();
-    LstSetBuilderActive(true);
+    static const ScrEntrySteps none = {};
+    const ScrEntrySteps *hooked = ScrHookedEntry(SCR_KIND_LIST);
+    const ScrEntrySteps &list = hooked ? *hooked : none;
+    if (list.beginFields)
+        list.beginFields();
     s_entryColumn = 1;
     s_entryRow = 3;
     s_entryBlockRows = 0;
+    s_entryColumns = 0;
     if (!s || db_toppos(table, "FLDCODE") != 0) {
         MsgInfo("", "スクリーンフィールドは定義されていません。");
         return -1;
@@ -228,7 +208,7 @@ int FldBuildEntry(int slot)
             f.boxLength = 10;
         if (first) {
             first = false;
-            FldEntryFirst(f);
+            FldEntryFirst(list, f);
         }
         bool arrayRow = f.columnCount >= 1 || n >= 0;
         if (!relvan && arrayRow && f.columnCount >= 2 && f.arrayCount <= 1) {
@@ -280,14 +260,16 @@ int FldBuildEntry(int slot)
                 StrCopy(title, sizeof title, f.title);
             }
             bool shown = !(blockRow && i > blockShown);
-            LstSetColumn(fields, name, title, 0, "", width);
-            if (shown)
-                FldEntryVisible(visible++, f, name, title, type, edit, lock);
-            fields++;
+            if (shown && f.koho[0])
+                s_candidates++;
+            if (list.takeField)
+                list.takeField({fields, shown ? visible : -1, &f, name, title, type, edit, lock, 0, width});
+            visible += shown ? 1 : 0;
+            s_entryColumns = ++fields;
         }
     } while (db_nread(table) == 0);
-    if (blockFirst >= 0)
-        LstSetScrollColumns(blockFirst, blockLength, blockShown);
+    if (blockFirst >= 0 && list.setScrollColumns)
+        list.setScrollColumns(blockFirst, blockLength, blockShown);
     return 0;
 }
 
@@ -315,7 +297,7 @@ static void FldElementPosition(const ScrSlot &s, FldDef &f, char type, char edit
             xShift += f.columnShift;
     } else if (elements > 1) {
         column = f.x;
-        row = sheet ? startRow + (f.heightUnits + f.rowGap) * g_shtGridUnit * (k - 1) : startRow + k - 1;
+        row = sheet ? startRow + (f.heightUnits + f.rowGap) * ShtGridUnit() * (k - 1) : startRow + k - 1;
     } else {
         column = f.x;
         row = f.y;
@@ -431,7 +413,7 @@ static int FldAddTitleButton(const ScrSlot &s, const FldDef &f, const CtlEntry &
     snprintf(name, sizeof name, "%sB", field.name);
     int titleLength = (int)strlen(f.title);
     int index = CtlAdd(f.title, name, field.column - (titleLength - 1) - 2, field.row, -5, titleLength - 1,
-                       field.height, f.charSize, 'B', 1, 9, 300 + j, 'S', CadCondition[0] ? 1 : 0, 6, 6, 0, 0, "", "");
+                       field.height, f.charSize, 'B', 1, 9, 300 + j, 'S', s_conditionGiven ? 1 : 0, 6, 6, 0, 0, "", "");
     if (CtlEntry *c = CtlAt(index)) {
         c->frameKind = CTL_FRAME_ICON;
         c->returnCode = 300 + j;
@@ -458,14 +440,10 @@ static void FldElementName(const FldDef &f, bool arrayRow, int n, int e, char *n
 }
 
 // The first field of a screen other than a list is its key field; the field code it gets.
-static int FldKeyField(int screenType, int fields, int code, const char *name)
+static int FldKeyField(int screenType, int fields, int code)
 {
     if (screenType != SCR_KIND_LIST && fields == 0 && (code == 0 || code == ' '))
         code = '?';
-    if (screenType == SCR_KIND_SINGLE && fields == 0)
-        SupSetKeyField(name);
-    if (screenType == SCR_KIND_CARD && fields == 0)
-        CadSetKeyField(code, name);
     return code == 0 ? ' ' : code;
 }
 
@@ -490,6 +468,8 @@ int FldBuildForm(int slot, int screenType, int first)
         return 0;
     int debug = db_debuglevel();
     bool titleButtonsAllowed = screenType == SCR_KIND_CARD && s->borateFlag && !ScrIsRelvan();
+    // Cards and single records take their fields; a list's sub-form, a menu or a sheet none.
+    const ScrEntrySteps *entry = screenType == SCR_KIND_LIST ? nullptr : ScrHookedEntry(screenType);
     do {
         if (sheet)
             ShtReadFldRow();
@@ -540,9 +520,7 @@ int FldBuildForm(int slot, int screenType, int first)
                 kind = CTL_KIND_NO_TITLE;
             int column, row;
             FldElementPosition(*s, f, type, edit, elements, k, startRow, sheet, column, row, xShift);
-            int code = FldKeyField(screenType, fields, f.kindCode, name);
-            if (screenType == SCR_KIND_CARD && f.join[0] && f.join[0] != '#' && edit != 'I')
-                CadSetJoin(fields, f.join);
+            int code = FldKeyField(screenType, fields, f.kindCode);
             if (f.koho[0] && !CtlIsButton(type))
                 s_candidates++;
             int textColour = FldDecodeColour(f.textColour);
@@ -558,15 +536,8 @@ int FldBuildForm(int slot, int screenType, int first)
             FldFillEntry(index, f, screenType, arrayRow, elements, k, e, xShift, name);
             if (sheet)
                 FldFillSheetItem(index, f, arrayRow, elements, k, e);
-            if (screenType == SCR_KIND_CARD) {
-                if (type == CTL_TYPE_BIRTH_YEAR)
-                    CadSetBirthField(name);
-                if (type == CTL_TYPE_AGE)
-                    CadSetAgeField(name);
-                CadSetFieldFlag(fields, f.listFlag);
-                if (strcmp(f.lock, "Ｄ") == 0)
-                    CadSetDisplayOnly(fields);
-            }
+            if (entry && entry->takeField)
+                entry->takeField({fields, -1, &f, name, title, type, edit, lock, code, 0});
             fields++;
             if (!sheet && fields > FLD_FORM_FIELDS) {
                 MsgInfo("", "フィールド数が %d を超えました。", FLD_FORM_FIELDS);
@@ -577,10 +548,8 @@ int FldBuildForm(int slot, int screenType, int first)
                     return -1;
                 fields++;
             }
-            if (screenType == SCR_KIND_CARD)
-                CadSetFieldCount(fields);
-            if (screenType == SCR_KIND_SINGLE)
-                SupSetFieldCount(fields);
+            if (entry && entry->setFieldCount)
+                entry->setFieldCount(fields);
         }
     } while (db_nread(table) == 0);
     return 0;

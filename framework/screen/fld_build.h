@@ -14,6 +14,8 @@ int FldDecodeFont(const char *word);
 
 // The SCRINP word of the screen being built.
 void FldSetScreenInput(const char *word);
+// The condition handed to the screen being built (a card's title buttons are disabled under one).
+void FldSetCondition(const char *condition);
 // The list columns of a list screen; 0, or -1 after its message.
 [[nodiscard]] int FldBuildEntry(int slot);
 // The controls of the screen from its field rows; the build stops after a message where it must. -1 when
@@ -21,6 +23,8 @@ void FldSetScreenInput(const char *word);
 [[nodiscard]] int FldBuildForm(int slot, int screenType, int first);
 // Top-left cell and array-block rows that FldBuildEntry computed for the grid.
 void FldEntryLayout(int *column, int *row, int *blockRows);
+// The list columns FldBuildEntry defined (shown or not).
+int FldEntryColumnCount();
 // Fields with candidate text since the last reset (the opener resets it for each screen).
 int FldCandidateCount();
 void FldResetCandidates();

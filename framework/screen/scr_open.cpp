@@ -6,15 +6,13 @@
 #include "common/scoped.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/cad.h"
-#include "entry/lst.h"
-#include "entry/sup.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
 #include "framework/screen/fkey.h"
 #include "framework/screen/fld_build.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_def.h"
+#include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
@@ -176,8 +174,8 @@ struct ScrOpenUndo {
     {
         ScrCloseDefTables();
         CtlDropOpenTo(keep);
-        if (boundList)
-            LstClearBinding();
+        if (const ScrEntrySteps *list = ScrHookedEntry(SCR_KIND_LIST); boundList && list && list->clearBinding)
+            list->clearBinding();
         if (ScrSlot *s = ScrSlotAt(slot))
             *s = saved;
         SetCursor(ScrCursor(1));
@@ -185,26 +183,29 @@ struct ScrOpenUndo {
 };
 
 // Lists: columns, where text, rows within the control limit, grid. 0 or -1 (undone by the caller).
-static int ScrBuildList(int slot, const ScrDef &d, const char *specFile, const char *table, const char *screen)
+static int ScrBuildList(int slot, const ScrDef &d, const ScrEntrySteps &list, const char *specFile, const char *table,
+                        const char *screen)
 {
     ScrSlot &s = *ScrSlotAt(slot);
-    LstBind("", d.database, table, -1, specFile, "", d.index, s.listSubKind);
+    if (list.bind)
+        (void)list.bind(d, table, specFile, s.listSubKind); // a refused binding leaves the list empty
     if (FldBuildEntry(slot) != 0) {
         MsgInfo("", "スクリーン%sはオープンできません。", screen);
         return -1;
     }
-    LstBuildWhere(slot);
+    if (list.buildWhere)
+        list.buildWhere(slot);
     int rows = d.lineCount > 0 ? d.lineCount : 10;
-    int base = CtlTotal() + SCR_STD_CONTROLS, columns = LstColumnCount();
+    int base = CtlTotal() + SCR_STD_CONTROLS, columns = FldEntryColumnCount();
     if ((rows + 1) * columns + base > SCR_CONTROLS) {
         int r = rows;
         while (r > 0 && !(r * (columns + 1) + base < SCR_CONTROLS))
             r--;
         rows = r > 0 ? r - 1 : 0;
     }
-    int column, row, blockRows, width, height;
+    int column, row, blockRows;
     FldEntryLayout(&column, &row, &blockRows);
-    return LstBuildGrid(ScrWindow(SCRW_LST), slot, column, row, rows, blockRows, &width, &height, d.reader, d.comPort);
+    return list.buildGrid ? list.buildGrid(slot, d, column, row, rows, blockRows) : -1;
 }
 
 static HWND ScrMenuWindow(const ScrSlot &s, int slot, int openMode)
@@ -235,13 +236,13 @@ static void ScrPlaceSheetScreen(int slot, int callerKey)
 {
     if (ScrIsRelvan())
         return;
-    int state = g_shtGeometry.readState;
+    int state = ShtGeometry().readState;
     bool hide = state >= 1 && state <= 3;
-    if (ScrPlaceSheet(-1, g_shtGeometry.contentWidth, g_shtGeometry.contentHeight, callerKey, hide ? 1 : 0) != 0)
+    if (ScrPlaceSheet(-1, ShtGeometry().contentWidth, ShtGeometry().contentHeight, callerKey, hide ? 1 : 0) != 0)
         return;
     HWND sheet = ScrWindow(SCRW_OCR);
     if (state == 3) {
-        MoveWindow(sheet, g_shtGeometry.x, g_shtGeometry.y, 0, 0, FALSE);
+        MoveWindow(sheet, ShtGeometry().x, ShtGeometry().y, 0, 0, FALSE);
         ScrSlot &s = *ScrSlotAt(slot);
         s.windowWidth = s.windowHeight = s.clientWidth = s.clientHeight = 0;
     }
@@ -282,10 +283,11 @@ static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND m
     case SCR_KIND_CARD:
         a.window = ScrWindow(SCRW_CAD);
         if (openMode == SCR_OPEN_CARD_KEY11 || openMode == SCR_OPEN_CARD_PRINT) {
-            CadPendingCommand = 1;
+            const ScrEntrySteps *card = ScrHookedEntry(SCR_KIND_CARD);
+            int command = card && card->beginCommand ? card->beginCommand() : 0;
             a.rowPitch = -1;
             if (ScrOpen(a) == 0)
-                SendMessageA(a.window, SCRM_FKEYCMD, openMode == SCR_OPEN_CARD_KEY11 ? CadFkeyCommand : 211, 0);
+                SendMessageA(a.window, SCRM_FKEYCMD, openMode == SCR_OPEN_CARD_KEY11 ? command : 211, 0);
             return;
         }
         (void)ScrOpen(a);
@@ -313,16 +315,16 @@ static void ScrSlotFromDef(ScrSlot &s, const ScrDef &d, int key, int openMode, i
     s.kind = ScrKindOf(type);
     if (Is(d.type, "OCRｶｰﾄﾞ")) {
         s.ocrCardMode = key == 91 ? 2 : 1;
-        CadImageScale = d.lineCount != 0 ? d.lineCount : 73;
+        s.imageScale = d.lineCount != 0 ? d.lineCount : 73;
     } else {
         s.ocrCardMode = 0;
     }
     s.scrtrnFlag = d.trans == '1' ? 1 : 0;
     s.borateFlag = (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD) && d.borate == 1 ? 1 : 0;
     ScrSetMetrics(s, d, displayClass);
-    if (s.kind == SCR_KIND_SHEET && g_shtGeometry.rowPitch > 0 && g_shtGeometry.charWidth > 0) {
-        s.rowPitch = g_shtGeometry.rowPitch; // a sheet takes the sheet window's metrics
-        s.charWidth = g_shtGeometry.charWidth;
+    if (s.kind == SCR_KIND_SHEET && ShtGeometry().rowPitch > 0 && ShtGeometry().charWidth > 0) {
+        s.rowPitch = ShtGeometry().rowPitch; // a sheet takes the sheet window's metrics
+        s.charWidth = ShtGeometry().charWidth;
     }
     ScrSetKeyDigits(s, d, key);
     s.listSubKind = ScrListSubKind(type, s.listCFlag);
@@ -362,21 +364,10 @@ static int ScrSplitTable(const ScrDef &d, char *table, char *specFile)
 static void ScrHandOver(const ScrSlot &s, const ScrDef &d, const char *condition, int vFlag)
 {
     FldSetScreenInput(d.inputWord);
-    if (s.kind == SCR_KIND_LIST) {
-        LstClearBinding();
-        LstVFlag = vFlag;
-    }
-    if (s.kind == SCR_KIND_CARD) {
-        CadInputMode = Is(d.inputWord, "△") ? 0 : Is(d.inputWord, "Ｎ") ? 2 : 1;
-        StrCopy(CadCondition, sizeof CadCondition, condition);
-        CadVFlag = vFlag;
-        CadResetFields();
-    }
-    if (s.kind == SCR_KIND_SINGLE) {
-        StrCopy(SupCondition, sizeof SupCondition, condition);
-        if (ScrSlotOfWindow(ScrWindow(SCRW_SUP)) < 0)
-            SupClearBinding(); // no screen shows the window: its binding is stale
-    }
+    FldSetCondition(condition);
+    const ScrEntrySteps *steps = ScrHookedEntry(s.kind);
+    if (steps && steps->handOver)
+        steps->handOver(condition, vFlag, d.inputWord);
 }
 
 // Binds and builds the controls by kind; 0, or -1 after the messages (the caller undoes the open). A full
@@ -384,12 +375,11 @@ static void ScrHandOver(const ScrSlot &s, const ScrDef &d, const char *condition
 static int ScrBuildByKind(int slot, const ScrDef &d, const char *specFile, const char *table, const char *screen)
 {
     ScrSlot &s = *ScrSlotAt(slot);
+    const ScrEntrySteps *steps = ScrHookedEntry(s.kind);
     if (s.kind == SCR_KIND_LIST)
-        return ScrBuildList(slot, d, specFile, table, screen);
-    if (s.kind == SCR_KIND_CARD)
-        CadBind("", d.database, table, d.index);
-    if (s.kind == SCR_KIND_SINGLE)
-        SupBind("", d.database, table, d.index);
+        return ScrBuildList(slot, d, *steps, specFile, table, screen);
+    if (steps && steps->bind)
+        (void)steps->bind(d, table, specFile, s.listSubKind); // a refused binding shows an empty record
     if (FldBuildForm(slot, s.kind, -1) != 0)
         return -1;
     if (s.kind == SCR_KIND_SHEET)
@@ -400,9 +390,20 @@ static int ScrBuildByKind(int slot, const ScrDef &d, const char *specFile, const
         return -1;
     if (s.kind == SCR_KIND_CARD) {
         SendMessageA(ScrMainWindow(), SCRM_FKEYBAR, (WPARAM)s.callerKey, bar);
-        LstBuildWhere(slot);
+        if (steps->buildWhere)
+            steps->buildWhere(slot);
     }
     return 0;
+}
+
+static bool ScrNeedsEntry(int kind)
+{
+    return kind == SCR_KIND_LIST || kind == SCR_KIND_CARD || kind == SCR_KIND_SINGLE;
+}
+
+static const char *ScrEntryKindName(int kind)
+{
+    return kind == SCR_KIND_LIST ? "リスト" : kind == SCR_KIND_CARD ? "カード" : "単票";
 }
 
 // Forgets what an earlier open left in the builders' shared state.
@@ -447,6 +448,10 @@ int ScrOpenDef(const char *folder, const char *database, const char *screen, int
     ScrSlotFromDef(s, d, key, openMode, displayClass);
     if (s.kind == SCR_KIND_CARD && ScrIsRelvan()) { // RELVAN carries no card window
         MsgInfo("", "カード形式プログラムは、リンクされていません。");
+        return -1;
+    }
+    if (ScrNeedsEntry(s.kind) && !ScrHookedEntry(s.kind)) { // a program without that window
+        MsgInfo("", "%s形式プログラムは、リンクされていません。", ScrEntryKindName(s.kind));
         return -1;
     }
     if (openMode != SCR_OPEN_REBUILD && ScrWindowTaken(s.kind, ScrMenuWindow(s, slot, openMode))) {

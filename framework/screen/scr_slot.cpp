@@ -424,7 +424,7 @@ static void ScrPlaceOnPage(ScrSlot &s, HWND window, int contentWidth, int conten
     int height = pageHeight + (s.contentWidth > pageWidth ? GetSystemMetrics(SM_CXVSCROLL) : 0);
     s.windowWidth = width;
     s.windowHeight = height;
-    MoveWindow(window, g_shtGeometry.x, g_shtGeometry.y, width, height, FALSE);
+    MoveWindow(window, ShtGeometry().x, ShtGeometry().y, width, height, FALSE);
     RECT client;
     GetClientRect(window, &client);
     s.clientWidth = client.right;
@@ -453,7 +453,7 @@ int ScrPlaceSheet(int slot, int contentWidth, int contentHeight, int callerKey, 
     ScrSlot *s = ScrSlotAt(slot);
     if (!s)
         return -1;
-    ScrPlaceOnPage(*s, sheet, contentWidth, contentHeight, g_shtGeometry.pageWidth, g_shtGeometry.pageHeight);
+    ScrPlaceOnPage(*s, sheet, contentWidth, contentHeight, ShtGeometry().pageWidth, ShtGeometry().pageHeight);
     if (!newSlot)
         return 0;
 
@@ -487,7 +487,7 @@ int ScrOpenImageView(int contentWidth, int contentHeight, int callerKey)
         return -1;
     ScrSlot &s = s_slots[slot];
     s.pageCode = SCR_PAGE_FORM; // no timer: nothing hovers over the image view
-    ScrPlaceOnPage(s, view, contentWidth, contentHeight, g_shtGeometry.imageWidth, g_shtGeometry.imageHeight);
+    ScrPlaceOnPage(s, view, contentWidth, contentHeight, ShtGeometry().imageWidth, ShtGeometry().imageHeight);
     if (ScrShowPlaced(slot, view, true, nullptr) != 0)
         return -1;
     // Only the command window: the image view never becomes the active slot.
@@ -499,7 +499,7 @@ int ScrOpenImageView(int contentWidth, int contentHeight, int callerKey)
 
 int ScrPointInRefBox(int x, int y)
 {
-    const RECT &box = g_shtRefBox;
+    const RECT &box = ShtRefBox();
     return (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) ? 1 : 0;
 }
 

@@ -101,6 +101,7 @@ struct ScrSlot {
     int scrtrnFlag; // SCRTRN '1'
     int borateFlag; // BORATE 1 on list and card screens
     int ocrCardMode;
+    int imageScale;     // OCR card screens: the field pictures' scale in percent (LINCNT, 73 when 0)
     int fromDefinition; // opened from its definition tables
     // The standard controls (-1 none) and the one edit box.
     int cbbox, ruler, ltype[5], lastLtype;

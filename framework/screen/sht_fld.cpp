@@ -28,7 +28,7 @@ void ShtForgetFldTable(int table)
 // tables lack are added first; a table that does not exist yet is created whole by the open.
 static int ShtOpenFldWhere(const char *condition)
 {
-    int connection = db_connect(g_shtDataFolder, g_shtDataDb, "TESK_FLD", g_shtDataKind);
+    int connection = db_connect(ShtDataFolder(), ShtDataDb(), "TESK_FLD", ShtDataKind());
     if (connection > 0) {
         if (db_colpos(connection, "ＯＣＲコード") > 0) {
             // Each step stops at a failure, which has shown its message; the open below reports the rest.
@@ -43,7 +43,7 @@ static int ShtOpenFldWhere(const char *condition)
         }
         db_disconn(connection);
     }
-    int table = db_open(g_shtDataFolder, g_shtDataDb, "TESK_FLD", g_shtDataKind, "TESKDATA", "TESK_FLD",
+    int table = db_open(ShtDataFolder(), ShtDataDb(), "TESK_FLD", ShtDataKind(), "TESKDATA", "TESK_FLD",
                         "select * from TESK_FLD where %s", condition);
     if (table < 0)
         MsgInfo("", "フォーマット定義ファイルをオープンできません。");
@@ -54,7 +54,7 @@ static int ShtOpenFldWhere(const char *condition)
 int ShtOpenFld()
 {
     char condition[DB_QUOTED_SIZE + 2 * SHT_CODE_SIZE + 4];
-    if (DbKeyCondition(condition, sizeof condition, DB_KIND_JET, "ＯＣＲコード", g_shtCurrentCode) != 0) {
+    if (DbKeyCondition(condition, sizeof condition, DB_KIND_JET, "ＯＣＲコード", ShtCurrentCode()) != 0) {
         MsgInfo("", "フォーマット定義ファイルをオープンできません。");
         return -1;
     }

@@ -600,11 +600,11 @@ TEST_P(CadTest, OcrCardShowsFieldPicturesAndRefusesUnsafeCodes)
     ASSERT_TRUE(TestWriteFile(folder + "\\0001_NAME.BMP", Bitmap(60, 24, 200, 30, 30)));
     ASSERT_TRUE(TestWriteFile(folder + "\\0001_GRP.BMP", Bitmap(40, 20, 30, 160, 30)));
     ASSERT_TRUE(TestWriteFile(folder + "\\0001_GNAME.BMP", "not a bitmap"));
-    ShtCardImages saved = g_shtCardImages;
-    int dpi = g_shtScanDpi;
-    g_shtCardImages.shown = 1;
-    StrCopy(g_shtCardImages.folder, sizeof g_shtCardImages.folder, folder.c_str());
-    g_shtScanDpi = 100;
+    ShtCardImages saved = ShtCardImageSettings();
+    int dpi = ShtScanDpi();
+    ShtSetCardImagesShown(1);
+    ShtSetCardImageFolder(folder.c_str());
+    ShtSetScanDpi(200);
     ASSERT_EQ(Open("OCRCARD", '\\'), 0) << RecorderBoxesText();
     EXPECT_EQ(CadIsLocked(), 0); // OCR cards open unlocked
     ASSERT_EQ(CadFirst(), 0);
@@ -623,8 +623,8 @@ TEST_P(CadTest, OcrCardShowsFieldPicturesAndRefusesUnsafeCodes)
     RedrawWindow(Card(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     TestShootWindow(Card(), (fixture.Home() + "\\cad_ocr_" + std::to_string(kind()) + ".bmp").c_str());
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
-    g_shtCardImages = saved;
-    g_shtScanDpi = dpi;
+    ShtSetCardImages(saved);
+    ShtSetScanDpi(dpi);
 }
 
 TEST_P(CadTest, OcrCardKeepsItsEnlargedSizeInItsScreenRow)

@@ -45,18 +45,19 @@ class LstOutputTest : public ItemListTest
                       "('0004','C004','A4','B4','上田',0,1)"),
                   0);
         // The sheet database is the list's own here.
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, kind() == DB_KIND_SERVER ? "" : folder.c_str());
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, db);
-        g_shtDataKind = kind();
+        ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : folder.c_str());
+        ShtSetDataDb(db);
+        ShtSetDataKind(kind());
         int pap = ShtOpenTable("TESK_PAP", "");
         ASSERT_GT(pap, 0) << RecorderBoxesText();
         db_close(pap);
-        g_shtDataDb[0] = '\0'; // no sheet until a test names one
+        ShtSetDataDb(""); // no sheet until a test names one
         RecorderClear();
     }
     void TearDown() override
     {
-        g_shtDataDb[0] = g_shtDataFolder[0] = '\0';
+        ShtSetDataDb("");
+        ShtSetDataFolder("");
         g_prn.line = 0;
         ScrSetRelvan(false);
         ItemListTest::TearDown();
@@ -64,7 +65,7 @@ class LstOutputTest : public ItemListTest
     // The sheet record of page 0001 naming the list's table, its product item and its customer items.
     void Sheet(const char *table, const char *product, const char *customers)
     {
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, db);
+        ShtSetDataDb(db);
         ASSERT_EQ(Sql("delete from TESK_PAP"), 0);
         ASSERT_EQ(
             Sql(std::string("insert into TESK_PAP (\"ＯＣＲコード\",\"テーブル\",\"商品番号項目\",\"顧客番号項目\") "
@@ -143,7 +144,7 @@ TEST_P(LstOutputTest, CustomerValuesGoBeforeEveryProductColumn)
         EXPECT_EQ(Export("0001", "0002", 1, c.quotes), c.expected)
             << c.table << " " << c.customers << RecorderBoxesText();
     }
-    g_shtDataDb[0] = '\0'; // no sheet at all
+    ShtSetDataDb(""); // no sheet at all
     EXPECT_EQ(Export("0001", "0002", 1, 1), plain) << RecorderBoxesText();
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }

@@ -257,8 +257,9 @@ class LinSheetTest : public LinTest
   protected:
     void TearDown() override
     {
-        g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
-        snprintf(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
+        ShtSetDataFolder("");
+        ShtSetDataDb("");
+        ShtSetCurrentCode("0001");
         LinTest::TearDown();
     }
     void Sheet(const char *code)
@@ -268,9 +269,9 @@ class LinSheetTest : public LinTest
         s->kind = SCR_KIND_SHEET;
         s->charWidth = 8;
         ScrSetCurrentSlot(0);
-        snprintf(g_shtDataFolder, sizeof g_shtDataFolder, "%s", folder.c_str());
-        snprintf(g_shtDataDb, sizeof g_shtDataDb, "OCRDATA");
-        snprintf(g_shtCurrentCode, sizeof g_shtCurrentCode, "%s", code);
+        ShtSetDataFolder(folder.c_str());
+        ShtSetDataDb("OCRDATA");
+        ShtSetCurrentCode(code);
     }
     // Replaces slot 0's lines by the given ones and saves them.
     int SaveLines(std::initializer_list<LinEntry> lines)

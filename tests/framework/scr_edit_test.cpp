@@ -391,16 +391,15 @@ class SheetEditTest : public testing::Test
         main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");
-        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
-        g_shtGridUnit = 10;
-        g_shtGuideX = 0, g_shtGuideY = 4;
-        g_shtGeometry = {};
-        g_shtGeometry.pageWidth = g_shtGeometry.contentWidth = 600;
-        g_shtGeometry.pageHeight = g_shtGeometry.contentHeight = 400;
-        g_shtGeometry.rowPitch = 20;
-        g_shtGeometry.charWidth = 8;
+        ShtSetDataFolder(folder.c_str());
+        ShtSetDataDb("SHTDATA");
+        ShtSetCurrentCode("0001");
+        ShtSetGridUnit(10);
+        ShtSetGuideSpacing(0, 4);
+        ShtSetGeometry({});
+        ShtSetPageSize(600, 400);
+        ShtSetContentSize(600, 400);
+        ShtSetSheetMetrics(20, 8);
         int h = db_open(folder.c_str(), "SHTDATA", "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD", "");
         ASSERT_GT(h, 0);
         EXPECT_EQ(db_exec(h, "insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"種別\",\"領域名\",\"文字数\","
@@ -421,9 +420,9 @@ class SheetEditTest : public testing::Test
         ScrShutdown();
         DestroyWindow(main);
         fixture.Leave();
-        g_shtGridUnit = 4;
-        g_shtGuideY = 0;
-        g_shtGeometry = {};
+        ShtSetGridUnit(4);
+        ShtSetGuideSpacing(ShtGuideSpacing().across, 0);
+        ShtSetGeometry({});
     }
     CtlEntry &Item() { return *CtlAt(CtlIndexInSlot(slot, "CODE")); }
     HWND Win() { return ScrSlotAt(slot)->window; }

@@ -318,8 +318,8 @@ TEST_F(ScrPaintTest, FieldPicturesOfOcrCardScreens)
     CtlEntry &e = *CtlAt(CtlIndexInSlot(slot, "BTN1"));
     e.snippetImage = ImgLoad("PIC.BMP"); // 30 x 30: red above, green below
     ASSERT_NE(e.snippetImage, 0);
-    CadImageScale = 80;
-    g_shtScanDpi = 40; // twice the scanned size: 60 x 60
+    s.imageScale = 400;
+    ShtSetScanDpi(200); // twice the scanned size: 60 x 60
     int right = e.x + e.width + 1, below = e.y + e.height + 1;
 
     // Only on OCR card screens.
@@ -351,8 +351,7 @@ TEST_F(ScrPaintTest, FieldPicturesOfOcrCardScreens)
     EXPECT_NE(c.At(e.x + 2, below + 2), RGB(255, 0, 0));
     s.layoutEdit = false;
     s.ocrCardMode = 0;
-    CadImageScale = 73;
-    g_shtScanDpi = 200;
+    s.imageScale = 0;
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }
 
@@ -386,14 +385,15 @@ TEST_F(ScrPaintTest, SheetLinesComeBackFromTeskLin)
     s.kind = SCR_KIND_SHEET;
     char here[MAX_PATH];
     GetCurrentDirectoryA(sizeof here, here);
-    snprintf(g_shtDataFolder, sizeof g_shtDataFolder, "%s", here);
-    snprintf(g_shtDataDb, sizeof g_shtDataDb, "OCRDATA");
+    ShtSetDataFolder(here);
+    ShtSetDataDb("OCRDATA");
     ScrSetCurrentSlot(slot);
     ASSERT_EQ(LinSave(), 0) << Boxes();
     ASSERT_EQ(LinLoad(slot), 0) << Boxes();
     EXPECT_EQ(s.lineCount, 7); // the line at x 0 was not worth saving
     Capture c = CaptureWindow(s.window, "..\\shot_sheet_lines.bmp");
-    g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+    ShtSetDataFolder("");
+    ShtSetDataDb("");
     EXPECT_EQ(c.At(100, 60), RGB(0, 0, 0));
     EXPECT_EQ(c.At(320, 150), RGB(0, 0, 0));
     EXPECT_EQ(c.At(100, 240), RGB(0, 255, 0));
@@ -406,13 +406,12 @@ TEST_F(ScrPaintTest, SheetOpenedByNamePaintsItsLinesFromTeskLin)
     // The data database holds lines of two sheets; the sheet window shows those of the current OCR code.
     char here[MAX_PATH];
     GetCurrentDirectoryA(sizeof here, here);
-    snprintf(g_shtDataFolder, sizeof g_shtDataFolder, "%s", here);
-    snprintf(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");
-    g_shtGeometry = {};
-    g_shtGeometry.pageWidth = g_shtGeometry.contentWidth = 400;
-    g_shtGeometry.pageHeight = g_shtGeometry.contentHeight = 300;
-    g_shtGeometry.rowPitch = 20;
-    g_shtGeometry.charWidth = 8;
+    ShtSetDataFolder(here);
+    ShtSetDataDb("SHTDATA");
+    ShtSetGeometry({});
+    ShtSetPageSize(400, 300);
+    ShtSetContentSize(400, 300);
+    ShtSetSheetMetrics(20, 8);
     int lines = db_open(here, "SHTDATA", "TESK_LIN", DB_KIND_JET, "TESKDATA", "TESK_LIN", "");
     ASSERT_GT(lines, 0) << Boxes();
     ASSERT_EQ(db_exec(lines, "insert into TESK_LIN values ('0001', '001', 'L', 2, 20, 40, 300, 40), "
@@ -426,8 +425,9 @@ TEST_F(ScrPaintTest, SheetOpenedByNamePaintsItsLinesFromTeskLin)
     ASSERT_GE(slot, 0);
     EXPECT_EQ(ScrSlotAt(slot)->lineCount, 3);
     Capture c = PaintOffScreen(ScrWindow(SCRW_OCR), slot, "..\\shot_sheet.bmp");
-    g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
-    g_shtGeometry = {};
+    ShtSetDataFolder("");
+    ShtSetDataDb("");
+    ShtSetGeometry({});
     EXPECT_EQ(c.At(100, 40), RGB(0, 0, 0));
     EXPECT_EQ(c.At(100, 39), RGB(0, 0, 0)); // size 2: twice
     EXPECT_EQ(c.At(150, 200), RGB(0, 0, 0));

@@ -255,7 +255,7 @@ TEST_F(ScrTest, SheetAndImageViewFollowTheSheetGeometry)
 {
     OcrRegister(); // the windows and reaches of the subsystems above the framework
     ScrStartup(main);
-    g_shtGeometry = ShtWindowGeometry{50, 60, 400, 300, 0, 0, 120, 80, 25, 8, 0};
+    ShtSetGeometry(ShtWindowGeometry{50, 60, 400, 300, 0, 0, 120, 80, 25, 8, 0});
     int vbar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CXHSCROLL);
 
     // Content wider than the page: room for the horizontal bar below it.
@@ -290,7 +290,7 @@ TEST_F(ScrTest, SheetAndImageViewFollowTheSheetGeometry)
     EXPECT_EQ(ScrCurrentSlot(), 1);
     EXPECT_TRUE(RecorderBoxes().empty());
 
-    g_shtRefBox = RECT{10, 20, 30, 40};
+    ShtSetRefBox(RECT{10, 20, 30, 40});
     struct {
         int x, y, inside;
     } points[] = {{10, 20, 1}, {30, 40, 1}, {20, 30, 1}, {9, 30, 0}, {31, 30, 0}, {20, 41, 0}};

@@ -56,15 +56,14 @@ class SheetOpenTest : public testing::Test
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str()); // the lists' table DATA lives beside the screens
         FkeySetKeyboardKeys(12);
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");
-        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
-        g_shtGridUnit = 4;
-        g_shtGeometry = {};
-        g_shtGeometry.pageWidth = g_shtGeometry.contentWidth = 400;
-        g_shtGeometry.pageHeight = g_shtGeometry.contentHeight = 300;
-        g_shtGeometry.rowPitch = 20;
-        g_shtGeometry.charWidth = 8;
+        ShtSetDataFolder(folder.c_str());
+        ShtSetDataDb("SHTDATA");
+        ShtSetCurrentCode("0001");
+        ShtSetGridUnit(4);
+        ShtSetGeometry({});
+        ShtSetPageSize(400, 300);
+        ShtSetContentSize(400, 300);
+        ShtSetSheetMetrics(20, 8);
     }
     void TearDown() override
     {
@@ -73,8 +72,8 @@ class SheetOpenTest : public testing::Test
         ScrShutdown();
         DestroyWindow(main);
         fixture.Leave();
-        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
-        g_shtGeometry = {};
+        ShtSetCurrentCode("0001");
+        ShtSetGeometry({});
     }
     int Open(const char *screen = "SHEET1") { return ScrOpenByName("", "SHEET", screen, -1, -10, ""); }
     int SheetSlot() { return ScrSlotOfWindow(ScrWindow(SCRW_OCR)); }
@@ -300,7 +299,7 @@ TEST_F(SheetOpenTest, TheReadingStatesPlaceTheSheetHidden)
         int width;
     } cases[] = {{0, true, 400}, {2, false, 400}, {3, false, 0}};
     for (auto &c : cases) {
-        g_shtGeometry.readState = c.state;
+        ShtSetReadState(c.state);
         g_scrDrag.control = 7; // a pick left from an earlier sheet
         ASSERT_EQ(Open(), 0) << c.state << Boxes();
         EXPECT_EQ(g_scrDrag.control, -1);
@@ -384,7 +383,7 @@ TEST_F(SheetOpenTest, AnOcrCodeWithAQuoteSelectsItsOwnRows)
 {
     AddItem("0001", "0001", {{"領域名", "'FIRST'"}, {"文字数", "1"}});
     AddItem("0''1", "0001", {{"領域名", "'QUOTED'"}, {"文字数", "1"}});
-    StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0'1");
+    ShtSetCurrentCode("0'1");
     ASSERT_EQ(Open(), 0) << Boxes();
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
     EXPECT_NE(Item("QUOTED"), nullptr);
@@ -427,7 +426,7 @@ TEST_F(SheetOpenTest, AnItemTableThatCannotBeOpenedLeavesSlotsAndControlsAsTheyW
 {
     ASSERT_EQ(ScrOpenByName("", "SCRTEST", "MENU1", -1, -1, ""), 0) << Boxes(); // a screen already open
     int total = CtlTotal();
-    StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, (folder + "\\nowhere").c_str());
+    ShtSetDataFolder((folder + "\\nowhere").c_str());
     RecorderClear();
     EXPECT_EQ(Open(), -1);
     ASSERT_FALSE(RecorderBoxes().empty());
@@ -490,8 +489,8 @@ TEST_F(SheetOpenTest, RelvanDecodesFewerWordsAndOpensNoSheet)
 // framed text item with a left title; looked at through the screenshot.
 TEST_F(SheetOpenTest, ItemsOfEveryKindArePainted)
 {
-    g_shtGeometry.pageWidth = g_shtGeometry.contentWidth = 760;
-    g_shtGeometry.pageHeight = g_shtGeometry.contentHeight = 560;
+    ShtSetPageSize(760, 560);
+    ShtSetContentSize(760, 560);
     AddItem("0001", "0001",
             {{"領域名", "'CODE'"},
              {"タイトル", "'番号'"},

@@ -34,17 +34,18 @@ class OcrDbTest : public DbKindTest
         // The test runs in its own folder below the test program's: the layout file is copied beside it.
         std::string spc = folder + "\\..\\" SCREEN_DIR "\\TESKDATA.SPC";
         ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE)) << spc;
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, kind() == DB_KIND_SERVER ? "" : folder.c_str());
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, db);
-        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
-        g_shtDataKind = kind();
+        ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : folder.c_str());
+        ShtSetDataDb(db);
+        ShtSetCurrentCode("0001");
+        ShtSetDataKind(kind());
         OcrResetReadingState();
         RecorderClear();
     }
     void TearDown() override
     {
-        g_shtDataKind = DB_KIND_JET;
-        g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+        ShtSetDataKind(DB_KIND_JET);
+        ShtSetDataFolder("");
+        ShtSetDataDb("");
         OcrResetReadingState();
         DbKindTest::TearDown();
     }

@@ -22,7 +22,7 @@ class OcrImg : public testing::Test
         RecorderClear();
         dir = TestFolder("ocr_img_files") + "\\";
         g_ocrPage = {};
-        g_shtScanDpi = 200;
+        ShtSetScanDpi(200);
     }
     void TearDown() override { OcrFreePage(); }
     std::string Write(const char *name, const std::string &bytes)
@@ -80,7 +80,7 @@ TEST_F(OcrImg, WhiteFirstPaletteKeepsItsPolarityWhenSavedAgain)
     std::string path = Write("white.bmp", RawBmp(40, 2, 1, 2, true));
     OcrImage image;
     std::vector<unsigned char> buffer;
-    g_shtScanDpi = 300;
+    ShtSetScanDpi(300);
     ASSERT_EQ(Read(path, &image, buffer), 1);
     EXPECT_EQ(image.polarity, 1);
     EXPECT_FALSE(PixelBlack(image, 0, 0));

@@ -115,8 +115,8 @@ TEST_F(OcrPrintTest, APrintedSheetIsReadBackWithItsMarksAndDigits)
     ASSERT_EQ(OcrEngineStart(), 0);
     ASSERT_EQ(g_ocrEngine.dictState, 0);
     g_ocrPage = {1, 2, 0, 0, 0}; // correction marks, specks up to 9 pixels removed
-    int dpi = g_shtScanDpi;
-    g_shtScanDpi = 300;
+    int dpi = ShtScanDpi();
+    ShtSetScanDpi(300);
     struct {
         double skew;
         bool upsideDown;
@@ -158,7 +158,7 @@ TEST_F(OcrPrintTest, APrintedSheetIsReadBackWithItsMarksAndDigits)
         OcrFreePage();
     }
     OcrEngineEnd();
-    g_shtScanDpi = dpi;
+    ShtSetScanDpi(dpi);
     SetCurrentDirectoryA(saved);
     EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
 }

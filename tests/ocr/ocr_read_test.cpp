@@ -50,10 +50,10 @@ class OcrReadTest : public testing::Test
         main = TestMainWindow("OcrReadTestMain", ReadMainProc);
         OcrRegister(); // the windows and reaches of the subsystems above the framework
         ASSERT_EQ(ScrStartup(main), 0);
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDATA");
-        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
-        g_shtDataKind = DB_KIND_JET;
+        ShtSetDataFolder(folder.c_str());
+        ShtSetDataDb("SHTDATA");
+        ShtSetCurrentCode("0001");
+        ShtSetDataKind(DB_KIND_JET);
         OcrResetReadingState();
     }
     void TearDown() override
@@ -61,8 +61,8 @@ class OcrReadTest : public testing::Test
         ScrShutdown();
         DestroyWindow(main);
         fixture.Leave();
-        g_shtGeometry = {};
-        g_shtScanDpi = 200;
+        ShtSetGeometry({});
+        ShtSetScanDpi(200);
         OcrResetReadingState();
     }
     HWND Reading() { return ScrWindow(SCRW_DOVI_READ); }
@@ -110,15 +110,11 @@ class OcrReadTest : public testing::Test
         ShowWindow(Reading(), SW_SHOWNORMAL);
         RECT client;
         GetClientRect(Reading(), &client);
-        g_shtGeometry = {};
-        g_shtGeometry.x = OCR_SHEET_LEFT;
-        g_shtGeometry.y = OCR_SHEET_TOP;
-        g_shtGeometry.pageWidth = client.right - OCR_SHEET_LEFT;
-        g_shtGeometry.pageHeight = client.bottom - OCR_SHEET_TOP;
-        g_shtGeometry.contentWidth = g_reading.paper.widthMm * 4;
-        g_shtGeometry.contentHeight = g_reading.paper.heightMm * 4;
-        g_shtGeometry.rowPitch = 20;
-        g_shtGeometry.charWidth = 8;
+        ShtSetGeometry({});
+        ShtSetSheetPosition(OCR_SHEET_LEFT, OCR_SHEET_TOP);
+        ShtSetPageSize(client.right - OCR_SHEET_LEFT, client.bottom - OCR_SHEET_TOP);
+        ShtSetContentSize(g_reading.paper.widthMm * 4, g_reading.paper.heightMm * 4);
+        ShtSetSheetMetrics(20, 8);
         ASSERT_EQ(ScrOpenByName("", "SHEET", "SHEET1", -1, -10, ""), 0) << Boxes();
         ScrSetCurrentSlot(ReadingSlot());
     }
@@ -254,11 +250,11 @@ TEST_F(OcrReadTest, IndexItemsWithoutMasterReferenceHideTheInputTools)
     db_close(idx);
     ShtLeaveEditMode();
     ScrSetCurrentSlot(ReadingSlot());
-    EXPECT_EQ(g_shtIndex.count, 3);
-    EXPECT_STREQ(g_shtKeyItemName, "年齢");
-    EXPECT_EQ(g_shtIndex.initialCount, 1);
-    EXPECT_STREQ(g_shtIndex.initial[0].title, "クラス");
-    EXPECT_EQ(g_shtIndex.incomplete, 2); // 氏名 and 年齢 lie on the sheet without a master
+    EXPECT_EQ(ShtIndex().count, 3);
+    EXPECT_STREQ(ShtKeyItemName(), "年齢");
+    EXPECT_EQ(ShtIndex().initialCount, 1);
+    EXPECT_STREQ(ShtIndex().initial[0].title, "クラス");
+    EXPECT_EQ(ShtIndex().incomplete, 2); // 氏名 and 年齢 lie on the sheet without a master
     EXPECT_EQ(State("CARDINP"), HIDDEN);
     EXPECT_EQ(State("LISTINP"), HIDDEN);
 }

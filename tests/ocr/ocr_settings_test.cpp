@@ -21,9 +21,9 @@ class OcrSettingsTest : public OcrDbTest
   protected:
     void TearDown() override
     {
-        g_shtGuideX = g_shtGuideY = 1;
-        g_shtScanDpi = 200;
-        g_shtPrintFace[0] = '\0';
+        ShtSetGuideSpacing(1, 1);
+        ShtSetScanDpi(200);
+        ShtSetPrintFace("");
         OcrDbTest::TearDown();
     }
     // A sheet record of page "0001" with the columns given as SQL literals.
@@ -62,8 +62,8 @@ TEST_P(OcrSettingsTest, TheSheetRecordFillsTheReadingState)
     EXPECT_EQ(r.scannerType, 3);
     EXPECT_EQ(r.twoSheet, 1);
     EXPECT_EQ(r.brightness, 5); // 0 reads as 5
-    EXPECT_EQ(g_shtGuideX, 5);
-    EXPECT_EQ(g_shtGuideY, 1); // 0 reads as 1
+    EXPECT_EQ(ShtGuideSpacing().across, 5);
+    EXPECT_EQ(ShtGuideSpacing().down, 1); // 0 reads as 1
     EXPECT_EQ(r.markOffsetX, 4);
     EXPECT_EQ(r.markOffsetY, 0);
     EXPECT_EQ(r.markAreaWidth, 80);
@@ -153,7 +153,7 @@ TEST_P(OcrSettingsTest, ThePrintColourFollowsColourAndShade)
         int t = ShtOpenTable("TESK_PAP", "");
         ASSERT_EQ(db_search(t, code, "ＯＣＲコード"), 0);
         EXPECT_EQ(ShtLoadPrintColour(t), c.pale);
-        EXPECT_EQ(g_shtPrintColour, c.code) << c.colour << "/" << c.pale;
+        EXPECT_EQ(ShtPrintColour(), c.code) << c.colour << "/" << c.pale;
         db_close(t);
     }
 }
@@ -183,14 +183,14 @@ TEST_P(OcrSettingsTest, UserIniLinesLoseOnlyTheirLineEnd)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         OcrResetReadingState();
-        g_shtPrintFace[0] = '\0';
+        ShtSetPrintFace("");
         Write("USER.INI", c.text);
         EXPECT_EQ(OcrReadUserIni(), 0);
         EXPECT_EQ(g_reading.resolutionCode, c.code);
         EXPECT_EQ(g_reading.lineEditing, c.line);
         EXPECT_EQ(g_reading.markOffsetX, c.hmx);
         EXPECT_EQ(g_reading.markOffsetY, c.hmy);
-        EXPECT_STREQ(g_shtPrintFace, c.face);
+        EXPECT_STREQ(ShtPrintFace(), c.face);
         if (strncmp(c.what, "a line longer", 13) == 0) {
             EXPECT_EQ(strlen(g_reading.charChange), 255u - 8);
         } else {
@@ -225,14 +225,14 @@ TEST_P(OcrSettingsTest, RatiosAndShiftsFollowTheResolution)
         SCOPED_TRACE(c.code);
         EXPECT_EQ(OcrLoadRatioShift(c.code), 0);
         EXPECT_EQ(g_reading.resolutionCode, c.storedCode);
-        EXPECT_EQ(g_shtScanDpi, c.dpi);
+        EXPECT_EQ(ShtScanDpi(), c.dpi);
         EXPECT_DOUBLE_EQ(g_reading.ratioX, c.ratioX);
         EXPECT_DOUBLE_EQ(g_reading.ratioY, c.ratioY);
         EXPECT_EQ(g_reading.shiftX, -3);
         EXPECT_EQ(g_reading.shiftY, 7);
     }
     // A page without a record keeps the shifts; its zero ratios still default.
-    StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0002");
+    ShtSetCurrentCode("0002");
     g_reading.ratioX = g_reading.ratioY = 0;
     EXPECT_EQ(OcrLoadRatioShift(2), 0);
     EXPECT_DOUBLE_EQ(g_reading.ratioX, 3.0);
@@ -262,7 +262,7 @@ TEST_P(OcrSettingsTest, TheFirstMarkComesFromTheRowOfPageAndResolution)
         EXPECT_EQ(g_reading.firstMarkY, c.y) << c.code;
     }
     // An OCR code with a quote goes into the condition escaped.
-    StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0'1");
+    ShtSetCurrentCode("0'1");
     EXPECT_EQ(OcrLoadRatioShift(2), 0);
     EXPECT_NE(strstr(g_reading.markCondition, "'0''1'"), nullptr) << g_reading.markCondition;
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();

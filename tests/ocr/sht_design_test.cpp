@@ -58,14 +58,14 @@ class ShtDesignTest : public testing::TestWithParam<int>
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(fixture.Path().c_str());
         db_setserver(kind(), 7, kind() == DB_KIND_SERVER ? (std::string("127.0.0.1,") + port).c_str() : "");
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, kind() == DB_KIND_SERVER ? "" : fixture.Path().c_str());
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, "SHTDESIGN");
-        StrCopy(g_shtCurrentCode, sizeof g_shtCurrentCode, "0001");
-        g_shtDataKind = kind();
+        ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : fixture.Path().c_str());
+        ShtSetDataDb("SHTDESIGN");
+        ShtSetCurrentCode("0001");
+        ShtSetDataKind(kind());
         OcrResetReadingState();
         g_reading.paper.widthMm = 210;
         g_reading.paper.heightMm = 297;
-        g_shtPrintColour = 41;
+        ShtSetPrintColour(41);
         if (kind() == DB_KIND_SERVER)
             RecorderScriptAnswer(IDYES); // the first run creates the database
         for (const char *section : {"TESK_FLD", "TESK_PAP", "TESK_IDX", "TESK_LIN"})
@@ -80,10 +80,10 @@ class ShtDesignTest : public testing::TestWithParam<int>
             DestroyWindow(main);
         }
         fixture.Leave();
-        g_shtGeometry = {};
-        g_shtPrintColour = 0;
-        g_shtDataKind = DB_KIND_JET;
-        g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+        ShtSetGeometry({});
+        ShtSetPrintColour(0);
+        ShtSetDataKind(DB_KIND_JET);
+        ShtSetDataFolder(""); ShtSetDataDb("");
         OcrResetReadingState();
     }
 
@@ -157,13 +157,13 @@ class ShtDesignTest : public testing::TestWithParam<int>
     // The sheet screen in the sheet view, built from the rows.
     int OpenSheet()
     {
-        g_shtGeometry = {};
-        g_shtGeometry.pageWidth = 900;
-        g_shtGeometry.pageHeight = 700;
-        g_shtGeometry.contentWidth = 840;
-        g_shtGeometry.contentHeight = 1188;
-        g_shtGeometry.rowPitch = 20;
-        g_shtGeometry.charWidth = 8;
+        ShtSetGeometry({});
+        ShtSetPageSize(900, ShtGeometry().pageHeight);
+        ShtSetPageSize(ShtGeometry().pageWidth, 700);
+        ShtSetContentSize(840, ShtGeometry().contentHeight);
+        ShtSetContentSize(ShtGeometry().contentWidth, 1188);
+        ShtSetSheetMetrics(20, ShtGeometry().charWidth);
+        ShtSetSheetMetrics(ShtGeometry().rowPitch, 8);
         EXPECT_EQ(ScrOpenByName("", "SHEET", "SHEET1", -1, -10, ""), 0) << RecorderBoxesText();
         ShowWindow(ScrWindow(SCRW_OCR), SW_SHOWNORMAL);
         return ShtSheetSlot();
@@ -597,7 +597,7 @@ TEST_P(ShtDesignTest, SheetChecksOverSmallSheets)
             Item(item.first, name.c_str(), more);
         }
         ASSERT_EQ(ShtRebuildScreen(ShtSheetSlot(), 0), 0);
-        g_shtPrintColour = c.colour;
+        ShtSetPrintColour(c.colour);
         RecorderClear();
         EXPECT_EQ(ShtCheckSheet(), c.result) << RecorderBoxesText();
         if (c.message[0])

@@ -82,7 +82,7 @@ class ShtTablesTest : public OcrDbTest
     // A table of the sheet database (or, for the settings tables, the same database here) by its section.
     int OpenIn(const char *section, const std::string &select = "")
     {
-        return db_open(g_shtDataFolder, db, ShtTableOf(section), kind(), "TESKDATA", section, "%s", select.c_str());
+        return db_open(ShtDataFolder(), db, ShtTableOf(section), kind(), "TESKDATA", section, "%s", select.c_str());
     }
     // Item rows of TESK_FLD added in statements of 100 rows.
     void AddItems(const char *page, const std::vector<std::string> &codes)
@@ -119,7 +119,7 @@ TEST_P(ShtTablesTest, ANewSheetDatabaseGetsEveryTableWithItsColumnsAndKey)
         EXPECT_STREQ(fields, t.key);
         db_close(table);
         // The columns as the engine describes them, through a connection of its own.
-        int connection = db_connect(g_shtDataFolder, db, ShtTableOf(t.section), kind());
+        int connection = db_connect(ShtDataFolder(), db, ShtTableOf(t.section), kind());
         ASSERT_GT(connection, 0) << DbBoxes();
         for (const char *column : t.columns)
             EXPECT_GT(db_colpos(connection, column), 0) << column;
@@ -265,7 +265,7 @@ TEST_P(ShtTablesTest, ALockedOrMissingDatabaseGivesTheMessageAndNoCode)
     if (kind() != DB_KIND_SERVER) {
         RecorderClear();
         std::string nowhere = folder + "\\nowhere";
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, nowhere.c_str());
+        ShtSetDataFolder(nowhere.c_str());
         EXPECT_EQ(ShtNextAreaCode("0001", '0', code), -1);
         EXPECT_FALSE(RecorderBoxes().empty());
         EXPECT_EQ(GetFileAttributesA(nowhere.c_str()), INVALID_FILE_ATTRIBUTES);

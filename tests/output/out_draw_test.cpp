@@ -23,11 +23,11 @@ class OutDrawTest : public OutTest
     {
         OutTest::SetUp();
         JobFrom(-1);
-        g_shtPrintColour = 0;
+        ShtSetPrintColour(0);
     }
     void TearDown() override
     {
-        g_shtPrintColour = 0;
+        ShtSetPrintColour(0);
         OutSetMarkShift(0, 0);
         OutSetSheetMode(1);
         OutSetPenStyle(0);

@@ -21,8 +21,8 @@ class OutSheetTest : public OutTest
         JobFrom(-1);
         ASSERT_EQ(CtlInit(), 0);
         CtlBeginOpen();
-        g_shtPrintColour = 0;
-        g_shtPrintFace[0] = '\0';
+        ShtSetPrintColour(0);
+        ShtSetPrintFace("");
         OutSetSheetMode(1);
     }
     void TearDown() override

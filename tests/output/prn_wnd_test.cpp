@@ -56,7 +56,8 @@ class PrnWndTest : public testing::Test
         ScrShutdown();
         DestroyWindow(notify);
         DestroyWindow(main);
-        g_shtDataFolder[0] = g_shtDataDb[0] = '\0';
+        ShtSetDataFolder("");
+        ShtSetDataDb("");
         TabResetState();
         TabSetEndPage(0);
         PrnSetFolderOption(0);
@@ -65,9 +66,9 @@ class PrnWndTest : public testing::Test
     // The survey database of the folder holds the layout and flag tables and the questions given.
     void UseSurvey(const std::vector<TabQuestionRow> &questions)
     {
-        StrCopy(g_shtDataFolder, sizeof g_shtDataFolder, folder.c_str());
-        StrCopy(g_shtDataDb, sizeof g_shtDataDb, "TESTDB");
-        g_shtDataKind = DB_KIND_JET;
+        ShtSetDataFolder(folder.c_str());
+        ShtSetDataDb("TESTDB");
+        ShtSetDataKind(DB_KIND_JET);
         StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, folder.c_str());
         StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, "TESTDB");
         ASSERT_EQ(TabWriteQuestionTable(folder.c_str(), "TESTDB", DB_KIND_JET, questions), 0);
