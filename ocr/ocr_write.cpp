@@ -40,7 +40,22 @@ const char *const CANCELLED = "　書込みをキャンセルしました。\n";
 const char *const MASTER_MISSING = "記入欄“%s”の参照マスターに定義されているテーブル“%s”は作成されていません。";
 const char *const ADDRESS_TABLE = "全国住所";
 
-std::string Narrow(const std::string &value) { return StrToHalf(value.c_str()); }
+// The half-width form of each character that has one; others (kanji, "＊") stay as they are.
+std::string Narrow(const std::string &value)
+{
+    std::string out;
+    for (size_t i = 0; i < value.size();) {
+        if (StrIsLead((unsigned char)value[i]) && i + 1 < value.size()) {
+            std::string wide = value.substr(i, 2);
+            const char *half = StrToHalfChar(wide.c_str());
+            out += strcmp(half, "*") == 0 ? wide : std::string(half);
+            i += 2;
+        } else {
+            out += value[i++];
+        }
+    }
+    return out;
+}
 
 std::string Widen(const std::string &value)
 {
