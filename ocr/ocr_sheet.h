@@ -22,17 +22,16 @@ struct OcrReadItem {
     int charKind;             // 文字型: 0 文字, 1 数値, 2 文Ｂ, 3 ﾌﾗｸﾞ
     int fullWidth;            // 全半角: 1 全角
     char validChars[SHT_VALIDCHARS_LENGTH + 1];
-    int threshold; // しきい値 (-1 not read)
-    int markType;  // マーク型
-    char back[8];  // 背景色
+    int threshold;                          // しきい値 (-1 not read)
+    int markType;                           // マーク型
+    char back[8];                           // 背景色
     int arrayOrder, arrayRows, arrayRowGap; // check fields over several rows: order 2 across, 3 down
     int required;                           // 空白不可 2
     int decimals;                           // 少数部桁数 (check fields: the marks allowed)
     char minText[32], maxText[32];
     std::string convert; // 変換条件 with its continuations
     std::string overlay; // 重ね文字 with its continuations
-    char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE], fetchField[CTL_MASTER_SIZE],
-        writeField[CTL_MASTER_SIZE];
+    char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE], fetchField[CTL_MASTER_SIZE], writeField[CTL_MASTER_SIZE];
     int masterError; // マスターエラー 1: stop when not found
     // Recognised state.
     std::string value;
@@ -61,8 +60,8 @@ OcrReadItem *OcrItemNamed(const char *name, const char *page = nullptr);
 struct OcrPageCorrection {
     int shiftX, shiftY;
     double widthRatio, heightRatio;
-    double dotsX, dotsY;             // image dots per sheet unit
-    int sheetShiftX, sheetShiftY;    // 横シフト, 縦シフト
+    double dotsX, dotsY;                          // image dots per sheet unit
+    int sheetShiftX, sheetShiftY;                 // 横シフト, 縦シフト
     int regX1, regY1, regX2, regY2, regX3, regY3; // registered marks, -1 when none
 };
 extern OcrPageCorrection g_ocrCorrection[2]; // page "0001" and "0002"
@@ -74,12 +73,12 @@ int OcrLoadPageCorrection(const char *page, int code, OcrPageCorrection &c);
 
 // The run state of a reading run: set by the run control, read and written by recognition and writing.
 struct OcrRun {
-    int readKind;  // 1 single read, 2 continuous
-    int subMode;   // 1 scan only, 2 read and write, 6 correction check, 7 correction figures
-    int sides;     // 3 two-sided, 4 a set of two sheets, else one side
-    int side;      // 0 one side, 1 front, 2 back
-    char page[SHT_CODE_SIZE]; // the page being read
-    HANDLE putLog, errLog;    // nullptr when closed
+    int readKind;                    // 1 single read, 2 continuous
+    int subMode;                     // 1 scan only, 2 read and write, 6 correction check, 7 correction figures
+    int sides;                       // 3 two-sided, 4 a set of two sheets, else one side
+    int side;                        // 0 one side, 1 front, 2 back
+    char page[SHT_CODE_SIZE];        // the page being read
+    HANDLE putLog, errLog;           // nullptr when closed
     char pageMessage[SHT_TEXT_SIZE]; // the page's message line (sub-modes 6 and 7)
     int outsideImage;                // 1 when an item lay outside the page
     // Writing.
@@ -91,7 +90,7 @@ struct OcrRun {
         char name[SHT_NAME_SIZE];
         char value[SHT_TITLE_SIZE];
     } index[SHT_INDEX_ITEMS];
-    int duplicateRule; // 既存データ: 1 keep the stored row
+    int duplicateRule;   // 既存データ: 1 keep the stored row
     int continueOnError; // 予備２: 2 go on after an error
     int keyNumbering;    // 予備３ 2: the program numbers the rows
     char nextNumber[CTL_VALUE_SIZE];
@@ -105,10 +104,10 @@ struct OcrRun {
     char sequence[16];
     char lastKeyFile[MAX_PATH]; // continuous read: the last key ("" none)
     // Images.
-    int screenForm;    // 画面の形式 1: item snippets
-    int compareInData; // 比較イメージパス set: snippets in the data folder
-    int dropBlankCutOuts; // ＩＮＴ９ 1
-    int cutOutBase;       // cut-outs of page "0001" (numbering of page "0002" goes on after them)
+    int screenForm;               // 画面の形式 1: item snippets
+    int compareInData;            // 比較イメージパス set: snippets in the data folder
+    int dropBlankCutOuts;         // ＩＮＴ９ 1
+    int cutOutBase;               // cut-outs of page "0001" (numbering of page "0002" goes on after them)
     char addressDb[DB_NAME_SIZE]; // database of "全国住所"; "" the default
     int addressKind;              // its DbKind, -1 the default kind
     char outputDb[DB_NAME_SIZE];  // database of the output table and the masters; "" the default

@@ -108,8 +108,9 @@ void ZeroFill(std::string &value, int boxes)
 
 void OcrFixKatakana(std::string &value)
 {
-    static const char *const KANA = "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンー゛゜"
-                                    "ガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポヴ";
+    static const char *const KANA =
+        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンー゛゜"
+        "ガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポヴ";
     static const char *const FROM[] = {"り", "へ", "し", "ら"};
     static const char *const TO[] = {"リ", "ヘ", "ハ", "ヨ"};
     std::vector<std::string> chars = Chars(value);
@@ -283,9 +284,10 @@ void OcrPostProcess(OcrReadItem &item, const std::string &raw, const char *conve
 
 void OcrCheckValue(OcrReadItem &item, const std::string &boxes)
 {
-    static const char *const BOX_CHARS = "　１２３４５６７８９０ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺａｂｃｄｅｆｇｈｉｊｋｌｍ"
-                                         "ｎｏｐｑｒｓｔｕｖｗｘｙｚアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤ"
-                                         "ユヨラリルレロワヲン";
+    static const char *const BOX_CHARS =
+        "　１２３４５６７８９０ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺａｂｃｄｅｆｇｈｉｊｋｌｍ"
+        "ｎｏｐｑｒｓｔｕｖｗｘｙｚアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤ"
+        "ユヨラリルレロワヲン";
     static const std::vector<std::string> boxChars = Chars(BOX_CHARS);
     const std::string &conv = item.convert, &pre = item.overlay;
     bool flag = item.charKind == 3;

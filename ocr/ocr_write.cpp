@@ -33,7 +33,7 @@ namespace
 {
 
 CsvScanner s_shtCsv;
-std::string s_condition; // the run's condition buffer
+std::string s_condition;         // the run's condition buffer
 std::vector<int> s_blankCutOuts; // cut-out numbers deleted as blank on this sheet
 
 const char *const CANCELLED = "　書込みをキャンセルしました。\n";
@@ -191,7 +191,9 @@ int LookUpMaster(OcrReadItem &item)
     bool found = !narrowed.empty() && SearchEqual(m->handle, item.keyField, narrowed) == 0;
     if (found && item.fetchField[0] && item.writeField[0]) {
         if (db_fldidxq(m->handle, item.fetchField) < 0) {
-            MsgReadInfo("", "マスターファイル“%s”に、項目“%s”は存在しません。\n記入欄“%s”の「参照マスター定義」を確認してください。",
+            MsgReadInfo("",
+                        "マスターファイル“%s”に、項目“%s”は存在しません。\n記入欄“%"
+                        "s”の「参照マスター定義」を確認してください。",
                         item.refTable, item.fetchField, item.name);
             return Cancel(0, item);
         }
@@ -295,8 +297,8 @@ int OcrLoadMasterList(const char *folder, const char *database)
     int result = db_scanrows(screen, "select SCRCODE, SCRTBL from S_SCREEN order by SCRCODE", TakeScreen, &rows);
     for (size_t i = 0; result == 0 && i < rows.screens.size(); i++) {
         rows.fields.clear();
-        std::string select = "select FLDNAME from S_FIELD where SCRCODE='" + Escape(rows.screens[i].first) +
-                             "' order by FLDCODE";
+        std::string select =
+            "select FLDNAME from S_FIELD where SCRCODE='" + Escape(rows.screens[i].first) + "' order by FLDCODE";
         result = db_scanrows(screen, select.c_str(), TakeField, &rows);
         std::string columns;
         for (size_t f = 0; f < rows.fields.size() && f < (size_t)OCR_MASTERS; f++)
@@ -317,8 +319,10 @@ int OcrOpenMasters()
         OcrReadItem &item = g_ocrSheet.items[i];
         const char *names[] = {item.name, item.refTable, item.keyField, item.fetchField, item.writeField};
         for (int n = 0; n < 5; n++)
-            if ((n == 0 || item.refTable[0] || (n == 4 && IsPostal(item))) && names[n][0] && !OcrNameIsSound(names[n])) {
-                MsgInfo("", "記入欄“%s”に定義されている名前“%s”には、記号・空白は使用できません。", item.name, names[n]);
+            if ((n == 0 || item.refTable[0] || (n == 4 && IsPostal(item))) && names[n][0] &&
+                !OcrNameIsSound(names[n])) {
+                MsgInfo("", "記入欄“%s”に定義されている名前“%s”には、記号・空白は使用できません。", item.name,
+                        names[n]);
                 return -1;
             }
         if (IsPostal(item) && item.writeField[0])
@@ -375,8 +379,8 @@ int OcrCheckMasterOutputs()
         const OcrReadItem &item = g_ocrSheet.items[i];
         if (db_getdefkind() == DB_KIND_JET && item.refTable[0] && item.keyField[0] && item.fetchField[0] &&
             item.writeField[0] && !OcrItemNamed(item.writeField)) {
-            MsgInfo("", "マスターファイル“%s”の“%s”を出力するフィールド“%s”がありません。", item.refTable, item.fetchField,
-                    item.writeField);
+            MsgInfo("", "マスターファイル“%s”の“%s”を出力するフィールド“%s”がありません。", item.refTable,
+                    item.fetchField, item.writeField);
             return -1;
         }
     }
@@ -386,7 +390,8 @@ int OcrCheckMasterOutputs()
             continue;
         if (!item.writeField[0]) {
             MsgInfo("",
-                    "“全国住所データ”を参照する場合は、記入欄“%s”の「参照マスター定義」で「書込データ項目」に、住所を出力する項目名を"
+                    "“全国住所データ”を参照する場合は、記入欄“%"
+                    "s”の「参照マスター定義」で「書込データ項目」に、住所を出力する項目名を"
                     "入力してください。",
                     item.name);
             return -1;
@@ -502,8 +507,10 @@ int OcrFillFromMaster(OcrReadItem &item)
     for (const std::string &c : columns)
         listed = listed || c == item.name;
     if (!listed) {
-        MsgReadInfo("", "マスターファイル“%s”に、項目“%s”は存在しません。\n記入欄“%s”の「参照マスター定義」を確認してください。",
-                    item.refTable, item.name, item.name);
+        MsgReadInfo(
+            "",
+            "マスターファイル“%s”に、項目“%s”は存在しません。\n記入欄“%s”の「参照マスター定義」を確認してください。",
+            item.refTable, item.name, item.name);
         return -1;
     }
     if (SearchEqual(m->handle, item.name, Narrow(item.value)) != 0)
@@ -585,11 +592,13 @@ int OcrCheckItem(OcrReadItem &item)
         }
         if (!OcrKeyNamesFile(item.value.c_str())) {
             // The key names the row's image files: one that cannot name a file counts as unread.
-            OcrErrLog("　キー項目欄“%s”の“%s”は、ファイル名に使えない文字を含んでいます。\n", item.name, item.value.c_str());
+            OcrErrLog("　キー項目欄“%s”の“%s”は、ファイル名に使えない文字を含んでいます。\n", item.name,
+                      item.value.c_str());
             run.keyValue[0] = '\0';
             return Cancel(-2, item);
         }
-        if (run.page[0] && strcmp(run.page, "0001") == 0 && OcrCheckDuplicate(out, item.name, item.value.c_str(), &item))
+        if (run.page[0] && strcmp(run.page, "0001") == 0 &&
+            OcrCheckDuplicate(out, item.name, item.value.c_str(), &item))
             return -1;
         if (HasMasterKey(item)) {
             int r = LookUpMaster(item);
@@ -605,8 +614,8 @@ int OcrCheckItem(OcrReadItem &item)
             return Cancel(-5, item);
     }
     if (item.edit == 'C') {
-        int marked = item.charKind == 3 ? (int)std::count(item.value.begin(), item.value.end(), '1')
-                                        : (int)item.value.size();
+        int marked =
+            item.charKind == 3 ? (int)std::count(item.value.begin(), item.value.end(), '1') : (int)item.value.size();
         if (item.decimals > 0 && marked > item.decimals) {
             if (!IsNumericType(type))
                 item.value = "*";
@@ -623,8 +632,9 @@ int OcrCheckItem(OcrReadItem &item)
         const char *text;
         int sign, error;
         const char *log, *shown;
-    } limits[] = {{item.minText, -1, -3, "“%s”に“%s”に満たない値“%s”が記入されています。\n", "Err：“%s”に満たない値が記入"},
-                  {item.maxText, 1, -4, "“%s”に“%s”を越える値“%s”が記入されています。\n", "Err：“%s”を越える値が記入"}};
+    } limits[] = {
+        {item.minText, -1, -3, "“%s”に“%s”に満たない値“%s”が記入されています。\n", "Err：“%s”に満たない値が記入"},
+        {item.maxText, 1, -4, "“%s”に“%s”を越える値“%s”が記入されています。\n", "Err：“%s”を越える値が記入"}};
     for (const Limit &l : limits) {
         if (!l.text[0] || (item.value.empty() && item.required != 2))
             continue;

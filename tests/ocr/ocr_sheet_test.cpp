@@ -24,9 +24,8 @@ std::vector<Call> s_calls;
 std::vector<std::string> s_answers; // one engine text a call; "" when none left
 int s_result = 0;
 
-int RecordingReader(std::string &text, int *score, int threshold, double left, double top, double width,
-                    double height, int count, double gap, int, double, int, int kind, unsigned long mask, int,
-                    std::string &markValues)
+int RecordingReader(std::string &text, int *score, int threshold, double left, double top, double width, double height,
+                    int count, double gap, int, double, int, int kind, unsigned long mask, int, std::string &markValues)
 {
     s_calls.push_back({left, top, width, height, gap, count, kind, threshold, mask});
     text = s_calls.size() <= s_answers.size() ? s_answers[s_calls.size() - 1] : "";
@@ -186,7 +185,10 @@ TEST_F(OcrSheetTest, AnItemOutsideThePageOrAFailingEngineStopsWithItsMessage)
 
 TEST_F(OcrSheetTest, EngineGarbageBecomesUnreadMarks)
 {
-    s_answers = {std::string("\x01\x02" "ab\x82", 5), ""};
+    s_answers = {std::string("\x01\x02"
+                             "ab\x82",
+                             5),
+                 ""};
     Run();
     EXPECT_EQ(g_ocrSheet.items[0].value, "＊＊");
     EXPECT_EQ(g_ocrSheet.items[1].value, "");

@@ -147,7 +147,11 @@ TEST_P(OcrWriteTest, DecimalPointsArePlacedAndPadded)
         int d;
         const char *out;
         int result;
-    } cases[] = {{"1234", 2, "12.34", 0}, {"12.3", 2, "12.3", -1}, {"5", 2, "0.05", 0}, {"12", 2, "0.12", 0}, {"-5", 1, "-0.5", 0}};
+    } cases[] = {{"1234", 2, "12.34", 0},
+                 {"12.3", 2, "12.3", -1},
+                 {"5", 2, "0.05", 0},
+                 {"12", 2, "0.12", 0},
+                 {"-5", 1, "-0.5", 0}};
     for (auto &c : cases) {
         char out[32];
         EXPECT_EQ(OcrInsertPoint(out, sizeof out, c.in, c.d), c.result) << c.in;
@@ -214,8 +218,9 @@ TEST_P(OcrWriteTest, AMissingMasterTableOrAnUnsoundNameIsReportedBeforeTheFirstS
     StrCopy(code.refTable, sizeof code.refTable, "NOMASTER");
     StrCopy(code.keyField, sizeof code.keyField, "CODE");
     EXPECT_EQ(OcrOpenMasters(), -1);
-    EXPECT_NE(RecorderBoxesText().find("記入欄“PCODE”の参照マスターに定義されているテーブル“NOMASTER”は作成されていません。"),
-              std::string::npos)
+    EXPECT_NE(
+        RecorderBoxesText().find("記入欄“PCODE”の参照マスターに定義されているテーブル“NOMASTER”は作成されていません。"),
+        std::string::npos)
         << RecorderBoxesText();
     RecorderClear();
     StrCopy(code.refTable, sizeof code.refTable, "SHOHIN");
