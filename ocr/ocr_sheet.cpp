@@ -8,6 +8,7 @@
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
 #include "ocr/ocr_text.h"
+#include "ocr/ocr_write.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include "common/fil.h"
@@ -187,6 +188,7 @@ int OcrLoadReadItems(const char *page)
     int t = ShtOpenTable("TESK_FLD", "select * from TESK_FLD where \"ＯＣＲコード\"='%s'", page);
     if (t < 0)
         return -1;
+    OcrForgetCutOuts();
     // Keep the items of the other pages; this page's are read again.
     int kept = 0;
     for (int i = 0; i < g_ocrSheet.count; i++)
@@ -209,7 +211,11 @@ int OcrLoadReadItems(const char *page)
     return result;
 }
 
-void OcrForgetReadItems() { g_ocrSheet.count = 0; }
+void OcrForgetReadItems()
+{
+    g_ocrSheet.count = 0;
+    OcrForgetCutOuts();
+}
 
 OcrReadItem *OcrItemNamed(const char *name, const char *page)
 {

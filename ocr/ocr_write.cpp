@@ -790,10 +790,16 @@ void TakeCutOut(void *context, const char *const *values, int count)
         ((std::vector<CutOut> *)context)
             ->push_back({atol(values[0]), atol(values[1]), atol(values[2]), atol(values[3])});
 }
-// The cut-out regions of a page in line order.
+// The cut-out regions of a page in line order, read once for the items loaded.
+std::vector<CutOut> s_cutOuts[2];
+bool s_cutOutsRead[2];
 std::vector<CutOut> CutOuts(const char *page)
 {
-    std::vector<CutOut> out;
+    int p = strcmp(page, "0002") == 0 ? 1 : 0;
+    if (s_cutOutsRead[p])
+        return s_cutOuts[p];
+    std::vector<CutOut> &out = s_cutOuts[p];
+    out.clear();
     int t = ShtOpenTable("TESK_LIN", "");
     if (t < 0)
         return out;
@@ -802,12 +808,14 @@ std::vector<CutOut> CutOuts(const char *page)
              "select LINX1, LINY1, LINX2, LINY2 from TESK_LIN where \"ＯＣＲコード\"='%s' and LINSIZE=99 and LINX1>0 "
              "and LINY1>0 order by LINCODE",
              page);
-    (void)db_scanrows(t, select, TakeCutOut, &out);
+    s_cutOutsRead[p] = db_scanrows(t, select, TakeCutOut, &out) == 0;
     db_close(t);
     return out;
 }
 int CutOutNumberBase() { return strcmp(g_ocrRun.page, "0002") == 0 ? OcrCountCutOuts() : 0; }
 } // namespace
+
+void OcrForgetCutOuts() { s_cutOutsRead[0] = s_cutOutsRead[1] = false; }
 
 int OcrCountCutOuts() { return (int)CutOuts("0001").size(); }
 

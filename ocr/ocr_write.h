@@ -62,4 +62,6 @@ int OcrWriteSnippets(IKIMAGE page, int mode);
 int OcrWriteCutOuts(IKIMAGE page);
 int OcrSetCutOutColumns();
 int OcrCountCutOuts();
+// The cut-out regions are read again from TESK_LIN at their next use (a sheet loaded or its lines saved).
+void OcrForgetCutOuts();
 int OcrIsBlankCutOut(const char *file);
