@@ -1,0 +1,282 @@
+// Sheet recognition with a recording engine: item rectangles moved by the corner marks, marks not read,
+// pages without marks, items outside the page and engine garbage; the post-processing of values and the
+// values of check fields.
+#include "ocr/ocr_eng.h"
+#include "ocr/ocr_img.h"
+#include "ocr/ocr_img_grid.h"
+#include "ocr/ocr_sheet.h"
+#include "ocr/ocr_text.h"
+#include "ocr/sht_state.h"
+#include "tests/support/msg_recorder.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+struct Call {
+    double left, top, width, height, gap;
+    int count, kind, threshold;
+    unsigned long mask;
+};
+std::vector<Call> s_calls;
+std::vector<std::string> s_answers; // one engine text a call; "" when none left
+int s_result = 0;
+
+int RecordingReader(std::string &text, int *score, int threshold, double left, double top, double width, double height,
+                    int count, double gap, int, double, int, int kind, unsigned long mask, int, std::string &markValues)
+{
+    s_calls.push_back({left, top, width, height, gap, count, kind, threshold, mask});
+    text = s_calls.size() <= s_answers.size() ? s_answers[s_calls.size() - 1] : "";
+    *score = 100;
+    markValues = "0";
+    return s_result;
+}
+
+OcrReadItem Entry(const char *name, int x, int y, int boxes, const char *valid = "1000000000")
+{
+    OcrReadItem item{};
+    strcpy(item.page, "0001");
+    strcpy(item.name, name);
+    item.column = x;
+    item.row = y;
+    item.boxes = boxes;
+    item.width = 5;
+    item.height = 6;
+    item.gap = 1;
+    item.edit = 'L';
+    strcpy(item.validChars, valid);
+    return item;
+}
+
+OcrReadItem Check(const char *name, int x, int y, int boxes)
+{
+    OcrReadItem item = Entry(name, x, y, boxes, "1100000000");
+    item.edit = 'C';
+    item.threshold = 10;
+    item.decimals = 1;
+    return item;
+}
+
+class OcrSheetTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        RecorderClear();
+        s_calls.clear();
+        s_answers.clear();
+        s_result = 0;
+        g_ocrFieldReader = RecordingReader;
+        OcrResetRun();
+        OcrForgetReadItems();
+        g_ocrPage = {};
+        g_reading.charChange[0] = '\0';
+        g_ocrCorrectionSide = 0;
+        g_ocrCorrection[0] = OcrPageCorrection{0, 0, 1.0, 1.0, 2.0, 2.0, 0, 0, 50, 50, 1500, 50, -1, -1};
+        g_ocrMarks = {};
+        SetFound(50, 50, 1500, 50);
+        Add(Entry("AMOUNT", 100, 200, 3));
+        Add(Check("SEX", 300, 400, 5));
+    }
+    void TearDown() override { g_ocrFieldReader = OcrRecognizeField; }
+    void Add(const OcrReadItem &item) { g_ocrSheet.items[g_ocrSheet.count++] = item; }
+    void SetFound(int x1, int y1, int x2, int y2)
+    {
+        g_ocrMarks.topLeftX = x1;
+        g_ocrMarks.topLeftY = y1;
+        g_ocrMarks.topRightX = x2;
+        g_ocrMarks.topRightY = y2;
+    }
+    std::vector<Call> Run(int expected = 0)
+    {
+        s_calls.clear();
+        EXPECT_EQ(OcrRecognizeSheet(), expected) << RecorderBoxesText();
+        return s_calls;
+    }
+};
+
+TEST_F(OcrSheetTest, MarksFoundOffTheirPlaceMoveEveryRectangleAndKeepSizes)
+{
+    g_ocrPage.markMode = 2;
+    std::vector<Call> nominal = Run();
+    ASSERT_EQ(nominal.size(), 2u);
+    EXPECT_DOUBLE_EQ(nominal[0].left, 202); // (100 + 1) x 2
+    EXPECT_DOUBLE_EQ(nominal[0].top, 400);
+    EXPECT_DOUBLE_EQ(nominal[0].width, 40); // 5 mm x 4 units x 2
+    EXPECT_DOUBLE_EQ(nominal[0].gap, 8);
+    SetFound(53, 52, 1503, 52);
+    std::vector<Call> moved = Run();
+    ASSERT_EQ(moved.size(), 2u);
+    for (size_t i = 0; i < moved.size(); i++) {
+        EXPECT_DOUBLE_EQ(moved[i].left, nominal[i].left + 3);
+        EXPECT_DOUBLE_EQ(moved[i].top, nominal[i].top + 2);
+        EXPECT_DOUBLE_EQ(moved[i].width, nominal[i].width);
+        EXPECT_DOUBLE_EQ(moved[i].height, nominal[i].height);
+        EXPECT_DOUBLE_EQ(moved[i].gap, nominal[i].gap);
+    }
+    // Top marks further apart than registered stretch across.
+    SetFound(50, 50, 1790, 50);
+    std::vector<Call> wide = Run();
+    EXPECT_DOUBLE_EQ(wide[0].width, 40 * 1.2);
+    EXPECT_DOUBLE_EQ(wide[0].left, 202 * 1.2);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(OcrSheetTest, WithoutMarkModeItemsAreReadWhereDesigned)
+{
+    g_ocrPage.markMode = 0;
+    SetFound(-1, -1, -1, -1);
+    g_ocrRun.readKind = 2;
+    std::vector<Call> calls = Run();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_DOUBLE_EQ(calls[0].left, 202);
+    EXPECT_DOUBLE_EQ(calls[0].top, 400);
+    EXPECT_EQ(calls[0].mask, 1u);
+    EXPECT_EQ(calls[1].kind, 3); // a tick mark measured as a rectangle
+    EXPECT_EQ(calls[1].threshold, 10);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+TEST_F(OcrSheetTest, AMissingMarkStopsAContinuousReadAndOnlyCorrectsNothingInASingleRead)
+{
+    g_ocrPage.markMode = 2;
+    SetFound(-1, -1, 1503, 52);
+    g_ocrRun.readKind = 2;
+    EXPECT_TRUE(Run(-1).empty());
+    g_ocrRun.readKind = 1;
+    std::vector<Call> calls = Run();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_DOUBLE_EQ(calls[0].left, 202);
+    // The run dialog's report names the mark.
+    EXPECT_EQ(OcrCheckMarks(1), 0);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_NE(RecorderBoxes()[0].text.find("シート左上の“■マーク”を認識できません"), std::string::npos);
+}
+
+TEST_F(OcrSheetTest, ChecksAndEntriesGetTheirValuesAndUnreadChecksStayEmpty)
+{
+    s_answers = {"１２３", " 1 1 "};
+    Run();
+    EXPECT_EQ(g_ocrSheet.items[0].value, "１２３");
+    EXPECT_EQ(g_ocrSheet.items[1].value, "２４");
+    EXPECT_EQ(g_ocrSheet.items[1].marks, "*_1_1_");
+    g_ocrSheet.items[1].threshold = -1;
+    s_answers = {"１２３"};
+    EXPECT_EQ(Run().size(), 1u);
+    EXPECT_EQ(g_ocrSheet.items[1].value, "");
+}
+
+TEST_F(OcrSheetTest, AnItemOutsideThePageOrAFailingEngineStopsWithItsMessage)
+{
+    s_result = -2;
+    Run(-2);
+    EXPECT_EQ(g_ocrRun.outsideImage, 1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_NE(RecorderBoxes()[0].text.find("はみ出して"), std::string::npos);
+    RecorderClear();
+    s_result = -1;
+    strcpy(g_ocrSheet.items[0].code, "0001");
+    Run(-1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "記入欄“0001-AMOUNT”の文字認識ができません。");
+}
+
+TEST_F(OcrSheetTest, EngineGarbageBecomesUnreadMarks)
+{
+    s_answers = {std::string("\x01\x02"
+                             "ab\x82",
+                             5),
+                 ""};
+    Run();
+    EXPECT_EQ(g_ocrSheet.items[0].value, "＊＊");
+    EXPECT_EQ(g_ocrSheet.items[1].value, "");
+}
+
+TEST(OcrCharTypeMask, FollowsTheClassDigits)
+{
+    EXPECT_EQ(OcrCharTypeMask("1000000000"), 1u);
+    EXPECT_EQ(OcrCharTypeMask("0001000000"), 24u);
+    EXPECT_EQ(OcrCharTypeMask("1000000001"), 257u);
+    EXPECT_EQ(OcrCharTypeMask("1110000000"), 643u);
+    EXPECT_EQ(OcrCharTypeMask("0000100000"), 0u);
+}
+
+TEST(OcrPostProcess, ValuesFollowTheItemSettings)
+{
+    struct Case {
+        const char *valid;
+        char edit;
+        int boxes, kind, decimals;
+        const char *overlay, *conversion, *raw, *expected;
+    } cases[] = {
+        {"0001000000", 'L', 3, 0, 0, "", "", "りんご", "リ＊＊"},
+        {"1000000000", 'Z', 5, 1, 0, "", "", "１２", "０００１２"},
+        {"1000000000", 'R', 4, 1, 0, "", "", "１２", "　　１２"},
+        {"1000000000", 'L', 4, 1, 0, "  :", "", "０９３０", "０９：３０"},
+        {"1000000000", 'L', 3, 1, 0, "  :", "", "９３０", "９：３０"},
+        {"1000000000", 'L', 6, 0, 0, "　　／　　／", "", "　　／　　／", ""},
+        {"1000000000", 'L', 3, 0, 0, "　　年", "", "１２", "１２年"},
+        {"1000000000", 'L', 2, 1, 0, "", "1>7", "１２", "７２"},
+        {"1000000000", 'L', 4, 1, 0, "", "", "１２　　", "１２"},
+        {"1000000000", 'D', 4, 1, 0, "", "", "　　１２", "１２"},
+        {"1100000000", 'L', 4, 1, 2, "　　．", "", "１２．３", "１２３"},
+        {"1000000000", 'L', 3, 0, 0, "", "", "１－２", "１＊２"},
+        {"0000100000", 'L', 3, 0, 0, "", "", "あ゛", "あい"},
+        {"1000000000", 'Z', 5, 1, 0, "", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        OcrReadItem item{};
+        strcpy(item.validChars, c.valid);
+        item.edit = c.edit;
+        item.boxes = c.boxes;
+        item.charKind = c.kind;
+        item.decimals = c.decimals;
+        item.overlay = c.overlay;
+        OcrPostProcess(item, c.raw, c.conversion);
+        EXPECT_EQ(item.value, c.expected) << c.raw << " / " << c.overlay;
+    }
+}
+
+TEST(OcrCheckValue, MarkedBoxesGiveTheirCharacters)
+{
+    struct Case {
+        int boxes, kind;
+        const char *back, *overlay, *conversion, *read, *value, *marks;
+    } cases[] = {
+        {5, 0, "→", "", "", " 1 1 ", "２４", "*_1_1_"},
+        {12, 0, "→", "", "", "         11 ", "０Ａ", "*_________11_"},
+        {3, 3, "→", "", "", " 1 ", "０１０", "*_1_"},
+        {3, 3, "→", "", "0=N,1=Y", "1 1", "ＹＮＹ", "*1_1"},
+        {3, 0, "Ｍ", "ABC", "", " 1 ", "Ｂ", "*_1_"},
+        {3, 0, "→", "abc", "", "1 1", "ａｃ", "*1_1"},
+        {3, 0, "→", "男,^,女", "1^2", "111", "１２", "*1^1"},
+        {3, 0, "→", "", "1^3", " 1 ", "", "*__"},
+        {3, 0, "→", "", "", "   ", "", "*___"},
+    };
+    for (const Case &c : cases) {
+        OcrReadItem item{};
+        item.boxes = c.boxes;
+        item.charKind = c.kind;
+        strcpy(item.back, c.back);
+        item.overlay = c.overlay;
+        item.convert = c.conversion;
+        OcrCheckValue(item, c.read);
+        EXPECT_EQ(item.value, c.value) << c.read << " / " << c.overlay;
+        EXPECT_EQ(item.marks, c.marks) << c.read << " / " << c.overlay;
+    }
+}
+
+TEST(OcrChosenText, TheSingleMarkedChoiceOrAStar)
+{
+    OcrReadItem item{};
+    item.boxes = 3;
+    item.overlay = "男性,女性,その他";
+    item.marks = "*_1_";
+    EXPECT_EQ(OcrChosenText(item), "女性");
+    item.marks = "*11_";
+    EXPECT_EQ(OcrChosenText(item), "*");
+}
+
+} // namespace

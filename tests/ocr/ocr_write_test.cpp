@@ -1,0 +1,308 @@
+// Writing read sheets on every database kind: new and stored keys, decimals, master and postal look-ups,
+// missing masters, blanks, quotes, two-sided sheets, unsound keys and output columns, read back through a
+// connection of their own; the logs read back from their files; blank cut-outs.
+#include "common/fil.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "ocr/ocr_img.h"
+#include "ocr/ocr_sheet.h"
+#include "ocr/ocr_write.h"
+#include "tests/ocr/ocr_db_fixture.h"
+#include "tests/ocr/ocr_page_fixture.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace
+{
+
+class OcrWriteTest : public OcrDbTest
+{
+  protected:
+    void SetUp() override
+    {
+        OcrDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char *t : {"OUTT", "SHOHIN", "\"全国住所\""})
+            Sql(std::string("drop table if exists ") + (kind() == DB_KIND_SERVER && t[0] != '"' ? Lower(t) : t), 1);
+        ASSERT_EQ(Sql("create table OUTT (ID varchar(10) primary key, NAME varchar(20), AMT double precision, "
+                      "QTY integer, ZIP varchar(10), ADDR varchar(60), PCODE varchar(10), PNAME varchar(40), "
+                      "IMG01 varchar(200))",
+                      0),
+                  0)
+            << DbBoxes();
+        ASSERT_EQ(Sql("create table SHOHIN (CODE varchar(10) primary key, PNAME varchar(40))", 0), 0);
+        ASSERT_EQ(Sql("insert into SHOHIN values ('A1','りんご')", 0), 0);
+        ASSERT_EQ(Sql("create table \"全国住所\" (ZIPCODE varchar(10) primary key, ADDRESS varchar(80))", 0), 0);
+        ASSERT_EQ(Sql("insert into \"全国住所\" values ('1000001','東京都千代田区千代田')", 0), 0);
+        OcrResetRun();
+        OcrForgetReadItems();
+        g_ocrMasters.count = 0;
+        OcrRun &r = g_ocrRun;
+        StrCopy(r.keyName, sizeof r.keyName, "ID");
+        StrCopy(r.outputDb, sizeof r.outputDb, db);
+        StrCopy(r.addressDb, sizeof r.addressDb, db);
+        r.outputKind = r.addressKind = kind();
+        put = folder + "\\T_PUT.LOG";
+        err = folder + "\\T_ERR.LOG";
+        r.putLog = FilOpenAppend(put.c_str());
+        r.errLog = FilOpenAppend(err.c_str());
+        r.outputTable = db_open("", db, "OUTT", kind(), "", "", "");
+        ASSERT_GT(r.outputTable, 0) << DbBoxes();
+        Item("ID", "");
+        Item("NAME", "");
+        Item("AMT", "");
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        CloseLogs();
+        OcrCloseMasters();
+        if (g_ocrRun.outputTable > 0)
+            db_close(g_ocrRun.outputTable);
+        OcrResetRun();
+        OcrDbTest::TearDown();
+    }
+    static std::string Lower(std::string s)
+    {
+        for (char &c : s)
+            c = (char)tolower((unsigned char)c);
+        return s;
+    }
+    void CloseLogs()
+    {
+        for (HANDLE *h : {&g_ocrRun.putLog, &g_ocrRun.errLog})
+            if (*h && *h != INVALID_HANDLE_VALUE) {
+                CloseHandle(*h);
+                *h = nullptr;
+            }
+    }
+    OcrReadItem &Item(const char *name, const char *value, const char *page = "0001")
+    {
+        OcrReadItem *item = OcrItemNamed(name, page);
+        if (!item) {
+            item = &g_ocrSheet.items[g_ocrSheet.count++];
+            *item = OcrReadItem{};
+            StrCopy(item->page, sizeof item->page, page);
+            StrCopy(item->name, sizeof item->name, name);
+            StrCopy(item->validChars, sizeof item->validChars, "1000000000");
+            item->edit = 'L';
+            item->required = 1;
+        }
+        item->value = value;
+        return *item;
+    }
+    // The row of the key through a connection of its own: "NAME,AMT,...;" or "" when none.
+    std::string Row(const char *key, const char *columns = "NAME,AMT")
+    {
+        return Raw(std::string("select ") + columns + " from OUTT where ID='" + key + "'");
+    }
+    std::string Count() { return Raw("select count(*) from OUTT"); }
+    std::string ErrLog()
+    {
+        CloseLogs();
+        std::string text = TestReadFile(err);
+        g_ocrRun.errLog = FilOpenAppend(err.c_str());
+        return text;
+    }
+    std::string put, err;
+};
+
+TEST_P(OcrWriteTest, ANewKeyInsertsAndAStoredKeyIsRefusedOrOverwrittenByTheRule)
+{
+    Item("ID", "１０１");
+    Item("NAME", "山田");
+    Item("AMT", "１２３４").decimals = 2;
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(g_ocrRun.writeState, 1);
+    EXPECT_EQ(Row("101"), "山田,12.34,;");
+
+    g_ocrRun.duplicateRule = 1;
+    Item("NAME", "鈴木");
+    EXPECT_EQ(OcrWriteSheet(), -1);
+    EXPECT_EQ(g_ocrRun.runError, -1);
+    EXPECT_STREQ(g_ocrRun.lastSound, "pipipi.wav");
+    EXPECT_EQ(Row("101"), "山田,12.34,;");
+    EXPECT_NE(ErrLog().find("“101”は、すでに登録されています。\r\n　書込みをキャンセルしました。"), std::string::npos);
+
+    g_ocrRun.duplicateRule = 0;
+    g_ocrRun.runError = 0;
+    Item("AMT", "５");
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(g_ocrRun.writeState, 0);
+    EXPECT_EQ(Row("101"), "鈴木,0.05,;");
+    EXPECT_EQ(Count(), "1,;");
+    EXPECT_NE(ErrLog().find(" 「ID」“101”は、上書き修正しました。"), std::string::npos);
+    CloseLogs();
+    std::string putText = TestReadFile(put);
+    EXPECT_NE(putText.find("〔00000〕 \r\n◎ 101 山田 12.34 \r\n"), std::string::npos) << putText;
+}
+
+TEST_P(OcrWriteTest, DecimalPointsArePlacedAndPadded)
+{
+    struct {
+        const char *in;
+        int d;
+        const char *out;
+        int result;
+    } cases[] = {{"1234", 2, "12.34", 0},
+                 {"12.3", 2, "12.3", -1},
+                 {"5", 2, "0.05", 0},
+                 {"12", 2, "0.12", 0},
+                 {"-5", 1, "-0.5", 0}};
+    for (auto &c : cases) {
+        char out[32];
+        EXPECT_EQ(OcrInsertPoint(out, sizeof out, c.in, c.d), c.result) << c.in;
+        EXPECT_STREQ(out, c.out);
+    }
+}
+
+TEST_P(OcrWriteTest, APostalCodeFillsTheAddressAndAMasterFillsItsColumn)
+{
+    OcrReadItem &zip = Item("ZIP", "１０００００１");
+    StrCopy(zip.validChars, sizeof zip.validChars, "1000000001");
+    StrCopy(zip.writeField, sizeof zip.writeField, "ADDR");
+    Item("ADDR", "");
+    OcrReadItem &code = Item("PCODE", "Ａ１");
+    code.fullWidth = 0;
+    StrCopy(code.validChars, sizeof code.validChars, "0010000000");
+    StrCopy(code.refTable, sizeof code.refTable, "SHOHIN");
+    StrCopy(code.keyField, sizeof code.keyField, "CODE");
+    StrCopy(code.fetchField, sizeof code.fetchField, "PNAME");
+    StrCopy(code.writeField, sizeof code.writeField, "PNAME");
+    Item("PNAME", "");
+    Item("ID", "７");
+    ASSERT_EQ(OcrOpenMasters(), 0) << DbBoxes();
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Row("7", "ZIP,ADDR,PCODE,PNAME"), "1000001,東京都千代田区千代田,A1,りんご,;");
+    EXPECT_EQ(OcrItemNamed("ADDR")->value, "東京都千代田区千代田");
+}
+
+TEST_P(OcrWriteTest, AValueMissingFromItsMasterStopsTheSheetOrIsWrittenBlankWhenErrorsContinue)
+{
+    OcrReadItem &code = Item("PCODE", "Ｚ９");
+    StrCopy(code.refTable, sizeof code.refTable, "SHOHIN");
+    StrCopy(code.keyField, sizeof code.keyField, "CODE");
+    StrCopy(code.fetchField, sizeof code.fetchField, "PNAME");
+    StrCopy(code.writeField, sizeof code.writeField, "PNAME");
+    code.masterError = 1;
+    Item("PNAME", "");
+    Item("ID", "８");
+    g_ocrRun.subMode = 6;
+    ASSERT_EQ(OcrOpenMasters(), 0) << DbBoxes();
+    EXPECT_EQ(OcrWriteSheet(), -1);
+    EXPECT_EQ(g_ocrRun.runError, -9);
+    EXPECT_EQ(Count(), "0,;");
+    EXPECT_NE(ErrLog().find("“PCODE”の“Z9”は、マスターファイル“SHOHIN”に登録されていません。"), std::string::npos);
+
+    // A required blank with errors continued is still written.
+    code.masterError = 0;
+    g_ocrRun.runError = 0;
+    g_ocrRun.continueOnError = 2;
+    Item("NAME", "").required = 2;
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Row("8", "NAME,PCODE"), ",Z9,;");
+    EXPECT_EQ(OcrItemNamed("NAME")->errorText, "Err：記入必須欄が空白");
+    g_ocrRun.continueOnError = 0;
+    Item("ID", "９");
+    EXPECT_EQ(OcrWriteSheet(), -1);
+    EXPECT_EQ(g_ocrRun.runError, -5);
+    EXPECT_EQ(Row("9"), "");
+}
+
+TEST_P(OcrWriteTest, AMissingMasterTableOrAnUnsoundNameIsReportedBeforeTheFirstSheet)
+{
+    OcrReadItem &code = Item("PCODE", "");
+    StrCopy(code.refTable, sizeof code.refTable, "NOMASTER");
+    StrCopy(code.keyField, sizeof code.keyField, "CODE");
+    EXPECT_EQ(OcrOpenMasters(), -1);
+    EXPECT_NE(
+        RecorderBoxesText().find("記入欄“PCODE”の参照マスターに定義されているテーブル“NOMASTER”は作成されていません。"),
+        std::string::npos)
+        << RecorderBoxesText();
+    RecorderClear();
+    StrCopy(code.refTable, sizeof code.refTable, "SHOHIN");
+    StrCopy(code.keyField, sizeof code.keyField, "CODE'--");
+    EXPECT_EQ(OcrOpenMasters(), -1);
+    EXPECT_EQ(RecorderBoxes().size(), 1u);
+    for (int i = 0; i < OCR_MASTERS; i++)
+        OcrAddMaster("M", "A");
+    RecorderClear();
+    EXPECT_EQ(OcrAddMaster("ONEMORE", "A"), -1);
+    EXPECT_EQ(g_ocrMasters.count, OCR_MASTERS);
+    EXPECT_EQ(RecorderBoxes().size(), 1u);
+}
+
+TEST_P(OcrWriteTest, QuotesAreStoredAsReadAndUnsoundKeysWriteNothing)
+{
+    Item("ID", "O'1");
+    Item("NAME", "O'Brien");
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Row("O''1", "NAME"), "O'Brien,;");
+    for (const char *key : {"..\\x", "a/b", "1*", "c:x"}) {
+        g_ocrRun.runError = 0;
+        Item("ID", key);
+        EXPECT_EQ(OcrWriteSheet(), -1) << key;
+        EXPECT_EQ(g_ocrRun.runError, -2) << key;
+        EXPECT_STREQ(g_ocrRun.keyValue, "");
+        EXPECT_EQ(OcrWriteCutOuts(0), -1);
+        EXPECT_EQ(OcrWriteSnippets(0, 1), 0); // no snippets for this sheet form
+    }
+    EXPECT_EQ(Count(), "1,;");
+    EXPECT_NE(ErrLog().find("ファイル名に使えない"), std::string::npos);
+}
+
+TEST_P(OcrWriteTest, ATwoSidedSheetIsWrittenAfterItsBackSide)
+{
+    OcrRun &r = g_ocrRun;
+    r.readKind = 2;
+    r.sides = 3;
+    Item("QTY", "３", "0002");
+    for (const char *key : {"２１", "２２"}) {
+        r.side = 1;
+        StrCopy(r.page, sizeof r.page, "0001");
+        Item("ID", key);
+        Item("NAME", "表");
+        ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+        EXPECT_EQ(r.writeState, 2);
+        EXPECT_EQ(Row(StrToHalf(key), "NAME,QTY"), "");
+        r.side = 2;
+        StrCopy(r.page, sizeof r.page, "0002");
+        ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+        EXPECT_EQ(Row(StrToHalf(key), "NAME,QTY"), "表,3,;");
+    }
+    EXPECT_EQ(Count(), "2,;");
+}
+
+TEST_P(OcrWriteTest, AnOutputTableWithoutTheItemsColumnOrAValueTooWideWritesNothing)
+{
+    Item("ID", "３");
+    Item("NOPE", "１");
+    EXPECT_EQ(OcrWriteSheet(), -1);
+    EXPECT_EQ(Count(), "0,;");
+    EXPECT_NE(RecorderBoxesText().find("NOPE"), std::string::npos);
+    g_ocrSheet.count--;
+    Item("NAME", std::string(30, 'x').c_str());
+    EXPECT_EQ(OcrWriteSheet(), -1);
+    EXPECT_EQ(Count(), "0,;");
+}
+
+TEST_P(OcrWriteTest, BlankCutOutsAreThoseOf120BlackPixelsOrFewer)
+{
+    for (int black : {100, 120, 121}) {
+        TestPage page(64, 64, 200);
+        for (int i = 0; i < black; i++)
+            page.Set(10 + i % 40, 10 + i / 40);
+        std::string file = folder + "\\CUT" + std::to_string(black) + ".BMP";
+        ASSERT_EQ(OcrWriteBmp(file.c_str(), &page.image), 1);
+        EXPECT_EQ(OcrIsBlankCutOut(file.c_str()), black <= 120 ? -1 : 0) << black;
+    }
+    EXPECT_EQ(OcrIsBlankCutOut((folder + "\\none.BMP").c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OcrWriteTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
+                         DbKindName);
+
+} // namespace
