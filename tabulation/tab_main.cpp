@@ -16,6 +16,8 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "tabulation/tab_files.h"
+#include "tabulation/tab_join.h"
+#include "tabulation/tab_memo.h"
 #include "tabulation/tab_notify.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_state.h"
@@ -194,13 +196,22 @@ LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case SCRM_OPENED:
     case SCRM_CLOSED:
     case SCRM_QUERYCLOSE:
-        TabOnSurveyNotice(window, message, (int)wparam);
+        if (!TabOnJoinSettingsNotice(message, (int)wparam))
+            TabOnSurveyNotice(window, message, (int)wparam);
         return 0;
-    // Output requests and the other notifications are handled as the commands that start them are built.
     case SCRM_PRINT:
     case SCRM_PREVIEW:
-    case SCRM_BUILD:
+        if (wparam == 51)
+            (void)TabImageListOutput(message == SCRM_PRINT ? 1 : 0);
+        return 0;
     case SCRM_PRINTCLOSED:
+        if (wparam == 51) {
+            TabCloseSurveyDef();
+            TabImageListClosed();
+        }
+        return 0;
+    // Output requests and the other notifications are handled as the commands that start them are built.
+    case SCRM_BUILD:
     case SCRM_PRINTREQ:
     case SCRM_KEYFOUND:
     case SCRM_TABLECHOICE:
