@@ -104,7 +104,12 @@ class TabJoinTest : public DbKindTest
             db_disconn(h);
         return out;
     }
-    std::string Ident(const char *name) { return TabIdent(kind(), name); }
+    // Quoted as the layer quotes it (a server's names folded to lower case, double-byte characters whole).
+    std::string Ident(const char *name)
+    {
+        char quoted[128];
+        return DbQuoteIdent(quoted, sizeof quoted, kind(), name) == 0 ? quoted : "";
+    }
     std::string Answers(const std::string &columns)
     {
         return Read("tjoin_ans", "select " + columns + " from " + Ident("回答") + " order by " + Ident("ID"));
@@ -144,7 +149,8 @@ TEST_P(TabJoinTest, TimeSeriesStacksTheSourcesWithTheirIdentifiers)
     Survey(2, {"SRC1", "SRC2"}, {"2023", "2024"});
     ASSERT_EQ(Generate(), 0) << DbBoxes();
     EXPECT_EQ(Answers(Ident("ID") + "," + Ident("A1") + "," + Ident("年度")),
-              "0001,1,2023;0002,2,2023;0003,1,2023;0004,2,2024;0005,2,2024;0006,1,2024;");
+              "0001,1,2023;0002,2,2023;0003,1,2023;0004,2,2024;0005,2,2024;0006,1,2024;")
+        << DbBoxes();
     std::string items = Read("SURVEY", "select " + Ident("項目名") + "," + Ident("カウントデータ") + "," + Ident("選択肢") + "," +
                                  Ident("チェック01") + "," + Ident("桁数") + " from " + Ident("調査項目") +
                                  " order by " + Ident("質問コード"));

@@ -27,8 +27,14 @@ class TabRelvanTest : public DbKindTest
         StrCopy(g_survey.answerFolder, sizeof g_survey.answerFolder, kind() == DB_KIND_SERVER ? "C:\\x" : folder.c_str());
         StrCopy(g_survey.answerDatabase, sizeof g_survey.answerDatabase, "trelvan");
         RecorderClear();
-        if (kind() == DB_KIND_SERVER)
+        if (kind() == DB_KIND_SERVER) { // the count table of an earlier run on the shared server
             RecorderScriptAnswer(IDYES); // the database is made on the first run
+            int h = db_connect("", "trelvan", "性別", kind());
+            ASSERT_GT(h, 0) << DbBoxes();
+            db_runsql(h, ("drop table if exists " + TabIdent(kind(), "性別")).c_str(), 1);
+            db_disconn(h);
+            RecorderClear();
+        }
     }
     void TearDown() override
     {
@@ -112,7 +118,6 @@ TEST_P(TabRelvanTest, RelvanStartsInTheWorkFolderWithItsWords)
     // An existing table is edited again without the question, even with filled choices.
     int h = db_connect(kind() == DB_KIND_SERVER ? "" : folder.c_str(), "trelvan", "性別", kind());
     ASSERT_GT(h, 0) << DbBoxes();
-    db_runsql(h, ("drop table if exists " + TabIdent(kind(), "性別")).c_str(), 1);
     ASSERT_EQ(db_runsql(h, ("create table " + TabIdent(kind(), "性別") + " (CODE varchar(2), DATA varchar(40))").c_str(), 0),
               0);
     db_disconn(h);
@@ -121,7 +126,7 @@ TEST_P(TabRelvanTest, RelvanStartsInTheWorkFolderWithItsWords)
     ASSERT_EQ(TabEditCountTable("性別", "2", "男,女"), 0) << DbBoxes();
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     EXPECT_EQ(RelvanCall(), std::string("性別 ") + g_survey.answerFolder + "  trelvan\n" + folder + "\n");
-    EXPECT_EQ(ReadFile("性別.spc").substr(0, 40), "FIELD\n\"ｺｰﾄﾞ\",\"char*\",\"CODE\",2,0,0,\"\",4\n");
+    EXPECT_EQ(ReadFile("性別.spc").rfind("FIELD\n\"ｺｰﾄﾞ\",\"char*\",\"CODE\",2,0,0,\"\",4\n", 0), 0u);
 
     // Without the program: its message, and the definition file stays.
     DeleteFileA(relvan.c_str());
