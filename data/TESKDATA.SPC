@@ -270,3 +270,11 @@ FIELD
 INDEX
 "FLGCODE",""
 END
+FORM_SET
+FIELD
+"No","char*","FORMCODE",2,0,0,"",2
+"フォーマット定義ファイル名（転送元）","char*","FORMNAME",120,0,0,"",53
+"識別ｺｰﾄﾞ","char*","SIKIBETU",30,0,0,"",10
+INDEX
+"FORMCODE",""
+END

@@ -266,8 +266,14 @@ static void LstPlaceBlockBar()
 
 // ---- Opening ----
 
+static bool s_keepFixed; // the caller added fixed controls for the next open
+
+void LstKeepFixedControls() { s_keepFixed = true; }
+
 int LstOpen(const LstOpenArgs &a)
 {
+    bool keepFixed = s_keepFixed;
+    s_keepFixed = false;
     int slot = ScrFreeSlot();
     if (slot < 0) {
         MsgError("Control", "画面をこれ以上開けません。(%d)", SCR_SLOTS);
@@ -284,7 +290,8 @@ int LstOpen(const LstOpenArgs &a)
     char digits[64];
     LstSplitPattern(a.pattern, digits, sizeof digits);
     g_lst.openedByCode = 1;
-    CtlDropOpen();
+    if (!keepFixed)
+        CtlDropOpen();
     ScrSlot &s = *ScrSlotAt(slot);
     s.openMode = 0;
     s.borateFlag = a.headingKind;

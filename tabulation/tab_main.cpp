@@ -18,6 +18,8 @@
 #include "output/prn_wnd.h"
 #include "tabulation/gcol.h"
 #include "tabulation/tab_files.h"
+#include "tabulation/tab_join.h"
+#include "tabulation/tab_memo.h"
 #include "tabulation/tab_notify.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_state.h"
@@ -196,18 +198,26 @@ LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case SCRM_OPENED:
     case SCRM_CLOSED:
     case SCRM_QUERYCLOSE:
-        if (!GcolOnNotice(window, message, (int)wparam))
+        if (!GcolOnNotice(window, message, (int)wparam) && !TabOnJoinSettingsNotice(message, (int)wparam))
             TabOnSurveyNotice(window, message, (int)wparam);
         return 0;
     case SCRM_PRINTREQ:
         if (wparam == 3)
             (void)GcolOpenScreen(g_prnWnd.requestCode); // a missing screen has shown its message
         return 0;
-    // Output requests and the other notifications are handled as the commands that start them are built.
     case SCRM_PRINT:
     case SCRM_PREVIEW:
-    case SCRM_BUILD:
+        if (wparam == 51)
+            (void)TabImageListOutput(message == SCRM_PRINT ? 1 : 0);
+        return 0;
     case SCRM_PRINTCLOSED:
+        if (wparam == 51) {
+            TabCloseSurveyDef();
+            TabImageListClosed();
+        }
+        return 0;
+    // Output requests and the other notifications are handled as the commands that start them are built.
+    case SCRM_BUILD:
     case SCRM_KEYFOUND:
     case SCRM_TABLECHOICE:
     case SCRM_RBUTTON:

@@ -6,12 +6,16 @@
 #include "db/db.h"
 #include "entry/lst.h"
 #include "entry/lst_page.h"
+#include "entry/rec.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/scr_keys.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scrm.h"
 #include "tabulation/tab_deffile.h"
+#include "tabulation/tab_join.h"
+#include "tabulation/tab_memo.h"
+#include "tabulation/tab_relvan.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_transfer.h"
 #include <cstdio>
@@ -37,6 +41,13 @@ int TabRunSurveyCommand(HWND window, int command)
     case 34:
         if (TabCheckSurveyFile() == 0 && TabCheckAnswerSource() == 0)
             (void)ScrOpenByName("", g_tab.screenDb, "KOMK-CHG", -1, -1, "");
+        return 1;
+    case 14:
+        if (TabCheckSurveyFile() == 0)
+            TabOpenJoinSettings(window);
+        return 1;
+    case 51:
+        TabOpenImageList(window);
         return 1;
     }
     return 0;
@@ -92,6 +103,33 @@ static void TabCheckEntryScreen()
     db_close(screen);
 }
 
+static int s_keyScreen = -1; // the S_SCREEN row "101" while "KOMK-INP" is open for a multi-sheet join
+
+static void TabOpenKeyScreen()
+{
+    s_keyScreen = db_openx(g_tab.defFolder, g_tab.defDatabase, "S_SCREEN", DB_KIND_JET, "FSCRTBL3", "SCRTBL",
+                           "select * from S_SCREEN where SCRCODE='101'");
+    char key[64] = "";
+    if (s_keyScreen > 0 && db_toppos(s_keyScreen, "SCRCODE") == 0)
+        StrCopy(key, sizeof key, db_getstr(s_keyScreen, "SCRKEYFLD"));
+    TabSetJoinKeyItem(key);
+    (void)TabLoadKeyChoices(); // a missing first source has said so; the field stays without choices
+    FldSetText("KEYFIELD", key[0] ? key : g_survey.indexItem);
+}
+
+static void TabStoreKeyScreen()
+{
+    if (s_keyScreen > 0 && db_toppos(s_keyScreen, "SCRCODE") == 0) {
+        char key[64] = "";
+        FldGetText("KEYFIELD", key, sizeof key);
+        db_setstr(s_keyScreen, "SCRKEYFLD", key);
+        (void)db_rewrite(s_keyScreen);
+    }
+    if (s_keyScreen > 0)
+        db_close(s_keyScreen);
+    s_keyScreen = -1;
+}
+
 static void TabCloseTransferSource()
 {
     if (g_survey.transferSource > 0)
@@ -127,6 +165,43 @@ static void TabOnItemsOpened()
     FldSetText("CYOSMSG", "｢調査項目データ｣および｢回答データ｣を生成します。");
     FldSetText("JOINMSG", g_survey.joinKind == 2 ? "時系列集計(過去のデータと合わせて時系列分析を行います)"
                                                  : "複数枚結合(複数枚のシートデータを結合して集計します)");
+    if (g_survey.joinKind == 1)
+        TabOpenKeyScreen();
+}
+
+// The count-data cell of a row: the row is stored and its count table edited in RELVAN.
+static void TabOnCountDataCommand()
+{
+    int row = FldNameNumber("/CUR");
+    char code[16] = "", name[64] = "", data[256] = "", choices[256] = "";
+    FldGetTextN("質問コード", row, code, sizeof code);
+    if (!code[0])
+        return;
+    FldGetTextN("項目名", row, name, sizeof name);
+    FldGetText("/CUR", data, sizeof data);
+    FldGetTextN("選択肢", row, choices, sizeof choices);
+    if (RecUpdateRow() != 0)
+        return;
+    (void)TabEditCountTable(name, data, choices);
+}
+
+// The generate button in join mode: the key item of a multi-sheet join must be set.
+static void TabOnGenerateJoined(int key)
+{
+    if (g_survey.joinKind == 1) {
+        char item[64] = "";
+        FldGetText("KEYFIELD", item, sizeof item);
+        if (!item[0]) {
+            FldSetFocus("KEYFIELD");
+            MsgInfo("", "データ(テーブル)を結合する際の基準になる項目(キー項目)を設定してください。");
+            return;
+        }
+        TabSetJoinKeyItem(item);
+    }
+    g_survey.fillText[0] = '\0';
+    FldGetText("余白文字", g_survey.fillText, sizeof g_survey.fillText);
+    g_survey.fillFlag = FldGetInt("後部余白削除");
+    (void)TabGenerateJoined(key);
 }
 
 // An axis flag set on one question is cleared on every other, so that each axis names one question at most.
@@ -151,12 +226,20 @@ static void TabClearOtherAxisFlags(int key, int axis)
 static void TabOnItemsNotify(int key)
 {
     int field = FldGetCode("/CUR") & 0xFF;
+    if (ScrLastKey() == 11 && field == 52) {
+        TabOnCountDataCommand();
+        return;
+    }
     if (CtlIsChanged() == 1 && (field == 56 || field == 57)) {
         TabClearOtherAxisFlags(key, field == 56 ? 1 : 2);
         return;
     }
-    if (ScrLastKey() != 201 || g_tab.progMode != 1)
+    if (ScrLastKey() != 201)
         return;
+    if (g_tab.progMode == 2) {
+        TabOnGenerateJoined(key);
+        return;
+    }
     g_survey.fillText[0] = '\0';
     FldGetText("余白文字", g_survey.fillText, sizeof g_survey.fillText);
     g_survey.fillFlag = FldGetInt("後部余白削除");
@@ -184,6 +267,12 @@ int TabOnSurveyNotice(HWND window, UINT message, int key)
     case SCRM_NOTIFY:
         if (key == KEY_ITEMS)
             TabOnItemsNotify(key);
+        else if (key == KEY_ANSWERS && ScrLastKey() == 201)
+            (void)TabRegenerateAnswers();
+        break;
+    case SCRM_QUERYCLOSE:
+        if (key == KEY_ITEMS && g_tab.progMode == 2)
+            TabStoreKeyScreen();
         break;
     case SCRM_CLOSED:
         if (key == KEY_ANSWERS || key == KEY_ITEMS)

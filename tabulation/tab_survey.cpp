@@ -256,49 +256,44 @@ int TabPrepareAnswerEntry()
     return TabWriteAnswerSpc();
 }
 
-// The lines of the .spc from the S_FIELD rows of "101"; -1 after the message naming a bad column name.
-static int TabAnswerSpcText(std::string &text)
+int TabReadEntryFields(std::vector<TabSpcField> &fields)
 {
-    int fields = db_openx(g_tab.defFolder, g_tab.defDatabase, "S_FIELD", DB_KIND_JET, "FSCRTBL3", "FLDTBL",
-                          "select * from S_FIELD where SCRCODE='101'");
-    if (fields < 0)
-        return 0; // no screen rows: nothing to write
+    fields.clear();
+    int table = db_openx(g_tab.defFolder, g_tab.defDatabase, "S_FIELD", DB_KIND_JET, "FSCRTBL3", "FLDTBL",
+                         "select * from S_FIELD where SCRCODE='101'");
+    if (table < 0)
+        return 0; // no screen rows: nothing to describe
     int rc = 0;
-    std::string first;
-    text = "FIELD\n";
-    for (int r = db_toppos(fields, "FLDCODE"); r == 0 && rc == 0; r = db_nread(fields)) {
-        const char *name = db_getstr(fields, "FLDNAME");
+    for (int r = db_toppos(table, "FLDCODE"); r == 0; r = db_nread(table)) {
+        const char *name = db_getstr(table, "FLDNAME");
         if (TabCheckItemName(name, "項目名") != 0) {
             rc = -1;
             break;
         }
-        int width = db_getint(fields, "FLDRMSU");
-        char line[160];
-        snprintf(line, sizeof line, "\"\",\"char*\",\"%s\",%d,0,0,\"\",%d\n", name, width, width);
-        text += line;
-        if (first.empty())
-            first = name;
+        fields.push_back({name, db_getint(table, "FLDRMSU")});
     }
-    db_close(fields);
-    if (rc != 0 || first.empty()) {
-        text.clear();
-        return rc;
-    }
-    text += "INDEX\n\"" + first + "\",\"\"\nEND\n";
-    return 0;
+    db_close(table);
+    if (rc != 0)
+        fields.clear();
+    return rc;
 }
 
-int TabWriteAnswerSpc()
+std::string TabAnswerSpcOf(const std::vector<TabSpcField> &fields)
 {
-    if (TabCheckItemName(g_survey.answerTable, "テーブル") != 0)
-        return -1;
-    std::string text;
-    if (TabAnswerSpcText(text) != 0)
-        return -1;
-    if (text.empty())
-        return 0;
-    char path[MAX_PATH], temp[MAX_PATH + 8];
-    snprintf(path, sizeof path, "%s\\%s.spc", ScrWorkFolder(), g_survey.answerTable);
+    if (fields.empty())
+        return "";
+    std::string text = "FIELD\n";
+    for (const TabSpcField &f : fields) {
+        char line[160];
+        snprintf(line, sizeof line, "\"\",\"char*\",\"%s\",%d,0,0,\"\",%d\n", f.name.c_str(), f.width, f.width);
+        text += line;
+    }
+    return text + "INDEX\n\"" + fields[0].name + "\",\"\"\nEND\n";
+}
+
+int TabWriteFileWhole(const char *path, const std::string &text)
+{
+    char temp[MAX_PATH + 8];
     snprintf(temp, sizeof temp, "%s.tmp", path);
     // Written beside and moved over, so that a failed write leaves the old file whole.
     FILE *file = fopen(temp, "wb");
@@ -311,4 +306,18 @@ int TabWriteAnswerSpc()
         return -1;
     }
     return 0;
+}
+
+int TabWriteAnswerSpc()
+{
+    if (TabCheckItemName(g_survey.answerTable, "テーブル") != 0)
+        return -1;
+    std::vector<TabSpcField> fields;
+    if (TabReadEntryFields(fields) != 0)
+        return -1;
+    if (fields.empty())
+        return 0;
+    char path[MAX_PATH];
+    snprintf(path, sizeof path, "%s\\%s.spc", ScrWorkFolder(), g_survey.answerTable);
+    return TabWriteFileWhole(path, TabAnswerSpcOf(fields));
 }

@@ -2,6 +2,8 @@
 // TESK_PAP, the upgrades of old survey tables, the pre-checks of the commands and the answer table's .spc.
 #pragma once
 #include "tabulation/tab_state.h"
+#include <string>
+#include <vector>
 
 constexpr int TAB_TABLE_SIZE = 61; // an answer table name: 60 bytes
 constexpr int TAB_FILL_SIZE = 8;   // the fill text of "KOMK-INP": one character
@@ -54,3 +56,17 @@ int TabDefaultJoinDbPath(int paperTable, char *path);
 int TabPrepareAnswerEntry();
 // "%s\%s.spc" of the answer table from the S_FIELD rows of screen "101"; 0, or -1 after the message.
 int TabWriteAnswerSpc();
+
+// A column of the answer table: a field of screen "101" and its width.
+struct TabSpcField {
+    std::string name;
+    int width;
+};
+// The fields of screen "101" of the definition file in FLDCODE order, names checked; 0, or -1 after the
+// message of a bad name (fields emptied). No screen rows: 0 and no fields.
+int TabReadEntryFields(std::vector<TabSpcField> &fields);
+// The answer table's .spc text for these fields, the first one its index; empty without fields.
+std::string TabAnswerSpcOf(const std::vector<TabSpcField> &fields);
+// Writes the text beside the path and moves it over, so a failure keeps the old file; 0, or -1 after
+// "“%s”をオープンできません。".
+int TabWriteFileWhole(const char *path, const std::string &text);

@@ -159,7 +159,7 @@ static int TabCheckItemCodes(int source, int index, const std::string &overlayTe
     return TabOverlayChoices(overlay, codes, choices);
 }
 
-int TabAddItemFromSheet(int itemTable, int index)
+int TabFillItemFromSheet(int itemTable, int index)
 {
     int source = g_survey.transferSource;
     char name[64];
@@ -192,7 +192,12 @@ int TabAddItemFromSheet(int itemTable, int index)
     db_setint(itemTable, "最大回答数", decimals);
     db_setint(itemTable, "桁数", 20);
     db_setint(itemTable, "最大件数", check ? decimals : chars);
-    if (db_write(itemTable) != 0)
+    return 0;
+}
+
+int TabAddItemFromSheet(int itemTable, int index)
+{
+    if (TabFillItemFromSheet(itemTable, index) != 0 || db_write(itemTable) != 0)
         return -1;
     StrIncDigits(g_survey.counter);
     return 0;
@@ -209,7 +214,7 @@ static bool TabIsTextItem(const char *kinds)
     return false;
 }
 
-static bool TabSkipSourceRow(int source)
+bool TabSkipSourceRow(int source)
 {
     return db_getstr(source, "領域コード")[0] == 'T' || strcmp(db_getstr(source, "編集"), "BMAP") == 0 ||
            (g_survey.indexItem[0] && strcmp(db_getstr(source, "領域名"), g_survey.indexItem) == 0) ||

@@ -7,6 +7,10 @@ int TabTransferSheetItems(int key);
 int TabTransferLabelItems(int key);
 // One 調査項目 row from the current row of the transfer source; index -1 for an item that is no array element.
 int TabAddItemFromSheet(int itemTable, int index);
+// The same row left in the record buffer of itemTable, unwritten, the counter unchanged; 0 or -1.
+int TabFillItemFromSheet(int itemTable, int index);
+// A row of the source that is no survey item: text items, frames, bitmaps and the index item.
+bool TabSkipSourceRow(int source);
 // Drops each "|" with the blanks after it, then trailing copies of the fill text (when the fill flag is 1).
 void TabCleanQuestionText(char *text);
 // 選択肢, 選択肢２, 選択肢３ of the record buffer from the choice text, 255 bytes each, whole characters.

@@ -1,0 +1,252 @@
+// Join-mode generation speed: three generated source definition files of N respondents and 50 items each,
+// joined by key (multi-sheet join) and stacked as a time series, beside a bare ODBC loop that reads the same
+// source rows and inserts the same answer rows (one prepared statement, one transaction) in the same run.
+// Usage: tab_join_bench [respondents] [server "host,port"]   (under Wine from the build folder; works in
+// .\bench_data; the definition files are file databases, the output and answer tables lie on the server when
+// one is given)
+#include "bench/bench_common.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "db/db_int.h"
+#include "framework/screen/scr.h"
+#include "tabulation/tab_join.h"
+#include "tabulation/tab_survey.h"
+#include "tests/tabulation/tab_join_fixture.h"
+#include <windows.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+constexpr int ITEMS = 50, SOURCES = 3;
+
+static int BenchMessage(MsgKind, HWND, const char *, const char *text, UINT)
+{
+    if (strncmp(text, "下記の", 6) != 0 && strstr(text, "生成しました") == nullptr)
+        fprintf(stderr, "message: %.200s\n", text);
+    return IDYES;
+}
+
+// Source n: the key ID and 50 check items (prefix letter per source, or "Q" for a time series).
+static JoinSourceSpec BenchSource(int n, long rows, bool series)
+{
+    JoinSourceSpec s;
+    s.file = "JSRC" + std::to_string(n);
+    s.dataDb = "jbdata" + std::to_string(n);
+    s.table = "OUT" + std::to_string(n);
+    s.items.push_back({"ID", "半角", "", 6});
+    std::string prefix = series ? "Q" : std::string(1, (char)('A' + n - 1));
+    for (int q = 1; q <= ITEMS; q++)
+        s.items.push_back({prefix + std::to_string(q), "ﾁｪｯｸ", "はい,いいえ,不明", 1});
+    unsigned seed = 7 + n;
+    for (long r = 0; r < rows; r++) {
+        char id[16];
+        snprintf(id, sizeof id, "%06ld", r + 1);
+        std::vector<std::string> row = {id};
+        for (int q = 1; q <= ITEMS; q++) {
+            seed = seed * 1103515245u + 12345u;
+            row.push_back(std::to_string(1 + (seed >> 16) % 3));
+        }
+        s.rows.push_back(row);
+    }
+    return s;
+}
+
+// Writes the output rows by multi-row statements (the fixture's one statement a row is slow for 10,000).
+static bool BenchWriteSource(const std::string &folder, const std::string &dataFolder, int kind, JoinSourceSpec s)
+{
+    std::vector<std::vector<std::string>> rows;
+    rows.swap(s.rows);
+    if (JoinWriteSource(folder, dataFolder, kind, s) != 0)
+        return false;
+    int h = db_connect(dataFolder.c_str(), s.dataDb.c_str(), s.table.c_str(), kind);
+    if (h < 0)
+        return false;
+    std::string batch;
+    bool ok = true;
+    for (size_t r = 0; r < rows.size() && ok; r++) {
+        batch += batch.empty() ? "insert into " + TabIdent(kind, s.table) + " values " : std::string(", ");
+        batch += "(";
+        for (size_t c = 0; c < rows[r].size(); c++)
+            batch += (c ? ",'" : "'") + rows[r][c] + "'";
+        batch += ")";
+        if (r % 500 == 499 || r + 1 == rows.size()) {
+            ok = db_runsql(h, batch.c_str(), 0) >= 0;
+            batch.clear();
+        }
+    }
+    db_disconn(h);
+    return ok;
+}
+
+static bool BenchSurvey(const std::string &folder, int joinKind)
+{
+    int def = db_open(folder.c_str(), "JSURVEY", "調査定義", DB_KIND_JET, "調査定義", "調査定義", "");
+    int paper = db_open(folder.c_str(), "JSURVEY", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
+    int forms = db_open(folder.c_str(), "JSURVEY", "FORM_SET", DB_KIND_JET, "TESKDATA", "FORM_SET", "");
+    if (def < 0 || paper < 0 || forms < 0)
+        return false;
+    JoinClear(def, "調査定義");
+    JoinClear(paper, "TESK_PAP");
+    JoinClear(forms, "FORM_SET");
+    bool ok = JoinWriteRow(def, {{"調査コード", "01"}, {"チェック06", std::to_string(joinKind)}}) == 0 &&
+              JoinWriteRow(paper, {{"ＯＣＲコード", "0001"},
+                                   {"データベースＪ", folder + "\\jbans.MDB"},
+                                   {"テーブル", "ANSWERS"},
+                                   {"備考", "年度"}}) == 0;
+    for (int n = 1; n <= SOURCES && ok; n++)
+        ok = JoinWriteRow(forms, {{"FORMCODE", "0" + std::to_string(n)},
+                                  {"FORMNAME", folder + "\\JSRC" + std::to_string(n) + ".mdb"},
+                                  {"SIKIBETU", std::to_string(2020 + n)}}) == 0;
+    db_close(def);
+    db_close(paper);
+    db_close(forms);
+    return ok;
+}
+
+// The bare loop: every source row read by a bound forward fetch, every answer row inserted by one prepared
+// statement in one transaction (the rows joined by key in a map, or stacked). Seconds, or -1.
+static double BareJoin(const std::string &dataFolder, int kind, bool series, long *written)
+{
+    int h = db_connect(dataFolder.c_str(), "jbans", "BARE", kind);
+    if (h < 0)
+        return -1;
+    db_runsql(h, "drop table if exists bare", 1);
+    std::string create = "create table bare (id varchar(8) primary key";
+    int columns = series ? ITEMS + 1 : SOURCES * ITEMS;
+    for (int c = 0; c < columns; c++)
+        create += ", c" + std::to_string(c) + " varchar(30)";
+    db_runsql(h, (create + ")").c_str(), 0);
+    double start = BenchNow();
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    std::map<std::string, size_t> byKey;
+    static wchar_t values[ITEMS + 1][32];
+    static SQLLEN lengths[ITEMS + 1];
+    for (int n = 1; n <= SOURCES; n++) {
+        int s = db_connect(dataFolder.c_str(), ("jbdata" + std::to_string(n)).c_str(), "x", kind);
+        SQLHSTMT stmt;
+        SQLAllocStmt(g_dbSlots[s].hdbc, &stmt);
+        DbExecDirect(stmt, ("select * from " + TabIdent(kind, "OUT" + std::to_string(n)) + " order by " +
+                            TabIdent(kind, "ID"))
+                               .c_str());
+        for (int c = 0; c <= ITEMS; c++)
+            SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), SQL_C_WCHAR, values[c], sizeof values[c], &lengths[c]);
+        long serial = 0;
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+            char key[32];
+            WideCharToMultiByte(932, 0, values[0], -1, key, sizeof key, nullptr, nullptr);
+            std::vector<std::string> row(columns);
+            int base = series ? 0 : (n - 1) * ITEMS;
+            for (int c = 1; c <= ITEMS; c++) {
+                char text[32];
+                WideCharToMultiByte(932, 0, values[c], -1, text, sizeof text, nullptr, nullptr);
+                row[base + c - 1] = text;
+            }
+            if (series) {
+                row[ITEMS] = std::to_string(2020 + n);
+                char id[16];
+                snprintf(id, sizeof id, "%06ld", ++serial + (n - 1) * 100000L);
+                rows.push_back({id, row});
+            } else if (n == 1) {
+                if (byKey.emplace(key, rows.size()).second)
+                    rows.push_back({key, row});
+            } else {
+                auto found = byKey.find(key);
+                if (found != byKey.end())
+                    for (int c = 0; c < ITEMS; c++)
+                        rows[found->second].second[base + c] = row[base + c];
+            }
+        }
+        SQLFreeStmt(stmt, SQL_DROP);
+        db_disconn(s);
+    }
+    std::string insert = "insert into bare values (?";
+    for (int c = 0; c < columns; c++)
+        insert += ",?";
+    int statement = db_prepare(h, (insert + ")").c_str());
+    if (statement < 0 || db_begintran(h) != 0)
+        return -1;
+    for (const auto &row : rows) {
+        db_setparam(statement, 1, DB_TEXT, row.first.c_str());
+        for (int c = 0; c < columns; c++)
+            db_setparam(statement, c + 2, DB_TEXT, row.second[c].c_str());
+        if (db_runprep(statement) != 0)
+            return -1;
+    }
+    if (db_commit(h) != 0)
+        return -1;
+    double elapsed = BenchNow() - start;
+    db_freeprep(statement);
+    db_disconn(h);
+    *written = (long)rows.size();
+    return elapsed;
+}
+
+static long CountAnswers(const std::string &dataFolder, int kind)
+{
+    int h = db_openx(dataFolder.c_str(), "jbans", "ANSWERS", kind, "", "", "");
+    long n = h > 0 && db_toppos(h, "ID") == 0 ? db_count(h) : -1;
+    if (h > 0)
+        db_close(h);
+    return n;
+}
+
+int main(int argc, char **argv)
+{
+    MsgSetHook(BenchMessage);
+    long respondents = argc > 1 ? atol(argv[1]) : 10000;
+    const char *server = argc > 2 ? argv[2] : "";
+    int kind = server[0] ? DB_KIND_SERVER : DB_KIND_JET;
+    CreateDirectoryA("bench_data", nullptr);
+    for (const char *spc : {"TESKDATA.SPC", "FSCRTBL3.SPC", "調査項目.SPC", "調査定義.SPC"})
+        CopyFileA((std::string("bin\\") + spc).c_str(), (std::string("bench_data\\") + spc).c_str(), FALSE);
+    SetCurrentDirectoryA("bench_data");
+    char here[MAX_PATH];
+    GetCurrentDirectoryA(sizeof here, here);
+    std::string folder = here, dataFolder = server[0] ? "" : folder;
+    for (const char *f : {"JSURVEY.mdb", "JSRC1.mdb", "JSRC2.mdb", "JSRC3.mdb", "jbans.MDB", "jbdata1.MDB",
+                          "jbdata2.MDB", "jbdata3.MDB"})
+        DeleteFileA(f);
+    db_init();
+    db_setdir(here);
+    db_setserver(kind, 7, server);
+    ScrSetProgName("NaloKorve");
+    ScrPrepareWorkFolder();
+    for (int pass = 0; pass < 2; pass++) {
+        bool series = pass == 1;
+        double start = BenchNow();
+        for (int n = 1; n <= SOURCES; n++)
+            if (!BenchWriteSource(folder, dataFolder, kind, BenchSource(n, respondents, series))) {
+                fprintf(stderr, "generating source %d failed\n", n);
+                return 1;
+            }
+        if (!BenchSurvey(folder, series ? 2 : 1))
+            return 1;
+        double made = BenchNow() - start;
+        TabResetState();
+        g_tab.progMode = 2;
+        StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, folder.c_str());
+        StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, "JSURVEY");
+        StrCopy(g_tab.sheetCode, sizeof g_tab.sheetCode, "0001");
+        TabSetJoinKeyItem("");
+        start = BenchNow();
+        if (TabGenerateJoined(33) != 0) {
+            fprintf(stderr, "generation failed\n");
+            return 1;
+        }
+        double joined = BenchNow() - start;
+        long answers = CountAnswers(dataFolder, kind), bareRows = 0;
+        double bare = BareJoin(dataFolder, kind, series, &bareRows);
+        printf("kind %d, %s of %d sources x %ld respondents x %d items (generated in %.1f s):\n"
+               "  generation %.2f s (%ld answer rows), bare ODBC loop %.2f s (%ld rows), ratio %.2f\n",
+               kind, series ? "time series" : "multi-sheet join", SOURCES, respondents, ITEMS, made, joined, answers,
+               bare, bareRows, bare > 0 ? joined / bare : 0.0);
+    }
+    db_term();
+    return 0;
+}
