@@ -92,7 +92,9 @@ int main(int argc, char **argv)
     if (db_exec(bench, ("create table SHEET (" + columns + ")").c_str()) != 0)
         return 1;
     // The sheet tables (no cut-out regions) in the benchmark's folder.
-    GetCurrentDirectoryA(SCR_PATH_SIZE, ShtDataFolder());
+    char folder[SCR_PATH_SIZE];
+    GetCurrentDirectoryA(sizeof folder, folder);
+    ShtSetDataFolder(folder);
     ShtSetDataDb("SBENCHSHEET");
     ShtSetDataKind(DB_KIND_JET);
     CopyFileA("..\\TESKDATA.SPC", "TESKDATA.SPC", FALSE);

@@ -144,13 +144,13 @@ static bool ShtNumericCondition(const char *condition)
     return true;
 }
 
-// The index item that is the key item, nullptr when none.
-static ShtIndexItem *ShtKeyIndexItem()
+// The entry of the index item that is the key item, -1 when none.
+static int ShtKeyIndexEntry()
 {
     for (int i = ShtIndex().count - 1; i >= 0; i--)
         if (strcmp(ShtIndex().items[i].name, ShtKeyItemName()) == 0)
-            return &ShtIndex().items[i];
-    return nullptr;
+            return i;
+    return -1;
 }
 
 // The second pass: maximums, master keys made text, conversion conditions. Keys found, or -1.
@@ -175,10 +175,13 @@ static int ShtCheckItemsSecond(const std::vector<CtlEntry *> &items)
                 keys++;
                 if (!check)
                     e.type = CTL_TYPE_BULK;
-                ShtIndexItem *index = ShtKeyIndexItem();
+                int entry = ShtKeyIndexEntry();
                 int width = check ? e.checkDecimals : e.length;
-                if (index && index->width != width)
-                    index->width = width;
+                if (entry >= 0 && ShtIndex().items[entry].width != width) {
+                    ShtIndexItems index = ShtIndex();
+                    index.items[entry].width = width;
+                    ShtSetIndex(index);
+                }
                 if (e.edit == 'L')
                     e.edit = 'Z';
             }

@@ -2,7 +2,8 @@
 # A throw-away PostgreSQL cluster for the database tests, on a loopback port. PostgreSQL refuses root:
 # initdb and pg_ctl run as the postgres user, so the data lies under /tmp (one folder per build folder),
 # where that user can reach it wherever the clone is.
-#   pg.sh start   prints "export DB_TEST_PGPORT=PORT" (nothing when PostgreSQL is not installed)
+#   pg.sh start   prints "export DB_TEST_PGPORT=PORT" (nothing when PostgreSQL is not installed), and
+#                 "PG_STARTED_HERE=1" when this call started the server (a second session leaves it running)
 #   pg.sh stop
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
@@ -29,6 +30,7 @@ case "${1:-}" in
       if as_pg "'$bin/pg_ctl' -D '$DATA' -l '$DATA/log' -w -o \"-p $port -k '$DATA' -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1; then
         echo "$port" > "$DATA/port"
         echo "export DB_TEST_PGPORT=$port"
+        echo "PG_STARTED_HERE=1"
         exit 0
       fi
     done

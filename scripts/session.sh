@@ -13,7 +13,8 @@ wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 # The database tests' throw-away server; nothing when PostgreSQL is not installed.
 eval "$("$ROOT/scripts/pg.sh" start)" || true
 session_end() {
-  "$ROOT/scripts/pg.sh" stop || true
+  # A server another session started stays up for it.
+  [ -n "${PG_STARTED_HERE:-}" ] && { "$ROOT/scripts/pg.sh" stop || true; }
   wineserver -k 2>/dev/null || true
   [ -n "${SESSION_OWNS_DISPLAY:-}" ] && "$ROOT/scripts/display.sh" stop
   return 0
