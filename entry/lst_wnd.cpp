@@ -271,20 +271,24 @@ int LstOpen(const LstOpenArgs &a)
     int slot = ScrFreeSlot();
     if (slot < 0) {
         MsgError("Control", "画面をこれ以上開けません。(%d)", SCR_SLOTS);
+        CtlDropOpen(); // the caller's controls go with the refused open
         return -1;
     }
     if (ScrSlotOfWindow(ScrWindow(SCRW_LST)) >= 0) {
         MsgError("Control", "ウインドウはオープン済みです。(%d)", slot);
+        CtlDropOpen(); // the caller's controls go with the refused open
         return -1;
     }
     if (a.rows < 1 || a.rows > LST_MAX_ROWS) {
         MsgInfo("", "ﾎﾞｯｸｽｶｰｿﾙの最大数(%d)を越えました。", LST_MAX_ROWS);
+        CtlDropOpen(); // the caller's controls go with the refused open
         return -1;
     }
     char digits[64];
     LstSplitPattern(a.pattern, digits, sizeof digits);
     g_lst.openedByCode = 1;
-    CtlDropOpen();
+    // Controls the caller added for this list (a message line, a button) are kept and size the window.
+    bool ownControls = CtlOpenCount() > 0;
     ScrSlot &s = *ScrSlotAt(slot);
     s.openMode = 0;
     s.borateFlag = a.headingKind;
@@ -323,10 +327,12 @@ int LstOpen(const LstOpenArgs &a)
     }
     bool sized = a.width == SCR_FULL || a.width == SCR_ZERO || a.width == SCR_CASCADE;
     ScrOpenArgs open = {ScrWindow(SCRW_LST),
-                        a.width == -1 ? SCR_CENTRE : a.width,
+                        a.width == -1 ? (ScrIsRelvan() ? SCR_RIGHT_EDGE : SCR_CENTRE) : a.width,
                         a.height == -1 ? 0 : a.width,
                         a.width >= 1 || sized ? a.width : width,
-                        a.height >= 1 || a.height == SCR_FULL || a.height == SCR_ZERO ? a.height : height,
+                        a.height >= 1 || a.height == SCR_FULL || a.height == SCR_ZERO ? a.height
+                        : ownControls                                                 ? 0
+                                                                                      : height,
                         0,
                         a.key,
                         a.inputMode,
