@@ -6,6 +6,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/ctr_names.h"
+#include "entry/lst.h"
 #include "framework/screen/scr.h"
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,7 @@ void RelParseCommandLine(const char *commandLine)
     char first[121] = "";
     CsvNextFieldOn(scanner, first, 120, g_rel.words[0]);
     CsvResetOn(scanner);
+    StrCutWhole(first); // a value cut at 120 bytes ends on a whole character
     char part[REL_NAME_SIZE] = "";
     FilPathSegment(part, first);
     FilTitle(g_rel.table, first);
@@ -199,21 +201,10 @@ int RelReadSpec(const char *table)
 
 int RelCheckTableName(const char *table)
 {
-    bool whole = true;
-    for (const unsigned char *p = (const unsigned char *)table; *p; p++) {
-        if (StrIsLead(*p)) {
-            if (!StrIsTrail(p[1])) {
-                whole = false;
-                break;
-            }
-            p++;
-        } else if (*p < 0x20 || *p == 0x7F) {
-            whole = false;
-            break;
-        }
+    // A name longer than a list binding holds would be cut there into the name of another table.
+    if (strlen(table) >= LST_NAME_SIZE) {
+        MsgInfo("", "テーブル名“%s”は長すぎます。（%dバイトまで）", table, LST_NAME_SIZE - 1);
+        return -1;
     }
-    if (table[0] && whole && StrHasForbiddenChar(table) == 0 && !strchr(table, ' '))
-        return 0;
-    MsgInfo("", "「テーブル名」に“半角カッコ”および“記号”“空白”は使用できません。\n(%s)", table);
-    return -1;
+    return FldCheckTableName(table, "テーブル名");
 }
