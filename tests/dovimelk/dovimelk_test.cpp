@@ -2,6 +2,7 @@
 // that logs every command it is sent. The test pumps its messages while the program runs, so that the
 // program's SendMessage calls are answered.
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -28,6 +29,7 @@ static void SamplePopup()
     }
     ReleaseDC(nullptr, screen);
     s_sampled = true;
+    TestShootWindow(popup, "dovimelk_popup.bmp");
 }
 
 static LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
