@@ -47,8 +47,8 @@ int FldCheckTableName(const char *name, const char *what)
     }
     if (name[0] && whole && StrHasForbiddenChar(name) == 0)
         return 0;
-    MsgInfo("", "%s“%s”は、テーブル名・項目名に使用できません。\n“半角カッコ”および“記号”“空白”は使用できません。", what,
-            name);
+    MsgInfo("", "%s“%s”は、テーブル名・項目名に使用できません。\n“半角カッコ”および“記号”“空白”は使用できません。",
+            what, name);
     return -1;
 }
 

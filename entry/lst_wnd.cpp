@@ -161,7 +161,8 @@ static int LstAddCell(int g, int x, int row, int r, int yOffset)
     if (!e)
         return -1;
     e->returnCode = LST_CELL_CODE + g;
-    e->backColour = r % 2 ? 111 : 110;
+    // The two light greys: RELVAN's palette numbers them 82 and 81 (its 110 and 111 are black).
+    e->backColour = ScrIsRelvan() ? (r % 2 ? 82 : 81) : (r % 2 ? 111 : 110);
     return 0;
 }
 

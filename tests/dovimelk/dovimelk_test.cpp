@@ -13,6 +13,7 @@ constexpr UINT SCRM_COMMAND = WM_USER + 101;
 static std::vector<int> s_commands;
 static COLORREF s_pixels[2];
 static bool s_sampled;
+static const char *s_shot; // where the sampled popup is saved to be looked at, or null
 
 // On command 130 the popup has just painted its bitmap: two chosen points of it are sampled.
 static void SamplePopup()
@@ -20,7 +21,7 @@ static void SamplePopup()
     HWND popup = FindWindowA("DOVIMELK", nullptr);
     if (!popup)
         return;
-    POINT points[2] = {{15, 6}, {22, 18}}; // the white sheet, the red arrow
+    POINT points[2] = {{14, 4}, {22, 18}}; // the white sheet, the red arrow
     HDC screen = GetDC(nullptr);
     for (int i = 0; i < 2; i++) {
         POINT p = points[i];
@@ -29,7 +30,11 @@ static void SamplePopup()
     }
     ReleaseDC(nullptr, screen);
     s_sampled = true;
-    TestShootWindow(popup, "dovimelk_popup.bmp");
+    if (s_shot) {
+        RECT area;
+        GetWindowRect(popup, &area);
+        TestShootScreen(area, s_shot);
+    }
 }
 
 static LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -67,6 +72,7 @@ class DovimelkTest : public ::testing::Test
         ASSERT_NE(receiver, nullptr);
         s_commands.clear();
         s_sampled = false;
+        s_shot = nullptr;
     }
     void TearDown() override
     {
@@ -135,10 +141,11 @@ TEST_F(DovimelkTest, SwitchesSendTheirCommandsInOrder)
 
 TEST_F(DovimelkTest, PopupShowsItsBitmapWhileCommandsAreSent)
 {
+    s_shot = "dovimelk_popup.bmp";
     ASSERT_TRUE(Run("/E"));
     ASSERT_TRUE(s_sampled);
-    EXPECT_EQ(s_pixels[0], RGB(0xFF, 0xFF, 0xFF)); // the sheet
-    EXPECT_EQ(s_pixels[1], RGB(0xD8, 0x38, 0x38)); // the arrow
+    EXPECT_EQ(s_pixels[0], RGB(0xFF, 0xFF, 0xFF));        // the sheet
+    EXPECT_EQ(s_pixels[1], RGB(0xD8, 0x38, 0x38));        // the arrow
     EXPECT_EQ(FindWindowA("DOVIMELK", nullptr), nullptr); // gone with the process
 }
 

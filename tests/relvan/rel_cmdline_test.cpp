@@ -43,7 +43,7 @@ TEST_F(RelTest, CommandLineFormsGiveTableDatabaseAndFolder)
         // A logical name in word 1 and word 3 with no word 4: OCR.INI names the database.
         {"#RUDDBS#Q01 C:\\ans RUDDBS", "RUDDBS=ANSWERS\nRUDX=NO\n", "Q01", "ANSWERS", "C:\\ans"},
         {"#RUDDBS#Q01 C:\\ans RUDDBS", "RUDDBS=OLD\nRUDDBS=NEW\n", "Q01", "NEW", "C:\\ans"}, // the last line counts
-        {"#RUDDBS#Q01 C:\\ans RUDDBS", nullptr, "Q01", "", "C:\\ans"},                      // no OCR.INI
+        {"#RUDDBS#Q01 C:\\ans RUDDBS", nullptr, "Q01", "", "C:\\ans"},                       // no OCR.INI
         // An empty key finds nothing, though every line begins with it.
         {"##Q01 C:\\ans", "RUDDBS=ANSWERS\n", "Q01", "", "C:\\ans"},
         // Words after the sixth are ignored; a blank in the item name shifts the words.

@@ -97,8 +97,7 @@ struct Relvan {
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         std::string command = program + " " + words;
-        return CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, workFolder.c_str(), &si,
-                              &pi);
+        return CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, workFolder.c_str(), &si, &pi);
     }
     bool Running() { return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
     HWND List() { return WindowOf(pi.dwProcessId, "Lst"); }
@@ -198,7 +197,7 @@ class RelvanProgramTest : public ::testing::TestWithParam<int>
                                  "IK7PRINT.DLL", "IK7EFFECT.DLL"})
             ASSERT_TRUE(CopyFileA((bin + "\\" + file).c_str(), (work + "\\" + file).c_str(), FALSE)) << file;
         // NaloTerb's settings and RELVAN's, the same.
-        std::string ini = kind() == DB_KIND_SERVER   ? std::string("SQL=MSSQL\nSERVER=127.0.0.1,") + port + "\n"
+        std::string ini = kind() == DB_KIND_SERVER     ? std::string("SQL=MSSQL\nSERVER=127.0.0.1,") + port + "\n"
                           : kind() == DB_KIND_ANYWHERE ? "SQL=SBANY\nSERVER=LOCAL\n"
                                                        : "SQL=ACCESS\nSERVER=LOCAL\n";
         ASSERT_TRUE(TestWriteFile(work + "\\OCR.INI", ini));
@@ -300,7 +299,9 @@ TEST_P(RelvanProgramTest, DropAsksAndYesRemovesTheTableAndEndsTheProgram)
         PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
         PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
         ASSERT_TRUE(r.Answer(answer)) << "no question";
-        EXPECT_EQ(r.boxes[0], "テーブル“Q01”を削除して、ウインドウを閉じます。\n（ここに登録されている全てのデータは削除されます）");
+        EXPECT_EQ(
+            r.boxes[0],
+            "テーブル“Q01”を削除して、ウインドウを閉じます。\n（ここに登録されている全てのデータは削除されます）");
         if (answer == IDNO) {
             Sleep(500);
             EXPECT_TRUE(r.Running());
@@ -320,9 +321,9 @@ TEST_P(RelvanProgramTest, ATableThatCannotBeShownEndsTheProgram)
     struct Case {
         std::string words;
     } cases[] = {
-        {"Q;01 " + answers + "  " + DB},                  // refused by the name rule
-        {"Q01 " + work + "\\nofolder  " + DB},             // the database cannot be reached
-        {"NOSUCH " + answers + "  " + DB},                 // no definition file: no columns
+        {"Q;01 " + answers + "  " + DB},                       // refused by the name rule
+        {"Q01 " + work + "\\nofolder  " + DB},                 // the database cannot be reached
+        {"NOSUCH " + answers + "  " + DB},                     // no definition file: no columns
         {std::string(10000, 'x') + " " + answers + "  " + DB}, // a 10,000-byte line
     };
     for (const Case &c : cases) {
