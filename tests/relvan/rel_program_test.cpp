@@ -61,18 +61,20 @@ static HWND WindowOf(DWORD pid, const char *cls)
     return f.window;
 }
 
-static int CountOf(const char *cls)
+// Top-level windows of the class: the visible ones, or all (RELVAN's main window is never shown).
+static int CountOf(const char *cls, bool visibleOnly = true)
 {
     struct Count {
         const char *cls;
+        bool visibleOnly;
         int n;
-    } c = {cls, 0};
+    } c = {cls, visibleOnly, 0};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             Count &c = *(Count *)data;
             char name[64] = "";
             GetClassNameA(window, name, sizeof name);
-            if (strcmp(name, c.cls) == 0 && IsWindowVisible(window))
+            if (strcmp(name, c.cls) == 0 && (!c.visibleOnly || IsWindowVisible(window)))
                 c.n++;
             return TRUE;
         },
@@ -178,7 +180,7 @@ class RelvanProgramTest : public ::testing::TestWithParam<int>
         char current[MAX_PATH], full[MAX_PATH];
         GetCurrentDirectoryA(sizeof current, current);
         home = current;
-        ASSERT_EQ(CountOf("RELVAN"), 0) << "a RELVAN runs already";
+        ASSERT_EQ(CountOf("RELVAN", false), 0) << "a RELVAN runs already";
         const char *port = getenv("DB_TEST_PGPORT");
         if (kind() == DB_KIND_SERVER && (!port || !port[0]))
             GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
@@ -282,7 +284,7 @@ TEST_P(RelvanProgramTest, ShowsTheCountTableAndARowTypedThereIsLoadedByNaloTerb)
     SendMessageA(edit, WM_KEYDOWN, VK_UP, 0);
     PostMessageA(list, WM_CLOSE, 0, 0);
     EXPECT_TRUE(r.WaitEnd(15000) || r.EndAnsweringOk(15000)) << "RELVAN did not end when its list closed";
-    EXPECT_EQ(CountOf("RELVAN"), 0);
+    EXPECT_EQ(CountOf("RELVAN", false), 0);
     EXPECT_EQ(Loaded(), "01,02,03|はい,いいえ,さん");
 }
 
@@ -334,7 +336,7 @@ TEST_P(RelvanProgramTest, ATableThatCannotBeShownEndsTheProgram)
         ASSERT_TRUE(r.Start(program, c.words, work));
         EXPECT_TRUE(r.EndAnsweringOk(30000)) << "RELVAN left running";
         EXPECT_FALSE(r.boxes.empty()) << "ended without a word";
-        EXPECT_EQ(CountOf("RELVAN"), 0);
+        EXPECT_EQ(CountOf("RELVAN", false), 0);
     }
     EXPECT_TRUE(TableExists()); // nothing dropped that was not asked for
 }
@@ -352,6 +354,7 @@ TEST_P(RelvanProgramTest, ASecondStartLeavesOneRelvan)
     EXPECT_TRUE(second.WaitEnd(10000));
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(CountOf("Lst"), 1);
+    EXPECT_EQ(CountOf("RELVAN", false), 1);
     PostMessageA(list, WM_CLOSE, 0, 0);
     EXPECT_TRUE(first.WaitEnd(15000) || first.EndAnsweringOk(15000));
 }
