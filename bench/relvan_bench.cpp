@@ -103,8 +103,8 @@ static bool PrepareRelvan(std::string &work)
     work = full;
     CreateDirectoryA(work.c_str(), nullptr);
     CreateDirectoryA((work + "\\ans").c_str(), nullptr);
-    for (const char *file : {"RELVAN.mdb", "FSCRTBL3.SPC", "FSCRTBL2.SPC", "IK7COM.DLL", "IK7FILE.DLL", "IK7PRINT.DLL",
-                             "IK7EFFECT.DLL"})
+    for (const char *file :
+         {"RELVAN.mdb", "FSCRTBL3.SPC", "FSCRTBL2.SPC", "IK7COM.DLL", "IK7FILE.DLL", "IK7PRINT.DLL", "IK7EFFECT.DLL"})
         if (!CopyFileA((s_bin + "\\" + file).c_str(), (work + "\\" + file).c_str(), FALSE))
             return false;
     auto write = [&](const char *name, const char *text) {
@@ -113,8 +113,9 @@ static bool PrepareRelvan(std::string &work)
     };
     const char *ini = "SQL=ACCESS\nSERVER=LOCAL\n";
     if (!write("OCR.INI", ini) || !write("PRJ.INI", ini) ||
-        !write("Q01.spc", "FIELD\n\"ｺｰﾄﾞ\",\"char*\",\"CODE\",4,0,0,\"\",4\n\"選　択　肢\",\"char*\",\"DATA\",40,0,0,\"\","
-                          "40\nINDEX\n\"CODE\",\"\"\nEND\n"))
+        !write("Q01.spc",
+               "FIELD\n\"ｺｰﾄﾞ\",\"char*\",\"CODE\",4,0,0,\"\",4\n\"選　択　肢\",\"char*\",\"DATA\",40,0,0,\"\","
+               "40\nINDEX\n\"CODE\",\"\"\nEND\n"))
         return false;
     SetCurrentDirectoryA(work.c_str());
     db_init();
