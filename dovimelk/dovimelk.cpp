@@ -148,8 +148,8 @@ static HWND RelayCreatePopup(HINSTANCE instance)
     wc.lpszClassName = RELAY_CLASS;
     if (!RegisterClassA(&wc))
         return nullptr;
-    HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, RELAY_CLASS, "", WS_POPUP | WS_BORDER, 0, 0, 0,
-                                 0, nullptr, nullptr, instance, nullptr);
+    HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, RELAY_CLASS, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0,
+                                 nullptr, nullptr, instance, nullptr);
     if (!popup)
         return nullptr;
     ShowWindow(popup, SW_SHOW);

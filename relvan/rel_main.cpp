@@ -50,8 +50,8 @@ void RelBuildTableScreen()
     }
     for (int n = 0; n < g_rel.fieldCount; n++)
         RelColumnLayout(n, g_rel.fields[n]);
-    int line = CtlAdd("※ 「ｺｰﾄﾞ」欄に「カウントデータ」を入力してください。", "MSG01", 2, 24, 8, 54, 54, 7, 'X', 1, 1, 48,
-                      'L', 1, 0, CTL_KIND_FT, 0, 0, "", "");
+    int line = CtlAdd("※ 「ｺｰﾄﾞ」欄に「カウントデータ」を入力してください。", "MSG01", 2, 24, 8, 54, 54, 7, 'X', 1, 1,
+                      48, 'L', 1, 0, CTL_KIND_FT, 0, 0, "", "");
     int button = CtlAdd("テーブル削除", "TBLDELETE", 3, 25, 12, 14, 30, 8, CTL_TYPE_BUTTON, 1, 5, REL_CMD_DROP, 'S', 0,
                         0, CTL_KIND_FT, 0, 0, "テーブルを削除して、ウインドウを閉じます。", "");
     if (line < 0 || button < 0) { // the control table is full: its message has been shown
@@ -82,7 +82,8 @@ void RelBuildTableScreen()
 // The drop button: asks, closes the list's table and drops it; the program ends when the table is gone.
 static void RelDropTable(HWND main, int key)
 {
-    if (MsgYesNo("", "テーブル“%s”を削除して、ウインドウを閉じます。\n（ここに登録されている全てのデータは削除されます）",
+    if (MsgYesNo("",
+                 "テーブル“%s”を削除して、ウインドウを閉じます。\n（ここに登録されている全てのデータは削除されます）",
                  g_rel.table) != IDYES)
         return;
     int handle = LstTableByKey(key);

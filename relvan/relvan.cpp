@@ -68,8 +68,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         DispatchMessageA(&msg);
     if (previous || RelRegisterClass(instance) != 0)
         return 0;
-    HWND main = CreateWindowA(REL_CLASS, REL_CLASS, WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, nullptr, nullptr, instance,
-                              nullptr);
+    HWND main =
+        CreateWindowA(REL_CLASS, REL_CLASS, WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!main)
         return 0;
     RelResetState();
