@@ -30,25 +30,26 @@ struct Found {
     HWND window;
 };
 
+static BOOL CALLBACK FindVisible(HWND window, LPARAM data)
+{
+    Found &f = *(Found *)data;
+    DWORD owner = 0;
+    char name[64] = "", title[8] = "";
+    GetWindowThreadProcessId(window, &owner);
+    GetClassNameA(window, name, sizeof name);
+    if (owner == f.pid && strcmp(name, f.cls) == 0 && IsWindowVisible(window) &&
+        GetWindowTextA(window, title, sizeof title) > 0) {
+        f.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible, titled top-level window of the class in the process.
 static HWND VisibleOf(DWORD pid, const char *cls)
 {
     Found f = {pid, cls, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            Found &f = *(Found *)data;
-            DWORD owner = 0;
-            char name[64] = "";
-            GetWindowThreadProcessId(window, &owner);
-            GetClassNameA(window, name, sizeof name);
-            char title[8] = "";
-            if (owner == f.pid && strcmp(name, f.cls) == 0 && IsWindowVisible(window) &&
-                GetWindowTextA(window, title, sizeof title) > 0) {
-                f.window = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        (LPARAM)&f);
+    EnumWindows(FindVisible, (LPARAM)&f);
     return f.window;
 }
 

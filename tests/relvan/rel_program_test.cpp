@@ -61,24 +61,27 @@ static HWND WindowOf(DWORD pid, const char *cls)
     return f.window;
 }
 
+struct WindowCount {
+    const char *cls;
+    bool visibleOnly;
+    int n;
+};
+
+static BOOL CALLBACK CountOne(HWND window, LPARAM data)
+{
+    WindowCount &c = *(WindowCount *)data;
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, c.cls) == 0 && (!c.visibleOnly || IsWindowVisible(window)))
+        c.n++;
+    return TRUE;
+}
+
 // Top-level windows of the class: the visible ones, or all (RELVAN's main window is never shown).
 static int CountOf(const char *cls, bool visibleOnly = true)
 {
-    struct Count {
-        const char *cls;
-        bool visibleOnly;
-        int n;
-    } c = {cls, visibleOnly, 0};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            Count &c = *(Count *)data;
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (strcmp(name, c.cls) == 0 && (!c.visibleOnly || IsWindowVisible(window)))
-                c.n++;
-            return TRUE;
-        },
-        (LPARAM)&c);
+    WindowCount c = {cls, visibleOnly, 0};
+    EnumWindows(CountOne, (LPARAM)&c);
     return c.n;
 }
 
@@ -150,7 +153,13 @@ static bool FindColour(HWND window, COLORREF colour, POINT *centre)
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, w, h, dc, 0, 0, SRCCOPY);
     SelectObject(memory, old);
-    BITMAPINFOHEADER info = {sizeof info, w, -h, 1, 32, BI_RGB};
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = -h;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
     std::vector<DWORD> pixels((size_t)w * h);
     GetDIBits(memory, bitmap, 0, h, pixels.data(), (BITMAPINFO *)&info, DIB_RGB_COLORS);
     DeleteObject(bitmap);
