@@ -17,6 +17,8 @@ void db_init();
 void db_term();
 // Allocates the layer's tables (after freeing earlier ones) and reads OCR.INI from the current folder; 0.
 int db_readini();
+// The settings file that db_readini reads from the current folder ("OCR.INI"; RELVAN's is "PRJ.INI").
+void db_setinifile(const char *name);
 
 void db_setdbmap(const char *name, const char *replacement);
 void db_getdbmap(char *name, char *replacement); // each at least 128 bytes

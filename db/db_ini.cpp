@@ -18,8 +18,9 @@ char *g_dbScratch = nullptr;
 int g_dbLastDir = 0;
 DbSettings g_dbSet;
 
-static char s_progDir[MAX_PATH];  // the folder the program started in
-static char s_text[DB_TEXT_SIZE]; // db_stripchr's result
+static char s_progDir[MAX_PATH];       // the folder the program started in
+static char s_text[DB_TEXT_SIZE];      // db_stripchr's result
+static char s_iniFile[16] = "OCR.INI"; // the settings file; RELVAN reads its own
 
 void *DbAlloc(size_t size)
 {
@@ -204,7 +205,7 @@ int db_readini()
     db_defaults();
     if (!GetCurrentDirectoryA(sizeof s_progDir, s_progDir))
         s_progDir[0] = '\0';
-    FILE *file = fopen("OCR.INI", "r");
+    FILE *file = fopen(s_iniFile, "r");
     if (file) {
         static char line[DB_LINE_SIZE];
         while (FilReadLine(file, line, sizeof line))
@@ -218,6 +219,8 @@ int db_readini()
     g_dbSet.version = 7;
     return 0;
 }
+
+void db_setinifile(const char *name) { StrCopy(s_iniFile, sizeof s_iniFile, name && name[0] ? name : "OCR.INI"); }
 
 void db_init()
 {

@@ -36,6 +36,22 @@ int StrHasForbiddenChar(const char *name)
     return 0;
 }
 
+int FldCheckTableName(const char *name, const char *what)
+{
+    bool whole = true;
+    for (const unsigned char *p = (const unsigned char *)name; *p && whole; p++) {
+        if (StrIsLead(*p))
+            whole = StrIsTrail(p[1]) && *++p;
+        else
+            whole = *p >= 0x20 && *p != 0x7F && *p != ' ';
+    }
+    if (name[0] && whole && StrHasForbiddenChar(name) == 0)
+        return 0;
+    MsgInfo("", "%s“%s”は、テーブル名・項目名に使用できません。\n“半角カッコ”および“記号”“空白”は使用できません。",
+            what, name);
+    return -1;
+}
+
 static bool IsReserved(const char *upper)
 {
     return strcmp(upper, "DATE") == 0 || strcmp(upper, "TIME") == 0 || strcmp(upper, "IMAGE") == 0;

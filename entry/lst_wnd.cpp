@@ -161,7 +161,8 @@ static int LstAddCell(int g, int x, int row, int r, int yOffset)
     if (!e)
         return -1;
     e->returnCode = LST_CELL_CODE + g;
-    e->backColour = r % 2 ? 111 : 110;
+    // The two light greys: RELVAN's palette numbers them 82 and 81 (its 110 and 111 are black).
+    e->backColour = ScrIsRelvan() ? (r % 2 ? 82 : 81) : (r % 2 ? 111 : 110);
     return 0;
 }
 
@@ -266,32 +267,29 @@ static void LstPlaceBlockBar()
 
 // ---- Opening ----
 
-static bool s_keepFixed; // the caller added fixed controls for the next open
-
-void LstKeepFixedControls() { s_keepFixed = true; }
-
 int LstOpen(const LstOpenArgs &a)
 {
-    bool keepFixed = s_keepFixed;
-    s_keepFixed = false;
     int slot = ScrFreeSlot();
     if (slot < 0) {
         MsgError("Control", "画面をこれ以上開けません。(%d)", SCR_SLOTS);
+        CtlDropOpen(); // the caller's controls go with the refused open
         return -1;
     }
     if (ScrSlotOfWindow(ScrWindow(SCRW_LST)) >= 0) {
         MsgError("Control", "ウインドウはオープン済みです。(%d)", slot);
+        CtlDropOpen(); // the caller's controls go with the refused open
         return -1;
     }
     if (a.rows < 1 || a.rows > LST_MAX_ROWS) {
         MsgInfo("", "ﾎﾞｯｸｽｶｰｿﾙの最大数(%d)を越えました。", LST_MAX_ROWS);
+        CtlDropOpen(); // the caller's controls go with the refused open
         return -1;
     }
     char digits[64];
     LstSplitPattern(a.pattern, digits, sizeof digits);
     g_lst.openedByCode = 1;
-    if (!keepFixed)
-        CtlDropOpen();
+    // Controls the caller added for this list (a message line, a button) are kept and size the window.
+    bool ownControls = CtlOpenCount() > 0;
     ScrSlot &s = *ScrSlotAt(slot);
     s.openMode = 0;
     s.borateFlag = a.headingKind;
@@ -330,10 +328,12 @@ int LstOpen(const LstOpenArgs &a)
     }
     bool sized = a.width == SCR_FULL || a.width == SCR_ZERO || a.width == SCR_CASCADE;
     ScrOpenArgs open = {ScrWindow(SCRW_LST),
-                        a.width == -1 ? SCR_CENTRE : a.width,
+                        a.width == -1 ? (ScrIsRelvan() ? SCR_RIGHT_EDGE : SCR_CENTRE) : a.width,
                         a.height == -1 ? 0 : a.width,
                         a.width >= 1 || sized ? a.width : width,
-                        a.height >= 1 || a.height == SCR_FULL || a.height == SCR_ZERO ? a.height : height,
+                        a.height >= 1 || a.height == SCR_FULL || a.height == SCR_ZERO ? a.height
+                        : ownControls                                                 ? 0
+                                                                                      : height,
                         0,
                         a.key,
                         a.inputMode,

@@ -22,9 +22,8 @@ struct LstOpenArgs {
     const char *title;
     int reader, port;
 };
-// The controls added (CtlAdd) since the last open are fixed controls of the next LstOpen, not leftovers.
-void LstKeepFixedControls();
-// Opens the bound list; its slot, or -1 after the messages (nothing stays open).
+// Opens the bound list; its slot, or -1 after the messages (nothing stays open). Controls the caller added
+// (CtlAdd) since the last open are the list's own fixed controls; a refused open drops them.
 int LstOpen(const LstOpenArgs &args);
 int LstSlot();
 int LstTableOpen();

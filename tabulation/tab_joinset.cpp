@@ -52,7 +52,6 @@ void TabOpenJoinSettings(HWND owner)
     CtlAddLabel("てください。", "FMSG1", 2, 0, 18, 6, 7, 1);
     CtlAddLabel("　既存のテーブルに出力されると､もとのデータが消去されますので注意してください。", "FMSG1", 2, 0, 19, 2,
                 7, 1);
-    LstKeepFixedControls();
     LstOpenArgs args = {nullptr, KEY_JOIN_SETTINGS, 2, 6, -2, -2, 10, 8, 3, 1, 1, 0, "2000022200002000", "", 0, 0};
     if (LstOpen(args) < 0)
         CtlDropOpen();

@@ -24,17 +24,24 @@ bool TestShootWindow(HWND window, const char *path)
     GetClientRect(window, &r);
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
+    OffsetRect(&r, origin.x, origin.y);
+    return TestShootScreen(r, path);
+}
+
+bool TestShootScreen(const RECT &area, const char *path)
+{
+    int width = area.right - area.left, height = area.bottom - area.top;
     ScopedWindowDC screen(nullptr);
     ScopedMemoryDC memory(screen.get());
-    BITMAPINFOHEADER header = {sizeof header, r.right, r.bottom, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    BITMAPINFOHEADER header = {sizeof header, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void *bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen.get(), (BITMAPINFO *)&header, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap)
         return false;
     ScopedSelect selected(memory.get(), bitmap, true);
-    BitBlt(memory.get(), 0, 0, r.right, r.bottom, screen.get(), origin.x, origin.y, SRCCOPY);
+    BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY);
     GdiFlush();
-    DWORD size = (DWORD)(((r.right * 3 + 3) & ~3) * r.bottom);
+    DWORD size = (DWORD)(((width * 3 + 3) & ~3) * height);
     BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof header + size), 0, 0, sizeof file + sizeof header};
     bool written = false;
     if (FILE *out = fopen(path, "wb")) {

@@ -1,0 +1,201 @@
+// Program starts as a user meets them: RELVAN from a work folder on a count table of 1,000 rows (start to
+// its list shown), NaloTerb from its folder (start to its menu window with its title), DOVIMELK "/E /Q"
+// against a stand-in reading window of this program (start to its last command handled). Each is started
+// `runs` times; the first start after the wineserver came up is printed apart, with the wall-clock time it
+// ended at, so that bench/relvan_bench.sh can add the wineserver's own start (a cold start).
+// Usage: relvan_bench.exe relvan|naloterb|dovimelk [runs]   (from the program folder)
+#include "bench/bench_common.h"
+#include "db/db.h"
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+static std::string s_bin;
+static int s_commands;
+
+static double UnixNow()
+{
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    unsigned long long t = ((unsigned long long)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
+    return (double)(t - 116444736000000000ULL) / 1e7;
+}
+
+struct Found {
+    DWORD pid;
+    const char *cls;
+    HWND window;
+};
+
+static BOOL CALLBACK FindVisible(HWND window, LPARAM data)
+{
+    Found &f = *(Found *)data;
+    DWORD owner = 0;
+    char name[64] = "", title[8] = "";
+    GetWindowThreadProcessId(window, &owner);
+    GetClassNameA(window, name, sizeof name);
+    if (owner == f.pid && strcmp(name, f.cls) == 0 && IsWindowVisible(window) &&
+        GetWindowTextA(window, title, sizeof title) > 0) {
+        f.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible, titled top-level window of the class in the process.
+static HWND VisibleOf(DWORD pid, const char *cls)
+{
+    Found f = {pid, cls, nullptr};
+    EnumWindows(FindVisible, (LPARAM)&f);
+    return f.window;
+}
+
+static LRESULT CALLBACK ReaderProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_USER + 101) {
+        s_commands++;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// One start: seconds from CreateProcess to the moment `done` holds (pumping this program's messages), or -1.
+template <typename F> static double TimeStart(const std::string &command, const std::string &folder, F done)
+{
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    std::string line = command;
+    double start = BenchNow();
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+        return -1;
+    double took = -1;
+    while (BenchNow() - start < 60) {
+        if (done(pi.dwProcessId)) {
+            took = BenchNow() - start;
+            break;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    // Ended by its own window's close (its list, its menu), or by itself.
+    for (const char *cls : {"Lst", "集計表印刷"})
+        if (HWND w = VisibleOf(pi.dwProcessId, cls))
+            PostMessageA(w, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0)
+        TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return took;
+}
+
+// The work folder of RELVAN: the screen database and kit beside the settings and the count table's
+// definition; the count table of 1,000 rows in the database "ansdb" of its "ans" folder.
+static bool PrepareRelvan(std::string &work)
+{
+    char full[MAX_PATH];
+    CreateDirectoryA("bench_data", nullptr);
+    GetFullPathNameA("bench_data\\relvan", sizeof full, full, nullptr);
+    work = full;
+    CreateDirectoryA(work.c_str(), nullptr);
+    CreateDirectoryA((work + "\\ans").c_str(), nullptr);
+    for (const char *file :
+         {"RELVAN.mdb", "FSCRTBL3.SPC", "FSCRTBL2.SPC", "IK7COM.DLL", "IK7FILE.DLL", "IK7PRINT.DLL", "IK7EFFECT.DLL"})
+        if (!CopyFileA((s_bin + "\\" + file).c_str(), (work + "\\" + file).c_str(), FALSE))
+            return false;
+    auto write = [&](const char *name, const char *text) {
+        FILE *f = fopen((work + "\\" + name).c_str(), "w");
+        return f && fputs(text, f) >= 0 && fclose(f) == 0;
+    };
+    const char *ini = "SQL=ACCESS\nSERVER=LOCAL\n";
+    if (!write("OCR.INI", ini) || !write("PRJ.INI", ini) ||
+        !write("Q01.spc",
+               "FIELD\n\"ｺｰﾄﾞ\",\"char*\",\"CODE\",4,0,0,\"\",4\n\"選　択　肢\",\"char*\",\"DATA\",40,0,0,\"\","
+               "40\nINDEX\n\"CODE\",\"\"\nEND\n"))
+        return false;
+    SetCurrentDirectoryA(work.c_str());
+    db_init();
+    std::string answers = work + "\\ans";
+    DeleteFileA((answers + "\\ansdb.mdb").c_str());
+    int h = db_open(answers.c_str(), "ansdb", "Q01", DB_KIND_JET, "Q01", "", "");
+    bool ok = h > 0;
+    if (ok) {
+        db_close(h);
+        int c = db_connect(answers.c_str(), "ansdb", "Q01", DB_KIND_JET);
+        std::string sql = "insert into Q01 (CODE, DATA) values ";
+        for (int i = 1; i <= 1000; i++) {
+            char row[64];
+            snprintf(row, sizeof row, "%s('%04d', '選択肢%d')", i > 1 ? "," : "", i, i);
+            sql += row;
+        }
+        ok = c > 0 && db_runsql(c, sql.c_str(), 0) == 0;
+        if (c > 0)
+            db_disconn(c);
+    }
+    db_term();
+    SetCurrentDirectoryA(s_bin.c_str());
+    return ok;
+}
+
+int main(int argc, char **argv)
+{
+    std::string what = argc > 1 ? argv[1] : "relvan";
+    int runs = argc > 2 ? atoi(argv[2]) : 5;
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(sizeof folder, folder);
+    s_bin = folder;
+    std::string command, work = s_bin;
+    HWND reader = nullptr;
+    if (what == "relvan") {
+        if (!PrepareRelvan(work)) {
+            fprintf(stderr, "relvan_bench: the work folder or the count table could not be made\n");
+            return 1;
+        }
+        command = "\"" + s_bin + "\\RELVAN.exe\" Q01 " + work + "\\ans  ansdb";
+    } else if (what == "naloterb") {
+        command = "\"" + s_bin + "\\NaloTerb.exe\"";
+    } else if (what == "dovimelk") {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ReaderProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "DOVI_READ";
+        RegisterClassA(&wc);
+        reader = CreateWindowA("DOVI_READ", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+        command = "\"" + s_bin + "\\DOVIMELK.exe\" /E /Q";
+    } else {
+        fprintf(stderr, "usage: relvan_bench.exe relvan|naloterb|dovimelk [runs]\n");
+        return 2;
+    }
+    std::vector<double> warm;
+    for (int run = 0; run < runs; run++) {
+        s_commands = 0;
+        double took = TimeStart(command, work, [&](DWORD pid) {
+            if (what == "relvan")
+                return VisibleOf(pid, "Lst") != nullptr;
+            if (what == "naloterb")
+                return VisibleOf(pid, "集計表印刷") != nullptr;
+            return s_commands == 2;
+        });
+        if (took < 0) {
+            fprintf(stderr, "relvan_bench: %s did not get there within a minute\n", what.c_str());
+            return 1;
+        }
+        if (run == 0)
+            printf("%s first start: %.3f s (ended at %.3f)\n", what.c_str(), took, UnixNow());
+        else
+            warm.push_back(took);
+    }
+    if (reader)
+        DestroyWindow(reader);
+    if (!warm.empty()) {
+        std::sort(warm.begin(), warm.end());
+        printf("%s warm starts: %zu, best %.3f s, median %.3f s\n", what.c_str(), warm.size(), warm[0],
+               warm[warm.size() / 2]);
+    }
+    return 0;
+}

@@ -1,0 +1,376 @@
+// RELVAN.exe started as a process the way NaloTerb starts it: by its full path, with the work folder as the
+// current folder and the words "<item> <folder>  <database>". The work folder holds the screen database,
+// the settings files and the count table's definition file; the count table is made by this test on the
+// file database kinds 1 and 4 and on the test server (kind 2). Message boxes of RELVAN are real dialogs,
+// answered here by their buttons. Every wait has a limit; a program that does not end is killed.
+#include "db/db.h"
+#include "tabulation/tab_count.h"
+#include "tabulation/tab_survey.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+static const char *const DB = "ansdb";
+static const char *COUNT_SPC = "FIELD\n"
+                               "\"ｺｰﾄﾞ\",\"char*\",\"CODE\",2,0,0,\"\",4\n"
+                               "\"選　択　肢\",\"char*\",\"DATA\",40,0,0,\"\",40\n"
+                               "INDEX\n"
+                               "\"CODE\",\"\"\n"
+                               "END\n";
+
+template <typename F> static bool WaitFor(F test, DWORD ms)
+{
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        if (test())
+            return true;
+        Sleep(100);
+    }
+    return test();
+}
+
+struct Found {
+    DWORD pid;
+    const char *cls;
+    HWND window;
+};
+
+static BOOL CALLBACK FindOf(HWND window, LPARAM data)
+{
+    Found &f = *(Found *)data;
+    DWORD owner = 0;
+    char cls[64] = "";
+    GetWindowThreadProcessId(window, &owner);
+    GetClassNameA(window, cls, sizeof cls);
+    if ((f.pid == 0 || owner == f.pid) && strcmp(cls, f.cls) == 0 && IsWindowVisible(window)) {
+        f.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible top-level window of the class (of the process, or of any process for pid 0).
+static HWND WindowOf(DWORD pid, const char *cls)
+{
+    Found f = {pid, cls, nullptr};
+    EnumWindows(FindOf, (LPARAM)&f);
+    return f.window;
+}
+
+struct WindowCount {
+    const char *cls;
+    bool visibleOnly;
+    int n;
+};
+
+static BOOL CALLBACK CountOne(HWND window, LPARAM data)
+{
+    WindowCount &c = *(WindowCount *)data;
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, c.cls) == 0 && (!c.visibleOnly || IsWindowVisible(window)))
+        c.n++;
+    return TRUE;
+}
+
+// Top-level windows of the class: the visible ones, or all (RELVAN's main window is never shown).
+static int CountOf(const char *cls, bool visibleOnly = true)
+{
+    WindowCount c = {cls, visibleOnly, 0};
+    EnumWindows(CountOne, (LPARAM)&c);
+    return c.n;
+}
+
+static BOOL CALLBACK AddStaticText(HWND child, LPARAM data)
+{
+    char cls[64] = "", text[512] = "";
+    GetClassNameA(child, cls, sizeof cls);
+    if (_stricmp(cls, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0)
+        *(std::string *)data += text;
+    return TRUE;
+}
+
+struct Relvan {
+    PROCESS_INFORMATION pi = {};
+    std::vector<std::string> boxes; // the texts of the boxes answered
+    bool Start(const std::string &program, const std::string &words, const std::string &workFolder)
+    {
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        std::string command = program + " " + words;
+        return CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, workFolder.c_str(), &si, &pi);
+    }
+    bool Running() { return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
+    HWND List() { return WindowOf(pi.dwProcessId, "Lst"); }
+    // Waits for a message box of the process and presses the button; false when none came.
+    bool Answer(int button, DWORD ms = 15000)
+    {
+        HWND box = nullptr;
+        if (!WaitFor([&] { return (box = WindowOf(pi.dwProcessId, "#32770")) != nullptr; }, ms))
+            return false;
+        std::string text;
+        EnumChildWindows(box, AddStaticText, (LPARAM)&text);
+        boxes.push_back(text);
+        PostMessageA(box, WM_COMMAND, button, 0);
+        WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+        return true;
+    }
+    // Answers every box with OK until the process ends; true when it ended.
+    bool EndAnsweringOk(DWORD ms)
+    {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < ms) {
+            if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0)
+                return true;
+            Answer(IDOK, 100);
+        }
+        return false;
+    }
+    bool WaitEnd(DWORD ms) { return pi.hProcess && WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0; }
+    ~Relvan()
+    {
+        if (!pi.hProcess)
+            return;
+        if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+            TerminateProcess(pi.hProcess, 1);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+};
+
+// The centre of the pixels of the colour in the window's client area; false when it has none.
+static bool FindColour(HWND window, COLORREF colour, POINT *centre)
+{
+    RECT r;
+    GetClientRect(window, &r);
+    int w = r.right, h = r.bottom;
+    HDC dc = GetDC(window), memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = -h;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    std::vector<DWORD> pixels((size_t)w * h);
+    GetDIBits(memory, bitmap, 0, h, pixels.data(), (BITMAPINFO *)&info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    DWORD want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if ((pixels[(size_t)y * w + x] & 0xFFFFFF) == want)
+                sx += x, sy += y, n++;
+    if (n == 0)
+        return false;
+    centre->x = sx / n;
+    centre->y = sy / n;
+    return true;
+}
+
+class RelvanProgramTest : public ::testing::TestWithParam<int>
+{
+  protected:
+    std::string home, work, answers, program, server;
+    int kind() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        char current[MAX_PATH], full[MAX_PATH];
+        GetCurrentDirectoryA(sizeof current, current);
+        home = current;
+        ASSERT_EQ(CountOf("RELVAN", false), 0) << "a RELVAN runs already";
+        const char *port = getenv("DB_TEST_PGPORT");
+        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
+            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char &c : name)
+            if (c == '/')
+                c = '_';
+        GetFullPathNameA(TestFolder(("w_" + name).c_str()).c_str(), sizeof full, full, nullptr);
+        work = full;
+        answers = work + "\\ans";
+        ASSERT_TRUE(CreateDirectoryA(answers.c_str(), nullptr));
+        ASSERT_GT(GetFullPathNameA(RV_BIN_DIR, sizeof full, full, nullptr), 0u);
+        std::string bin = full;
+        program = "\"" + bin + "\\RELVAN.exe\"";
+        for (const char *file : {"RELVAN.mdb", "FSCRTBL3.SPC", "FSCRTBL2.SPC", "IK7COM.DLL", "IK7FILE.DLL",
+                                 "IK7PRINT.DLL", "IK7EFFECT.DLL"})
+            ASSERT_TRUE(CopyFileA((bin + "\\" + file).c_str(), (work + "\\" + file).c_str(), FALSE)) << file;
+        // NaloTerb's settings and RELVAN's, the same.
+        std::string ini = kind() == DB_KIND_SERVER     ? std::string("SQL=MSSQL\nSERVER=127.0.0.1,") + port + "\n"
+                          : kind() == DB_KIND_ANYWHERE ? "SQL=SBANY\nSERVER=LOCAL\n"
+                                                       : "SQL=ACCESS\nSERVER=LOCAL\n";
+        ASSERT_TRUE(TestWriteFile(work + "\\OCR.INI", ini));
+        ASSERT_TRUE(TestWriteFile(work + "\\PRJ.INI", ini));
+        ASSERT_TRUE(TestWriteFile(work + "\\Q01.spc", COUNT_SPC));
+        SetCurrentDirectoryA(work.c_str());
+        RecorderClear();
+        db_init();
+        db_setdir(answers.c_str());
+        StrCopyTo(g_survey.answerFolder, answers);
+        StrCopyTo(g_survey.answerDatabase, DB);
+        if (kind() == DB_KIND_SERVER) {
+            RecorderScriptAnswer(IDYES); // the first run creates the database
+            Sql("drop table if exists Q01");
+        }
+        int h = db_open(answers.c_str(), DB, "Q01", kind(), "Q01", "", "");
+        ASSERT_GT(h, 0) << RecorderBoxesText();
+        db_close(h);
+        Sql("insert into Q01 (CODE, DATA) values ('01', 'はい'), ('02', 'いいえ')");
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        db_term();
+        SetCurrentDirectoryA(home.c_str());
+    }
+    template <size_t N> static void StrCopyTo(char (&dest)[N], const std::string &text)
+    {
+        snprintf(dest, N, "%s", text.c_str());
+    }
+    int Sql(const std::string &sql)
+    {
+        int h = db_connect(answers.c_str(), DB, "Q01", kind());
+        if (h < 0)
+            return -2;
+        int rc = db_runsql(h, sql.c_str(), 1);
+        db_disconn(h);
+        return rc;
+    }
+    bool TableExists() { return Sql("select count(*) from Q01") == 0; }
+    // NaloTerb's words: item, folder, an empty third word, database.
+    std::string Words(const char *item = "Q01") { return std::string(item) + " " + answers + "  " + DB; }
+    // The codes and choices NaloTerb's next question load reads from the count table.
+    std::string Loaded()
+    {
+        std::string codes;
+        char choices[TAB_CHOICES_SIZE] = "";
+        TabLoadCodesFromItemTable("Q01", codes, choices);
+        return codes + "|" + choices;
+    }
+};
+
+TEST_P(RelvanProgramTest, ShowsTheCountTableAndARowTypedThereIsLoadedByNaloTerb)
+{
+    Relvan r;
+    ASSERT_TRUE(r.Start(program, Words(), work));
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (list = r.List()) != nullptr; }, 30000)) << "no list window";
+    char title[256] = "";
+    WaitFor([&] { return GetWindowTextA(list, title, sizeof title) > 0; }, 5000);
+    EXPECT_EQ(std::string(title), answers + "\\" + DB + " Q01");
+    EXPECT_EQ(WindowOf(r.pi.dwProcessId, "#32770"), nullptr);
+    Sleep(500); // painted
+    std::string shot = "relvan_list_" + std::to_string(kind()) + ".bmp";
+    EXPECT_TRUE(TestShootWindow(list, shot.c_str()));
+    POINT button;
+    EXPECT_TRUE(FindColour(list, RGB(100, 130, 230), &button)) << "no drop button";
+
+    // A third row typed below the two: code, Enter, choice, Enter.
+    HWND edit = FindWindowExA(list, nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 0);
+    // The code typed key by key; the choice put in as the input method hands over its characters.
+    for (const char *p = "03"; *p; p++)
+        SendMessageA(edit, WM_CHAR, (WPARAM)*p, 0);
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(edit, WM_CHAR, 'x', 0);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, EM_REPLACESEL, TRUE, (LPARAM) "さん");
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(edit, WM_KEYDOWN, VK_UP, 0);
+    PostMessageA(list, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(r.WaitEnd(15000) || r.EndAnsweringOk(15000)) << "RELVAN did not end when its list closed";
+    EXPECT_EQ(CountOf("RELVAN", false), 0);
+    EXPECT_EQ(Loaded(), "01,02,03|はい,いいえ,さん");
+}
+
+TEST_P(RelvanProgramTest, DropAsksAndYesRemovesTheTableAndEndsTheProgram)
+{
+    for (int answer : {IDNO, IDYES}) {
+        Relvan r;
+        ASSERT_TRUE(r.Start(program, Words(), work));
+        HWND list = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (list = r.List()) != nullptr; }, 30000));
+        Sleep(500);
+        POINT button;
+        ASSERT_TRUE(FindColour(list, RGB(100, 130, 230), &button));
+        PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+        PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+        ASSERT_TRUE(r.Answer(answer)) << "no question";
+        EXPECT_EQ(
+            r.boxes[0],
+            "テーブル“Q01”を削除して、ウインドウを閉じます。\n（ここに登録されている全てのデータは削除されます）");
+        if (answer == IDNO) {
+            Sleep(500);
+            EXPECT_TRUE(r.Running());
+            EXPECT_TRUE(TableExists());
+            EXPECT_EQ(Loaded(), "01,02|はい,いいえ");
+            PostMessageA(r.List(), WM_CLOSE, 0, 0);
+            EXPECT_TRUE(r.WaitEnd(15000) || r.EndAnsweringOk(15000));
+        } else {
+            EXPECT_TRUE(r.WaitEnd(15000)) << "RELVAN did not end after the drop";
+            EXPECT_FALSE(TableExists());
+        }
+    }
+}
+
+TEST_P(RelvanProgramTest, ATableThatCannotBeShownEndsTheProgram)
+{
+    struct Case {
+        std::string words;
+    } cases[] = {
+        {"Q;01 " + answers + "  " + DB},                       // refused by the name rule
+        {"Q01 " + work + "\\nofolder  " + DB},                 // the database cannot be reached
+        {"NOSUCH " + answers + "  " + DB},                     // no definition file: no columns
+        {std::string(10000, 'x') + " " + answers + "  " + DB}, // a 10,000-byte line
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.words.substr(0, 40));
+        if (kind() == DB_KIND_SERVER && c.words.find("nofolder") != std::string::npos)
+            continue; // the server has no database folder
+        Relvan r;
+        ASSERT_TRUE(r.Start(program, c.words, work));
+        EXPECT_TRUE(r.EndAnsweringOk(30000)) << "RELVAN left running";
+        EXPECT_FALSE(r.boxes.empty()) << "ended without a word";
+        EXPECT_EQ(CountOf("RELVAN", false), 0);
+    }
+    EXPECT_TRUE(TableExists()); // nothing dropped that was not asked for
+}
+
+TEST_P(RelvanProgramTest, ASecondStartLeavesOneRelvan)
+{
+    Relvan first;
+    ASSERT_TRUE(first.Start(program, Words(), work));
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (list = first.List()) != nullptr; }, 30000));
+    Relvan second;
+    ASSERT_TRUE(second.Start(program, Words(), work));
+    ASSERT_TRUE(second.Answer(IDOK));
+    EXPECT_EQ(second.boxes[0], "RELVAN は稼働中です。");
+    EXPECT_TRUE(second.WaitEnd(10000));
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(CountOf("Lst"), 1);
+    EXPECT_EQ(CountOf("RELVAN", false), 1);
+    PostMessageA(list, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(first.WaitEnd(15000) || first.EndAnsweringOk(15000));
+}
+
+static std::string KindName(const ::testing::TestParamInfo<int> &info)
+{
+    return info.param == DB_KIND_SERVER ? "Server" : info.param == DB_KIND_ANYWHERE ? "Anywhere" : "File";
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, RelvanProgramTest, ::testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
+                         KindName);
