@@ -30,14 +30,6 @@ static char s_categoryValue[3][TAB_ANSWER_SIZE];
 static TabCountSet s_sets[3];
 static int s_outputKind, s_noAnswerColumn, s_overColumn, s_percentSetting;
 
-// The comma tokenizer of codes and labels: a position of its own, so that a caller scanning another line
-// with the shared one is not disturbed.
-static CsvScanner s_codeScanner;
-static int TabCodeCsvNextField(char *dest, int maximum, const char *line)
-{
-    return CsvNextFieldOn(s_codeScanner, dest, maximum, line);
-}
-static void TabCodeCsvReset() { CsvResetOn(s_codeScanner); }
 
 const char *TabChoiceLabel(int choice) { return choice >= 0 && choice <= TAB_CHOICES_MAX ? s_labels[choice] : ""; }
 const char *TabCode(int choice) { return choice >= 0 && choice <= TAB_CHOICES_MAX ? s_codeList[choice] : ""; }
@@ -57,9 +49,9 @@ static int TabLabelsOf(TabQuestion &q)
         label[0] = '\0';
     int widest = 0;
     char field[TAB_LABEL_FIELD + 1];
-    TabCodeCsvReset();
+    CsvScanner scanner; // a position of its own: callers may be scanning another list
     for (int i = 1; i <= TAB_CHOICES_MAX; i++) {
-        int rc = TabCodeCsvNextField(field, TAB_LABEL_FIELD, q.choices);
+        int rc = CsvNextFieldOn(scanner, field, TAB_LABEL_FIELD, q.choices);
         if (rc == -2) {
             MsgInfo("", "選択肢の桁数が250バイトを超えました。\n%s", q.choices);
             break;
@@ -72,7 +64,6 @@ static int TabLabelsOf(TabQuestion &q)
         if (rc < 0)
             break;
     }
-    TabCodeCsvReset();
     q.labelWidth = widest;
     s_widestLabel = std::max(s_widestLabel, widest);
     if (g_survey.choiceWidth < 1) {
@@ -106,15 +97,14 @@ static int TabCodesOf(const TabQuestion &q, char (*list)[TAB_CODE_SIZE], int *co
         return 1;
     }
     int longest = 0;
-    TabCodeCsvReset();
+    CsvScanner scanner;
     for (int i = 1; i <= TAB_CHOICES_MAX; i++) {
-        int rc = TabCodeCsvNextField(list[i], TAB_CODE_SIZE - 1, q.codes);
+        int rc = CsvNextFieldOn(scanner, list[i], TAB_CODE_SIZE - 1, q.codes);
         longest = std::max(longest, (int)strlen(list[i]));
         n = i;
         if (rc < 0) // a code over 50 bytes is kept by its first 50 and ends the list
             break;
     }
-    TabCodeCsvReset();
     return longest;
 }
 
