@@ -17,6 +17,7 @@
 #include "framework/screen/scrm.h"
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_notify.h"
+#include "tabulation/tab_output_cmd.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_state.h"
 #include <cstdio>
@@ -140,7 +141,7 @@ static void TabOpenManual()
 // The menu commands; those whose work is not built yet only end the edit, as the framework does.
 static void TabMainOnCommand(HWND window, WPARAM command)
 {
-    if (TabRunSurveyCommand(window, (int)command))
+    if (TabRunSurveyCommand(window, (int)command) || TabRunOutputCommand(window, (int)command))
         return;
     switch (command) {
     case 24:
@@ -194,14 +195,17 @@ LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case SCRM_OPENED:
     case SCRM_CLOSED:
     case SCRM_QUERYCLOSE:
-        TabOnSurveyNotice(window, message, (int)wparam);
+        if (!TabOnSurveyNotice(window, message, (int)wparam))
+            TabOnOutputNotice(window, message, (int)wparam);
         return 0;
-    // Output requests and the other notifications are handled as the commands that start them are built.
     case SCRM_PRINT:
     case SCRM_PREVIEW:
     case SCRM_BUILD:
     case SCRM_PRINTCLOSED:
     case SCRM_PRINTREQ:
+        TabOnOutputMessage(window, message, wparam);
+        return 0;
+    // The other notifications are handled as the commands that start them are built.
     case SCRM_KEYFOUND:
     case SCRM_TABLECHOICE:
     case SCRM_RBUTTON:

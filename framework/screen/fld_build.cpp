@@ -182,6 +182,7 @@ static void FldEntryVisible(int visible, const FldDef &f, const char *name, cons
     c->backColour = (unsigned char)FldDecodeColour(f.backColour);
     c->textColour = FldDecodeColour(f.textColour);
     c->returnCode = f.returnCode;
+    c->fieldCode = f.kindCode == ' ' ? 0 : f.kindCode;
     StrCopy(c->join, sizeof c->join, f.join);
     StrCopy(c->minText, sizeof c->minText, f.minText);
     StrCopy(c->maxText, sizeof c->maxText, f.maxText);
