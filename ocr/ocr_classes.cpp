@@ -5,6 +5,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_win.h"
+#include "ocr/csv_inp.h"
 #include "ocr/ocr_tools.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
@@ -70,7 +71,6 @@ HWND WithImageRegisterClass(HWND main)
     return ScrRegisterWindow({"WITHIMAGE", CS_DBLCLKS, WHITE_BRUSH, 0, style, nullptr, false, ScrScreenWndProc}, main);
 }
 
-HWND CsvInpRegisterClass(HWND main) { return OcrPlainPopup("CsvInp", main); }
 HWND MeditRegisterClass(HWND main) { return OcrPlainPopup("Medit", main); }
 HWND HoseiRegisterClass(HWND main) { return OcrPlainPopup("Hosei", main); }
 HWND PlnRegisterClass(HWND main) { return OcrPlainPopup("Pln", main); }
