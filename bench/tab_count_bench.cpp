@@ -5,6 +5,7 @@
 // Usage: tab_count_bench [rows] [server "host,port"]   (under Wine from the build folder; works in .\bench_data;
 // with a server the survey lies in its database "tabbench", else in the file database)
 #include "bench/bench_common.h"
+#include "bench/tab_bench_survey.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
@@ -17,96 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-constexpr int QUESTIONS = 50;
-
-static bool Run(int h, const std::string &sql)
-{
-    if (db_runsql(h, sql.c_str(), 0) < 0) {
-        fprintf(stderr, "failed: %.200s\n", sql.c_str());
-        return false;
-    }
-    return true;
-}
-
-// Question q: odd ones single-byte codes "12345", even ones a comma list "01".."04" of up to 3 answers.
-static std::string Answer(int q, unsigned &seed)
-{
-    seed = seed * 1103515245u + 12345u;
-    unsigned r = (seed >> 16) % 100;
-    if (r < 5)
-        return "";
-    if (r < 8)
-        return "*";
-    if (q % 2 == 1)
-        return r < 20 ? std::to_string(1 + r % 5) + std::to_string(1 + (r / 5) % 5) : std::to_string(1 + r % 5);
-    std::string value = "0" + std::to_string(1 + r % 4);
-    if (r >= 60)
-        value += "0" + std::to_string(1 + (r / 4) % 4);
-    return value;
-}
-
-static bool Generate(const char *folder, const char *database, int kind, long rows)
-{
-    int h = db_connect(folder, database, "調査項目", kind);
-    if (h < 0)
-        return false;
-    std::string items =
-        "create table \"調査項目\" (\"質問コード\" varchar(3) primary key, \"項目名\" varchar(30), "
-        "\"カウントデータ\" varchar(255), \"質問内容\" varchar(255), \"選択肢\" varchar(255), "
-        "\"選択肢２\" varchar(255), \"選択肢３\" varchar(255), \"最大回答数\" smallint, \"桁数\" smallint, "
-        "\"最大件数\" smallint, \"チェック01\" smallint, \"チェック02\" smallint, \"チェック05\" smallint, "
-        "\"チェック06\" smallint";
-    for (int k = 1; k <= 14; k++)
-        items += ", \"印字" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "\" smallint default 0, \"改頁" +
-                 std::string(k < 10 ? "0" : "") + std::to_string(k) + "\" smallint default 0";
-    db_runsql(h, "drop table if exists \"調査項目\"", 1);
-    db_runsql(h, "drop table if exists ans", 1);
-    if (!Run(h, items + ")"))
-        return false;
-    std::string insert =
-        "insert into \"調査項目\" (\"質問コード\", \"項目名\", \"カウントデータ\", \"質問内容\", \"選択肢\", "
-        "\"選択肢２\", \"選択肢３\", \"最大回答数\", \"桁数\", \"最大件数\", \"チェック01\", "
-        "\"チェック02\", \"チェック05\", \"チェック06\") values ";
-    std::string create = "create table ans (id varchar(8) primary key";
-    for (int q = 1; q <= QUESTIONS + 1; q++) {
-        char row[256];
-        bool axis = q == QUESTIONS + 1;
-        snprintf(row, sizeof row, "%s('%03d', 'Q%d', '%s', 'Q', '%s', '', '', %d, 0, 0, %d, 0, 0, 0)",
-                 q > 1 ? ", " : "", q, q,
-                 axis    ? "01,02,03,04,05,06,07,08,09,10"
-                 : q % 2 ? "12345"
-                         : "01,02,03,04",
-                 axis    ? "a,b,c,d,e,f,g,h,i,j"
-                 : q % 2 ? "A,B,C,D,E"
-                         : "W,X,Y,Z",
-                 q % 2 ? 1 : 3, axis ? 1 : 0);
-        insert += row;
-        create += ", Q" + std::to_string(q) + " varchar(10)";
-    }
-    if (!Run(h, insert) || !Run(h, create + ")"))
-        return false;
-    unsigned seed = 7;
-    std::string batch;
-    for (long r = 0; r < rows; r++) {
-        char id[16];
-        snprintf(id, sizeof id, "('%06ld'", r + 1);
-        batch += batch.empty() ? "insert into ans values " : ", ";
-        batch += id;
-        for (int q = 1; q <= QUESTIONS; q++)
-            batch += ", '" + Answer(q, seed) + "'";
-        char axis[16];
-        snprintf(axis, sizeof axis, ", '%02ld')", 1 + r % 10);
-        batch += axis;
-        if (r % 500 == 499 || r + 1 == rows) {
-            if (!Run(h, batch))
-                return false;
-            batch.clear();
-        }
-    }
-    db_disconn(h);
-    return true;
-}
 
 // Bare ODBC on a connection of the layer's: the same columns bound as UTF-16 text, a forward-only fetch loop.
 static double BareRead(const char *folder, const char *database, int kind, long *rows)
@@ -162,7 +73,7 @@ int main(int argc, char **argv)
     if (!server[0])
         DeleteFileA("TABBENCH.mdb");
     double start = BenchNow();
-    if (!Generate(where, database, kind, want))
+    if (!TabBenchGenerate(where, database, kind, want, false))
         return 1;
     printf("kind %d: generated %ld rows of %d questions and an axis in %.1f s\n", kind, want, QUESTIONS,
            BenchNow() - start);
