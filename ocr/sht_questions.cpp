@@ -129,11 +129,12 @@ std::string StrWrapAt(const char *text, int n)
     int total = (int)strlen(text);
     std::vector<char> piece(n + 2);
     for (int start = 1; start <= total;) {
-        int taken = StrMid(piece.data(), text, start, n);
-        if (taken <= 0)
+        (void)StrMid(piece.data(), text, start, n); // -1 for the last, shorter piece
+        int taken = (int)strlen(piece.data());
+        if (taken == 0)
             break;
         out += (out.empty() ? "" : "|") + std::string(piece.data());
-        start += (int)strlen(piece.data());
+        start += taken;
     }
     return out;
 }

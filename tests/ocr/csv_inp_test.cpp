@@ -93,15 +93,18 @@ class CsvInpTest : public testing::Test
 
 TEST_F(CsvInpTest, AQuestionFileIsImportedWholeOrNotAtAll)
 {
-    ASSERT_TRUE(TestWriteFile(folder + "\\bad.csv", "Q1,色,\"赤,青\"\r\nQ2,果物,\"りんご,みかん\"\r\n年齢,\"A,B\"\r\n"));
-    Run(0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "bad.csv"); }, IDYES);
+    ASSERT_TRUE(
+        TestWriteFile(folder + "\\bad.csv", "Q1,色,\"赤,青\"\r\nQ2,果物,\"りんご,みかん\"\r\n年齢,\"A,B\"\r\n"));
+    Run(
+        0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "bad.csv"); }, IDYES);
     EXPECT_EQ(Rows(), "");
     EXPECT_NE(RecorderBoxesText().find("矛盾する行が存在します。行番号3\n年齢,\"A,B\""), std::string::npos)
         << RecorderBoxesText();
     RecorderClear();
     ASSERT_TRUE(TestWriteFile(folder + "\\q.csv", "Q1,好きな色,\"赤,青,緑\"\r\n\r\nQ2,好きな果物,\"りんご,みかん\"\n"
-                                                 "Q3,年齢層,\"AAA,B\"\r\n"));
-    Run(0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "q.csv"); }, IDYES);
+                                                  "Q3,年齢層,\"AAA,B\"\r\n"));
+    Run(
+        0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "q.csv"); }, IDYES);
     // Items of three bytes or more widen the gap.
     EXPECT_EQ(Rows(), "01:Q1:好きな色:10\n02:Q2:好きな果物:16\n03:Q3:年齢層:16\n") << RecorderBoxesText();
     // The name is remembered for the next opening.
@@ -110,7 +113,8 @@ TEST_F(CsvInpTest, AQuestionFileIsImportedWholeOrNotAtAll)
     SendMessageA(ScrWindow(SCRW_CSVINP), SCRM_COMMAND, 100, 0);
     // Importing again adds after the last code, after the question.
     RecorderClear();
-    Run(0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "q.csv"); }, IDYES); // "No" to adding: nothing
+    Run(
+        0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "q.csv"); }, IDYES); // "No" to adding: nothing
     EXPECT_EQ(RecorderBoxes().size(), 2u) << RecorderBoxesText();
     EXPECT_EQ(Rows().size(), std::string("01:Q1:好きな色:10\n02:Q2:好きな果物:16\n03:Q3:年齢層:16\n").size());
 }
@@ -118,9 +122,11 @@ TEST_F(CsvInpTest, AQuestionFileIsImportedWholeOrNotAtAll)
 TEST_F(CsvInpTest, QuestionTextsAreFilledAndFreedOfTheFill)
 {
     ASSERT_TRUE(TestWriteFile(folder + "\\q.csv", "好きな色,\"赤,青\"\r\nとても長い質問の文章です,\"A,B\"\r\n"));
-    Run(0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "q.csv"); }, IDYES);
+    Run(
+        0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "q.csv"); }, IDYES);
     RecorderClear();
-    Run(1, [](int slot) { FldSetTextOn(slot, "LEN", "6"); }, IDYES);
+    Run(
+        1, [](int slot) { FldSetTextOn(slot, "LEN", "6"); }, IDYES);
     // 12 bytes: the short text gets two "・", the long one is cut into pieces of 12 bytes.
     EXPECT_EQ(Rows(), "01::好きな色・・:10\n02::とても長い質|問の文章です:10\n") << RecorderBoxesText();
     RecorderClear();

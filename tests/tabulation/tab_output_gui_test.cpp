@@ -373,13 +373,23 @@ TEST_F(TabPagesTest, SettingsWindowShowsTheHintAndTheCrossTablePreview)
     StrCopy(g_prnFlags.items, sizeof g_prnFlags.items, "111111");
     StrCopy(g_prnFlags.counts, sizeof g_prnFlags.counts, "11");
     g_out.notifyCode = 3;
+    HWND fom = ScrWindow(SCRW_FOM);
+    SetWindowPos(fom, HWND_TOP, 0, 0, 1000, 900, SWP_SHOWWINDOW);
+    UpdateWindow(fom);
     SendMessageA(main, SCRM_PREVIEW, 3, 0);
     CtlGetText(g_prnWnd.slot, "PRNMSG01", text, sizeof text);
     EXPECT_STREQ(text, "改頁する箇所を設定し");
     CtlGetText(g_prnWnd.slot, "PRNMSG02", text, sizeof text);
     EXPECT_STREQ(text, "てください。");
     EXPECT_EQ(TabLastOutput().questions[0], 1);
-    EXPECT_TRUE(TestShootWindow(ScrWindow(SCRW_FOM), "..\\tab_cross_preview.bmp")); // to be looked at
+    EXPECT_TRUE(TestShootWindow(fom, "..\\tab_cross_preview.bmp")); // to be looked at
+    HDC dc = GetDC(fom);
+    int dark = 0; // the table's frames and texts
+    for (int y = 0; y < 900; y += 3)
+        for (int x = 0; x < 1000; x += 3)
+            dark += GetPixel(dc, x, y) == RGB(0, 0, 0);
+    ReleaseDC(fom, dc);
+    EXPECT_GT(dark, 500);
 }
 
 // The CSV request of the settings window: the CSV window, its questions, the file, and what "No" leaves.
