@@ -111,6 +111,8 @@ int main(int argc, char **argv)
     StrCopy(g_prnFlags.counts, sizeof g_prnFlags.counts, "11");
     g_prnFlags.percent = 0;
     g_prn = PrnSettings();
+    StrCopy(g_prn.yosi, sizeof g_prn.yosi, "Ａ４縦");
+    g_prn.zoom = 1.0;
     g_prn.noput = 1;
     g_prn.gspc = 4;
     g_rpt.fontSize = 5;
@@ -127,13 +129,15 @@ int main(int argc, char **argv)
     SetWindowPos(fom, nullptr, 0, 0, 800, 1100, SWP_NOZORDER | SWP_SHOWWINDOW);
     PrnPageGeometry();
     start = BenchNow();
+    int shown = 0; // questions drawn over all preview pages
     for (int page = 1; page <= pages; page++) {
         g_prnWnd.startPage = page;
         TabOutput(TAB_OUT_PREVIEW, 1);
+        shown += TabLastOutput().questionCount;
     }
     double preview = BenchNow() - start;
     char what[64];
-    snprintf(what, sizeof what, "preview of the simple table, %d pages:", pages);
+    snprintf(what, sizeof what, "preview, %d pages (%d tables drawn):", pages, shown);
     Line(what, preview, counting, "");
 
     g_prnWnd.startPage = 1;

@@ -546,4 +546,3 @@ void RptSetFrameOn(int on) { g_rpt.frameOn = on; }
 void RptSetFrameRows(int rows) { g_rpt.frameRows = rows; }
 void RptSetPadding(int units) { g_rpt.padding = units; }
 void RptSetExtraWidth(int units) { g_rpt.extraWidth = units; }
-

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 constexpr int TAB_CATEGORY_FIELD = 50; // one category of an axis list: 50 bytes
@@ -26,6 +27,7 @@ constexpr int TAB_CATEGORY_FIELD = 50; // one category of an axis list: 50 bytes
 static char s_csvFile[MAX_PATH];
 static TabOutputRun s_run;
 static int s_display; // stays as it was when the settings switch neither counts nor percentages on
+static std::map<std::string, std::string> s_labels[3]; // category value to label, per axis, for one output
 
 void TabSetCsvFile(const char *path) { StrCopy(s_csvFile, sizeof s_csvFile, path ? path : ""); }
 const char *TabCsvFile() { return s_csvFile; }
@@ -140,6 +142,19 @@ bool TabBeforeStartPage(const TabOutputJob &job, int question)
     return true;
 }
 
+// The current category of an axis and its label (looked up once per output).
+void TabSetCategory(int axis, const char *value)
+{
+    TabSetCategoryValue(axis, value);
+    auto known = s_labels[axis].find(value);
+    if (known == s_labels[axis].end()) {
+        char label[TAB_LABEL_SIZE];
+        TabCategoryLabel(axis, label, sizeof label);
+        known = s_labels[axis].emplace(value, label).first;
+    }
+    g_tabTable.label[axis] = known->second;
+}
+
 // The next category of a comma list into value; false after the last.
 bool TabNextCategory(CsvScanner &scanner, const char *list, char *value, bool &done)
 {
@@ -188,7 +203,7 @@ void TabAxis1Table(int question, int display)
     char value[TAB_CATEGORY_FIELD + 1];
     bool done = false;
     for (int index = 1; TabNextCategory(scanner, TabAxisAt(1)->categories, value, done); index++) {
-        TabSetCategoryValue(1, value);
+        TabSetCategory(1, value);
         TabCountCategory(question, value, "", 1);
         TabWriteRow(TAB_MODE_AXIS1, question, index, display);
         if (display == 2)
@@ -210,14 +225,12 @@ void TabAxesTable(const TabOutputJob &job, int question, int display)
     char value1[TAB_CATEGORY_FIELD + 1], value2[TAB_CATEGORY_FIELD + 1];
     bool outerDone = false;
     while (TabNextCategory(outer, TabAxisAt(1)->categories, value1, outerDone)) {
-        TabSetCategoryValue(1, value1);
-        TabClearGroupSet();
+        TabSetCategory(1, value1);
+        TabClearGroupQuestion(question); // the rows below show this question's group only
         if (!csv) {
             if (display == 2)
                 RptSetFrameStyle(3);
-            char label[TAB_LABEL_SIZE];
-            TabCategoryLabel(1, label, sizeof label);
-            RptCenterCell(g_tabTable.axisWidth[1] + 2, "%s", label);
+            RptCenterCell(g_tabTable.axisWidth[1] + 2, "%s", g_tabTable.label[1].c_str());
             if (display == 2)
                 RptSetFrameStyle(1);
             int x = 0, row = 0;
@@ -228,7 +241,7 @@ void TabAxesTable(const TabOutputJob &job, int question, int display)
         CsvScanner inner;
         bool innerDone = false;
         for (int index = 1; TabNextCategory(inner, TabAxisAt(2)->categories, value2, innerDone); index++) {
-            TabSetCategoryValue(2, value2);
+            TabSetCategory(2, value2);
             TabCountCategory(question, value1, value2, 2);
             TabWriteRow(TAB_MODE_AXES, question, index, display);
             if (display == 2)
@@ -303,7 +316,7 @@ bool TabGraphCategories(TabOutputJob &job, int question)
     bool done = false, going = true;
     int drawn = 0;
     while (TabNextCategory(scanner, TabAxisAt(1)->categories, value, done)) {
-        TabSetCategoryValue(1, value);
+        TabSetCategory(1, value);
         TabCountCategory(question, value, "", 1);
         if (TabCellSum(question) < 1)
             continue;
@@ -501,6 +514,8 @@ int TabOutput(int mode, int kind)
     job.perQuestion = kind == 4 || kind == 6 || kind == 8 || kind == 10;
     job.endPage = TabEndPage();
     s_run = TabOutputRun();
+    for (auto &labels : s_labels)
+        labels.clear();
     s_run.kind = kind;
     s_run.page = 1;
     g_tabTable.csv = mode == TAB_OUT_CSV;

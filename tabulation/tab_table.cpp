@@ -306,12 +306,7 @@ static void TabRowEnd()
 }
 
 // The category label of an axis as the driver set its value.
-static std::string TabLabelOf(int axis)
-{
-    char label[TAB_LABEL_SIZE];
-    TabCategoryLabel(axis, label, sizeof label);
-    return label;
-}
+static const std::string &TabLabelOf(int axis) { return g_tabTable.label[axis]; }
 
 void TabWriteRow(int mode, int question, int category, int display)
 {
