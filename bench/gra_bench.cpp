@@ -183,7 +183,7 @@ int main(int argc, char **argv)
     db_setdir(folder);
     db_setserver(DB_KIND_JET, 7, "");
     DeleteFileA("GRABENCH.mdb");
-    if (!TabBenchGenerate(folder, "GRABENCH", DB_KIND_JET, rows))
+    if (!TabBenchGenerate(folder, "GRABENCH", DB_KIND_JET, rows, false))
         return 1;
     TabResetState();
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, folder);

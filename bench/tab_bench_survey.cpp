@@ -1,10 +1,12 @@
-// The generated survey of the tabulation benchmarks, written by plain SQL through the database layer.
+// The generated survey of the tabulation benchmarks: 50 questions (odd ones single-byte codes "12345" of one
+// answer or two, even ones a comma list "01".."04" of up to 3 answers; empty and "*" answers among them), an
+// axis of 10 categories and, when asked, a second axis of 5.
 #include "bench/tab_bench_survey.h"
 #include "db/db.h"
 #include <cstdio>
 #include <string>
 
-static bool Run(int h, const std::string &sql)
+static bool TabBenchRun(int h, const std::string &sql)
 {
     if (db_runsql(h, sql.c_str(), 0) < 0) {
         fprintf(stderr, "failed: %.200s\n", sql.c_str());
@@ -14,7 +16,7 @@ static bool Run(int h, const std::string &sql)
 }
 
 // Question q: odd ones single-byte codes "12345", even ones a comma list "01".."04" of up to 3 answers.
-static std::string Answer(int q, unsigned &seed)
+static std::string TabBenchAnswer(int q, unsigned &seed)
 {
     seed = seed * 1103515245u + 12345u;
     unsigned r = (seed >> 16) % 100;
@@ -30,7 +32,7 @@ static std::string Answer(int q, unsigned &seed)
     return value;
 }
 
-bool TabBenchGenerate(const char *folder, const char *database, int kind, long rows)
+bool TabBenchGenerate(const char *folder, const char *database, int kind, long rows, bool secondAxis)
 {
     int h = db_connect(folder, database, "調査項目", kind);
     if (h < 0)
@@ -46,16 +48,24 @@ bool TabBenchGenerate(const char *folder, const char *database, int kind, long r
                  std::string(k < 10 ? "0" : "") + std::to_string(k) + "\" smallint default 0";
     db_runsql(h, "drop table if exists \"調査項目\"", 1);
     db_runsql(h, "drop table if exists ans", 1);
-    if (!Run(h, items + ")"))
+    if (!TabBenchRun(h, items + ")"))
         return false;
     std::string insert =
         "insert into \"調査項目\" (\"質問コード\", \"項目名\", \"カウントデータ\", \"質問内容\", \"選択肢\", "
         "\"選択肢２\", \"選択肢３\", \"最大回答数\", \"桁数\", \"最大件数\", \"チェック01\", "
         "\"チェック02\", \"チェック05\", \"チェック06\") values ";
     std::string create = "create table ans (id varchar(8) primary key";
-    for (int q = 1; q <= TAB_BENCH_QUESTIONS + 1; q++) {
+    int last = TAB_BENCH_QUESTIONS + (secondAxis ? 2 : 1);
+    for (int q = 1; q <= last; q++) {
         char row[256];
         bool axis = q == TAB_BENCH_QUESTIONS + 1;
+        if (q == TAB_BENCH_QUESTIONS + 2) { // the second axis: 5 categories
+            snprintf(row, sizeof row, ", ('%03d', 'Q%d', '1,2,3,4,5', 'Q', 'v,w,x,y,z', '', '', 1, 0, 0, 0, 1, 0, 0)",
+                     q, q);
+            insert += row;
+            create += ", Q" + std::to_string(q) + " varchar(10)";
+            continue;
+        }
         snprintf(row, sizeof row, "%s('%03d', 'Q%d', '%s', 'Q', '%s', '', '', %d, 0, 0, %d, 0, 0, 0)",
                  q > 1 ? ", " : "", q, q,
                  axis    ? "01,02,03,04,05,06,07,08,09,10"
@@ -68,7 +78,7 @@ bool TabBenchGenerate(const char *folder, const char *database, int kind, long r
         insert += row;
         create += ", Q" + std::to_string(q) + " varchar(10)";
     }
-    if (!Run(h, insert) || !Run(h, create + ")"))
+    if (!TabBenchRun(h, insert) || !TabBenchRun(h, create + ")"))
         return false;
     unsigned seed = 7;
     std::string batch;
@@ -78,12 +88,15 @@ bool TabBenchGenerate(const char *folder, const char *database, int kind, long r
         batch += batch.empty() ? "insert into ans values " : ", ";
         batch += id;
         for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
-            batch += ", '" + Answer(q, seed) + "'";
-        char axis[16];
-        snprintf(axis, sizeof axis, ", '%02ld')", 1 + r % 10);
+            batch += ", '" + TabBenchAnswer(q, seed) + "'";
+        char axis[32];
+        if (secondAxis)
+            snprintf(axis, sizeof axis, ", '%02ld', '%ld')", 1 + r % 10, 1 + (r / 10) % 5);
+        else
+            snprintf(axis, sizeof axis, ", '%02ld')", 1 + r % 10);
         batch += axis;
         if (r % 500 == 499 || r + 1 == rows) {
-            if (!Run(h, batch))
+            if (!TabBenchRun(h, batch))
                 return false;
             batch.clear();
         }

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     if (!server[0])
         DeleteFileA("TABBENCH.mdb");
     double start = BenchNow();
-    if (!TabBenchGenerate(where, database, kind, want))
+    if (!TabBenchGenerate(where, database, kind, want, false))
         return 1;
     printf("kind %d: generated %ld rows of %d questions and an axis in %.1f s\n", kind, want, TAB_BENCH_QUESTIONS,
            BenchNow() - start);

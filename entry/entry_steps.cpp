@@ -59,6 +59,7 @@ static void ListTakeField(const ScrBuiltField &b)
     c->backColour = (unsigned char)FldDecodeColour(f.backColour);
     c->textColour = FldDecodeColour(f.textColour);
     c->returnCode = f.returnCode;
+    c->fieldCode = f.kindCode == ' ' ? 0 : f.kindCode;
     StrCopy(c->join, sizeof c->join, f.join);
     StrCopy(c->minText, sizeof c->minText, f.minText);
     StrCopy(c->maxText, sizeof c->maxText, f.maxText);

@@ -40,6 +40,7 @@ struct LstColumn {
     char join[CTL_JOIN_SIZE]; // merge script "column=table.field"
     char minText[13], maxText[13];
     int displayOnly; // shown, never written
+    int fieldCode;   // FLDCD of its row, the field code of its cells
     char help[FLD_HELP_SIZE];
     char candidate[FLD_KOHO_SIZE];
 };

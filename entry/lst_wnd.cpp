@@ -155,8 +155,8 @@ static int LstAddCell(int g, int x, int row, int r, int yOffset)
     bool codeLocked = g == 0 && g_lst.editMode != 1;
     int textColour = codeLocked ? 1 : c->textColour == 255 ? 0 : c->textColour;
     int index = CtlAdd("", name, x, row, yOffset, c->displayWidth, LstGridColumnSize(g), 0, c->type,
-                       (signed char)c->decimals, codeLocked ? 1 : 0, 0, c->edit, (unsigned char)c->state, textColour,
-                       CTL_KIND_CELL, c->minValue, c->maxValue, c->help, c->candidate);
+                       (signed char)c->decimals, codeLocked ? 1 : 0, c->fieldCode, c->edit, (unsigned char)c->state,
+                       textColour, CTL_KIND_CELL, c->minValue, c->maxValue, c->help, c->candidate);
     CtlEntry *e = CtlAt(index);
     if (!e)
         return -1;

@@ -5,6 +5,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_win.h"
+#include "ocr/csv_inp.h"
 #include "ocr/medit.h"
 #include "ocr/ocr_tools.h"
 #include "ocr/pln.h"
@@ -72,7 +73,6 @@ HWND WithImageRegisterClass(HWND main)
     return ScrRegisterWindow({"WITHIMAGE", CS_DBLCLKS, WHITE_BRUSH, 0, style, nullptr, false, ScrScreenWndProc}, main);
 }
 
-HWND CsvInpRegisterClass(HWND main) { return OcrPlainPopup("CsvInp", main); }
 // The sheet designer's panels: hidden popups with a dialog frame, shown as screens.
 static HWND OcrPanel(const char *name, WNDPROC proc, HWND main)
 {

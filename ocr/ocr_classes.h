@@ -9,7 +9,6 @@ HWND ScrSetRegisterClass(HWND main);
 HWND PrnSheetRegisterClass(HWND main);
 HWND WithFrameRegisterClass(HWND main);
 HWND WithImageRegisterClass(HWND main);
-HWND CsvInpRegisterClass(HWND main);
 HWND MeditRegisterClass(HWND main);
 HWND HoseiRegisterClass(HWND main);
 HWND PlnRegisterClass(HWND main);

@@ -1,7 +1,6 @@
 // The report cell writer: cells formatted printf-style and drawn at the cursor with their frames, rows and
 // moves, in preview and on the printer; in text-file mode the same calls build CSV lines. Owns g_rpt's
 // cursor; reads g_out.
-#include "common/csv.h"
 #include "common/str.h"
 #include "framework/paint/drw.h"
 #include "output/fom.h"
@@ -558,9 +557,3 @@ void RptSetFrameOn(int on) { g_rpt.frameOn = on; }
 void RptSetFrameRows(int rows) { g_rpt.frameRows = rows; }
 void RptSetPadding(int units) { g_rpt.padding = units; }
 void RptSetExtraWidth(int units) { g_rpt.extraWidth = units; }
-
-// The report writer's own comma tokenizer, so that a graph legend read here does not disturb another scan.
-static CsvScanner s_rptCsv;
-
-int RptCsvNextField(char *dest, int maximum, const char *line) { return CsvNextFieldOn(s_rptCsv, dest, maximum, line); }
-int RptCsvReset() { return CsvResetOn(s_rptCsv); }

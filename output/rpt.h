@@ -122,6 +122,3 @@ int RptCutLineNext(int start, int n, char *out, const char *text);
 int RptCutPiece(int start, int n, char *out, const char *text);
 // The n-th comma-separated field (a buffer of the writer's), empty when there are fewer fields.
 const char *RptNthField(int n, const char *text);
-// The writer's own instance of the comma tokenizer.
-int RptCsvNextField(char *dest, int maximum, const char *line);
-int RptCsvReset();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,6 @@ static char s_axisList[TAB_AXIS_LIST_SIZE];
 static char s_categoryValue[3][TAB_ANSWER_SIZE];
 static TabCountSet s_sets[3];
 static int s_outputKind, s_noAnswerColumn, s_overColumn, s_percentSetting;
-
-// The comma tokenizer of codes and labels: a position of its own, so that a caller scanning another line
-// with the shared one is not disturbed.
-static CsvScanner s_codeScanner;
-static int TabCodeCsvNextField(char *dest, int maximum, const char *line)
-{
-    return CsvNextFieldOn(s_codeScanner, dest, maximum, line);
-}
-static void TabCodeCsvReset() { CsvResetOn(s_codeScanner); }
 
 const char *TabChoiceLabel(int choice) { return choice >= 0 && choice <= TAB_CHOICES_MAX ? s_labels[choice] : ""; }
 const char *TabCode(int choice) { return choice >= 0 && choice <= TAB_CHOICES_MAX ? s_codeList[choice] : ""; }
@@ -57,9 +49,9 @@ static int TabLabelsOf(TabQuestion &q)
         label[0] = '\0';
     int widest = 0;
     char field[TAB_LABEL_FIELD + 1];
-    TabCodeCsvReset();
+    CsvScanner scanner; // a position of its own: callers may be scanning another list
     for (int i = 1; i <= TAB_CHOICES_MAX; i++) {
-        int rc = TabCodeCsvNextField(field, TAB_LABEL_FIELD, q.choices);
+        int rc = CsvNextFieldOn(scanner, field, TAB_LABEL_FIELD, q.choices);
         if (rc == -2) {
             MsgInfo("", "選択肢の桁数が250バイトを超えました。\n%s", q.choices);
             break;
@@ -72,7 +64,6 @@ static int TabLabelsOf(TabQuestion &q)
         if (rc < 0)
             break;
     }
-    TabCodeCsvReset();
     q.labelWidth = widest;
     s_widestLabel = std::max(s_widestLabel, widest);
     if (g_survey.choiceWidth < 1) {
@@ -106,15 +97,14 @@ static int TabCodesOf(const TabQuestion &q, char (*list)[TAB_CODE_SIZE], int *co
         return 1;
     }
     int longest = 0;
-    TabCodeCsvReset();
+    CsvScanner scanner;
     for (int i = 1; i <= TAB_CHOICES_MAX; i++) {
-        int rc = TabCodeCsvNextField(list[i], TAB_CODE_SIZE - 1, q.codes);
+        int rc = CsvNextFieldOn(scanner, list[i], TAB_CODE_SIZE - 1, q.codes);
         longest = std::max(longest, (int)strlen(list[i]));
         n = i;
         if (rc < 0) // a code over 50 bytes is kept by its first 50 and ends the list
             break;
     }
-    TabCodeCsvReset();
     return longest;
 }
 
@@ -272,6 +262,9 @@ struct TabAnswerCopy {
     std::vector<uint32_t> offsets;
     int rows;
     std::vector<int> selected; // the rows the next count reads
+    // The rows of each category filtered so far: a table counts every question per category, and the rows
+    // of a category stay the same for the run.
+    std::map<std::string, std::vector<int>> filtered;
 };
 static TabAnswerCopy s_answers;
 
@@ -290,6 +283,7 @@ void TabForgetAnswers()
     s_answers.text.clear();
     s_answers.offsets.clear();
     s_answers.selected.clear();
+    s_answers.filtered.clear();
     s_answers.rows = 0;
 }
 
@@ -430,10 +424,19 @@ int TabFilterAnswers(int answerTable, const char *value1, const char *value2, in
     s_answers.selected.clear();
     if (TabEnsureAnswers() != 0 || s_answers.axisColumn[1] < 0 || (depth == 2 && s_answers.axisColumn[2] < 0))
         return -1;
+    std::string key = std::to_string(depth) + '\x1f' + std::to_string(s_answers.axisColumn[1]) + '\x1f' + value1;
+    if (depth == 2)
+        key += '\x1f' + std::to_string(s_answers.axisColumn[2]) + '\x1f' + value2;
+    auto known = s_answers.filtered.find(key);
+    if (known != s_answers.filtered.end()) {
+        s_answers.selected = known->second;
+        return s_answers.selected.empty() ? -1 : 0;
+    }
     for (int r = 0; r < s_answers.rows; r++)
         if (TabHolds(TabCell(r, s_answers.axisColumn[1]), value1) &&
             (depth != 2 || TabHolds(TabCell(r, s_answers.axisColumn[2]), value2)))
             s_answers.selected.push_back(r);
+    s_answers.filtered[key] = s_answers.selected;
     return s_answers.selected.empty() ? -1 : 0;
 }
 
@@ -549,6 +552,14 @@ int TabLoadAxes()
 
 void TabClearCellSet() { memset(&s_sets[TAB_SET_CELL], 0, sizeof s_sets[TAB_SET_CELL]); }
 void TabClearGroupSet() { memset(&s_sets[TAB_SET_GROUP], 0, sizeof s_sets[TAB_SET_GROUP]); }
+void TabClearGroupQuestion(int question)
+{
+    if (question < 0 || question > TAB_QUESTIONS_MAX)
+        return;
+    TabCountSet &set = s_sets[TAB_SET_GROUP];
+    memset(set.hits[question], 0, sizeof set.hits[question]);
+    set.respondents[question] = set.noAnswer[question] = set.invalid[question] = 0;
+}
 void TabClearGrandSet() { memset(&s_sets[TAB_SET_GRAND], 0, sizeof s_sets[TAB_SET_GRAND]); }
 
 // Hits of one answer by the question's codes into hits.

@@ -69,6 +69,7 @@ void TabSetCountColumns(int noAnswer, int over); // the no-answer and invalid co
 int TabCount(int question);
 void TabClearCellSet();
 void TabClearGroupSet();
+void TabClearGroupQuestion(int question); // the group counts of one question only
 void TabClearGrandSet();
 const TabCountSet &TabCountSetAt(int set);
 void TabSetPercentSetting(int setting);

@@ -21,6 +21,7 @@
 #include "tabulation/tab_join.h"
 #include "tabulation/tab_memo.h"
 #include "tabulation/tab_notify.h"
+#include "tabulation/tab_output_cmd.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_state.h"
 #include <cstdio>
@@ -144,7 +145,7 @@ static void TabOpenManual()
 // The menu commands; those whose work is not built yet only end the edit, as the framework does.
 static void TabMainOnCommand(HWND window, WPARAM command)
 {
-    if (TabRunSurveyCommand(window, (int)command))
+    if (TabRunSurveyCommand(window, (int)command) || TabRunOutputCommand(window, (int)command))
         return;
     switch (command) {
     case 24:
@@ -198,26 +199,35 @@ LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case SCRM_OPENED:
     case SCRM_CLOSED:
     case SCRM_QUERYCLOSE:
-        if (!GcolOnNotice(window, message, (int)wparam) && !TabOnJoinSettingsNotice(message, (int)wparam))
-            TabOnSurveyNotice(window, message, (int)wparam);
+        if (!GcolOnNotice(window, message, (int)wparam) && !TabOnJoinSettingsNotice(message, (int)wparam) &&
+            !TabOnSurveyNotice(window, message, (int)wparam))
+            TabOnOutputNotice(window, message, (int)wparam);
         return 0;
     case SCRM_PRINTREQ:
         if (wparam == 3)
             (void)GcolOpenScreen(g_prnWnd.requestCode); // a missing screen has shown its message
+        else
+            TabOnOutputMessage(window, message, wparam);
         return 0;
     case SCRM_PRINT:
     case SCRM_PREVIEW:
         if (wparam == 51)
             (void)TabImageListOutput(message == SCRM_PRINT ? 1 : 0);
+        else
+            TabOnOutputMessage(window, message, wparam);
         return 0;
     case SCRM_PRINTCLOSED:
         if (wparam == 51) {
             TabCloseSurveyDef();
             TabImageListClosed();
+        } else {
+            TabOnOutputMessage(window, message, wparam);
         }
         return 0;
-    // Output requests and the other notifications are handled as the commands that start them are built.
     case SCRM_BUILD:
+        TabOnOutputMessage(window, message, wparam);
+        return 0;
+    // The other notifications are handled as the commands that start them are built.
     case SCRM_KEYFOUND:
     case SCRM_TABLECHOICE:
     case SCRM_RBUTTON:

@@ -28,8 +28,11 @@ int TabRunSurveyCommand(HWND window, int command)
     (void)window;
     switch (command) {
     case 21:
-        if (TabOpenSurveyDef() == 0 && TabCheckAnswerSource() == 0 && TabPrepareAnswerEntry() == 0)
-            (void)ScrOpenByName(g_tab.defFolder, g_tab.defDatabase, "101", KEY_ANSWERS, -1, "");
+        // 調査定義 stays open only with the screen that closes it.
+        if (TabOpenSurveyDef() == 0 &&
+            (TabCheckAnswerSource() != 0 || TabPrepareAnswerEntry() != 0 ||
+             ScrOpenByName(g_tab.defFolder, g_tab.defDatabase, "101", KEY_ANSWERS, -1, "") != 0))
+            TabCloseSurveyDef();
         return 1;
     case 22:
         (void)TabChooseDefinitionFile();
@@ -205,7 +208,7 @@ static void TabOnGenerateJoined(int key)
 }
 
 // An axis flag set on one question is cleared on every other, so that each axis names one question at most.
-static void TabClearOtherAxisFlags(int key, int axis)
+void TabClearOtherAxisFlags(int key, int axis)
 {
     int table = LstTableByKey(key);
     char cell[32], code[16], literal[40], sql[256];

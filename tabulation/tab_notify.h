@@ -7,3 +7,6 @@
 int TabRunSurveyCommand(HWND window, int command);
 // 1 when the notification came from one of these screens (handled), else 0.
 int TabOnSurveyNotice(HWND window, UINT message, int key);
+// The axis flag (1 or 2) set on the current row's question is cleared on every other row of the list's table
+// of 調査項目; the list then shows its first row again.
+void TabClearOtherAxisFlags(int key, int axis);

@@ -1,0 +1,260 @@
+// The work behind the CsvInp window on the check-field list (key '9', the rows of TESK_LST): questions
+// imported from a CSV file, and the question texts filled up to a common length or freed of that fill.
+#include "common/csv.h"
+#include "common/fil.h"
+#include "common/msg.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "entry/lst.h"
+#include "entry/lst_page.h"
+#include "framework/input/ctl_focus.h"
+#include "ocr/csv_inp.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int LINE_PIECE = 1023;
+constexpr int NAME_WIDTH = 30, TITLE_WIDTH = 200, CHOICES_WIDTH = 255;
+
+// The non-empty lines of the file, each cut at its first CR or LF and at 1023 bytes.
+int ReadLines(const char *path, std::vector<std::string> &lines)
+{
+    if (FilExists(path) != 0) {
+        MsgInfo("", "ＣＳＶファイル“%s”はありません。", path);
+        return -1;
+    }
+    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        MsgInfo("", "ＣＳＶファイル“%s”をオープンできません。", path);
+        return -1;
+    }
+    std::string text;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    CloseHandle(file);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        line = line.substr(0, std::min(line.find_first_of("\r\n"), (size_t)LINE_PIECE));
+        if (!line.empty())
+            lines.push_back(line);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return 0;
+}
+
+// Fields of a line, up to three; reading stops at a field over 255 bytes.
+int FieldCount(const std::string &line)
+{
+    CsvScanner scanner;
+    char field[CHOICES_WIDTH + 1];
+    int count = 0;
+    for (;;) {
+        int rc = CsvNextFieldOn(scanner, field, CHOICES_WIDTH, line.c_str());
+        count++;
+        if (rc < 0 || count == 3)
+            return count;
+    }
+}
+
+int ListTable()
+{
+    int table = LstTableByKey('9');
+    if (table < 0)
+        MsgInfo("", "チェック欄一覧が開かれていません。");
+    return table;
+}
+
+// Each row of the range in code order; the callback changes the タイトル, which is then rewritten. false
+// when a write failed.
+template <typename Change> bool EachTitle(int table, const CsvInpFill &fill, Change change)
+{
+    for (int rc = db_toppos(table, "一覧コード"); rc == 0; rc = db_nread(table)) {
+        std::string code = db_getstr(table, "一覧コード");
+        if ((fill.from[0] && code < fill.from) || (fill.to[0] && code > fill.to))
+            continue;
+        std::string title = db_getstr(table, "タイトル");
+        change(title);
+        db_setstr(table, "タイトル", title.c_str());
+        if (db_rewrite(table) != 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+int CsvCountColumns(const std::vector<std::string> &lines)
+{
+    int count = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+        int n = FieldCount(lines[i]);
+        if (i > 0 && n != count) {
+            MsgInfo("", "矛盾する行が存在します。行番号%d\n%s", (int)i + 1, lines[i].c_str());
+            return -1;
+        }
+        count = n;
+    }
+    return count;
+}
+
+int CsvLongestItem(const char *list)
+{
+    int longest = 0, length = 0;
+    for (const char *p = list;; p++) {
+        if (!*p || *p == ',') {
+            longest = std::max(longest, length);
+            length = 0;
+            if (!*p)
+                return longest;
+            continue;
+        }
+        bool lead = StrIsLead((unsigned char)*p) && p[1];
+        length += lead ? 2 : 1;
+        p += lead ? 1 : 0;
+    }
+}
+
+std::string StrWrapAt(const char *text, int n)
+{
+    std::string out;
+    int total = (int)strlen(text);
+    std::vector<char> piece(n + 2);
+    for (int start = 1; start <= total;) {
+        (void)StrMid(piece.data(), text, start, n); // -1 for the last, shorter piece
+        int taken = (int)strlen(piece.data());
+        if (taken == 0)
+            break;
+        out += (out.empty() ? "" : "|") + std::string(piece.data());
+        start += taken;
+    }
+    return out;
+}
+
+int ShtImportQuestionCsv()
+{
+    int table = ListTable();
+    if (table < 0)
+        return -1;
+    const char *path = CsvInpFileName();
+    std::vector<std::string> lines;
+    if (ReadLines(path, lines) != 0)
+        return -1;
+    char code[8] = "01";
+    if (db_endpos(table, "一覧コード") == 0) {
+        StrCopy(code, sizeof code, db_getstr(table, "一覧コード"));
+        StrIncDigits(code);
+        if (MsgYesNo("", "すでにデータが存在します。追加登録しますか？\n　追加する先頭コード“%s”", code) != IDYES)
+            return -1;
+    }
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    int columns = CsvCountColumns(lines);
+    if (columns == 1)
+        MsgInfo("", "ＣＳＶファイル“%s”には、質問と選択肢が区切られていません。", path);
+    if (columns < 2) {
+        SetCursor(previous);
+        return -1;
+    }
+    static const struct {
+        const char *column;
+        int width;
+    } THREE[] = {{"領域名", NAME_WIDTH}, {"タイトル", TITLE_WIDTH}, {"重ね文字", CHOICES_WIDTH}};
+    const auto *layout = columns == 3 ? THREE : THREE + 1;
+    bool tooLong = false;
+    for (const std::string &line : lines) {
+        db_clear(table);
+        CsvScanner scanner;
+        std::string choices;
+        for (int f = 0; f < columns && !tooLong; f++) {
+            char field[CHOICES_WIDTH + 2];
+            int rc = CsvNextFieldOn(scanner, field, CHOICES_WIDTH + 1, line.c_str());
+            if ((int)strlen(field) > layout[f].width) {
+                MsgInfo("", "“%s”の桁数が%dを越えました。", field, layout[f].width);
+                tooLong = true;
+            }
+            db_setstr(table, layout[f].column, field);
+            if (f == columns - 1)
+                choices = field;
+            if (rc < 0)
+                break;
+        }
+        if (tooLong)
+            break;
+        db_setstr(table, "一覧コード", code);
+        db_setint(table, "横幅", 5);
+        db_setint(table, "高さ", 5);
+        db_setint(table, "Ｂサイズ", CsvLongestItem(choices.c_str()) >= 3 ? 16 : 10);
+        db_setint(table, "最大数", 1);
+        db_setint(table, "しきい値", 10);
+        if (db_write(table) != 0)
+            break;
+        StrIncDigits(code);
+    }
+    SetCursor(previous);
+    LstRefresh();
+    if (!tooLong)
+        CtlMarkChanged();
+    return tooLong ? -1 : 0;
+}
+
+int ShtFillQuestions()
+{
+    int table = ListTable();
+    if (table < 0)
+        return -1;
+    const CsvInpFill &fill = CsvInpFillSettings();
+    int n = 2 * fill.length;
+    int fillBytes = std::max(1, (int)strlen(fill.text));
+    bool ok = EachTitle(table, fill, [&](std::string &title) {
+        int length = (int)title.size();
+        if (length > n) {
+            title = StrWrapAt(title.c_str(), n);
+            return;
+        }
+        int times = (n - length) / 2 * (fillBytes == 1 ? 2 : 1);
+        for (int i = 0; i < times; i++)
+            title += fill.text;
+    });
+    LstRefresh();
+    LstMarkChanged();
+    if (ok)
+        MsgInfo("", "後部余白を“%s”で埋めました。", fill.text);
+    return ok ? 0 : -1;
+}
+
+int ShtClearQuestionFill()
+{
+    int table = ListTable();
+    if (table < 0)
+        return -1;
+    const CsvInpFill &fill = CsvInpFillSettings();
+    std::string text = fill.text;
+    bool ok = EachTitle(table, fill, [&](std::string &title) {
+        std::string kept;
+        for (size_t i = 0; i < title.size(); i++) {
+            bool lead = StrIsLead((unsigned char)title[i]) && i + 1 < title.size();
+            if (!lead && title[i] == '|')
+                continue;
+            kept += title[i];
+            if (lead)
+                kept += title[++i];
+        }
+        while (!text.empty() && kept.size() >= text.size() &&
+               kept.compare(kept.size() - text.size(), text.size(), text) == 0)
+            kept.erase(kept.size() - text.size());
+        title = kept;
+    });
+    LstRefresh();
+    LstMarkChanged();
+    if (ok)
+        MsgInfo("", "後部余白(文字)“%s”を削除しました。", fill.text);
+    return ok ? 0 : -1;
+}

@@ -1,0 +1,146 @@
+// Count tables as CSV files on every database kind: the bytes of each kind, print-item pattern and display
+// mode against golden files (the same bytes from every engine), fields with commas read back into their
+// columns, and the files that a bad name, a read-only file or an empty answer table leave as they were.
+#include "common/csv.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_host.h"
+#include "tests/tabulation/tab_output_fixture.h"
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+static std::string ReadAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string("(missing)");
+}
+
+static void WriteAll(const std::string &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// The fields of one CSV line as a reader splits it (quotes protect commas and are dropped).
+static std::vector<std::string> Fields(const std::string &line)
+{
+    std::vector<std::string> fields;
+    CsvScanner scanner;
+    char field[512];
+    for (;;) {
+        int rc = CsvNextFieldOn(scanner, field, sizeof field - 1, line.c_str());
+        fields.push_back(field);
+        if (rc < 0)
+            return fields;
+    }
+}
+
+static std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.find('\r')));
+    return lines;
+}
+
+class TabCsvTest : public TabOutputTest
+{
+  protected:
+    std::string CsvPath(const char *name) { return (base.empty() ? folder : base) + "\\" + name; }
+    // The CSV output of a kind; the file's bytes, or "(missing)".
+    std::string Output(int kind, const std::string &path, int expected = 0)
+    {
+        TabSetCsvFile(path.c_str());
+        EXPECT_EQ(TabOutput(TAB_OUT_CSV, kind), expected) << DbBoxes();
+        return ReadAll(path);
+    }
+};
+
+TEST_P(TabCsvTest, TablesMatchTheirGoldenFiles)
+{
+    Survey();
+    struct Case {
+        const char *name;
+        int kind;
+        const char *items, *counts;
+        int percent;
+    } cases[] = {
+        {"simple_all_both", 1, "111111", "11", 0},       // every column, count and "％" rows
+        {"simple_none_counts", 1, "000000", "10", 0},    // choices only
+        {"axis1_totals_percents", 2, "110011", "01", 2}, // percentages over the sum of hits
+        {"axes_all_both", 3, "111111", "11", 3},         {"axes_codes_counts", 3, "011100", "10", 0},
+    };
+    const char *write = getenv("TAB_GOLDEN_WRITE"); // set to refresh the files from the embedded database
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings(c.items, c.counts, c.percent);
+        std::string path = CsvPath("out.csv");
+        std::string got = Output(c.kind, path);
+        std::string golden = TestHostPath(std::string(TAB_GOLDEN_DIR) + "/" + c.name + ".csv");
+        if (write && kind() == DB_KIND_JET)
+            WriteAll(golden, got);
+        EXPECT_EQ(got, ReadAll(golden));
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+        EXPECT_EQ(RecorderBoxes()[0].text, "ＣＳＶファイル“" + path + "”に出力しました。");
+        RecorderClear();
+    }
+}
+
+TEST_P(TabCsvTest, FieldsWithCommasReadBackIntoTheirColumns)
+{
+    Survey();
+    Settings("000000", "10", 0);
+    std::vector<std::string> lines = Lines(Output(1, CsvPath("simple.csv")));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(Fields(lines[0]), (std::vector<std::string>{"満足度は, いかがですか", ""}));
+    EXPECT_EQ(Fields(lines[1]), (std::vector<std::string>{"はい", "いいえ", "不明"}));
+    // The axis-2 label "高,年" stays one column; the axis-1 label stands on a group's first row only.
+    lines = Lines(Output(3, CsvPath("axes.csv")));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(Fields(lines[2]), (std::vector<std::string>{"男", "若年", "2", "0", "1"}));
+    EXPECT_EQ(Fields(lines[3]), (std::vector<std::string>{"", "高,年", "2", "1", "0"}));
+}
+
+TEST_P(TabCsvTest, BadTargetsLeaveNothingHalfWritten)
+{
+    Survey();
+    Settings("111111", "11", 0);
+    // A folder that does not exist: the message, no file.
+    std::string missing = CsvPath("nofolder\\out.csv");
+    EXPECT_EQ(Output(1, missing, -1), "(missing)");
+    EXPECT_EQ(RecorderBoxesText(), "|“" + missing + "”をオープンできません。\n");
+    RecorderClear();
+    // A read-only file keeps its bytes, and no work file is left beside it.
+    std::string kept = CsvPath("kept.csv");
+    WriteAll(kept, "old\r\n");
+    SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(Output(1, kept, -1), "old\r\n");
+    EXPECT_NE(RecorderBoxesText().find("をオープンできません。"), std::string::npos);
+    SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadAll(kept + ".$$$"), "(missing)");
+    RecorderClear();
+    // An existing file is replaced whole.
+    WriteAll(kept, std::string(100000, 'x'));
+    std::string table = Output(1, kept);
+    EXPECT_EQ(table.substr(0, 5), "\"満足");
+    EXPECT_EQ(table.find("xxxx"), std::string::npos);
+}
+
+TEST_P(TabCsvTest, AnEmptyAnswerTableWritesNothing)
+{
+    Survey(false);
+    Settings("111111", "10", 0);
+    std::string path = CsvPath("empty.csv");
+    WriteAll(path, "old\r\n");
+    EXPECT_EQ(Output(1, path, -1), "old\r\n"); // the simple table needs the answers positioned
+    EXPECT_NE(RecorderBoxesText().find("回答データが登録されていません。"), std::string::npos) << DbBoxes();
+    EXPECT_EQ(ReadAll(path + ".$$$"), "(missing)");
+    // By category an empty table is a table of zeros.
+    std::string cross = Output(2, path);
+    EXPECT_NE(cross.find("男,0,0,0"), std::string::npos) << cross;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TabCsvTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER), DbKindName);
