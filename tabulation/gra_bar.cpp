@@ -1,5 +1,6 @@
 // Bar rows and 100 % bands of a question, drawn at the report writer's cursor: bars one row per entry with
 // the count, the bar and the percentage; bands one stacked row per question or category under a legend.
+#include "common/csv.h"
 #include "common/msg.h"
 #include "common/num.h"
 #include "common/str.h"
@@ -119,12 +120,11 @@ int GraBandLegend(const char *labels, int width, bool draw)
     int digit = OutDigitWidth(), lineHeight = textHeight * 3 / 2;
     std::vector<std::string> entries;
     char field[TAB_LABEL_SIZE];
-    RptCsvReset();
+    CsvScanner scanner;
     for (int rc = 0; (int)entries.size() < GRA_ENTRIES && rc >= 0 && labels[0];) {
-        rc = RptCsvNextField(field, sizeof field - 1, labels);
+        rc = CsvNextFieldOn(scanner, field, sizeof field - 1, labels);
         entries.push_back(field); // a label cut at its cell's size; a negative result was the last field
     }
-    RptCsvReset();
     while (!entries.empty() && entries.back().empty())
         entries.pop_back();
     // Lines: as many entries as fit, at least one; each entry takes its label and five digits.
