@@ -131,9 +131,9 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
         int s = db_connect(dataFolder.c_str(), ("jbdata" + std::to_string(n)).c_str(), "x", kind);
         SQLHSTMT stmt;
         SQLAllocStmt(g_dbSlots[s].hdbc, &stmt);
-        DbExecDirect(stmt, ("select * from " + TabIdent(kind, "OUT" + std::to_string(n)) + " order by " +
-                            TabIdent(kind, "ID"))
-                               .c_str());
+        DbExecDirect(
+            stmt, ("select * from " + TabIdent(kind, "OUT" + std::to_string(n)) + " order by " + TabIdent(kind, "ID"))
+                      .c_str());
         for (int c = 0; c <= ITEMS; c++)
             SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), SQL_C_WCHAR, values[c], sizeof values[c], &lengths[c]);
         long serial = 0;

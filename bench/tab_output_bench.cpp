@@ -82,7 +82,8 @@ int main(int argc, char **argv)
     double start = BenchNow();
     if (!TabBenchGenerate(folder, "TABOUT", DB_KIND_JET, rows, true))
         return 1;
-    printf("generated %ld rows of %d questions and two axes in %.1f s\n", rows, TAB_BENCH_QUESTIONS, BenchNow() - start);
+    printf("generated %ld rows of %d questions and two axes in %.1f s\n", rows, TAB_BENCH_QUESTIONS,
+           BenchNow() - start);
 
     TabResetState();
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, folder);

@@ -24,8 +24,8 @@ namespace
 {
 
 struct JoinSource {
-    std::string path, folder, database; // the source definition file
-    std::string ident;                   // SIKIBETU
+    std::string path, folder, database;          // the source definition file
+    std::string ident;                           // SIKIBETU
     std::string dataFolder, dataDatabase, table; // its output table; table empty without a sheet row
     int keyWidth = 0;
 };
@@ -152,10 +152,10 @@ static int TabOpenSourceItems(const JoinSource &source)
         return -1;
     }
     TabReadSourceIndex(source);
-    int items = db_openx(source.folder.c_str(), source.database.c_str(), "TESK_FLD", DB_KIND_JET, "TESKDATA",
-                         "TESK_FLD",
-                         "select * from TESK_FLD where ＯＣＲコード in ('0001','0002') and 領域コード>='0001' and "
-                         "領域コード<='0999' and not 編集='BMAP'");
+    int items =
+        db_openx(source.folder.c_str(), source.database.c_str(), "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD",
+                 "select * from TESK_FLD where ＯＣＲコード in ('0001','0002') and 領域コード>='0001' and "
+                 "領域コード<='0999' and not 編集='BMAP'");
     if (items < 0) {
         MsgInfo("", "フォーマット定義ファイル“%s”は作成されていません。", source.path.c_str());
         return -1;
@@ -195,8 +195,8 @@ static int TabCheckKeyWidth(size_t i)
 // The sheet row of a source: its output database and table. 0, or -1 after the message.
 static int TabReadSourcePaper(JoinSource &source, const char *emptyMessage)
 {
-    int paper = db_openx(source.folder.c_str(), source.database.c_str(), "TESK_PAP", DB_KIND_JET, "TESKDATA",
-                         "TESK_PAP", "");
+    int paper =
+        db_openx(source.folder.c_str(), source.database.c_str(), "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
     if (paper < 0) {
         MsgInfo("", "フォーマット定義ファイル“%s”は作成されていません。", source.path.c_str());
         return -1;
@@ -339,8 +339,7 @@ static int TabBuildItems(int shape, JoinRows &items)
         if (source_items < 0)
             return -1;
         StrCopy(g_survey.indexItem, sizeof g_survey.indexItem, s_join.indexItem.c_str());
-        int old = db_openx(source.folder.c_str(), source.database.c_str(), ITEM_TABLE, -1, ITEM_TABLE, ITEM_TABLE,
-                           "");
+        int old = db_openx(source.folder.c_str(), source.database.c_str(), ITEM_TABLE, -1, ITEM_TABLE, ITEM_TABLE, "");
         bool oldRows = old > 0 && db_toppos(old, "\"質問コード\"") == 0;
         int saved = g_survey.transferSource;
         g_survey.transferSource = source_items;
@@ -479,10 +478,10 @@ static int TabBuildScreen(int screenShape, int fieldShape, JoinScreen &out)
                 continue;
             taken.push_back(name);
             bool first = out.fields.rows.empty();
-            std::map<std::string, std::string> values = {{"FLDX", first ? "2" : "0"}, {"FLDY", first ? "5" : "0"},
-                                                         {"FLDYSFT", "0"}, {"FLDLST", "○"}};
-            for (const char *c : {"FLDNAME", "FLDTITLE", "FLDEDT", "FLDTYPE", "FLDLOCK", "FLDSMSU", "FLDRMSU",
-                                  "FLDDEC", "FLDKOHO"})
+            std::map<std::string, std::string> values = {
+                {"FLDX", first ? "2" : "0"}, {"FLDY", first ? "5" : "0"}, {"FLDYSFT", "0"}, {"FLDLST", "○"}};
+            for (const char *c :
+                 {"FLDNAME", "FLDTITLE", "FLDEDT", "FLDTYPE", "FLDLOCK", "FLDSMSU", "FLDRMSU", "FLDDEC", "FLDKOHO"})
                 values[c] = db_tostr(fields, c);
             if (TabCheckItemName(name.c_str(), "項目名") != 0)
                 rc = -1;
@@ -511,12 +510,25 @@ static int TabBuildScreen(int screenShape, int fieldShape, JoinScreen &out)
         out.spc.push_back({g_survey.trendItem, s_join.identWidth});
     }
     StrIncDigits(code); // the button keeps a gap in the codes
-    std::map<std::string, std::string> button = {
-        {"FLDNAME", "DATTENSO"}, {"FLDTITLE", "転送入力"}, {"FLDX", "3"},      {"FLDY", "2"},
-        {"FLDYSFT", "18"},       {"FLDEDT", "BMAP"},       {"FLDTYPE", "PBUT"}, {"FLDTTL", "FT"},
-        {"FLDCCOL", "黄"},       {"FLDBCOL", "BM"},        {"FLDHIG", "26"},   {"FLDLST", "×"},
-        {"FLDRCD", "201"},       {"FLDCSIZ", "8"},         {"FLDDECR", "ｱｲｺﾝ"}, {"FLDSMSU", "12"},
-        {"FLDLOCK", "○"},       {"FLDJOIN", "DATTENSO.BMP"}, {"FLDGMSG", "データを転送入力します。"}};
+    std::map<std::string, std::string> button = {{"FLDNAME", "DATTENSO"},
+                                                 {"FLDTITLE", "転送入力"},
+                                                 {"FLDX", "3"},
+                                                 {"FLDY", "2"},
+                                                 {"FLDYSFT", "18"},
+                                                 {"FLDEDT", "BMAP"},
+                                                 {"FLDTYPE", "PBUT"},
+                                                 {"FLDTTL", "FT"},
+                                                 {"FLDCCOL", "黄"},
+                                                 {"FLDBCOL", "BM"},
+                                                 {"FLDHIG", "26"},
+                                                 {"FLDLST", "×"},
+                                                 {"FLDRCD", "201"},
+                                                 {"FLDCSIZ", "8"},
+                                                 {"FLDDECR", "ｱｲｺﾝ"},
+                                                 {"FLDSMSU", "12"},
+                                                 {"FLDLOCK", "○"},
+                                                 {"FLDJOIN", "DATTENSO.BMP"},
+                                                 {"FLDGMSG", "データを転送入力します。"}};
     return TabAddField(fieldShape, out, code, button);
 }
 
@@ -623,7 +635,7 @@ static int TabBuildAnswers(const std::vector<TabSpcField> &columns, JoinRows &an
             continue;
         }
         if (key < 0)
-            continue; // without the key no row can be joined
+            continue;                 // without the key no row can be joined
         std::set<std::string> merged; // a later source gives each key its first row only
         for (std::vector<std::string> &row : rows) {
             auto found = written.find(row[key]);
@@ -647,10 +659,7 @@ static int TabBuildAnswers(const std::vector<TabSpcField> &columns, JoinRows &an
 
 // The answer table under its work name "<table>_NEW" and that name's .spc in the work folder.
 static std::string TabWorkTable() { return std::string(g_survey.answerTable) + "_NEW"; }
-static std::string TabSpcPath(const std::string &table)
-{
-    return std::string(ScrWorkFolder()) + "\\" + table + ".spc";
-}
+static std::string TabSpcPath(const std::string &table) { return std::string(ScrWorkFolder()) + "\\" + table + ".spc"; }
 
 // Drops the work table and its .spc (a run that stopped).
 static void TabDropWorkTable()
@@ -754,8 +763,7 @@ int TabGenerateJoined(int key)
     (void)key;
     if (TabCheckSources() != 1)
         return -1;
-    if (MsgYesNo("",
-                 "下記の「フォーマット定義ファイル」から「調査項目データ」および「回答データ」を生成します。\n\n%s",
+    if (MsgYesNo("", "下記の「フォーマット定義ファイル」から「調査項目データ」および「回答データ」を生成します。\n\n%s",
                  s_join.sourceList.c_str()) != IDYES)
         return -1;
     // Slots shaped like the targets build the rows; nothing is written through them until every row is built.

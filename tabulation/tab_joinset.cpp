@@ -47,8 +47,8 @@ void TabOpenJoinSettings(HWND owner)
     int file = CtlAdd("", "TIGFILE", 27, 0, 0, 36, 128, 7, CTL_TYPE_HALF, 1, 1, 48, 'L', 0, 0, 5, 0, 0, "", "");
     if (CtlAt(file))
         CtlSetList(file, "PM5");
-    CtlAddLabel("　｢出力データベース名｣および｢出力テーブル名｣に､結合されたデータの出力先を設定し", "FMSG1", 2, 0, 17, 10,
-                7, 1);
+    CtlAddLabel("　｢出力データベース名｣および｢出力テーブル名｣に､結合されたデータの出力先を設定し", "FMSG1", 2, 0, 17,
+                10, 7, 1);
     CtlAddLabel("てください。", "FMSG1", 2, 0, 18, 6, 7, 1);
     CtlAddLabel("　既存のテーブルに出力されると､もとのデータが消去されますので注意してください。", "FMSG1", 2, 0, 19, 2,
                 7, 1);

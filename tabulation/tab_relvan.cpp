@@ -11,7 +11,8 @@
 #include <cstring>
 #include <string>
 
-static const char WIDTH_HINT[] = "この処理は、「カウントデータ」または「選択肢」が入力欄（765バイト）に収まらない場合に行ってください。";
+static const char WIDTH_HINT[] =
+    "この処理は、「カウントデータ」または「選択肢」が入力欄（765バイト）に収まらない場合に行ってください。";
 
 int TabEditCountTable(const char *itemName, const char *countData, const char *choices)
 {

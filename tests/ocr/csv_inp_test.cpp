@@ -60,7 +60,8 @@ class CsvInpTest : public testing::Test
             SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
         ScrShutdown();
         DestroyWindow(main);
-        ShtSetDataFolder(""); ShtSetDataDb("");
+        ShtSetDataFolder("");
+        ShtSetDataDb("");
         SetCurrentDirectoryA(saved);
     }
     // "code:name:title:gap" of every row, read through a table of its own.

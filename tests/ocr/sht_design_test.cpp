@@ -83,7 +83,8 @@ class ShtDesignTest : public testing::TestWithParam<int>
         ShtSetGeometry({});
         ShtSetPrintColour(0);
         ShtSetDataKind(DB_KIND_JET);
-        ShtSetDataFolder(""); ShtSetDataDb("");
+        ShtSetDataFolder("");
+        ShtSetDataDb("");
         OcrResetReadingState();
     }
 

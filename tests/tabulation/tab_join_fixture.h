@@ -14,10 +14,10 @@ struct JoinItem {
 };
 
 struct JoinSourceSpec {
-    std::string file;                    // the definition file's name, without ".mdb"
-    std::string dataDb, table;           // its output database and table (empty database: none set)
-    std::vector<JoinItem> items;         // the first item is the index item
-    std::vector<std::string> extraFields; // screen fields that are no items
+    std::string file;                           // the definition file's name, without ".mdb"
+    std::string dataDb, table;                  // its output database and table (empty database: none set)
+    std::vector<JoinItem> items;                // the first item is the index item
+    std::vector<std::string> extraFields;       // screen fields that are no items
     std::vector<std::vector<std::string>> rows; // values of the items in order (then the extra fields)
     bool paperRow = true;
 };
@@ -80,16 +80,20 @@ inline int JoinWriteSource(const std::string &folder, const std::string &dataFol
             rc |= db_write(fields);
         }
         if (rc == 0)
-            rc |= JoinWriteRow(screenFields, {{"SCRCODE", "101"}, {"FLDCODE", code}, {"FLDNAME", item.name},
-                                              {"FLDTITLE", item.name}, {"FLDRMSU", std::to_string(item.chars)}});
+            rc |= JoinWriteRow(screenFields, {{"SCRCODE", "101"},
+                                              {"FLDCODE", code},
+                                              {"FLDNAME", item.name},
+                                              {"FLDTITLE", item.name},
+                                              {"FLDRMSU", std::to_string(item.chars)}});
         columns.push_back(item.name);
     }
     for (const std::string &extra : s.extraFields) {
         char code[8];
         snprintf(code, sizeof code, "%04d", ++n);
         if (rc == 0)
-            rc |= JoinWriteRow(screenFields, {{"SCRCODE", "101"}, {"FLDCODE", code}, {"FLDNAME", extra},
-                                              {"FLDTITLE", extra}, {"FLDRMSU", "10"}});
+            rc |= JoinWriteRow(
+                screenFields,
+                {{"SCRCODE", "101"}, {"FLDCODE", code}, {"FLDNAME", extra}, {"FLDTITLE", extra}, {"FLDRMSU", "10"}});
         columns.push_back(extra);
     }
     for (int h : {paper, index, fields, screen, screenFields})

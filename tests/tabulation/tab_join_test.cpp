@@ -81,7 +81,10 @@ class TabJoinTest : public DbKindTest
         }
         db_close(forms);
     }
-    void Source(const JoinSourceSpec &s) { ASSERT_EQ(JoinWriteSource(folder, DataFolder(), kind(), s), 0) << DbBoxes(); }
+    void Source(const JoinSourceSpec &s)
+    {
+        ASSERT_EQ(JoinWriteSource(folder, DataFolder(), kind(), s), 0) << DbBoxes();
+    }
 
     // Rows of a statement read by the test's own connection to a database: values joined by "," and rows by ";".
     std::string Read(const char *database, const std::string &sql, bool jet = false)
@@ -116,8 +119,7 @@ class TabJoinTest : public DbKindTest
     }
     std::string Fields()
     {
-        return Read("SURVEY",
-                    "select FLDNAME, FLDX, FLDY from S_FIELD where SCRCODE='101' order by FLDCODE", true);
+        return Read("SURVEY", "select FLDNAME, FLDX, FLDY from S_FIELD where SCRCODE='101' order by FLDCODE", true);
     }
     int Generate()
     {
@@ -151,9 +153,9 @@ TEST_P(TabJoinTest, TimeSeriesStacksTheSourcesWithTheirIdentifiers)
     EXPECT_EQ(Answers(Ident("ID") + "," + Ident("A1") + "," + Ident("年度")),
               "0001,1,2023;0002,2,2023;0003,1,2023;0004,2,2024;0005,2,2024;0006,1,2024;")
         << DbBoxes();
-    std::string items = Read("SURVEY", "select " + Ident("項目名") + "," + Ident("カウントデータ") + "," + Ident("選択肢") + "," +
-                                 Ident("チェック01") + "," + Ident("桁数") + " from " + Ident("調査項目") +
-                                 " order by " + Ident("質問コード"));
+    std::string items = Read("SURVEY", "select " + Ident("項目名") + "," + Ident("カウントデータ") + "," +
+                                           Ident("選択肢") + "," + Ident("チェック01") + "," + Ident("桁数") +
+                                           " from " + Ident("調査項目") + " order by " + Ident("質問コード"));
     EXPECT_EQ(items, "A1,12,はい,いいえ,0,20;年度,2023,2024,2023年度,2024年度,1,6;");
     EXPECT_EQ(Fields(), "ID,2,5;A1,0,0;年度,0,0;DATTENSO,3,2;");
     EXPECT_EQ(Read("SURVEY", "select SCRDBS, SCRTBL from S_SCREEN where SCRCODE='101'", true), "tjoin_ans,回答;");

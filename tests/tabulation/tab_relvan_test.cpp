@@ -24,10 +24,11 @@ class TabRelvanTest : public DbKindTest
         ScrSetProgName("NaloKorve");
         ScrPrepareWorkFolder();
         TabResetState();
-        StrCopy(g_survey.answerFolder, sizeof g_survey.answerFolder, kind() == DB_KIND_SERVER ? "C:\\x" : folder.c_str());
+        StrCopy(g_survey.answerFolder, sizeof g_survey.answerFolder,
+                kind() == DB_KIND_SERVER ? "C:\\x" : folder.c_str());
         StrCopy(g_survey.answerDatabase, sizeof g_survey.answerDatabase, "trelvan");
         RecorderClear();
-        if (kind() == DB_KIND_SERVER) { // the count table of an earlier run on the shared server
+        if (kind() == DB_KIND_SERVER) {  // the count table of an earlier run on the shared server
             RecorderScriptAnswer(IDYES); // the database is made on the first run
             int h = db_connect("", "trelvan", "性別", kind());
             ASSERT_GT(h, 0) << DbBoxes();
@@ -118,8 +119,9 @@ TEST_P(TabRelvanTest, RelvanStartsInTheWorkFolderWithItsWords)
     // An existing table is edited again without the question, even with filled choices.
     int h = db_connect(kind() == DB_KIND_SERVER ? "" : folder.c_str(), "trelvan", "性別", kind());
     ASSERT_GT(h, 0) << DbBoxes();
-    ASSERT_EQ(db_runsql(h, ("create table " + TabIdent(kind(), "性別") + " (CODE varchar(2), DATA varchar(40))").c_str(), 0),
-              0);
+    ASSERT_EQ(
+        db_runsql(h, ("create table " + TabIdent(kind(), "性別") + " (CODE varchar(2), DATA varchar(40))").c_str(), 0),
+        0);
     db_disconn(h);
     SetCurrentDirectoryA(home); // the work folder is not the current folder: RELVAN is started in it anyway
     RecorderClear();
