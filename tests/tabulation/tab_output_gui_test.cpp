@@ -337,6 +337,38 @@ TEST_F(TabPagesTest, PagesFollowTheBreakFlagsFromTheStartToTheEndPage)
     EXPECT_EQ(Questions(), "1 2");
 }
 
+// Every graph kind through the output driver, printed on the metafile: no message, the questions' titles
+// drawn, slices for pies and outlines for radars, and every page ended.
+TEST_F(TabPagesTest, EveryGraphKindDrawsThroughTheDriver)
+{
+    Start(1);
+    PrepareTable();
+    g_prn.notch = 40, g_prn.rcnt = 2, g_prn.inji = 5, g_prn.saidai = 100; // diameter, graphs a row, text size
+    for (int kind = 4; kind <= 12; kind++) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        RecorderClear();
+        HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
+        g_outDocCalls = OutDocCalls();
+        g_prnWnd.startPage = 1;
+        TabSetEndPage(99);
+        EXPECT_EQ(TabOutput(TAB_OUT_PRINTER, kind), 0) << RecorderBoxesText();
+        records = EmfClose(emf);
+        EXPECT_EQ(RecorderBoxesText(), "");
+        EXPECT_TRUE(Drew("質問その1"));
+        EXPECT_GE(g_outDocCalls.endPage, 1);
+        size_t pies = EmfOfType(records, EMR_PIE).size();
+        size_t outlines = EmfOfType(records, EMR_POLYGON).size() + EmfOfType(records, EMR_POLYGON16).size() +
+                          EmfOfType(records, EMR_POLYLINE).size() + EmfOfType(records, EMR_POLYLINE16).size();
+        if (kind == 8 || kind == 9)
+            EXPECT_GT(pies, 0u);
+        if (kind >= 10)
+            EXPECT_GT(outlines, 0u);
+        if (kind < 8)
+            EXPECT_EQ(pies, 0u);
+    }
+}
+
 TEST_F(TabPagesTest, WithoutBreakFlagsTheLastQuestionStillEndsThePage)
 {
     Start(1);
