@@ -38,7 +38,8 @@ void TabOpenJoinSettings(HWND owner)
     LstSetColumnLayout(1, 53, 'X', 0, 'L', 0, 0, 0, "", candidate);
     LstSetColumnLayout(2, 10, 'X', 0, 'L', 0, 0, 0, "", "");
     snprintf(candidate, sizeof candidate, "FILEDLG,出力データベース名,*.mdb,*.mdb,%s\\data", ScrWorkFolder());
-    CtlAdd("出力データベース名", "DBSNAME", 2, 5, -12, 31, 50, 8, CTL_TYPE_HALF, 0, 0, 68, 'L', 0, 0, 3, 0, 0,
+    // The database takes a whole path: at 50 bytes a long program folder was cut and written back cut.
+    CtlAdd("出力データベース名", "DBSNAME", 2, 5, -12, 31, MAX_PATH - 1, 8, CTL_TYPE_HALF, 0, 0, 68, 'L', 0, 0, 3, 0, 0,
            "結合されたデータを書き込むデータベースの名前", candidate);
     CtlAdd("出力テーブル名", "TBLNAME", 35, 5, -12, 24, 50, 8, CTL_TYPE_HALF, 0, 0, 84, 'L', 0, 0, 3, 0, 0,
            "結合されたデータを書き込むテーブルの名前", "");

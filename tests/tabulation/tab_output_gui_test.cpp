@@ -425,6 +425,44 @@ TEST_F(TabPagesTest, SettingsWindowShowsTheHintAndTheCrossTablePreview)
 }
 
 // The CSV request of the settings window: the CSV window, its questions, the file, and what "No" leaves.
+// The file-join settings list (command 14) opened from the active main window: it shows the join kind and
+// the output table of the sheet record, refuses a bad table name, and stores a good one on close.
+TEST_F(TabOutputGuiTest, JoinSettingsListShowsAndStoresTheOutput)
+{
+    Start(1);
+    ShowWindow(main, SW_SHOW);
+    SetActiveWindow(main);
+    SendMessageA(main, SCRM_COMMAND, 14, 0);
+    HWND list = ScrWindow(SCRW_LST);
+    ASSERT_GE(ScrSlotOfWindow(list), 0) << RecorderBoxesText();
+    char text[MAX_PATH] = "";
+    FldGetText("TBLNAME", text, sizeof text);
+    EXPECT_STREQ(text, "回答");
+    FldGetText("DBSNAME", text, sizeof text);
+    EXPECT_EQ(std::string(text), folder + "\\ANSWERS.MDB");
+    EXPECT_EQ(FldGetInt("結合種別"), 1);
+    auto storedTable = [&] {
+        int paper = db_open(folder.c_str(), "SURVEY", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
+        std::string table =
+            paper > 0 && db_search(paper, "0001", "ＯＣＲコード") == 0 ? db_getstr(paper, "テーブル") : "?";
+        if (paper > 0)
+            db_close(paper);
+        return table;
+    };
+    // A name with a blank is refused: the list stays, the record keeps its table.
+    FldSetText("TBLNAME", "a b");
+    RecorderClear();
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+    EXPECT_GE(ScrSlotOfWindow(list), 0);
+    EXPECT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(storedTable(), "回答");
+    FldSetText("TBLNAME", "結合回答");
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+    EXPECT_LT(ScrSlotOfWindow(list), 0) << RecorderBoxesText();
+    EXPECT_EQ(storedTable(), "結合回答");
+    EXPECT_TRUE(DbAllSlotsFree());
+}
+
 TEST_F(TabOutputGuiTest, CsvWindowAsksAndWritesTheTable)
 {
     Start(1);
