@@ -11,8 +11,8 @@ OUT=${1:-${BUILD_DIR:-$ROOT/build}/screens}
 shift $(( $# > 0 ? 1 : 0 ))
 mkdir -p "$OUT"
 for spc in FSCRTBL3.SPC FSCRTBL2.SPC TESKDATA.SPC 調査項目.SPC 調査定義.SPC; do
-  iconv -f UTF-8 -t CP932 "$ROOT/data/$spc" > "$OUT/$spc.tmp"
-  mv "$OUT/$spc.tmp" "$OUT/$spc"
+  iconv -f UTF-8 -t CP932 "$ROOT/data/$spc" > "$OUT/$spc.tmp.$$"
+  mv "$OUT/$spc.tmp.$$" "$OUT/$spc"
 done
 
 # CREATE TABLE text of one section of a layout file, with the column words the database layer uses.
@@ -44,8 +44,8 @@ create_table() {   # section table
 for file in "$ROOT"/data/install/*; do
   target="$OUT/$(basename "$file")"
   if [ ! -e "$target" ]; then
-    iconv -f UTF-8 -t CP932 "$file" > "$target.tmp"
-    mv "$target.tmp" "$target"
+    iconv -f UTF-8 -t CP932 "$file" > "$target.tmp.$$"
+    mv "$target.tmp.$$" "$target"
   fi
 done
 
@@ -57,7 +57,7 @@ else
 fi
 for src in "${sources[@]}"; do
   name=$(basename "$src" .sql)
-  tmp="$OUT/$name.mdb.tmp"
+  tmp="$OUT/$name.mdb.tmp.$$"
   rm -f "$tmp"
   { create_table SCRTBL S_SCREEN; create_table FLDTBL S_FIELD; create_table LINTBL S_LINE; cat "$src"; } | sqlite3 -bail "$tmp"
   mv "$tmp" "$OUT/$name.mdb"

@@ -360,12 +360,15 @@ TEST_F(TabPagesTest, EveryGraphKindDrawsThroughTheDriver)
         size_t pies = EmfOfType(records, EMR_PIE).size();
         size_t outlines = EmfOfType(records, EMR_POLYGON).size() + EmfOfType(records, EMR_POLYGON16).size() +
                           EmfOfType(records, EMR_POLYLINE).size() + EmfOfType(records, EMR_POLYLINE16).size();
-        if (kind == 8 || kind == 9)
+        if (kind == 8 || kind == 9) {
             EXPECT_GT(pies, 0u);
-        if (kind >= 10)
+        }
+        if (kind >= 10) {
             EXPECT_GT(outlines, 0u);
-        if (kind < 8)
+        }
+        if (kind < 8) {
             EXPECT_EQ(pies, 0u);
+        }
     }
 }
 
