@@ -141,7 +141,7 @@ static JoinSourceSpec Sheet(int n, std::vector<std::vector<std::string>> rows)
     return s;
 }
 
-TEST_P(TabJoinTest, TimeSeriesStacksTheSourcesWithTheirIdentifiers)
+TEST_P(TabJoinTest, TimeSeriesStacksSources)
 {
     JoinSourceSpec first = Sheet(1, {{"0001", "1"}, {"0002", "2"}, {"0003", "1"}});
     JoinSourceSpec second = Sheet(2, {{"0001", "2"}, {"0002", "2"}, {"0003", "1"}});
@@ -161,7 +161,9 @@ TEST_P(TabJoinTest, TimeSeriesStacksTheSourcesWithTheirIdentifiers)
     EXPECT_EQ(Read("SURVEY", "select SCRDBS, SCRTBL from S_SCREEN where SCRCODE='101'", true), "tjoin_ans,回答;");
 }
 
-TEST_P(TabJoinTest, MultiSheetJoinTakesEachKeyOnceAndLeavesMissingAnswersEmpty)
+// A key twice in one source is written once; a key missing from a source leaves its columns empty. (Test
+// names stay short: the sources' paths, under a folder named after the test, go into a 120-byte column.)
+TEST_P(TabJoinTest, MultiSheetJoinTakesEachKeyOnce)
 {
     JoinSourceSpec first = Sheet(1, {{"0001", "1", "x"}, {"0001", "2", "y"}, {"0002", "2", "z"}, {"0003", "1", "w"}});
     first.extraFields = {"MEMO"};
