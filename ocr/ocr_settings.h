@@ -21,6 +21,11 @@ int OcrReadUserIni();
 // shown page's TESK_PAP row (a ratio of 0 becomes dpi / 100), the registered first mark of TESK_HMK and the
 // fields LMGN, TMGN, IMGRATE1, IMGRATE2 and 位置記憶 of the reading window. 0.
 int OcrLoadRatioShift(int code);
+// Shows page code ("0001" front or first sheet, "0002" back or second): its ratios and shifts, its items
+// rebuilt on the sheet view, and its converted page ("%s\CONV%d_%d.BMP" for scanner type 3, else
+// "%s\CONV_%d.BMP") loaded afresh into the image cache. 0, or -1 after the message of a refused code or a
+// sheet that cannot be rebuilt.
+int OcrShowSide(const char *code);
 
 // The viewer command of a file: "NOTEPAD.EXE" and the path in double quotes.
 void OcrViewerCommand(char *dest, size_t size, const char *path);
