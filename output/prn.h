@@ -37,6 +37,9 @@ struct PrnFlags {
     int percent;                 // 百分率計算
 };
 extern PrnFlags g_prnFlags;
+// The display mode that 件数％印字 asks for: 2 counts and percentages, 0 counts, 1 percentages; previous when
+// it asks for neither (a document keeps the mode it had).
+int PrnDisplayMode(int previous);
 
 // The print job kind that decides defaults and which columns a layout keeps.
 int PrnJobKind();

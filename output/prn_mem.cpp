@@ -18,6 +18,13 @@
 PrnSettings g_prn;
 PrnFlags g_prnFlags;
 
+int PrnDisplayMode(int previous)
+{
+    const char *flags = g_prnFlags.counts;
+    bool counts = flags[0] == '1', percents = flags[0] && flags[1] == '1';
+    return counts && percents ? 2 : counts ? 0 : percents ? 1 : previous;
+}
+
 constexpr int PRN_FIELD_SIZE = PRN_PATH_SIZE;   // one field as read from a line: the longest text whole
 constexpr const char *PRN_WORK_FILE = "PRWORK"; // scratch file of a rewrite, in the current folder
 

@@ -142,14 +142,7 @@ static int s_display = 1;
 
 int GraDisplayMode()
 {
-    size_t digits = strlen(g_prnFlags.counts);
-    bool counts = digits >= 1 && g_prnFlags.counts[0] == '1', percents = digits >= 2 && g_prnFlags.counts[1] == '1';
-    if (counts && percents)
-        s_display = 2;
-    else if (counts)
-        s_display = 0;
-    else if (percents)
-        s_display = 1;
+    s_display = PrnDisplayMode(s_display);
     return s_display;
 }
 

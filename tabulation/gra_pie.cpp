@@ -64,20 +64,29 @@ static void GraTitleAbove(int cx, int top, const char *title)
     RptDrawText(cx - OutTextWidth(narrow.data()) / 2 - g_rpt.padding, y, narrow.data());
 }
 
-// ---- Pies ----
-
-int GraPieQuestion(int question, int j)
+// The first of a page's round graphs (pie or radar) placed, and the question's title and values taken; the
+// radius.
+static int GraRoundSetup(int question, int j, std::string &title)
 {
-    if (!TabQuestionAt(question))
-        return 0;
     int r = GraRadius();
     if (g_graLayout.graphCount <= 1)
         GraPlaceFirst();
     char category[TAB_LABEL_SIZE] = "";
     if (j > 0)
         TabCategoryLabel(1, category, sizeof category);
-    std::string title = GraTitle(question, category);
+    title = GraTitle(question, category);
     GraGraphValues(question, s_values, true);
+    return r;
+}
+
+// ---- Pies ----
+
+int GraPieQuestion(int question, int j)
+{
+    if (!TabQuestionAt(question))
+        return 0;
+    std::string title;
+    int r = GraRoundSetup(question, j, title);
     int x = g_graLayout.nextX, y = g_graLayout.nextY;
     int rc = GraPieChart(x + r, y + r, r, s_values.count, s_values.percent, s_values.value, GraDisplayMode(), s_values,
                          title.c_str());
@@ -172,14 +181,8 @@ int GraRadarQuestion(int question, int j)
 {
     if (!TabQuestionAt(question))
         return 0;
-    int r = GraRadius();
-    if (g_graLayout.graphCount <= 1)
-        GraPlaceFirst();
-    char category[TAB_LABEL_SIZE] = "";
-    if (j > 0)
-        TabCategoryLabel(1, category, sizeof category);
-    std::string title = GraTitle(question, category);
-    GraGraphValues(question, s_values, true);
+    std::string title;
+    int r = GraRoundSetup(question, j, title);
     int x = g_graLayout.nextX, y = g_graLayout.nextY;
     int rc = GraRadarChart(x + r, y + r, r, s_values.count, s_values.percent, s_values.value, GraDisplayMode(),
                            GraRadarScale(g_prn.saidai), s_values, title.c_str());

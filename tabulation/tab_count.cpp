@@ -8,6 +8,7 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "entry/ctr_names.h"
 #include "ocr/sht_tables.h"
 #include "tabulation/tab_survey.h"
 #include <algorithm>
@@ -181,7 +182,7 @@ void TabLoadCodesFromItemTable(const char *name, std::string &codes, char *choic
 static int TabReadQuestion(int table, TabQuestion &q)
 {
     const char *name = db_getstr(table, "項目名");
-    if (TabCheckItemName(name, "項目名") != 0)
+    if (FldCheckTableName(name, "項目名") != 0)
         return -1;
     StrCopy(q.name, sizeof q.name, name);
     StrCopy(q.text, sizeof q.text, db_getstr(table, "質問内容"));
@@ -311,12 +312,12 @@ static int TabAnswerSelect(int kind, std::string &select)
         return -1;
     char quoted[128];
     for (size_t c = 0; c < s_answers.columns.size(); c++) {
-        if (TabCheckItemName(s_answers.columns[c].c_str(), "項目名") != 0 ||
+        if (FldCheckTableName(s_answers.columns[c].c_str(), "項目名") != 0 ||
             DbQuoteIdent(quoted, sizeof quoted, kind, s_answers.columns[c].c_str()) != 0)
             return -1;
         select += (c ? "," : "select ") + std::string(quoted);
     }
-    if (TabCheckItemName(s_answers.table, "テーブル") != 0 ||
+    if (FldCheckTableName(s_answers.table, "テーブル") != 0 ||
         DbQuoteIdent(quoted, sizeof quoted, kind, s_answers.table) != 0)
         return -1;
     select += " from " + std::string(quoted);

@@ -8,6 +8,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "entry/ctr_names.h"
 #include "entry/lst_page.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/scr.h"
@@ -483,7 +484,7 @@ static int TabBuildScreen(int screenShape, int fieldShape, JoinScreen &out)
             for (const char *c :
                  {"FLDNAME", "FLDTITLE", "FLDEDT", "FLDTYPE", "FLDLOCK", "FLDSMSU", "FLDRMSU", "FLDDEC", "FLDKOHO"})
                 values[c] = db_tostr(fields, c);
-            if (TabCheckItemName(name.c_str(), "項目名") != 0)
+            if (FldCheckTableName(name.c_str(), "項目名") != 0)
                 rc = -1;
             else
                 rc = TabAddField(fieldShape, out, code, values);

@@ -111,7 +111,7 @@ static void TabOnJoinSettingsQueryClose()
 {
     char table[TAB_TABLE_SIZE] = "";
     FldGetText("TBLNAME", table, sizeof table);
-    if (FldCheckName("TBLNAME", "出力テーブル名", 1) != 0 || TabCheckItemName(table, "出力テーブル名") != 0 ||
+    if (FldCheckName("TBLNAME", "出力テーブル名", 1) != 0 || FldCheckTableName(table, "出力テーブル名") != 0 ||
         FldCheckColumnName("SUII", "推移の単位") != 0) {
         LstSetHandled();
         return;

@@ -356,16 +356,8 @@ void TabTakeSettings(TabOutputJob &job)
             g_tabTable.items[i] = '0';
     TabSetOutputKind(job.kind);
     TabSetCountColumns(TabItemOn(TAB_ITEM_NOANSWER) ? 1 : 0, TabItemOn(TAB_ITEM_INVALID) ? 1 : 0);
-    if (job.kind != 12) {
-        const char *flags = g_prnFlags.counts;
-        bool counts = flags[0] == '1', percents = flags[0] && flags[1] == '1';
-        if (counts && percents)
-            s_display = 2;
-        else if (counts)
-            s_display = 0;
-        else if (percents)
-            s_display = 1;
-    }
+    if (job.kind != 12)
+        s_display = PrnDisplayMode(s_display);
     g_tabTable.extras = 0;
     for (int item : {TAB_ITEM_SUM, TAB_ITEM_INVALID, TAB_ITEM_NOANSWER, TAB_ITEM_RESPONDENTS})
         g_tabTable.extras += TabItemOn(item) ? 1 : 0;

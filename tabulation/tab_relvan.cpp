@@ -3,6 +3,7 @@
 #include "tabulation/tab_relvan.h"
 #include "common/msg.h"
 #include "db/db.h"
+#include "entry/ctr_names.h"
 #include "framework/screen/scr.h"
 #include "tabulation/tab_survey.h"
 #include <windows.h>
@@ -25,7 +26,7 @@ int TabEditCountTable(const char *itemName, const char *countData, const char *c
         return -1;
     }
     // The item name becomes a table, a file and a word of RELVAN's command line: checked before any use.
-    if (TabCheckItemName(itemName, "項目名") != 0)
+    if (FldCheckTableName(itemName, "項目名") != 0)
         return -1;
     int table = db_openx(g_survey.answerFolder, g_survey.answerDatabase, itemName, -1, "", "", "");
     if (table < 0) {

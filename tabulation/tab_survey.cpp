@@ -26,23 +26,6 @@ void TabResetSurvey()
     StrCopy(g_survey.counter, sizeof g_survey.counter, "001");
 }
 
-int TabCheckItemName(const char *name, const char *what)
-{
-    bool control = false;
-    for (const unsigned char *p = (const unsigned char *)name; *p; p++) {
-        if (StrIsLead(*p) && p[1])
-            p++;
-        else if (*p < 0x20 || *p == 0x7F)
-            control = true;
-    }
-    if (!name[0] || control || StrHasForbiddenChar(name) != 0) {
-        MsgInfo("", "%s“%s”は、テーブル名・項目名に使用できません。\n“半角カッコ”および“記号”“空白”は使用できません。",
-                what, name);
-        return -1;
-    }
-    return 0;
-}
-
 // ---- Upgrades ----
 
 int TabUpgradeItemTable()
@@ -223,7 +206,7 @@ int TabCheckAnswerSource()
         MsgInfo("", "集計を行うデータが作成されていません。\n(出力先のテーブル名が設定されていません)");
         return -1;
     }
-    if (TabCheckItemName(g_survey.answerTable, "テーブル") != 0)
+    if (FldCheckTableName(g_survey.answerTable, "テーブル") != 0)
         return -1;
     if (g_tab.progMode == 1)
         return 0;
@@ -266,7 +249,7 @@ int TabReadEntryFields(std::vector<TabSpcField> &fields)
     int rc = 0;
     for (int r = db_toppos(table, "FLDCODE"); r == 0; r = db_nread(table)) {
         const char *name = db_getstr(table, "FLDNAME");
-        if (TabCheckItemName(name, "項目名") != 0) {
+        if (FldCheckTableName(name, "項目名") != 0) {
             rc = -1;
             break;
         }
@@ -310,7 +293,7 @@ int TabWriteFileWhole(const char *path, const std::string &text)
 
 int TabWriteAnswerSpc()
 {
-    if (TabCheckItemName(g_survey.answerTable, "テーブル") != 0)
+    if (FldCheckTableName(g_survey.answerTable, "テーブル") != 0)
         return -1;
     std::vector<TabSpcField> fields;
     if (TabReadEntryFields(fields) != 0)

@@ -28,11 +28,6 @@ struct TabSurveyState {
 extern TabSurveyState g_survey;
 void TabResetSurvey();
 
-// A name from 項目名 or テーブル that becomes an identifier of SQL or of a .spc line: no blank, quote, sign or
-// half-width bracket, no control byte, not empty (double-byte characters pass whole, whatever their trail
-// byte). 0, or -1 after "“%s”は、テーブル名・項目名に使用できません。" naming what it is.
-int TabCheckItemName(const char *name, const char *what);
-
 // ---- Upgrades of old survey tables: each opens its table, changes it and closes it; 0, or -1 when a change
 // failed (the layer's message) ----
 int TabUpgradeItemTable();

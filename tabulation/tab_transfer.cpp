@@ -5,6 +5,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "entry/ctr_names.h"
 #include "entry/lst.h"
 #include "entry/lst_page.h"
 #include "ocr/sht_tables.h"
@@ -167,7 +168,7 @@ int TabFillItemFromSheet(int itemTable, int index)
         snprintf(name, sizeof name, "%s%02d", db_getstr(source, "領域名"), index);
     else
         StrCopy(name, sizeof name, db_getstr(source, "領域名"));
-    if (TabCheckItemName(name, "項目名") != 0 || strlen(name) > 30)
+    if (FldCheckTableName(name, "項目名") != 0 || strlen(name) > 30)
         return -1;
     int chars = db_getint(source, "文字数"), decimals = db_getint(source, "少数部桁数");
     char title[TAB_SURVEY_NAME_SIZE];
@@ -311,7 +312,7 @@ int TabTransferLabelItems(int key)
     int written = 0;
     for (int r = db_toppos(source, "\"項目番号\""); r == 0; r = db_nread(source)) {
         const char *name = db_getstr(source, "項目名");
-        if (TabCheckItemName(name, "項目名") != 0)
+        if (FldCheckTableName(name, "項目名") != 0)
             return -1;
         db_clear(itemTable);
         db_setstr(itemTable, "質問コード", g_survey.counter);
