@@ -89,6 +89,20 @@ void DbKindTest::SetUp()
     Write("T2.SPC", STANDARD_SPC);
 }
 
+void DbKindTest::SetUpOwnDatabase(const char *serverDb)
+{
+    DbTest::SetUp();
+    if (kind() == DB_KIND_SERVER) {
+        if (!UseServer())
+            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+        db = serverDb;
+        RecorderScriptAnswer(IDYES); // the first test creates the database
+    }
+    char server[128], user[128], password[128];
+    db_getlogin(server, user, password);
+    db_setserver(kind(), 7, server);
+}
+
 int DbKindTest::Sql(const std::string &sql, int mode)
 {
     int h = db_connect("", db, "T", kind());

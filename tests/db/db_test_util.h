@@ -36,6 +36,12 @@ class DbKindTest : public DbTest, public ::testing::WithParamInterface<int>
     // A second connection that holds the table in an open transaction (another program's lock); its handle.
     int HoldTable(const char *table);
     const char *db = "TESTDB";
+
+  protected:
+    // The set-up of a test class with a server database of its own (not this class's, which clears the layer
+    // tests' server tables): on kind 2 the database serverDb (the test is skipped without a test server; the
+    // caller returns when IsSkipped()), the first test creating it; the layer's default kind and login.
+    void SetUpOwnDatabase(const char *serverDb);
 };
 
 std::string DbKindName(const ::testing::TestParamInfo<int> &info);

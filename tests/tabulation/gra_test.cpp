@@ -119,16 +119,9 @@ class GraColourTest : public DbKindTest
   protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (kind() == DB_KIND_SERVER) {
-            if (!UseServer())
-                GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-            db = "tab_graph";
-            RecorderScriptAnswer(IDYES); // the first test creates the database
-        }
-        char server[128], user[128], password[128];
-        db_getlogin(server, user, password);
-        db_setserver(kind(), 7, server);
+        SetUpOwnDatabase("tab_graph");
+        if (IsSkipped())
+            return;
         std::string spc = folder + "\\..\\" SCREEN_DIR "\\FSCRTBL3.SPC";
         ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE)) << spc;
         base = kind() == DB_KIND_SERVER ? "" : folder;

@@ -13,16 +13,9 @@ class TabCountTest : public DbKindTest
   protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (kind() == DB_KIND_SERVER) {
-            if (!UseServer())
-                GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-            db = "tab_count";
-            RecorderScriptAnswer(IDYES); // the first test creates the database
-        }
-        char server[128], user[128], password[128];
-        db_getlogin(server, user, password);
-        db_setserver(kind(), 7, server);
+        SetUpOwnDatabase("tab_count");
+        if (IsSkipped())
+            return;
         TabResetState();
         base = kind() == DB_KIND_SERVER ? "" : folder;
         StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, base.c_str());

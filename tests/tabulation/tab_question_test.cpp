@@ -12,16 +12,9 @@ class TabQuestionTest : public DbKindTest
   protected:
     void SetUp() override
     {
-        DbTest::SetUp(); // not DbKindTest's: that one clears the layer tests' own server tables
-        if (kind() == DB_KIND_SERVER) {
-            if (!UseServer())
-                GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-            db = "tab_question";         // a database of this program's own
-            RecorderScriptAnswer(IDYES); // the first test creates the database
-        }
-        char server[128], user[128], password[128];
-        db_getlogin(server, user, password);
-        db_setserver(kind(), 7, server); // the survey database is reached on the default kind
+        SetUpOwnDatabase("tab_question");
+        if (IsSkipped())
+            return;
         TabResetState();
         StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, kind() == DB_KIND_SERVER ? "" : folder.c_str());
         StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, db);
