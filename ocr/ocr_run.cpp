@@ -545,7 +545,7 @@ int OcrReadRun(int command)
     int result;
     if (run.subMode == 1) {
         int width = g_reading.paper.widthMm * 4, height = g_reading.paper.heightMm * 4;
-        result = ScnScanPages(width, height) < 0 ? -1 : 0;
+        result = ScnScanPages(width, height) < 0 || g_ocrCounts.failed ? -1 : 0;
     } else {
         HCURSOR old = SetCursor(ScrCursor(0));
         result = OcrConvertSheet();
@@ -557,6 +557,8 @@ int OcrReadRun(int command)
         result = -1;
         if (message[0])
             MsgReadInfo("", "%s", message);
+    } else if (result != 0 && g_ocrPage.markMode != 0) {
+        OcrCheckMarks(1); // a sheet stopped for want of its correction marks says which
     }
     if (files) {
         OcrCloseMasters();
@@ -626,13 +628,18 @@ void OcrShowPage2()
     FldSetInt("RYOUMEN", 2);
 }
 
-void OcrShowRunStats(int count, unsigned long start, unsigned long end)
+void OcrRunStatsText(char *dest, size_t size, int count, unsigned long start, unsigned long end)
 {
     long seconds = (long)((end - start + 500) / 1000);
     double perSheet = count > 0 ? (double)seconds / count : 0;
+    snprintf(dest, size, "登録件数：%d件 ／ %ld分%ld秒 (%ld秒) ／ %.1f秒/１件", count, seconds / 60, seconds % 60,
+             seconds, std::floor(perSheet * 10 + 0.5) / 10);
+}
+
+void OcrShowRunStats(int count, unsigned long start, unsigned long end)
+{
     char text[160];
-    snprintf(text, sizeof text, "登録件数：%d件 ／ %ld分%ld秒 (%ld秒) ／ %.1f秒/１件", count, seconds / 60,
-             seconds % 60, seconds, std::floor(perSheet * 10 + 0.5) / 10);
+    OcrRunStatsText(text, sizeof text, count, start, end);
     FldSetText("OCRMSG", text);
     g_ocrRun.lastSound = "termination.wav";
     char sound[MAX_PATH];

@@ -21,6 +21,7 @@
 // A Def run (dialog modes 1 and 2) reads continuously (read kind 2): sub-mode 1 in a test read, else 2.
 #pragma once
 #include <windows.h>
+#include <cstddef>
 
 // The read command; 0, or -1 when the run did not start or its reason was reported. command: 1 from the
 // run dialog (the settings of the dialog and the sheet), 0 from a reading window tool (g_ocrRun as set).
@@ -39,6 +40,8 @@ int OcrEndFileRun();
 int OcrLoadPrintOffsets();
 // The run statistics: count, start and end clock in milliseconds.
 void OcrShowRunStats(int count, unsigned long start, unsigned long end);
+// The statistics line: seconds rounded half up, seconds per sheet to one decimal.
+void OcrRunStatsText(char *dest, size_t size, int count, unsigned long start, unsigned long end);
 // Shows the number of rows of the output table.
 void OcrShowRecordCount();
 
@@ -76,6 +79,7 @@ struct OcrRunCounts {
     int sheets, pages;
     unsigned long start;
     int printing; // 1 while the read sheets are printed
+    int failed;   // 1 once a sheet stopped the scan
     int done;     // 1 once the run ended
 };
 extern OcrRunCounts g_ocrCounts;

@@ -248,8 +248,6 @@ int ScnQueryBrightness()
 
 int ScnBrightnessValue(int maximum, int brightness)
 {
-    if (brightness <= 0)
-        brightness = 5;
     // maximum x 2 / 100 x B x 10 - maximum, in one exact step: B = 5 gives 0, B = 10 the maximum.
     return (int)((double)maximum * (20.0 * brightness - 100.0) / 100.0);
 }
@@ -289,7 +287,7 @@ int ScnScanPages(int paperWidth, int paperHeight)
     if (result != 0)
         return (int)result;
     MsgReadInfo("",
-                "スキャナ“%s”から読み取れないページがあります。\n"
+                "スキャナ“%s”から読み取れるページがありません。\n"
                 "用紙がセットされているか、イメージが壊れていないか確認してください。",
                 g_scn.source);
     return -1;
@@ -318,14 +316,17 @@ long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reser
     if (!save || !save(g_ocrFiles.scanFile, image, 0, 0)) {
         if (save)
             MsgReadInfo("", "“%s”をセーブできません。", g_ocrFiles.scanFile);
+        g_ocrCounts.failed = 1;
         return 0;
     }
-    if (continuous && TwoSided()) {
-        if (OcrLoadPage(g_ocrFiles.scanFile) != 0)
-            return 0;
-    } else if (!continuous && run.subMode == 1) {
-        if (OcrLoadPage(g_ocrFiles.scanFile) != 0 || OcrDeskewFile(g_ocrFiles.scanFile) < 0)
-            return 0;
+    bool loaded = true;
+    if (continuous && TwoSided())
+        loaded = OcrLoadPage(g_ocrFiles.scanFile) == 0;
+    else if (!continuous && run.subMode == 1)
+        loaded = OcrLoadPage(g_ocrFiles.scanFile) == 0 && OcrDeskewFile(g_ocrFiles.scanFile) >= 0;
+    if (!loaded) {
+        g_ocrCounts.failed = 1;
+        return 0;
     }
     if (page < 1)
         return page;
@@ -333,11 +334,16 @@ long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reser
     if (continuous && TwoSided()) {
         if (run.side == 1)
             return page; // the front waits for its back
-        if (ScnSwapSides() != 0 || ConvertBothSides() != 0)
+        if (ScnSwapSides() != 0 || ConvertBothSides() != 0) {
+            g_ocrCounts.failed = 1;
             return 0;
+        }
         return page;
     }
-    return OcrConvertSheet() == 0 ? page : 0;
+    if (OcrConvertSheet() == 0)
+        return page;
+    g_ocrCounts.failed = 1;
+    return 0;
 }
 
 int ScnSwapSides()

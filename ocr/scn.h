@@ -25,7 +25,7 @@ long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reser
 // 0, or -1 after the message (the sheet stops).
 int ScnSwapSides();
 
-// The brightness value sent for the sheet's brightness 1..10 (not above 0: 5) and the source's maximum.
+// The brightness value sent for a brightness 0..10 (the sheet's 5 when not set) and the source's maximum.
 int ScnBrightnessValue(int maximum, int brightness);
 // The scan record (IK_SCAN_RECORD_SIZE bytes) for the sheet and the run's resolution, the source's
 // brightness maximum and the current source name.
