@@ -436,7 +436,7 @@ int DefOpen(int mode)
             snprintf(caption, sizeof caption, "%s（先頭番号）", key ? key->title : "");
             int width = key && key->width > 0 ? key->width : 4;
             s_def.numberInput = true;
-            CtlAdd(caption, "CNT_CODE", (int)strlen(caption) + 3, row++, 0, width, width, 7, CTL_TYPE_DIGITS, 0, 0, 0,
+            CtlAdd(caption, "CNT_CODE", (int)strlen(caption) + 3, row++, 0, width, width, 7, CTL_TYPE_HALF, 0, 0, 0,
                    'L', CTL_ENABLED, 0, CTL_KIND_LEFT, 0, 0, "", "");
             if (s_def.indexCount > 0) {
                 int b = CtlAdd("最終コード＋１を取得する", "AUTOBUTT", 2, row++, 0, 26, 0, 7, CTL_TYPE_BUTTON, 0, 8,
@@ -448,8 +448,8 @@ int DefOpen(int mode)
         if (PrintControls()) {
             s_def.printCheck = true;
             AddCheck("内容の印刷", "内容印刷", 2, row++, DEF_PRINT, "読み取り内容の印刷");
-            if (CtlEntry *e = CtlAt(CtlAddLabel("", "NIMSG", 4, 0, row++, 0, 7, 0)))
-                e->length = 40;
+            CtlAdd("", "NIMSG", 4, row++, 0, 40, 40, 7, CTL_TYPE_OUTPUT, 0, 1, 0, 'L', CTL_ENABLED, 0,
+                   CTL_KIND_NO_TITLE, 0, 0, "", "");
         }
         if (mode == 1 && !TestRead()) {
             s_def.repeatCheck = true;
