@@ -180,10 +180,14 @@ void SavePageImage()
     }
 }
 
-// The converted page into the image cache for display, snippets and cut-outs.
-IKIMAGE CacheConvertedPage()
+// The converted page into the image cache for display, snippets and cut-outs (a copy cached before is
+// stale); a continuous read loads it only when its snippets or cut-outs need it, and the last one at the end.
+IKIMAGE CacheConvertedPage(bool needed)
 {
     ImgFreeName(g_ocrFiles.convFile);
+    OcrSetShownPageImage(0);
+    if (!needed)
+        return 0;
     IKIMAGE image = ImgLoad(g_ocrFiles.convFile);
     OcrSetShownPageImage((int)image);
     return image;
@@ -479,7 +483,8 @@ int OcrConvertSheet()
         result = result == 0 ? 0 : -1;
     }
     OcrFreePage();
-    IKIMAGE page = CacheConvertedPage();
+    bool images = !correctionOnly && result == 0 && (g_ocrRun.screenForm == 1 || OcrCountCutOuts() > 0);
+    IKIMAGE page = CacheConvertedPage(images || !Continuous());
     if (Continuous() && g_reading.int6 == 1 && result == 0)
         SavePageImage();
     if (!correctionOnly && result == 0 && page) {
@@ -574,6 +579,8 @@ int OcrReadRun(int command)
     }
     if (!Continuous() && run.subMode == 2 && run.runError == 0 && result == 0)
         OcrShowCorrection();
+    if (Continuous() && !OcrShownPageImage() && GetFileAttributesA(g_ocrFiles.convFile) != INVALID_FILE_ATTRIBUTES)
+        CacheConvertedPage(true); // the last page read, for display
     if (TwoSided() && ScanOnly())
         OcrShowPage1();
     else if (TwoSided() && Continuous())

@@ -437,20 +437,28 @@ void ScnShowSideControls()
 
 int OcrLoadPage(const char *scanFile)
 {
+    // The headers tell the page's shape; the image is loaded only when it must turn.
+    auto type = KitEntry<IKFileTypeFn>("IKFileType");
     auto load = KitEntry<IKFileLoadFn>("IKFileLoad");
-    if (!load)
+    if (!type || !load)
         return -1;
+    static unsigned char info[IK_FILETYPE_SIZE];
+    int width = 0, height = 0;
+    if (!type(scanFile, 0, info)) {
+        MsgReadInfo("", "イメージファイルをロードできません。");
+        return -1;
+    }
+    memcpy(&width, info + IK_FT_WIDTH, sizeof width);
+    memcpy(&height, info + IK_FT_HEIGHT, sizeof height);
+    bool landscape = g_reading.paper.orientation == 2;
+    if (!((landscape && height > width) || (!landscape && width > height)))
+        return 0;
     IKIMAGE image = load(scanFile, 0, 0, 0, 0, nullptr, nullptr, nullptr);
     if (!image) {
         MsgReadInfo("", "イメージファイルをロードできません。");
         return -1;
     }
-    int width = 0, height = 0;
-    ImgSize(image, &width, &height);
-    bool landscape = g_reading.paper.orientation == 2;
-    int result = 0;
-    if ((landscape && height > width) || (!landscape && width > height))
-        result = OcrRotatePage(image, scanFile, g_ocrRun.side == 2 ? 270 : 90);
+    int result = OcrRotatePage(image, scanFile, g_ocrRun.side == 2 ? 270 : 90);
     if (!FreeImage(image))
         return -1;
     return result;

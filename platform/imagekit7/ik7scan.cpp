@@ -106,13 +106,17 @@ bool ListPages(const std::string &folder, const std::vector<std::string> &names,
 {
     for (size_t f = 0; f < names.size(); f++) {
         std::string file = folder + "\\" + names[f];
+        // A BMP holds one page; only a TIFF's directories are counted (a damaged BMP fails at its load).
+        const char *dot = strrchr(names[f].c_str(), '.');
+        short count = 1;
         BYTE info[IK_FILETYPE_SIZE] = {};
-        if (!IkFileInfo(file.c_str(), info)) {
-            *firstBad = pages->size();
-            return false;
+        if (_stricmp(dot, ".bmp") != 0) {
+            if (!IkFileInfo(file.c_str(), info)) {
+                *firstBad = pages->size();
+                return false;
+            }
+            memcpy(&count, info + IK_FT_PAGES, sizeof count);
         }
-        short count;
-        memcpy(&count, info + IK_FT_PAGES, sizeof count);
         if (count < 1)
             count = 1;
         for (int i = 0; i < count; i++)
