@@ -5,6 +5,7 @@
 // (OcrRecognizeField). Prints the time per page, per step, and what was read right.
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
+#include "bench/ocr_bench_page.h"
 #include "ocr/ocr_eng.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
@@ -18,17 +19,9 @@
 namespace
 {
 
-constexpr int kWidth = 2480, kHeight = 3508, kMargin = 60, kMark = 26;
 constexpr int kMarkLeft = 300, kMarkTop = 500, kMarkPitch = 160, kMarkBox = 60;       // 10 x 10 mark boxes
 constexpr int kDigitLeft = 300, kDigitTop = 2400, kDigitPitch = 140, kDigitBox = 100; // 2 rows of 10
-
-void Fill(OcrImage &page, int x, int y, int w, int h)
-{
-    for (int j = y; j < y + h; j++)
-        for (int i = x; i < x + w; i++)
-            if (i >= 0 && j >= 0 && i < page.width && j < page.height)
-                page.pixels[(size_t)j * page.bytesPerRow + i / 8] &= (unsigned char)~(0x80 >> (i % 8));
-}
+constexpr int kMargin = OCR_BENCH_MARGIN;
 
 // Processor time of this program so far, user and system.
 double CpuSeconds()
@@ -51,37 +44,17 @@ int main(int argc, char **argv)
     g_ocrPage = {1, 2, 0, 0, 0}; // correction marks, noise level 2 (9 pixels at 300 dpi)
     ShtSetScanDpi(300);
     std::mt19937 rng(7);
-    std::uniform_real_distribution<double> unit(0, 1);
     double prepare = 0, recognise = 0, worst = 0, cpu = 0;
     int digitsRight = 0, digitsRead = 0, marksRight = 0, marksRead = 0;
     for (int n = 0; n < pages; n++) {
-        int bytesPerRow = (kWidth + 31) / 32 * 4;
-        std::vector<unsigned char> pixels((size_t)bytesPerRow * kHeight, 0xFF);
-        OcrImage page = {(short)(bytesPerRow * 8), kHeight, 1, (short)bytesPerRow, 300, 0, pixels.data()};
-        Fill(page, kMargin, kMargin, kMark, kMark + 1);
-        Fill(page, page.width - kMargin - kMark, kMargin, kMark, kMark + 1);
-        Fill(page, kMargin, kHeight - kMargin - kMark - 1, kMark, kMark + 1);
-        Fill(page, page.width - kMargin - kMark, kHeight - kMargin - kMark - 1, kMark, kMark + 1);
-        bool marked[100];
-        for (int i = 0; i < 100; i++) {
-            marked[i] = unit(rng) < 0.33;
-            if (marked[i]) // a pencil stroke across the box
-                Fill(page, kMarkLeft + (i % 10) * kMarkPitch + 12, kMarkTop + (i / 10) * kMarkPitch + 20, 36, 18);
-        }
-        int truth[20];
-        for (int i = 0; i < 20; i++) {
-            auto &digit = digits[(size_t)(unit(rng) * digits.size()) % digits.size()];
-            truth[i] = digit.second;
-            OcrBenchDraw(page, digit.first, kDigitLeft + (i % 10) * kDigitPitch + 8 + (int)(unit(rng) * 6),
-                         kDigitTop + (i / 10) * kDigitPitch + 8 + (int)(unit(rng) * 6));
-        }
-        double skew = unit(rng) * 4 - 2;
-        OcrRotateImage(&page, skew);
-        for (int i = 0; i < 3000; i++) {
-            int s = 1 + (int)(unit(rng) * 3);
-            Fill(page, (int)(unit(rng) * kWidth), (int)(unit(rng) * kHeight), s, s);
-        }
-        if (OcrWriteBmp("SCAN_BENCH.BMP", &page) != 1) {
+        OcrBenchPage made;
+        OcrBenchMakePage(made,
+                         {kMarkLeft, kMarkTop, kMarkPitch, kMarkPitch, kMarkBox, kDigitLeft, kDigitTop, kDigitPitch,
+                          kDigitBox, false},
+                         digits, rng);
+        const bool *marked = made.marked;
+        const int *truth = made.truth;
+        if (OcrWriteBmp("SCAN_BENCH.BMP", &made.image) != 1) {
             fprintf(stderr, "cannot write SCAN_BENCH.BMP\n");
             return 1;
         }

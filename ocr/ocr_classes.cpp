@@ -6,6 +6,7 @@
 #include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_win.h"
 #include "ocr/csv_inp.h"
+#include "ocr/def.h"
 #include "ocr/medit.h"
 #include "ocr/ocr_tools.h"
 #include "ocr/pln.h"
@@ -46,7 +47,7 @@ HWND OcrRegisterClass(HWND main)
 HWND DefRegisterClass(HWND main)
 {
     return ScrRegisterWindow(
-        {"Def", 0, LTGRAY_BRUSH, WS_EX_TOPMOST, WS_POPUP | WS_CAPTION, nullptr, false, ScrScreenWndProc}, main);
+        {"Def", REDRAW, LTGRAY_BRUSH, WS_EX_TOPMOST, WS_POPUP | WS_CAPTION, nullptr, false, DefWndProc}, main);
 }
 
 HWND ScrSetRegisterClass(HWND main)

@@ -1,8 +1,30 @@
 // The reading run: the read command, one sheet through the pipeline, the run's files and logs, and its
 // statistics.
+//
+// Four notions of mode steer a run; each is set once, by the tool named here, and read by the run:
+//
+// | notion        | where it lives               | values                                    | set by |
+// |---------------|------------------------------|-------------------------------------------|-------------------------------|
+// | read kind     | g_ocrRun.readKind            | 1 single read, 2 continuous read          | reading window: 1 for
+// its     | |               |                              |                                           | read and
+// correction tools, 2  | |               |                              |                                           |
+// for a run through Def         | | sub-mode      | g_ocrRun.subMode             | 1 scan and correct only, 2 read, |
+// reading window tool: scan 1,  | |               |                              | recognise and write, 6 correction
+// check,  | read 2, mark check 6, mark    | |               |                              | 7 correction figures |
+// figures 7; Def runs use 2, or | |               |                              | | 1 in a test read              | |
+// reading mode  | g_reading.readingMode        | 1 test read (scanning only), 2 sheet read | the reading window when it
+// | |               |                              | (scanning and recognition)                | opens a sheet | |
+// dialog mode   | g_ocrDialogMode (def.h)      | 1 run from the read tool, 2 run from the  | DefOpen: read tool 1,
+// convert | |               |                              | convert tool, 3 initial values before an  | tool 2, input
+// screens 3       | |               |                              | input screen                              | |
+//
+// A Def run (dialog modes 1 and 2) reads continuously (read kind 2): sub-mode 1 in a test read, else 2.
 #pragma once
+#include <windows.h>
+#include <cstddef>
 
-// The read command; 0, or -1 when the run did not start or its reason was reported.
+// The read command; 0, or -1 when the run did not start or its reason was reported. command: 1 from the
+// run dialog (the settings of the dialog and the sheet), 0 from a reading window tool (g_ocrRun as set).
 int OcrReadRun(int command);
 // The current sheet page through the pipeline; 0, or -1 to stop the run.
 int OcrConvertSheet();
@@ -13,9 +35,59 @@ void OcrCloseLogs();
 // error is not negative, else -1.
 int OcrBeginFileRun();
 int OcrEndFileRun();
-// The printer margins and ratio of the sheet (printer or PDF set), for printing after reading.
+// The printer margins and ratio of the sheet (printer or PDF set), for printing after reading; 0, or -1
+// without the sheet record.
 int OcrLoadPrintOffsets();
 // The run statistics: count, start and end clock in milliseconds.
 void OcrShowRunStats(int count, unsigned long start, unsigned long end);
+// The statistics line: seconds rounded half up, seconds per sheet to one decimal.
+void OcrRunStatsText(char *dest, size_t size, int count, unsigned long start, unsigned long end);
 // Shows the number of rows of the output table.
 void OcrShowRecordCount();
+
+// The registered marks, image ratios and shifts of the page (both pages of a two-sided sheet with both).
+int OcrLoadMarkRefs(int both);
+// Makes the current side's page ("0001" or "0002") current for reading; 0 or -1.
+int OcrSwitchSide();
+// After a run: page "0001" shown again, or page "0002" made current.
+void OcrShowPage1();
+void OcrShowPage2();
+// The output table's column names joined by "," plus ",(10)" into dest; their number, -1 without a table
+// name, -2 when the table cannot be opened.
+int OcrOutputFieldList(char *dest, size_t size);
+// The verification table (ORGTABLE) narrowed by the initial values of the index items; 0 or -1.
+int OcrOpenVerification();
+// The index items of the output table (TESK_IDX) into the run: names, and the fixed values of those the
+// sheet does not read. Their number, or -1 when the table cannot be read.
+int OcrLoadIndexItems();
+// The correction figures of a single read in the field "OCRMSG".
+void OcrShowCorrection();
+// Focus to the sheet view when the sheet is the current screen, its changed ruled lines saved first.
+void OcrFocusSheet();
+
+// The run's settings from the reading state: sides, key, index items, duplicate rule, flags. 0 or -1.
+int OcrPrepareRun();
+// The scanned and converted work files of the sheet being read.
+struct OcrRunFiles {
+    char scanFile[MAX_PATH], convFile[MAX_PATH];
+};
+extern OcrRunFiles g_ocrFiles;
+// Names the work files of a side (0 one side, 1 front, 2 back) in the image folder; 0 or -1.
+int OcrSetSideFiles(int side);
+// The run's own counts and clock: sheets and pages processed, the clock at the first page.
+struct OcrRunCounts {
+    int sheets, pages;
+    unsigned long start;
+    int printing; // 1 while the read sheets are printed
+    int failed;   // 1 once a sheet stopped the scan
+    int done;     // 1 once the run ended
+};
+extern OcrRunCounts g_ocrCounts;
+// The run clock in milliseconds; tests set their own (nullptr: GetTickCount).
+unsigned long OcrRunClock();
+void OcrSetRunClock(unsigned long (*clock)());
+// The output table narrowed by the fixed index values (the run's SELECT), never created: its handle, or
+// -1 (no message) when it cannot be opened.
+int OcrOpenOutputTable();
+// The one message of the run's error (empty when the run has none) into dest.
+void OcrRunErrorText(char *dest, size_t size);

@@ -16,6 +16,33 @@ int ScnSetScannerType(int type);
 int ScnSetBrightness(int brightness);
 // Shows or hides the side choice fields of the reading window by the scanner type.
 void ScnShowSideControls();
+// Sets the brightness range of the current source; 0, or -1 when the kit cannot tell it.
+int ScnQueryBrightness();
+// The page callback of the scan: image, a reserved value, page number, a reserved value; the page number
+// to go on, 0 to stop.
+long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reserved2);
+// After both sides of a two-sided sheet were scanned: the files exchanged when the first is the back.
+// 0, or -1 after the message (the sheet stops).
+int ScnSwapSides();
+
+// The brightness value sent for a brightness 0..10 (the sheet's 5 when not set) and the source's maximum.
+int ScnBrightnessValue(int maximum, int brightness);
+// The scan record (IK_SCAN_RECORD_SIZE bytes) for the sheet and the run's resolution, the source's
+// brightness maximum and the current source name.
+void ScnFillRecord(unsigned char *record, int maximum);
+// The scanner state: current source (at most 50 bytes), number of list fields read, the choice text of
+// "SCANER", the brightness range.
+struct ScnState {
+    long handle;
+    char source[51];
+    char sources[20][51];
+    int fields;
+    char choices[1100];
+    int minimum, maximum;
+};
+extern ScnState g_scn;
+// The source name cut to at most 50 bytes, never inside a double-byte character.
+void ScnCutSourceName(char *dest, const char *name);
 
 // Turns the scanned page file to the sheet's paper direction; 0 or -1.
 int OcrLoadPage(const char *scanFile);

@@ -62,3 +62,56 @@ typedef IKIMAGE(WINAPI *IKRotationFn)(IKIMAGE image, long angle, long mode, long
 typedef long(WINAPI *IKSelectImageFn)(IKIMAGE image, long mode, const POINT *points, long count, long reserved1,
                                       long reserved2, long red, long green, long blue, long reserved3, IKIMAGE *cut,
                                       IKIMAGE *rest);
+
+// IK7SCAN: scanning. No scanning device exists here: each source is a named folder of page files (BMP and
+// TIFF) listed in "IK7SCAN.INI" beside the DLLs, section [SOURCES], one "name=folder" a line; the first is
+// the default source. A scan delivers the folder's pages in name order and moves each file taken into the
+// folder's "done" subfolder, as paper leaves the tray.
+constexpr int IK_SCAN_RECORD_SIZE = 128;
+constexpr int IK_SCAN_LIST_SIZE = 1024;
+constexpr int IK_CAP_BRIGHTNESS = 0x1101;
+// Byte offsets in the scan record.
+constexpr int IK_SR_SIZE = 0;           // 16-bit: the record's size (128)
+constexpr int IK_SR_DPI_X = 20;         // 32-bit
+constexpr int IK_SR_DPI_Y = 24;         // 32-bit
+constexpr int IK_SR_SCALE_X = 28;       // float 1.0
+constexpr int IK_SR_SCALE_Y = 32;       // float 1.0
+constexpr int IK_SR_BRIGHTNESS = 38;    // 16-bit signed
+constexpr int IK_SR_BITS = 50;          // 16-bit: 128
+constexpr int IK_SR_PIXEL = 54;         // 16-bit: 1
+constexpr int IK_SR_FEEDER = 56;        // 16-bit: 0 flatbed (one page), 1 feeder, 2 feeder two-sided (pairs)
+constexpr int IK_SR_SOURCE_DIALOG = 64; // 16-bit: 1 the source's own settings dialog, 2 none
+constexpr int IK_SR_PAPER = 78;         // 16-bit
+constexpr int IK_SR_DROPOUT = 100;      // 16-bit
+// The pointer to the source name: a 32-bit pointer at 60 in a 32-bit program; a 64-bit pointer does not
+// fit there and stands at 104 (a field the record leaves free).
+#ifdef _WIN64
+constexpr int IK_SR_SOURCE = 104;
+#else
+constexpr int IK_SR_SOURCE = 60;
+#endif
+
+// A delivered page: the image (freed by the kit after the call), a reserved value, the page number from 1,
+// a reserved value. The page number to go on, 0 to stop the scan.
+typedef long(WINAPI *IKScanCallback)(IKIMAGE image, long reserved1, long page, long reserved2);
+// owner, 1, 0, and four names; the scan handle, 0 when the settings file lists no source.
+typedef long(WINAPI *IKScanInitializeFn)(HWND owner, long mode, long reserved, const char *product, const char *maker,
+                                         const char *family, const char *name);
+// The source list: the default source, then every source, each followed by ",", into list (size bytes);
+// *length gets its length. Nonzero when the list was filled.
+typedef long(WINAPI *IKScanListFn)(long scan, char *list, long *length);
+// The range of a capability of a source: *container 2 (a range), range[0] minimum, range[1] maximum.
+// Nonzero on success.
+typedef long(WINAPI *IKScanGetCapRangeFn)(long scan, long reserved, const char *source, long capability,
+                                          short *container, float *range);
+// The values of a capability (at most maximum floats), *current the index of the current one, *count the
+// number; the number of values, 0 on failure.
+typedef long(WINAPI *IKScanGetCapEnumFn)(long scan, long reserved, const char *source, long capability,
+                                         short *container, float *values, long reserved2, long *current, long *count,
+                                         long maximum);
+// Scans with the record (IK_SCAN_RECORD_SIZE bytes), one page a callback. Nonzero when the scan ran (also
+// when the callback stopped it); 0 when the source is unknown, its folder is missing or empty, a page
+// cannot be read (it stays in the folder) or a taken page cannot be moved into "done".
+typedef long(WINAPI *IKScanExecFn)(long scan, long reserved, void *record, long reserved2, long reserved3,
+                                   IKScanCallback callback, long reserved4);
+typedef long(WINAPI *IKScanTerminateFn)(long scan);

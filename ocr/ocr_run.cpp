@@ -1,0 +1,747 @@
+// The reading run.
+//   OcrReadRun         the read command: prepare, open, acquire, report, close
+//   OcrConvertSheet    one sheet: page, recognition, writing, logs, images
+//   OcrOpenRunFiles    verification table, logs, output table; OcrCloseLogs closes them
+//   OcrBeginFileRun    the shorter start and end of dropped files
+//   OcrShowRunStats    the figures of a continuous read
+#include "ocr/ocr_run.h"
+#include "ocr/def.h"
+#include "ocr/ocr_img.h"
+#include "ocr/ocr_img_grid.h"
+#include "ocr/ocr_page.h"
+#include "ocr/ocr_settings.h"
+#include "ocr/ocr_sheet.h"
+#include "ocr/ocr_tools.h"
+#include "ocr/ocr_write.h"
+#include "ocr/pln.h"
+#include "ocr/scn.h"
+#include "ocr/sht_check.h"
+#include "ocr/sht_output.h"
+#include "ocr/sht_state.h"
+#include "ocr/sht_tables.h"
+#include "common/fil.h"
+#include "common/msg.h"
+#include "common/snd.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "framework/controls/fld.h"
+#include "framework/controls/lin.h"
+#include "framework/paint/img.h"
+#include "framework/paint/scr_paint.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/sht_fld.h"
+#include "output/out_dev.h"
+#include "output/out_draw.h"
+#include "output/rpt.h"
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+OcrRunFiles g_ocrFiles;
+OcrRunCounts g_ocrCounts;
+
+namespace
+{
+
+const char *const EQUALS_LINE =
+    "====================================================================================================\n";
+const char *const DASH_LINE =
+    "----------------------------------------------------------------------------------------------------\n";
+
+unsigned long (*s_clock)() = nullptr;
+int s_verification = -1; // the verification table, -1 when closed
+struct PrintOffsets {
+    int left, top, ratio;
+};
+PrintOffsets s_print;
+
+bool TwoSided() { return g_ocrRun.sides == 3 || g_ocrRun.sides == 4; }
+bool Continuous() { return g_ocrRun.readKind == 2; }
+bool ScanOnly() { return g_ocrRun.readKind == 1 && g_ocrRun.subMode == 1; }
+
+std::string QuoteName(const char *name)
+{
+    char quoted[DB_QUOTED_SIZE];
+    DbQuoteIdent(quoted, sizeof quoted, ShtDataKind(), name);
+    return quoted;
+}
+
+std::string Literal(const char *value)
+{
+    std::string out(strlen(value) * 2 + 1, '\0');
+    if (DbEscapeLiteral(&out[0], out.size(), value) != 0)
+        return std::string();
+    return out.c_str();
+}
+
+// "select * from T" with "where" and the conditions only when there are any.
+std::string SelectWhere(const char *table, bool initialValues)
+{
+    std::string select = "select * from " + QuoteName(table), where;
+    const OcrRun &run = g_ocrRun;
+    for (int i = 0; i < run.indexCount; i++) {
+        if (!run.index[i].value[0] || (!initialValues && strcmp(run.index[i].name, run.keyName) == 0))
+            continue;
+        where +=
+            (where.empty() ? "" : " and ") + QuoteName(run.index[i].name) + "='" + Literal(run.index[i].value) + "'";
+    }
+    return where.empty() ? select : select + " where " + where;
+}
+
+int OpenDataTable(const char *table, const std::string &select, bool create)
+{
+    if (create)
+        return db_open(ShtDataFolder(), ShtDataDb(), table, ShtDataKind(), table, "", "%s", select.c_str());
+    return db_openx(ShtDataFolder(), ShtDataDb(), table, ShtDataKind(), table, "", "%s", select.c_str());
+}
+
+// The run files of the sheet in the log folder, named unless the reading window named them.
+void NameRunFiles()
+{
+    ReadingState &r = g_reading;
+    char title[MAX_PATH] = "";
+    FilTitle(title, ShtDataDb());
+    const char *folder = ScrLogFolder();
+    if (!r.putLog[0])
+        snprintf(r.putLog, sizeof r.putLog, "%s\\%s_PUT.LOG", folder, title);
+    if (!r.errLog[0])
+        snprintf(r.errLog, sizeof r.errLog, "%s\\%s_ERR.LOG", folder, title);
+    if (!r.endCodeFile[0])
+        snprintf(r.endCodeFile, sizeof r.endCodeFile, "%s\\ENDCODE.TXT", folder);
+    if (!r.readEndFile[0])
+        snprintf(r.readEndFile, sizeof r.readEndFile, "%s\\READEND.TXT", folder);
+}
+
+void CloseHandleOf(HANDLE &h)
+{
+    if (h && h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    h = nullptr;
+}
+
+// The sheet record of page "0001": an open handle positioned on it, or -1.
+int OpenSheetRecord()
+{
+    int t = ShtOpenTable("TESK_PAP", "");
+    if (t < 0)
+        return -1;
+    if (db_search(t, "0001", "ＯＣＲコード") != 0) {
+        db_close(t);
+        return -1;
+    }
+    return t;
+}
+
+int SheetRecordInt(const char *column)
+{
+    int t = OpenSheetRecord();
+    if (t < 0)
+        return 0;
+    int value = db_fldidxq(t, column) >= 0 ? db_getint(t, column) : 0;
+    db_close(t);
+    return value;
+}
+
+bool WriteTextFile(const char *file, const char *text)
+{
+    FILE *f = fopen(file, "wb");
+    if (!f) {
+        MsgReadInfo("", "“%s”をオープンできません。", file);
+        return false;
+    }
+    bool written = fputs(text, f) >= 0;
+    if (fclose(f) != 0 || !written) {
+        MsgReadInfo("", "“%s”を保存できません。", file);
+        return false;
+    }
+    return true;
+}
+
+// The converted page kept under the key: "%s\%s_%d.%s" for a side, else "%s\%s.%s".
+void SavePageImage()
+{
+    const OcrRun &run = g_ocrRun;
+    if (!OcrKeyNamesFile(run.keyValue))
+        return;
+    const char *ext = g_reading.int7 == 1 ? "TIF" : "BMP";
+    char target[MAX_PATH];
+    int n = TwoSided() ? snprintf(target, sizeof target, "%s\\%s_%d.%s", ScrImageFolder(), run.keyValue, run.side, ext)
+                       : snprintf(target, sizeof target, "%s\\%s.%s", ScrImageFolder(), run.keyValue, ext);
+    if (n <= 0 || n >= (int)sizeof target)
+        return;
+    if (g_reading.int7 == 1) {
+        if (ImgBmpToTiff(g_ocrFiles.convFile, target, 0) != 0)
+            MsgReadInfo("", "“%s”を保存できません。", target);
+    } else {
+        (void)OcrCopyFile(g_ocrFiles.convFile, target);
+    }
+}
+
+// The converted page into the image cache for display, snippets and cut-outs (a copy cached before is
+// stale); a continuous read loads it only when its snippets or cut-outs need it, and the last one at the end.
+IKIMAGE CacheConvertedPage(bool needed)
+{
+    ImgFreeName(g_ocrFiles.convFile);
+    OcrSetShownPageImage(0);
+    if (!needed)
+        return 0;
+    IKIMAGE image = ImgLoad(g_ocrFiles.convFile);
+    OcrSetShownPageImage((int)image);
+    return image;
+}
+
+void PrintSheet()
+{
+    int slot = ShtSheetSlot();
+    if (slot >= 0)
+        ScrPrint(slot, s_print.left, s_print.top);
+    OutStatusLabel(g_ocrRun.sequence, g_ocrRun.writeState, g_ocrRun.outsideImage);
+    OutEndPage();
+}
+
+} // namespace
+
+unsigned long OcrRunClock() { return s_clock ? s_clock() : GetTickCount(); }
+void OcrSetRunClock(unsigned long (*clock)()) { s_clock = clock; }
+
+int OcrSetSideFiles(int side)
+{
+    if (OcrWorkFiles(ScrImageFolder(), side, ShtScanDpi(), g_ocrFiles.scanFile, g_ocrFiles.convFile, MAX_PATH) == 0)
+        return 0;
+    MsgReadInfo("", "イメージフォルダー“%s”の名前が長すぎます。", ScrImageFolder());
+    return -1;
+}
+
+int OcrLoadIndexItems()
+{
+    OcrRun &run = g_ocrRun;
+    run.indexCount = 0;
+    int t = ShtOpenTable("TESK_IDX", "select * from TESK_IDX where \"ＯＣＲコード\"='0001'");
+    if (t < 0)
+        return -1;
+    for (int rc = db_toppos(t, "\"ＩＤＸコード\""); rc == 0 && run.indexCount < SHT_INDEX_ITEMS; rc = db_nread(t)) {
+        std::string name = db_getstr(t, "項目名");
+        if (name.empty())
+            continue;
+        auto &item = run.index[run.indexCount++];
+        StrCopy(item.name, sizeof item.name, name.c_str());
+        // Items the sheet reads take the value read; the others their fixed (initial) value.
+        StrCopy(item.value, sizeof item.value, OcrItemNamed(item.name) ? "" : db_getstr(t, "初期値"));
+        StrCopy(run.keyName, sizeof run.keyName, item.name);
+    }
+    db_close(t);
+    return run.indexCount;
+}
+
+int OcrPrepareRun()
+{
+    OcrRun &run = g_ocrRun;
+    const ReadingState &r = g_reading;
+    run.sides = r.scannerType == 3 ? (r.twoSheet ? 4 : 3) : r.scannerType;
+    run.duplicateRule = r.duplicateRule;
+    run.continueOnError = r.spare2;
+    run.keyNumbering = r.keyNumbering;
+    run.screenForm = r.compareForm;
+    run.compareInData = r.compareImagePath;
+    run.dropBlankCutOuts = r.int9;
+    if (!run.outputDb[0]) {
+        StrCopy(run.outputDb, sizeof run.outputDb, ShtDataDb());
+        run.outputKind = ShtDataKind();
+    }
+    StrCopy(run.page, sizeof run.page, TwoSided() ? ShtCurrentCode() : "0001");
+    g_ocrPage.markMode = r.markMode;
+    g_ocrPage.noiseLevel = r.noiseSize;
+    g_ocrPage.areaX1 = r.markAreaWidth / 8;
+    g_ocrPage.areaY1 = r.markAreaHeight / 8;
+    g_ocrPage.widen = r.recognitionArea;
+    OcrForgetReadItems();
+    if (OcrLoadReadItems("0001") != 0 || (TwoSided() && OcrLoadReadItems("0002") != 0))
+        return -1;
+    run.keyName[0] = '\0';
+    if (OcrLoadIndexItems() < 0)
+        return -1;
+    NameRunFiles();
+    StrCopy(run.lastKeyFile, sizeof run.lastKeyFile, r.endCodeFile);
+    return 0;
+}
+
+int OcrLoadMarkRefs(int both)
+{
+    int code = g_reading.resolutionCode >= 1 && g_reading.resolutionCode <= 3 ? g_reading.resolutionCode : 4;
+    if (both && TwoSided())
+        return OcrLoadPageCorrection("0001", code, g_ocrCorrection[0]) == 0 &&
+                       OcrLoadPageCorrection("0002", code, g_ocrCorrection[1]) == 0
+                   ? 0
+                   : -1;
+    int side = strcmp(g_ocrRun.page, "0002") == 0 ? 1 : 0;
+    g_ocrCorrectionSide = side;
+    return OcrLoadPageCorrection(g_ocrRun.page, code, g_ocrCorrection[side]);
+}
+
+int OcrLoadPrintOffsets()
+{
+    int t = OpenSheetRecord();
+    if (t < 0)
+        return -1;
+    bool pdf = db_getint(t, "ＰＤＦ出力") == 1;
+    s_print.left = db_getint(t, pdf ? "左側余白２" : "左側余白１") * 4;
+    s_print.top = db_getint(t, pdf ? "上部余白２" : "上部余白１") * 4;
+    s_print.ratio = db_getint(t, pdf ? "割合２" : "割合１");
+    db_close(t);
+    return 0;
+}
+
+int OcrOpenVerification()
+{
+    const OcrRun &run = g_ocrRun;
+    if (run.indexCount == 0 || !g_reading.verifyTable[0])
+        return 0;
+    s_verification = OpenDataTable(g_reading.verifyTable, SelectWhere(g_reading.verifyTable, true), false);
+    if (s_verification < 0) {
+        MsgReadInfo("", "照合テーブル“%s-%s”は、作成されていません。", ShtDataDb(), g_reading.verifyTable);
+        return -1;
+    }
+    if (db_toppos(s_verification, "") != 0) {
+        char text[SHT_TEXT_SIZE + 64];
+        snprintf(text, sizeof text, "照合テーブル“%s”にデータは登録されていません。", g_reading.verifyTable);
+        FldSetText("OCRMSG", text);
+    }
+    return 0;
+}
+
+int OcrOpenRunFiles()
+{
+    OcrRun &run = g_ocrRun;
+    if (OcrOpenVerification() != 0)
+        return -1;
+    run.putLog = FilOpenAppend(g_reading.putLog);
+    run.errLog = run.putLog != INVALID_HANDLE_VALUE ? FilOpenAppend(g_reading.errLog) : INVALID_HANDLE_VALUE;
+    if (run.putLog == INVALID_HANDLE_VALUE || run.errLog == INVALID_HANDLE_VALUE) {
+        OcrCloseLogs();
+        return -1;
+    }
+    OcrPutLog("%s", EQUALS_LINE);
+    OcrErrLog("%s", EQUALS_LINE);
+    const char *table = g_reading.outputTable;
+    if (!table[0] || !OcrNameIsSound(table)) {
+        MsgReadInfo("", "出力テーブル名“%s”が正しくありません。", table);
+        OcrCloseLogs();
+        return -1;
+    }
+    bool creation = g_reading.tableCreation == 1;
+    if (creation && ShtCreateOutputTable() != 0) {
+        OcrCloseLogs();
+        return -1;
+    }
+    std::string select = SelectWhere(table, false);
+    run.outputTable = OpenDataTable(table, select, false);
+    if (run.outputTable < 0 && creation)
+        run.outputTable = OpenDataTable(table, select, true);
+    if (run.outputTable < 0) {
+        if (!creation)
+            MsgInfo("",
+                    "データベース“%s”に、テーブル“%s”は作成されていません。\nテーブルの自動作成が“禁止”に設定され"
+                    "ていますので、処理を中断します。\n\n",
+                    ShtDataDb(), table);
+        OcrCloseLogs();
+        return -1;
+    }
+    return 0;
+}
+
+int OcrOpenOutputTable()
+{
+    const char *table = g_reading.outputTable;
+    if (!table[0] || !OcrNameIsSound(table))
+        return -1;
+    return OpenDataTable(table, SelectWhere(table, false), false);
+}
+
+void OcrCloseLogs()
+{
+    OcrRun &run = g_ocrRun;
+    CloseHandleOf(run.putLog);
+    CloseHandleOf(run.errLog);
+    if (s_verification >= 0)
+        db_close(s_verification);
+    s_verification = -1;
+    if (run.outputTable >= 0)
+        db_close(run.outputTable);
+    run.outputTable = -1;
+}
+
+void OcrRunErrorText(char *dest, size_t size)
+{
+    const OcrRun &run = g_ocrRun;
+    const char *item = run.failingItem;
+    bool key = strcmp(item, run.keyName) == 0;
+    dest[0] = '\0';
+    switch (run.runError) {
+    case -1:
+        snprintf(dest, size, "「%s」“%s”はすでに登録されていますので、読み取り処理を中断しました。", item,
+                 run.failingValue);
+        break;
+    case -2:
+        if (key)
+            snprintf(dest, size,
+                     "「キー項目欄：%s」には、何も記入されていません。\n「%s」に記入しない場合は、シート設計画面の「%"
+                     "s欄」を右クリックして、“自動的に連番をつける”に設定してください。",
+                     item, item, item);
+        else
+            snprintf(dest, size, "「%s」には、何も記入されていません。\n読み取り処理を中断しました。", item);
+        break;
+    case -3:
+        snprintf(dest, size,
+                 "「%s」に“%s”に満たない値が記入されています。読み取った値＝“%s”\n読み取り処理を中断しました。", item,
+                 run.failingLimit, run.failingValue);
+        break;
+    case -4:
+        snprintf(dest, size,
+                 "「%s」に“%s”を越える値が記入されています。読み取った値＝“%s”\n読み取り処理を中断しました。", item,
+                 run.failingLimit, run.failingValue);
+        break;
+    case -5:
+        snprintf(dest, size, "「%s」には、何も記入されていません。\n読み取り処理を中断しました。", item);
+        break;
+    case -9:
+        if (run.failingValue[0])
+            snprintf(
+                dest, size,
+                "「%s」“%s”は、マスターファイル「%s」に登録されていませんので、処理を中断します。\n処理を中断しない"
+                "ようにする場合は、シート設計画面で、「%s」の欄の「参照マスター定義」の「マスターデータを検索できない"
+                "場合は処理を中断する」のチェックを外してください。",
+                item, run.failingValue, run.failingMaster, item);
+        else
+            snprintf(dest, size,
+                     "「%s」が空白です。\n「%s欄」は、“空白不可”に設定されていますので、処理を中断します。\n処理を中断"
+                     "しないようにする場合は、「シート定義」の【記入エラー発生時】を“処理を続行”に設定してください。",
+                     item, item);
+        break;
+    case -12:
+        snprintf(dest, size, "%s",
+                 run.sides == 4 ? "２枚目の認識処理は、１枚目の認識処理の直後に行ってください。"
+                                : "裏面の認識処理は、表面の認識処理の直後に行ってください。");
+        break;
+    default:
+        break;
+    }
+}
+
+int OcrSwitchSide()
+{
+    OcrRun &run = g_ocrRun;
+    char page[SHT_CODE_SIZE];
+    snprintf(page, sizeof page, "%04d", run.side == 2 ? 2 : 1);
+    StrCopy(run.page, sizeof run.page, page);
+    g_ocrCorrectionSide = run.side == 2 ? 1 : 0;
+    if (strcmp(ShtCurrentCode(), page) == 0)
+        return 0;
+    ShtSetCurrentCode(page);
+    int slot = ShtSheetSlot();
+    if (slot >= 0 && (ShtOpenFld() != 0 || ShtRebuildScreen(slot, 0) != 0))
+        return -1;
+    FldSetInt("RYOUMEN", run.side);
+    return 0;
+}
+
+int OcrConvertSheet()
+{
+    OcrRun &run = g_ocrRun;
+    g_ocrCounts.sheets++;
+    if (GetFileAttributesA(g_ocrFiles.scanFile) == INVALID_FILE_ATTRIBUTES) {
+        MsgReadInfo("", "イメージファイルが作成されていません。\nイメージスキャナによる読み取り処理を行ってください。");
+        return -1;
+    }
+    bool single = !Continuous(), correctionOnly = single && (run.subMode == 1 || run.subMode == 7);
+    if (!(Continuous() && TwoSided()) && !ScanOnly() && OcrLoadPage(g_ocrFiles.scanFile) != 0)
+        return -1;
+    if (OcrPreparePage(g_ocrFiles.scanFile, g_ocrFiles.convFile) != 0)
+        return -1;
+    int result = 0;
+    if (correctionOnly) {
+        if (TwoSided())
+            g_ocrCorrectionSide = strcmp(run.page, "0002") == 0 ? 1 : 0;
+        OcrApplyMarks();
+    } else {
+        if (Continuous() && TwoSided() && OcrSwitchSide() != 0) {
+            OcrFreePage();
+            return -1;
+        }
+        result = OcrRecognizeSheet();
+        if (result == 0) {
+            if (!(TwoSided() && run.side == 2))
+                StrIncDigits(run.sequence);
+            result = OcrWriteSheet();
+            if (g_ocrCounts.printing && result == 0)
+                PrintSheet();
+        }
+        OcrPutLog("%s", DASH_LINE);
+        OcrErrLog("%s", DASH_LINE);
+        result = result == 0 ? 0 : -1;
+    }
+    OcrFreePage();
+    bool images = !correctionOnly && result == 0 && (g_ocrRun.screenForm == 1 || OcrCountCutOuts() > 0);
+    IKIMAGE page = CacheConvertedPage(images || !Continuous());
+    if (Continuous() && g_reading.int6 == 1 && result == 0)
+        SavePageImage();
+    if (!correctionOnly && result == 0 && page) {
+        if (OcrWriteSnippets(page, 1) != 0)
+            result = -1;
+        if (OcrCountCutOuts() > 0 && OcrWriteCutOuts(page) != 0)
+            result = -1;
+    }
+    if (Continuous() && run.subMode != 7)
+        FilDelete(g_ocrFiles.scanFile);
+    if (single && run.subMode == 2 && result == 0) {
+        char text[SCR_PATH_SIZE + SHT_TEXT_SIZE + 96];
+        snprintf(text, sizeof text, "読み取った内容は、データベース“%s”のテーブル“%s”に出力しました。", ShtDataDb(),
+                 g_reading.outputTable);
+        FldSetText("OCRMSG", text);
+    }
+    return result;
+}
+
+int OcrReadRun(int command)
+{
+    OcrRun &run = g_ocrRun;
+    if (command == 1) {
+        // A run from the dialog: the read tool scans (continuously in a sheet read), the convert tool reads
+        // the page scanned before.
+        run.readKind = g_ocrDialogMode == 1 && g_reading.readingMode == 2 ? 2 : 1;
+        run.subMode = g_ocrDialogMode == 1 ? 1 : 2;
+    }
+    g_ocrCounts = OcrRunCounts{};
+    run.runError = 0;
+    run.failingItem[0] = run.failingValue[0] = '\0';
+    StrCopy(run.sequence, sizeof run.sequence, "00000");
+    if (OcrPrepareRun() != 0)
+        return -1;
+    if (ScanOnly())
+        OcrClearValues();
+    if (OcrCheckMasterOutputs() != 0)
+        return -1;
+    if (OcrLoadMarkRefs(!(run.readKind == 1 && run.subMode == 2)) != 0)
+        return -1;
+    bool printing = !ScanOnly() && run.subMode != 6 && SheetRecordInt("内容印刷") == 1;
+    if (printing && OcrLoadPrintOffsets() != 0)
+        printing = false;
+    int side = !Continuous() && TwoSided() && run.subMode == 2 ? (strcmp(run.page, "0002") == 0 ? 2 : 1) : 0;
+    run.side = side;
+    if (OcrSetSideFiles(side) != 0)
+        return -1;
+    if (printing) {
+        RptBegin(ScrWindow(SCRW_OCR), g_reading.paper.code, g_reading.paper.orientation, 6, 0, 0);
+        if (OutOpen(1, "O", 2, 0, s_print.ratio > 0 ? s_print.ratio : 100) == 0)
+            return -1;
+        g_ocrCounts.printing = 1;
+    }
+    bool files = !ScanOnly();
+    if (files && (OcrOpenRunFiles() != 0 || OcrOpenMasters() != 0)) {
+        OcrCloseMasters();
+        OcrCloseLogs();
+        if (printing)
+            OutEnd();
+        g_ocrCounts.printing = 0;
+        return -1;
+    }
+    int result;
+    if (run.subMode == 1) {
+        int width = g_reading.paper.widthMm * 4, height = g_reading.paper.heightMm * 4;
+        result = ScnScanPages(width, height) < 0 || g_ocrCounts.failed ? -1 : 0;
+    } else {
+        HCURSOR old = SetCursor(ScrCursor(0));
+        result = OcrConvertSheet();
+        SetCursor(old);
+    }
+    char message[2048];
+    OcrRunErrorText(message, sizeof message);
+    if (run.runError != 0) {
+        result = -1;
+        if (message[0])
+            MsgReadInfo("", "%s", message);
+    } else if (result != 0 && g_ocrPage.markMode != 0) {
+        OcrCheckMarks(1); // a sheet stopped for want of its correction marks says which
+    }
+    if (files) {
+        OcrCloseMasters();
+        if (Continuous())
+            WriteTextFile(g_reading.readEndFile, "1\n");
+        OcrCloseLogs();
+    }
+    if (printing) {
+        if (message[0])
+            OutCornerText(message);
+        OutEnd();
+        g_ocrCounts.printing = 0;
+    }
+    if (!Continuous() && run.subMode == 2 && run.runError == 0 && result == 0)
+        OcrShowCorrection();
+    if (Continuous() && !OcrShownPageImage() && GetFileAttributesA(g_ocrFiles.convFile) != INVALID_FILE_ATTRIBUTES)
+        CacheConvertedPage(true); // the last page read, for display
+    if (TwoSided() && ScanOnly())
+        OcrShowPage1();
+    else if (TwoSided() && Continuous())
+        OcrShowPage2();
+    g_ocrCounts.done = 1;
+    if (HWND sheet = ScrWindow(SCRW_OCR))
+        InvalidateRect(sheet, nullptr, TRUE);
+    return result;
+}
+
+int OcrBeginFileRun()
+{
+    OcrRun &run = g_ocrRun;
+    g_ocrCounts = OcrRunCounts{};
+    g_ocrCounts.start = OcrRunClock();
+    run.runError = 0;
+    run.failingItem[0] = run.failingValue[0] = '\0';
+    StrCopy(run.sequence, sizeof run.sequence, "00000");
+    if (OcrPrepareRun() != 0 || OcrLoadMarkRefs(1) != 0 || OcrCheckMasterOutputs() != 0)
+        return -1;
+    if (OcrOpenRunFiles() != 0 || OcrOpenMasters() != 0) {
+        OcrCloseMasters();
+        OcrCloseLogs();
+        return -1;
+    }
+    SetCursor(ScrCursor(0));
+    return 0;
+}
+
+int OcrEndFileRun()
+{
+    SetCursor(ScrCursor(1));
+    OcrCloseMasters();
+    OcrCloseLogs();
+    char message[2048];
+    OcrRunErrorText(message, sizeof message);
+    if (message[0])
+        MsgReadInfo("", "%s", message);
+    return g_ocrRun.continueOnError == 2 || g_ocrRun.runError >= 0 ? 0 : -1;
+}
+
+void OcrShowPage1()
+{
+    if (OcrShowSide("0001") == 0)
+        StrCopy(g_ocrRun.page, sizeof g_ocrRun.page, "0001");
+}
+
+void OcrShowPage2()
+{
+    ShtSetCurrentCode("0002");
+    StrCopy(g_ocrRun.page, sizeof g_ocrRun.page, "0002");
+    FldSetInt("RYOUMEN", 2);
+}
+
+void OcrRunStatsText(char *dest, size_t size, int count, unsigned long start, unsigned long end)
+{
+    long seconds = (long)((end - start + 500) / 1000);
+    double perSheet = count > 0 ? (double)seconds / count : 0;
+    snprintf(dest, size, "登録件数：%d件 ／ %ld分%ld秒 (%ld秒) ／ %.1f秒/１件", count, seconds / 60, seconds % 60,
+             seconds, std::floor(perSheet * 10 + 0.5) / 10);
+}
+
+void OcrShowRunStats(int count, unsigned long start, unsigned long end)
+{
+    char text[160];
+    OcrRunStatsText(text, sizeof text, count, start, end);
+    FldSetText("OCRMSG", text);
+    g_ocrRun.lastSound = "termination.wav";
+    char sound[MAX_PATH];
+    snprintf(sound, sizeof sound, "%s\\termination.wav", ScrProgramFolder());
+    SndPlayWave(nullptr, sound); // MCI plays without waiting
+    OcrShowRecordCount();
+}
+
+void OcrShowRecordCount()
+{
+    const ReadingState &r = g_reading;
+    if (g_ocrRun.readKind != 2 || (r.iconFlags[3] != '1' && r.iconFlags[4] != '1'))
+        return;
+    int t = OpenDataTable(r.outputTable, "select * from " + QuoteName(r.outputTable), false);
+    long rows = t >= 0 ? db_count(t) : 0;
+    if (t >= 0)
+        db_close(t);
+    char text[64] = "";
+    if (rows > 0)
+        snprintf(text, sizeof text, "(登録件数：%ld)", rows);
+    FldSetText("RECCNT", text);
+}
+
+int OcrOutputFieldList(char *dest, size_t size)
+{
+    dest[0] = '\0';
+    const char *table = g_reading.outputTable;
+    if (!table[0])
+        return -1;
+    int t = OpenDataTable(table, "select * from " + QuoteName(table), false);
+    if (t < 0)
+        return -2;
+    std::string names;
+    int count = db_fldcount(t);
+    for (int i = 0; i < count; i++)
+        names += (i ? "," : "") + std::string(db_fldname(t, i));
+    db_close(t);
+    snprintf(dest, size, "%s,(10)", names.c_str());
+    return count;
+}
+
+void OcrShowCorrection()
+{
+    const OcrPageCorrection &c = g_ocrCorrection[g_ocrCorrectionSide];
+    const OcrCornerMarks &m = g_ocrMarks;
+    const char *const READ =
+        "文字認識処理を行いました。\n読み取られた内容が正しく認識されているかを入力修正画面で確認してくださ"
+        "い。\n誤認識が多い場合は、青い矢印のボタンでイメージの位置合わせ（イメージ上の文字が記入欄"
+        "の枠に収まるように）を行ってください。\n";
+    std::string text;
+    if (g_ocrPage.markMode == 0) {
+        text = std::string(READ) + "「補正機能」が“無効”に設定されていますので、傾きやズレの補正は行いません。";
+        FldSetText("OCRMSG", text.c_str());
+        return;
+    }
+    char figures[512] = "";
+    if (m.topLeftX >= 0) {
+        char before[64] = "";
+        if (g_ocrAppliedRotation != 0)
+            snprintf(before, sizeof before, " ／ 補正前の傾き＝%.2f度", g_ocrAppliedRotation);
+        snprintf(figures, sizeof figures,
+                 "\n\nＸ１＝%d Ｙ１＝%d ／ Ｘ２＝%d Ｙ２＝%d\n傾き＝%.2f度%s\n横幅＝%d  高さ＝%d ／ 横幅率＝%.2f",
+                 m.topLeftX, m.topLeftY, m.topRightX, m.topRightY, m.skewAngle, before, m.imageWidth, m.imageHeight,
+                 c.widthRatio);
+    }
+    const char *hint =
+        g_reading.scannerSettingsMode == 2
+            ? "記入した部分がくっきり写っていない場合は、画面右上のボタンで、スキャナーの「明るさ」を濃く設"
+              "定してください。"
+            : "記入した部分がくっきり写っていない場合は、スキャナーの設定画面で、「明るさ」を濃く設定してく"
+              "ださい。";
+    char buffer[2048];
+    if (c.regX1 < 0)
+        snprintf(buffer, sizeof buffer,
+                 "%s正しく認識されていたら〔基準位置登録〕を押して、イメージの正しい位置を登録してください。%s%s", READ,
+                 "", figures);
+    else if (c.shiftX != 0 || c.shiftY != 0)
+        snprintf(buffer, sizeof buffer,
+                 "イメージの基準位置とのズレが、Ｘ方向＝%d、Ｙ方向＝%d 生じていますので、イメージの位置を自動補正して文"
+                 "字認識を行いました。%s\n\n%s",
+                 c.shiftX, c.shiftY, figures, hint);
+    else
+        snprintf(buffer, sizeof buffer, "イメージの基準位置とのズレはありません。%s\n\n%s", figures, hint);
+    text = buffer;
+    if (c.regX1 < 0)
+        text += std::string("\n\n") + hint;
+    FldSetText("OCRMSG", text.c_str());
+}
+
+void OcrFocusSheet()
+{
+    HWND sheet = ScrWindow(SCRW_OCR);
+    int slot = ShtSheetSlot();
+    if (!sheet || slot < 0 || ScrCurrentSlot() != slot)
+        return;
+    (void)LinSave();
+    SetFocus(sheet);
+}

@@ -1,0 +1,43 @@
+// What the reading-run tests stand on: the imaging kit copied into the test's folder with a scanner source
+// "TRAY" (the folder tray), the work and log folders, a sheet of the database under test (key item ID and
+// item NAME, one-sided or over two pages), pages fed into the tray, and a recording engine that answers
+// from a list and notes which page and side it read.
+#pragma once
+#include <string>
+#include <vector>
+
+class RunKit
+{
+  public:
+    enum PageKind { PLAIN, FRONT, BACK, NO_MARKS };
+    // Kit, folders, reading state and engine; false when the kit's DLLs cannot be copied.
+    bool Open(const std::string &folder);
+    void Close();
+    // The sheet record of scanner type (1..4) over the output table, its items and index item ID (4
+    // characters, the key), read into the reading state at 200 dpi. 0, or -1.
+    int Sheet(int scannerType, const char *table, bool twoPages = false);
+    // The sheet asks for its correction marks (registered at the pages' marks).
+    void MarksOn();
+    // A 200 dpi A4 page in the tray, named in feeding order (or by name).
+    void Feed(const char *label, PageKind kind = PLAIN, const char *name = nullptr);
+    // Engine texts, one a recognition call in order.
+    void Answer(std::vector<std::string> texts);
+    // A continuous scanning read (read kind 2, sub-mode 1).
+    void Continuous();
+    int TrayLeft() const;
+    int Done() const;
+    void EmptyTray();
+    std::string TrayFile(const std::string &name) const { return tray + "\\" + name; }
+    std::string ImageFile(const std::string &name) const { return folder + "\\image\\" + name; }
+    // A one-page 1-bit TIFF whose directory chain points back at itself.
+    static std::string LoopingTiff(const std::string &folder);
+    // "page:front" or "page:back" a call: the page read and whether the front's block was on it.
+    std::vector<std::string> calls;
+
+  private:
+    std::string folder, tray;
+    int fed = 0;
+};
+
+// Lines of the text made of 100 of the character.
+int CountLines(const std::string &text, char c);

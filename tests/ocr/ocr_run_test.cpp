@@ -1,0 +1,271 @@
+// The reading run fed by the folder scanner, on every database kind, with a recording engine: continuous
+// reads and their logs and files, stops by a blank key, a missing output table, sub-modes that write
+// nothing, two-sided sheets fed back first, damaged pages in the tray. Rows are read back through a
+// connection of their own, the logs and files from disk, the tray from its folders.
+#include "common/fil.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "db/db_int.h"
+#include "framework/paint/img.h"
+#include "framework/paint/scr_kit.h"
+#include "framework/screen/scr.h"
+#include "ocr/def.h"
+#include "ocr/ocr_img.h"
+#include "ocr/ocr_run.h"
+#include "ocr/ocr_settings.h"
+#include "ocr/ocr_sheet.h"
+#include "ocr/scn.h"
+#include "tests/ocr/ocr_db_fixture.h"
+#include "tests/ocr/ocr_page_fixture.h"
+#include "tests/ocr/ocr_run_fixture.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace
+{
+
+class OcrRunTest : public OcrDbTest
+{
+  protected:
+    RunKit kit;
+    void SetUp() override
+    {
+        OcrDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(kit.Open(folder)) << "the kit's DLLs beside the test program";
+        Sql(kind() == DB_KIND_SERVER ? "drop table if exists outt" : "drop table if exists OUTT");
+        ASSERT_EQ(Sql("create table OUTT (ID varchar(10) primary key, NAME varchar(20))", 0), 0) << DbBoxes();
+        ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        kit.Close();
+        OcrDbTest::TearDown();
+    }
+    std::string Rows() { return Raw("select ID, NAME from OUTT order by ID"); }
+};
+
+TEST_P(OcrRunTest, ThreeSheetsContinuously)
+{
+    for (const char *key : {"0001", "0002", "0003"})
+        kit.Feed(key);
+    kit.Answer({"０００１", "１１", "０００２", "２２", "０００３", "３３"});
+    kit.Continuous();
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "0001,11,;0002,22,;0003,33,;");
+    EXPECT_EQ(kit.TrayLeft(), 0);
+    EXPECT_EQ(kit.Done(), 3);
+    EXPECT_EQ(g_ocrCounts.sheets, 3);
+    EXPECT_EQ(TestReadFile(g_reading.endCodeFile).substr(0, 4), "0003");
+    EXPECT_EQ(TestReadFile(g_reading.readEndFile), "1\n");
+    for (const std::string &log : {std::string(g_reading.putLog), std::string(g_reading.errLog)}) {
+        std::string text = TestReadFile(log);
+        EXPECT_EQ(CountLines(text, '='), 1) << log;
+        EXPECT_EQ(CountLines(text, '-'), 3) << log;
+    }
+    EXPECT_NE(TestReadFile(g_reading.putLog).find("◎ 0001 11 "), std::string::npos);
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+    // A second run appends: one more "=" line.
+    kit.Feed("0004");
+    kit.Answer({"０００４", "４４"});
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(CountLines(TestReadFile(g_reading.putLog), '='), 2);
+    EXPECT_EQ(TestReadFile(g_reading.endCodeFile).substr(0, 4), "0004");
+}
+
+TEST_P(OcrRunTest, MissingOutputTable)
+{
+    Sql(kind() == DB_KIND_SERVER ? "drop table outt" : "drop table OUTT", 0);
+    kit.Feed("0001");
+    kit.Continuous();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("テーブル“OUTT”は作成されていません。"), std::string::npos);
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_EQ(Raw("select count(*) from OUTT"), "error");
+    EXPECT_TRUE(DbAllSlotsFree());
+}
+
+TEST_P(OcrRunTest, BlankKeyStopsOnce)
+{
+    for (const char *key : {"0001", "0002", "0003"})
+        kit.Feed(key);
+    kit.Answer({"０００１", "１１", "", "２２", "０００３", "３３"});
+    kit.Continuous();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("「キー項目欄：ID」には、何も記入されていません。"), std::string::npos)
+        << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "0001,11,;");
+    // The callback's 0 stopped the scan: the third page never left the tray.
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_EQ(kit.Done(), 2);
+    EXPECT_TRUE(DbAllSlotsFree());
+    // The logs are closed: they open again for writing (they allow no sharing while open).
+    for (const char *log : {g_reading.putLog, g_reading.errLog}) {
+        HANDLE h = CreateFileA(log, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE) << log;
+        CloseHandle(h);
+    }
+    // The run goes on from the page not taken.
+    RecorderClear();
+    kit.Answer({"０００３", "３３"});
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "0001,11,;0003,33,;");
+}
+
+TEST_P(OcrRunTest, SubModesOneAndSeven)
+{
+    kit.Feed("0001");
+    kit.Feed("0002");
+    kit.Answer({"０００１", "１１"});
+    g_ocrRun.readKind = 1;
+    g_ocrRun.subMode = 1;
+    g_reading.scannerType = 1; // flatbed: one page a scan
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_TRUE(kit.calls.empty());
+    EXPECT_EQ(GetFileAttributesA(g_reading.putLog), INVALID_FILE_ATTRIBUTES); // no logs opened
+    g_ocrRun.subMode = 7;
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_TRUE(kit.calls.empty());
+    EXPECT_EQ(Rows(), "");
+    EXPECT_TRUE(DbAllSlotsFree());
+}
+
+TEST_P(OcrRunTest, BackFedFirst)
+{
+    ASSERT_EQ(kit.Sheet(3, "OUTT", true), 0) << DbBoxes();
+    kit.Feed("BACK", RunKit::BACK);
+    kit.Feed("FRONT", RunKit::FRONT);
+    kit.Answer({"０００７", "７７"});
+    kit.Continuous();
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    ASSERT_EQ(kit.calls.size(), 2u);
+    EXPECT_EQ(kit.calls[0], "0001:front");
+    EXPECT_EQ(kit.calls[1], "0002:back");
+    EXPECT_EQ(Rows(), "0007,77,;");
+}
+
+TEST_P(OcrRunTest, StaleSideZero)
+{
+    ASSERT_EQ(kit.Sheet(3, "OUTT", true), 0) << DbBoxes();
+    TestWriteFile(kit.ImageFile("SCAN0_200.BMP"), "stale");
+    kit.Feed("BACK", RunKit::BACK);
+    kit.Feed("FRONT", RunKit::FRONT);
+    kit.Answer({"０００８", "８８"});
+    kit.Continuous();
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(kit.calls, (std::vector<std::string>{"0001:front", "0002:back"}));
+    EXPECT_EQ(GetFileAttributesA(kit.ImageFile("SCAN0_200.BMP").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A damaged page in the tray: the sheets before it are written, the run stops there with one message,
+// and no page is lost (an unreadable one stays in the tray, a taken one is in "done").
+TEST_P(OcrRunTest, DamagedPages)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int trayLeft; // pages left in the tray afterwards
+    } cases[] = {
+        {"empty", "", 2},
+        {"truncated", RawBmp(1654, 2339).substr(0, 300), 2},
+        {"huge", RawBmp(60000, 60000, 1, 2, false, 62, 1), 2},
+        {"colour", RawBmp(64, 64, 24, 0), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql("delete from " + std::string(kind() == DB_KIND_SERVER ? "outt" : "OUTT"), 0);
+        kit.EmptyTray();
+        RecorderClear();
+        kit.Feed("0001");
+        TestWriteFile(kit.TrayFile("p2.BMP"), c.bytes);
+        kit.Feed("0003", RunKit::PLAIN, "p3");
+        kit.Answer({"０００１", "１１", "０００３", "３３"});
+        kit.Continuous();
+        EXPECT_EQ(OcrReadRun(0), -1);
+        EXPECT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+        EXPECT_EQ(Rows(), "0001,11,;");
+        EXPECT_EQ(kit.TrayLeft(), c.trayLeft);
+        EXPECT_EQ(kit.TrayLeft() + kit.Done(), 3);
+        EXPECT_TRUE(DbAllSlotsFree());
+    }
+}
+
+// A TIFF whose directory chain loops back is read for its one distinct page.
+TEST_P(OcrRunTest, LoopingTiff)
+{
+    kit.Feed("0001");
+    TestWriteFile(kit.TrayFile("p2.TIF"), RunKit::LoopingTiff(folder));
+    kit.Answer({"０００１", "１１", "０００２", "２２"});
+    kit.Continuous();
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "0001,11,;0002,22,;");
+    EXPECT_EQ(kit.Done(), 2);
+}
+
+TEST_P(OcrRunTest, PageWithoutMarks)
+{
+    kit.MarksOn();
+    kit.Feed("0001");
+    kit.Feed("0002", RunKit::NO_MARKS);
+    kit.Answer({"０００１", "１１", "０００２", "２２"});
+    kit.Continuous();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("“■マーク”を認識できませんので、処理を中断します。"), std::string::npos);
+    EXPECT_EQ(Rows(), "0001,11,;");
+}
+
+TEST_P(OcrRunTest, LogFolderAndLockedTable)
+{
+    kit.Feed("0001");
+    kit.Continuous();
+    StrCopy(g_reading.putLog, sizeof g_reading.putLog, (folder + "\\nofolder\\X_PUT.LOG").c_str());
+    EXPECT_EQ(OcrReadRun(0), -1);
+    EXPECT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_TRUE(DbAllSlotsFree());
+    g_reading.putLog[0] = '\0';
+
+    RecorderClear();
+    int holder = HoldTable("OUTT");
+    ASSERT_GT(holder, 0) << DbBoxes();
+    kit.Answer({"０００１", "１１"});
+    EXPECT_EQ(OcrReadRun(0), -1);
+    EXPECT_GE(RecorderBoxes().size(), 1u);
+    if (kind() == DB_KIND_SERVER)
+        SQLTransact(g_dbEnv, g_dbSlots[holder].hdbc, SQL_ROLLBACK);
+    else
+        db_runsql(holder, "rollback", 0);
+    db_disconn(holder);
+    EXPECT_EQ(Rows(), "");
+    EXPECT_EQ(kit.TrayLeft() + kit.Done(), 1);
+}
+
+TEST_P(OcrRunTest, NextCode)
+{
+    ASSERT_EQ(OcrPrepareRun(), 0);
+    ASSERT_EQ(OcrNextCode(), 0) << RecorderBoxesText();
+    EXPECT_STREQ(g_ocrRun.nextNumber, "0001");
+    Sql("insert into OUTT values ('0041','a')", 0);
+    ASSERT_EQ(OcrNextCode(), 0);
+    EXPECT_STREQ(g_ocrRun.nextNumber, "0042");
+    Sql("insert into OUTT values ('9999','b')", 0);
+    EXPECT_EQ(OcrNextCode(), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_NE(RecorderBoxes()[0].text.find("4桁に収まりません"), std::string::npos) << RecorderBoxesText();
+    // The last key of a continuous read, one up.
+    TestWriteFile(g_reading.endCodeFile, "0123\r\n");
+    ASSERT_EQ(OcrReadEndCode(), 0);
+    EXPECT_STREQ(g_ocrRun.nextNumber, "0124");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OcrRunTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER), DbKindName);
+
+} // namespace
