@@ -174,11 +174,20 @@ std::string Sealed(const std::string &blocks)
 TEST_F(OcrEng, DictionaryGroupsAreChecked)
 {
     std::vector<std::string> blocks = DictionaryBlocks(OwnDictionary());
-    ASSERT_EQ(blocks.size(), 4u); // two digit networks, two general ones
-    const std::string generalOnly = Sealed(blocks[2] + blocks[3]),
-                      twoGeneral = Sealed(blocks[2] + Recoded(blocks[3], 0x50)),
-                      strangeDigit = Sealed(Recoded(blocks[0], 0x9F) + blocks[2]),
-                      sameCode = Sealed(Recoded(blocks[0], 0x4F) + blocks[2]); // the checksum as made by Recoded holds
+    // The digit networks come first, then the general ones: at least two of each.
+    size_t general = 0;
+    while (general < blocks.size() && blocks[general][8] == 10)
+        general++;
+    ASSERT_GE(general, 2u);
+    ASSERT_GE(blocks.size(), general + 2);
+    std::string allGeneral;
+    for (size_t b = general; b < blocks.size(); b++)
+        allGeneral += blocks[b];
+    const std::string generalOnly = Sealed(allGeneral),
+                      twoGeneral = Sealed(blocks[general] + Recoded(blocks[general + 1], 0x50)),
+                      strangeDigit = Sealed(Recoded(blocks[0], 0x9F) + blocks[general]),
+                      sameCode =
+                          Sealed(Recoded(blocks[0], 0x4F) + blocks[general]); // the checksum as made by Recoded holds
     for (auto c : {std::make_pair(&generalOnly, 0), std::make_pair(&twoGeneral, -1), std::make_pair(&strangeDigit, -1),
                    std::make_pair(&sameCode, 0)}) {
         Start(c.first);

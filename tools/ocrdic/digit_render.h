@@ -120,18 +120,20 @@ inline void Morph(std::vector<unsigned char> &cells, int side, int dir)
 
 // A random handwriting style: turned, sheared, scaled, warped by a smooth field, drawn at 2 to 4 times the
 // digit's size with a varying threshold; the result is the stroke change to apply with Morph (-1, 0, 1).
-inline int RandomStyle(std::mt19937 &rng, DigitStyle &style)
+// A strength below 1 turns, shears, scales and warps less.
+inline int RandomStyle(std::mt19937 &rng, DigitStyle &style, double strength = 1)
 {
     std::uniform_real_distribution<double> u(-1, 1);
     auto r = [&](double a) { return a * u(rng); };
-    double angle = r(0.22), shear = r(0.3), sx = 1 + r(0.15), sy = 1 + r(0.15);
+    double angle = r(0.22 * strength), shear = r(0.3 * strength), sx = 1 + r(0.15 * strength),
+           sy = 1 + r(0.15 * strength);
     style.m[0] = sx * cos(angle);
     style.m[1] = sx * (-sin(angle) + shear * cos(angle));
     style.m[2] = sy * sin(angle);
     style.m[3] = sy * (cos(angle) + shear * sin(angle));
     for (int axis = 0; axis < 2; axis++)
         for (double &f : style.field[axis])
-            f = r(1.2);
+            f = r(1.2 * strength);
     style.scale = 2 + (u(rng) + 1); // 2..4
     style.threshold = 0.45 + r(0.2);
     double p = (u(rng) + 1) / 2;
