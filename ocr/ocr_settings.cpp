@@ -334,3 +334,43 @@ int OcrToggleViewer(const char *command, const char *title, const char *path)
         MsgInfo("", "“%s”を起動できません。(%d)", command, (int)result);
     return -1;
 }
+
+// ---- The shown side ----
+
+int OcrShowSide(const char *code)
+{
+    ReadingState &r = g_reading;
+    if (ShtSetCurrentCode(code) != 0)
+        return -1;
+    (void)OcrLoadRatioShift(r.resolutionCode);
+    HWND sheet = ScrWindow(SCRW_OCR);
+    int sheetSlot = sheet ? ScrSlotOfWindow(sheet) : -1;
+    if (sheetSlot >= 0) {
+        if (ShtRebuildScreen(sheetSlot, 0) != 0)
+            return -1;
+        if (IsWindowVisible(sheet))
+            SetFocus(sheet);
+    }
+    int page = strcmp(code, "0002") == 0 ? 2 : 1;
+    char image[MAX_PATH];
+    int n = r.scannerType == 3
+                ? snprintf(image, sizeof image, "%s\\CONV%d_%d.BMP", ScrImageFolder(), page, ShtScanDpi())
+                : snprintf(image, sizeof image, "%s\\CONV_%d.BMP", ScrImageFolder(), ShtScanDpi());
+    if (r.scannerType == 3) {
+        OcrSideCorrection &c = r.side[page - 1];
+        if (c.extraWidth == 0)
+            c.extraWidth = 1.0;
+        if (c.extraHeight == 0)
+            c.extraHeight = 1.0;
+    }
+    if (int held = OcrShownPageImage())
+        ImgFree(held);
+    OcrSetShownPageImage(0);
+    if (n > 0 && (size_t)n < sizeof image) {
+        ImgFreeName(image);
+        OcrSetShownPageImage(FilExists(image) == 0 ? ImgLoad(image) : 0);
+    }
+    if (sheet)
+        InvalidateRect(sheet, nullptr, TRUE);
+    return 0;
+}
