@@ -73,7 +73,7 @@ void SelectReading()
 void TellOwner(UINT message)
 {
     if (s_read.owner)
-        LstNotify(s_read.owner, message, s_read.key);
+        SendMessageA(s_read.owner, message, (WPARAM)(s_read.key & 0xffff), 0);
 }
 
 // The sheet view takes the focus (after it the current slot is the sheet's).
@@ -87,6 +87,16 @@ void FocusSheet()
         ScrSetCurrentSlot(slot);
 }
 
+// The message line emptied (an output field takes no empty text through the field calls).
+void ClearMessageLine()
+{
+    int index = CtlIndexInSlot(s_read.slot, "OCRMSG");
+    if (CtlEntry *e = CtlAt(index)) {
+        e->value[0] = '\0';
+        CtlDrawValue(s_read.slot, index);
+    }
+}
+
 bool HasPageAndName() { return ShtCurrentCode()[0] && g_reading.sheetName[0]; }
 
 void AskForSheetName()
@@ -97,7 +107,7 @@ void AskForSheetName()
 int YesNo(const char *text)
 {
     OcrReadStepBegin();
-    int yes = MsgYesNo("", "%s", text);
+    int yes = MsgYesNo("", "%s", text) == IDYES;
     OcrReadStepEnd();
     return yes;
 }
@@ -184,7 +194,7 @@ void OcrReadClose(HWND window)
     ScrClose(slot);
     ShowWindow(window, SW_HIDE);
     if (owner)
-        LstNotify(owner, SCRM_CLOSED, key);
+        SendMessageA(owner, SCRM_CLOSED, (WPARAM)(key & 0xffff), 0);
 }
 
 // The sheet's database title: its name without folder and extension.
@@ -525,7 +535,7 @@ void OcrReadCommand(HWND window, int command)
     TellOwner(SCRM_NOTIFY);
     SelectReading();
     if (command != 113)
-        FldSetText("OCRMSG", "");
+        ClearMessageLine();
     if (CtlInChoiceClick()) {
         if (command == 202 || command == 204 || command == 205)
             ChoiceClick(command);
@@ -735,7 +745,7 @@ int OcrReadOpen(const char *toolDb, const char *sheetDb, const char *sheetScreen
     ShtSetPageSize(client.right - OCR_SHEET_LEFT, client.bottom - OCR_SHEET_TOP);
     ShtSetContentSize(g_reading.paper.widthMm * 4, g_reading.paper.heightMm * 4);
     ShtSetSheetMetrics(20, 8);
-    if (ScrOpenByName("", sheetDb, sheetScreen, -1, SCR_OPEN_SHEET, "") != 0) {
+    if (ScrOpenByNameAt("", sheetDb, sheetScreen, -1, SCR_OPEN_SHEET, "", 0, 0, reading) != 0) {
         SendMessageA(reading, SCRM_CLOSE, 0, 0);
         return -1;
     }

@@ -30,7 +30,7 @@ constexpr double RATIO_LOW = 0.9, RATIO_HIGH = 1.1;
 constexpr int MSGWIN_CHAR_WIDTH = 7;
 constexpr int POINTER_DROP = 60; // the warning stands this far below the pointer
 
-const char *s_viewerProgram = "NOTEPAD.EXE";
+std::string s_viewerProgram = "NOTEPAD.EXE";
 std::string s_lastViewerCommand;
 
 void SelectReading()
@@ -92,10 +92,10 @@ int RegisterMarks()
     ReadingState &r = g_reading;
     if (ShtCheckSheet() != 0)
         return -1;
-    if (!MsgYesNo("", "読み取ったイメージのズレを自動補正するための基準になる位置を登録します。\nこの処理は、読み取った"
-                      "イメージの位置合わせを行い、正しく認識される状態で実行してください。\nここで、基準位置を登録"
-                      "した後、再度、位置合わせをやり直す場合は、一旦、登録されている基準位置を消去してから行って"
-                      "ください。"))
+    if (MsgYesNo("", "読み取ったイメージのズレを自動補正するための基準になる位置を登録します。\nこの処理は、読み取った"
+                     "イメージの位置合わせを行い、正しく認識される状態で実行してください。\nここで、基準位置を登録"
+                     "した後、再度、位置合わせをやり直す場合は、一旦、登録されている基準位置を消去してから行って"
+                     "ください。") != IDYES)
         return -1;
     char image[MAX_PATH];
     int page = strcmp(ShtCurrentCode(), "0002") == 0 ? 2 : 1;
@@ -166,7 +166,7 @@ int EraseMarks()
         MsgInfo("", "基準位置は登録されていません。");
         return -1;
     }
-    if (!MsgYesNo("", "登録されている基準位置を消去します。")) {
+    if (MsgYesNo("", "登録されている基準位置を消去します。") != IDYES) {
         db_close(t);
         return -1;
     }
@@ -300,11 +300,12 @@ int OcrMigrateMarkTemplate()
 // ---- The duplicate-number check ----
 
 void OcrSetViewerProgram(const char *program) { s_viewerProgram = program && program[0] ? program : "NOTEPAD.EXE"; }
+
 const char *OcrLastViewerCommand() { return s_lastViewerCommand.c_str(); }
 
 int OcrStartViewer(const char *path)
 {
-    std::string line = std::string(s_viewerProgram) + " \"" + path + "\"";
+    std::string line = s_viewerProgram + " \"" + path + "\"";
     s_lastViewerCommand = line;
     std::string buffer = line;
     STARTUPINFOA startup = {};
@@ -404,12 +405,12 @@ int OcrCheckDuplicateIds(int table, const char *folder, const char *database)
     if (runs == 0)
         return 0;
     OcrReadStepBegin();
-    int yes = MsgYesNo("",
-                       "「%s」に重複する番号が登録されています。\n「%s」が重複していると複数の頁を連結する際に矛盾が"
-                       "生じます。\nデータの確認・修正をを行ってください？",
-                       idName, idName);
+    int answer = MsgYesNo("",
+                          "「%s」に重複する番号が登録されています。\n「%s」が重複していると複数の頁を連結する際に矛盾が"
+                          "生じます。\nデータの確認・修正をを行ってください？",
+                          idName, idName);
     OcrReadStepEnd();
-    if (!yes)
+    if (answer != IDYES)
         return 0;
     LstSetHandled();
     (void)LstRefresh();

@@ -87,7 +87,7 @@ void OnOpen(HWND window, int slot)
     ScrSetRowModeChecked(0);
     ScrSlot *s = ScrSlotAt(slot);
     if (s && s->ownerWindow && s->ownerWindow != window)
-        LstNotify(s->ownerWindow, SCRM_OPENED, s->callerKey);
+        SendMessageA(s->ownerWindow, SCRM_OPENED, (WPARAM)(s->callerKey & 0xffff), 0);
     for (auto &side : g_reading.side)
         side = {1.0, 1.0, 0, 0};
     (void)ShtLoadIndexItems();
@@ -700,7 +700,7 @@ LRESULT CALLBACK OcrViewWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case SCRM_CHANGED: {
         ScrSlot *s = ScrSlotAt(s_view.slot);
         if (s && s->ownerWindow && s->ownerWindow != window)
-            LstNotify(s->ownerWindow, SCRM_NOTIFY, s->callerKey);
+            SendMessageA(s->ownerWindow, SCRM_NOTIFY, (WPARAM)(s->callerKey & 0xffff), 0);
         return 0;
     }
     case SCRM_OPEN:

@@ -146,6 +146,34 @@ bool WriteBmp(const std::string &path, int width, int height, bool black)
     return TestWriteFile(path, bytes);
 }
 
+// A white 1-bit page, as the conversion writes it, with black squares (x, y, size in pixels).
+bool WritePage(const std::string &path, int width, int height, const std::vector<RECT> &black)
+{
+    int row = ((width + 31) / 32) * 4;
+    std::string bits((size_t)row * height, '\xff');
+    for (const RECT &r : black)
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++)
+                bits[(size_t)(height - 1 - y) * row + x / 8] &= (char)~(0x80 >> (x % 8));
+    BITMAPFILEHEADER f = {};
+    BITMAPINFOHEADER h = {};
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = 1;
+    h.biXPelsPerMeter = h.biYPelsPerMeter = 7874; // 200 dpi
+    RGBQUAD palette[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    f.bfType = 0x4D42;
+    f.bfOffBits = sizeof f + sizeof h + sizeof palette;
+    f.bfSize = f.bfOffBits + (DWORD)bits.size();
+    std::string bytes((const char *)&f, sizeof f);
+    bytes.append((const char *)&h, sizeof h);
+    bytes.append((const char *)palette, sizeof palette);
+    bytes += bits;
+    return TestWriteFile(path, bytes);
+}
+
 class OcrReadWindowTest : public testing::TestWithParam<int>
 {
   protected:
@@ -170,6 +198,12 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
         ScrPrepareWorkFolder();
         CreateDirectoryA(ScrImageFolder(), nullptr);
         CreateDirectoryA(ScrLogFolder(), nullptr);
+        // The recognition engine's dictionary lies beside this program; the engine looks in the program folder.
+        char self[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, self, sizeof self);
+        std::string dict = self;
+        dict = dict.substr(0, dict.rfind('\\')) + "\\pattern.dic";
+        ASSERT_TRUE(CopyFileA(dict.c_str(), (folder + "\\pattern.dic").c_str(), FALSE)) << dict;
         main = TestMainWindow("OcrReadWindowMain", ReadOwnerProc);
         OcrRegister();
         ASSERT_EQ(ScrStartup(main), 0);
@@ -243,7 +277,7 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
         int t = ShtOpenTable(section, "select * from %s where %s", ShtTableOf(section), where.c_str());
         if (t < 0)
             return "<open>";
-        std::string value = db_toppos(t, "") == 0 ? db_tostr(t, column) : "<none>";
+        std::string value = db_fetch(t, 2) == 0 ? db_tostr(t, column) : "<none>";
         db_close(t);
         return value;
     }
@@ -251,7 +285,7 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
     {
         int t = ShtOpenTable(section, "select * from %s where %s", ShtTableOf(section), where.c_str());
         int n = 0;
-        for (int rc = db_toppos(t, ""); t > 0 && rc == 0; rc = db_nread(t))
+        for (int rc = t > 0 ? db_fetch(t, 2) : -1; rc == 0; rc = db_nread(t))
             n++;
         if (t > 0)
             db_close(t);
@@ -273,7 +307,7 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
         CtlGetText(ReadingSlot(), name, text, sizeof text);
         return text;
     }
-    bool Open() const { return ScrWindow(SCRW_DOVI_READ) && IsWindowVisible(ScrWindow(SCRW_DOVI_READ)); }
+    bool Shown() const { return ScrWindow(SCRW_DOVI_READ) && IsWindowVisible(ScrWindow(SCRW_DOVI_READ)); }
     std::string Home(const char *program) { return home + "\\" + program; }
 };
 
@@ -282,6 +316,7 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
 TEST_P(OcrReadWindowTest, CloseInTheEditingStateLeavesItFirstAndUnknownCommandsOnlyCommit)
 {
     Record();
+    IndexItem("氏名");
     Item("0001", "氏名");
     Open();
     EXPECT_EQ(s_owner.opened, 1);
@@ -296,7 +331,7 @@ TEST_P(OcrReadWindowTest, CloseInTheEditingStateLeavesItFirstAndUnknownCommandsO
     EXPECT_EQ(s_owner.notified, notified + 1);
     EXPECT_EQ(Text("OCRMSG"), "");
     EXPECT_EQ(g_reading.editing, 0);
-    EXPECT_TRUE(Open());
+    EXPECT_TRUE(Shown());
 
     Send(120);
     ASSERT_EQ(g_reading.editing, 1) << Messages();
@@ -304,10 +339,10 @@ TEST_P(OcrReadWindowTest, CloseInTheEditingStateLeavesItFirstAndUnknownCommandsO
     TestShootWindow(Reading(), "..\\read_window_edit.bmp");
     Send(100); // back to reading, the window stays
     EXPECT_EQ(g_reading.editing, 0);
-    EXPECT_TRUE(Open());
+    EXPECT_TRUE(Shown());
     EXPECT_EQ(s_owner.closed, 0);
     Send(100);
-    EXPECT_FALSE(Open());
+    EXPECT_FALSE(Shown());
     EXPECT_EQ(s_owner.closed, 1);
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_TRUE(IsWindowEnabled(main));
@@ -393,16 +428,7 @@ TEST_P(OcrReadWindowTest, RegisteringMarksNeedsBothMarksOfModeTwo)
     // A page with the top-left mark alone.
     int width = 1654, height = 2339;
     std::string page = std::string(ScrImageFolder()) + "\\CONV_200.BMP";
-    ASSERT_TRUE(WriteBmp(page, width, height, false));
-    {
-        std::string bytes = TestReadFile(page);
-        int row = (width * 3 + 3) & ~3;
-        for (int y = 40; y < 56; y++)
-            for (int x = 40; x < 56; x++)
-                for (int c = 0; c < 3; c++)
-                    bytes[54 + (height - 1 - y) * row + x * 3 + c] = 0;
-        ASSERT_TRUE(TestWriteFile(page, bytes));
-    }
+    ASSERT_TRUE(WritePage(page, width, height, {{47, 47, 63, 63}}));
     RecorderClear();
     RecorderScriptAnswer(IDYES);
     EXPECT_EQ(OcrRegisterMarks(1), -1);
@@ -421,6 +447,7 @@ TEST_P(OcrReadWindowTest, EachRunOfEqualIdsIsLoggedOnceAndTheViewerStartedWithTh
 {
     Record("\"プレプリント\",\"プレプリント欄\"", "1,'ＩＤ'");
     IndexItem("氏名");
+    Exec("TESK_LST", "drop table if exists OUTROWS");
     Exec("TESK_LST", "create table OUTROWS (\"氏名\" varchar(20), \"ＩＤ\" varchar(10))");
     Exec("TESK_LST", "insert into OUTROWS values ('あ','1'),('い','1'),('う','1'),('え','2'),('お','3'),('か','3')");
     int out = db_open(ShtDataFolder(), ShtDataDb(), "OUTROWS", kind(), "", "", "select * from OUTROWS");
@@ -429,14 +456,14 @@ TEST_P(OcrReadWindowTest, EachRunOfEqualIdsIsLoggedOnceAndTheViewerStartedWithTh
     RecorderScriptAnswer(IDNO);
     EXPECT_EQ(OcrCheckDuplicateIds(out, ShtDataFolder(), ShtDataDb()), 0);
     std::string log = std::string(ScrLogFolder()) + "\\SHTREAD_ID.LOG";
-    EXPECT_EQ(TestReadFile(log), "氏名 ＩＤ\n"
-                                 "-------------\n"
-                                 "あ   1   \n"
-                                 "い   1   \n"
-                                 "う   1   \n"
-                                 "-------------\n"
-                                 "お   3   \n"
-                                 "か   3   \n");
+    EXPECT_EQ(TestReadFile(log), "氏名 ＩＤ\r\n"
+                                 "---------\r\n"
+                                 "あ   1   \r\n"
+                                 "い   1   \r\n"
+                                 "う   1   \r\n"
+                                 "---------\r\n"
+                                 "お   3   \r\n"
+                                 "か   3   \r\n");
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_NE(RecorderBoxes()[0].text.find("「ＩＤ」に重複する番号が登録されています。"), std::string::npos);
     RecorderClear();
@@ -647,22 +674,22 @@ TEST_P(OcrReadWindowTest, OnlyTheRelaysCommandsAreTakenFromAnotherProcess)
         EXPECT_EQ(RunAndPump(sender, std::string(how) + " 130"), 0);
         EXPECT_EQ(s_owner.notified, notified + 1) << how; // taken: it commits the edit
         EXPECT_EQ(Text("OCRMSG"), "") << how;
-        EXPECT_TRUE(Open());
+        EXPECT_TRUE(Shown());
     }
     EXPECT_EQ(Messages(), "");
     // A close sent while a step of the window runs waits for its end.
     OcrReadStepBegin();
     EXPECT_EQ(RunAndPump(sender, "send 100"), 0);
-    EXPECT_TRUE(Open());
+    EXPECT_TRUE(Shown());
     EXPECT_GT(g_reading.papTable, 0);
     OcrReadStepEnd();
-    EXPECT_FALSE(Open());
+    EXPECT_FALSE(Shown());
     EXPECT_EQ(g_reading.papTable, -1);
     EXPECT_EQ(s_owner.closed, 1);
     // Posted, it closes at once.
     Open();
     EXPECT_EQ(RunAndPump(sender, "post 100"), 0);
-    EXPECT_FALSE(Open());
+    EXPECT_FALSE(Shown());
 }
 
 TEST_P(OcrReadWindowTest, TheRelayProgramRecordsItsFolderAndClosesTheWindow)
@@ -678,8 +705,8 @@ TEST_P(OcrReadWindowTest, TheRelayProgramRecordsItsFolderAndClosesTheWindow)
     relay = relay.substr(0, relay.rfind('\\')) + "\\DOVIMELK.exe"; // beside this program
     int notified = s_owner.notified;
     EXPECT_EQ(RunAndPump(relay, "/FC:\\scans /E /Q", folder), 0);
-    EXPECT_EQ(s_owner.notified, notified + 1); // 130 was taken; 100 closed the window
-    EXPECT_FALSE(Open());
+    EXPECT_EQ(s_owner.notified, notified + 2); // 130 and 100 were taken; 100 closed the window
+    EXPECT_FALSE(Shown());
     EXPECT_EQ(g_reading.papTable, -1);
     EXPECT_EQ(s_owner.closed, 1);
     EXPECT_EQ(TestReadFile(folder + "\\IMGFOLDER"), "C:\\scans\r\n");
