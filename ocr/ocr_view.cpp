@@ -26,6 +26,8 @@
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_fld.h"
 #include "framework/screen/sht_view.h"
+#include "framework/controls/fld.h"
+#include "ocr/csv_inp.h"
 #include "ocr/ocr_read.h"
 #include "ocr/ocr_ruler.h"
 #include "ocr/ocr_run.h"
@@ -192,29 +194,90 @@ void OnPopupChoice(int kind)
         (void)PlnDuplicateItem();
 }
 
+// Every row of the list's table passes the item-name check (codes from the column given): 0 or -1.
+int CheckListNames(int table, const char *codeColumn)
+{
+    for (int rc = table > 0 ? db_fetch(table, 2) : -1; rc == 0; rc = db_nread(table))
+        if (ShtCheckItemName(db_getstr(table, "領域名"), db_getstr(table, codeColumn)) != 0)
+            return -1;
+    return 0;
+}
+
 // Owner handling of the check-field list ('9') and the order list ('7').
+void OnCheckListMessage(UINT message)
+{
+    int table = LstTableByKey('9');
+    switch (message) {
+    case SCRM_OPENED:
+        s_view.listChanges = 0;
+        s_view.lastListKey = 0;
+        if (table > 0 && db_fetch(table, 2) != 0) {
+            FldSetInt("Ｘ座標", 140);
+            FldSetInt("Ｙ座標", 50);
+            FldSetInt("行送り", 16);
+        }
+        return;
+    case SCRM_NOTIFY: {
+        int key = ScrLastKey();
+        s_view.lastListKey = key;
+        if (key == 3)
+            s_view.listChanges++;
+        else if (key == 21)
+            (void)CsvInpOpen(0, 0, 0);
+        else if (key == 22) {
+            if (table > 0 && db_fetch(table, 2) == 0)
+                (void)CsvInpOpen(1, 0, 0);
+            else
+                MsgInfo("", "処理を行う質問が登録されていません。");
+        } else if (key == 23 && table > 0)
+            (void)db_exec(table, "delete from TESK_LST");
+        else if (key == 24)
+            SendMessageA(GetActiveWindow(), SCRM_CLOSE, 0, 0);
+        return;
+    }
+    case SCRM_QUERYCLOSE:
+        if (s_view.lastListKey == 100) {
+            if (s_view.listChanges > 0 && MsgYesNo("", "変更された内容を破棄してもよろしいですか？") != IDYES)
+                LstSetHandled();
+            return;
+        }
+        s_layout.startY = FldGetInt("Ｙ座標");
+        s_layout.startX = FldGetInt("Ｘ座標");
+        s_layout.pitch = FldGetInt("行送り");
+        if (CheckListNames(table, "一覧コード") != 0 || (table > 0 && ShtCheckMarkLayout(table) != 0))
+            LstSetHandled();
+        return;
+    case SCRM_CLOSED:
+        if (s_view.lastListKey != 100 && s_view.listChanges > 0)
+            (void)ShtWriteCheckFields();
+        if (HWND reading = ScrWindow(SCRW_DOVI_READ))
+            EnableWindow(reading, TRUE);
+        if (HWND sheet = ScrWindow(SCRW_OCR))
+            EnableWindow(sheet, TRUE);
+        FocusSheet();
+        return;
+    default:
+        return;
+    }
+}
+
 void OnOwnerMessage(UINT message, int key)
 {
     if (key == '9') {
-        if (message == SCRM_OPENED) {
-            s_view.listChanges = 0;
-            s_view.lastListKey = 0;
-        } else if (message == SCRM_NOTIFY) {
-            s_view.lastListKey = ScrLastKey();
-            if (ScrLastKey() == 3)
-                s_view.listChanges++;
-        } else if (message == SCRM_CLOSED) {
-            if (s_view.lastListKey != 100 && s_view.listChanges > 0)
-                (void)ShtWriteCheckFields();
-            if (HWND reading = ScrWindow(SCRW_DOVI_READ))
-                EnableWindow(reading, TRUE);
-            if (HWND sheet = ScrWindow(SCRW_OCR))
-                EnableWindow(sheet, TRUE);
-            FocusSheet();
-        }
+        OnCheckListMessage(message);
         return;
     }
-    if (key == '7' && message == SCRM_CLOSED) {
+    if (key != '7')
+        return;
+    if (message == SCRM_QUERYCLOSE) {
+        if (CheckListNames(LstTableByKey('7'), "領域コード") != 0) {
+            LstSetHandled();
+            if (ScrCurSlot().rowSelectMode == 4) {
+                (void)ScrSetRowModeChecked(0);
+                InvalidateRect(ScrCurSlot().window, nullptr, TRUE);
+            }
+        }
+    } else if (message == SCRM_CLOSED) {
         (void)ShtRebuildScreen(s_view.slot, 1);
         FocusSheet();
     }

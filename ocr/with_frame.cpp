@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -289,8 +290,9 @@ int WithFrameOpen()
         EnableWindow(reading, FALSE);
     CtlBeginOpen();
     CtlAddBmpButtonFixed("閉じる", "PRJESC", 2, 100, CTL_ENABLED, "QUIT_S.BMP", "もとの画面に戻ります", "");
-    CtlAddLabel("", "WIMGMSG1", 14, 0, 0, 8, 90, 0);
-    CtlAddLabel("", "WIMGMSG2", 14, 0, 0, 36, 90, 0);
+    const std::string line(90, ' '); // room for the longest hint
+    CtlAddLabel(line.c_str(), "WIMGMSG1", 14, 0, 0, 8, 7, 0);
+    CtlAddLabel(line.c_str(), "WIMGMSG2", 14, 0, 0, 36, 7, 0);
     ScrSetCharWidth(slot, 8);
     SetParent(image, frame);
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
