@@ -14,6 +14,7 @@
 #include "ocr/ocr_classes.h"
 #include "ocr/ocr_read.h"
 #include "ocr/ocr_settings.h"
+#include "ocr/sht_check.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include "ocr/with_frame.h"

@@ -57,6 +57,7 @@ struct ReadWindow {
     int steps = 0; // steps of the window running (run, print, message box, dialog)
     bool closePending = false;
     bool postedOutside = false; // the command being handled was posted to the window
+    int setupForm = 1;          // the input screen whose settings screen is open: 1 list, 2 card
     HHOOK postHook = nullptr;
 };
 ReadWindow s_read;
@@ -422,6 +423,7 @@ void InputScreen(int form)
     ReadingState &r = g_reading;
     if (!HasPageAndName() || ShtCheckSheet() != 0)
         return;
+    s_read.setupForm = form;
     OcrReadStepBegin();
     int result = ShtOpenScreenSetup(r.readingMode, form);
     OcrReadStepEnd();
@@ -626,6 +628,10 @@ LRESULT OcrReadOwnerMessage(UINT message, WPARAM wparam, LPARAM lparam)
     int key = (int)wparam;
     if (message == SCRM_CLOSED)
         SelectReading();
+    if (key == '8') {
+        OcrReadSetupNotice(message, s_read.setupForm);
+        return 0;
+    }
     if (key == '6' || key == ':') {
         (void)ShtListOwnerMessage(key, message, wparam, lparam);
         return 0;

@@ -45,6 +45,10 @@ int OcrCheckDuplicateIds(int table, const char *folder, const char *database);
 // else "%s\CONV_%d.BMP"); 0, or -1 when the name does not fit.
 int OcrConvertedImagePath(char *dest, size_t size);
 
+// The owner handling of the input-screen settings screen (caller key '8') of the list (form 1) or card
+// (form 2) input screen: its layout read from S_SCREEN and the sheet record, and written back on closing.
+void OcrReadSetupNotice(UINT message, int form);
+
 // Starts "NOTEPAD.EXE" with the path in double quotes as a separate process: 0, or -1 (no message).
 int OcrStartViewer(const char *path);
 // The program the viewer is (NOTEPAD.EXE; another for a stand-in, nullptr restores it).

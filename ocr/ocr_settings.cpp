@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 static void GetText(char *dest, size_t size, int table, const char *column)
 {
@@ -323,12 +324,20 @@ int OcrToggleViewer(const char *command, const char *title, const char *path)
         PostMessageA(viewer, WM_CLOSE, 0, 0);
         return 0;
     }
-    UINT result = WinExec(command, SW_SHOWNORMAL);
-    if (result >= 32)
+    // A process of its own, the command line as given (the path in it quoted), never waited for.
+    std::string line = command;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
         return 0;
-    if (result == 2)
+    }
+    DWORD result = GetLastError();
+    if (result == ERROR_FILE_NOT_FOUND)
         MsgInfo("", "起動するプログラムが設定されていません。(%s)", command);
-    else if (result == 3)
+    else if (result == ERROR_PATH_NOT_FOUND)
         MsgInfo("", "プログラムのフォルダが見つかりません。(%s)", command);
     else
         MsgInfo("", "“%s”を起動できません。(%d)", command, (int)result);

@@ -28,6 +28,9 @@
 #include "framework/screen/sht_view.h"
 #include "framework/controls/fld.h"
 #include "ocr/csv_inp.h"
+#include "output/out_dev.h"
+#include "output/out_draw.h"
+#include "output/rpt.h"
 #include "ocr/ocr_read.h"
 #include "ocr/ocr_ruler.h"
 #include "ocr/ocr_run.h"
@@ -644,6 +647,17 @@ int DropInReading(HWND window, HDROP drop)
     if (r.firstMarkX == -1 || r.firstMarkY == -1)
         r.readingMode = 1;
     DWORD start = GetTickCount();
+    // The read contents are printed over the sheet when the sheet record says so (not in a test read).
+    int print = 0;
+    if (r.readingMode != 1 && r.papTable > 0 && db_search(r.papTable, "0001", "ＯＣＲコード") == 0)
+        print = db_getint(r.papTable, "内容印刷");
+    (void)OcrLoadPrintOffsets();
+    if (print) {
+        OutSetSheetMode(2);
+        RptBegin(window, r.paper.code, r.paper.orientation, 6, 0, 0);
+        if (OutOpen(1, "O", 0, 0, -1) == 0)
+            return -1;
+    }
     UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
     int read = 0, result = 0;
     OcrReadStepBegin();
@@ -680,6 +694,8 @@ int DropInReading(HWND window, HDROP drop)
     }
     s_view.draw = 1;
     Repaint(window);
+    if (print)
+        OutEnd();
     OcrReadStepEnd();
     if (read > 0 && r.readingMode == 2)
         OcrShowRunStats(read, start, GetTickCount());

@@ -30,6 +30,7 @@ int OcrReadTiffFile(const char *, int) { return Missing(); }
 int OcrReadBmpFile(const char *) { return Missing(); }
 int OcrCheckFilePages(int) { return Missing(); }
 void OcrCloseLogs() {}
+int OcrLoadPrintOffsets() { return Missing(); }
 void OcrShowRecordCount() {}
 void OcrShowRunStats(int, unsigned long, unsigned long) {}
 int ShtOpenCheckList() { return Missing(); }
