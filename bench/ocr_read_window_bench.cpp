@@ -120,6 +120,8 @@ int main()
             return 1;
         }
     }
+    // The recognition engine's dictionary: the program folder is the working folder here.
+    CopyFileA("pattern.dic", "bench_data\\read\\pattern.dic", FALSE);
     SetCurrentDirectoryA("bench_data\\read");
     ScrSetProgName("NaloKorve"); // works in its current folder
     ScrPrepareWorkFolder();
@@ -151,7 +153,7 @@ int main()
         return 1;
     }
     HWND reading = ScrWindow(SCRW_DOVI_READ);
-    double open = 1e9, repaint = 1e9, check = 1e9;
+    double open = 1e9, repaint = 1e9, check = 1e9, checkPaint = 1e9;
     int controls = 0;
     for (int run = 0; run < RUNS; run++) {
         double start = BenchNow();
@@ -179,9 +181,11 @@ int main()
         start = BenchNow();
         rc = WithFrameOpen();
         UpdateWindow(ScrWindow(SCRW_WITHFRAME));
+        double painted = BenchNow();
         UpdateWindow(ScrWindow(SCRW_WITHIMAGE));
         GdiFlush();
         took = BenchNow() - start;
+        checkPaint = BenchNow() - painted < checkPaint ? BenchNow() - painted : checkPaint;
         if (rc != 0) {
             fprintf(stderr, "the check window did not open\n");
             return 1;
@@ -194,7 +198,8 @@ int main()
            PAGE_HEIGHT);
     printf("open reading window  %8.1f ms   (goal: under 500 ms)\n", open * 1000);
     printf("repaint sheet view   %8.1f ms   (goal: under 50 ms)\n", repaint * 1000);
-    printf("image check window   %8.1f ms   (goal: under 100 ms)\n", check * 1000);
+    printf("image check window   %8.1f ms   (goal: under 100 ms; of it the page and boxes painted %.1f ms)\n",
+           check * 1000, checkPaint * 1000);
     printf("%d messages\n", s_boxes);
     ScrShutdown();
     DestroyWindow(main);
