@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -290,9 +291,10 @@ int WithFrameOpen()
         EnableWindow(reading, FALSE);
     CtlBeginOpen();
     CtlAddBmpButtonFixed("閉じる", "PRJESC", 2, 100, CTL_ENABLED, "QUIT_S.BMP", "もとの画面に戻ります", "");
-    const std::string line(90, ' '); // room for the longest hint
-    CtlAddLabel(line.c_str(), "WIMGMSG1", 14, 0, 0, 8, 7, 0);
-    CtlAddLabel(line.c_str(), "WIMGMSG2", 14, 0, 0, 36, 7, 0);
+    // The two hint lines: output fields wide enough for the longest hint.
+    for (auto [name, y] : {std::pair<const char *, int>{"WIMGMSG1", 8}, {"WIMGMSG2", 36}})
+        CtlAdd("", name, 14, 0, y, 90, 0, 7, CTL_TYPE_OUTPUT, 0, 1, 0, 'L', CTL_DISABLED, 0, CTL_KIND_NO_TITLE, 0, 0,
+               "", "");
     ScrSetCharWidth(slot, 8);
     SetParent(image, frame);
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
