@@ -8,7 +8,9 @@
 #include "ocr/csv_inp.h"
 #include "ocr/def.h"
 #include "ocr/medit.h"
-#include "ocr/ocr_tools.h"
+#include "ocr/ocr_read.h"
+#include "ocr/ocr_view.h"
+#include "ocr/with_frame.h"
 #include "ocr/pln.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
@@ -41,7 +43,7 @@ HWND OcrRegisterClass(HWND main)
 {
     DWORD style = WS_POPUP | WS_VSCROLL | WS_HSCROLL;
     return ScrRegisterWindow(
-        {"Ocr", CS_DBLCLKS | REDRAW, WHITE_BRUSH, WS_EX_ACCEPTFILES, style, nullptr, false, ScrScreenWndProc}, main);
+        {"Ocr", CS_DBLCLKS | REDRAW, WHITE_BRUSH, WS_EX_ACCEPTFILES, style, nullptr, false, OcrViewWndProc}, main);
 }
 
 HWND DefRegisterClass(HWND main)
@@ -65,13 +67,14 @@ HWND PrnSheetRegisterClass(HWND main)
 HWND WithFrameRegisterClass(HWND main)
 {
     return WithReadingIcon(ScrRegisterWindow(
-        {"WITHFRAME", 0, LTGRAY_BRUSH, WS_EX_TOPMOST, POPUP, nullptr, false, ScrScreenWndProc}, main));
+        {"WITHFRAME", REDRAW, LTGRAY_BRUSH, WS_EX_TOPMOST, POPUP, nullptr, false, WithFrameWndProc}, main));
 }
 
 HWND WithImageRegisterClass(HWND main)
 {
     DWORD style = WS_POPUP | WS_VSCROLL | WS_HSCROLL;
-    return ScrRegisterWindow({"WITHIMAGE", CS_DBLCLKS, WHITE_BRUSH, 0, style, nullptr, false, ScrScreenWndProc}, main);
+    return ScrRegisterWindow(
+        {"WITHIMAGE", CS_DBLCLKS | REDRAW, WHITE_BRUSH, 0, style, nullptr, false, WithImageWndProc}, main);
 }
 
 // The sheet designer's panels: hidden popups with a dialog frame, shown as screens.

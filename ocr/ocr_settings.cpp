@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 static void GetText(char *dest, size_t size, int table, const char *column)
 {
@@ -323,14 +324,62 @@ int OcrToggleViewer(const char *command, const char *title, const char *path)
         PostMessageA(viewer, WM_CLOSE, 0, 0);
         return 0;
     }
-    UINT result = WinExec(command, SW_SHOWNORMAL);
-    if (result >= 32)
+    // A process of its own, the command line as given (the path in it quoted), never waited for.
+    std::string line = command;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
         return 0;
-    if (result == 2)
+    }
+    DWORD result = GetLastError();
+    if (result == ERROR_FILE_NOT_FOUND)
         MsgInfo("", "起動するプログラムが設定されていません。(%s)", command);
-    else if (result == 3)
+    else if (result == ERROR_PATH_NOT_FOUND)
         MsgInfo("", "プログラムのフォルダが見つかりません。(%s)", command);
     else
         MsgInfo("", "“%s”を起動できません。(%d)", command, (int)result);
     return -1;
+}
+
+// ---- The shown side ----
+
+int OcrShowSide(const char *code)
+{
+    ReadingState &r = g_reading;
+    if (ShtSetCurrentCode(code) != 0)
+        return -1;
+    (void)OcrLoadRatioShift(r.resolutionCode);
+    HWND sheet = ScrWindow(SCRW_OCR);
+    int sheetSlot = sheet ? ScrSlotOfWindow(sheet) : -1;
+    if (sheetSlot >= 0) {
+        if (ShtRebuildScreen(sheetSlot, 0) != 0)
+            return -1;
+        if (IsWindowVisible(sheet))
+            SetFocus(sheet);
+    }
+    int page = strcmp(code, "0002") == 0 ? 2 : 1;
+    char image[MAX_PATH];
+    int n = r.scannerType == 3
+                ? snprintf(image, sizeof image, "%s\\CONV%d_%d.BMP", ScrImageFolder(), page, ShtScanDpi())
+                : snprintf(image, sizeof image, "%s\\CONV_%d.BMP", ScrImageFolder(), ShtScanDpi());
+    if (r.scannerType == 3) {
+        OcrSideCorrection &c = r.side[page - 1];
+        if (c.extraWidth == 0)
+            c.extraWidth = 1.0;
+        if (c.extraHeight == 0)
+            c.extraHeight = 1.0;
+    }
+    if (int held = OcrShownPageImage())
+        ImgFree(held);
+    OcrSetShownPageImage(0);
+    if (n > 0 && (size_t)n < sizeof image) {
+        ImgFreeName(image);
+        OcrSetShownPageImage(FilExists(image) == 0 ? ImgLoad(image) : 0);
+    }
+    if (sheet)
+        InvalidateRect(sheet, nullptr, TRUE);
+    return 0;
 }

@@ -1,6 +1,5 @@
-// The reading window's tools in its two states (reading 1, editing 3), the index items of TESK_IDX that
-// decide whether the card and list input tools are offered, and the reading window's procedure: the tool
-// frame and the rulers painted around the screen framework's controls.
+// The reading window's tools in its two states (reading 1, editing 3) and the index items of TESK_IDX that
+// decide whether the card and list input tools are offered.
 #include "ocr/ocr_tools.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -174,31 +173,4 @@ int ShtLoadIndexItems()
     x.inputHidden = x.incomplete > 1 ? 1 : 0;
     ShtSetIndex(x);
     return result;
-}
-
-// ---- The reading window ----
-
-// The raised tool frame, the rulers and the controls.
-static void OcrReadOnPaint(HWND window)
-{
-    int slot = ScrSlotOfWindow(window);
-    DrwBeginPaint(window, slot);
-    RECT client;
-    GetClientRect(window, &client);
-    Drw3DFrame(4, 4, client.right - 4, OCR_SHEET_TOP - 37, 1);
-    OcrDrawHorzRuler(window);
-    OcrDrawVertRuler(window);
-    if (slot >= 0)
-        ScrPaint(window, slot);
-    DrwEndPaint();
-}
-
-LRESULT CALLBACK OcrReadWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    switch (message) {
-    case WM_PAINT:
-        OcrReadOnPaint(window);
-        return 0;
-    }
-    return ScrScreenWndProc(window, message, wparam, lparam);
 }

@@ -1,5 +1,5 @@
 // The tool controls of the reading window in its reading and editing states, the index items of the
-// sheet that decide the card and list input tools, and the reading window's procedure.
+// sheet that decide the card and list input tools.
 #pragma once
 #include <windows.h>
 
@@ -16,6 +16,3 @@ void ShtRefreshInputButtons();
 // Reloads the index items of TESK_IDX for the shown page ("0001"; nothing on page 2): the key item name,
 // the items on the sheet and those that need initial values. 0, or -1 when TESK_IDX has no row.
 int ShtLoadIndexItems();
-
-// The reading window DOVI_READ: paints its tool frame, the rulers and its controls; the rest as any screen.
-LRESULT CALLBACK OcrReadWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

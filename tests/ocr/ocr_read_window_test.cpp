@@ -1,0 +1,718 @@
+// The reading window opened over fixture sheets on every database kind: its commands (editing state,
+// unknown commands, shifts, ratios, marks), the mark-template move, the duplicate-number log, files dropped
+// on the sheet window, the check-field list written back, the image check window, and commands from other
+// processes (a second test program and the relay program). Every write is read back through a table opened
+// afresh. Screenshots read_window.bmp, read_window_edit.bmp and with_frame.bmp are written beside the folder.
+#include "common/str.h"
+#include "db/db.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/ctl_text.h"
+#include "framework/controls/fld.h"
+#include "framework/paint/drw.h"
+#include "framework/paint/drw_sheet.h"
+#include "framework/screen/msgwnd.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
+#include "ocr/ocr_classes.h"
+#include "ocr/ocr_read.h"
+#include "ocr/ocr_view.h"
+#include "ocr/sht_check.h"
+#include "ocr/sht_state.h"
+#include "ocr/sht_tables.h"
+#include "ocr/with_frame.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr UINT COMMAND = SCRM_COMMAND;
+const char *const PLACEHOLDER = "この機能はまだありません。";
+
+struct OwnerLog {
+    int opened = 0, notified = 0, closed = 0;
+};
+OwnerLog s_owner;
+
+LRESULT CALLBACK ReadOwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == SCRM_OPENED)
+        s_owner.opened++;
+    else if (message == SCRM_NOTIFY)
+        s_owner.notified++;
+    else if (message == SCRM_CLOSED)
+        s_owner.closed++;
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// The messages of the test, without the notes of modules not built in this program yet.
+std::string Messages()
+{
+    std::string all;
+    for (auto &b : RecorderBoxes())
+        if (b.text != PLACEHOLDER)
+            all += b.text + "\n";
+    return all;
+}
+
+// Runs the program of the test's folder with the arguments and waits for it, dispatching the messages it
+// sends meanwhile. Its exit code, or -1 when it could not start.
+int RunAndPump(const std::string &program, const std::string &arguments, const std::string &folder = "")
+{
+    std::string line = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+        return -1;
+    CloseHandle(process.hThread);
+    for (;;) {
+        DWORD rc = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 30000, QS_ALLINPUT | QS_SENDMESSAGE);
+        if (rc == WAIT_OBJECT_0)
+            break;
+        if (rc == WAIT_TIMEOUT) {
+            TerminateProcess(process.hProcess, 9);
+            break;
+        }
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    // Posted messages still waiting are handled too.
+    MSG m;
+    for (int i = 0; i < 20; i++) {
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        Sleep(10);
+    }
+    return (int)code;
+}
+
+// A hand-built drop of the paths at a point of the sheet window.
+HDROP MakeDrop(const std::vector<std::string> &paths, POINT at = {200, 200})
+{
+    size_t bytes = sizeof(DROPFILES) + 1;
+    for (auto &p : paths)
+        bytes += p.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto *d = (DROPFILES *)GlobalLock(memory);
+    d->pFiles = sizeof(DROPFILES);
+    d->pt = at;
+    d->fWide = FALSE;
+    char *p = (char *)(d + 1);
+    for (auto &path : paths) {
+        memcpy(p, path.c_str(), path.size() + 1);
+        p += path.size() + 1;
+    }
+    *p = '\0';
+    GlobalUnlock(memory);
+    return (HDROP)memory;
+}
+
+// A small 24-bit BMP, black or white.
+bool WriteBmp(const std::string &path, int width, int height, bool black)
+{
+    int row = (width * 3 + 3) & ~3;
+    std::string bytes(54 + row * height, black ? '\0' : '\xff');
+    BITMAPFILEHEADER f = {};
+    f.bfType = 0x4D42;
+    f.bfSize = (DWORD)bytes.size();
+    f.bfOffBits = 54;
+    BITMAPINFOHEADER h = {};
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    memcpy(&bytes[0], &f, sizeof f);
+    memcpy(&bytes[14], &h, sizeof h);
+    return TestWriteFile(path, bytes);
+}
+
+// A white 1-bit page, as the conversion writes it, with black squares (x, y, size in pixels).
+bool WritePage(const std::string &path, int width, int height, const std::vector<RECT> &black)
+{
+    int row = ((width + 31) / 32) * 4;
+    std::string bits((size_t)row * height, '\xff');
+    for (const RECT &r : black)
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++)
+                bits[(size_t)(height - 1 - y) * row + x / 8] &= (char)~(0x80 >> (x % 8));
+    BITMAPFILEHEADER f = {};
+    BITMAPINFOHEADER h = {};
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = 1;
+    h.biXPelsPerMeter = h.biYPelsPerMeter = 7874; // 200 dpi
+    RGBQUAD palette[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    f.bfType = 0x4D42;
+    f.bfOffBits = sizeof f + sizeof h + sizeof palette;
+    f.bfSize = f.bfOffBits + (DWORD)bits.size();
+    std::string bytes((const char *)&f, sizeof f);
+    bytes.append((const char *)&h, sizeof h);
+    bytes.append((const char *)palette, sizeof palette);
+    bytes += bits;
+    return TestWriteFile(path, bytes);
+}
+
+class OcrReadWindowTest : public testing::TestWithParam<int>
+{
+  protected:
+    HWND main = nullptr;
+    TestFixtureFolder fixture;
+    std::string folder, home;
+    int kind() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        RecorderClear();
+        s_owner = OwnerLog();
+        const char *port = getenv("DB_TEST_PGPORT");
+        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
+            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+        std::string run = "ocr_read_window" + std::to_string(kind());
+        ASSERT_EQ(fixture.Open(run.c_str(), SCREEN_DIR, {"NALOTERB.mdb", "SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}),
+                  "");
+        folder = fixture.Path();
+        home = fixture.Home();
+        ScrSetProgName("NaloKorve"); // works in its current folder: image and log folders of its own
+        ScrPrepareWorkFolder();
+        CreateDirectoryA(ScrImageFolder(), nullptr);
+        CreateDirectoryA(ScrLogFolder(), nullptr);
+        // The recognition engine's dictionary lies beside this program; the engine looks in the program folder.
+        char self[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, self, sizeof self);
+        std::string dict = self;
+        dict = dict.substr(0, dict.rfind('\\')) + "\\pattern.dic";
+        ASSERT_TRUE(CopyFileA(dict.c_str(), (folder + "\\pattern.dic").c_str(), FALSE)) << dict;
+        main = TestMainWindow("OcrReadWindowMain", ReadOwnerProc);
+        OcrRegister();
+        ASSERT_EQ(ScrStartup(main), 0);
+        db_setdir(folder.c_str());
+        db_setserver(kind(), 7, kind() == DB_KIND_SERVER ? (std::string("127.0.0.1,") + port).c_str() : "");
+        ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : folder.c_str());
+        ShtSetDataDb("SHTREAD");
+        ShtSetCurrentCode("0001");
+        ShtSetDataKind(kind());
+        OcrResetReadingState();
+        if (kind() == DB_KIND_SERVER)
+            RecorderScriptAnswer(IDYES); // the first run creates the database
+        for (const char *section : {"TESK_FLD", "TESK_PAP", "TESK_IDX", "TESK_HMK", "TESK_LST", "TESK_LIN"})
+            Exec(section, std::string("delete from ") + section);
+        if (int tmk = db_openx(ShtDataFolder(), ShtDataDb(), "TESK_TMK", kind(), "TESKDATA", "TESK_TMK", ""); tmk > 0) {
+            db_close(tmk);
+            (void)db_droptblk(ShtDataFolder(), ShtDataDb(), "TESK_TMK", kind());
+        }
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        if (main) {
+            if (HWND reading = ScrWindow(SCRW_DOVI_READ); reading && IsWindowVisible(reading))
+                SendMessageA(reading, SCRM_CLOSE, 0, 0);
+            ScrShutdown();
+            DestroyWindow(main);
+        }
+        OcrSetViewerProgram(nullptr);
+        ScrSetProgName("");
+        fixture.Leave();
+        ShtSetGeometry({});
+        ShtSetScanDpi(200);
+        ShtSetDataKind(DB_KIND_JET);
+        ShtSetDataFolder("");
+        ShtSetDataDb("");
+        OcrResetReadingState();
+    }
+
+    void Exec(const char *section, const std::string &sql)
+    {
+        int t = ShtOpenTable(section, "");
+        ASSERT_GT(t, 0) << RecorderBoxesText();
+        EXPECT_EQ(db_exec(t, sql.c_str()), 0) << sql << RecorderBoxesText();
+        db_close(t);
+    }
+    void Record(const std::string &columns = "", const std::string &values = "", const char *page = "0001")
+    {
+        Exec("TESK_PAP", "insert into TESK_PAP (\"ＯＣＲコード\",\"ＯＣＲ用紙名\",\"用紙サイズ\",\"用紙方向\"" +
+                             (columns.empty() ? "" : "," + columns) + ") values ('" + page + "','読取票','Ａ４','縦'" +
+                             (values.empty() ? "" : "," + values) + ")");
+    }
+    // A read item of page "0001": code, name, then more columns and SQL literals.
+    void Item(const char *code, const char *name, const std::string &columns = "", const std::string &values = "")
+    {
+        Exec("TESK_FLD", std::string("insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"タイトル\","
+                                     "\"種別\",\"Ｘ座標\",\"Ｙ座標\",\"横幅\",\"高さ\",\"文字数\",\"タイトル位置\","
+                                     "\"編集\",\"文字型\"") +
+                             columns + ") values ('0001','" + code + "','" + name + "','" + name +
+                             "','TESK',120,160,5,6,4,'←','左詰','文字'" + values + ")");
+    }
+    void IndexItem(const char *name)
+    {
+        Exec("TESK_IDX", std::string("insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\",\"文字数\") "
+                                     "values ('0001','0001','") +
+                             name + "',4)");
+    }
+    // A value of the first row a SELECT finds, read through a table opened afresh; "<none>" without a row.
+    std::string Stored(const char *section, const std::string &where, const char *column)
+    {
+        int t = ShtOpenTable(section, "select * from %s where %s", ShtTableOf(section), where.c_str());
+        if (t < 0)
+            return "<open>";
+        std::string value = db_fetch(t, 2) == 0 ? db_tostr(t, column) : "<none>";
+        db_close(t);
+        return value;
+    }
+    int Count(const char *section, const std::string &where = "1=1")
+    {
+        int t = ShtOpenTable(section, "select * from %s where %s", ShtTableOf(section), where.c_str());
+        int n = 0;
+        for (int rc = t > 0 ? db_fetch(t, 2) : -1; rc == 0; rc = db_nread(t))
+            n++;
+        if (t > 0)
+            db_close(t);
+        return n;
+    }
+    HWND Reading() { return ScrWindow(SCRW_DOVI_READ); }
+    int ReadingSlot() { return ScrSlotOfWindow(Reading()); }
+    void Open(int mode = 1)
+    {
+        ShowWindow(main, SW_SHOW);
+        SetActiveWindow(main);
+        ASSERT_EQ(OcrReadOpen("NALOTERB", "SHEET", "SHEET1", mode, 90), 0) << RecorderBoxesText();
+        ASSERT_GE(ReadingSlot(), 0);
+    }
+    void Send(int command) { SendMessageA(Reading(), COMMAND, command, 0); }
+    std::string Text(const char *name)
+    {
+        char text[256] = "";
+        CtlGetText(ReadingSlot(), name, text, sizeof text);
+        return text;
+    }
+    bool Shown() const { return ScrWindow(SCRW_DOVI_READ) && IsWindowVisible(ScrWindow(SCRW_DOVI_READ)); }
+    std::string Home(const char *program) { return home + "\\" + program; }
+};
+
+// ---- The window's commands ----
+
+TEST_P(OcrReadWindowTest, CloseInTheEditingStateLeavesItFirstAndUnknownCommandsOnlyCommit)
+{
+    Record();
+    IndexItem("氏名");
+    Item("0001", "氏名");
+    Open();
+    EXPECT_EQ(s_owner.opened, 1);
+    EXPECT_FALSE(IsWindowVisible(main)); // hidden while the reading window is open
+    EXPECT_FALSE(IsWindowEnabled(main));
+    TestShootWindow(Reading(), "..\\read_window.bmp");
+
+    // An unknown command: the owner hears it, the message line is emptied, nothing else happens.
+    FldSetTextOn(ReadingSlot(), "OCRMSG", "前の案内");
+    int notified = s_owner.notified;
+    Send(999);
+    EXPECT_EQ(s_owner.notified, notified + 1);
+    EXPECT_EQ(Text("OCRMSG"), "");
+    EXPECT_EQ(g_reading.editing, 0);
+    EXPECT_TRUE(Shown());
+
+    Send(120);
+    ASSERT_EQ(g_reading.editing, 1) << Messages();
+    EXPECT_EQ(Text("EDITMSG2"), "シート全体を１mm単位でシフト");
+    TestShootWindow(Reading(), "..\\read_window_edit.bmp");
+    Send(100); // back to reading, the window stays
+    EXPECT_EQ(g_reading.editing, 0);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(s_owner.closed, 0);
+    Send(100);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(s_owner.closed, 1);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(g_reading.papTable, -1);
+    EXPECT_EQ(g_reading.hmkTable, -1);
+    EXPECT_EQ(g_reading.idxTable, -1);
+    EXPECT_EQ(Messages(), "");
+}
+
+TEST_P(OcrReadWindowTest, ShiftsAreStoredAndWarnedBeyondTwentyPixels)
+{
+    Record("\"横シフト\",\"縦シフト\"", "18,-20");
+    Open();
+    EXPECT_EQ(Text("LMGN"), "18");
+    struct Step {
+        int command;
+        int stored;
+        bool warned;
+    };
+    const Step steps[] = {{152, 19, false}, {152, 20, false}, {152, 21, true}, {152, 22, true}, {151, 21, true}};
+    for (const auto &s : steps) {
+        Send(s.command);
+        EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "横シフト"), std::to_string(s.stored));
+        EXPECT_EQ(MsgWinShown() == 1, s.warned) << s.stored;
+        EXPECT_EQ(Text("LMGN"), std::to_string(s.stored));
+    }
+    Send(153); // the vertical shift goes below -20
+    EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "縦シフト"), "-21");
+    EXPECT_EQ(MsgWinShown(), 1);
+    Send(154);
+    EXPECT_EQ(MsgWinShown(), 0); // back within the limits: the warning closes
+    EXPECT_EQ(Messages(), "");
+}
+
+TEST_P(OcrReadWindowTest, RatiosAreStoredInHundredthsAndShownAgainstTheResolution)
+{
+    Record();
+    Open();
+    EXPECT_EQ(Text("IMGRATE1"), "1.00"); // 200 dpi, the default ratio 2.00
+    Send(156);
+    EXPECT_EQ(Text("IMGRATE1"), "1.01");
+    EXPECT_EQ(atof(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "イメージ割合01").c_str()), 1.99);
+    EXPECT_EQ(MsgWinShown(), 0);
+    for (int i = 0; i < 10; i++)
+        Send(156);
+    EXPECT_EQ(Text("IMGRATE1"), "1.11");
+    EXPECT_EQ(MsgWinShown(), 1);
+    EXPECT_NEAR(atof(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "イメージ割合01").c_str()), 1.89, 1e-9);
+    Send(159); // vertical, stored with the code + 10
+    EXPECT_EQ(Text("IMGRATE2"), "0.99");
+    EXPECT_NEAR(atof(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "イメージ割合11").c_str()), 2.01, 1e-9);
+}
+
+TEST_P(OcrReadWindowTest, TheMarkTemplateMovesOnceIntoThePositionsOfTheFirstPage)
+{
+    Record();
+    Exec("TESK_TMK", "insert into TESK_TMK (\"コード\",\"Ｘ１\",\"Ｙ１\",\"Ｘ２\",\"Ｙ２\",\"横幅\",\"高さ\") values "
+                     "('01',40,41,1500,42,1654,2339),('02',60,61,2300,62,2480,3508)");
+    Open();
+    Send(100);
+    EXPECT_EQ(Count("TESK_HMK"), 2);
+    EXPECT_EQ(Stored("TESK_HMK", "\"コード\"='02'", "ＯＣＲコード"), "0001");
+    EXPECT_EQ(Stored("TESK_HMK", "\"コード\"='02'", "Ｘ２"), "2300");
+    EXPECT_EQ(Stored("TESK_HMK", "\"コード\"='01'", "高さ"), "2339");
+    EXPECT_LT(db_openx(ShtDataFolder(), ShtDataDb(), "TESK_TMK", kind(), "TESKDATA", "TESK_TMK", ""), 0);
+    Open(); // nothing more to move
+    Send(100);
+    EXPECT_EQ(Count("TESK_HMK"), 2);
+    EXPECT_EQ(Messages(), "");
+}
+
+TEST_P(OcrReadWindowTest, RegisteringMarksNeedsBothMarksOfModeTwo)
+{
+    Record("LINESTYLE", "2");
+    IndexItem("番号");
+    Item("0001", "番号");
+    Open();
+    // No converted page: its message, nothing stored.
+    RecorderClear();
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(OcrRegisterMarks(1), -1);
+    EXPECT_NE(Messages().find("イメージファイルが作成されていません。"), std::string::npos) << Messages();
+    // A page with the top-left mark alone.
+    int width = 1654, height = 2339;
+    std::string page = std::string(ScrImageFolder()) + "\\CONV_200.BMP";
+    ASSERT_TRUE(WritePage(page, width, height, {{47, 47, 63, 63}}));
+    RecorderClear();
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(OcrRegisterMarks(1), -1);
+    EXPECT_NE(Messages().find("読み取ったイメージを補正するためのマーク“■”を認識できません。"), std::string::npos)
+        << Messages();
+    EXPECT_EQ(Count("TESK_HMK"), 0);
+    // Erasing without a registration says so.
+    RecorderClear();
+    EXPECT_EQ(OcrRegisterMarks(2), -1);
+    EXPECT_EQ(Messages(), "基準位置は登録されていません。\n");
+}
+
+// ---- The duplicate-number check ----
+
+TEST_P(OcrReadWindowTest, EachRunOfEqualIdsIsLoggedOnceAndTheViewerStartedWithTheLogQuoted)
+{
+    Record("\"プレプリント\",\"プレプリント欄\"", "1,'ＩＤ'");
+    IndexItem("氏名");
+    Exec("TESK_LST", "drop table if exists OUTROWS");
+    Exec("TESK_LST", "create table OUTROWS (\"氏名\" varchar(20), \"ＩＤ\" varchar(10))");
+    Exec("TESK_LST", "insert into OUTROWS values ('あ','1'),('い','1'),('う','1'),('え','2'),('お','3'),('か','3')");
+    int out = db_open(ShtDataFolder(), ShtDataDb(), "OUTROWS", kind(), "", "", "select * from OUTROWS");
+    ASSERT_GT(out, 0) << RecorderBoxesText();
+    OcrSetViewerProgram((home + "\\viewer_stub.exe").c_str());
+    RecorderScriptAnswer(IDNO);
+    EXPECT_EQ(OcrCheckDuplicateIds(out, ShtDataFolder(), ShtDataDb()), 0);
+    std::string log = std::string(ScrLogFolder()) + "\\SHTREAD_ID.LOG";
+    EXPECT_EQ(TestReadFile(log), "氏名 ＩＤ\r\n"
+                                 "---------\r\n"
+                                 "あ   1   \r\n"
+                                 "い   1   \r\n"
+                                 "う   1   \r\n"
+                                 "---------\r\n"
+                                 "お   3   \r\n"
+                                 "か   3   \r\n");
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_NE(RecorderBoxes()[0].text.find("「ＩＤ」に重複する番号が登録されています。"), std::string::npos);
+    RecorderClear();
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(OcrCheckDuplicateIds(out, ShtDataFolder(), ShtDataDb()), 1);
+    EXPECT_EQ(std::string(OcrLastViewerCommand()), home + "\\viewer_stub.exe \"" + log + "\"");
+    db_close(out);
+    // Without the flag the check does nothing.
+    Exec("TESK_PAP", "update TESK_PAP set \"プレプリント\"=0");
+    out = db_open(ShtDataFolder(), ShtDataDb(), "OUTROWS", kind(), "", "", "select * from OUTROWS");
+    RecorderClear();
+    EXPECT_EQ(OcrCheckDuplicateIds(out, ShtDataFolder(), ShtDataDb()), 0);
+    EXPECT_TRUE(RecorderBoxes().empty());
+    db_close(out);
+    Exec("TESK_LST", "drop table OUTROWS");
+    // The stand-in viewer closes with its window.
+    if (HWND viewer = FindWindowA(nullptr, "SHTREAD_ID.LOG - ﾒﾓ帳"))
+        PostMessageA(viewer, WM_CLOSE, 0, 0);
+}
+
+// ---- Files dropped on the sheet window ----
+
+TEST_P(OcrReadWindowTest, DroppedFilesInTheEditingStateBecomeItemsWithinTheLimit)
+{
+    Record();
+    Item("0001", "氏名");
+    Open();
+    Send(120);
+    ASSERT_EQ(g_reading.editing, 1);
+    RecorderClear();
+    // Paths of exactly 100, 101 and 200 bytes.
+    auto pathOf = [&](size_t length) {
+        std::string stem = folder + "\\";
+        return stem + std::string(length - stem.size() - 4, 'p') + ".BMP";
+    };
+    std::string p100 = pathOf(100), p101 = pathOf(101), p200 = pathOf(200);
+    for (auto &p : {p100, p101, p200})
+        ASSERT_TRUE(WriteBmp(p, 8, 8, true)) << p;
+    ASSERT_EQ(p100.size(), 100u);
+    EXPECT_EQ(OcrDropFiles(MakeDrop({p100})), 0) << Messages();
+    EXPECT_EQ(Count("TESK_FLD", "\"領域コード\" like 'B%'"), 1);
+    EXPECT_EQ(Messages(), "");
+    for (auto &p : {p101, p200}) {
+        RecorderClear();
+        EXPECT_EQ(OcrDropFiles(MakeDrop({p})), -1);
+        EXPECT_EQ(Messages(),
+                  "ファイル名（フォルダ名を含む）は、100バイト以内の長さにしてください。\n\n〔" + p + "〕\n");
+    }
+    EXPECT_EQ(Count("TESK_FLD", "\"領域コード\" like 'B%'"), 1);
+    // Other extensions and a folder are refused with their message.
+    std::string doc = folder + "\\memo.doc";
+    ASSERT_TRUE(TestWriteFile(doc, "x"));
+    RecorderClear();
+    EXPECT_EQ(OcrDropFiles(MakeDrop({doc})), -1);
+    EXPECT_EQ(Messages(), "拡張子“DOC”のファイルは使えません。\n\n〔" + doc + "〕\n");
+    RecorderClear();
+    EXPECT_EQ(OcrDropFiles(MakeDrop({folder})), -1);
+    EXPECT_NE(Messages().find("のファイルは使えません。"), std::string::npos);
+    // A missing file named .BMP: the item editor's message, no row.
+    RecorderClear();
+    EXPECT_EQ(OcrDropFiles(MakeDrop({folder + "\\none.BMP"})), -1);
+    EXPECT_NE(Messages(), "");
+    EXPECT_EQ(Count("TESK_FLD", "\"領域コード\" like 'B%'"), 1);
+}
+
+// ---- The check-field list written back ----
+
+TEST_P(OcrReadWindowTest, TheCheckFieldListBecomesCheckFieldsInOneTransaction)
+{
+    Record();
+    Item("0001", "氏名");
+    Item("0002", "旧設問", ",\"重ね文字\"", ",'1,2'");
+    Exec("TESK_FLD", "update TESK_FLD set \"編集\"='ﾁｪｯｸ' where \"領域コード\"='0002'");
+    Exec("TESK_LST", "insert into TESK_LST (\"一覧コード\",\"領域コード\",\"領域名\",\"重ね文字\",\"横幅\") values "
+                     "('001','','問１','1,2,3',0),('002','','問２','ABC',6),('003','','問３','',0)");
+    Open();
+    ShtCheckFieldLayout() = {30, 40, 12};
+    ASSERT_EQ(ShtWriteCheckFields(), 0) << Messages();
+    struct Expected {
+        const char *code, *name, *boxes, *width;
+    };
+    const Expected rows[] = {{"0003", "問１", "3", "5"}, {"0004", "問２", "3", "6"}, {"0005", "問３", "1", "5"}};
+    for (const auto &e : rows) {
+        std::string where = std::string("\"領域コード\"='") + e.code + "'";
+        EXPECT_EQ(Stored("TESK_FLD", where, "領域名"), e.name);
+        EXPECT_EQ(Stored("TESK_FLD", where, "文字数"), e.boxes) << e.name;
+        EXPECT_EQ(Stored("TESK_FLD", where, "横幅"), e.width) << e.name;
+        EXPECT_EQ(Stored("TESK_FLD", where, "編集"), "ﾁｪｯｸ");
+        EXPECT_EQ(Stored("TESK_FLD", where, "有効文字種"), "1100000000");
+    }
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域コード\"='0004'", "Ｙ座標"), std::to_string(40 * 4 + 12 * 4));
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域コード\"='0002'", "領域名"), "<none>"); // no longer listed
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域コード\"='0001'", "領域名"), "氏名");   // not a check field
+    EXPECT_EQ(Count("TESK_LST"), 0);
+
+    // A write the database refuses: nothing of the sheet changes and the list keeps its rows.
+    Exec("TESK_LST", "insert into TESK_LST (\"一覧コード\",\"領域コード\",\"領域名\",\"重ね文字\") values "
+                     "('001','','問４','1,2'),('002','','拒否','1,2')");
+    if (kind() == DB_KIND_SERVER)
+        Exec("TESK_FLD", "alter table tesk_fld add constraint refuse_name check (\"領域名\" <> '拒否')");
+    else
+        Exec("TESK_FLD", "create trigger refuse_name before insert on TESK_FLD when new.\"領域名\"='拒否' "
+                         "begin select raise(abort, 'refused'); end");
+    RecorderClear();
+    EXPECT_EQ(ShtWriteCheckFields(), -1);
+    EXPECT_EQ(Count("TESK_LST"), 2);
+    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='問４'"), 0);
+    EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 3);
+    if (kind() == DB_KIND_SERVER)
+        Exec("TESK_FLD", "alter table tesk_fld drop constraint refuse_name");
+}
+
+TEST(OcrCheckFieldChoices, CountsOfChoicesAndItemNames)
+{
+    RecorderInstall();
+    struct Case {
+        const char *overlay;
+        int count;
+    };
+    for (const Case &c : {Case{"1,2,3", 3}, Case{"ABC", 3}, Case{"", 1}, Case{"男,^,女", 3}, Case{"はい", 4}})
+        EXPECT_EQ(ShtChoiceCount(c.overlay), c.count) << c.overlay;
+    struct Name {
+        const char *name;
+        int result;
+        bool message;
+    };
+    for (const Name &n :
+         {Name{"date", -1, true}, Name{"Image", -1, true}, Name{"１組", 0, true}, Name{"組１", 0, false}}) {
+        RecorderClear();
+        EXPECT_EQ(ShtCheckItemName(n.name, "001"), n.result) << n.name;
+        EXPECT_EQ(!RecorderBoxes().empty(), n.message) << n.name;
+    }
+}
+
+// ---- The image check window ----
+
+TEST_P(OcrReadWindowTest, TheImageCheckShowsThePageWiderByHalfTheRatioAndSkipsDisabledChoices)
+{
+    Record();
+    Item("0001", "性別", ",\"重ね文字\",\"Ｂサイズ\"", ",'男,^,女',4");
+    Exec("TESK_FLD", "update TESK_FLD set \"編集\"='ﾁｪｯｸ',\"文字数\"=3 where \"領域コード\"='0001'");
+    Open();
+    // Without a converted page.
+    ASSERT_EQ(WithFrameOpen(), 0) << Messages();
+    HWND frame = ScrWindow(SCRW_WITHFRAME), image = ScrWindow(SCRW_WITHIMAGE);
+    int frameSlot = ScrSlotOfWindow(frame);
+    char text[256] = "";
+    CtlGetText(frameSlot, "WIMGMSG1", text, sizeof text);
+    EXPECT_STREQ(text, "表示するイメージは作成されていません。");
+    EXPECT_EQ(CtlAt(CtlIndexInSlot(frameSlot, "WIMGMSG1"))->textColour, 2);
+    EXPECT_FALSE(IsWindowEnabled(Reading()));
+    // The boxes: the first and the last drawn in purple, the disabled middle one not.
+    UpdateWindow(image);
+    const ScrSlot *sheet = ScrSlotAt(ShtSheetSlot());
+    const CtlEntry *item = CtlAt(sheet->firstControl);
+    ASSERT_TRUE(item);
+    HDC dc = GetDC(image);
+    COLORREF purple = DrwColorRgb(3);
+    for (int i = 1; i <= 3; i++) {
+        RECT b;
+        ASSERT_TRUE(DrwSheetBoxRect(*item, 4, i, &b));
+        COLORREF left = GetPixel(dc, b.left * 2, (b.top + b.bottom));
+        EXPECT_EQ(left == purple, i != 2) << i;
+    }
+    ReleaseDC(image, dc);
+    SendMessageA(frame, SCRM_COMMAND, 100, 0);
+    EXPECT_FALSE(IsWindowVisible(frame));
+    EXPECT_TRUE(IsWindowEnabled(Reading()));
+
+    // A black page of 200 pixels at the shown ratio 1.04: drawn 204 pixels wide.
+    ASSERT_TRUE(WriteBmp(std::string(ScrImageFolder()) + "\\CONV_200.BMP", 200, 100, true));
+    for (int i = 0; i < 4; i++)
+        Send(156);
+    EXPECT_EQ(Text("IMGRATE1"), "1.04");
+    ASSERT_EQ(WithFrameOpen(), 0);
+    EXPECT_DOUBLE_EQ(WithShownRatioX(), 1.04);
+    CtlGetText(ScrSlotOfWindow(frame), "WIMGMSG1", text, sizeof text);
+    EXPECT_STREQ(text, "紫色の枠内に、ノイズ(斑点)が残っていないか確認してください。");
+    UpdateWindow(image);
+    TestShootWindow(frame, "..\\with_frame.bmp");
+    dc = GetDC(image);
+    EXPECT_EQ(GetPixel(dc, 202, 50), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 206, 50), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 50, 99), RGB(0, 0, 0)); // the height ratio is 1.00: 100 pixels high
+    EXPECT_EQ(GetPixel(dc, 50, 102), RGB(255, 255, 255));
+    ReleaseDC(image, dc);
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowEnabled(Reading()));
+}
+
+// ---- Commands from other processes ----
+
+TEST_P(OcrReadWindowTest, OnlyTheRelaysCommandsAreTakenFromAnotherProcess)
+{
+    if (kind() != DB_KIND_JET)
+        GTEST_SKIP() << "the window's commands do not depend on the database kind";
+    Record();
+    Item("0001", "氏名");
+    Open();
+    std::string sender = Home("read_sender.exe");
+    for (const char *how : {"send", "post"}) {
+        FldSetTextOn(ReadingSlot(), "OCRMSG", "前の案内");
+        int notified = s_owner.notified;
+        EXPECT_EQ(RunAndPump(sender, std::string(how) + " 113 115 120 999 1"), 0) << how;
+        EXPECT_EQ(s_owner.notified, notified) << how;
+        EXPECT_EQ(Text("OCRMSG"), "前の案内") << how;
+        EXPECT_EQ(g_reading.editing, 0) << how;
+        EXPECT_EQ(RunAndPump(sender, std::string(how) + " 130"), 0);
+        EXPECT_EQ(s_owner.notified, notified + 1) << how; // taken: it commits the edit
+        EXPECT_EQ(Text("OCRMSG"), "") << how;
+        EXPECT_TRUE(Shown());
+    }
+    EXPECT_EQ(Messages(), "");
+    // A close sent while a step of the window runs waits for its end.
+    OcrReadStepBegin();
+    EXPECT_EQ(RunAndPump(sender, "send 100"), 0);
+    EXPECT_TRUE(Shown());
+    EXPECT_GT(g_reading.papTable, 0);
+    OcrReadStepEnd();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(g_reading.papTable, -1);
+    EXPECT_EQ(s_owner.closed, 1);
+    // Posted, it closes at once.
+    Open();
+    EXPECT_EQ(RunAndPump(sender, "post 100"), 0);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_P(OcrReadWindowTest, TheRelayProgramRecordsItsFolderAndClosesTheWindow)
+{
+    if (kind() != DB_KIND_JET)
+        GTEST_SKIP() << "the window's commands do not depend on the database kind";
+    Record();
+    Item("0001", "氏名");
+    Open();
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string relay = self;
+    relay = relay.substr(0, relay.rfind('\\')) + "\\DOVIMELK.exe"; // beside this program
+    int notified = s_owner.notified;
+    EXPECT_EQ(RunAndPump(relay, "/FC:\\scans /E /Q", folder), 0);
+    EXPECT_EQ(s_owner.notified, notified + 2); // 130 and 100 were taken; 100 closed the window
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(g_reading.papTable, -1);
+    EXPECT_EQ(s_owner.closed, 1);
+    EXPECT_EQ(TestReadFile(folder + "\\IMGFOLDER"), "C:\\scans\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OcrReadWindowTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
+                         [](const testing::TestParamInfo<int> &info) { return "Kind" + std::to_string(info.param); });
+
+} // namespace
