@@ -329,7 +329,8 @@ int ShtPrintNumbered(int sheetMode)
     long long sheets = (first <= last ? last - first : first - last) + 1;
     if (sheets > MANY_SHEETS && MsgYesNo("", "“%lld”枚のシートを印刷します。よろしいですか？", sheets) != IDYES)
         return -1;
-    if (OcrOpenMasters() != 0) {
+    OcrForgetReadItems();
+    if (OcrLoadReadItems("0001") != 0 || OcrLoadReadItems("0002") != 0 || OcrOpenMasters() != 0) {
         OcrCloseLogs();
         return -1;
     }

@@ -16,6 +16,7 @@
 #include "framework/input/ctl_focus.h"
 #include "framework/input/ctl_mouse.h"
 #include "framework/screen/fkey.h"
+#include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
@@ -352,7 +353,7 @@ int ShtCopyColumn(int table, const char *target, const char *source, int flag)
 int ShtOpenFieldOrderList(int kind)
 {
     bool card = kind == 2;
-    if (LstBind(ShtDataFolder(), ShtDataDb(), "S_FIELD", ShtDataKind(), "FSCRTBL3", "FLDTBL", 0, 0) != 0)
+    if (LstBind(ShtDataFolder(), ShtDataDb(), "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL", 0, 0) != 0)
         return -1;
     LstAddWhere("SCRCODE", ScreenCode(kind).c_str());
     LstSetCondition("not FLDEDT='BMAP'");

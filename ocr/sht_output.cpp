@@ -280,7 +280,9 @@ ShtItemColumn ShtColumnOfItem(const ShtGenItem &g)
     return c;
 }
 
-int ShtCheckTableName(const char *name, const char *what)
+int ShtCheckTableName(const char *name, const char *what) { return ShtCheckSqlName(name, what, true); }
+
+int ShtCheckSqlName(const char *name, const char *what, bool table)
 {
     if (FldCheckTableName(name, what) != 0)
         return -1;
@@ -297,6 +299,8 @@ int ShtCheckTableName(const char *name, const char *what)
             return -1;
         }
     }
+    if (!table)
+        return 0;
     std::string upper = Upper(name);
     for (const char *reserved : RESERVED_NAMES)
         if (upper == reserved) {
@@ -336,9 +340,10 @@ int ShtOpenScreenTable(const char *table, const char *format, ...)
             return -1;
         }
     }
+    // Screen definitions are file databases whatever kind holds the sheet: the screen opener reads them so.
     bool screen = strcmp(table, "S_SCREEN") == 0;
-    return db_open(ShtDataFolder(), ShtDataDb(), table, ShtDataKind(), "FSCRTBL3", screen ? "SCRTBL" : "FLDTBL", "%s",
-                   select);
+    return db_open(ShtDataFolder(), ShtDataDb(), table, DB_KIND_JET, ScrLayoutFile(), screen ? "SCRTBL" : "FLDTBL",
+                   "%s", select);
 }
 
 int ShtOpenOutputTable()
@@ -429,10 +434,10 @@ int ShtCreateOutputTable()
     if (ShtLoadKeyItems(keys) < 0 || ShtLoadCutOuts(regions, info.twoSided) < 0)
         return -1;
     for (const ShtGenItem &g : items)
-        if (!g.name.empty() && ShtCheckTableName(g.name.c_str(), "項目名") != 0)
+        if (!g.name.empty() && ShtCheckSqlName(g.name.c_str(), "項目名", false) != 0)
             return -1;
     for (const ShtKeyItem &k : keys)
-        if (ShtCheckTableName(k.name.c_str(), "キー項目名") != 0)
+        if (ShtCheckSqlName(k.name.c_str(), "キー項目名", false) != 0)
             return -1;
     std::string spc = SpcText(info, keys, items, regions);
     if (spc.empty())

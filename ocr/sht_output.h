@@ -66,6 +66,8 @@ ShtItemColumn ShtColumnOfItem(const ShtGenItem &item);
 // identifier, no path signs, quotes or control bytes, none of the system's own definition files. 0, or -1
 // after the message; what names the kind of name in the message.
 int ShtCheckTableName(const char *name, const char *what);
+// The same rules for a column name (table false: the system's own names are no concern).
+int ShtCheckSqlName(const char *name, const char *what, bool table);
 // The output table's name checks of the generation (drive, folder and the rules above): 0, or -1.
 int ShtCheckOutputTableName(const char *name);
 
@@ -84,8 +86,9 @@ const char *ShtOutputDb();
 int ShtOutputKind();
 const char *ShtAddressDb();
 
-// Opens the screen table S_SCREEN, S_FIELD, S_FIELD2 or S_FIELD_WORK of the sheet database (created when
-// missing); the SELECT is printf-style. Its handle, or -1 after the message.
+// Opens the screen table S_SCREEN, S_FIELD or S_FIELD2 beside the sheet database: the file database of its
+// folder and name, where the screen opener reads screens (created when missing); the SELECT is printf-style.
+// Its handle, or -1 after the message.
 int ShtOpenScreenTable(const char *table, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // The output table opened without creating it; -1 (no message) when missing.
 int ShtOpenOutputTable();

@@ -88,7 +88,7 @@ int ShtCardLinePitch() { return s_cardLinePitch; }
 void ShtFieldRow::Set(const char *column, const std::string &value)
 {
     for (auto &v : values)
-        if (v.first == column) {
+        if (_stricmp(v.first.c_str(), column) == 0) {
             v.second = value;
             return;
         }
@@ -98,8 +98,9 @@ void ShtFieldRow::Set(const char *column, const std::string &value)
 const std::string &ShtFieldRow::Get(const char *column) const
 {
     static const std::string empty;
+    // Column names as the driver gives them (a server folds them to lower case).
     for (const auto &v : values)
-        if (v.first == column)
+        if (_stricmp(v.first.c_str(), column) == 0)
             return v.second;
     return empty;
 }
@@ -712,6 +713,13 @@ int ShtRebuildScreenFields(int kind)
         repeated = repeated || g.arrayCount >= 1;
         if (g.name.empty() || gen.Written(g.name) || (g.IsCheck() && g.threshold == -1))
             continue;
+        // Names copied into the candidate text name a table and its columns: the same rules as the output's.
+        if ((!g.refTable.empty() && ShtCheckTableName(g.refTable.c_str(), "参照テーブル") != 0) ||
+            (!g.keyField.empty() && ShtCheckSqlName(g.keyField.c_str(), "キー項目名", false) != 0) ||
+            (!g.fetchField.empty() && ShtCheckSqlName(g.fetchField.c_str(), "取得項目名", false) != 0)) {
+            rc = -1;
+            break;
+        }
         int length;
         bool next;
         std::string candidate = Candidate(g, length, next);

@@ -4,6 +4,7 @@
 // screen check and master references repointed.
 #include "common/str.h"
 #include "db/db.h"
+#include "framework/screen/scr.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/scr_set.h"
 #include "ocr/sht_output.h"
@@ -28,8 +29,10 @@ class ShtOutputTest : public OcrDbTest
         OcrDbTest::SetUp();
         if (IsSkipped())
             return;
-        std::string spc = folder + "\\..\\" SCREEN_DIR "\\FSCRTBL3.SPC";
-        ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE)) << spc;
+        for (const char *layout : {"FSCRTBL3.SPC", "FSCRTBL2.SPC"}) {
+            std::string spc = folder + "\\..\\" SCREEN_DIR "\\" + layout;
+            ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\" + layout).c_str(), FALSE)) << spc;
+        }
         ASSERT_EQ(ShtCreateTables(), 0) << DbBoxes();
         for (const char *t : {"KEKKA", "S_SCREEN", "S_FIELD", "S_FIELD2", "SHOHIN"})
             Sql(std::string("drop table if exists ") + Name(t), 1);
@@ -71,10 +74,21 @@ class ShtOutputTest : public OcrDbTest
     void Run(const std::string &sql) { ASSERT_EQ(Sql(sql, 0), 0) << sql << DbBoxes(); }
     void Record(const Values &more = {})
     {
-        std::string columns = "\"ＯＣＲコード\",\"ＯＣＲ用紙名\",\"テーブル\"", values = "'0001','アンケート','KEKKA'";
+        Values all = {{"ＯＣＲ用紙名", "'アンケート'"}, {"テーブル", "'KEKKA'"}};
         for (auto &m : more) {
-            columns += std::string(",\"") + m.first + "\"";
-            values += "," + m.second;
+            bool known = false;
+            for (auto &a : all)
+                if (std::string(a.first) == m.first) {
+                    a.second = m.second;
+                    known = true;
+                }
+            if (!known)
+                all.push_back(m);
+        }
+        std::string columns = "\"ＯＣＲコード\"", values = "'0001'";
+        for (auto &a : all) {
+            columns += std::string(",\"") + a.first + "\"";
+            values += "," + a.second;
         }
         Run("delete from " + Name("TESK_PAP"));
         Run("insert into " + Name("TESK_PAP") + " (" + columns + ") values (" + values + ")");
@@ -122,11 +136,39 @@ class ShtOutputTest : public OcrDbTest
             " (\"ＯＣＲコード\",LINCODE,LINSIZE,LINX1,LINY1,LINX2,LINY2) values ('" + page + "','" + code + "',99," +
             std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," + std::to_string(y2) + ")");
     }
+    // Screen definitions live in the file database beside the sheet's, where the screen opener reads them: a
+    // statement there, and rows read through a slot opened afresh ("col,col,;" a row).
+    void ScreenSql(const std::string &sql)
+    {
+        int t = db_open(ShtDataFolder(), db, "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL", "");
+        ASSERT_GT(t, 0) << Boxes();
+        EXPECT_EQ(db_exec(t, sql.c_str()), 0) << sql << Boxes();
+        db_close(t);
+    }
+    static void TakeRow(void *context, const char *const *values, int count)
+    {
+        std::string &out = *static_cast<std::string *>(context);
+        for (int i = 0; i < count; i++)
+            out += std::string(values[i]) + ",";
+        out += ";";
+    }
+    std::string ScreenRows(const std::string &sql)
+    {
+        int t = db_open(ShtDataFolder(), db, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
+        if (t < 0)
+            return "error";
+        std::string out;
+        if (db_scanrows(t, sql.c_str(), TakeRow, &out) != 0)
+            out = "error";
+        db_close(t);
+        return out;
+    }
     std::string Spc(const char *table = "KEKKA") { return TestReadFile(folder + "\\" + table + ".spc"); }
     // The screen's rows through a connection of their own.
     std::string Fields(const char *columns, const char *code = "101")
     {
-        return Raw(std::string("select ") + columns + " from S_FIELD where SCRCODE='" + code + "' order by FLDCODE");
+        return ScreenRows(std::string("select ") + columns + " from S_FIELD where SCRCODE='" + code +
+                          "' order by FLDCODE");
     }
     std::string Boxes() { return RecorderBoxesText(); }
 };
@@ -205,7 +247,7 @@ TEST_P(ShtOutputTest, UnsoundOutputNamesAndSheetsWithoutItemsOrKeysWriteNothing)
         while (FindNextFileA(h, &found));
         FindClose(h);
     }
-    EXPECT_EQ(files.size(), 2u) << testing::PrintToString(files); // TESKDATA.SPC and FSCRTBL3.SPC only
+    EXPECT_EQ(files.size(), 3u) << testing::PrintToString(files); // the layout files only
     EXPECT_EQ(Raw("select count(*) from KEKKA"), "error");
 }
 
@@ -215,7 +257,8 @@ TEST_P(ShtOutputTest, ListAndCardScreensAreWrittenFromTheSheet)
     ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Boxes();
     ASSERT_EQ(ShtBuildScreenRecord(2), 0) << Boxes();
     EXPECT_EQ(
-        Raw("select SCRCODE,SCRTYPE,LINCNT,SCRLPCH,SCRTBL,SCRKEYFLD,SCRDBS,SCRINP from S_SCREEN order by SCRCODE"),
+        ScreenRows(
+            "select SCRCODE,SCRTYPE,LINCNT,SCRLPCH,SCRTBL,SCRKEYFLD,SCRDBS,SCRINP from S_SCREEN order by SCRCODE"),
         std::string("101,ﾘｽﾄI,20,24,KEKKA,ID,") + db + ",○,;201,OCRｶｰﾄﾞ,0,22,KEKKA,ID," + db + ",○,;");
     ASSERT_EQ(ShtRebuildScreenFields(1), 0) << Boxes();
     // The key zero-filled, the full-width name at twice the width, the check field without a row.
@@ -235,12 +278,12 @@ TEST_P(ShtOutputTest, ListAndCardScreensAreWrittenFromTheSheet)
               std::string::npos);
 
     // Operation mode with no stored screen: the message, nothing written.
-    Run("delete from S_SCREEN where SCRCODE='201'");
+    ScreenSql("delete from S_SCREEN where SCRCODE='201'");
     ShtSetWindowMode(2);
     RecorderClear();
     EXPECT_EQ(ShtBuildScreenRecord(2), 1);
     EXPECT_NE(Boxes().find("“アンケート”のカード型入力画面は作成されていません。"), std::string::npos) << Boxes();
-    EXPECT_EQ(Raw("select count(*) from S_SCREEN where SCRCODE='201'"), "0,;");
+    EXPECT_EQ(ScreenRows("select count(*) from S_SCREEN where SCRCODE='201'"), "0,;");
 }
 
 TEST_P(ShtOutputTest, PostcodeAndMasterItemsGetTheirCandidateTexts)
@@ -266,16 +309,22 @@ TEST_P(ShtOutputTest, PostcodeAndMasterItemsGetTheirCandidateTexts)
     EXPECT_NE(rows.find(std::string("PNAME2,#") + db + "#SHOHIN,{CODE},CODE,PNAME,(10),0,;PNAMEW,,0,;"),
               std::string::npos)
         << rows;
+    // A master name with a quote goes into no candidate text: the message, the screen as it was.
+    Run("update " + Name("TESK_FLD") + " set \"参照テーブル\"='SHO''HIN' where \"領域名\"='PCODE'");
+    RecorderClear();
+    EXPECT_EQ(ShtRebuildScreenFields(1), -1);
+    EXPECT_NE(Boxes().find("参照テーブル“SHO'HIN”"), std::string::npos) << Boxes();
+    EXPECT_EQ(Fields("FLDNAME,FLDKOHO,FLDRCD"), rows);
 }
 
 TEST_P(ShtOutputTest, TheListLineCountFitsTheControlTable)
 {
     ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Boxes();
     // A stored LINCNT of 0 starts from 20 without a word.
-    Run("update S_SCREEN set LINCNT=0 where SCRCODE='101'");
+    ScreenSql("update S_SCREEN set LINCNT=0 where SCRCODE='101'");
     RecorderClear();
     ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Boxes();
-    EXPECT_EQ(Raw("select LINCNT from S_SCREEN where SCRCODE='101'"), "20,;");
+    EXPECT_EQ(ScreenRows("select LINCNT from S_SCREEN where SCRCODE='101'"), "20,;");
     EXPECT_EQ(Boxes(), "");
     // 100 items do not fit 30 lines: lowered once, with old and new values.
     for (int i = 7; i <= 100; i++) {
@@ -284,10 +333,10 @@ TEST_P(ShtOutputTest, TheListLineCountFitsTheControlTable)
         snprintf(name, sizeof name, "Z%03d", i);
         Item(code, name);
     }
-    Run("update S_SCREEN set LINCNT=30 where SCRCODE='101'");
+    ScreenSql("update S_SCREEN set LINCNT=30 where SCRCODE='101'");
     RecorderClear();
     ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Boxes();
-    EXPECT_EQ(Raw("select LINCNT from S_SCREEN where SCRCODE='101'"), "19,;");
+    EXPECT_EQ(ScreenRows("select LINCNT from S_SCREEN where SCRCODE='101'"), "19,;");
     EXPECT_EQ(Boxes(), "|設定されている行数(30)では項目数の制限を超えるため“19行”に変更しました。\n");
     int lines = 5;
     EXPECT_EQ(ShtFitLineCount(2100, &lines), -1);
@@ -309,7 +358,7 @@ TEST_P(ShtOutputTest, ExactlyTwoHundredThirtyListColumnsAndAFailedRebuildKeepsTh
     Run("drop table KEKKA");
     ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Boxes();
     ASSERT_EQ(ShtRebuildScreenFields(1), 0) << Boxes();
-    EXPECT_EQ(Raw("select count(*) from S_FIELD where SCRCODE='101'"), "230,;");
+    EXPECT_EQ(ScreenRows("select count(*) from S_FIELD where SCRCODE='101'"), "230,;");
     // The 231st column is refused and the 230 stay.
     Item("0232", "Z232", {{"文字数", "1"}});
     Run("drop table KEKKA");
@@ -317,7 +366,7 @@ TEST_P(ShtOutputTest, ExactlyTwoHundredThirtyListColumnsAndAFailedRebuildKeepsTh
     RecorderClear();
     EXPECT_EQ(ShtRebuildScreenFields(1), -1);
     EXPECT_NE(Boxes().find("一覧表形式入力画面では“230”を越える列は作成できません。"), std::string::npos) << Boxes();
-    EXPECT_EQ(Raw("select count(*) from S_FIELD where SCRCODE='101'"), "230,;");
+    EXPECT_EQ(ScreenRows("select count(*) from S_FIELD where SCRCODE='101'"), "230,;");
 
     // A text item over a numeric output column: the message, the previous rows whole.
     Run("delete from " + Name("TESK_FLD") + " where \"領域コード\">='0007'");
@@ -341,7 +390,7 @@ TEST_P(ShtOutputTest, KeptEditsSurviveARebuildAndRepeatedItemsAreRegrouped)
 {
     ASSERT_EQ(ShtBuildScreenRecord(2), 0) << Boxes();
     ASSERT_EQ(ShtRebuildScreenFields(2), 0) << Boxes();
-    Run("update S_FIELD set FLDTITLE='お名前', FLDSMSU=40, FLDX=12, FLDY=7, FLDLOCK='×' where FLDNAME='NAME'");
+    ScreenSql("update S_FIELD set FLDTITLE='お名前', FLDSMSU=40, FLDX=12, FLDY=7, FLDLOCK='×' where FLDNAME='NAME'");
     ShtSetKeepEdits(true);
     ASSERT_EQ(ShtRebuildScreenFields(2), 0) << Boxes();
     EXPECT_NE(Fields("FLDNAME,FLDTITLE,FLDSMSU,FLDX,FLDY,FLDLOCK", "201").find("NAME,お名前,40,12,7,×,;"),
@@ -370,8 +419,8 @@ TEST_P(ShtOutputTest, TheScreenCheckFollowsTheSheetAndMasterReferencesArePointed
     ShtSetWindowMode(1);
     ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Boxes();
     ASSERT_EQ(ShtOpenScreenSetup(2, 1), 1) << Boxes(); // the fields built now
-    Run("update S_FIELD set FLDKOHO='#otherdb#SHOHIN,{CODE},CODE,PNAME,(10)' where FLDNAME='AGE'");
-    Run("update S_FIELD set FLDKOHO='#ADDRDB#全国住所,{ZIPCODE},ZIPCODE,ADDRESS,(10)' where FLDNAME='PRICE'");
+    ScreenSql("update S_FIELD set FLDKOHO='#otherdb#SHOHIN,{CODE},CODE,PNAME,(10)' where FLDNAME='AGE'");
+    ScreenSql("update S_FIELD set FLDKOHO='#ADDRDB#全国住所,{ZIPCODE},ZIPCODE,ADDRESS,(10)' where FLDNAME='PRICE'");
     ASSERT_EQ(ShtOpenScreenSetup(2, 1), 2) << Boxes();
     std::string rows = Fields("FLDNAME,FLDKOHO");
     EXPECT_NE(rows.find(std::string("AGE,#") + db + "#SHOHIN,{CODE},CODE,PNAME,(10),;"), std::string::npos) << rows;
