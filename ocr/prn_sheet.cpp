@@ -535,38 +535,43 @@ void NumberWidth(const std::string &item)
         }
 }
 
-void AddControls(int mode)
+// The controls, row by row below the buttons; the number of rows used.
+int AddControls(int mode)
 {
     CtlBeginOpen();
     CtlAddBmpButton("ｷｬﾝｾﾙ", "DEF00", 2, 0, 10, CMD_CANCEL, CTL_ENABLED, "QUIT_S.BMP", "", "");
     CtlAddBmpButton("実 行", "DEF01", 8, 0, 10, CMD_RUN, CTL_ENABLED, "PRINTOUT.BMP", "", "");
-    int row = 2;
+    int row = 3;
     if (mode == 5) {
-        CtlAdd("開始番号", "PRESNO", 2, row, 0, NUMBER_LENGTH, NUMBER_LENGTH, 8, CTL_TYPE_DIGITS, 0, 0, 'S', 'L',
+        CtlAdd("開始番号", "PRESNO", 10, row++, 0, NUMBER_LENGTH, NUMBER_LENGTH, 8, CTL_TYPE_DIGITS, 0, 0, 'S', 'L',
                CTL_ENABLED, 0, CTL_KIND_LEFT, 0, 0, "", "");
-        CtlAdd("終了番号", "PREENO", 22, row++, 0, NUMBER_LENGTH, NUMBER_LENGTH, 8, CTL_TYPE_DIGITS, 0, 0, 'E', 'L',
+        CtlAdd("終了番号", "PREENO", 10, row++, 0, NUMBER_LENGTH, NUMBER_LENGTH, 8, CTL_TYPE_DIGITS, 0, 0, 'E', 'L',
                CTL_ENABLED, 0, CTL_KIND_LEFT, 0, 0, "", "");
         CtlAddLabel("識別番号を印刷する欄", "FLDTTL", 2, 0, row, 0, 7, 0);
-        CtlAdd("プレプリント欄", "プレプリント欄", 22, row++, 0, 20, SHT_NAME_SIZE - 1, 8, CTL_TYPE_HALF, 0, 0, 'F',
-               'L', CTL_ENABLED, 0, CTL_KIND_NO_TITLE, 0, 0, "", ItemChoices().c_str());
+        CtlAdd("", "プレプリント欄", 22, row++, 0, 14, SHT_NAME_SIZE - 1, 8, CTL_TYPE_HALF, 0, 0, 'F', 'L', CTL_ENABLED,
+               0, CTL_KIND_NO_TITLE, 0, 0, "", ItemChoices().c_str());
         CtlAddLabel("印刷する識別番号の範囲を設定してください｡", "FMSG1", 2, 0, row++, 0, 7, 0);
         CtlAddLabel("印刷後､シートに印刷された識別番号が､下記", "FMSG2", 2, 0, row++, 0, 7, 0);
         CtlAddLabel("の書体になっているか確認してください｡", "FMSG3", 2, 0, row++, 0, 7, 0);
-        int picture = CtlAdd("", "NALOTESKb", 2, row, 0, 30, 3, 7, CTL_TYPE_OUTPUT, 0, 1, 0, 'I', CTL_DISABLED, 0,
+        int picture = CtlAdd("", "NALOTESKb", 2, row, 0, 21, 2, 7, CTL_TYPE_OUTPUT, 0, 1, 0, 'I', CTL_DISABLED, 0,
                              CTL_KIND_NO_TITLE, 0, 0, "", "");
         if (CtlEntry *e = CtlAt(picture))
             snprintf(e->join, sizeof e->join, "%s", "NALOTESK.BMP");
-        row += 3;
+        row += 2;
     }
-    CtlAddCheck("", "PDFPUT", 2, row++, 0, 20, 1, 7, CMD_PDF, CTL_ENABLED, "", "ＰＤＦファイルに出力", "");
-    CtlAdd("左側余白", "LFTMGN", 2, row, 0, 3, 3, 8, CTL_TYPE_INTEGER, 0, 0, 'L', 'R', CTL_ENABLED, 0, CTL_KIND_LEFT, 0,
-           999, "", "");
-    CtlAdd("上部余白", "TOPMGN", 14, row, 0, 3, 3, 8, CTL_TYPE_INTEGER, 0, 0, 'T', 'R', CTL_ENABLED, 0, CTL_KIND_LEFT,
+    int pdf = CtlAdd("", "PDFPUT", 2, row++, 0, 20, 1, 7, CTL_TYPE_CHECK, 0, 1, CMD_PDF, 'S', CTL_ENABLED, 0,
+                     CTL_KIND_NO_TITLE, 0, 0, "", "ＰＤＦファイルに出力");
+    if (CtlEntry *e = CtlAt(pdf))
+        e->frameKind = CTL_FRAME_NONE;
+    CtlAdd("左側余白", "LFTMGN", 10, row, 0, 3, 3, 8, CTL_TYPE_INTEGER, 0, 0, 'L', 'R', CTL_ENABLED, 0, CTL_KIND_LEFT,
            0, 999, "", "");
-    CtlAdd("割合", "WARIAI", 26, row++, 0, 3, 3, 8, CTL_TYPE_INTEGER, 0, 0, 'W', 'R', CTL_ENABLED, 0, CTL_KIND_LEFT, 0,
+    CtlAdd("上部余白", "TOPMGN", 24, row, 0, 3, 3, 8, CTL_TYPE_INTEGER, 0, 0, 'T', 'R', CTL_ENABLED, 0, CTL_KIND_LEFT,
+           0, 999, "", "");
+    CtlAdd("割合", "WARIAI", 34, row++, 0, 3, 3, 8, CTL_TYPE_INTEGER, 0, 0, 'W', 'R', CTL_ENABLED, 0, CTL_KIND_LEFT, 0,
            999, "", "");
-    CtlAdd("", "WMSG", 2, row++, 0, 30, 40, 7, CTL_TYPE_OUTPUT, 0, 1, 0, 'L', CTL_DISABLED, 0, CTL_KIND_NO_TITLE, 0, 0,
+    CtlAdd("", "WMSG", 2, row++, 0, 36, 40, 7, CTL_TYPE_OUTPUT, 0, 1, 0, 'L', CTL_DISABLED, 0, CTL_KIND_NO_TITLE, 0, 0,
            "", "");
+    return row;
 }
 
 void EnableOwners(BOOL enable)
@@ -670,8 +675,7 @@ int PrnSheetOpen(int mode)
         return -1;
     s_prn.mode = mode;
     s_prn.cancelled = true;
-    AddControls(mode);
-    int rows = mode == 5 ? 12 : 4;
+    int rows = AddControls(mode);
     EnableOwners(FALSE);
     ScrOpenArgs args = {ScrWindow(SCRW_PRNSHEET), 10, 10, DIALOG_WIDTH, (rows + 3) * 24, 0, 98, 1, 1, -1, "シート印刷"};
     if (ScrOpen(args) != 0) {

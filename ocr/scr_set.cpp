@@ -442,9 +442,16 @@ void ScrSetAddControls(int kind)
     CtlAddBmpButton("実 行", "SCRDISP", 8, 0, 10, CMD_RUN, CTL_ENABLED, kind == 2 ? "CARD_O.BMP" : "LIST_O.BMP", "",
                     "");
     if (s_set.hadFields) {
-        CtlAddCheck("", "更新", 14, 0, 6, 26, 1, 7, CMD_REBUILD_BOX, CTL_ENABLED, "", "ｼｰﾄﾌｫｰﾏｯﾄをもとに再構築", "");
-        CtlAddKeyButton("項目並び順変更・画面様式設定", "並び変更", 15, 0, 14 + 24, 28, 28 * 7, CMD_ORDER, CTL_ENABLED,
-                        "", "");
+        int box = CtlAdd("", "更新", 14, 0, 6, 26, 1, 7, CTL_TYPE_CHECK, 0, 1, CMD_REBUILD_BOX, 'S', CTL_ENABLED, 0,
+                         CTL_KIND_NO_TITLE, 0, 0, "", "ｼｰﾄﾌｫｰﾏｯﾄをもとに再構築");
+        if (CtlEntry *e = CtlAt(box))
+            e->frameKind = CTL_FRAME_NONE;
+        int order = CtlAdd("項目並び順変更・画面様式設定", "並び変更", 15, 1, 14, 28, 28 * 7, 7, CTL_TYPE_BUTTON, -9,
+                           110, CMD_ORDER, 'S', CTL_ENABLED, 0, CTL_KIND_FT, 0, 0, "", "");
+        if (CtlEntry *e = CtlAt(order)) {
+            e->frameKind = CTL_FRAME_ICON;
+            e->keyButton = 1;
+        }
     }
 }
 

@@ -299,6 +299,7 @@ TEST_P(PrnSheetTest, TheDialogKeepsBothSetsAndStoresTheShownOneEvenOnCancel)
     // With the face: an empty start keeps the dialog open.
     ShtSetFontProbe([](const char *) { return 0; });
     ASSERT_EQ(PrnSheetOpen(5), 0) << RecorderBoxesText();
+    TestShootWindow(ScrWindow(SCRW_PRNSHEET), (fixture.Path() + "\\..\\prn_sheet5.bmp").c_str());
     RecorderClear();
     SendMessageA(ScrWindow(SCRW_PRNSHEET), SCRM_COMMAND, 112, 0);
     EXPECT_EQ(RecorderBoxesText(), "|開始番号が入力されていません。\n");
