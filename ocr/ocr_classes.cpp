@@ -12,6 +12,8 @@
 #include "ocr/ocr_view.h"
 #include "ocr/with_frame.h"
 #include "ocr/pln.h"
+#include "ocr/prn_sheet.h"
+#include "ocr/scr_set.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
 static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;
@@ -54,14 +56,15 @@ HWND DefRegisterClass(HWND main)
 
 HWND ScrSetRegisterClass(HWND main)
 {
-    return ScrRegisterWindow({"ScrSet", 0, LTGRAY_BRUSH, 0, WS_POPUP | WS_CAPTION, nullptr, false, ScrScreenWndProc},
+    return ScrRegisterWindow({"ScrSet", 0, LTGRAY_BRUSH, 0, WS_POPUP | WS_CAPTION, nullptr, false, ScrSetWndProc},
                              main);
 }
 
 HWND PrnSheetRegisterClass(HWND main)
 {
     return ScrRegisterWindow(
-        {"PrnSheet", 0, LTGRAY_BRUSH, WS_EX_TOPMOST, WS_POPUP | WS_CAPTION, nullptr, false, ScrScreenWndProc}, main);
+        {"PrnSheet", REDRAW, LTGRAY_BRUSH, WS_EX_TOPMOST, WS_POPUP | WS_CAPTION, nullptr, false, PrnSheetWndProc},
+        main);
 }
 
 HWND WithFrameRegisterClass(HWND main)

@@ -1,6 +1,7 @@
 // The input-screen settings window ScrSet, opened before a generated list or card screen, and the checks
 // that keep the generated screens in step with the sheet.
 #pragma once
+#include <cstddef>
 #include <windows.h>
 
 // windowMode 1 design, 2 operation; kind 1 list, 2 card. 0 the ScrSet window was opened; 1 the fields were
@@ -25,3 +26,11 @@ int ShtCopyColumn(int table, const char *target, const char *source, int flag);
 int ShtFitColumnWidths(int table);
 
 LRESULT CALLBACK ScrSetWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The number of S_FIELD rows of the open table that are not image rows, less the key items entered at
+// reading time (the rows that do not come from read items).
+int ShtCountScreenFields(int table);
+// Splits "#database#rest" into its database and the rest; -1 for an empty text.
+int StrSplitDbRef(char *database, size_t dbSize, char *rest, size_t restSize, const char *candidate);
+// The ScrSet window's slot, -1 when closed.
+int ScrSetSlot();

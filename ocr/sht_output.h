@@ -1,5 +1,7 @@
 // The output table and the list and card input screens generated from a sheet.
 #pragma once
+#include <string>
+#include <vector>
 
 // Writes "%s\%s.spc" (working folder, output table) from the sheet's key and read items and opens the
 // output table, creating it from that file when it is missing. 0, or -1 after the message.
@@ -7,5 +9,114 @@ int ShtCreateOutputTable();
 // Checks the read fields, makes the output table and inserts or updates the S_SCREEN row of kind (1 list
 // "101", 2 card "201"). 0 done, 1 the screen does not exist and may not be created (after the message), -1.
 int ShtBuildScreenRecord(int kind);
-// Rebuilds the S_FIELD rows of the screen of kind from the sheet. 0, or -1 (the old rows kept).
+// Rebuilds the S_FIELD rows of the screen of kind from the sheet, in one transaction. 0, or -1 (the old rows
+// kept).
 int ShtRebuildScreenFields(int kind);
+
+// ---- Shared by the generation, the screen checks and the sheet printing ----
+
+// The sheet record of page "0001" as the generation reads it.
+struct ShtSheetInfo {
+    std::string name;                       // ＯＣＲ用紙名
+    std::string table;                      // テーブル: the output table
+    int tableCreation;                      // テーブル作成: 2 forbids creating the output table
+    int twoSided;                           // 予備１ 4
+    int inputMode;                          // 予備３
+    int listTitleKind;                      // 一覧表項目種別
+    std::string productItem, customerItems; // 商品番号項目, 顧客番号項目
+};
+// 0, or -1 after the message when the sheet record is missing or cannot be read.
+int ShtReadSheetInfo(ShtSheetInfo &info);
+
+// A read item of the sheet (TESK_FLD "0001".."0999" of both pages) with the columns the generation uses.
+struct ShtGenItem {
+    std::string page, code, name, title, titlePos, charType, fullHalf, edit, minText, maxText, convert, overlay,
+        validChars, refTable, keyField, fetchField, writeField, icon;
+    int chars, decimals, threshold, x, y, width, bsize, arrayStart, arrayCount;
+    bool IsCheck() const { return edit == "ﾁｪｯｸ"; }
+    bool IsFlag() const { return charType == "ﾌﾗｸﾞ"; }
+    bool IsNumeric() const { return charType == "数値"; }
+    bool IsPostal() const { return validChars.size() >= 10 && validChars[9] == '1'; }
+};
+// The read items of both pages in "ＯＣＲコード,領域コード" order: their number, or -1 after the table's message.
+int ShtLoadGenItems(std::vector<ShtGenItem> &items);
+
+// A key item (TESK_IDX of page "0001" with a name, in ＩＤＸコード order); the last is the sheet's own key.
+struct ShtKeyItem {
+    std::string name, title;
+    int width;
+};
+int ShtLoadKeyItems(std::vector<ShtKeyItem> &keys);
+
+// A cut-out region of the sheet (ruled lines of style 99), sheet units.
+struct ShtCutOutRegion {
+    std::string page;
+    int x1, y1, x2, y2;
+};
+// The cut-out regions: of both pages for a two-sided sheet, else of page "0001"; their number or -1.
+int ShtLoadCutOuts(std::vector<ShtCutOutRegion> &regions, bool twoSided);
+
+// The output column of a read item: DbFieldType, width and decimals.
+struct ShtItemColumn {
+    int type, width, decimals;
+};
+ShtItemColumn ShtColumnOfItem(const ShtGenItem &item);
+
+// A name that becomes a file and a table of the data database (the output table, a master): a plain
+// identifier, no path signs, quotes or control bytes, none of the system's own definition files. 0, or -1
+// after the message; what names the kind of name in the message.
+int ShtCheckTableName(const char *name, const char *what);
+// The same rules for a column name (table false: the system's own names are no concern).
+int ShtCheckSqlName(const char *name, const char *what, bool table);
+// The output table's name checks of the generation (drive, folder and the rules above): 0, or -1.
+int ShtCheckOutputTableName(const char *name);
+
+// The comma-list helpers of the candidate texts (tokens up to 255 bytes).
+int CsvMaxFieldLen(const char *list);
+int CsvChoiceList(const char *list, std::string &out);
+int CsvConvValues(const char *edit, int count, const char *list, std::string &out);
+
+// Lowers the list screen's line count until items x (lines + 1) controls fit the control table; the new
+// count into *lines, 0, or -1 after the message when no line fits (*lines is left as it was).
+int ShtFitLineCount(int items, int *lines);
+
+// The current data database (where the output table and the masters live), its kind and the address
+// master's database.
+const char *ShtOutputDb();
+int ShtOutputKind();
+const char *ShtAddressDb();
+
+// Opens the screen table S_SCREEN, S_FIELD or S_FIELD2 beside the sheet database: the file database of its
+// folder and name, where the screen opener reads screens (created when missing); the SELECT is printf-style.
+// Its handle, or -1 after the message.
+int ShtOpenScreenTable(const char *table, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// The output table opened without creating it; -1 (no message) when missing.
+int ShtOpenOutputTable();
+
+// Values kept between the generation and the settings window: keep the user's edits on the next rebuild,
+// the heading rows and direction of the list screen.
+void ShtSetKeepEdits(bool keep);
+bool ShtKeepEdits();
+void ShtSetHeadingSettings(int rows, int direction);
+int ShtHeadingRows();
+int ShtHeadingDirection();
+
+// The reading window's mode for the generation: 1 design, 2 operation (a missing screen is not created).
+void ShtSetWindowMode(int mode);
+int ShtWindowMode();
+// The card's line pitch kept for the program's run (22, or a stored card screen's SCRLPCH above 0).
+int ShtCardLinePitch();
+
+// One S_FIELD row as column texts; rows of a screen written in one transaction through a prepared statement.
+struct ShtFieldRow {
+    std::vector<std::pair<std::string, std::string>> values;
+    void Set(const char *column, const std::string &value);
+    void Set(const char *column, int value) { Set(column, std::to_string(value)); }
+    const std::string &Get(const char *column) const;
+};
+// The value of a name's last three characters when all are digits, else of its last two; -1 when the name
+// is shorter than three characters or does not end in two digits.
+int StrLastDigits(const char *name);
+// Orders the rows of a screen by name suffix (rows without one and image rows first, then suffix 1, 2, ...)
+// and numbers FLDCODE again; false (rows unchanged) unless the largest suffix is 1..99.
+bool ShtRegroupArrayFields(std::vector<ShtFieldRow> &rows);

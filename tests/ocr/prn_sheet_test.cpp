@@ -1,0 +1,417 @@
+// Sheet printing and the input-screen settings window through their windows, over a sheet shown in the
+// sheet view: numbered sheets on a recording device (numbers, counting down, the end, padding, marks),
+// the dialog's sets and its write-back read through a table opened afresh, one real print to PDF read
+// back, and the ScrSet window's check and Ctrl+実行. Screenshots prn_sheet.bmp, scr_set.bmp and card.bmp are
+// written beside the test's folder.
+#include "common/str.h"
+#include "db/db.h"
+#include "framework/controls/ctl.h"
+#include "framework/controls/ctl_text.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_open.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
+#include "ocr/ocr_classes.h"
+#include "ocr/ocr_sheet.h"
+#include "ocr/prn_sheet.h"
+#include "ocr/scr_set.h"
+#include "ocr/sht_check.h"
+#include "ocr/sht_output.h"
+#include "ocr/sht_state.h"
+#include "ocr/sht_tables.h"
+#include "output/out_dev.h"
+#include "tests/output/emf_records.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_host.h"
+#include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
+#include <gtest/gtest.h>
+#include <winspool.h>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+LRESULT CALLBACK PrnMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+using Values = std::vector<std::pair<const char *, std::string>>;
+
+class PrnSheetTest : public testing::TestWithParam<int>
+{
+  protected:
+    HWND main = nullptr;
+    HDC emf = nullptr;
+    TestFixtureFolder fixture;
+    int kind() const { return GetParam(); }
+    void SetUp() override
+    {
+        RecorderClear();
+        const char *port = getenv("DB_TEST_PGPORT");
+        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
+            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+        std::string run = "prn_sheet_run" + std::to_string(kind());
+        ASSERT_EQ(fixture.Open(run.c_str(), SCREEN_DIR, {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        main = TestMainWindow("PrnSheetTestMain", PrnMainProc);
+        OcrRegister();
+        ASSERT_EQ(ScrStartup(main), 0);
+        db_setdir(fixture.Path().c_str());
+        db_setserver(kind(), 7, kind() == DB_KIND_SERVER ? (std::string("127.0.0.1,") + port).c_str() : "");
+        ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : fixture.Path().c_str());
+        ShtSetDataDb("PRNSHEET");
+        ShtSetCurrentCode("0001");
+        ShtSetDataKind(kind());
+        OcrResetReadingState();
+        OcrResetRun();
+        StrCopy(g_ocrRun.outputDb, sizeof g_ocrRun.outputDb, "PRNSHEET");
+        g_ocrRun.outputKind = kind();
+        g_reading.paper = {2, 1, 210, 297, 21, 29, 0};
+        g_reading.markMode = 2;
+        ShtSetKeyItemName("ID");
+        if (kind() == DB_KIND_SERVER)
+            RecorderScriptAnswer(IDYES); // the first run creates the database
+        for (const char *section : {"TESK_FLD", "TESK_PAP", "TESK_IDX", "TESK_LIN"})
+            Exec(section, std::string("delete from ") + section);
+        int papers = ShtOpenTable("TESK_PAP", "");
+        for (std::string table : {"S_SCREEN", "S_FIELD", "KEKKA"}) {
+            for (char &c : table)
+                c = kind() == DB_KIND_SERVER ? (char)tolower((unsigned char)c) : c;
+            (void)db_runsql(papers, ("drop table if exists " + table).c_str(), 1);
+        }
+        db_close(papers);
+        Exec("TESK_PAP", "insert into TESK_PAP (\"ＯＣＲコード\",\"ＯＣＲ用紙名\",\"テーブル\",\"割合２\") values "
+                         "('0001','アンケート','KEKKA',0)");
+        Exec("TESK_IDX", "insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\",\"文字数\") values "
+                         "('0001','0001','ID',4)");
+        Item("0001", "ID", {{"文字数", "4"}});
+        Item("0002", "NAME", {{"Ｙ座標", "160"}, {"文字数", "6"}});
+        ShtSetFontProbe([](const char *) { return 0; });
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        if (emf)
+            DeleteEnhMetaFile(CloseEnhMetaFile(emf));
+        OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr);
+        ShtSetFontProbe(nullptr);
+        if (main) {
+            ScrShutdown();
+            DestroyWindow(main);
+        }
+        fixture.Leave();
+        ShtSetGeometry({});
+        ShtSetDataKind(DB_KIND_JET);
+        ShtSetDataFolder("");
+        ShtSetDataDb("");
+        OcrResetReadingState();
+        OcrResetRun();
+        PrnSheetSettings() = PrnSheetRun();
+    }
+    void Exec(const char *section, const std::string &sql)
+    {
+        int t = ShtOpenTable(section, "");
+        ASSERT_GT(t, 0) << RecorderBoxesText();
+        EXPECT_EQ(db_exec(t, sql.c_str()), 0) << sql << RecorderBoxesText();
+        db_close(t);
+    }
+    void Item(const char *code, const char *name, const Values &more = {})
+    {
+        Values base = {{"Ｘ座標", "120"},    {"Ｙ座標", "100"},
+                       {"横幅", "5"},        {"高さ", "6"},
+                       {"文字数", "4"},      {"編集", "'左詰'"},
+                       {"文字型", "'文字'"}, {"タイトル位置", "'×'"},
+                       {"全半角", "'半角'"}, {"有効文字種", "'1000000000'"}};
+        for (auto &m : more)
+            for (auto &b : base)
+                if (std::string(b.first) == m.first)
+                    b.second = m.second;
+        std::string columns = "\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"種別\"";
+        std::string values = std::string("'0001','") + code + "','" + name + "','TESK'";
+        for (auto &b : base) {
+            columns += std::string(",\"") + b.first + "\"";
+            values += "," + b.second;
+        }
+        Exec("TESK_FLD", "insert into TESK_FLD (" + columns + ") values (" + values + ")");
+    }
+    std::string Pap(const char *column)
+    {
+        int t = ShtOpenTable("TESK_PAP", "");
+        std::string value = t > 0 && db_toppos(t, "\"ＯＣＲコード\"") == 0 ? db_tostr(t, column) : "<none>";
+        if (t > 0)
+            db_close(t);
+        return value;
+    }
+    int OpenSheet()
+    {
+        ShtSetGeometry({});
+        ShtSetPageSize(900, 700);
+        ShtSetContentSize(840, 1188);
+        ShtSetSheetMetrics(20, 8);
+        EXPECT_EQ(ScrOpenByName("", "SHEET", "SHEET1", -1, -10, ""), 0) << RecorderBoxesText();
+        ShowWindow(ScrWindow(SCRW_OCR), SW_SHOWNORMAL);
+        return ShtSheetSlot();
+    }
+    void Record()
+    {
+        if (emf)
+            DeleteEnhMetaFile(CloseEnhMetaFile(emf));
+        emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
+        g_outDocCalls = {};
+    }
+    std::vector<EmfRecord> Recorded()
+    {
+        std::vector<EmfRecord> records = EmfClose(emf);
+        emf = nullptr;
+        return records;
+    }
+    // The digits drawn, in order, cut into numbers of digits characters (a box prints each digit alone, in
+    // its single-byte form).
+    static std::vector<std::string> Numbers(const std::vector<EmfRecord> &records, size_t digits)
+    {
+        std::string all;
+        for (const EmfRecord &r : EmfOfType(records, EMR_EXTTEXTOUTW))
+            for (char c : r.text)
+                if (c >= '0' && c <= '9')
+                    all += c;
+        std::vector<std::string> numbers;
+        for (size_t at = 0; at + digits <= all.size(); at += digits)
+            numbers.push_back(all.substr(at, digits));
+        return numbers;
+    }
+    // Left edges of the corner marks (filled rectangles), in the job's units.
+    static std::vector<LONG> MarkLefts(const std::vector<EmfRecord> &records)
+    {
+        std::vector<LONG> lefts;
+        for (const EmfRecord &r : EmfOfType(records, EMR_RECTANGLE))
+            if (r.params.size() >= 4 && r.params[2] - r.params[0] == 199)
+                lefts.push_back(r.params[0]);
+        return lefts;
+    }
+};
+
+std::string KindName(const testing::TestParamInfo<int> &info)
+{
+    return info.param == DB_KIND_JET ? "Jet" : info.param == DB_KIND_SERVER ? "Server" : "Anywhere";
+}
+
+TEST_P(PrnSheetTest, NumberedSheetsCountUpOrDownAndStopAfterTheEnd)
+{
+    ASSERT_GE(OpenSheet(), 0);
+    struct Case {
+        const char *start, *end;
+        std::vector<std::string> numbers;
+    } cases[] = {
+        {"0098", "0102", {"0098", "0099", "0100", "0101", "0102"}},
+        {"0102", "0098", {"0102", "0101", "0100", "0099", "0098"}},
+        {"9998", "9999", {"9998", "9999"}},
+        {"98", "0100", {"0098", "0099", "0100"}},
+        {"1", "1", {"0001"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "-" + c.end);
+        Record();
+        PrnSheetSettings().start = c.start;
+        PrnSheetSettings().end = c.end;
+        ASSERT_EQ(ShtPrintNumbered(0), 0) << RecorderBoxesText();
+        EXPECT_EQ(g_outDocCalls.endPage, (int)c.numbers.size());
+        std::vector<EmfRecord> records = Recorded();
+        EXPECT_EQ(Numbers(records, 4), c.numbers);
+        EXPECT_EQ(MarkLefts(records).size(), 2 * c.numbers.size());
+    }
+    // The sheet view keeps what it showed.
+    EXPECT_STREQ(CtlAt(CtlIndexInSlot(ShtSheetSlot(), "ID"))->linkTarget, "");
+    for (auto bad : {std::pair<const char *, const char *>{"9a", "1"}, {"1", ""}, {"123456", "1"}}) {
+        Record();
+        RecorderClear();
+        PrnSheetSettings().start = bad.first;
+        PrnSheetSettings().end = bad.second;
+        EXPECT_EQ(ShtPrintNumbered(0), -1) << bad.first;
+        EXPECT_EQ(g_outDocCalls.endPage, 0);
+        EXPECT_FALSE(RecorderBoxes().empty());
+        Recorded();
+    }
+    // More than a thousand sheets asks first; "No" prints nothing.
+    Record();
+    RecorderClear();
+    RecorderScriptAnswer(IDNO);
+    PrnSheetSettings().start = "0001";
+    PrnSheetSettings().end = "2000";
+    EXPECT_EQ(ShtPrintNumbered(0), -1);
+    EXPECT_EQ(g_outDocCalls.endPage, 0);
+    EXPECT_NE(RecorderBoxesText().find("“2000”枚"), std::string::npos) << RecorderBoxesText();
+    Recorded();
+}
+
+TEST_P(PrnSheetTest, CornerMarksStandByTheSheetWidthWithAndWithoutHmx)
+{
+    ASSERT_GE(OpenSheet(), 0);
+    // Sheet millimetres 6 and 202 (units of 0.01 mm), drawn 5 mm up and left as every sheet item.
+    Record();
+    ASSERT_EQ(ShtPrintBlank(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(MarkLefts(Recorded()), (std::vector<LONG>{100, 19700}));
+    g_reading.markOffsetX = g_reading.markOffsetY = 10; // HMX 8, HMY 8
+    Record();
+    ASSERT_EQ(ShtPrintBlank(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(MarkLefts(Recorded()), (std::vector<LONG>{300, 19500}));
+    g_reading.markMode = 0;
+    Record();
+    ASSERT_EQ(ShtPrintBlank(0), 0) << RecorderBoxesText();
+    EXPECT_TRUE(MarkLefts(Recorded()).empty());
+}
+
+TEST_P(PrnSheetTest, TheDialogKeepsBothSetsAndStoresTheShownOneEvenOnCancel)
+{
+    ASSERT_GE(OpenSheet(), 0);
+    ASSERT_EQ(PrnSheetOpen(0), 0) << RecorderBoxesText();
+    int slot = PrnSheetSlot();
+    ASSERT_GE(slot, 0);
+    HWND window = ScrWindow(SCRW_PRNSHEET);
+    TestShootWindow(window, (fixture.Path() + "\\..\\prn_sheet.bmp").c_str());
+    CtlPutText(slot, "LFTMGN", "12");
+    SendMessageA(window, SCRM_COMMAND, 201, 0); // to the PDF set: a stored scale of 0 shows 103
+    char text[32] = "";
+    CtlGetText(slot, "WARIAI", text, sizeof text);
+    EXPECT_EQ(atoi(text), 103);
+    CtlGetText(slot, "WMSG", text, sizeof text);
+    EXPECT_STREQ(text, "｢割合｣　Adobe PDF ＝“103”");
+    CtlPutText(slot, "TOPMGN", "7");
+    SendMessageA(window, SCRM_COMMAND, 201, 0); // back: the value typed before
+    CtlGetText(slot, "LFTMGN", text, sizeof text);
+    EXPECT_EQ(atoi(text), 12);
+    SendMessageA(window, SCRM_COMMAND, 100, 0);
+    EXPECT_LT(PrnSheetSlot(), 0);
+    EXPECT_EQ(Pap("左側余白１"), "12");
+    EXPECT_EQ(Pap("ＰＤＦ出力"), "0");
+    // Numbered printing without the handwriting face does not open.
+    ShtSetFontProbe([](const char *) { return -1; });
+    RecorderClear();
+    EXPECT_EQ(PrnSheetOpen(5), -1);
+    EXPECT_FALSE(RecorderBoxes().empty());
+    EXPECT_LT(PrnSheetSlot(), 0);
+    // With the face: an empty start keeps the dialog open.
+    ShtSetFontProbe([](const char *) { return 0; });
+    ASSERT_EQ(PrnSheetOpen(5), 0) << RecorderBoxesText();
+    TestShootWindow(ScrWindow(SCRW_PRNSHEET), (fixture.Path() + "\\..\\prn_sheet5.bmp").c_str());
+    RecorderClear();
+    SendMessageA(ScrWindow(SCRW_PRNSHEET), SCRM_COMMAND, 112, 0);
+    EXPECT_EQ(RecorderBoxesText(), "|開始番号が入力されていません。\n");
+    EXPECT_GE(PrnSheetSlot(), 0);
+    SendMessageA(ScrWindow(SCRW_PRNSHEET), SCRM_COMMAND, 100, 0);
+    EXPECT_LT(PrnSheetSlot(), 0);
+}
+
+TEST_P(PrnSheetTest, ANumberedSheetPrintedToPdfShowsItsNumbersAndMarks)
+{
+    if (kind() != DB_KIND_JET)
+        GTEST_SKIP() << "printed once, on the embedded database";
+    std::string build = BUILD_DIR_UNIX;
+    std::string folderFile = build + "/prn_sheet_printer.txt";
+    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile, build));
+    std::string folder = TestTrimmed(TestReadFile(TestHostPath(folderFile)));
+    ASSERT_FALSE(folder.empty());
+    std::set<std::string> before = TestPdfFiles(folder);
+    ASSERT_GE(OpenSheet(), 0);
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    PrnSheetSettings().start = "0007";
+    PrnSheetSettings().end = "0008";
+    ASSERT_EQ(ShtPrintNumbered(0), 0) << RecorderBoxesText();
+    std::string pdf = TestWaitNewPdf(folder, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
+    std::string text = build + "/prn_sheet.txt";
+    ASSERT_TRUE(TestRunHost("pdftotext '" + pdf + "' " + text, build));
+    std::string printed;
+    for (char c : TestReadFile(TestHostPath(text)))
+        if (c != ' ' && c != '\n')
+            printed += c;
+    // Each box prints its digit alone, in the single-byte form.
+    EXPECT_NE(printed.find("0007"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("0008"), std::string::npos) << printed;
+
+    // The first page at 300 dpi: the two marks of 2 mm, 196 mm apart on one line. The output layer draws a
+    // sheet's marks and items 5 mm up and left of the sheet's millimetres, so the mark at 6 mm has its
+    // centre 2 mm inside the printable area.
+    std::string scan = build + "/prn_sheet_page";
+    ASSERT_TRUE(TestRunHost("pdftoppm -r 300 -mono -f 1 -l 1 -singlefile '" + pdf + "' " + scan, build));
+    std::string pbm = TestReadFile(TestHostPath(scan + ".pbm"));
+    int w = 0, h = 0, consumed = 0;
+    ASSERT_EQ(sscanf(pbm.c_str(), "P4 %d %d%n", &w, &h, &consumed), 2);
+    size_t rowBytes = (size_t)(w + 7) / 8, at = (size_t)consumed + 1;
+    ASSERT_GE(pbm.size(), at + rowBytes * h);
+    auto black = [&](int x, int y) { return (pbm[at + rowBytes * y + x / 8] >> (7 - x % 8)) & 1; };
+    const double pxPerMm = 300 / 25.4;
+    // The centre of the black in a 12 mm square around a point (mm); false when it holds no mark.
+    auto centre = [&](double xMm, double yMm, double &cx, double &cy) {
+        long n = 0;
+        double sx = 0, sy = 0;
+        for (int y = (int)((yMm - 6) * pxPerMm); y < (int)((yMm + 6) * pxPerMm); y++)
+            for (int x = (int)((xMm - 6) * pxPerMm); x < (int)((xMm + 6) * pxPerMm); x++)
+                if (x >= 0 && y >= 0 && x < w && y < h && black(x, y)) {
+                    n++;
+                    sx += x;
+                    sy += y;
+                }
+        if (n < 300)
+            return false;
+        cx = sx / n / pxPerMm;
+        cy = sy / n / pxPerMm;
+        return true;
+    };
+    char printer[256];
+    DWORD size = sizeof printer;
+    ASSERT_TRUE(GetDefaultPrinterA(printer, &size));
+    HDC dc = CreateDCA("WINSPOOL", printer, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    double offX = GetDeviceCaps(dc, PHYSICALOFFSETX) * 25.4 / GetDeviceCaps(dc, LOGPIXELSX);
+    double offY = GetDeviceCaps(dc, PHYSICALOFFSETY) * 25.4 / GetDeviceCaps(dc, LOGPIXELSY);
+    DeleteDC(dc);
+    double x1, y1, x2, y2;
+    ASSERT_TRUE(centre(offX + 2, offY + 2, x1, y1));
+    ASSERT_TRUE(centre(offX + 198, offY + 2, x2, y2));
+    EXPECT_NEAR(x1, offX + 2, 0.5);
+    EXPECT_NEAR(y1, offY + 2, 0.5);
+    EXPECT_NEAR(x2, offX + 198, 0.5);
+    EXPECT_NEAR(y2, offY + 2, 0.5);
+}
+
+TEST_P(PrnSheetTest, TheSettingsWindowChecksTheSheetAndCtrlOpensTheScreenWithoutTheCheck)
+{
+    ASSERT_GE(OpenSheet(), 0);
+    ShtSetWindowMode(1);
+    ASSERT_EQ(ShtOpenScreenSetup(1, 2), 1) << RecorderBoxesText(); // fields built now
+    ASSERT_EQ(ShtOpenScreenSetup(1, 2), 0) << RecorderBoxesText(); // the window
+    HWND window = ScrWindow(SCRW_SCRSET);
+    ASSERT_GE(ScrSetSlot(), 0);
+    TestShootWindow(window, (fixture.Path() + "\\..\\scr_set.bmp").c_str());
+    Item("0003", "ADDED");
+    RecorderClear();
+    SendMessageA(window, SCRM_COMMAND, 112, 0);
+    EXPECT_EQ(RecorderBoxesText(), "|ＯＣＲシートの内容が変更されています。\n「シートフォーマットをもとに再構築」にチェ"
+                                   "ックして〔実行〕を押してください。\n");
+    EXPECT_GE(ScrSetSlot(), 0);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    RecorderClear();
+    SendMessageA(window, SCRM_COMMAND, 112, 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_LT(ScrSetSlot(), 0);
+    EXPECT_EQ(RecorderBoxesText().find("ＯＣＲシートの内容が変更されています"), std::string::npos);
+    HWND card = ScrWindow(SCRW_CAD);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(IsWindowVisible(card)) << RecorderBoxesText();
+    TestShootWindow(card, (fixture.Path() + "\\..\\card.bmp").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrnSheetTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER), KindName);
+
+} // namespace
