@@ -97,7 +97,7 @@ int ShtOpenCheckList()
     db_close(fields);
     if (!filled)
         return -1;
-    if (LstBind(ShtDataFolder(), ShtDataDb(), "TESK_LST", ShtDataKind(), "TESKDATA", "TESK_LST", '9', 0) != 0)
+    if (LstBind(ShtDataFolder(), ShtDataDb(), "TESK_LST", ShtDataKind(), "TESKDATA", "TESK_LST", 0, 0) != 0)
         return -1;
     Button("保存して終了", "HOZON", 2, 1, 14, 24,
            "変更された内容を保存して画面を閉じます（変更内容は、シート設計画面に反映されます）");
@@ -106,14 +106,14 @@ int ShtOpenCheckList()
     Button("CSVから入力", "TXTINP", 31, 1, 12, 21, "ＣＳＶファイルからの入力を行います");
     Button("初 期 化", "RECDDEL", 45, 1, 10, 23, "一覧表示されているすべての質問を削除します");
     Button("質問の長さを揃える", "SETUMON", 57, 1, 18, 22, "");
-    CtlAddLabel("＜先頭のチェック欄の開始位置＞", "POSMSG1", 2, 0, 13, 0, 30, 0);
-    CtlAddLabel("上から      mm　／　左から      mm", "POSMSG2", 2, 0, 14, 0, 36, 0);
+    CtlAddLabel("＜先頭のチェック欄の開始位置＞", "POSMSG1", 2, 0, 13, 0, 8, 0);
+    CtlAddLabel("上から      mm　／　左から      mm", "POSMSG2", 2, 0, 14, 0, 8, 0);
     Number("Ｙ座標", 9, 14);
     Number("Ｘ座標", 27, 14);
-    CtlAddLabel("＜質問と質問の間隔＞", "POSMSG3", 2, 0, 15, 0, 20, 0);
-    CtlAddLabel("行送り      mm", "POSMSG4", 2, 0, 16, 0, 16, 0);
+    CtlAddLabel("＜質問と質問の間隔＞", "POSMSG3", 2, 0, 15, 0, 8, 0);
+    CtlAddLabel("行送り      mm", "POSMSG4", 2, 0, 16, 0, 8, 0);
     Number("行送り", 9, 16);
-    CtlAddLabel("チ ェ ッ ク 欄", "CHKTTL", 40, 0, 13, 0, 16, 0);
+    CtlAddLabel("チ ェ ッ ク 欄", "CHKTTL", 40, 0, 13, 0, 8, 0);
     static const char *const HELP[] = {
         "＜ＣＳＶファイルからの入力＞",
         "表計算ソフトで作成した質問を“ＣＳＶ（カンマ区切り）”形式で保存するか、",
@@ -128,7 +128,7 @@ int ShtOpenCheckList()
     for (int i = 0; i < 9; i++) {
         char name[8];
         snprintf(name, sizeof name, "MSG%02d", i + 1);
-        CtlAddLabel(HELP[i], name, 40, 0, 14 + i, 0, 70, 0);
+        CtlAddLabel(HELP[i], name, 40, 0, 14 + i, 0, 8, 0);
     }
     static const ShtListColumn COLUMNS[] = {
         {"一覧コード", "No.", DB_TEXT, 3, 3, 'X', 0, 'L', 1, "", ""},

@@ -29,9 +29,9 @@ namespace
 constexpr int FAMILY_LAST = 999;
 int s_orderType = 0;
 
-bool BindFld(int key, int listMode)
+bool BindFld(int listMode)
 {
-    return LstBind(ShtDataFolder(), ShtDataDb(), "TESK_FLD", ShtDataKind(), "TESKDATA", "TESK_FLD", key, listMode) == 0;
+    return LstBind(ShtDataFolder(), ShtDataDb(), "TESK_FLD", ShtDataKind(), "TESKDATA", "TESK_FLD", 0, listMode) == 0;
 }
 
 int OpenFld(int key, const char *title, int editMode, int topRow, const char *pattern, const std::string &condition)
@@ -66,11 +66,11 @@ int ShtOrderListType() { return s_orderType; }
 
 void ShtOpenFrameList()
 {
-    if (!BindFld('6', 0))
+    if (!BindFld(0))
         return;
     ShtSetListKind(6);
-    CtlAddLabel("囲 み 枠", "囲み枠", 8, 0, 2, 0, 30, 0);
-    CtlAddLabel("配 列（繰り返し）", "配列", 40, 0, 2, 0, 30, 0);
+    CtlAddLabel("囲 み 枠", "囲み枠", 8, 0, 3, 0, 8, 0);
+    CtlAddLabel("配 列（繰り返し）", "配列", 40, 0, 3, 0, 8, 0);
     static const ShtListColumn COLUMNS[] = {
         {"領域コード", "No.", DB_TEXT, 4, 4, 'X', 0, 'L', 1, "", ""},
         {"タイトル枠", "線種", DB_TEXT, 2, 4, 'K', 0, 'S', 0, "", "無,実,点"},
@@ -94,7 +94,7 @@ void ShtOpenOrderList(int type)
         return;
     FocusSheet();
     s_orderType = type;
-    if (!BindFld('7', 4))
+    if (!BindFld(4))
         return;
     static const ShtListColumn FIELDS[] = {
         {"領域コード", "No.", DB_TEXT, 4, 4, 'X', 0, 'L', 1, "", ""},
@@ -148,10 +148,15 @@ void ShtOpenMoveList(int type)
     db_close(t);
     if (rc != 0)
         return;
-    if (!BindFld(':', 0))
+    if (!BindFld(0))
         return;
-    (void)CtlAddBmpButton("", "IDOU", 3, 0, 0, 21, 0, "RESPECT.BMP", "", "");
-    CtlAddLabel(ShtMoveMessage(), "MSG1", 8, 0, 3, 0, 60, 0);
+    // The picture button that starts the move, above the grid.
+    int button = CtlAdd("", "IDOU", 3, 3, 0, 0, 0, 7, CTL_TYPE_BUTTON, 1, 8, 21, 'I', 0, 1, 4, 0, 0, "", "");
+    if (CtlEntry *e = CtlAt(button)) {
+        StrCopy(e->join, sizeof e->join, "RESPECT.BMP");
+        e->frameKind = CTL_FRAME_ICON;
+    }
+    CtlAddLabel(ShtMoveMessage(), "MSG1", 8, 0, 3, 0, 8, 0);
     static const ShtListColumn FIELDS[] = {
         {"領域コード", "No.", DB_TEXT, 4, 4, 'X', 0, 'L', 1, "", ""},
         {"表面裏面", "移動", DB_SHORT, 1, 4, 'c', 0, 'C', 0, "", "●,×"},

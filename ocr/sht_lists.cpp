@@ -63,7 +63,7 @@ void SheetHeader(int tableWidth)
 bool Bind(const char *table, const char *section, int kind, int listMode)
 {
     s_kind = kind;
-    return LstBind(ShtDataFolder(), ShtDataDb(), table, ShtDataKind(), "TESKDATA", section, '6', listMode) == 0;
+    return LstBind(ShtDataFolder(), ShtDataDb(), table, ShtDataKind(), "TESKDATA", section, 0, listMode) == 0;
 }
 
 // The extra condition and the shown page, then the list opened; a refused open drops its controls.
@@ -435,8 +435,7 @@ void OnMarkListQueryClose()
     }
     int pap = OpenSheetRecord();
     if (pap < 0) {
-        MsgInfo("", "シートの設定が登録されていません。");
-        LstSetHandled();
+        MsgInfo("", "シートの設定が登録されていないため、出力先を保存できません。");
         return;
     }
     int colour = ChoiceColour(FldGetInt("ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ"));
@@ -445,8 +444,7 @@ void OnMarkListQueryClose()
     db_setstr(pap, "データベースＪ", database);
     db_setstr(pap, "テーブル", table);
     if (db_rewrite(pap) != 0) {
-        db_close(pap);
-        LstSetHandled();
+        db_close(pap); // the layer told why; the list closes all the same
         return;
     }
     ShtSetPrintColour(0);

@@ -26,10 +26,13 @@
 #include "tests/output/emf_records.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_host.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,8 +81,11 @@ class ShtListsTest : public testing::TestWithParam<int>
         if (kind() == DB_KIND_SERVER)
             RecorderScriptAnswer(IDYES); // the first run creates the database
         DropTrigger();
-        for (const char *section : {"TESK_FLD", "TESK_PAP", "TESK_LST", "TESK_SMN"})
-            Exec(section, std::string("delete from \"") + ShtTableOf(section) + "\"");
+        for (const char *section : {"TESK_FLD", "TESK_PAP", "TESK_LST", "TESK_SMN"}) {
+            char table[DB_QUOTED_SIZE];
+            ASSERT_EQ(DbQuoteIdent(table, sizeof table, kind(), ShtTableOf(section)), 0);
+            Exec(section, std::string("delete from ") + table);
+        }
         RecorderClear();
     }
     void TearDown() override
@@ -246,7 +252,7 @@ TEST_P(ShtListsTest, EachListShowsItsItemsOfTheShownPage)
         ASSERT_EQ(ShtListCommand(c.command, c.row, c.editing), 1);
         ASSERT_GE(LstSlot(), 0) << RecorderBoxesText();
         EXPECT_EQ(ShtListKind(), c.kind);
-        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(Shown(), c.shown) << RecorderBoxesText();
         if (c.kind == 1) {
             char name[64] = "";
             CtlGetText(LstSlot(), "ＯＣＲ用紙名", name, sizeof name);
@@ -473,6 +479,31 @@ TEST_P(ShtListsTest, TheFieldListPrintsPagesOfItsLines)
     EXPECT_EQ(blankCodes % 15, 0) << blankCodes;
     EXPECT_GE(blankCodes, 15 * 4);
     EXPECT_GE(dashes, 1) << "a repeat count of -1";
+
+    // Once to the PDF printer, read back: the same two pages.
+    if (kind() != DB_KIND_JET)
+        return;
+    std::string build = BUILD_DIR_UNIX, folderFile = build + "/lists_printer_folder.txt";
+    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile, build));
+    std::string folder = TestTrimmed(TestReadFile(TestHostPath(folderFile)));
+    ASSERT_FALSE(folder.empty());
+    std::set<std::string> before = TestPdfFiles(folder);
+    ASSERT_EQ(ShtPrepareFieldPrint(), 0);
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    g_out.abortState = -1;
+    g_out.paper = 2;
+    g_out.orientation = 2;
+    EXPECT_EQ(ShtPrintFieldListPage(OUT_PRINTER), 0) << RecorderBoxesText();
+    ShtEndFieldPrint();
+    std::string pdf = TestWaitNewPdf(folder, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
+    std::string textFile = build + "/field_list.txt";
+    ASSERT_TRUE(TestRunHost("pdftotext -layout '" + pdf + "' " + textFile, build));
+    std::string text = TestReadFile(TestHostPath(textFile));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << text;
+    for (const char *code : {"0001", "0020", "0021", "0025"})
+        EXPECT_NE(text.find(code), std::string::npos) << code;
+    EXPECT_LT(text.find("0020"), text.find('\f')) << "twenty rows on the first page";
 }
 
 // ---- The check-field list and the question file ----
@@ -554,6 +585,60 @@ TEST_P(ShtListsTest, QuestionFilesAreImportedWholeOrRefused)
     // Into the empty list: numbered from "001" in file order.
     Import("q.csv");
     EXPECT_EQ(Lst("Ｂサイズ"), expected120);
+}
+
+// ---- The clipboard window ----
+
+void SetClipboardText(const std::string &text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (!text.empty()) {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_TEXT, memory);
+    }
+    CloseClipboard();
+}
+
+TEST_P(ShtListsTest, ClipboardLinesBecomeTheCheckFieldsTitles)
+{
+    for (int i = 1; i <= 8; i++) {
+        char code[8];
+        snprintf(code, sizeof code, "%04d", i <= 5 ? i : i - 5);
+        Item(i <= 5 ? "0001" : "0002", code, ("Q" + std::to_string(i)).c_str(),
+             "\"編集\",\"しきい値\",\"タイトル\",\"行文字数\"", std::string("'ﾁｪｯｸ',10,'旧',") + (i == 1 ? "2" : "0"));
+    }
+    Item("0001", "0009", "読まない", "\"編集\",\"しきい値\",\"タイトル\"", "'ﾁｪｯｸ',-1,'旧'");
+    // An empty clipboard: the notice in the first line and no paste.
+    SetClipboardText("");
+    ASSERT_EQ(ShtListCommand(134, 5, 0), 1);
+    HWND clip = ScrWindow(SCRW_CLIP);
+    ASSERT_GE(ScrSlotOfWindow(clip), 0) << RecorderBoxesText();
+    char line[128] = "";
+    CtlGetText(ScrSlotOfWindow(clip), "DATA01", line, sizeof line);
+    EXPECT_STREQ(line, "クリップボードにデータはコピーされていません。");
+    SendMessageA(clip, SCRM_COMMAND, 100, 0);
+    EXPECT_LT(ScrSlotOfWindow(clip), 0);
+    EXPECT_EQ(Page("0001", "タイトル"), "0001:旧 0002:旧 0003:旧 0004:旧 0005:旧 0009:旧 ");
+
+    SetClipboardText("あなたの性別\r\n  年齢は？\r\n\"職業\"\r\n趣味\tは\r\n住所\r\n");
+    ASSERT_EQ(ShtListCommand(134, 5, 0), 1);
+    ASSERT_GE(ScrSlotOfWindow(clip), 0);
+    ShowWindow(clip, SW_SHOWNORMAL);
+    UpdateWindow(clip);
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(clip, "..\\clip.bmp");
+    CtlGetText(ScrSlotOfWindow(clip), "DATA02", line, sizeof line);
+    EXPECT_STREQ(line, "年齢は？");
+    RecorderClear();
+    RecorderScriptAnswer(IDYES);
+    ScrSetCurrentSlot(ScrSlotOfWindow(clip));
+    SendMessageA(clip, SCRM_COMMAND, 112, 0);
+    EXPECT_LT(ScrSlotOfWindow(clip), 0) << RecorderBoxesText();
+    EXPECT_EQ(Page("0001", "タイトル"), "0001:あな|たの|性別 0002:年齢は？ 0003:職業 0004:趣味は 0005:住所 0009:旧 ");
+    EXPECT_EQ(Page("0002", "タイトル"), "0001: 0002: 0003: ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShtListsTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER), KindName);
