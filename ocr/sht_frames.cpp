@@ -547,7 +547,9 @@ int ShtPrintFieldListPage(int mode)
         return -1;
     std::string sheet = SheetHeading();
     rc = db_toppos(t, "\"ＯＣＲコード\",\"領域コード\"");
-    while (rc == 0 && OutAbortIfCancelled() == 0) {
+    for (int page = 0; rc == 0 && OutAbortIfCancelled() == 0; page++) {
+        if (page > 0 && mode == OUT_PRINTER && OutSetupPage() != 0)
+            break; // the printer refused the page: the job ends with what it has
         HeadingRow(sheet, shown);
         int n = 0;
         for (; n < lines && rc == 0; n++, rc = db_nread(t)) {

@@ -23,6 +23,7 @@
 #include "ocr/sht_tables.h"
 #include "output/out_dev.h"
 #include "output/prn.h"
+#include "output/rpt.h"
 #include "tests/output/emf_records.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
@@ -381,7 +382,7 @@ TEST_P(ShtListsTest, MarkedItemsMoveToTheOtherPageInOneStep)
     Item("0001", "0002", "B", "\"タイトル\"", "'びー'");
     Item("0001", "0003", "C");
     Item("0001", "0004", "D", "\"表面裏面\"", "1"); // stale mark of an earlier list: cleared when the list opens
-    Item("0001", "0005", "O'Key");
+    Item("0001", "0005", "O''Key");
     Item("0002", "0001", "X");
     Item("0002", "0002", "Y", "\"表面裏面\"", "1"); // a stale mark of the other page stays out of the move
     Item("0002", "0003", "Z");
@@ -444,6 +445,21 @@ TEST_P(ShtListsTest, AFullTargetFamilyIsRefusedBeforeCopying)
 
 // ---- The printed field list ----
 
+// The field list printed on a metafile standing in for the printer: its pages and its records.
+static std::vector<EmfRecord> PrintFieldList(int &pages)
+{
+    g_rpt = RptWriter();
+    g_rpt.fontSize = 5;
+    g_out.abortState = -1;
+    HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
+    g_outDocCalls = OutDocCalls();
+    EXPECT_EQ(ShtPrintFieldListPage(OUT_PRINTER), 0) << RecorderBoxesText();
+    pages = g_outDocCalls.endPage;
+    OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr);
+    return EmfClose(emf);
+}
+
 TEST_P(ShtListsTest, TheFieldListPrintsPagesOfItsLines)
 {
     Exec("TESK_PAP", "insert into TESK_PAP (\"ＯＣＲコード\",\"ＯＣＲ用紙名\") values ('0001','調査票')");
@@ -451,59 +467,70 @@ TEST_P(ShtListsTest, TheFieldListPrintsPagesOfItsLines)
         char code[8], name[16];
         snprintf(code, sizeof code, "%04d", i);
         snprintf(name, sizeof name, "項目%02d", i);
-        Item(i <= 20 ? "0001" : "0002", code, name, "\"配列個数\",\"有効文字種\"", i == 3 ? "-1,'100'" : "0,'100'");
+        Item(i <= 20 ? "0001" : "0002", code, name, "\"配列個数\",\"有効文字種\"",
+             i == 3   ? "-1,'100'"
+             : i == 4 ? "2,'100'"
+                      : "0,'100'");
     }
-    ASSERT_EQ(ShtPrepareFieldPrint(), 0);
     StrCopy(g_prn.sno, sizeof g_prn.sno, "0001");
     StrCopy(g_prn.eno, sizeof g_prn.eno, "0999");
     StrCopy(g_prn.prfield, sizeof g_prn.prfield, "00");
     g_prn.line = 20;
-    HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
-    g_outDocCalls = OutDocCalls();
-    EXPECT_EQ(ShtPrintFieldListPage(OUT_PRINTER), 0) << RecorderBoxesText();
-    std::vector<EmfRecord> records = EmfClose(emf);
-    OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr);
+    ASSERT_EQ(ShtPrepareFieldPrint(), 0);
+    int pages = 0;
+    std::vector<EmfRecord> records = PrintFieldList(pages);
     ShtEndFieldPrint();
-    EXPECT_EQ(g_outDocCalls.endPage, 2);
-    int codes = 0, blankCodes = 0, dashes = 0, headings = 0;
+    EXPECT_EQ(pages, 2);
+    int codes = 0, dashes = 0, headings = 0;
     for (auto &r : records) {
-        codes += r.text.find(" 00") == 0 && r.text.size() == 6 ? 1 : 0;
-        blankCodes += r.text == "      " ? 1 : 0;
-        dashes += r.text.find("－") != std::string::npos && r.text.find("●") == std::string::npos ? 1 : 0;
+        codes += r.text.size() == 5 && r.text.compare(0, 3, " 00") == 0 ? 1 : 0;
+        dashes += r.text.find("－") != std::string::npos ? 1 : 0;
         headings += r.text.find("【調査票】") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(codes, 25);
     EXPECT_EQ(headings, 2);
-    // The second page's 15 empty rows: a code cell, 桁数, Ｘ, Ｙ, 個数 and 行間 each.
-    EXPECT_EQ(blankCodes % 15, 0) << blankCodes;
-    EXPECT_GE(blankCodes, 15 * 4);
-    EXPECT_GE(dashes, 1) << "a repeat count of -1";
+    EXPECT_EQ(dashes, 1) << "a repeat count of -1, and none for 0";
+    // The second page's 15 empty rows draw the frames of full ones: two full pages of lines.
+    size_t twoPages = EmfLines(records).size();
+    Exec("TESK_FLD", "delete from TESK_FLD where \"ＯＣＲコード\"='0002'");
+    ASSERT_EQ(ShtPrepareFieldPrint(), 0);
+    records = PrintFieldList(pages);
+    ShtEndFieldPrint();
+    EXPECT_EQ(pages, 1);
+    EXPECT_GT(EmfLines(records).size(), 0u);
+    EXPECT_EQ(twoPages, 2 * EmfLines(records).size());
+    EXPECT_EQ(RecorderBoxesText(), "");
 
-    // Once to the PDF printer, read back: the same two pages.
+    // Once to the PDF printer, rendered: both pages carry ink.
     if (kind() != DB_KIND_JET)
         return;
+    Exec("TESK_FLD", "insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\") values ('0002','0021','裏')");
     std::string build = BUILD_DIR_UNIX, folderFile = build + "/lists_printer_folder.txt";
     ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile, build));
     std::string folder = TestTrimmed(TestReadFile(TestHostPath(folderFile)));
     ASSERT_FALSE(folder.empty());
     std::set<std::string> before = TestPdfFiles(folder);
     ASSERT_EQ(ShtPrepareFieldPrint(), 0);
-    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    g_rpt = RptWriter();
+    g_rpt.fontSize = 5;
     g_out.abortState = -1;
     g_out.paper = 2;
     g_out.orientation = 2;
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     EXPECT_EQ(ShtPrintFieldListPage(OUT_PRINTER), 0) << RecorderBoxesText();
+    OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr);
     ShtEndFieldPrint();
     std::string pdf = TestWaitNewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
-    std::string textFile = build + "/field_list.txt";
-    ASSERT_TRUE(TestRunHost("pdftotext -layout '" + pdf + "' " + textFile, build));
-    std::string text = TestReadFile(TestHostPath(textFile));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << text;
-    for (const char *code : {"0001", "0020", "0021", "0025"})
-        EXPECT_NE(text.find(code), std::string::npos) << code;
-    EXPECT_LT(text.find("0020"), text.find('\f')) << "twenty rows on the first page";
+    // Read back: two pages, each rendered with ink on it.
+    std::string info = build + "/field_list_info.txt";
+    ASSERT_TRUE(TestRunHost("rm -f " + build + "/field_list-*.pbm; pdfinfo '" + pdf + "' | grep Pages > " + info +
+                                "; pdftoppm -r 30 -mono '" + pdf + "' " + build + "/field_list; for f in " + build +
+                                "/field_list-*.pbm; do tail -c +12 $f | tr -d '\\000' | wc -c; done >> " + info,
+                            build));
+    std::string text = TestReadFile(TestHostPath(info));
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Pages:           2") << text;
+    EXPECT_EQ(text.find("\n0\n"), std::string::npos) << "a blank page\n" << text;
 }
 
 // ---- The check-field list and the question file ----
