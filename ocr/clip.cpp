@@ -329,8 +329,7 @@ static void ClipOpenWindow(int longest)
     int w = std::max(longest, 60);
     CtlBeginOpen();
     int refusals = CtlRefusals();
-    (void)CtlAdd("クリップボードの内容", "TXTTITLE", 2, 3, 0, w, w, CHAR_WIDTH, CTL_TYPE_HALF, 0, 1, 0, 'L', 0, 0,
-                 CTL_KIND_MESSAGE, 0, 0, "", "");
+    CtlAddLabel("クリップボードの内容", "TXTTITLE", 2, 0, 3, 0, CHAR_WIDTH, 0);
     for (int k = 1; k <= SHOWN; k++) {
         char name[16];
         snprintf(name, sizeof name, "DATA%02d", k);
@@ -352,9 +351,10 @@ static void ClipOpenWindow(int longest)
     POINT at = {};
     GetCursorPos(&at);
     int width = (w + 6) * CHAR_WIDTH, height = (3 + 3 + SHOWN) * PITCH;
-    ScrOpenArgs args = {
-        window,          std::max(0, (int)at.x - 60), std::max(0, (int)at.y - 60), width, height, 0, 99, 1, 1, 0,
-        "クリップボード"};
+    // Beside the pointer, kept on the screen.
+    int x = std::max(0, std::min((int)at.x - 60, ScrScreenWidth() - width));
+    int y = std::max(0, std::min((int)at.y - 60, ScrScreenHeight() - height));
+    ScrOpenArgs args = {window, x, y, width, height, 0, 99, 1, 1, 0, "クリップボード"};
     if (ScrOpen(args) != 0) {
         if (s_clip.reenable)
             EnableWindow(s_clip.reenable, TRUE);

@@ -11,6 +11,7 @@
 #include "entry/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
+#include "framework/screen/fkey.h"
 #include "framework/input/scr_keys.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
@@ -36,6 +37,7 @@ int s_moveType = 0;    // the row of command 121 while its move list is open
 int s_moveCommand = 0; // the move list's last command
 
 enum { CMD_SPACING = 24, CMD_MOVE = 21 };
+constexpr int HEADER_ROW = 4; // the header fields stand between the key bar and the grid (top row 6)
 
 // The drop-out colours of the mark list's choice "黒,赤,青" against 印字カラー (1 black, 2 red, 4 blue).
 int ColourChoice(int colour) { return colour == 1 ? 1 : colour == 2 ? 2 : colour == 4 ? 3 : 0; }
@@ -44,7 +46,7 @@ int ChoiceColour(int choice) { return choice == 1 ? 1 : choice == 2 ? 2 : choice
 void HeaderField(const char *caption, const char *name, int column, int length, int digits, char type, int locked,
                  const char *help = "", const char *list = "")
 {
-    (void)CtlAdd(caption, name, column, 1, 0, length, digits, 0, type, 0, (unsigned char)locked, 0, 'L', 0, 0,
+    (void)CtlAdd(caption, name, column, HEADER_ROW, 0, length, digits, 0, type, 0, (unsigned char)locked, 0, 'L', 0, 0,
                  CTL_KIND_ABOVE, 0, 0, help, list);
 }
 
@@ -221,10 +223,11 @@ void ShtOpenMarkList()
     HeaderField("出力データベース名", "データベース", 8, 40, 100, CTL_TYPE_HALF, 0,
                 "読み取った内容を出力するデータベース名（フォルダ名も含む）", candidate);
     HeaderField("出力テーブル名", "テーブル", 50, 20, 30, CTL_TYPE_HALF, 0, "読み取った内容を出力するテーブル名");
-    (void)CtlAdd("ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ", "ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ", 72, 1, 0, 12, 2, 0, CTL_TYPE_RADIO, 0, 0, 0, 'S', 0, 0, CTL_KIND_ABOVE,
-                 0, 0, "マークシートは“赤”か“青”を選んでください。", "黒,赤,青");
+    CtlAddLabel("ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ", "COLORMSG", 74, 0, HEADER_ROW - 1, 0, 8, 0);
+    (void)CtlAdd("", "ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ", 74, HEADER_ROW, 0, 13, 66, 7, CTL_TYPE_RADIO, 1, 0, 0, 'S', 0, 0, CTL_KIND_FT, 0,
+                 0, "マークシートは“赤”か“青”を選んでください。", "黒,赤,青");
     if (db_ctredt())
-        (void)CtlAdd("行間設定", "GYOKAN", 88, 1, 0, 10, 0, 0, CTL_TYPE_BUTTON, 0, 0, CMD_SPACING, 'S', 0, 0,
+        (void)CtlAdd("行間設定", "GYOKAN", 88, HEADER_ROW, 0, 10, 0, 0, CTL_TYPE_BUTTON, 0, 0, CMD_SPACING, 'S', 0, 0,
                      CTL_KIND_STANDARD, 0, 0, "", "");
     static const ShtListColumn COLUMNS[] = {
         {"領域コード", "No.", DB_TEXT, 4, 4, 'X', 0, 'L', 1, "", ""},
@@ -254,7 +257,6 @@ void ShtOpenNoteList()
 {
     if (!Bind("TESK_FLD", "TESK_FLD", 4, 0))
         return;
-    HeaderField("No.", "ＯＣＲコード", 2, 4, 4, CTL_TYPE_HALF, 1);
     static const ShtListColumn COLUMNS[] = {
         {"領域コード", "No.", DB_TEXT, 4, 4, 'X', 0, 'L', 1, "", ""},
         {"重ね文字", "説　明　文", DB_TEXT, 255, 86, 'K', 0, 'L', 0, "", ""},

@@ -655,8 +655,15 @@ TEST_P(ShtListsTest, ClipboardLinesBecomeTheCheckFieldsTitles)
     ASSERT_GE(ScrSlotOfWindow(clip), 0);
     ShowWindow(clip, SW_SHOWNORMAL);
     UpdateWindow(clip);
+    MSG msg;
+    for (int i = 0; i < 50; i++, Sleep(20))
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    RECT shown;
+    GetWindowRect(clip, &shown);
+    shown.bottom = std::min(shown.bottom, (LONG)GetSystemMetrics(SM_CYSCREEN)); // what the display shows
     if (kind() == DB_KIND_JET)
-        TestShootWindow(clip, "..\\clip.bmp");
+        TestShootScreen(shown, "..\\clip.bmp");
     CtlGetText(ScrSlotOfWindow(clip), "DATA02", line, sizeof line);
     EXPECT_STREQ(line, "年齢は？");
     RecorderClear();
