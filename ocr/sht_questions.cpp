@@ -105,6 +105,25 @@ int FieldCount(const std::string &line)
     }
 }
 
+// The insert of one imported question: code, name, title, choices and gap, the rest fixed.
+int PrepareInsert(int table)
+{
+    int kind = db_slotkind(table);
+    char name[DB_QUOTED_SIZE];
+    std::string columns;
+    for (const char *column :
+         {"一覧コード", "領域名", "タイトル", "重ね文字", "Ｂサイズ", "横幅", "高さ", "最大数", "しきい値"}) {
+        if (DbQuoteIdent(name, sizeof name, kind, column) != 0)
+            return -1;
+        columns += (columns.empty() ? "" : ",") + std::string(name);
+    }
+    char tableName[DB_NAME_SIZE], quoted[DB_QUOTED_SIZE];
+    if (db_tblname(table, tableName) != 0 || DbQuoteIdent(quoted, sizeof quoted, kind, tableName) != 0)
+        return -1;
+    std::string sql = std::string("insert into ") + quoted + " (" + columns + ") values (?,?,?,?,?,5,5,1,10)";
+    return db_prepare(table, sql.c_str());
+}
+
 int ListTable()
 {
     int table = LstTableByKey('9');
@@ -235,20 +254,23 @@ int ShtImportQuestionCsv()
         row.resize(columns);
         rows.push_back(row);
     }
-    int result = db_begintran(table) == 0 ? 0 : -1;
+    // One prepared insert on the list table's connection, run for every row inside its transaction: the
+    // values are bound, never put into the SQL text.
+    int statement = PrepareInsert(table);
+    int result = statement >= 0 && db_begintran(table) == 0 ? 0 : -1;
     for (size_t i = 0; i < rows.size() && result == 0; i++) {
-        db_clear(table);
-        for (int f = 0; f < columns; f++)
-            db_setstr(table, layout[f].column, rows[i][f].c_str());
-        db_setstr(table, "一覧コード", code);
-        db_setint(table, "横幅", 5);
-        db_setint(table, "高さ", 5);
-        db_setint(table, "Ｂサイズ", CsvLongestItem(rows[i][columns - 1].c_str()) >= 3 ? 16 : 10);
-        db_setint(table, "最大数", 1);
-        db_setint(table, "しきい値", 10);
-        result = db_write(table) == 0 ? 0 : -1;
+        const std::string &choices = rows[i][columns - 1];
+        std::string gap = CsvLongestItem(choices.c_str()) >= 3 ? "16" : "10";
+        const char *values[] = {code, columns == 3 ? rows[i][0].c_str() : "", rows[i][columns - 2].c_str(),
+                                choices.c_str(), gap.c_str()};
+        for (int n = 0; n < 5 && result == 0; n++)
+            result = db_setparam(statement, n + 1, n == 4 ? DB_SHORT : DB_TEXT, values[n]);
+        if (result == 0)
+            result = db_runprep(statement) == 0 ? 0 : -1;
         StrIncDigits(code);
     }
+    if (statement >= 0)
+        (void)db_freeprep(statement);
     if (result == 0)
         result = db_commit(table) == 0 ? 0 : -1;
     else
