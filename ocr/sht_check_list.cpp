@@ -12,6 +12,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/sht_view.h"
+#include "ocr/csv_inp.h"
 #include "ocr/sht_lists.h"
 #include "ocr/sht_lists_int.h"
 #include <cstdio>
@@ -158,6 +159,14 @@ int ShtOpenCheckList()
         MsgInfo("", "ここでは、「選択肢」は、255バイトまでしか表示されませんので、ご注意ください。");
     FldSetFocus("領域名01");
     return 0;
+}
+
+int ShtOpenCheckListWithCsv(const char *path)
+{
+    if (ShtOpenCheckList() != 0)
+        return -1;
+    CsvInpSetFileName(path);
+    return ShtImportQuestionCsv();
 }
 
 int ShtDeleteAllQuestions()

@@ -18,12 +18,15 @@ void ShtOpenMoveList(int type);
 int ShtPrepareFieldPrint();
 // チェック欄一覧 over TESK_LST; 0, or -1 when the page's check fields cannot be read.
 int ShtOpenCheckList();
+// A CSV file dropped on the sheet window: the check-field list opened and the file imported at once; 0 or -1.
+int ShtOpenCheckListWithCsv(const char *path);
 // Reads the clipboard and opens the Clip window.
 void ClipOpen();
 
 // What the reading window hands to the lists: its tool commands 121, 123, 133 and 134 (row from the tool's
 // choice; editing 1 in the editing state) and 135, and the owner messages of the screens it opened with the
-// caller keys '6' (the list editors) and ':' (the move list). 1 when handled, 0 when not the lists'.
+// caller keys '6' (the list editors) and ':' (the move list), and SCRM_PRINT, SCRM_PREVIEW and
+// SCRM_PRINTCLOSED of the field-list print (wparam, the key, 3). 1 when handled, 0 when not the lists'.
 int ShtListCommand(int command, int row, int editing);
 int ShtListOwnerMessage(int key, UINT message, WPARAM wparam, LPARAM lparam);
 

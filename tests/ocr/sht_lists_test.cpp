@@ -454,7 +454,8 @@ static std::vector<EmfRecord> PrintFieldList(int &pages)
     HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
     OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
     g_outDocCalls = OutDocCalls();
-    EXPECT_EQ(ShtPrintFieldListPage(OUT_PRINTER), 0) << RecorderBoxesText();
+    // As the print settings report to the reading window.
+    EXPECT_EQ(ShtListOwnerMessage(3, SCRM_PRINT, 3, 0), 1);
     pages = g_outDocCalls.endPage;
     OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr);
     return EmfClose(emf);
@@ -479,7 +480,8 @@ TEST_P(ShtListsTest, TheFieldListPrintsPagesOfItsLines)
     ASSERT_EQ(ShtPrepareFieldPrint(), 0);
     int pages = 0;
     std::vector<EmfRecord> records = PrintFieldList(pages);
-    ShtEndFieldPrint();
+    EXPECT_EQ(ShtListOwnerMessage(3, SCRM_PRINTCLOSED, 3, 0), 1);
+    EXPECT_EQ(ShtPrintFieldListPage(OUT_PRINTER), -1) << "the table closed with the settings";
     EXPECT_EQ(pages, 2);
     int codes = 0, dashes = 0, headings = 0;
     for (auto &r : records) {
@@ -546,6 +548,13 @@ TEST_P(ShtListsTest, TheCheckListCopiesThePagesCheckFields)
     ASSERT_EQ(LstTableByKey('9') > 0, true) << RecorderBoxesText();
     EXPECT_NE(RecorderBoxesText().find("255バイトまで"), std::string::npos);
     EXPECT_EQ(Lst(), "001:性別:0001:10 002:年代:0003:30 ");
+    CloseList();
+
+    // A file dropped on the sheet window: the list opened afresh and the file imported after its rows.
+    ASSERT_TRUE(TestWriteFile(fixture.Path() + "\\drop.csv", "好きな色,\"赤,青\"\r\n"));
+    RecorderScriptAnswer(IDYES); // adding after the page's rows
+    EXPECT_EQ(ShtOpenCheckListWithCsv((fixture.Path() + "\\drop.csv").c_str()), 0) << RecorderBoxesText();
+    EXPECT_EQ(Lst(), "001:性別:0001:10 002:年代:0003:30 003:::10 ");
 }
 
 struct ImportCase {
