@@ -42,6 +42,7 @@ CsvInpWindow s_ci;
 } // namespace
 
 const char *CsvInpFileName() { return s_ci.file; }
+void CsvInpSetFileName(const char *path) { StrCopy(s_ci.file, sizeof s_ci.file, path ? path : ""); }
 const CsvInpFill &CsvInpFillSettings() { return s_ci.fill; }
 
 HWND CsvInpRegisterClass(HWND main)

@@ -11,6 +11,8 @@ HWND CsvInpRegisterClass(HWND main);
 
 // The file name typed in modes 0 and 2 (trimmed), and the fill settings of mode 1.
 const char *CsvInpFileName();
+// The file a dropped CSV names, imported without the window.
+void CsvInpSetFileName(const char *path);
 struct CsvInpFill {
     char from[8], to[8]; // 一覧コード range
     char text[4];        // the fill text: one full-width or one half-width character

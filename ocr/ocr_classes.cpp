@@ -5,6 +5,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_win.h"
+#include "ocr/clip.h"
 #include "ocr/csv_inp.h"
 #include "ocr/def.h"
 #include "ocr/medit.h"
@@ -26,12 +27,6 @@ static HWND WithReadingIcon(HWND window)
     if (window && icon)
         SetClassLongPtrA(window, GCLP_HICON, (LONG_PTR)icon);
     return window;
-}
-
-// The plain hidden popups of the sheet code.
-static HWND OcrPlainPopup(const char *name, HWND main)
-{
-    return ScrRegisterWindow({name, 0, LTGRAY_BRUSH, 0, POPUP, nullptr, false, ScrScreenWndProc}, main);
 }
 
 HWND OcrReadRegisterClass(HWND main)
@@ -89,7 +84,6 @@ static HWND OcrPanel(const char *name, WNDPROC proc, HWND main)
 HWND MeditRegisterClass(HWND main) { return OcrPanel("Medit", MeditWndProc, main); }
 HWND HoseiRegisterClass(HWND main) { return OcrPanel("Hosei", HoseiWndProc, main); }
 HWND PlnRegisterClass(HWND main) { return OcrPanel("Pln", PlnWndProc, main); }
-HWND ClipRegisterClass(HWND main) { return OcrPlainPopup("Clip", main); }
 
 void OcrRegister()
 {

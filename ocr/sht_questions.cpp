@@ -10,6 +10,7 @@
 #include "framework/input/ctl_focus.h"
 #include "ocr/csv_inp.h"
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,8 +20,30 @@ namespace
 {
 constexpr int LINE_PIECE = 1023;
 constexpr int NAME_WIDTH = 30, TITLE_WIDTH = 200, CHOICES_WIDTH = 255;
+constexpr int CODE_LAST = 999; // 一覧コード is text(3)
 
-// The non-empty lines of the file, each cut at its first CR or LF and at 1023 bytes.
+// A text without a byte order mark that reads as UTF-8 with characters beyond ASCII.
+bool LooksUtf8(const std::string &text)
+{
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return true;
+    bool wide = false;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char b = (unsigned char)text[i];
+        int follow = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (follow < 0 || i + follow >= text.size() + (follow ? 0 : 1))
+            return false;
+        for (int k = 1; k <= follow; k++)
+            if (((unsigned char)text[i + k] & 0xC0) != 0x80)
+                return false;
+        wide = wide || follow > 0;
+        i += follow + 1;
+    }
+    return wide;
+}
+
+// The non-empty lines of the file, each cut at its first CR or LF. A line over 1023 bytes, an empty file
+// and a file that is not Shift-JIS are refused with their message.
 int ReadLines(const char *path, std::vector<std::string> &lines)
 {
     if (FilExists(path) != 0) {
@@ -38,16 +61,32 @@ int ReadLines(const char *path, std::vector<std::string> &lines)
     while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
         text.append(buffer, got);
     CloseHandle(file);
+    if (LooksUtf8(text)) {
+        MsgInfo("", "ＣＳＶファイル“%s”の文字コードがシフトJISではありません。\nシフトJISで保存してください。", path);
+        return -1;
+    }
     size_t start = 0;
-    while (start <= text.size()) {
+    for (int number = 1; start <= text.size(); number++) {
         size_t end = text.find('\n', start);
         std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        line = line.substr(0, std::min(line.find_first_of("\r\n"), (size_t)LINE_PIECE));
+        line = line.substr(0, line.find_first_of("\r\n"));
+        if (line.size() > (size_t)LINE_PIECE) {
+            MsgInfo("", "ＣＳＶファイルの%d行目が%dバイトを越えています。\n%.60s", number, LINE_PIECE, line.c_str());
+            return -1;
+        }
+        if (line.find('\0') != std::string::npos) {
+            MsgInfo("", "ＣＳＶファイル“%s”はテキストファイルではありません。", path);
+            return -1;
+        }
         if (!line.empty())
             lines.push_back(line);
         if (end == std::string::npos)
             break;
         start = end + 1;
+    }
+    if (lines.empty()) {
+        MsgInfo("", "ＣＳＶファイル“%s”にはデータがありません。", path);
+        return -1;
     }
     return 0;
 }
@@ -64,6 +103,25 @@ int FieldCount(const std::string &line)
         if (rc < 0 || count == 3)
             return count;
     }
+}
+
+// The insert of one imported question: code, name, title, choices and gap, the rest fixed.
+int PrepareInsert(int table)
+{
+    int kind = db_slotkind(table);
+    char name[DB_QUOTED_SIZE];
+    std::string columns;
+    for (const char *column :
+         {"一覧コード", "領域名", "タイトル", "重ね文字", "Ｂサイズ", "横幅", "高さ", "最大数", "しきい値"}) {
+        if (DbQuoteIdent(name, sizeof name, kind, column) != 0)
+            return -1;
+        columns += (columns.empty() ? "" : ",") + std::string(name);
+    }
+    char tableName[DB_NAME_SIZE], quoted[DB_QUOTED_SIZE];
+    if (db_tblname(table, tableName) != 0 || DbQuoteIdent(quoted, sizeof quoted, kind, tableName) != 0)
+        return -1;
+    std::string sql = std::string("insert into ") + quoted + " (" + columns + ") values (?,?,?,?,?,5,5,1,10)";
+    return db_prepare(table, sql.c_str());
 }
 
 int ListTable()
@@ -148,12 +206,20 @@ int ShtImportQuestionCsv()
     std::vector<std::string> lines;
     if (ReadLines(path, lines) != 0)
         return -1;
-    char code[8] = "01";
+    // Codes are text(3): "001" upward, as the rows copied from the sheet.
+    char code[8] = "001";
+    int used = 0;
     if (db_endpos(table, "一覧コード") == 0) {
         StrCopy(code, sizeof code, db_getstr(table, "一覧コード"));
+        used = atoi(code);
         StrIncDigits(code);
         if (MsgYesNo("", "すでにデータが存在します。追加登録しますか？\n　追加する先頭コード“%s”", code) != IDYES)
             return -1;
+    }
+    if (used + (int)lines.size() > CODE_LAST) {
+        MsgInfo("", "登録できる質問は%d件までです。\nＣＳＶファイル“%s”の%d件は登録できません。", CODE_LAST, path,
+                (int)lines.size());
+        return -1;
     }
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     int columns = CsvCountColumns(lines);
@@ -168,41 +234,52 @@ int ShtImportQuestionCsv()
         int width;
     } THREE[] = {{"領域名", NAME_WIDTH}, {"タイトル", TITLE_WIDTH}, {"重ね文字", CHOICES_WIDTH}};
     const auto *layout = columns == 3 ? THREE : THREE + 1;
-    bool tooLong = false;
+    // Every line split and checked before a row is written: a bad file changes nothing.
+    std::vector<std::vector<std::string>> rows;
     for (const std::string &line : lines) {
-        db_clear(table);
         CsvScanner scanner;
-        std::string choices;
-        for (int f = 0; f < columns && !tooLong; f++) {
-            char field[CHOICES_WIDTH + 2];
-            int rc = CsvNextFieldOn(scanner, field, CHOICES_WIDTH + 1, line.c_str());
+        std::vector<std::string> row;
+        for (int f = 0; f < columns; f++) {
+            char field[LINE_PIECE + 2] = "";
+            int rc = CsvNextFieldOn(scanner, field, LINE_PIECE + 1, line.c_str());
             if ((int)strlen(field) > layout[f].width) {
+                SetCursor(previous);
                 MsgInfo("", "“%s”の桁数が%dを越えました。", field, layout[f].width);
-                tooLong = true;
+                return -1;
             }
-            db_setstr(table, layout[f].column, field);
-            if (f == columns - 1)
-                choices = field;
+            row.push_back(field);
             if (rc < 0)
                 break;
         }
-        if (tooLong)
-            break;
-        db_setstr(table, "一覧コード", code);
-        db_setint(table, "横幅", 5);
-        db_setint(table, "高さ", 5);
-        db_setint(table, "Ｂサイズ", CsvLongestItem(choices.c_str()) >= 3 ? 16 : 10);
-        db_setint(table, "最大数", 1);
-        db_setint(table, "しきい値", 10);
-        if (db_write(table) != 0)
-            break;
+        row.resize(columns);
+        rows.push_back(row);
+    }
+    // One prepared insert on the list table's connection, run for every row inside its transaction: the
+    // values are bound, never put into the SQL text.
+    int statement = PrepareInsert(table);
+    int result = statement >= 0 && db_begintran(table) == 0 ? 0 : -1;
+    for (size_t i = 0; i < rows.size() && result == 0; i++) {
+        const std::string &choices = rows[i][columns - 1];
+        std::string gap = CsvLongestItem(choices.c_str()) >= 3 ? "16" : "10";
+        const char *values[] = {code, columns == 3 ? rows[i][0].c_str() : "", rows[i][columns - 2].c_str(),
+                                choices.c_str(), gap.c_str()};
+        for (int n = 0; n < 5 && result == 0; n++)
+            result = db_setparam(statement, n + 1, n == 4 ? DB_SHORT : DB_TEXT, values[n]);
+        if (result == 0)
+            result = db_runprep(statement) == 0 ? 0 : -1;
         StrIncDigits(code);
     }
+    if (statement >= 0)
+        (void)db_freeprep(statement);
+    if (result == 0)
+        result = db_commit(table) == 0 ? 0 : -1;
+    else
+        (void)db_rollback(table); // the rows of this file go; the list keeps what it had
     SetCursor(previous);
     LstRefresh();
-    if (!tooLong)
+    if (result == 0)
         CtlMarkChanged();
-    return tooLong ? -1 : 0;
+    return result;
 }
 
 int ShtFillQuestions()

@@ -107,7 +107,7 @@ TEST_F(CsvInpTest, AQuestionFileIsImportedWholeOrNotAtAll)
     Run(
         0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "q.csv"); }, IDYES);
     // Items of three bytes or more widen the gap.
-    EXPECT_EQ(Rows(), "01:Q1:好きな色:10\n02:Q2:好きな果物:16\n03:Q3:年齢層:16\n") << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "001:Q1:好きな色:10\n002:Q2:好きな果物:16\n003:Q3:年齢層:16\n") << RecorderBoxesText();
     // The name is remembered for the next opening.
     ASSERT_EQ(CsvInpOpen(0, 0, 0), 0);
     EXPECT_STREQ(CsvInpFileName(), "q.csv");
@@ -117,7 +117,7 @@ TEST_F(CsvInpTest, AQuestionFileIsImportedWholeOrNotAtAll)
     Run(
         0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "q.csv"); }, IDYES); // "No" to adding: nothing
     EXPECT_EQ(RecorderBoxes().size(), 2u) << RecorderBoxesText();
-    EXPECT_EQ(Rows().size(), std::string("01:Q1:好きな色:10\n02:Q2:好きな果物:16\n03:Q3:年齢層:16\n").size());
+    EXPECT_EQ(Rows().size(), std::string("001:Q1:好きな色:10\n002:Q2:好きな果物:16\n003:Q3:年齢層:16\n").size());
 }
 
 TEST_F(CsvInpTest, QuestionTextsAreFilledAndFreedOfTheFill)
@@ -129,7 +129,7 @@ TEST_F(CsvInpTest, QuestionTextsAreFilledAndFreedOfTheFill)
     Run(
         1, [](int slot) { FldSetTextOn(slot, "LEN", "6"); }, IDYES);
     // 12 bytes: the short text gets two "・", the long one is cut into pieces of 12 bytes.
-    EXPECT_EQ(Rows(), "01::好きな色・・:10\n02::とても長い質|問の文章です:10\n") << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "001::好きな色・・:10\n002::とても長い質|問の文章です:10\n") << RecorderBoxesText();
     RecorderClear();
     Run(
         1,
@@ -139,7 +139,7 @@ TEST_F(CsvInpTest, QuestionTextsAreFilledAndFreedOfTheFill)
             SendMessageA(ScrWindow(SCRW_CSVINP), SCRM_COMMAND, 201, 0);
         },
         IDYES);
-    EXPECT_EQ(Rows(), "01::好きな色:10\n02::とても長い質問の文章です:10\n") << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "001::好きな色:10\n002::とても長い質問の文章です:10\n") << RecorderBoxesText();
 }
 
 TEST(CsvInpHelpers, LongestItemAndWrapKeepDoubleByteCharacters)
