@@ -429,11 +429,12 @@ void InputScreen(int form)
     OcrReadStepEnd();
     if (result < 1)
         return;
+    const char *screen = form == 2 ? "201" : "101";
     if (ShtIndex().initialCount > 0) {
+        StrCopy(g_defInputScreen, sizeof g_defInputScreen, screen); // the screen the dialog opens
         RunDialog(3);
         return;
     }
-    const char *screen = form == 2 ? "201" : "101";
     (void)ScrOpenByName(ShtDataFolder(), ShtDataDb(), screen, r.readingMode == 1 ? '[' : '\\', SCR_OPEN_NORMAL, "");
 }
 
@@ -632,7 +633,7 @@ LRESULT OcrReadOwnerMessage(UINT message, WPARAM wparam, LPARAM lparam)
         OcrReadSetupNotice(message, s_read.setupForm);
         return 0;
     }
-    if (key == '6' || key == ':') {
+    if (key == '6' || key == ':' || key == SHT_FIELD_PRINT_JOB) {
         (void)ShtListOwnerMessage(key, message, wparam, lparam);
         return 0;
     }

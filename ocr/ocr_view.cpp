@@ -631,9 +631,7 @@ int DropInEditing(HDROP drop)
         return ShtRebuildScreen(s_view.slot, 1);
     }
     if (strcmp(ext, "CSV") == 0) {
-        if (ShtOpenCheckList() != 0)
-            return -1;
-        return 0;
+        return ShtOpenCheckListWithCsv(path.c_str()) == 0 ? 0 : -1;
     }
     MsgInfo("", "拡張子“%s”のファイルは使えません。\n\n〔%s〕", ext, path.c_str());
     return -1;

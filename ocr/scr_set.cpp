@@ -459,6 +459,7 @@ void ScrSetOpenScreen()
 {
     std::string code = ScreenCode(s_set.kind);
     if (KeysOffSheet(false) > 0) {
+        StrCopy(g_defInputScreen, sizeof g_defInputScreen, code.c_str()); // the screen the dialog opens
         (void)DefOpen(3);
         return;
     }

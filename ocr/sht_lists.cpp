@@ -37,7 +37,6 @@ int s_moveType = 0;    // the row of command 121 while its move list is open
 int s_moveCommand = 0; // the move list's last command
 
 enum { CMD_SPACING = 24, CMD_MOVE = 21 };
-constexpr int FIELD_PRINT_JOB = 3;
 constexpr int HEADER_ROW = 4; // the header fields stand between the key bar and the grid (top row 6)
 
 // The drop-out colours of the mark list's choice "黒,赤,青" against 印字カラー (1 black, 2 red, 4 blue).
@@ -528,11 +527,11 @@ int ShtListOwnerMessage(int key, UINT message, WPARAM wparam, LPARAM lparam)
 {
     (void)wparam, (void)lparam;
     // The print settings of the field list (job code 3) report to the window that opened them.
-    if (key == FIELD_PRINT_JOB && (message == SCRM_PRINT || message == SCRM_PREVIEW)) {
+    if (key == SHT_FIELD_PRINT_JOB && (message == SCRM_PRINT || message == SCRM_PREVIEW)) {
         (void)ShtPrintFieldListPage(message == SCRM_PRINT ? 1 : 0);
         return 1;
     }
-    if (key == FIELD_PRINT_JOB && message == SCRM_PRINTCLOSED) {
+    if (key == SHT_FIELD_PRINT_JOB && message == SCRM_PRINTCLOSED) {
         ShtEndFieldPrint();
         return 1;
     }

@@ -27,6 +27,8 @@ void ClipOpen();
 // choice; editing 1 in the editing state) and 135, and the owner messages of the screens it opened with the
 // caller keys '6' (the list editors) and ':' (the move list), and SCRM_PRINT, SCRM_PREVIEW and
 // SCRM_PRINTCLOSED of the field-list print (wparam, the key, 3). 1 when handled, 0 when not the lists'.
+// The job code of the field-list print (job "OK0003"), the key of its owner messages.
+constexpr int SHT_FIELD_PRINT_JOB = 3;
 int ShtListCommand(int command, int row, int editing);
 int ShtListOwnerMessage(int key, UINT message, WPARAM wparam, LPARAM lparam);
 

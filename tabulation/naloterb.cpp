@@ -10,6 +10,8 @@
 #include "tabulation/tab_main.h"
 #include "tabulation/tab_state.h"
 #include "ocr/ocr_classes.h"
+#include "ocr/ocr_read.h"
+#include "tabulation/tab_relvan.h"
 #include <cstdio>
 
 static void TabRunMessageLoop()
@@ -42,6 +44,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         return 0;
     ScrProgKind = 2;
     OcrRegister(); // the sheet, data-entry and output windows, before the framework creates them
+    OcrReadSetExtraCommand(TabExtraCommand); // the reading window's command 119
     ScrStartup(main);
     (void)GcolRegisterClass(); // without it the colour screens cannot open the window, and say nothing
     StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");

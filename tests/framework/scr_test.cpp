@@ -90,7 +90,7 @@ TEST_F(ScrTest, StartupCreatesEveryWindowAndShutdownLeavesNone)
     GetWindowTextA(ScrWindow(SCRW_PRN), title, sizeof title);
     EXPECT_STREQ(title, "印刷設定");
     EXPECT_NE(g_ikModules[0], nullptr); // the kit came from the program's folder
-    EXPECT_EQ(g_ikModules[2], nullptr); // no scanner DLL here, and start-up goes on
+    EXPECT_NE(g_ikModules[2], nullptr); // the folder-fed scanner binds from the same folder
     for (int slot = 0; slot < SCR_SLOTS; slot++)
         EXPECT_EQ(ScrSlotAt(slot)->state, SCR_SLOT_FREE);
     EXPECT_EQ(ScrSlotAt(SCR_SLOTS), nullptr);
