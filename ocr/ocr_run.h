@@ -1,22 +1,16 @@
 // The reading run: the read command, one sheet through the pipeline, the run's files and logs, and its
 // statistics.
 //
-// Four notions of mode steer a run; each is set once, by the tool named here, and read by the run:
-//
-// | notion        | where it lives               | values                                    | set by |
-// |---------------|------------------------------|-------------------------------------------|-------------------------------|
-// | read kind     | g_ocrRun.readKind            | 1 single read, 2 continuous read          | reading window: 1 for
-// its     | |               |                              |                                           | read and
-// correction tools, 2  | |               |                              |                                           |
-// for a run through Def         | | sub-mode      | g_ocrRun.subMode             | 1 scan and correct only, 2 read, |
-// reading window tool: scan 1,  | |               |                              | recognise and write, 6 correction
-// check,  | read 2, mark check 6, mark    | |               |                              | 7 correction figures |
-// figures 7; Def runs use 2, or | |               |                              | | 1 in a test read              | |
-// reading mode  | g_reading.readingMode        | 1 test read (scanning only), 2 sheet read | the reading window when it
-// | |               |                              | (scanning and recognition)                | opens a sheet | |
-// dialog mode   | g_ocrDialogMode (def.h)      | 1 run from the read tool, 2 run from the  | DefOpen: read tool 1,
-// convert | |               |                              | convert tool, 3 initial values before an  | tool 2, input
-// screens 3       | |               |                              | input screen                              | |
+// Four notions of mode steer a run; each is set by the tool named here and read by the run.
+// - Read kind (g_ocrRun.readKind): 1 single read, 2 continuous read. Set by the reading window: 1 for its read
+//   and correction tools, 2 for a run through Def.
+// - Sub-mode (g_ocrRun.subMode): 1 scan and correct only, 2 read, recognise and write, 6 correction check,
+//   7 correction figures. Set by the reading window's tools (scan 1, read 2, mark check 6, mark figures 7);
+//   Def runs use 2, or 1 in a test read.
+// - Reading mode (g_reading.readingMode): 1 test read (scanning only), 2 sheet read (scanning and
+//   recognition). Set by the reading window when it opens a sheet.
+// - Dialog mode (g_ocrDialogMode, def.h): 1 run from the read tool, 2 run from the convert tool, 3 initial
+//   values before an input screen. Set by DefOpen: read tool 1, convert tool 2, input screens 3.
 //
 // A Def run (dialog modes 1 and 2) reads continuously (read kind 2): sub-mode 1 in a test read, else 2.
 #pragma once
