@@ -60,8 +60,9 @@ void ShtSetHeadingSettings(int rows, int direction)
 int ShtHeadingRows() { return s_headingRows; }
 int ShtHeadingDirection() { return s_headingDirection; }
 
-const char *ShtOutputDb() { return g_ocrRun.outputDb; }
-int ShtOutputKind() { return g_ocrRun.outputKind; }
+// Until a run names its output database, the output goes where a run would put it: the sheet's data database.
+const char *ShtOutputDb() { return g_ocrRun.outputDb[0] ? g_ocrRun.outputDb : ShtDataDb(); }
+int ShtOutputKind() { return g_ocrRun.outputDb[0] ? g_ocrRun.outputKind : ShtDataKind(); }
 const char *ShtAddressDb() { return g_ocrRun.addressDb; }
 
 int ShtReadSheetInfo(ShtSheetInfo &info)

@@ -1,0 +1,260 @@
+// Paths that cross the modules of the reading program: a continuous run through the folder scanner that
+// creates its output table on the way and writes its rows there, read back on a connection of their own;
+// the reading window handing its tool commands to the item lists and to the input-screen setup.
+#include "db/db.h"
+#include "entry/lst_wnd.h"
+#include "framework/input/scr_row.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
+#include "ocr/ocr_classes.h"
+#include "ocr/ocr_read.h"
+#include "ocr/sht_state.h"
+#include "ocr/ocr_run.h"
+#include "ocr/ocr_settings.h"
+#include "ocr/sht_check.h"
+#include "ocr/ocr_sheet.h"
+#include "ocr/sht_tables.h"
+#include "tests/ocr/ocr_db_fixture.h"
+#include "tests/ocr/ocr_run_fixture.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_window.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+class OcrCrossRunTest : public OcrDbTest
+{
+  protected:
+    RunKit kit;
+    void SetUp() override
+    {
+        OcrDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(kit.Open(folder)) << "the kit's DLLs beside the test program";
+        Sql(kind() == DB_KIND_SERVER ? "drop table if exists newt" : "drop table if exists NEWT");
+        ASSERT_EQ(kit.Sheet(2, "NEWT"), 0) << DbBoxes();
+        // The sheet's record allows the run to create its output table.
+        int pap = ShtOpenTable("TESK_PAP", "");
+        ASSERT_GT(pap, 0) << DbBoxes();
+        ASSERT_EQ(db_exec(pap, "update TESK_PAP set \"テーブル作成\"=1"), 0) << DbBoxes();
+        db_close(pap);
+        pap = ShtOpenTable("TESK_PAP", "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
+        ASSERT_GT(pap, 0) << DbBoxes();
+        ASSERT_EQ(db_toppos(pap, "\"ＯＣＲコード\""), 0);
+        ShtLoadSettings(pap);
+        db_close(pap);
+        ASSERT_EQ(g_reading.tableCreation, 1);
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        kit.Close();
+        OcrDbTest::TearDown();
+    }
+};
+
+TEST_P(OcrCrossRunTest, ContinuousRunCreatesTheMissingOutputTable)
+{
+    ASSERT_EQ(Raw("select count(*) from NEWT"), "error"); // not there yet
+    for (const char *key : {"0001", "0002"})
+        kit.Feed(key);
+    kit.Answer({"０００１", "１１", "０００２", "２２"});
+    kit.Continuous();
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+    EXPECT_EQ(Raw("select ID, NAME from NEWT order by ID"), "0001,11,;0002,22,;");
+    EXPECT_EQ(kit.TrayLeft(), 0);
+    EXPECT_EQ(kit.Done(), 2);
+    // The table's definition lies in the working folder for the next open.
+    EXPECT_NE(TestReadFile(folder + "\\NEWT.spc"), "");
+    EXPECT_TRUE(DbAllSlotsFree());
+
+    // A second run finds the table and adds to it.
+    kit.Feed("0003");
+    kit.Answer({"０００３", "３３"});
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(Raw("select ID, NAME from NEWT order by ID"), "0001,11,;0002,22,;0003,33,;");
+}
+
+// ---- The reading window over a fixture sheet ----
+
+class OcrCrossWindowTest : public testing::TestWithParam<int>
+{
+  protected:
+    HWND main = nullptr;
+    TestFixtureFolder fixture;
+    int kind() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        RecorderClear();
+        const char *port = getenv("DB_TEST_PGPORT");
+        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
+            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+        std::string run = "ocr_cross_window" + std::to_string(kind());
+        ASSERT_EQ(fixture.Open(run.c_str(), SCREEN_DIR, {"NALOTERB.mdb", "SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}),
+                  "");
+        std::string folder = fixture.Path();
+        ScrSetProgName("NaloKorve");
+        ScrPrepareWorkFolder();
+        CreateDirectoryA(ScrImageFolder(), nullptr);
+        CreateDirectoryA(ScrLogFolder(), nullptr);
+        char self[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, self, sizeof self);
+        std::string dict = self;
+        dict = dict.substr(0, dict.rfind('\\')) + "\\pattern.dic";
+        ASSERT_TRUE(CopyFileA(dict.c_str(), (folder + "\\pattern.dic").c_str(), FALSE)) << dict;
+        main = TestMainWindow("OcrCrossMain", DefWindowProcA);
+        OcrRegister();
+        ASSERT_EQ(ScrStartup(main), 0);
+        db_setdir(folder.c_str());
+        db_setserver(kind(), 7, kind() == DB_KIND_SERVER ? (std::string("127.0.0.1,") + port).c_str() : "");
+        ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : folder.c_str());
+        ShtSetDataDb("SHTCROSS");
+        ShtSetCurrentCode("0001");
+        ShtSetDataKind(kind());
+        OcrResetReadingState();
+        OcrResetRun();
+        if (kind() == DB_KIND_SERVER)
+            RecorderScriptAnswer(IDYES); // the first run creates the database
+        for (const char *section : {"TESK_FLD", "TESK_PAP", "TESK_IDX", "TESK_HMK", "TESK_LST", "TESK_LIN"})
+            Exec(section, std::string("delete from ") + section);
+        RecorderClear();
+    }
+    void TearDown() override
+    {
+        if (main) {
+            for (ScrWindowId w : {SCRW_LST, SCRW_SCRSET})
+                if (HWND h = ScrWindow(w); h && IsWindowVisible(h))
+                    SendMessageA(h, SCRM_CLOSE, 0, 0);
+            if (HWND reading = Reading(); reading && IsWindowVisible(reading))
+                SendMessageA(reading, SCRM_CLOSE, 0, 0);
+            ScrShutdown();
+            DestroyWindow(main);
+        }
+        ScrSetProgName("");
+        fixture.Leave();
+        ShtSetDataKind(DB_KIND_JET);
+        ShtSetDataFolder("");
+        ShtSetDataDb("");
+        OcrResetReadingState();
+        OcrResetRun();
+    }
+    void Exec(const char *section, const std::string &sql)
+    {
+        int t = ShtOpenTable(section, "");
+        ASSERT_GT(t, 0) << RecorderBoxesText();
+        EXPECT_EQ(db_exec(t, sql.c_str()), 0) << sql << RecorderBoxesText();
+        db_close(t);
+    }
+    // The sheet "読取票" over table OUTX with key item ID and read items ID and NAME.
+    void Sheet()
+    {
+        Exec("TESK_PAP",
+             "insert into TESK_PAP (\"ＯＣＲコード\",\"ＯＣＲ用紙名\",\"用紙サイズ\",\"用紙方向\",\"テーブル\") "
+             "values ('0001','読取票','Ａ４','縦','OUTX')");
+        Exec("TESK_IDX", "insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\",\"文字数\") "
+                         "values ('0001','0001','ID',4)");
+        Item("0001", "ID", 160);
+        Item("0002", "NAME", 260);
+    }
+    void Item(const char *code, const char *name, int y)
+    {
+        Exec("TESK_FLD", std::string("insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"タイトル\","
+                                     "\"種別\",\"Ｘ座標\",\"Ｙ座標\",\"横幅\",\"高さ\",\"文字数\",\"タイトル位置\","
+                                     "\"編集\",\"文字型\",\"全半角\") values ('0001','") +
+                             code + "','" + name + "','" + name + "','TESK',120," + std::to_string(y) +
+                             ",5,6,4,'←','左詰','文字','半角')");
+    }
+    HWND Reading() { return ScrWindow(SCRW_DOVI_READ); }
+    void Open()
+    {
+        ShowWindow(main, SW_SHOW);
+        SetActiveWindow(main);
+        ASSERT_EQ(OcrReadOpen("NALOTERB", "SHEET", "SHEET1", 1, 90), 0) << RecorderBoxesText();
+        ASSERT_GE(ScrSlotOfWindow(Reading()), 0);
+    }
+    void Send(int command, int row = 0)
+    {
+        ScrSetLastRow(row);
+        SendMessageA(Reading(), SCRM_COMMAND, command, 0);
+    }
+    int SheetControls()
+    {
+        const ScrSlot *sheet = ScrSlotAt(ShtSheetSlot());
+        return sheet ? sheet->controlCount : -1;
+    }
+    static bool Shown(ScrWindowId which) { return ScrWindow(which) && IsWindowVisible(ScrWindow(which)); }
+};
+
+// The field list opened from the editing state is the lists' window over the reading window; closing it
+// rebuilds the sheet screen from the items as they now stand, and the reading window stays.
+TEST_P(OcrCrossWindowTest, FieldListFromTheEditingState)
+{
+    Sheet();
+    Open();
+    Send(120);
+    ASSERT_EQ(g_reading.editing, 1) << RecorderBoxesText();
+    int before = SheetControls();
+    ASSERT_GT(before, 0);
+
+    SetActiveWindow(Reading()); // the user's click on its tool
+    Send(123, 1);
+    ASSERT_TRUE(Shown(SCRW_LST)) << RecorderBoxesText();
+    ASSERT_GE(LstSlot(), 0);
+    EXPECT_EQ(ScrSlotAt(LstSlot())->ownerWindow, Reading()); // its notices go to the reading window
+    EXPECT_FALSE(IsWindowEnabled(Reading()));                // the list is modal to it
+
+    // An item added beside the list (another path) shows on the sheet once the list closes.
+    Item("0003", "AGE", 360);
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    EXPECT_FALSE(Shown(SCRW_LST)) << RecorderBoxesText();
+    EXPECT_TRUE(Shown(SCRW_DOVI_READ));
+    EXPECT_TRUE(IsWindowEnabled(Reading()));
+    EXPECT_EQ(g_reading.editing, 1);
+    EXPECT_GT(SheetControls(), before) << "the sheet screen rebuilt with the new item";
+    EXPECT_EQ(RecorderBoxesText(), "");
+}
+
+// List input from the reading state: the first time the list screen "101" is generated and opened, after
+// that the settings window of the generated screen comes first.
+TEST_P(OcrCrossWindowTest, ListInputFromTheReadingState)
+{
+    Sheet();
+    Open();
+    ASSERT_EQ(g_reading.editing, 0);
+    Send(117);
+    EXPECT_FALSE(Shown(SCRW_SCRSET));
+    int generated = ScrCurrentSlot();
+    ASSERT_GE(generated, 0) << RecorderBoxesText();
+    ASSERT_NE(ScrSlotAt(generated)->window, Reading()) << RecorderBoxesText();
+    EXPECT_TRUE(IsWindowVisible(ScrSlotAt(generated)->window));
+    std::string names = std::string(ScrSlotAt(generated)->screenName) + "|" + ScrSlotAt(generated)->screenCode;
+    EXPECT_NE(names.find("101"), std::string::npos) << names;
+    // The output table was made in the sheet's data database: a fresh open finds it.
+    int table = db_openx(ShtDataFolder(), ShtDataDb(), "OUTX", kind(), "OUTX", "", "");
+    EXPECT_GT(table, 0) << RecorderBoxesText();
+    if (table > 0)
+        db_close(table);
+    SendMessageA(ScrSlotAt(generated)->window, SCRM_CLOSE, 0, 0);
+
+    RecorderClear();
+    Send(117);
+    EXPECT_TRUE(Shown(SCRW_SCRSET)) << RecorderBoxesText();
+    EXPECT_TRUE(Shown(SCRW_DOVI_READ));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OcrCrossWindowTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
+                         DbKindName);
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OcrCrossRunTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
+                         DbKindName);
+
+} // namespace
