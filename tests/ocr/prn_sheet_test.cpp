@@ -27,6 +27,7 @@
 #include "tests/support/test_host.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "tests/ocr/sht_fixture.h"
 #include <gtest/gtest.h>
 #include <winspool.h>
 #include <cstdlib>
@@ -53,30 +54,15 @@ class PrnSheetTest : public testing::TestWithParam<int>
     int kind() const { return GetParam(); }
     void SetUp() override
     {
-        RecorderClear();
-        const char *port = getenv("DB_TEST_PGPORT");
-        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
-            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-        std::string run = "prn_sheet_run" + std::to_string(kind());
-        ASSERT_EQ(fixture.Open(run.c_str(), SCREEN_DIR, {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
-        main = TestMainWindow("PrnSheetTestMain", PrnMainProc);
-        OcrRegister();
-        ASSERT_EQ(ScrStartup(main), 0);
-        db_setdir(fixture.Path().c_str());
-        db_setserver(kind(), 7, kind() == DB_KIND_SERVER ? (std::string("127.0.0.1,") + port).c_str() : "");
-        ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : fixture.Path().c_str());
-        ShtSetDataDb("PRNSHEET");
-        ShtSetCurrentCode("0001");
-        ShtSetDataKind(kind());
-        OcrResetReadingState();
+        ShtOpenFixture(fixture, kind(), "prn_sheet_run", "PRNSHEET", "PrnSheetTestMain", PrnMainProc, main);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         OcrResetRun();
         StrCopy(g_ocrRun.outputDb, sizeof g_ocrRun.outputDb, "PRNSHEET");
         g_ocrRun.outputKind = kind();
         g_reading.paper = {2, 1, 210, 297, 21, 29, 0};
         g_reading.markMode = 2;
         ShtSetKeyItemName("ID");
-        if (kind() == DB_KIND_SERVER)
-            RecorderScriptAnswer(IDYES); // the first run creates the database
         for (const char *section : {"TESK_FLD", "TESK_PAP", "TESK_IDX", "TESK_LIN"})
             Exec(section, std::string("delete from ") + section);
         int papers = ShtOpenTable("TESK_PAP", "");

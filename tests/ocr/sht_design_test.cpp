@@ -22,6 +22,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "tests/ocr/sht_fixture.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -47,27 +48,12 @@ class ShtDesignTest : public testing::TestWithParam<int>
 
     void SetUp() override
     {
-        RecorderClear();
-        const char *port = getenv("DB_TEST_PGPORT");
-        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
-            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-        std::string run = "sht_design_run" + std::to_string(kind());
-        ASSERT_EQ(fixture.Open(run.c_str(), SCREEN_DIR, {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
-        main = TestMainWindow("ShtDesignTestMain", DesignMainProc);
-        OcrRegister();
-        ASSERT_EQ(ScrStartup(main), 0);
-        db_setdir(fixture.Path().c_str());
-        db_setserver(kind(), 7, kind() == DB_KIND_SERVER ? (std::string("127.0.0.1,") + port).c_str() : "");
-        ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : fixture.Path().c_str());
-        ShtSetDataDb("SHTDESIGN");
-        ShtSetCurrentCode("0001");
-        ShtSetDataKind(kind());
-        OcrResetReadingState();
+        ShtOpenFixture(fixture, kind(), "sht_design_run", "SHTDESIGN", "ShtDesignTestMain", DesignMainProc, main);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         g_reading.paper.widthMm = 210;
         g_reading.paper.heightMm = 297;
         ShtSetPrintColour(41);
-        if (kind() == DB_KIND_SERVER)
-            RecorderScriptAnswer(IDYES); // the first run creates the database
         for (const char *section : {"TESK_FLD", "TESK_PAP", "TESK_IDX", "TESK_LIN"})
             Exec(section, std::string("delete from ") + section);
         RecorderClear();

@@ -30,6 +30,7 @@
 #include "tests/support/test_host.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "tests/ocr/sht_fixture.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -62,25 +63,10 @@ class ShtListsTest : public testing::TestWithParam<int>
 
     void SetUp() override
     {
-        RecorderClear();
-        const char *port = getenv("DB_TEST_PGPORT");
-        if (kind() == DB_KIND_SERVER && (!port || !port[0]))
-            GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-        std::string run = "sht_lists_run" + std::to_string(kind());
-        ASSERT_EQ(fixture.Open(run.c_str(), SCREEN_DIR, {"SHEET.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
-        main = TestMainWindow("ShtListsTestMain", OwnerProc);
-        OcrRegister();
-        ASSERT_EQ(ScrStartup(main), 0);
-        db_setdir(fixture.Path().c_str());
-        db_setserver(kind(), 7, kind() == DB_KIND_SERVER ? (std::string("127.0.0.1,") + port).c_str() : "");
-        ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : fixture.Path().c_str());
-        ShtSetDataDb("SHTLISTS");
-        ShtSetCurrentCode("0001");
-        ShtSetDataKind(kind());
-        OcrResetReadingState();
+        ShtOpenFixture(fixture, kind(), "sht_lists_run", "SHTLISTS", "ShtListsTestMain", OwnerProc, main);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ShtSetKeyItemName("");
-        if (kind() == DB_KIND_SERVER)
-            RecorderScriptAnswer(IDYES); // the first run creates the database
         DropTrigger();
         for (const char *section : {"TESK_FLD", "TESK_PAP", "TESK_LST", "TESK_SMN"}) {
             char table[DB_QUOTED_SIZE];
