@@ -222,8 +222,7 @@ TEST_F(OcrReadTest, ToolStatesOfReadingAndEditingWithTheirFieldsAndRulers)
     ASSERT_EQ(OcrLoadRatioShift(2), 0);
     EXPECT_EQ(Text("位置記憶"), "登録済み");
     EXPECT_EQ(TextColour("位置記憶"), 1);
-    for (auto &b : RecorderBoxes()) // the scanner's start is not in this program yet
-        EXPECT_EQ(b.text, "この機能はまだありません。");
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes().front().text;
 }
 
 TEST_F(OcrReadTest, ScannerSettingsModeMarksAndTwoSidedSheetsChangeTheTools)

@@ -36,7 +36,6 @@ namespace
 {
 
 constexpr UINT COMMAND = SCRM_COMMAND;
-const char *const PLACEHOLDER = "この機能はまだありません。";
 
 struct OwnerLog {
     int opened = 0, notified = 0, closed = 0;
@@ -54,13 +53,12 @@ LRESULT CALLBACK ReadOwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
-// The messages of the test, without the notes of modules not built in this program yet.
+// The messages of the test, one a line.
 std::string Messages()
 {
     std::string all;
     for (auto &b : RecorderBoxes())
-        if (b.text != PLACEHOLDER)
-            all += b.text + "\n";
+        all += b.text + "\n";
     return all;
 }
 
