@@ -316,6 +316,49 @@ static void ClipShowLines(int first)
     }
 }
 
+// The line at a row on screen (1 .. 20) below the first line shown; 0 when outside the table.
+static int ClipLineAt(int row, int first)
+{
+    int n = first + row;
+    return row >= 1 && row <= SHOWN && first >= 0 && n <= CLIP_LINES ? n : 0;
+}
+
+int ClipDeleteLine(int row, int first)
+{
+    int n = ClipLineAt(row, first);
+    if (n == 0 || n > s_clip.count)
+        return -1;
+    if (MsgYesNo("", "“%s”を削除してもよろしいですか？", s_clip.lines[n]) != IDYES)
+        return -1;
+    for (int k = n; k < s_clip.count; k++)
+        StrCopy(s_clip.lines[k], CLIP_LINE_SIZE, s_clip.lines[k + 1]);
+    s_clip.lines[s_clip.count][0] = 0;
+    s_clip.count--;
+    if (s_clip.slot >= 0)
+        ClipShowLines(s_clip.first);
+    return 0;
+}
+
+int ClipInsertLine(int row, int first)
+{
+    int n = ClipLineAt(row, first);
+    if (n == 0)
+        return -1;
+    if (n > s_clip.count) // past the last line everything is empty already
+        return 0;
+    if (s_clip.count >= CLIP_LINES) { // the last line would fall off the table
+        MsgInfo("", "これ以上行を挿入できません。(%d)", CLIP_LINES);
+        return -1;
+    }
+    for (int k = s_clip.count; k >= n; k--)
+        StrCopy(s_clip.lines[k + 1], CLIP_LINE_SIZE, s_clip.lines[k]);
+    s_clip.lines[n][0] = 0;
+    s_clip.count++;
+    if (s_clip.slot >= 0)
+        ClipShowLines(s_clip.first);
+    return 0;
+}
+
 static void ClipOpenWindow(int longest)
 {
     HWND window = ScrWindow(SCRW_CLIP);

@@ -37,3 +37,9 @@ int ClipPasteQuestions();
 int ClipLineCount();
 const char *ClipLine(int n); // 1 .. 256
 const char *ClipText();
+// The line at a row on screen (1 .. 20) below the first line shown, after "“%s”を削除してもよろしいですか？":
+// the lines below move up. 0, or -1 when declined or no line is there.
+int ClipDeleteLine(int row, int first);
+// An empty line inserted at a row on screen below the first line shown, the lines below moved down. 0, or -1
+// (with the message) when the table is full, so that its last line is never lost.
+int ClipInsertLine(int row, int first);

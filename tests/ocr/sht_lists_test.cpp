@@ -700,6 +700,40 @@ TEST(ShtQuestionText, FormatNeverSplitsADoubleByteCharacter)
     EXPECT_EQ(StrWrapAt("ABCDE漢字", 6), "ABCDE|漢字");
 }
 
+TEST(ShtQuestionText, ClipboardLinesAreDeletedAndInsertedInPlace)
+{
+    RecorderClear();
+    ASSERT_EQ(ClipSplitLines("one\r\ntwo\r\nthree\r\n"), 3);
+    // Row 1 below a first line of 1 is line 2; declining keeps it.
+    EXPECT_EQ(ClipDeleteLine(1, 1), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_NE(RecorderBoxes()[0].text.find("“two”を削除してもよろしいですか？"), std::string::npos);
+    EXPECT_EQ(ClipLineCount(), 3);
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(ClipDeleteLine(1, 1), 0);
+    EXPECT_EQ(ClipLineCount(), 2);
+    EXPECT_STREQ(ClipLine(2), "three");
+    EXPECT_STREQ(ClipLine(3), "");
+    EXPECT_EQ(ClipDeleteLine(5, 0), -1); // no line there: nothing asked
+    EXPECT_EQ(RecorderBoxes().size(), 2u);
+    EXPECT_EQ(ClipInsertLine(1, 0), 0);
+    EXPECT_EQ(ClipLineCount(), 3);
+    EXPECT_STREQ(ClipLine(1), "");
+    EXPECT_STREQ(ClipLine(2), "one");
+    EXPECT_STREQ(ClipLine(3), "three");
+    EXPECT_EQ(ClipInsertLine(21, 0), -1); // not a row of the window
+    // A full table refuses, so that its last line is never lost.
+    std::string text;
+    for (int i = 1; i <= 256; i++)
+        text += "line" + std::to_string(i) + "\r\n";
+    ASSERT_EQ(ClipSplitLines(text.c_str()), 256);
+    RecorderClear();
+    EXPECT_EQ(ClipInsertLine(1, 0), -1);
+    EXPECT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_STREQ(ClipLine(256), "line256");
+    RecorderClear();
+}
+
 TEST(ShtQuestionText, ClipboardLinesAreKeptWithinTheirTable)
 {
     std::string text;

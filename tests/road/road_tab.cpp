@@ -18,4 +18,3 @@ int RoadDovimelk(RoadContext &ctx)
     RoadBeginStep(ctx, "dovimelk");
     return RoadEndStep(ctx, false, "not built yet");
 }
-
