@@ -12,3 +12,4 @@ int RoadPrint(RoadContext &ctx)
     RoadBeginStep(ctx, "print");
     return RoadEndStep(ctx, false, "not built yet");
 }
+

@@ -6,3 +6,4 @@ int RoadFill(RoadContext &ctx)
     RoadBeginStep(ctx, "fill");
     return RoadEndStep(ctx, false, "not built yet");
 }
+

@@ -12,3 +12,4 @@ int RoadCorrect(RoadContext &ctx)
     RoadBeginStep(ctx, "correct");
     return RoadEndStep(ctx, false, "not built yet");
 }
+
