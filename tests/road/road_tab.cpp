@@ -67,6 +67,16 @@ template <typename F> bool WaitFor(F test, DWORD ms)
     return test();
 }
 
+// The screens open in the slots, for a failure's message.
+std::string OpenScreens()
+{
+    std::string names;
+    for (int s = 0; s < SCR_SLOTS; s++)
+        if (ScrSlotAt(s) && ScrSlotAt(s)->state)
+            names += std::string(names.empty() ? "" : ", ") + ScrSlotAt(s)->screenName;
+    return "open screens: " + (names.empty() ? std::string("none") : names);
+}
+
 int SlotOfScreen(const char *screen)
 {
     for (int s = 0; s < SCR_SLOTS; s++)
@@ -207,7 +217,7 @@ int ChartJob(RoadContext &ctx, int job, const char *name, const std::vector<std:
     RecorderClear();
     double start = RoadClock();
     if (OpenJob(job) < 0)
-        return Fail(why, std::string("the ") + name + " chart's settings window did not open");
+        return Fail(why, std::string("the ") + name + " chart's settings window did not open; " + OpenScreens());
     ctx.figures.push_back({std::string(name) + " preview", RoadClock() - start});
     if (HWND page = ScrWindow(SCRW_FOM); page && IsWindowVisible(page))
         TestShootWindow(page, (ctx.artefacts + "\\" + name + "_preview.bmp").c_str());
@@ -279,9 +289,11 @@ int Tabulate(RoadContext &ctx, std::string &why)
     // The survey items taken over from the sheet: the list's transfer button, its question and, on a
     // second run, the question whether the old rows go.
     RecorderClear();
+    RecorderScriptAnswer(IDYES); // 調査項目 is made where it is missing
     int items = OpenItems();
     if (items < 0)
-        return Fail(why, "the survey items list did not open");
+        return Fail(why, "the survey items list did not open; " + OpenScreens());
+    RecorderClear();
     RecorderScriptAnswer(IDYES);
     RecorderScriptAnswer(IDYES);
     Press(items, 201);
@@ -310,7 +322,7 @@ int Tabulate(RoadContext &ctx, std::string &why)
     RecorderClear();
     double start = RoadClock();
     if (OpenJob(JOB_CROSS_TABLE) < 0)
-        return Fail(why, "the count table's settings window did not open");
+        return Fail(why, "the count table's settings window did not open; " + OpenScreens());
     snprintf(g_prnFlags.counts, sizeof g_prnFlags.counts, "%s", "10"); // counts, no percentages
     Press(g_prnWnd.slot, 118);
     HWND csvWindow = ScrWindow(SCRW_CSVINP);
@@ -373,7 +385,7 @@ int Relvan(RoadContext &ctx, std::string &why)
     RecorderClear();
     int items = OpenItems();
     if (items < 0)
-        return Fail(why, "the survey items list did not open");
+        return Fail(why, "the survey items list did not open; " + OpenScreens());
     int row = 0;
     for (int n = 1; n <= 99 && !row; n++) {
         char name[64] = "";

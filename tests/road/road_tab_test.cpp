@@ -7,6 +7,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "framework/screen/scr.h"
+#include "framework/screen/scr_open.h"
 #include "framework/screen/scr_win.h"
 #include "ocr/ocr_classes.h"
 #include "ocr/ocr_read.h"
@@ -152,7 +153,8 @@ class RoadTabTest : public testing::TestWithParam<int>
         db_setstr(paper, "ＯＣＲ用紙名", "道の調査");
         db_setstr(paper, "用紙サイズ", "Ａ４");
         db_setstr(paper, "用紙方向", "縦");
-        db_setstr(paper, "データベースＪ", (kind() == DB_KIND_SERVER ? std::string("C:\\x") : folder) + "\\" + DATA);
+        std::string data = (kind() == DB_KIND_SERVER ? std::string("C:\\x") : folder) + "\\" + DATA;
+        db_setstr(paper, "データベースＪ", data.c_str());
         db_setstr(paper, "テーブル", ctx.outputTable.c_str());
         ASSERT_EQ(db_write(paper), 0) << RecorderBoxesText();
         db_close(paper);
