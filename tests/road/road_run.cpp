@@ -93,10 +93,10 @@ void RoadStopStarted()
     RoadPump();
 }
 
-bool RoadProgramSettings::Set(const std::string &folder, const std::string &lines)
+bool RoadProgramSettings::Set(const std::string &folder, const char *file, const std::string &lines)
 {
     Restore();
-    path = folder + "\\PRJ.INI";
+    path = folder + "\\" + file;
     before = TestReadFile(path);
     had = before != "<missing>";
     set = TestWriteFile(path, lines);
@@ -119,4 +119,17 @@ std::string RoadIniLines(int kind, const std::string &server)
     if (kind == DB_KIND_SERVER)
         return "SQL=MSSQL\nSERVER=" + server + "\n";
     return kind == DB_KIND_ANYWHERE ? "SQL=SBANY\nSERVER=LOCAL\n" : "SQL=ACCESS\nSERVER=LOCAL\n";
+}
+
+std::string RoadServerLine(int kind, const std::string &server)
+{
+    return kind == DB_KIND_SERVER ? "2,\"" + server + "\"\n" : "1,\n";
+}
+
+std::string RoadProgramFolder()
+{
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string folder = self;
+    return folder.substr(0, folder.rfind('\\'));
 }

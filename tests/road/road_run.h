@@ -15,8 +15,8 @@ std::vector<unsigned long> RoadChildProcesses(const char *exeName);
 // Ends what a run left: the reading window, the programs it started, NaloTerb's framework in this process.
 void RoadStopStarted();
 
-// The database lines of the program folder's "PRJ.INI", which RELVAN reads where NaloTerb starts it, set
-// for a run and put back as they were when the run ends.
+// A settings file of the program folder, which NaloTerb ("server.dat") and RELVAN ("PRJ.INI") read there,
+// set for a run and put back as it was when the run ends.
 class RoadProgramSettings
 {
   public:
@@ -25,7 +25,7 @@ class RoadProgramSettings
     RoadProgramSettings &operator=(const RoadProgramSettings &) = delete;
     ~RoadProgramSettings() { Restore(); }
     // Writes the lines into the file of the folder; false when it could not be written.
-    bool Set(const std::string &folder, const std::string &lines);
+    bool Set(const std::string &folder, const char *file, const std::string &lines);
     void Restore();
 
   private:
@@ -35,3 +35,7 @@ class RoadProgramSettings
 
 // The settings lines of a database kind: the file databases of the program folder, or the server.
 std::string RoadIniLines(int kind, const std::string &server);
+// NaloTerb's "server.dat" line of a database kind: the file database, or the server by name and port.
+std::string RoadServerLine(int kind, const std::string &server);
+// The program folder: where this program and the programs it starts lie.
+std::string RoadProgramFolder();

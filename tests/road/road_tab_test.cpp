@@ -36,9 +36,10 @@ class RoadTabTest : public testing::TestWithParam<int>
   protected:
     RoadContext ctx;
     TestFixtureFolder fixture;
-    RoadProgramSettings relvanSettings;
+    RoadProgramSettings relvanSettings, serverSettings;
     HWND main = nullptr;
     std::string folder, pdf;
+    int dataKind = DB_KIND_JET; // the kind NaloTerb keeps its data on
 
     int kind() const { return GetParam(); }
 
@@ -68,11 +69,11 @@ class RoadTabTest : public testing::TestWithParam<int>
         ctx.pdfFolder = TestHostPath(pdf);
         std::string ini = RoadIniLines(kind(), ctx.server);
         ASSERT_TRUE(TestWriteFile(folder + "\\OCR.INI", ini));
-        char self[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, self, sizeof self);
-        std::string programFolder = self;
-        programFolder.erase(programFolder.rfind('\\'));
-        ASSERT_TRUE(relvanSettings.Set(programFolder, ini));
+        std::string programFolder = RoadProgramFolder();
+        // RELVAN edits the count table where NaloTerb keeps it: the server, or the file kind 1.
+        ASSERT_TRUE(relvanSettings.Set(programFolder, "PRJ.INI",
+                                       RoadIniLines(kind() == DB_KIND_SERVER ? kind() : DB_KIND_JET, ctx.server)));
+        ASSERT_TRUE(serverSettings.Set(programFolder, "server.dat", RoadServerLine(kind(), ctx.server)));
         ASSERT_TRUE(CopyFileA((programFolder + "\\pattern.dic").c_str(), (folder + "\\pattern.dic").c_str(), FALSE));
         StartNaloTerb();
         Answers();
@@ -86,6 +87,7 @@ class RoadTabTest : public testing::TestWithParam<int>
     {
         RoadStopStarted();
         relvanSettings.Restore();
+        serverSettings.Restore();
         ShtSetDataKind(DB_KIND_JET);
         ShtSetDataFolder("");
         ShtSetDataDb("");
@@ -109,9 +111,10 @@ class RoadTabTest : public testing::TestWithParam<int>
         (void)GcolRegisterClass();
         StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
         TabChooseStart(g_tab.progMode, g_tab.labelMode, 0, g_tab.pathFile, g_tab.startScreen);
-        db_setserver(kind(), 7, ctx.server.c_str());
         db_setdir(folder.c_str());
         ASSERT_EQ(ScrOpenByName("", "NALOTERB", g_tab.startScreen, -1, -1, ""), 0) << RecorderBoxesText();
+        dataKind = db_getdefkind(); // from "server.dat": the file database, or the server
+        ASSERT_EQ(dataKind, kind() == DB_KIND_SERVER ? DB_KIND_SERVER : DB_KIND_JET);
     }
 
     // The answer key from the road's seed: one mark per question, three digits per entry box.
@@ -203,10 +206,10 @@ class RoadTabTest : public testing::TestWithParam<int>
         if (kind() == DB_KIND_SERVER) {
             RecorderScriptAnswer(IDYES); // the first run makes the database
             for (const char *db : {DATA, SURVEY}) {
-                int h = db_connect("", db, "T", kind());
+                int h = db_connect("", db, "T", dataKind);
                 ASSERT_GT(h, 0) << RecorderBoxesText();
                 for (const std::string &table : {ctx.entryColumns[0], std::string("調査項目"), std::string("調査定義")})
-                    db_runsql(h, ("drop table if exists " + TabIdent(kind(), table)).c_str(), 1);
+                    db_runsql(h, ("drop table if exists " + TabIdent(dataKind, table)).c_str(), 1);
                 db_disconn(h);
                 RecorderScriptAnswer(IDYES);
             }
@@ -227,12 +230,12 @@ class RoadTabTest : public testing::TestWithParam<int>
             rows.push_back(row);
         }
         std::string dataFolder = kind() == DB_KIND_SERVER ? "" : folder;
-        ASSERT_EQ(TabWriteAnswers(dataFolder.c_str(), DATA, kind(), ctx.outputTable.c_str(), columns, rows), 0)
+        ASSERT_EQ(TabWriteAnswers(dataFolder.c_str(), DATA, dataKind, ctx.outputTable.c_str(), columns, rows), 0)
             << RecorderBoxesText();
         if (kind() != DB_KIND_SERVER) { // the count table of an earlier run in this folder
-            int h = db_connect(folder.c_str(), DATA, "T", kind());
+            int h = db_connect(folder.c_str(), DATA, "T", dataKind);
             ASSERT_GT(h, 0);
-            db_runsql(h, ("drop table if exists " + TabIdent(kind(), ctx.entryColumns[0])).c_str(), 1);
+            db_runsql(h, ("drop table if exists " + TabIdent(dataKind, ctx.entryColumns[0])).c_str(), 1);
             db_disconn(h);
         }
     }
@@ -258,7 +261,7 @@ class RoadTabTest : public testing::TestWithParam<int>
     std::string CountTable()
     {
         std::string dataFolder = kind() == DB_KIND_SERVER ? "" : folder;
-        int h = db_openx(dataFolder.c_str(), DATA, ctx.entryColumns[0].c_str(), kind(), "", "", "");
+        int h = db_openx(dataFolder.c_str(), DATA, ctx.entryColumns[0].c_str(), dataKind, "", "", "");
         std::string rows;
         for (int rc = h > 0 ? db_toppos(h, "CODE") : -1; rc == 0; rc = db_nread(h))
             rows += std::string(db_getstr(h, "CODE")) + "=" + db_getstr(h, "DATA") + ";";

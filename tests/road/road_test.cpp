@@ -79,7 +79,7 @@ class RoadTest : public testing::TestWithParam<int>
   protected:
     RoadContext ctx;
     std::string home;
-    RoadProgramSettings relvanSettings;
+    RoadProgramSettings relvanSettings, serverSettings;
 
     void SetUp() override
     {
@@ -120,11 +120,11 @@ class RoadTest : public testing::TestWithParam<int>
         ctx.digitsFolder = TestHostPath(digits.empty() ? std::string(MNIST_DIR) : digits);
         std::string ini = RoadOcrIni();
         ASSERT_TRUE(TestWriteFile(ctx.work + "\\OCR.INI", ini));
-        char self[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, self, sizeof self);
-        std::string programFolder = self;
-        programFolder.erase(programFolder.rfind('\\'));
-        ASSERT_TRUE(relvanSettings.Set(programFolder, ini)); // RELVAN works where NaloTerb's program lies
+        // NaloTerb takes its database kind from "server.dat", RELVAN its settings from "PRJ.INI", both in the
+        // program folder, where this program lies.
+        // NaloTerb keeps its data on the server or in the file kind 1; RELVAN edits its count tables there.
+        ASSERT_TRUE(relvanSettings.Set(RoadProgramFolder(), "PRJ.INI", ctx.kind == 2 ? ini : RoadIniLines(1, "")));
+        ASSERT_TRUE(serverSettings.Set(RoadProgramFolder(), "server.dat", RoadServerLine(ctx.kind, ctx.server)));
         SetCurrentDirectoryA(ctx.work.c_str());
         RecorderClear();
     }
@@ -143,6 +143,7 @@ class RoadTest : public testing::TestWithParam<int>
     {
         RoadStopStarted();
         relvanSettings.Restore();
+        serverSettings.Restore();
         SetCurrentDirectoryA(home.c_str());
     }
 };
