@@ -19,23 +19,23 @@ struct RoadBox {
 
 // What one filled-in sheet says: the answer key (made from a fixed seed), and how its scan is spoiled.
 struct RoadAnswer {
-    std::string key;                // "0001".."0030", as the key column holds it
-    int choice[ROAD_QUESTIONS];     // 1..ROAD_CHOICES, the one mark of each question
+    std::string key;                       // "0001".."0030", as the key column holds it
+    int choice[ROAD_QUESTIONS];            // 1..ROAD_CHOICES, the one mark of each question
     int digits[ROAD_ENTRIES][ROAD_DIGITS]; // the held-out handwritten digit written in each box
-    bool upsideDown = false;        // scanned upside down (two of the sheets)
+    bool upsideDown = false;               // scanned upside down (two of the sheets)
 };
 
 // A bad page for the second run, and the message and ERR log line it must give.
 struct RoadBadPage {
-    std::string file;     // its file in the scanner's source folder
-    std::string why;      // "blank key", "another sheet without marks"
+    std::string file; // its file in the scanner's source folder
+    std::string why;  // "blank key", "another sheet without marks"
 };
 
 struct RoadStep {
-    std::string name;     // "design", "print", "fill", "read", "correct", "tabulate", "relvan", "dovimelk"
+    std::string name; // "design", "print", "fill", "read", "correct", "tabulate", "relvan", "dovimelk"
     double seconds = 0;
     bool ok = false;
-    std::string result;   // one line for the summary (figures, or the failure's message)
+    std::string result; // one line for the summary (figures, or the failure's message)
 };
 
 // A timed figure of the summary (the count table, each chart, RELVAN's start).
@@ -46,22 +46,22 @@ struct RoadFigure {
 
 struct RoadContext {
     // Given by the driver before the first step.
-    int kind = 0;                 // database kind: 1 or 4 (SQLite files) or 2 (PostgreSQL)
-    std::string server;           // "127.0.0.1,PORT" for kind 2
-    std::string work;             // the fresh working folder (Windows path), made by mktemp -d
-    std::string artefacts;        // where the sheet PDF, filled pages, chart PDF and screenshots are kept
-    std::string pdfFolder;        // where the PDF printer delivers (Windows path)
-    std::string digitsFolder;     // the handwritten digits' files (the last 200 of each are held out)
-    unsigned seed = 20261215;     // the answer key's seed
+    int kind = 0;             // database kind: 1 or 4 (SQLite files) or 2 (PostgreSQL)
+    std::string server;       // "127.0.0.1,PORT" for kind 2
+    std::string work;         // the fresh working folder (Windows path), made by mktemp -d
+    std::string artefacts;    // where the sheet PDF, filled pages, chart PDF and screenshots are kept
+    std::string pdfFolder;    // where the PDF printer delivers (Windows path)
+    std::string digitsFolder; // the handwritten digits' files (the last 200 of each are held out)
+    unsigned seed = 20261215; // the answer key's seed
 
     // Design: the sheet database, its output table and where its boxes are printed.
-    std::string sheetDb;          // the sheet database (file path, or the server database's name)
-    std::string dataDb;           // the data database holding the output table
+    std::string sheetDb; // the sheet database (file path, or the server database's name)
+    std::string dataDb;  // the data database holding the output table
     std::string outputTable;
-    std::string keyColumn;        // the output table's key column
+    std::string keyColumn;                       // the output table's key column
     std::string questionColumns[ROAD_QUESTIONS]; // the check-field questions' columns
     std::string entryColumns[ROAD_ENTRIES];      // the entry boxes' columns
-    std::string indexColumn;      // the index item given in the run dialog
+    std::string indexColumn;                     // the index item given in the run dialog
     std::string indexValue;
     RoadBox keyBox;
     RoadBox markBoxes[ROAD_QUESTIONS][ROAD_CHOICES];
@@ -76,7 +76,7 @@ struct RoadContext {
     std::vector<RoadBadPage> badPages; // kept aside until the second run
 
     // Read: what the run stored, compared with the answer key.
-    double secondsPerPage = 0;    // from the run's own statistics line
+    double secondsPerPage = 0; // from the run's own statistics line
     double driverSecondsPerPage = 0;
     int marksRight = 0, marksTotal = 0;
     int digitsRight = 0, digitsTotal = 0;

@@ -12,4 +12,3 @@ int RoadPrint(RoadContext &ctx)
     RoadBeginStep(ctx, "print");
     return RoadEndStep(ctx, false, "not built yet");
 }
-

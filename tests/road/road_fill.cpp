@@ -6,4 +6,3 @@ int RoadFill(RoadContext &ctx)
     RoadBeginStep(ctx, "fill");
     return RoadEndStep(ctx, false, "not built yet");
 }
-

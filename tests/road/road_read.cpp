@@ -12,4 +12,3 @@ int RoadCorrect(RoadContext &ctx)
     RoadBeginStep(ctx, "correct");
     return RoadEndStep(ctx, false, "not built yet");
 }
-

@@ -6,6 +6,7 @@
 #include "framework/screen/scrm.h"
 #include <windows.h>
 #include <tlhelp32.h>
+#include <cstring>
 #include "db/db.h"
 #include "tests/support/test_files.h"
 
@@ -93,27 +94,6 @@ void RoadStopStarted()
     RoadPump();
 }
 
-bool RoadProgramSettings::Set(const std::string &folder, const char *file, const std::string &lines)
-{
-    Restore();
-    path = folder + "\\" + file;
-    before = TestReadFile(path);
-    had = before != "<missing>";
-    set = TestWriteFile(path, lines);
-    return set;
-}
-
-void RoadProgramSettings::Restore()
-{
-    if (!set)
-        return;
-    if (had)
-        TestWriteFile(path, before);
-    else
-        DeleteFileA(path.c_str());
-    set = false;
-}
-
 std::string RoadIniLines(int kind, const std::string &server)
 {
     if (kind == DB_KIND_SERVER)
@@ -132,4 +112,50 @@ std::string RoadProgramFolder()
     GetModuleFileNameA(nullptr, self, sizeof self);
     std::string folder = self;
     return folder.substr(0, folder.rfind('\\'));
+}
+
+static bool RoadEndsWith(const std::string &name, const char *tail)
+{
+    size_t n = strlen(tail);
+    return name.size() >= n && _stricmp(name.c_str() + name.size() - n, tail) == 0;
+}
+
+static std::string RoadCopyFolder(const std::string &from, const std::string &to)
+{
+    if (!CreateDirectoryA(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return to;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return from;
+    std::string failed;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == ".." || RoadEndsWith(name, "_test.exe") || RoadEndsWith(name, "_bench.exe") ||
+            _stricmp(name.c_str(), "stub_reader.exe") == 0 || _stricmp(name.c_str(), "OCR.INI") == 0 ||
+            _stricmp(name.c_str(), "PRJ.INI") == 0 || _stricmp(name.c_str(), "server.dat") == 0)
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            failed = RoadCopyFolder(from + "\\" + name, to + "\\" + name);
+        else if (!CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE))
+            failed = name;
+    } while (failed.empty() && FindNextFileA(find, &found));
+    FindClose(find);
+    return failed;
+}
+
+std::string RoadInstallProgram(const std::string &folder, int kind, const std::string &server,
+                               const std::string &ocrIni)
+{
+    std::string failed = RoadCopyFolder(RoadProgramFolder(), folder);
+    if (!failed.empty())
+        return failed;
+    std::string relvan = kind == DB_KIND_SERVER ? ocrIni : RoadIniLines(DB_KIND_JET, "");
+    if (!TestWriteFile(folder + "\\OCR.INI", ocrIni))
+        return "OCR.INI";
+    if (!TestWriteFile(folder + "\\PRJ.INI", relvan))
+        return "PRJ.INI";
+    if (!TestWriteFile(folder + "\\server.dat", RoadServerLine(kind, server)))
+        return "server.dat";
+    return "";
 }

@@ -15,27 +15,15 @@ std::vector<unsigned long> RoadChildProcesses(const char *exeName);
 // Ends what a run left: the reading window, the programs it started, NaloTerb's framework in this process.
 void RoadStopStarted();
 
-// A settings file of the program folder, which NaloTerb ("server.dat") and RELVAN ("PRJ.INI") read there,
-// set for a run and put back as it was when the run ends.
-class RoadProgramSettings
-{
-  public:
-    RoadProgramSettings() = default;
-    RoadProgramSettings(const RoadProgramSettings &) = delete;
-    RoadProgramSettings &operator=(const RoadProgramSettings &) = delete;
-    ~RoadProgramSettings() { Restore(); }
-    // Writes the lines into the file of the folder; false when it could not be written.
-    bool Set(const std::string &folder, const char *file, const std::string &lines);
-    void Restore();
-
-  private:
-    std::string path, before;
-    bool had = false, set = false;
-};
-
 // The settings lines of a database kind: the file databases of the program folder, or the server.
 std::string RoadIniLines(int kind, const std::string &server);
 // NaloTerb's "server.dat" line of a database kind: the file database, or the server by name and port.
 std::string RoadServerLine(int kind, const std::string &server);
-// The program folder: where this program and the programs it starts lie.
+// The build's program folder: where this program and the programs it starts lie.
 std::string RoadProgramFolder();
+// Makes the folder a program folder of NaloTerb, which starts in it: the programs, the kit, the engine and
+// its dictionary, the screens and layouts of the build's program folder (its test programs left out), and
+// the settings of the database kind: "OCR.INI", RELVAN's "PRJ.INI" (the server's lines, or the file kind 1
+// where NaloTerb keeps its count tables) and NaloTerb's "server.dat". "" or what failed.
+std::string RoadInstallProgram(const std::string &folder, int kind, const std::string &server,
+                               const std::string &ocrIni);

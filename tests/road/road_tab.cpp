@@ -190,6 +190,17 @@ void CompareCounts(RoadContext &ctx, const std::string &csv, const std::map<std:
                    " questions crossed by the axis";
 }
 
+// Text of the program (Shift-JIS) as pdftotext writes it (UTF-8).
+std::string Utf8(const std::string &text)
+{
+    wchar_t wide[1024];
+    char utf8[3072];
+    int n = MultiByteToWideChar(932, 0, text.c_str(), -1, wide, 1024);
+    if (n <= 0 || WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr) <= 0)
+        return text;
+    return utf8;
+}
+
 std::string HostFolder(const RoadContext &ctx) { return RoadUnixPath(ctx.artefacts); }
 
 // Runs a host command in the artefacts' folder; true once it ended.
@@ -212,7 +223,8 @@ void CloseJob()
 
 // One graph job: previewed (the settings window asks for it when it opens), printed on the default printer,
 // the PDF kept and its text read. 0, or -1 with why.
-int ChartJob(RoadContext &ctx, int job, const char *name, const std::vector<std::string> &legend, std::string &why)
+int ChartJob(RoadContext &ctx, int job, const char *name, const std::string &marker,
+             const std::vector<std::string> &legend, std::string &why)
 {
     RecorderClear();
     double start = RoadClock();
@@ -226,27 +238,29 @@ int ChartJob(RoadContext &ctx, int job, const char *name, const std::vector<std:
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     start = RoadClock();
     Press(g_prnWnd.slot, 116);
-    std::string pdf = TestWaitNewPdf(pdfFolder, before);
+    // The printer is the machine's: among the PDF files that arrive, this chart's names the survey's question.
+    std::string kept = HostFolder(ctx) + "/" + name + ".pdf", text = HostFolder(ctx) + "/" + name + ".txt";
+    std::string read, pdf;
+    for (int tries = 0; tries < 10 && pdf.empty(); tries++) {
+        std::string arrived = TestWaitNewPdf(pdfFolder, before);
+        if (arrived.empty())
+            break;
+        before.insert(arrived.substr(arrived.rfind('/') + 1));
+        if (Host(ctx, "cp '" + arrived + "' '" + kept + "' && pdftotext -layout '" + kept + "' '" + text + "'") &&
+            (read = TestReadFile(TestHostPath(text))).find(Utf8(marker)) != std::string::npos)
+            pdf = arrived;
+    }
     ctx.figures.push_back({std::string(name) + " printed", RoadClock() - start});
     OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr);
     CloseJob();
     if (pdf.empty())
         return Fail(why, std::string("the ") + name + " chart's PDF did not arrive in " + pdfFolder);
-    std::string kept = HostFolder(ctx) + "/" + name + ".pdf", text = HostFolder(ctx) + "/" + name + ".txt";
-    if (!Host(ctx, "cp '" + pdf + "' '" + kept + "' && pdftotext -layout '" + kept + "' '" + text +
-                       "' && pdftoppm -r 60 -png -f 1 -l 1 '" + kept + "' '" + HostFolder(ctx) + "/" + name + "'"))
-        return Fail(why, std::string("the ") + name + " chart's PDF could not be read");
+    if (!Host(ctx, "pdftoppm -r 60 -png -f 1 -l 1 '" + kept + "' '" + HostFolder(ctx) + "/" + name + "'"))
+        return Fail(why, std::string("the ") + name + " chart's PDF could not be rendered");
     ctx.chartPdf = TestHostPath(kept);
-    std::string read = TestReadFile(TestHostPath(text));
-    for (const std::string &label : legend) {
-        // pdftotext writes UTF-8; the labels are the program's Shift-JIS.
-        wchar_t wide[256];
-        char utf8[512];
-        int n = MultiByteToWideChar(932, 0, label.c_str(), -1, wide, 256);
-        WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
-        if (read.find(utf8) == std::string::npos)
+    for (const std::string &label : legend)
+        if (read.find(Utf8(label)) == std::string::npos)
             return Fail(why, std::string("the ") + name + " chart's PDF lacks the legend text \"" + label + "\"");
-    }
     return 0;
 }
 
@@ -350,7 +364,9 @@ int Tabulate(RoadContext &ctx, std::string &why)
 
     // The charts: the legend of each names the first question's choices.
     std::vector<std::string> legend = Split(stored[ctx.questionColumns[0]].choices, ',');
-    if (ChartJob(ctx, JOB_BARS, "bar", legend, why) != 0 || ChartJob(ctx, JOB_PIES, "pie", legend, why) != 0)
+    const std::string &marker = stored[ctx.questionColumns[0]].text;
+    if (ChartJob(ctx, JOB_BARS, "bar", marker, legend, why) != 0 ||
+        ChartJob(ctx, JOB_PIES, "pie", marker, legend, why) != 0)
         return -1;
     TestShootWindow(ScrMainWindow(), (ctx.artefacts + "\\tabulate.bmp").c_str());
     return 0;

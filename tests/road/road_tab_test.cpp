@@ -36,7 +36,6 @@ class RoadTabTest : public testing::TestWithParam<int>
   protected:
     RoadContext ctx;
     TestFixtureFolder fixture;
-    RoadProgramSettings relvanSettings, serverSettings;
     HWND main = nullptr;
     std::string folder, pdf;
     int dataKind = DB_KIND_JET; // the kind NaloTerb keeps its data on
@@ -67,14 +66,8 @@ class RoadTabTest : public testing::TestWithParam<int>
         pdf = TestTrimmed(TestReadFile(TestHostPath(file)));
         ASSERT_FALSE(pdf.empty());
         ctx.pdfFolder = TestHostPath(pdf);
-        std::string ini = RoadIniLines(kind(), ctx.server);
-        ASSERT_TRUE(TestWriteFile(folder + "\\OCR.INI", ini));
-        std::string programFolder = RoadProgramFolder();
-        // RELVAN edits the count table where NaloTerb keeps it: the server, or the file kind 1.
-        ASSERT_TRUE(relvanSettings.Set(programFolder, "PRJ.INI",
-                                       RoadIniLines(kind() == DB_KIND_SERVER ? kind() : DB_KIND_JET, ctx.server)));
-        ASSERT_TRUE(serverSettings.Set(programFolder, "server.dat", RoadServerLine(kind(), ctx.server)));
-        ASSERT_TRUE(CopyFileA((programFolder + "\\pattern.dic").c_str(), (folder + "\\pattern.dic").c_str(), FALSE));
+        // The fixture folder is NaloTerb's program folder, as the working folder is the road's.
+        ASSERT_EQ(RoadInstallProgram(folder, kind(), ctx.server, RoadIniLines(kind(), ctx.server)), "");
         StartNaloTerb();
         Answers();
         Sheet();
@@ -86,8 +79,6 @@ class RoadTabTest : public testing::TestWithParam<int>
     void TearDown() override
     {
         RoadStopStarted();
-        relvanSettings.Restore();
-        serverSettings.Restore();
         ShtSetDataKind(DB_KIND_JET);
         ShtSetDataFolder("");
         ShtSetDataDb("");

@@ -79,7 +79,6 @@ class RoadTest : public testing::TestWithParam<int>
   protected:
     RoadContext ctx;
     std::string home;
-    RoadProgramSettings relvanSettings, serverSettings;
 
     void SetUp() override
     {
@@ -118,13 +117,8 @@ class RoadTest : public testing::TestWithParam<int>
         ctx.pdfFolder = TestHostPath(pdf);
         std::string digits = RoadEnv("ROAD_DIGITS");
         ctx.digitsFolder = TestHostPath(digits.empty() ? std::string(MNIST_DIR) : digits);
-        std::string ini = RoadOcrIni();
-        ASSERT_TRUE(TestWriteFile(ctx.work + "\\OCR.INI", ini));
-        // NaloTerb takes its database kind from "server.dat", RELVAN its settings from "PRJ.INI", both in the
-        // program folder, where this program lies.
-        // NaloTerb keeps its data on the server or in the file kind 1; RELVAN edits its count tables there.
-        ASSERT_TRUE(relvanSettings.Set(RoadProgramFolder(), "PRJ.INI", ctx.kind == 2 ? ini : RoadIniLines(1, "")));
-        ASSERT_TRUE(serverSettings.Set(RoadProgramFolder(), "server.dat", RoadServerLine(ctx.kind, ctx.server)));
+        // The working folder is NaloTerb's program folder: it starts there and starts RELVAN from there.
+        ASSERT_EQ(RoadInstallProgram(ctx.work, ctx.kind, ctx.server, RoadOcrIni()), "");
         SetCurrentDirectoryA(ctx.work.c_str());
         RecorderClear();
     }
@@ -142,8 +136,6 @@ class RoadTest : public testing::TestWithParam<int>
     void TearDown() override
     {
         RoadStopStarted();
-        relvanSettings.Restore();
-        serverSettings.Restore();
         SetCurrentDirectoryA(home.c_str());
     }
 };
