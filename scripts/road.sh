@@ -101,6 +101,8 @@ done < <(blocks sh)
 [ "$n" -ge 4 ] || { echo "road: the README's section has $n shell blocks, not 4" >&2; exit 1; }
 blocks ini | grep -v '^@@END@@$' | substitute > "$WORK/OCR.INI"
 grep -q '^SQL=MSSQL' "$WORK/OCR.INI" || { echo "road: the README's settings lines are missing" >&2; exit 1; }
+blocks dat | grep -v '^@@END@@$' | substitute > "$WORK/server.dat"
+grep -q '^2,' "$WORK/server.dat" || { echo "road: the README's server.dat line is missing" >&2; exit 1; }
 unset PGHOST PGPORT
 # The desk's files lie in the road's folder, not in the user's home: the driver is told where.
 export PGSSLCERT="$WORK/desk/postgresql.crt" PGSSLKEY="$WORK/desk/postgresql.key" PGSSLROOTCERT="$WORK/desk/root.crt"
@@ -111,7 +113,7 @@ cd "$BUILD_DIR/w64/tests/road"
 for kind in 4 2; do
   echo "road: database kind $kind"
   started=$SECONDS
-  ROAD_WORK="$WORK" ROAD_PDF="$PDF_FOLDER" ROAD_OCR_INI="$WORK/OCR.INI" DB_TEST_PGPORT="$PG_PORT" \
+  ROAD_WORK="$WORK" ROAD_PDF="$PDF_FOLDER" ROAD_OCR_INI="$WORK/OCR.INI" ROAD_SERVER_DAT="$WORK/server.dat" DB_TEST_PGPORT="$PG_PORT" \
     wine "$BUILD_DIR/w64/bin/road_test.exe" --gtest_filter="*Kind$kind" > "$WORK/road_kind$kind.log" 2>&1 ||
     status=1
   echo "road: kind $kind took $((SECONDS - started)) s in all, Wine's start included"

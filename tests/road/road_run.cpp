@@ -145,7 +145,7 @@ static std::string RoadCopyFolder(const std::string &from, const std::string &to
 }
 
 std::string RoadInstallProgram(const std::string &folder, int kind, const std::string &server,
-                               const std::string &ocrIni)
+                               const std::string &ocrIni, const std::string &serverDat)
 {
     std::string failed = RoadCopyFolder(RoadProgramFolder(), folder);
     if (!failed.empty())
@@ -155,7 +155,7 @@ std::string RoadInstallProgram(const std::string &folder, int kind, const std::s
         return "OCR.INI";
     if (!TestWriteFile(folder + "\\PRJ.INI", relvan))
         return "PRJ.INI";
-    if (!TestWriteFile(folder + "\\server.dat", RoadServerLine(kind, server)))
+    if (!TestWriteFile(folder + "\\server.dat", serverDat.empty() ? RoadServerLine(kind, server) : serverDat))
         return "server.dat";
     return "";
 }

@@ -24,6 +24,7 @@ std::string RoadProgramFolder();
 // Makes the folder a program folder of NaloTerb, which starts in it: the programs, the kit, the engine and
 // its dictionary, the screens and layouts of the build's program folder (its test programs left out), and
 // the settings of the database kind: "OCR.INI", RELVAN's "PRJ.INI" (the server's lines, or the file kind 1
-// where NaloTerb keeps its count tables) and NaloTerb's "server.dat". "" or what failed.
+// where NaloTerb keeps its count tables) and NaloTerb's "server.dat" (serverDat, or the kind's own line when
+// it is empty). "" or what failed.
 std::string RoadInstallProgram(const std::string &folder, int kind, const std::string &server,
-                               const std::string &ocrIni);
+                               const std::string &ocrIni, const std::string &serverDat = "");

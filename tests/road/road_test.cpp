@@ -118,13 +118,15 @@ class RoadTest : public testing::TestWithParam<int>
         std::string digits = RoadEnv("ROAD_DIGITS");
         ctx.digitsFolder = TestHostPath(digits.empty() ? std::string(MNIST_DIR) : digits);
         // The working folder is NaloTerb's program folder: it starts there and starts RELVAN from there.
-        ASSERT_EQ(RoadInstallProgram(ctx.work, ctx.kind, ctx.server, RoadOcrIni()), "");
+        std::string serverDat = RoadEnv("ROAD_SERVER_DAT"); // the README's line, for the server
+        serverDat = ctx.kind == 2 && !serverDat.empty() ? TestReadFile(TestHostPath(serverDat)) : "";
+        ASSERT_EQ(RoadInstallProgram(ctx.work, ctx.kind, ctx.server, RoadOcrIni(), serverDat), "");
         SetCurrentDirectoryA(ctx.work.c_str());
         RecorderClear();
     }
 
     // The settings of the working folder: for the server, the lines scripts/road.sh took from the README
-    // (ROAD_OCR_INI), else the server's address alone.
+    // (ROAD_OCR_INI, with "server.dat" in ROAD_SERVER_DAT), else the server's address alone.
     std::string RoadOcrIni()
     {
         std::string given = RoadEnv("ROAD_OCR_INI");
