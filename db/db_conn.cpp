@@ -158,6 +158,9 @@ static int db_serverstring(char *out, size_t size, const char *database)
              DbConnPlain(out, size, "UID", g_dbSet.mssqluid) | DbConnPlain(out, size, "Protocol", DB_SERVER_PROTOCOL);
     if (g_dbSet.mssqlpwd[0])
         rc |= DbConnPlain(out, size, "PWD", g_dbSet.mssqlpwd);
+    // A login by client certificate needs TLS, which the driver leaves off unless it is asked for.
+    if (g_dbSet.mssqlssl[0])
+        rc |= DbConnPlain(out, size, "SSLmode", g_dbSet.mssqlssl);
     return rc;
 }
 

@@ -81,9 +81,9 @@ static void db_defaults()
 static void db_iniline(const char *line)
 {
     static const char *const keys[] = {
-        "SERVER",  "LOGPASS",   "LOGUSER",  "RUDDBS",   "SFADBS",   "PLNDBS",   "OMRDBS",  "DBSDEV", "LOGDEV",
-        "DEBUG",   "NALOKORVE", "MSSQLVER", "USE",      "PRN",      "DRV",      "DBPATH",  "SQL",    "CTREDT",
-        "EDTFONT", "BUTFONT",   "TTLCOLOR", "MSSQLUID", "MSSQLPWD", "SBANYUID", "SBANYPWD"};
+        "SERVER",  "LOGPASS",   "LOGUSER",  "RUDDBS",   "SFADBS",   "PLNDBS",   "OMRDBS",   "DBSDEV",  "LOGDEV",
+        "DEBUG",   "NALOKORVE", "MSSQLVER", "USE",      "PRN",      "DRV",      "DBPATH",   "SQL",     "CTREDT",
+        "EDTFONT", "BUTFONT",   "TTLCOLOR", "MSSQLUID", "MSSQLPWD", "SBANYUID", "SBANYPWD", "MSSQLSSL"};
     if (line[0] == ':')
         return;
     int key = -1;
@@ -180,6 +180,9 @@ static void db_iniline(const char *line)
         break;
     case 24:
         text(g_dbSet.sbanypwd);
+        break;
+    case 25:
+        text(g_dbSet.mssqlssl);
         break;
     default:
         break; // TTLCOLOR: recognised and ignored

@@ -85,6 +85,7 @@ struct DbSettings {
     char mapName[DB_NAME_SIZE], mapTo[DB_NAME_SIZE];
     // The installation's logins: the server login and the one a kind-4 connection takes.
     char mssqluid[DB_NAME_SIZE], mssqlpwd[DB_NAME_SIZE];
+    char mssqlssl[DB_NAME_SIZE]; // the server connection's TLS mode (MSSQLSSL), empty for the driver's own
     char sbanyuid[DB_NAME_SIZE], sbanypwd[DB_NAME_SIZE];
 };
 extern DbSettings g_dbSet;

@@ -127,7 +127,7 @@ int TabReadServerFile()
     g_tab.serverKind = TabParseServerFile(path, g_tab.serverName);
     if (g_tab.serverKind == 0 || g_tab.serverKind == 1)
         db_setserver(DB_KIND_JET, 0, "");
-    else
-        db_setserver(DB_KIND_DBLIB, 7, g_tab.serverName);
+    else // the server kind: the one the layer connects through ODBC (DB-Library has no driver here)
+        db_setserver(DB_KIND_SERVER, 7, g_tab.serverName);
     return 0;
 }

@@ -59,7 +59,8 @@ int TabRunSurveyCommand(HWND window, int command)
 static void TabBindItemList()
 {
     (void)TabWidenCountData();
-    LstSetKind(DB_KIND_JET);
+    // 調査項目 lies where the questions are loaded from and its columns upgraded: the default kind.
+    LstSetKind(db_getdefkind());
     LstSetFolder(g_tab.defFolder);
     LstSetTable(g_tab.defDatabase, "調査項目", "");
 }

@@ -222,7 +222,8 @@ int TabOnOutputMessage(HWND window, UINT message, WPARAM wparam)
 
 static void TabFormatShown()
 {
-    LstSetKind(DB_KIND_JET);
+    // 調査項目 lies where the questions are loaded from and its columns upgraded: the default kind.
+    LstSetKind(db_getdefkind());
     LstSetFolder(g_tab.defFolder);
     LstSetTable(g_tab.defDatabase, "調査項目", "");
     FldSetHelp("MSG04",

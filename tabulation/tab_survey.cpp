@@ -30,6 +30,11 @@ void TabResetSurvey()
 
 int TabUpgradeItemTable()
 {
+    // A new survey has no 調査項目 yet: it is made from its definition file, with every column.
+    int made = db_open(g_tab.defFolder, g_tab.defDatabase, ITEM_TABLE, -1, ITEM_TABLE, ITEM_TABLE, "");
+    if (made < 0)
+        return -1;
+    db_close(made);
     int table = db_connect(g_tab.defFolder, g_tab.defDatabase, ITEM_TABLE, -1);
     if (table < 0)
         return -1;
@@ -48,10 +53,11 @@ int TabUpgradeItemTable()
 }
 
 // Widens a text column to 255 bytes when it is narrower than limit + 1; the layer rebuilds a file table in
-// a transaction and alters a server's column, so the change holds and is not made again.
+// a transaction and alters a server's column, so the change holds and is not made again. A missing table is
+// made from its definition file, wide already.
 static int TabWidenColumn(const char *tableName, int kind, const char *column, int limit)
 {
-    int table = db_openx(g_tab.defFolder, g_tab.defDatabase, tableName, kind, tableName, tableName, "");
+    int table = db_open(g_tab.defFolder, g_tab.defDatabase, tableName, kind, tableName, tableName, "");
     if (table < 0)
         return -1;
     int width = db_fldlen(table, column);

@@ -1,5 +1,6 @@
 // Settings from OCR.INI, folders, logical database names, connection failures and kinds 3 and 4.
 #include "db/db_int.h"
+#include "common/str.h"
 #include "tests/db/db_test_util.h"
 #include <windows.h>
 #include <string>
@@ -14,6 +15,7 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
                      "MSSQLVER=6\r\n"
                      "MSSQLUID=sa\r\n"
                      "SBANYPWD=anywhere\r\n"
+                     "MSSQLSSL=verify-full\r\n"
                      "DEBUG=2\r\n"
                      "EDTFONT=Mincho\r\n"
                      "SQL=SBANY\r\n"
@@ -35,6 +37,7 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
     EXPECT_STREQ(g_dbSet.mssqluid, "sa"); // the logins are settings; unset ones keep their defaults
     EXPECT_STREQ(g_dbSet.sbanyuid, "dba");
     EXPECT_STREQ(g_dbSet.sbanypwd, "anywhere");
+    EXPECT_STREQ(g_dbSet.mssqlssl, "verify-full");
     EXPECT_EQ(db_debuglevel(), 2);
     EXPECT_EQ(db_edtfont(), 0);
     EXPECT_EQ(db_butfont(), 1);
@@ -64,6 +67,29 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
     Restart();
     EXPECT_EQ(db_getdefkind(), DB_KIND_JET);
     EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// The server's TLS mode reaches the driver: a server without TLS refuses a connection that requires it and
+// takes one that only prefers it.
+TEST_F(DbTest, ServerTlsModeReachesTheDriver)
+{
+    if (!UseServer())
+        GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+    for (const char *mode : {"require", "prefer"}) {
+        StrCopy(g_dbSet.mssqlssl, sizeof g_dbSet.mssqlssl, mode);
+        RecorderClear();
+        RecorderScriptAnswer(IDYES); // the database is made on the first run
+        int h = db_connect("", "dbtest", "T", DB_KIND_SERVER);
+        if (strcmp(mode, "require") == 0) {
+            EXPECT_LT(h, 0) << mode;
+            EXPECT_NE(RecorderBoxesText().find("SSL"), std::string::npos) << RecorderBoxesText();
+        } else {
+            EXPECT_GT(h, 0) << RecorderBoxesText();
+        }
+        if (h > 0)
+            db_disconn(h);
+    }
+    g_dbSet.mssqlssl[0] = '\0';
 }
 
 TEST_F(DbTest, FolderHelpers)

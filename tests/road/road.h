@@ -38,6 +38,12 @@ struct RoadStep {
     std::string result; // one line for the summary (figures, or the failure's message)
 };
 
+// A timed figure of the summary (the count table, each chart, RELVAN's start).
+struct RoadFigure {
+    std::string name;
+    double seconds = 0;
+};
+
 struct RoadContext {
     // Given by the driver before the first step.
     int kind = 0;             // database kind: 1 or 4 (SQLite files) or 2 (PostgreSQL)
@@ -74,6 +80,11 @@ struct RoadContext {
     double driverSecondsPerPage = 0;
     int marksRight = 0, marksTotal = 0;
     int digitsRight = 0, digitsTotal = 0;
+
+    // Tabulate: the cells of the cross count table equal to the answer key's counts, and the chart PDF.
+    int countsMatched = 0, countsTotal = 0;
+    std::string chartPdf;
+    std::vector<RoadFigure> figures;
 
     std::vector<RoadStep> steps;
 };

@@ -181,7 +181,7 @@ TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
     EXPECT_EQ(Title(), "集計表印刷 2.6 〔C:\\LB\\ラベル〕");
     EXPECT_EQ(g_tab.serverKind, 2);
     EXPECT_STREQ(g_tab.serverName, "DBSRV");
-    EXPECT_EQ(db_getdefkind(), DB_KIND_DBLIB);
+    EXPECT_EQ(db_getdefkind(), DB_KIND_SERVER); // the server kind the layer reaches through ODBC
     set = db_open(folder.c_str(), "TESKINIT", "TESK_SET", DB_KIND_JET, "TESKDATA", "TESK_SET", "");
     ASSERT_GT(set, 0);
     EXPECT_EQ(db_count(set), 1);

@@ -171,6 +171,26 @@ TEST_F(TabSurveyTest, TextsAndChoicesKeepWholeCharacters)
     db_close(items);
 }
 
+// A new survey: the upgrade before the items list opens makes 調査項目 with every column, and the survey
+// settings open on their first row, without a message.
+TEST_F(TabSurveyTest, ANewSurveysTablesAreMadeWhenFirstUsed)
+{
+    ASSERT_EQ(TabUpgradeItemTable(), 0) << DbBoxes();
+    ASSERT_EQ(TabOpenSurveyDef(), 0) << DbBoxes();
+    TabCloseSurveyDef();
+    int def = db_openx(folder.c_str(), "SURVEY", "調査定義", DB_KIND_JET, "", "", "");
+    ASSERT_GT(def, 0) << DbBoxes();
+    ASSERT_EQ(db_toppos(def, "\"調査コード\""), 0);
+    EXPECT_STREQ(db_getstr(def, "調査コード"), "01");
+    db_close(def);
+    int t = db_openx(folder.c_str(), "SURVEY", "調査項目", DB_KIND_JET, "", "", "");
+    ASSERT_GT(t, 0) << DbBoxes();
+    EXPECT_GT(db_colpos(t, "改頁14"), 0);
+    EXPECT_GT(db_colpos(t, "選択肢３"), 0);
+    db_close(t);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
 TEST_F(TabSurveyTest, WideningsChangeTheTableOnceAndKeepItsRows)
 {
     int h = db_connect(folder.c_str(), "SURVEY", "調査項目", DB_KIND_JET);

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The whole road, headless, in a fresh folder made by mktemp -d: an Xvfb display, one wineserver, CUPS with
+# the PDF printer and a PostgreSQL cluster of its own, all started by the project's scripts and here, and all
+# stopped at the end. The road runs once on the embedded database (kind 4) and once on PostgreSQL (kind 2);
+# the PostgreSQL set-up is the README's section "Keeping the data on a PostgreSQL server", its blocks run as
+# they stand with only the server's name and port and the folders put in for the road's own.
+# Prints both summaries and the engines side by side; exits non-zero when a road failed or missed a goal.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/env.sh"
+
+"$here/setup.sh"
+"$here/build.sh" w64
+
+WORK="$(mktemp -d)"
+chmod 755 "$WORK" # the cluster's user reaches its folder inside
+echo "road: working folder $WORK"
+
+started_cups=""
+display_here=""
+pg_data=""
+pg_bin=""
+stop_all() {
+  set +e
+  if [ -n "$pg_data" ] && [ -f "$pg_data/postmaster.pid" ]; then
+    su postgres -s /bin/sh -c "'$pg_bin/pg_ctl' -D '$pg_data' -m fast -w stop" >/dev/null 2>&1
+  fi
+  wineserver -k 2>/dev/null
+  [ -n "$display_here" ] && "$here/display.sh" stop
+  [ -n "$started_cups" ] && kill "$started_cups" 2>/dev/null
+  echo "road: everything it started is stopped; the artefacts stay in $WORK"
+}
+trap stop_all EXIT
+
+# CUPS with the PDF printer; the scheduler is stopped at the end when this run started it.
+cups_running() { case "$(LC_ALL=C lpstat -r 2>/dev/null || true)" in *"is running"*) return 0 ;; *) return 1 ;; esac; }
+cups_before=0
+cups_running && cups_before=1
+PDF_FOLDER="$("$here/printer.sh")"
+if [ "$cups_before" = 0 ]; then
+  started_cups="$(cat /run/cups/cupsd.pid 2>/dev/null || pgrep -n -x cupsd || true)"
+fi
+
+# One display and one wineserver for both runs.
+if [ -z "${DISPLAY:-}" ]; then
+  eval "$("$here/display.sh" start)"
+  display_here=1
+fi
+export DISPLAY
+"$here/wine-prefix.sh"
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+
+# The road's own cluster: local logins of the administrator only, until the README's blocks add theirs.
+pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 || true)
+[ -x "$pg_bin/pg_ctl" ] || { echo "road: PostgreSQL is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
+mkdir -p "$WORK/pg"
+chown postgres "$WORK/pg"
+pg_data="$WORK/pg/data"
+su postgres -s /bin/sh -c "'$pg_bin/initdb' -D '$pg_data' -E UTF8 --locale=C -U postgres" >/dev/null
+echo "local all postgres trust" > "$pg_data/pg_hba.conf"
+PG_PORT=""
+for port in $(seq 54400 54499); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
+  PG_PORT=$port
+  break
+done
+[ -n "$PG_PORT" ] || { echo "road: no free port for the cluster" >&2; exit 1; }
+pg_options="-p $PG_PORT -k $WORK/pg -c listen_addresses=127.0.0.1"
+su postgres -s /bin/sh -c "'$pg_bin/pg_ctl' -D '$pg_data' -l '$WORK/pg/log' -w -o '$pg_options' start" >/dev/null
+
+# The README's section: its shell blocks and its settings lines, with the road's name, port and folders.
+section="$(awk '/^## Keeping the data on a PostgreSQL server/{on=1; next} /^## /{on=0} on' "$ROOT/README.md")"
+[ -n "$section" ] || { echo "road: the README has no section on the PostgreSQL server" >&2; exit 1; }
+substitute() {
+  sed -e "s|/etc/postgresql/15/main|$pg_data|g" -e "s|/root/naloterb-ca|$WORK/ca|g" \
+      -e "s|~/.postgresql|$WORK/desk|g" -e "s|dbserver,5432|localhost,$PG_PORT|g" -e "s|dbserver|localhost|g"
+}
+blocks() { # the fenced blocks of one kind, each ended by a line "@@END@@"
+  printf '%s\n' "$section" | awk -v kind="$1" '/^```/{ if (on) { print "@@END@@"; on=0; next } if ($0 == "```" kind) { on=1; next } } on'
+}
+# Restarting the service is restarting the road's cluster; the administrator's tools reach it by its socket.
+systemctl() { su postgres -s /bin/sh -c "'$pg_bin/pg_ctl' -D '$pg_data' -l '$WORK/pg/log' -w -o '$pg_options' restart" >/dev/null; }
+export -f systemctl
+export pg_bin pg_data pg_options WORK
+export PGHOST="$WORK/pg" PGPORT="$PG_PORT"
+mkdir -p "$WORK/ca" # the server's and the desk's commands run where their files lie
+n=0
+block=""
+while IFS= read -r line; do
+  if [ "$line" = "@@END@@" ]; then
+    n=$((n + 1))
+    echo "road: the README's block $n"
+    (cd "$WORK/ca" && bash -euo pipefail -c "$(printf '%s\n' "$block" | substitute)") ||
+      { echo "road: the README's block $n failed" >&2; exit 1; }
+    block=""
+  else
+    block+="$line"$'\n'
+  fi
+done < <(blocks sh)
+[ "$n" -ge 4 ] || { echo "road: the README's section has $n shell blocks, not 4" >&2; exit 1; }
+blocks ini | grep -v '^@@END@@$' | substitute > "$WORK/OCR.INI"
+grep -q '^SQL=MSSQL' "$WORK/OCR.INI" || { echo "road: the README's settings lines are missing" >&2; exit 1; }
+blocks dat | grep -v '^@@END@@$' | substitute > "$WORK/server.dat"
+grep -q '^2,' "$WORK/server.dat" || { echo "road: the README's server.dat line is missing" >&2; exit 1; }
+unset PGHOST PGPORT
+# The desk's files lie in the road's folder, not in the user's home: the driver is told where.
+export PGSSLCERT="$WORK/desk/postgresql.crt" PGSSLKEY="$WORK/desk/postgresql.key" PGSSLROOTCERT="$WORK/desk/root.crt"
+
+# The road, once per engine, in the test's own folder.
+status=0
+cd "$BUILD_DIR/w64/tests/road"
+for kind in 4 2; do
+  echo "road: database kind $kind"
+  started=$SECONDS
+  ROAD_WORK="$WORK" ROAD_PDF="$PDF_FOLDER" ROAD_OCR_INI="$WORK/OCR.INI" ROAD_SERVER_DAT="$WORK/server.dat" DB_TEST_PGPORT="$PG_PORT" \
+    wine "$BUILD_DIR/w64/bin/road_test.exe" --gtest_filter="*Kind$kind" > "$WORK/road_kind$kind.log" 2>&1 ||
+    status=1
+  echo "road: kind $kind took $((SECONDS - started)) s in all, Wine's start included"
+  grep -v '^ROAD-FIGURE' "$WORK/road_kind$kind/artefacts/summary.txt" 2>/dev/null ||
+    tail -n 20 "$WORK/road_kind$kind.log"
+done
+
+# The engines side by side: PostgreSQL within 2 times the embedded database on each step, the whole road
+# under 5 minutes per engine.
+cat "$WORK"/road_kind*/artefacts/summary.txt 2>/dev/null | grep '^ROAD-FIGURE' | awk '
+  { split($2, k, "="); split($3, s, "="); split($4, t, "="); sec[k[2], s[2]] = t[2]; steps[s[2]] = 1 }
+  END {
+    printf "%-10s %12s %12s %8s\n", "step", "embedded s", "PostgreSQL s", "ratio"
+    for (step in steps) {
+      e = sec[4, step]; p = sec[2, step]
+      ratio = (e > 0 && p != "") ? p / e : 0
+      note = (step == "whole") ? ((e > 300 || p > 300) ? "  over 5 minutes" : "") : (ratio > 2 ? "  over 2 times" : "")
+      printf "%-10s %12s %12s %8.2f%s\n", step, e, p, ratio, note
+    }
+  }' || true
+exit $status
