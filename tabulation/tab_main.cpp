@@ -69,7 +69,8 @@ HWND TabStartProgram(HINSTANCE instance, const char *commandLine)
 {
     TabResetState();
     TabScanSwitches(commandLine, &g_tab.progMode, &g_tab.labelMode);
-    WNDCLASSEXA registered = {sizeof registered};
+    WNDCLASSEXA registered = {};
+    registered.cbSize = sizeof registered;
     // A second start in one process finds the class already there.
     if (TabRegisterMainClass(instance) != 0 && !GetClassInfoExA(instance, TAB_TITLE, &registered))
         return nullptr;

@@ -21,6 +21,7 @@
 #include "ocr/def.h"
 #include "ocr/ocr_read.h"
 #include "ocr/ocr_run.h"
+#include "ocr/ocr_sheet.h"
 #include "ocr/pln.h"
 #include "ocr/prn_sheet.h"
 #include "ocr/sht_check.h"
@@ -66,6 +67,15 @@ constexpr int PRINT_LEFT = 0, PRINT_TOP = 0, PRINT_SCALE = 100;
 
 HWND Reading() { return ScrWindow(SCRW_DOVI_READ); }
 int ReadingSlot() { return ScrSlotOfWindow(Reading()); }
+
+// The messages shown since the recorder was last cleared that were no question.
+int Reports()
+{
+    int n = 0;
+    for (const RecordedMsg &m : RecorderBoxes())
+        n += m.kind == MSG_INFO || m.kind == MSG_ERROR;
+    return n;
+}
 
 // A reading-window tool command with the row of its choice, as a click on the tool gives it.
 void Command(int command, int row = 0)
@@ -126,6 +136,13 @@ std::string PrepareWorkFolder(const std::string &work)
     }
     if (!CopyFileA((kit + "\\..\\screens\\SHEET.mdb").c_str(), (work + "\\SHEET.mdb").c_str(), FALSE))
         return "SHEET.mdb";
+    // The file databases of the run (the sheet's, the settings') live in the working folder: the data
+    // folder of the settings file, unless it names one already.
+    std::string ini = TestReadFile(work + "\\OCR.INI");
+    if (ini.find("DBPATH=") == std::string::npos &&
+        !TestWriteFile(work + "\\OCR.INI", ini + (ini.empty() || ini.back() == '\n' ? "" : "\r\n") +
+                                               "DBPATH=" + work + "\r\n"))
+        return "OCR.INI";
     for (const char *sub : {"\\image", "\\log"})
         CreateDirectoryA((work + sub).c_str(), nullptr);
     return "";
@@ -223,7 +240,8 @@ std::string ImportQuestions(const std::string &csvFile)
     if (list < 0 || LstTableByKey('9') <= 0)
         return "the check-field list did not open: " + Messages();
     HWND listWindow = ScrWindow(SCRW_LST);
-    auto press = [&](int code) {
+    auto press = [&](int code) { // a click on the list's button: the list is the active window
+        SetActiveWindow(listWindow);
         ScrSetCurrentSlot(LstSlot());
         ScrSetLastKey(code);
         SendMessageA(listWindow, SCRM_COMMAND, code, 0);
@@ -239,7 +257,7 @@ std::string ImportQuestions(const std::string &csvFile)
     SendMessageA(csvWindow, SCRM_COMMAND, 112, 0);
     if (ScrSlotOfWindow(csvWindow) >= 0)
         return "the CSV input window stayed open: " + Messages();
-    if (!RecorderBoxes().empty())
+    if (Reports() > 0)
         return "the question file was refused: " + Messages();
     FldSetTextOn(list, "Ｘ座標", std::to_string(CHECK_X).c_str());
     FldSetTextOn(list, "Ｙ座標", std::to_string(CHECK_Y).c_str());
@@ -450,7 +468,7 @@ std::string Design(RoadContext &ctx)
             return std::string(command == 117 ? "list" : "card") +
                    " screen: no run dialog for the index value: " + Messages();
         SendMessageA(def, SCRM_COMMAND, 100, 0);
-        if (DefSlot() >= 0 || !RecorderBoxes().empty())
+        if (DefSlot() >= 0 || Reports() > 0)
             return "the run dialog of the input screen: " + Messages();
     }
     std::string columns = OutputColumns(ctx);
@@ -501,7 +519,7 @@ std::string PrintSheets()
     SendMessageA(ScrWindow(SCRW_PRNSHEET), SCRM_COMMAND, 112, 0);
     if (PrnSheetSlot() >= 0)
         return "the print dialog stayed open: " + Messages();
-    return RecorderBoxes().empty() ? "" : "printing: " + Messages();
+    return Reports() == 0 ? "" : "printing: " + Messages();
 }
 
 // The printed PDF checked: its pages, each page's number and its corner marks. "" or the failure.
@@ -514,9 +532,9 @@ std::string CheckPdf(const RoadContext &ctx, const std::string &pdf, const std::
     for (int page = 1; page <= pages; page++) {
         char number[8];
         snprintf(number, sizeof number, "%04d", page);
-        std::string text = printed.Text(page);
-        if (text.find(number) == std::string::npos)
-            return "page " + std::to_string(page) + " does not show its number " + number + ": " + text.substr(0, 200);
+        std::string text = printed.TextIn(page, ctx.keyBox);
+        if (text != number)
+            return "page " + std::to_string(page) + " shows \"" + text + "\" in its key box, not its number " + number;
         RoadPage render;
         if (!printed.Render(page, render))
             return "page " + std::to_string(page) + " could not be rendered";

@@ -9,6 +9,7 @@
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_run.h"
+#include "ocr/ocr_sheet.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include "output/out_dev.h"
@@ -81,8 +82,10 @@ class RoadDesignTest : public testing::TestWithParam<int>
     }
     void TearDown() override
     {
-        if (HWND reading = ScrWindow(SCRW_DOVI_READ); reading && ScrSlotOfWindow(reading) >= 0)
-            SendMessageA(reading, SCRM_CLOSE, 0, 0);
+        // What a failed step left open is closed first, the reading window last.
+        for (ScrWindowId w : {SCRW_CSVINP, SCRW_LST, SCRW_PLN, SCRW_DEF, SCRW_PRNSHEET, SCRW_DOVI_READ})
+            if (HWND window = ScrWindow(w); window && ScrSlotOfWindow(window) >= 0)
+                SendMessageA(window, SCRM_CLOSE, 0, 0);
         HWND main = ScrMainWindow();
         ScrShutdown();
         if (main && IsWindow(main))
@@ -143,8 +146,8 @@ class RoadDesignTest : public testing::TestWithParam<int>
     }
     int ScreenRows(const char *code)
     {
-        int t =
-            db_openx(ctx.kind == DB_KIND_SERVER ? "" : ctx.work.c_str(), "ROADSHEET", "S_SCREEN", ctx.kind, "", "", "");
+        // The screens are a file database beside the sheet's, whatever kind holds the sheet.
+        int t = db_openx(ctx.work.c_str(), "ROADSHEET", "S_SCREEN", DB_KIND_JET, "FSCRTBL3.SPC", "SCRTBL", "");
         if (t <= 0)
             return -1;
         int n = 0;
@@ -164,7 +167,6 @@ class RoadDesignTest : public testing::TestWithParam<int>
 TEST_P(RoadDesignTest, TheSheetIsDesignedAndItsNumberedPagesPrinted)
 {
     ASSERT_EQ(RoadDesign(ctx), 0) << ctx.steps.back().result << "\n" << RecorderBoxesText();
-    SetCurrentDirectoryA(home.c_str());
 
     // The sheet as stored, read on a handle of its own: the key, the entry boxes and the ten questions at
     // the places the design gave them.

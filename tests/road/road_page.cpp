@@ -58,11 +58,11 @@ bool RoadPage::InkInRect(double x1, double y1, double x2, double y2) const
 
 bool RoadPage::FrameAt(const RoadBox &b, double t, bool empty) const
 {
-    double x3 = b.w / 3, y3 = b.h / 3;
-    bool left = InkInRect(b.x - t, b.y + y3, b.x + t, b.y + 2 * y3);
-    bool right = InkInRect(b.x + b.w - t, b.y + y3, b.x + b.w + t, b.y + 2 * y3);
-    bool top = InkInRect(b.x + x3, b.y - t, b.x + 2 * x3, b.y + t);
-    bool bottom = InkInRect(b.x + x3, b.y + b.h - t, b.x + 2 * x3, b.y + b.h + t);
+    // A dashed frame has its ink somewhere along each edge, not always in its middle.
+    bool left = InkInRect(b.x - t, b.y + t, b.x + t, b.y + b.h - t);
+    bool right = InkInRect(b.x + b.w - t, b.y + t, b.x + b.w + t, b.y + b.h - t);
+    bool top = InkInRect(b.x + t, b.y - t, b.x + b.w - t, b.y + t);
+    bool bottom = InkInRect(b.x + t, b.y + b.h - t, b.x + b.w - t, b.y + b.h + t);
     bool inside = empty && InkInRect(b.x + b.w / 4, b.y + b.h / 4, b.x + 3 * b.w / 4, b.y + 3 * b.h / 4);
     return left && right && top && bottom && !inside;
 }
@@ -100,6 +100,42 @@ std::string RoadPdf::Text(int page)
             texts.push_back(current);
     }
     return page >= 1 && page <= (int)texts.size() ? texts[page - 1] : "";
+}
+
+std::string RoadPdf::TextIn(int page, const RoadBox &box)
+{
+    if (words.empty()) {
+        std::string out = scratch + "/road_pdfwords.html";
+        if (!TestRunHost("pdftotext -bbox '" + pdf + "' " + out, scratch))
+            return "";
+        // <page ...> starts a page; <word xMin=".." yMin=".." xMax=".." yMax="..">text</word> in points.
+        std::string all = TestReadFile(TestHostPath(out));
+        for (size_t at = 0; (at = all.find('<', at)) != std::string::npos; at++) {
+            if (all.compare(at, 6, "<page ") == 0)
+                words.emplace_back();
+            else if (all.compare(at, 6, "<word ") == 0 && !words.empty()) {
+                double x1, y1, x2, y2;
+                size_t open = all.find('>', at), close = all.find("</word>", at);
+                if (open == std::string::npos || close == std::string::npos ||
+                    sscanf(all.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x1, &y1, &x2,
+                           &y2) != 4)
+                    continue;
+                const double mm = 25.4 / 72;
+                words.back().push_back({(x1 + x2) / 2 * mm, (y1 + y2) / 2 * mm, all.substr(open + 1, close - open - 1)});
+            }
+        }
+    }
+    if (page < 1 || page > (int)words.size())
+        return "";
+    std::vector<Word> inside;
+    for (const Word &w : words[page - 1])
+        if (w.x >= box.x - 1 && w.x <= box.x + box.w + 1 && w.y >= box.y - 1 && w.y <= box.y + box.h + 1)
+            inside.push_back(w);
+    std::sort(inside.begin(), inside.end(), [](const Word &a, const Word &b) { return a.x < b.x; });
+    std::string text;
+    for (const Word &w : inside)
+        text += w.text;
+    return text;
 }
 
 bool RoadPdf::Render(int page, RoadPage &out)

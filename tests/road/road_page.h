@@ -17,8 +17,8 @@ class RoadPage
     // The centre of the ink in a square of half side half (mm) around a point (mm); false when it holds less
     // than a square millimetre of ink.
     bool InkCentre(double xMm, double yMm, double half, double &cx, double &cy) const;
-    // Ink within tolerance (mm) of each of the box's four edges, on the middle third of each edge, and (when
-    // empty) none in the middle half of the box: its printed frame.
+    // Ink within tolerance (mm) of each of the box's four edges, and (when empty) none in the middle half of
+    // the box: its printed frame.
     bool FrameAt(const RoadBox &box, double tolerance, bool empty) const;
 
   private:
@@ -37,12 +37,19 @@ class RoadPdf
     int Pages();
     // The page's text without blanks and line ends.
     std::string Text(int page);
+    // The words of the page whose middle lies within the box (mm, widened by a millimetre), left to right.
+    std::string TextIn(int page, const RoadBox &box);
     // The page at 300 dpi; false when it could not be rendered.
     bool Render(int page, RoadPage &out);
 
   private:
     std::string pdf, scratch;
     std::vector<std::string> texts;
+    struct Word {
+        double x, y; // its middle, mm
+        std::string text;
+    };
+    std::vector<std::vector<Word>> words;
     int pages = -2;
     bool rendered = false;
 };
