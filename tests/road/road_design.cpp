@@ -140,8 +140,8 @@ std::string PrepareWorkFolder(const std::string &work)
     // folder of the settings file, unless it names one already.
     std::string ini = TestReadFile(work + "\\OCR.INI");
     if (ini.find("DBPATH=") == std::string::npos &&
-        !TestWriteFile(work + "\\OCR.INI", ini + (ini.empty() || ini.back() == '\n' ? "" : "\r\n") +
-                                               "DBPATH=" + work + "\r\n"))
+        !TestWriteFile(work + "\\OCR.INI",
+                       ini + (ini.empty() || ini.back() == '\n' ? "" : "\r\n") + "DBPATH=" + work + "\r\n"))
         return "OCR.INI";
     for (const char *sub : {"\\image", "\\log"})
         CreateDirectoryA((work + sub).c_str(), nullptr);

@@ -121,7 +121,8 @@ std::string RoadPdf::TextIn(int page, const RoadBox &box)
                            &y2) != 4)
                     continue;
                 const double mm = 25.4 / 72;
-                words.back().push_back({(x1 + x2) / 2 * mm, (y1 + y2) / 2 * mm, all.substr(open + 1, close - open - 1)});
+                words.back().push_back(
+                    {(x1 + x2) / 2 * mm, (y1 + y2) / 2 * mm, all.substr(open + 1, close - open - 1)});
             }
         }
     }
