@@ -239,6 +239,9 @@ void OnCheckListMessage(UINT message)
         return;
     }
     case SCRM_QUERYCLOSE:
+        // The list's own changes (an import, a fill, all deleted) count as the typed ones do.
+        if (LstIsChanged() || CtlIsChanged())
+            s_view.listChanges++;
         if (s_view.lastListKey == 100) {
             if (s_view.listChanges > 0 && MsgYesNo("", "変更された内容を破棄してもよろしいですか？") != IDYES)
                 LstSetHandled();

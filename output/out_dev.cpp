@@ -235,6 +235,9 @@ static bool OutRelvanEveryPageDoc()
     return every;
 }
 
+// The printer of the open job, named in its messages.
+static char s_jobDevice[OUT_DEVICE_SIZE];
+
 static int OutStartDoc()
 {
     if (OutGiven()) {
@@ -254,7 +257,11 @@ static int OutEndDoc()
         g_outDocCalls.endDoc++;
         return 1;
     }
-    return EndDoc(g_out.dc);
+    int ended = EndDoc(g_out.dc);
+    // The spooler can refuse a job only at its end (a print system that stopped): the pages are lost.
+    if (ended <= 0 && !g_out.cancelled)
+        MsgError("", "“%s”に印刷できませんでした。", s_jobDevice);
+    return ended;
 }
 
 // Undoes an open that failed after the DC was taken: abort box, disabled owner, DC.
@@ -310,6 +317,7 @@ static INT_PTR OutOpenPrinter(const char *text, int xOrigin, int yOrigin, int fa
         if (!OutGiven())
             SetAbortProc(g_out.dc, OutAbortProc);
     }
+    StrCopy(s_jobDevice, sizeof s_jobDevice, name);
     if (!g_out.dc || OutStartDoc() <= 0) {
         MsgError("", "“%s”の初期化ができません。", name);
         OutUndoOpen();

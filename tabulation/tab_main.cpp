@@ -1,6 +1,7 @@
 // NaloTerb's main window "集計表印刷": owns its class, its window and the program-wide state (g_tab); shows
 // the start menu screen, reads the start-up files when it opens, and owns no table beyond that call.
 #include "tabulation/tab_main.h"
+#include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
@@ -12,9 +13,12 @@
 #include "framework/screen/scr.h"
 #include "framework/input/scr_bar.h"
 #include "framework/paint/scr_paint.h"
+#include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "ocr/ocr_classes.h"
+#include "ocr/ocr_read.h"
 #include "output/prn_wnd.h"
 #include "tabulation/gcol.h"
 #include "tabulation/tab_files.h"
@@ -22,6 +26,7 @@
 #include "tabulation/tab_memo.h"
 #include "tabulation/tab_notify.h"
 #include "tabulation/tab_output_cmd.h"
+#include "tabulation/tab_relvan.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_state.h"
 #include <cstdio>
@@ -58,6 +63,35 @@ HWND TabCreateMainWindow(HINSTANCE instance)
     s_main = CreateWindowA(TAB_TITLE, TAB_TITLE, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr, nullptr,
                            instance, nullptr);
     return s_main;
+}
+
+HWND TabStartProgram(HINSTANCE instance, const char *commandLine)
+{
+    TabResetState();
+    TabScanSwitches(commandLine, &g_tab.progMode, &g_tab.labelMode);
+    WNDCLASSEXA registered = {};
+    registered.cbSize = sizeof registered;
+    // A second start in one process finds the class already there.
+    if (TabRegisterMainClass(instance) != 0 && !GetClassInfoExA(instance, TAB_TITLE, &registered))
+        return nullptr;
+    HWND main = TabCreateMainWindow(instance);
+    if (!main)
+        return nullptr;
+    ScrProgKind = 2;
+    OcrRegister(); // the sheet, data-entry and output windows, before the framework creates them
+    OcrReadSetExtraCommand(TabExtraCommand); // the reading window's command 119
+    ScrStartup(main);
+    (void)GcolRegisterClass(); // without it the colour screens cannot open the window, and say nothing
+    StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
+    char sibling[MAX_PATH];
+    snprintf(sibling, sizeof sibling, "%s\\NALOKORVE.EXE", ScrProgramFolder());
+    g_tab.sibling = FilExists(sibling) == 0 ? 1 : 0;
+    TabChooseStart(g_tab.progMode, g_tab.labelMode, g_tab.sibling, g_tab.pathFile, g_tab.startScreen);
+    if (ScrOpenByName("", g_tab.screenDb, g_tab.startScreen, -1, -1, "") == 0)
+        return main;
+    ScrShutdown();
+    DestroyWindow(main);
+    return nullptr;
 }
 
 int TabReadPathFile()

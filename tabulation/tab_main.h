@@ -12,6 +12,12 @@ int TabRegisterMainClass(HINSTANCE instance);
 HWND TabCreateMainWindow(HINSTANCE instance);
 HWND TabMainWindow();
 
+// NaloTerb's start-up after the one-instance check: the switches of the command line, the hidden main
+// window, the windows of the subsystems above the framework, the framework and the start menu screen.
+// The main window, or null when the class, the window or the start menu failed (the framework is shut
+// down again when it was started).
+HWND TabStartProgram(HINSTANCE instance, const char *commandLine);
+
 LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Reads the path file of the work folder into the definition folder and database and sets the active

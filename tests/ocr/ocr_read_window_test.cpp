@@ -5,9 +5,12 @@
 // afresh. Screenshots read_window.bmp, read_window_edit.bmp and with_frame.bmp are written beside the folder.
 #include "common/str.h"
 #include "db/db.h"
+#include "entry/lst.h"
+#include "entry/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
+#include "framework/input/scr_keys.h"
 #include "framework/paint/drw.h"
 #include "framework/paint/drw_sheet.h"
 #include "framework/screen/msgwnd.h"
@@ -572,6 +575,51 @@ TEST_P(OcrReadWindowTest, TheCheckFieldListBecomesCheckFieldsInOneTransaction)
     EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 3);
     if (kind() == DB_KIND_SERVER)
         Exec("TESK_FLD", "alter table tesk_fld drop constraint refuse_name");
+}
+
+// Questions imported from a file into the check-field list of the editing state: saving the list puts them
+// on the sheet at the list's start and pitch; cancelling asks first and leaves the sheet as it was.
+TEST_P(OcrReadWindowTest, ImportedQuestionsAreSavedOnTheSheetOrDiscardedOnCancel)
+{
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    ASSERT_TRUE(TestWriteFile(folder + "\\q.csv", "Q1,色は,\"赤,青,黄\"\r\nQ2,味は,\"甘,辛\"\r\n"));
+    Open();
+    Send(120);
+    auto press = [](int code) { // a click on the list's button
+        SetActiveWindow(ScrWindow(SCRW_LST));
+        ScrSetCurrentSlot(LstSlot());
+        ScrSetLastKey(code);
+        SendMessageA(ScrWindow(SCRW_LST), COMMAND, code, 0);
+    };
+    for (int closing : {100, 24}) {
+        SCOPED_TRACE(closing);
+        Send(134);
+        ASSERT_GE(LstSlot(), 0) << Messages();
+        press(21);
+        HWND csv = ScrWindow(SCRW_CSVINP);
+        ASSERT_GE(ScrSlotOfWindow(csv), 0) << Messages();
+        FldSetTextOn(ScrSlotOfWindow(csv), "TXTFILE", "q.csv");
+        ScrSetCurrentSlot(ScrSlotOfWindow(csv));
+        RecorderScriptAnswer(IDYES);
+        SendMessageA(csv, COMMAND, 112, 0);
+        FldSetTextOn(LstSlot(), "Ｘ座標", "30");
+        FldSetTextOn(LstSlot(), "Ｙ座標", "60");
+        FldSetTextOn(LstSlot(), "行送り", "12");
+        RecorderClear();
+        RecorderScriptAnswer(IDYES); // cancel: the changes are discarded
+        press(closing);
+        EXPECT_LT(LstSlot(), 0) << Messages();
+        if (closing == 100) {
+            EXPECT_NE(Messages().find("変更された内容を破棄してもよろしいですか？"), std::string::npos) << Messages();
+            EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 0);
+        }
+    }
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='Q1'", "文字数"), "3");
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='Q2'", "Ｙ座標"), std::to_string((60 + 12) * 4));
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='Q2'", "Ｘ座標"), "120");
+    EXPECT_EQ(Count("TESK_LST"), 0);
 }
 
 TEST(OcrCheckFieldChoices, CountsOfChoicesAndItemNames)

@@ -17,6 +17,15 @@ struct RoadBox {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
+// Where the sheet printing puts a millimetre of the sheet on the paper: paper = offset + (sheet + shift) x
+// scale / 100, the offset being the printer's unprintable margin and the shift the print margin less the
+// 5 mm every sheet item is drawn up and left.
+struct RoadPrintPlace {
+    double offsetX = 0, offsetY = 0;
+    double shiftX = -5, shiftY = -5;
+    int scale = 100;
+};
+
 // What one filled-in sheet says: the answer key (made from a fixed seed), and how its scan is spoiled.
 struct RoadAnswer {
     std::string key;                       // "0001".."0030", as the key column holds it
@@ -66,9 +75,13 @@ struct RoadContext {
     RoadBox keyBox;
     RoadBox markBoxes[ROAD_QUESTIONS][ROAD_CHOICES];
     RoadBox digitBoxes[ROAD_ENTRIES][ROAD_DIGITS];
+    RoadPrintPlace printPlace;    // how the boxes above were placed (the print dialog's margins and scale)
+    // After the design the working folder is the current folder and NaloTerb's program folder (its screen
+    // database, layouts and settings copied there); the reading window stays open over the sheet in its
+    // sheet-read mode (2), in the reading state, for the steps that follow.
 
     // Print: the sheet PDF (one page per sheet and side).
-    std::string sheetPdf;
+    std::string sheetPdf;         // its copy kept in the artefacts (Windows path)
 
     // Fill: the answers and the scanner's source folder.
     std::vector<RoadAnswer> answers;
