@@ -29,6 +29,7 @@ struct RoadAnswer {
 struct RoadBadPage {
     std::string file;     // its file in the scanner's source folder
     std::string why;      // "blank key", "another sheet without marks"
+    std::string keptAt;   // where it is kept aside until the second run (full path)
 };
 
 struct RoadStep {
