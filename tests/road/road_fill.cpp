@@ -102,18 +102,6 @@ bool ReadPbm(const std::string &file, Page &page)
     return ok;
 }
 
-bool WritePbm(const std::string &file, const Page &page)
-{
-    FILE *f = fopen(file.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = fprintf(f, "P4\n%d %d\n", page.width, page.height) > 0;
-    size_t row = (size_t)(page.width + 7) / 8;
-    for (int y = 0; ok && y < page.height; y++)
-        ok = fwrite(&page.bits[(size_t)y * page.stride], 1, row, f) == row;
-    return fclose(f) == 0 && ok;
-}
-
 void Put16(std::string &out, unsigned v)
 {
     out += (char)(v & 0xFF);
@@ -353,13 +341,11 @@ Page Spoil(const Page &src, const OcrCornerMarks &marks, bool upsideDown, std::m
     out.Create(src.width, src.height);
     for (int y = 0; y < out.height; y++) {
         // The source of (x, y): the inverse turn of its place less the shift.
-        double ry = y + 0.5 - cy - dy;
-        for (int x = 0; x < out.width; x++) {
-            double rx = x + 0.5 - cx - dx;
-            double sx = c * rx + s * ry + cx, sy = -s * rx + c * ry + cy;
+        double ry = y + 0.5 - cy - dy, rx = 0.5 - cx - dx;
+        double sx = c * rx + s * ry + cx, sy = -s * rx + c * ry + cy;
+        for (int x = 0; x < out.width; x++, sx += c, sy -= s)
             if (src.Get((int)std::floor(sx), (int)std::floor(sy)))
                 out.bits[(size_t)y * out.stride + x / 8] |= (unsigned char)(0x80 >> (x % 8));
-        }
     }
     std::uniform_int_distribution<int> px(0, out.width - 1), py(0, out.height - 1), size(1, 3);
     for (int i = 0; i < 3000; i++) {
@@ -409,7 +395,7 @@ int EraseInside(Page &p, const Rect &r)
 
 struct Filler {
     RoadContext &ctx;
-    std::string folder, staging, look, aside; // the step's work, the pages made, their pictures, bad pages
+    std::string folder, staging, aside; // the step's work, the pages made, the bad pages
     std::vector<std::vector<float>> digits[10];
     std::vector<std::string> rendered; // the PDF's pages as PBM files
     int pagesPerSheet = 1;
@@ -457,14 +443,12 @@ struct Filler {
             return Fail("the scanner's source folder \"" + ctx.scannerFolder + "\" already holds pages");
         folder = ctx.work + "\\fill";
         staging = folder + "\\pages";
-        look = folder + "\\look";
         aside = ctx.work + "\\aside";
         CreateDirectoryA(folder.c_str(), nullptr);
         if (ctx.artefacts.empty())
             ctx.artefacts = ctx.work + "\\artefacts";
         CreateDirectoryA(ctx.artefacts.c_str(), nullptr);
-        if (!FreshFolder(folder) || !FreshFolder(staging) || !FreshFolder(look) || !FreshFolder(aside) ||
-            !Exists(ctx.artefacts))
+        if (!FreshFolder(folder) || !FreshFolder(staging) || !FreshFolder(aside) || !Exists(ctx.artefacts))
             return Fail("the step's folders under \"" + ctx.work + "\" cannot be made");
         return true;
     }
@@ -561,10 +545,11 @@ struct Filler {
             }
     }
 
-    bool Keep(const Page &p, const std::string &name)
+    // A copy of the filled page to look at, as a 1-bit BMP in the artefacts folder.
+    bool Keep(Page &p, const std::string &name)
     {
-        if (!WritePbm(look + "\\" + name + ".pbm", p))
-            return Fail("the picture of " + name + " cannot be written in \"" + look + "\"");
+        if (!WriteBmp(ctx.artefacts + "\\" + name + ".bmp", p))
+            return Fail("the copy of " + name + " cannot be written in \"" + ctx.artefacts + "\"");
         return true;
     }
 
@@ -645,20 +630,6 @@ struct Filler {
         return true;
     }
 
-    // The pictures to look at, as PNG in the artefacts folder; a picture not made leaves its PBM behind.
-    bool Pictures()
-    {
-        std::string from = HostPath(look), to = HostPath(ctx.artefacts);
-        std::string command = "cd '" + from + "' && for f in *.pbm; do convert \\\"$f\\\" '" + to +
-                              "'/\\\"${f%.pbm}.png\\\" && rm -f \\\"$f\\\"; done";
-        if (!TestRunHost(command, from))
-            return Fail("the pictures of the filled pages could not be made in \"" + ctx.artefacts + "\"");
-        std::vector<std::string> left = FilesOf(look, "*.pbm");
-        if (!left.empty())
-            return Fail("the picture " + left[0] + " could not be made in \"" + ctx.artefacts + "\"");
-        return true;
-    }
-
     // The pages made go into the scanner's source folder only once all of them are whole.
     bool Deliver(int *bmps, int *tiffs)
     {
@@ -687,8 +658,7 @@ int RoadFill(RoadContext &ctx)
     bool ok = fill.Check();
     if (ok)
         fill.MakeAnswers(rng);
-    ok =
-        ok && fill.Render() && fill.Sheets(rng) && fill.BadPages(rng) && fill.Pictures() && fill.Deliver(&bmps, &tiffs);
+    ok = ok && fill.Render() && fill.Sheets(rng) && fill.BadPages(rng) && fill.Deliver(&bmps, &tiffs);
     if (!ok)
         return RoadEndStep(ctx, false, fill.error);
     std::string upside;

@@ -239,8 +239,8 @@ TEST_F(RoadFillTest, FilledPagesComeThroughTheScannerAndReadAsTheKeySays)
         EXPECT_NE(GetFileAttributesA(bad.keptAt.c_str()), INVALID_FILE_ATTRIBUTES) << bad.keptAt;
         EXPECT_EQ(GetFileAttributesA((ctx.scannerFolder + "\\" + bad.file).c_str()), INVALID_FILE_ATTRIBUTES);
     }
-    EXPECT_EQ(Files(ctx.artefacts, "fill_*.png").size(), (size_t)ROAD_SHEETS);
-    EXPECT_EQ(Files(ctx.artefacts, "bad_*.png").size(), 2u);
+    EXPECT_EQ(Files(ctx.artefacts, "fill_*.bmp").size(), (size_t)ROAD_SHEETS);
+    EXPECT_EQ(Files(ctx.artefacts, "bad_*.bmp").size(), 2u);
 
     // The folder scanner hands every page in the sheets' order.
     s_scanned = folder + "\\scanned";
