@@ -667,8 +667,8 @@ int RoadFill(RoadContext &ctx)
             upside += (upside.empty() ? "" : " and ") + a.key;
     char result[512];
     snprintf(result, sizeof result,
-             "%d sheets on %d pages: %d BMP and %d TIFF files; upside down %s; %d of %d boxes written inside their "
-             "printed frames; %d bad pages kept aside",
+             "%d sheets on %d pages: %d BMP and %d TIFF files; upside down %s; %d of %d boxes found at their printed "
+             "frames (the rest written where the sheet says); %d bad pages kept aside",
              ROAD_SHEETS, ROAD_SHEETS * fill.pagesPerSheet, bmps, tiffs, upside.c_str(), fill.framed, fill.boxes,
              (int)ctx.badPages.size());
     return RoadEndStep(ctx, true, result);

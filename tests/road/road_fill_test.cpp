@@ -99,7 +99,7 @@ std::string SheetPdf(const RoadContext &ctx, int pages)
     std::string pdf = "%PDF-1.4\n", xref;
     for (size_t i = 0; i < objects.size(); i++) {
         char line[32];
-        snprintf(line, sizeof line, "%010zu 00000 n \n", pdf.size());
+        snprintf(line, sizeof line, "%010lu 00000 n \n", (unsigned long)pdf.size());
         xref += line;
         pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
     }
