@@ -36,8 +36,9 @@ struct RoadAnswer {
 
 // A bad page for the second run, and the message and ERR log line it must give.
 struct RoadBadPage {
-    std::string file; // its file in the scanner's source folder
-    std::string why;  // "blank key", "another sheet without marks"
+    std::string file;     // its file in the scanner's source folder
+    std::string why;      // "blank key", "another sheet without marks"
+    std::string keptAt;   // where it is kept aside until the second run (full path)
 };
 
 struct RoadStep {
