@@ -21,6 +21,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "ocr/def.h"
+#include "ocr/ocr_read.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_settings.h"
 #include "ocr/scn.h"
@@ -29,6 +30,7 @@
 #include "tests/support/test_files.h"
 #include <windows.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -38,11 +40,11 @@ namespace
 {
 
 constexpr const char *ROAD_SOURCE = "ROAD"; // the scanner source of the road's pages
-constexpr int READ_RUN = 113, CHOOSE_SCANNER = 125, DEF_EXECUTE = 112, LIST_ENTER = 13;
+constexpr int READ_RUN = 113, LIST_INPUT = 117, CHOOSE_SCANNER = 125, DEF_EXECUTE = 112;
 
 // A value the run stored wrongly, for the correcting step: its key, column and the answer key's value.
 struct Misread {
-    std::string key, column, truth;
+    std::string key, column, truth, read;
 };
 std::vector<Misread> s_misread;
 
@@ -227,13 +229,12 @@ int PointScanner(const RoadContext &ctx, std::string &why)
     return 0;
 }
 
-// One run from the reading window: its read command opens the run dialog, the index value is typed and the
-// dialog's execute command starts the continuous run. The run's messages are collected; 0 when the
+// The reading window's command opens the run dialog (the read command: a continuous run; list input: the
+// list screen after it), the index value is typed and the dialog's execute command goes on. 0 when the
 // dialog opened and closed.
-int RunThroughDialog(const RoadContext &ctx, std::string &why)
+int RunThroughDialog(const RoadContext &ctx, std::string &why, int command = READ_RUN)
 {
-    g_reading.readingMode = 2; // sheet reading: scanning and recognition
-    SendMessageA(ReadingWindow(), SCRM_COMMAND, READ_RUN, 0);
+    SendMessageA(ReadingWindow(), SCRM_COMMAND, command, 0);
     int slot = DefSlot();
     if (slot < 0) {
         why = "the run dialog did not open: " + RecorderBoxesText();
@@ -256,16 +257,25 @@ int RunThroughDialog(const RoadContext &ctx, std::string &why)
     return 0;
 }
 
-// The time per page of the run's own statistics line, -1 when the line is not there.
+// The time per page of the run's own statistics line "登録件数：%d件 ／ %d分%d秒 (%d秒) ／ %.1f秒/１件" (its
+// five half-width numbers in that order; no trail byte of the double-byte text is a digit), -1 when the
+// line is not there.
 double StatsSecondsPerPage(const std::string &line, int &count)
 {
-    int minutes = 0, seconds = 0, total = 0;
-    double perPage = -1;
-    count = 0;
-    if (sscanf(line.c_str(), "登録件数：%d件 ／ %d分%d秒 (%d秒) ／ %lf秒/１件", &count, &minutes, &seconds, &total,
-               &perPage) != 5)
-        return -1;
-    return perPage;
+    std::vector<double> numbers;
+    const char *p = line.c_str();
+    while (*p) {
+        if (*p >= '0' && *p <= '9') {
+            char *end = nullptr;
+            numbers.push_back(strtod(p, &end));
+            p = end;
+        } else {
+            p++;
+        }
+    }
+    count = numbers.empty() ? 0 : (int)numbers[0];
+    bool sound = numbers.size() == 5 && line.find("登録件数") == 0 && numbers[1] * 60 + numbers[2] == numbers[3];
+    return sound ? numbers[4] : -1;
 }
 
 // Compares every stored row with the answer key; the figures go into the context, misreadings into
@@ -295,7 +305,7 @@ int Compare(RoadContext &ctx, std::string &why)
             ctx.marksTotal++;
             ctx.marksRight += right;
             if (!right)
-                s_misread.push_back({a.key, ctx.questionColumns[q], truth});
+                s_misread.push_back({a.key, ctx.questionColumns[q], truth, row[2 + q]});
         }
         for (int e = 0; e < ROAD_ENTRIES; e++) {
             std::string truth;
@@ -307,7 +317,7 @@ int Compare(RoadContext &ctx, std::string &why)
                 ctx.digitsRight += d < (int)read.size() && read.size() == truth.size() && read[d] == truth[d];
             }
             if (read != truth)
-                s_misread.push_back({a.key, ctx.entryColumns[e], truth});
+                s_misread.push_back({a.key, ctx.entryColumns[e], truth, read});
         }
     }
     if (count != (int)ctx.answers.size())
@@ -431,6 +441,13 @@ int RoadRead(RoadContext &ctx)
     if (!ReadingWindow() || ScrSlotOfWindow(ReadingWindow()) < 0)
         return RoadEndStep(ctx, false, "the reading window is not open");
     std::string why;
+    if (g_reading.readingMode != 2) {
+        // Designed in a test read: the window is opened again for sheet reading, as a user does.
+        SendMessageA(ReadingWindow(), SCRM_CLOSE, 0, 0);
+        if (OcrReadOpen("NALOTERB", "SHEET", "SHEET1", 2, 90) != 0)
+            return RoadEndStep(ctx, false,
+                               "the reading window does not open for sheet reading: " + RecorderBoxesText());
+    }
     if (PointScanner(ctx, why) != 0)
         return RoadEndStep(ctx, false, why);
 
@@ -447,19 +464,23 @@ int RoadRead(RoadContext &ctx)
                            "the run left " + std::to_string(FilesIn(ctx.scannerFolder).size()) + " of " +
                                std::to_string(pagesBefore) + " files in the scanner's folder");
     ctx.driverSecondsPerPage = seconds / ctx.answers.size();
+    if (Compare(ctx, why) != 0)
+        return RoadEndStep(ctx, false, why);
     std::string stats = ReadingField("OCRMSG");
     int counted = 0;
     ctx.secondsPerPage = StatsSecondsPerPage(stats, counted);
     if (ctx.secondsPerPage < 0 || counted != (int)ctx.answers.size())
         return RoadEndStep(ctx, false, "the run's statistics line reads \"" + stats + "\"");
-    if (Compare(ctx, why) != 0)
-        return RoadEndStep(ctx, false, why);
     std::string first;
     char line[256];
+    std::string misread;
+    for (size_t i = 0; i < s_misread.size() && i < 5; i++)
+        misread += (i ? ", " : "; misread ") + s_misread[i].key + "." + s_misread[i].column + " (" + s_misread[i].read +
+                   " for " + s_misread[i].truth + ")";
     snprintf(line, sizeof line, "%zu rows; marks %d/%d, digits %d/%d; %.1f s a page (run), %.3f s (driver)",
              ctx.answers.size(), ctx.marksRight, ctx.marksTotal, ctx.digitsRight, ctx.digitsTotal, ctx.secondsPerPage,
              ctx.driverSecondsPerPage);
-    first = line;
+    first = line + misread;
 
     if (SecondRun(ctx, why) != 0)
         return RoadEndStep(ctx, false, first + "; second run: " + why);
@@ -492,10 +513,12 @@ int RoadCorrect(RoadContext &ctx)
         how = "made wrong";
     }
     RecorderClear();
-    if (ScrOpenByName(ShtDataFolder(), ShtDataDb(), "101", '\\', SCR_OPEN_NORMAL, "") != 0)
-        return RoadEndStep(ctx, false, "the list screen 101 does not open: " + RecorderBoxesText());
-    HWND list = ScrSlotAt(ScrCurrentSlot()) ? ScrSlotAt(ScrCurrentSlot())->window : nullptr;
     std::string why;
+    if (RunThroughDialog(ctx, why, LIST_INPUT) != 0)
+        return RoadEndStep(ctx, false, "list input: " + why);
+    HWND list = ScrSlotAt(ScrCurrentSlot()) ? ScrSlotAt(ScrCurrentSlot())->window : nullptr;
+    if (!list || list == ReadingWindow() || list != ScrWindow(SCRW_LST))
+        return RoadEndStep(ctx, false, "the generated list screen did not open: " + RecorderBoxesText());
     int row = 0;
     if (LstSeek(target.key.c_str()) == 0)
         for (int r = 1; r <= LstRows() && row == 0; r++) {
