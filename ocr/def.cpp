@@ -7,6 +7,7 @@
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/sht_check.h"
+#include "ocr/sht_output.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include "common/fil.h"
@@ -273,8 +274,7 @@ void DefStoreFlags()
 // FLDDEFLT of the input screen's index fields.
 int DefSaveFieldDefaults()
 {
-    int t = db_open(ShtDataFolder(), ShtDataDb(), "S_FIELD", ShtDataKind(), "", "",
-                    "select * from S_FIELD where SCRCODE='%s'", g_defInputScreen);
+    int t = ShtOpenScreenTable("S_FIELD", "select * from S_FIELD where SCRCODE='%s'", g_defInputScreen);
     if (t < 0)
         return -1;
     int result = 0;

@@ -8,7 +8,10 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "framework/controls/ctl_text.h"
+#include "ocr/def.h"
 #include "ocr/ocr_classes.h"
+#include "ocr/sht_output.h"
 #include "ocr/ocr_read.h"
 #include "ocr/sht_state.h"
 #include "ocr/ocr_run.h"
@@ -249,6 +252,33 @@ TEST_P(OcrCrossWindowTest, ListInputFromTheReadingState)
     Send(117);
     EXPECT_TRUE(Shown(SCRW_SCRSET)) << RecorderBoxesText();
     EXPECT_TRUE(Shown(SCRW_DOVI_READ));
+}
+
+// An index item whose value is typed before input: the run dialog comes first, its value goes into the
+// generated list screen's definition (read back from a table opened afresh), and the list opens.
+TEST_P(OcrCrossWindowTest, ListInputAfterTheIndexValueOfTheRunDialog)
+{
+    if (kind() == DB_KIND_SERVER)
+        Exec("TESK_PAP", "drop table if exists outx"); // an earlier test's table, without the index column
+    Sheet();
+    Exec("TESK_IDX", "insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\",\"タイトル\",\"文字数\","
+                     "\"初期値\") values ('0001','0000','CLS','区分',2,'A')");
+    Open();
+    Send(117);
+    ASSERT_GE(DefSlot(), 0) << RecorderBoxesText();
+    CtlPutText(DefSlot(), "CLS", "B");
+    SendMessageA(ScrWindow(SCRW_DEF), SCRM_COMMAND, 112, 0);
+    EXPECT_LT(DefSlot(), 0);
+    EXPECT_EQ(RecorderBoxesText(), "");
+    int generated = ScrCurrentSlot();
+    ASSERT_GE(generated, 0);
+    ASSERT_NE(ScrSlotAt(generated)->window, Reading()) << RecorderBoxesText();
+    SendMessageA(ScrSlotAt(generated)->window, SCRM_CLOSE, 0, 0);
+    int field = ShtOpenScreenTable("S_FIELD", "select * from S_FIELD where SCRCODE='101'");
+    ASSERT_GT(field, 0) << RecorderBoxesText();
+    EXPECT_EQ(db_search(field, "CLS", "FLDNAME"), 0);
+    EXPECT_STREQ(db_getstr(field, "FLDDEFLT"), "B");
+    db_close(field);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OcrCrossWindowTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
