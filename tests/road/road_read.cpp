@@ -375,8 +375,6 @@ int RefusedRun(RoadContext &ctx, const std::string &source, const std::string &n
 
 int SecondRun(RoadContext &ctx, std::string &why)
 {
-    std::string aside = ctx.work + "\\refused";
-    CreateDirectoryA(aside.c_str(), nullptr);
     for (const RoadBadPage &bad : ctx.badPages) {
         bool blankKey = bad.why.find("key") != std::string::npos;
         std::vector<std::string> words =
