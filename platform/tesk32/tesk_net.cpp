@@ -346,42 +346,26 @@ static void AddPass(const TeskGroup &group, const TeskNet &net, const std::vecto
             p[k] += (float)(std::exp((double)(a.out[k] - top)) / sum * weight);
 }
 
-// The normalised image moved by (dx, dy) cells; cells moved in from outside are white.
-static void Shifted(const float *src, int dx, int dy, float *out)
-{
-    for (int y = 0; y < TESK_SIDE; y++)
-        for (int x = 0; x < TESK_SIDE; x++) {
-            int sx = x - dx, sy = y - dy;
-            out[y * TESK_SIDE + x] =
-                sx >= 0 && sy >= 0 && sx < TESK_SIDE && sy < TESK_SIDE ? src[sy * TESK_SIDE + sx] : 0.0f;
-        }
-}
+constexpr float kSure = 0.9f; // a best class at least this likely is clearly ahead
+constexpr size_t kQuick = 2;  // networks that read every character
 
-float g_teskSure = 0.9f;
-
-// Softmax of the group's networks averaged, over its classes allowed by the mask (the others get 0). When
-// no class is clearly ahead the networks read the character again moved a cell each way, every pass
-// counting alike: a few more passes for the few doubtful characters. act.in is kept.
+// Softmax of the group's networks averaged, over its classes allowed by the mask (the others get 0). The
+// first two networks read every character; when no class is clearly ahead, every network reads it: more
+// passes only for the few doubtful characters.
 static void GroupScore(const TeskGroup &group, const std::vector<char> &allowed, TeskActivations &a, float *p)
 {
     int classes = group.nets[0].classes;
+    size_t nets = group.nets.size(), quick = std::min(nets, kQuick);
     for (int k = 0; k < classes; k++)
         p[k] = 0;
-    float in[TESK_INPUTS];
-    memcpy(in, a.in, sizeof in);
-    for (const TeskNet &net : group.nets)
-        AddPass(group, net, allowed, a, 1.0 / group.nets.size(), p);
-    if (*std::max_element(p, p + classes) >= g_teskSure)
+    for (size_t n = 0; n < quick; n++)
+        AddPass(group, group.nets[n], allowed, a, 1.0 / quick, p);
+    if (quick == nets || *std::max_element(p, p + classes) >= kSure)
         return;
-    const int shifts[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (int k = 0; k < classes; k++)
-        p[k] /= 5;
-    for (const int *s : shifts) {
-        Shifted(in, s[0], s[1], a.in);
-        for (const TeskNet &net : group.nets)
-            AddPass(group, net, allowed, a, 1.0 / (5 * group.nets.size()), p);
-    }
-    memcpy(a.in, in, sizeof in);
+        p[k] = (float)(p[k] * quick / nets);
+    for (size_t n = quick; n < nets; n++)
+        AddPass(group, group.nets[n], allowed, a, 1.0 / nets, p);
 }
 
 void TeskScore(const TeskDict &dict, unsigned long mask, TeskActivations &a, float *probabilities)
