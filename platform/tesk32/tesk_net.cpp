@@ -1,5 +1,6 @@
 // The classifier of the recognition engine: normalisation, the dictionary file and the forward pass.
 #include "platform/tesk32/tesk_net.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -270,24 +271,28 @@ void TeskForward(const TeskNet &net, TeskActivations &a)
                 a.a1[at] = c * TESK_S1 * TESK_S1 + best;
             }
     }
-    // Second convolution over all first maps, ReLU, pooling.
+    // Second convolution over all first maps, ReLU, pooling: every output cell's inputs laid out once, in the
+    // order the weights are summed, so that each weight adds to all output cells of its map in one run.
+    static thread_local float column[TESK_C1 * TESK_K * TESK_K][TESK_S2 * TESK_S2];
+    for (int m = 0; m < TESK_C1; m++)
+        for (int ky = 0; ky < TESK_K; ky++)
+            for (int kx = 0; kx < TESK_K; kx++) {
+                float *col = column[(m * TESK_K + ky) * TESK_K + kx];
+                const float *src = a.p1 + m * TESK_P1 * TESK_P1 + ky * TESK_P1 + kx;
+                for (int y = 0; y < TESK_S2; y++)
+                    for (int x = 0; x < TESK_S2; x++)
+                        col[y * TESK_S2 + x] = src[y * TESK_P1 + x];
+            }
     for (int c = 0; c < TESK_C2; c++) {
         float *o = a.c2 + c * TESK_S2 * TESK_S2;
         for (int i = 0; i < TESK_S2 * TESK_S2; i++)
             o[i] = net.b2[c];
-        for (int m = 0; m < TESK_C1; m++) {
-            const float *src = a.p1 + m * TESK_P1 * TESK_P1;
-            const float *wk = net.w2.data() + (c * TESK_C1 + m) * kk;
-            for (int ky = 0; ky < TESK_K; ky++)
-                for (int kx = 0; kx < TESK_K; kx++) {
-                    float wv = wk[ky * TESK_K + kx];
-                    for (int y = 0; y < TESK_S2; y++) {
-                        const float *in = src + (y + ky) * TESK_P1 + kx;
-                        float *row = o + y * TESK_S2;
-                        for (int x = 0; x < TESK_S2; x++)
-                            row[x] += wv * in[x];
-                    }
-                }
+        const float *wk = net.w2.data() + c * TESK_C1 * kk;
+        for (int r = 0; r < TESK_C1 * kk; r++) {
+            float wv = wk[r];
+            const float *col = column[r];
+            for (int i = 0; i < TESK_S2 * TESK_S2; i++)
+                o[i] += wv * col[i];
         }
         for (int y = 0; y < TESK_P2; y++)
             for (int x = 0; x < TESK_P2; x++) {
@@ -301,12 +306,17 @@ void TeskForward(const TeskNet &net, TeskActivations &a)
                 a.a2[at] = c * TESK_S2 * TESK_S2 + best;
             }
     }
-    // Hidden layer and class scores.
+    // Hidden layer and class scores. The pooled cells that ReLU left at 0 add nothing: only the others are
+    // summed, in the same order.
+    int live[TESK_FLAT], lives = 0;
+    for (int i = 0; i < TESK_FLAT; i++)
+        if (a.p2[i] != 0)
+            live[lives++] = i;
     for (int j = 0; j < TESK_HIDDEN; j++) {
         const float *wr = net.w3.data() + (size_t)j * TESK_FLAT;
         float s = net.b3[j];
-        for (int i = 0; i < TESK_FLAT; i++)
-            s += wr[i] * a.p2[i];
+        for (int n = 0; n < lives; n++)
+            s += wr[live[n]] * a.p2[live[n]];
         a.h[j] = s > 0 ? s : 0;
     }
     for (int k = 0; k < net.classes; k++) {
@@ -318,26 +328,44 @@ void TeskForward(const TeskNet &net, TeskActivations &a)
     }
 }
 
-// Softmax of the group's networks averaged, over its classes allowed by the mask (the others get 0).
+// Adds the softmax of one network's pass over the group's allowed classes, times weight, to p.
+static void AddPass(const TeskGroup &group, const TeskNet &net, const std::vector<char> &allowed, TeskActivations &a,
+                    double weight, float *p)
+{
+    TeskForward(net, a);
+    float top = -1e30f;
+    for (int k = 0; k < net.classes; k++)
+        if (allowed[group.index[k]])
+            top = a.out[k] > top ? a.out[k] : top;
+    double sum = 0;
+    for (int k = 0; k < net.classes; k++)
+        if (allowed[group.index[k]])
+            sum += std::exp((double)(a.out[k] - top));
+    for (int k = 0; k < net.classes; k++)
+        if (allowed[group.index[k]])
+            p[k] += (float)(std::exp((double)(a.out[k] - top)) / sum * weight);
+}
+
+constexpr float kSure = 0.9f; // a best class at least this likely is clearly ahead
+constexpr size_t kQuick = 2;  // networks that read every character
+
+// Softmax of the group's networks averaged, over its classes allowed by the mask (the others get 0). The
+// first two networks read every character; when no class is clearly ahead, every network reads it: more
+// passes only for the few doubtful characters.
 static void GroupScore(const TeskGroup &group, const std::vector<char> &allowed, TeskActivations &a, float *p)
 {
     int classes = group.nets[0].classes;
+    size_t nets = group.nets.size(), quick = std::min(nets, kQuick);
     for (int k = 0; k < classes; k++)
         p[k] = 0;
-    for (const TeskNet &net : group.nets) {
-        TeskForward(net, a);
-        float top = -1e30f;
-        for (int k = 0; k < classes; k++)
-            if (allowed[group.index[k]])
-                top = a.out[k] > top ? a.out[k] : top;
-        double sum = 0;
-        for (int k = 0; k < classes; k++)
-            if (allowed[group.index[k]])
-                sum += std::exp((double)(a.out[k] - top));
-        for (int k = 0; k < classes; k++)
-            if (allowed[group.index[k]])
-                p[k] += (float)(std::exp((double)(a.out[k] - top)) / sum / group.nets.size());
-    }
+    for (size_t n = 0; n < quick; n++)
+        AddPass(group, group.nets[n], allowed, a, 1.0 / quick, p);
+    if (quick == nets || *std::max_element(p, p + classes) >= kSure)
+        return;
+    for (int k = 0; k < classes; k++)
+        p[k] = (float)(p[k] * quick / nets);
+    for (size_t n = quick; n < nets; n++)
+        AddPass(group, group.nets[n], allowed, a, 1.0 / nets, p);
 }
 
 void TeskScore(const TeskDict &dict, unsigned long mask, TeskActivations &a, float *probabilities)

@@ -41,8 +41,9 @@ void TeskNetShape(TeskNet &net, int classes);
 // Every weight table in file order, for reading, writing and training alike.
 std::vector<std::vector<float> *> TeskNetTables(TeskNet &net);
 
-// A group of networks trained apart on the same classes, whose scores are averaged; index maps each of
-// its classes to the dictionary's class of the same code.
+// A group of networks trained apart on the same classes, whose scores are averaged (the first two for every
+// character, all of them for a doubtful one); index maps each of its classes to the dictionary's class of
+// the same code.
 struct TeskGroup {
     std::vector<TeskNet> nets;
     std::vector<int> index;

@@ -12,6 +12,7 @@
 #include "tools/ocrdic/box_frame.h"
 #include "tools/ocrdic/digit_render.h"
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace
 {
@@ -202,6 +203,39 @@ TEST_F(OcrEng, DictionaryGroupsAreChecked)
     std::string text;
     ASSERT_EQ(Read(text, 100, 100, 100, 100, 2, 20, OCR_KIND_BOXES), 0);
     EXPECT_EQ(text, "２７");
+}
+
+// The first two networks of a group decide a character they are sure of; a doubtful one is put to every
+// network. Networks of biases alone say the same whatever they read, so the outcome shows who was asked.
+TEST(OcrEngScore, DoubtfulCharactersAreReadByEveryNetwork)
+{
+    auto block = [](float first, float second) {
+        TeskNet net;
+        TeskNetShape(net, 2);
+        net.codes = {{0x82, 0x4F, TESK_TYPE_DIGIT}, {0x82, 0x50, TESK_TYPE_DIGIT}};
+        net.b4 = {std::log(first), std::log(second)};
+        return TeskDictBytes(net);
+    };
+    struct {
+        float first; // what the first two networks give the first class; the third is sure of the second
+        float expected;
+    } cases[] = {{0.95f, 0.95f}, {0.8f, 2 * 0.8f / 3}, {0.6f, 2 * 0.6f / 3}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        std::vector<unsigned char> blocks;
+        for (const auto &b : {block(c.first, 1 - c.first), block(c.first, 1 - c.first), block(1e-6f, 1)})
+            blocks.insert(blocks.end(), b.begin(), b.end());
+        std::vector<unsigned char> file = TeskDictSeal(blocks);
+        TeskDict dict;
+        ASSERT_TRUE(TeskDictParse(file.data(), file.size(), dict));
+        ASSERT_EQ(dict.groups[dict.general].nets.size(), 3u);
+        static TeskActivations a;
+        std::fill(a.in, a.in + TESK_INPUTS, 0.5f);
+        float p[TESK_MAX_CLASSES];
+        TeskScore(dict, 0, a, p);
+        EXPECT_NEAR(p[0], c.expected, 1e-4);
+        EXPECT_NEAR(p[0] + p[1], 1, 1e-4);
+    }
 }
 
 TEST_F(OcrEng, MarkBoxesAtTheThreshold)
