@@ -189,7 +189,14 @@ void ScrPrepareWorkFolder()
     for (const char *name : LOCAL_COPY_PROGRAMS)
         localCopy = localCopy || strcmp(s_progName, name) == 0;
     if (!localCopy) {
+        // The program works in its own folder; the page images and the reading logs lie beside it, never in
+        // the drive's root.
         StrCopy(s_workFolder, sizeof s_workFolder, s_programFolder);
+        snprintf(s_imageFolder, sizeof s_imageFolder, "%s\\image", s_programFolder);
+        snprintf(s_logFolder, sizeof s_logFolder, "%s\\log", s_programFolder);
+        for (const char *folder : {s_imageFolder, s_logFolder})
+            if (FilExists(folder) != 0)
+                FilMakePath(folder);
         return;
     }
     char startFolder[SCR_PATH_SIZE];

@@ -1,5 +1,6 @@
 // The main window on the real start menus of "NALOTERB": start-up checks, title, settings row, server kind,
 // the end and manual commands, a program folder with a blank and a damaged screen database.
+#include "common/fil.h"
 #include "common/scoped.h"
 #include "common/str.h"
 #include "db/db.h"
@@ -163,6 +164,10 @@ TEST_F(TabMainTest, PathFileGivesTheTitleAndTheSettingsRowIsWrittenOnce)
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(Title(), "集計表印刷 2.6 〔C:\\SURVEY\\調査定義〕");
     EXPECT_STREQ(g_tab.sheetCode, "0001");
+    // The reading logs and page images lie in the program's folder, which start-up makes.
+    EXPECT_EQ(std::string(ScrLogFolder()), std::string(ScrProgramFolder()) + "\\log");
+    EXPECT_EQ(std::string(ScrImageFolder()), std::string(ScrProgramFolder()) + "\\image");
+    EXPECT_EQ(FilExists(ScrLogFolder()), 0);
     EXPECT_EQ(db_getdefkind(), DB_KIND_JET);
     int set = db_open(folder.c_str(), "TESKINIT", "TESK_SET", DB_KIND_JET, "TESKDATA", "TESK_SET", "");
     ASSERT_GT(set, 0);
