@@ -209,7 +209,10 @@ void OcrSetRunClock(unsigned long (*clock)()) { s_clock = clock; }
 
 int OcrSetSideFiles(int side)
 {
-    if (OcrWorkFiles(ScrImageFolder(), side, ShtScanDpi(), g_ocrFiles.scanFile, g_ocrFiles.convFile, MAX_PATH) == 0)
+    // A one-sided page (side 0) has the names without a side, where the reading window looks for it; the
+    // side-0 names are the swap's temporary ones.
+    int named = side == 0 ? -1 : side;
+    if (OcrWorkFiles(ScrImageFolder(), named, ShtScanDpi(), g_ocrFiles.scanFile, g_ocrFiles.convFile, MAX_PATH) == 0)
         return 0;
     MsgReadInfo("", "イメージフォルダー“%s”の名前が長すぎます。", ScrImageFolder());
     return -1;

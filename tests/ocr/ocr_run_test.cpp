@@ -130,6 +130,9 @@ TEST_P(OcrRunTest, SubModesOneAndSeven)
     EXPECT_EQ(kit.TrayLeft(), 1);
     EXPECT_TRUE(kit.calls.empty());
     EXPECT_EQ(GetFileAttributesA(g_reading.putLog), INVALID_FILE_ATTRIBUTES); // no logs opened
+    // The one-sided page lies under the name the reading window shows and registers marks from.
+    EXPECT_NE(GetFileAttributesA(kit.ImageFile("CONV_200.BMP").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(kit.ImageFile("CONV0_200.BMP").c_str()), INVALID_FILE_ATTRIBUTES);
     g_ocrRun.subMode = 7;
     ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
     EXPECT_TRUE(kit.calls.empty());
