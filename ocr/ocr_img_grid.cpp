@@ -70,7 +70,9 @@ bool Black(int x, int y) { return OcrGridCell(x, y) == '1'; }
 // marks, -1 for bottom ones. With reject, the six runs that make it part of a longer line are tried too.
 bool MarkAt(int x, int y, int sx, int sy, bool reject)
 {
-    int d = s_markSize;
+    // A printed 2 mm mark fed turned by up to 2 degrees keeps a straight block about a cell smaller than
+    // the mark size at each edge: the runs are that much shorter, which still tells it from lines.
+    int d = s_markSize - 1;
     const char *inX = sx > 0 ? "x+" : "x-", *outX = sx > 0 ? "x-" : "x+";
     const char *inY = sy > 0 ? "y+" : "y-", *outY = sy > 0 ? "y-" : "y+";
     if (!Black(x, y) || !OcrBlackRun(x, y, d, inX) || !OcrBlackRun(x, y, d, inY) || !OcrBlackRun(x, y + sy * d, d, inX))

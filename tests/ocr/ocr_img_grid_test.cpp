@@ -62,6 +62,25 @@ TEST_F(OcrGrid, SkewAngleFromTheTopMarks)
     EXPECT_EQ(g_ocrMarks.imageWidth, 1632);
 }
 
+// A 2 mm mark at 300 dpi (23.6 cells) on a page fed turned by up to 2 degrees either way.
+TEST_F(OcrGrid, ATurnedPrintedMarkIsFound)
+{
+    for (double degrees : {-2.0, -1.0, 1.0, 2.0}) {
+        SCOPED_TRACE(degrees);
+        TestPage page(2480, 600, 300);
+        double side = 2 * 300 / 25.4, c = cos(degrees * 3.14159265 / 180), s = sin(degrees * 3.14159265 / 180);
+        for (int y = 0; y < 150; y++)
+            for (int x = 0; x < 150; x++) {
+                double u = c * (x + 0.5 - 70) + s * (y + 0.5 - 70), v = -s * (x + 0.5 - 70) + c * (y + 0.5 - 70);
+                if (u >= 0 && u < side && v >= 0 && v < side)
+                    page.Set(x, y);
+            }
+        ASSERT_EQ(OcrAnalysePage(&page.image, 2), 0);
+        EXPECT_NEAR(g_ocrMarks.topLeftX, 71, 3);
+        EXPECT_NEAR(g_ocrMarks.topLeftY, 71, 3);
+    }
+}
+
 TEST_F(OcrGrid, UpsideDownWhenOnlyTheBottomMarksAreFound)
 {
     for (int dpi : {200, 300, 400}) {
