@@ -14,7 +14,8 @@ digits_missing=""
 . "$here/session.sh"
 cd "$BUILD_DIR/w64"
 status=0
-ctest --output-on-failure -j 2 "$@" || status=$?
+# The whole road (label road_whole) is scripts/road.sh's own run; its steps' tests run here.
+ctest --output-on-failure -j 2 -LE road_whole "$@" || status=$?
 # Skipped cases are said in the last lines, where they cannot be missed: each reason with its count.
 log="$BUILD_DIR/w64/Testing/Temporary/LastTest.log"
 skipped="$(awk '/: Skipped$/ { getline; print }' "$log" 2>/dev/null | sort | uniq -c | sort -rn || true)"

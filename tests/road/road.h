@@ -36,9 +36,9 @@ struct RoadAnswer {
 
 // A bad page for the second run, and the message and ERR log line it must give.
 struct RoadBadPage {
-    std::string file;     // its file in the scanner's source folder
-    std::string why;      // "blank key", "another sheet without marks"
-    std::string keptAt;   // where it is kept aside until the second run (full path)
+    std::string file;   // its file in the scanner's source folder
+    std::string why;    // "blank key", "another sheet without marks"
+    std::string keptAt; // where it is kept aside until the second run (full path)
 };
 
 struct RoadStep {
@@ -66,7 +66,7 @@ struct RoadContext {
 
     // Design: the sheet database, its output table and where its boxes are printed.
     std::string sheetDb; // the sheet database (file path, or the server database's name)
-    std::string dataDb;  // the data database holding the output table
+    std::string dataDb;  // the data database holding the output table, by name (in the sheet's data folder)
     std::string outputTable;
     std::string keyColumn;                       // the output table's key column
     std::string questionColumns[ROAD_QUESTIONS]; // the check-field questions' columns
@@ -76,18 +76,19 @@ struct RoadContext {
     RoadBox keyBox;
     RoadBox markBoxes[ROAD_QUESTIONS][ROAD_CHOICES];
     RoadBox digitBoxes[ROAD_ENTRIES][ROAD_DIGITS];
-    RoadPrintPlace printPlace;    // how the boxes above were placed (the print dialog's margins and scale)
+    RoadPrintPlace printPlace; // how the boxes above were placed (the print dialog's margins and scale)
     // After the design the working folder is the current folder and NaloTerb's program folder (its screen
     // database, layouts and settings copied there); the reading window stays open over the sheet in its
     // sheet-read mode (2), in the reading state, for the steps that follow.
 
     // Print: the sheet PDF (one page per sheet and side).
-    std::string sheetPdf;         // its copy kept in the artefacts (Windows path)
+    std::string sheetPdf; // its copy kept in the artefacts (Windows path)
 
     // Fill: the answers and the scanner's source folder.
     std::vector<RoadAnswer> answers;
     std::string scannerFolder;
     std::vector<RoadBadPage> badPages; // kept aside until the second run
+    std::string blankPage;             // an unfilled printed sheet as scanned, to register its corner marks
 
     // Read: what the run stored, compared with the answer key.
     double secondsPerPage = 0; // from the run's own statistics line

@@ -61,9 +61,12 @@ constexpr EntryLayout KEY_BOX = {"ID", "番号", 120, 24, 4, 7, 8, 2};
 constexpr EntryLayout ENTRY_BOXES[ROAD_ENTRIES] = {{"NUM1", "回答１", 60, 40, ROAD_DIGITS, 8, 9, 4},
                                                    {"NUM2", "回答２", 60, 56, ROAD_DIGITS, 8, 9, 4}};
 constexpr int CHECK_X = 100, CHECK_Y = 80, CHECK_PITCH = 15;
+constexpr int MARK_THRESHOLD = 100; // per mille of a box's cells: frames about 43, a pencilled box about 900
 
-// The print dialog's values of the road: the printer set, no margins, full scale.
-constexpr int PRINT_LEFT = 0, PRINT_TOP = 0, PRINT_SCALE = 100;
+// The print dialog's values of the road: the printer set, full scale, and 5 mm margins: an office printer
+// leaves about that much unprinted at the paper's edge, where the sheet's items and corner marks expect it, but
+// the PDF printer prints to the edge, which would put the marks 1 mm from it, lost to any scanned page.
+constexpr int PRINT_LEFT = 5, PRINT_TOP = 5, PRINT_SCALE = 100;
 
 HWND Reading() { return ScrWindow(SCRW_DOVI_READ); }
 int ReadingSlot() { return ScrSlotOfWindow(Reading()); }
@@ -143,6 +146,9 @@ std::string PrepareWorkFolder(const std::string &work)
         !TestWriteFile(work + "\\OCR.INI",
                        ini + (ini.empty() || ini.back() == '\n' ? "" : "\r\n") + "DBPATH=" + work + "\r\n"))
         return "OCR.INI";
+    // The office's scanner reads at 300 dpi, which the reading takes from "USER.INI".
+    if (!TestWriteFile(work + "\\USER.INI", "DPI=300\r\n"))
+        return "USER.INI";
     for (const char *sub : {"\\image", "\\log"})
         CreateDirectoryA((work + sub).c_str(), nullptr);
     return "";
@@ -216,6 +222,22 @@ std::string NewEntryBox(const EntryLayout &box)
         return std::string("the item editor kept ") + box.name + ": " + Messages();
     if (Control(box.name) < 0)
         return std::string("no item ") + box.name + " on the sheet";
+    return "";
+}
+
+// A check field's threshold raised in the item editor: the sheet is printed black, whose box frames alone
+// blacken some 4 % of a box, which the default of 1 % would read as marked. "" or the failure.
+std::string MarkThreshold(const char *name)
+{
+    RecorderClear();
+    PlnSetTarget(Control(name), 0, 0);
+    int panel = PlnOpen(0);
+    if (panel < 0)
+        return std::string("the item editor did not open for ") + name + ": " + Messages();
+    CtlPutText(panel, "しきい値", std::to_string(MARK_THRESHOLD).c_str());
+    SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CLOSE, 0);
+    if (PlnPanelSlot() >= 0)
+        return std::string("the item editor kept ") + name + ": " + Messages();
     return "";
 }
 
@@ -377,7 +399,7 @@ std::string Design(RoadContext &ctx)
     ctx.sheetDb = ctx.kind == DB_KIND_SERVER
                       ? SHEET_DB
                       : ctx.work + "\\" + SHEET_DB + (ctx.kind == DB_KIND_ANYWHERE ? ".db" : ".mdb");
-    ctx.dataDb = ctx.sheetDb;
+    ctx.dataDb = SHEET_DB; // as the layer names it, in the sheet's data folder
     if (ctx.kind == DB_KIND_SERVER) {
         if (std::string failure = DropServerDatabase(); !failure.empty())
             return failure;
@@ -448,6 +470,8 @@ std::string Design(RoadContext &ctx)
         ctx.questionColumns[q] = name;
         if (Control(name) < 0)
             return std::string("question ") + name + " is not on the sheet: " + Messages();
+        if (std::string f = MarkThreshold(name); !f.empty())
+            return f;
     }
     Shoot(ctx, "design_edit.bmp");
     RecorderClear();

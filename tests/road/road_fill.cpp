@@ -501,6 +501,20 @@ struct Filler {
         return true;
     }
 
+    // One printed sheet left unfilled and scanned straight, as an office scans it once to register the
+    // sheet's corner marks before its first run.
+    bool Blank()
+    {
+        Page printed;
+        OcrCornerMarks marks;
+        if (!Load(0, 1, printed, marks))
+            return false;
+        ctx.blankPage = folder + "\\BLANK.BMP";
+        if (!WriteBmp(ctx.blankPage, printed))
+            return Fail("the blank page cannot be written in \"" + folder + "\"");
+        return true;
+    }
+
     // The rendered page (of the sheet, from 0; its page from 1) with its corner marks found.
     bool Load(int sheet, int page, Page &p, OcrCornerMarks &marks)
     {
@@ -658,7 +672,7 @@ int RoadFill(RoadContext &ctx)
     bool ok = fill.Check();
     if (ok)
         fill.MakeAnswers(rng);
-    ok = ok && fill.Render() && fill.Sheets(rng) && fill.BadPages(rng) && fill.Deliver(&bmps, &tiffs);
+    ok = ok && fill.Render() && fill.Blank() && fill.Sheets(rng) && fill.BadPages(rng) && fill.Deliver(&bmps, &tiffs);
     if (!ok)
         return RoadEndStep(ctx, false, fill.error);
     std::string upside;

@@ -40,7 +40,8 @@ namespace
 {
 
 constexpr const char *ROAD_SOURCE = "ROAD"; // the scanner source of the road's pages
-constexpr int READ_RUN = 113, LIST_INPUT = 117, CHOOSE_SCANNER = 125, DEF_EXECUTE = 112;
+constexpr int READ_RUN = 113, LIST_INPUT = 117, CHOOSE_SCANNER = 125, DEF_EXECUTE = 112, REGISTER_MARKS = 128,
+              RATIO_LESS_ACROSS = 156, RATIO_LESS_DOWN = 158;
 
 // A value the run stored wrongly, for the correcting step: its key, column and the answer key's value.
 struct Misread {
@@ -204,7 +205,8 @@ int PointScanner(const RoadContext &ctx, std::string &why)
     std::string kit = ctx.work + "\\kit";
     CreateDirectoryA(kit.c_str(), nullptr);
     for (const char *dll : {"IK7COM.DLL", "IK7FILE.DLL", "IK7SCAN.DLL", "IK7PRINT.DLL", "IK7EFFECT.DLL"})
-        if (!CopyFileA((ProgramFolder() + "\\" + dll).c_str(), (kit + "\\" + dll).c_str(), FALSE)) {
+        if (!CopyFileA((ProgramFolder() + "\\" + dll).c_str(), (kit + "\\" + dll).c_str(), TRUE) &&
+            GetLastError() != ERROR_FILE_EXISTS) { // copied once; bound again, the kit's DLLs are in use
             why = std::string("cannot copy the imaging kit's ") + dll;
             return -1;
         }
@@ -231,8 +233,8 @@ int PointScanner(const RoadContext &ctx, std::string &why)
 
 // The reading window's command opens the run dialog (the read command: a continuous run; list input: the
 // list screen after it), the index value is typed and the dialog's execute command goes on. 0 when the
-// dialog opened and closed.
-int RunThroughDialog(const RoadContext &ctx, std::string &why, int command = READ_RUN)
+// dialog opened and closed. A test read's dialog asks for no index value.
+int RunThroughDialog(const RoadContext &ctx, std::string &why, int command = READ_RUN, bool withIndex = true)
 {
     SendMessageA(ReadingWindow(), SCRM_COMMAND, command, 0);
     int slot = DefSlot();
@@ -240,7 +242,7 @@ int RunThroughDialog(const RoadContext &ctx, std::string &why, int command = REA
         why = "the run dialog did not open: " + RecorderBoxesText();
         return -1;
     }
-    if (!ctx.indexColumn.empty()) {
+    if (withIndex && !ctx.indexColumn.empty()) {
         if (CtlIndexInSlot(slot, ctx.indexColumn.c_str()) < 0) {
             why = "the run dialog has no input for the index item " + ctx.indexColumn;
             SendMessageA(ScrWindow(SCRW_DEF), SCRM_COMMAND, 100, 0);
@@ -252,6 +254,57 @@ int RunThroughDialog(const RoadContext &ctx, std::string &why, int command = REA
     if (DefSlot() >= 0) {
         why = "the run dialog refused to run: " + RecorderBoxesText();
         SendMessageA(ScrWindow(SCRW_DEF), SCRM_COMMAND, 100, 0);
+        return -1;
+    }
+    return 0;
+}
+
+// The sheet's corner marks registered as an office does once before its first run: an unfilled printed
+// sheet test-read through the run dialog, then the window's mark registration,
+// answered yes. The runs then move each page by where its marks lie against these. 0 or -1.
+int RegisterMarks(const RoadContext &ctx, std::string &why)
+{
+    // The filled pages wait outside the tray while the blank sheet is read alone.
+    std::string waiting = ctx.work + "\\waiting", fed = ctx.scannerFolder + "\\BLANK.BMP";
+    std::vector<std::string> pages = FilesIn(ctx.scannerFolder);
+    CreateDirectoryA(waiting.c_str(), nullptr);
+    auto move = [&](const std::string &from, const std::string &to) {
+        for (const std::string &name : pages)
+            if (!MoveFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str())) {
+                why = "cannot move " + name + " from " + from + " to " + to;
+                return false;
+            }
+        return true;
+    };
+    if (!move(ctx.scannerFolder, waiting))
+        return -1;
+    if (ctx.blankPage.empty() || !CopyFileA(ctx.blankPage.c_str(), fed.c_str(), FALSE)) {
+        why = "no blank page to register the corner marks from (\"" + ctx.blankPage + "\")";
+        return -1;
+    }
+    RecorderClear();
+    int read = RunThroughDialog(ctx, why, READ_RUN, false);
+    if (!move(waiting, ctx.scannerFolder) || read != 0)
+        return -1;
+    if (GetFileAttributesA(fed.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        why = "the test read did not take the blank page: " + RecorderBoxesText();
+        return -1;
+    }
+    // The sheet's unit is a quarter millimetre, 2.95 pixels at 300 dpi: the image ratio is set down from 3.00
+    // in hundredths until the page lies on the sheet, as a user matches them on the screen.
+    for (int step = 0; step < 5; step++)
+        for (int command : {RATIO_LESS_ACROSS, RATIO_LESS_DOWN})
+            SendMessageA(ReadingWindow(), SCRM_COMMAND, command, 0);
+    if (g_reading.ratioX != 2.95 || g_reading.ratioY != 2.95) {
+        why = "the image ratios are " + std::to_string(g_reading.ratioX) + " and " + std::to_string(g_reading.ratioY);
+        return -1;
+    }
+    RecorderClear();
+    RecorderScriptAnswer(IDYES); // "読み取ったイメージのズレを自動補正するための基準になる位置を登録します。…"
+    ScrSetLastRow(1);
+    SendMessageA(ReadingWindow(), SCRM_COMMAND, REGISTER_MARKS, 0);
+    if (RecorderBoxesText().find("基準になる位置を登録しました") == std::string::npos) {
+        why = "the corner marks were not registered: " + RecorderBoxesText();
         return -1;
     }
     return 0;
@@ -439,13 +492,16 @@ int RoadRead(RoadContext &ctx)
     if (!ReadingWindow() || ScrSlotOfWindow(ReadingWindow()) < 0)
         return RoadEndStep(ctx, false, "the reading window is not open");
     std::string why;
-    if (g_reading.readingMode != 2) {
-        // Designed in a test read: the window is opened again for sheet reading, as a user does.
-        SendMessageA(ReadingWindow(), SCRM_CLOSE, 0, 0);
-        if (OcrReadOpen("NALOTERB", "SHEET", "SHEET1", 2, 90) != 0)
-            return RoadEndStep(ctx, false,
-                               "the reading window does not open for sheet reading: " + RecorderBoxesText());
-    }
+    // The corner marks are registered in a test read; then the window is opened again for sheet reading, as
+    // a user does.
+    SendMessageA(ReadingWindow(), SCRM_CLOSE, 0, 0);
+    if (OcrReadOpen("NALOTERB", "SHEET", "SHEET1", 1, 90) != 0)
+        return RoadEndStep(ctx, false, "the reading window does not open for a test read: " + RecorderBoxesText());
+    if (PointScanner(ctx, why) != 0 || RegisterMarks(ctx, why) != 0)
+        return RoadEndStep(ctx, false, why);
+    SendMessageA(ReadingWindow(), SCRM_CLOSE, 0, 0);
+    if (OcrReadOpen("NALOTERB", "SHEET", "SHEET1", 2, 90) != 0)
+        return RoadEndStep(ctx, false, "the reading window does not open for sheet reading: " + RecorderBoxesText());
     if (PointScanner(ctx, why) != 0)
         return RoadEndStep(ctx, false, why);
 

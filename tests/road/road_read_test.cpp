@@ -286,12 +286,17 @@ class RoadReadTest : public testing::TestWithParam<int>
             page(&a, true, true, ctx.scannerFolder + "\\P" + key + ".BMP");
             ctx.answers.push_back(a);
         }
+        Page unfilled; // the printed sheet as scanned straight, whose corner marks the step registers
+        unfilled.Fill(MARGIN, MARGIN, MARK, MARK + 1);
+        unfilled.Fill(unfilled.image.width - MARGIN - MARK, MARGIN, MARK, MARK + 1);
+        ctx.blankPage = ctx.work + "\\BLANK.BMP";
+        ASSERT_EQ(OcrWriteBmp(ctx.blankPage.c_str(), &unfilled.image), 1);
         RoadAnswer blank = ctx.answers[0];
         blank.key = "0031";
         page(&blank, false, true, ctx.work + "\\BLANKKEY.BMP");
         page(nullptr, false, false, ctx.work + "\\OTHER.BMP");
-        ctx.badPages = {{ctx.work + "\\BLANKKEY.BMP", "blank key"},
-                        {ctx.work + "\\OTHER.BMP", "another sheet without marks"}};
+        ctx.badPages = {{ctx.work + "\\BLANKKEY.BMP", "blank key", ""},
+                        {ctx.work + "\\OTHER.BMP", "another sheet without marks", ""}};
     }
     // The rows of a statement read by plain ODBC on a connection of the test's own.
     std::string Raw(const std::string &sql)
