@@ -279,6 +279,14 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
         bool endSliver = (c.y0 == 0 || c.y1 == L.h - 1) && ch <= thin && cw >= ch;
         if (sideSliver || endSliver)
             continue;
+        // A dash or a corner of a dashed printed frame: a thin line, shorter than half the rectangle, that
+        // starts in the band along one of its sides and ends before the middle. Writing is thicker, and
+        // printed characters stand clear of the bands.
+        bool lineLike = c.pixels <= 2 * (cw + ch) && cw < L.w / 2 && ch < L.h / 2;
+        bool fromTop = c.y0 < L.h / 5 && c.y1 < L.h / 2, fromBottom = c.y1 >= L.h - L.h / 5 && c.y0 >= L.h / 2;
+        bool fromLeft = c.x0 < L.w / 5 && c.x1 < L.w / 2, fromRight = c.x1 >= L.w - L.w / 5 && c.x0 >= L.w / 2;
+        if (lineLike && (fromTop || fromBottom || fromLeft || fromRight))
+            continue;
         int edges = (c.x0 == 0) + (c.y0 == 0) + (c.x1 == L.w - 1) + (c.y1 == L.h - 1);
         bool flatLine = ch <= unit && cw >= L.w / 2, tallLine = cw <= unit && ch >= L.h / 2;
         if (edges >= 3 || (edges >= 1 && (flatLine || tallLine)))

@@ -12,6 +12,7 @@
 #include "tools/ocrdic/box_frame.h"
 #include "tools/ocrdic/digit_render.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -443,12 +444,14 @@ TEST_F(OcrEng, DigitsInFramedBoxesReadAsWithoutFrames)
         const char *name;
         BoxFrame frame;
         bool dropped; // a random half-dropped frame per box
-    } kinds[] = {{"none", {0}, false},
-                 {"whole 1 px", {1}, false},
-                 {"whole 4 px", {4}, false},
-                 {"broken 3 px", {3, true}, false},
-                 {"2 px off, turned", {3, false, false, 2, 1, 1.2}, false},
-                 {"half dropped", {}, true}};
+        bool dashed;  // dashes of 2 mm with 2 mm gaps from each corner, a pixel thick, as the sheet printing draws
+    } kinds[] = {{"none", {0}, false, false},
+                 {"whole 1 px", {1}, false, false},
+                 {"whole 4 px", {4}, false, false},
+                 {"broken 3 px", {3, true}, false, false},
+                 {"2 px off, turned", {3, false, false, 2, 1, 1.2}, false, false},
+                 {"half dropped", {}, true, false},
+                 {"dashed", {0}, false, true}};
     std::string bare;
     for (auto &k : kinds) {
         SCOPED_TRACE(k.name);
@@ -460,6 +463,19 @@ TEST_F(OcrEng, DigitsInFramedBoxesReadAsWithoutFrames)
             BoxFrame frame = k.dropped ? RandomDroppedFrame(rng) : k.frame;
             if (frame.thickness > 0)
                 DrawBoxFrame(frame, kLeft + i * kPitch, kTop, kBox, kBox, rng, [&](int x, int y) { p.Set(x, y); });
+            // Dashed: from both ends of each edge inwards, two pixels inside the box, as a page a little off
+            // its place leaves the printed frame inside the rectangle read.
+            constexpr int kInset = 2, kSide = kBox - 2 * kInset;
+            int fx = kLeft + i * kPitch + kInset, fy = kTop + kInset;
+            for (int at = 0; k.dashed && at < kSide / 2; at += 48) {
+                int length = std::min(24, kSide / 2 - at);
+                for (int along : {at, kSide - at - length}) {
+                    p.Fill(fx + along, fy, length, 1);
+                    p.Fill(fx + along, fy + kSide - 1, length, 1);
+                    p.Fill(fx, fy + along, 1, length);
+                    p.Fill(fx + kSide - 1, fy + along, 1, length);
+                }
+            }
         }
         std::uniform_int_distribution<int> x(0, 2476), y(0, 3504), size(1, 3);
         for (int n = 0; n < 3000; n++) {
