@@ -77,6 +77,7 @@ struct RoadContext {
     RoadBox markBoxes[ROAD_QUESTIONS][ROAD_CHOICES];
     RoadBox digitBoxes[ROAD_ENTRIES][ROAD_DIGITS];
     RoadPrintPlace printPlace; // how the boxes above were placed (the print dialog's margins and scale)
+    double imageRatio = 2.95;  // pixels a sheet unit at which a scanned page lies on the sheet (300 dpi)
     // After the design the working folder is the current folder and NaloTerb's program folder (its screen
     // database, layouts and settings copied there); the reading window stays open over the sheet in its
     // sheet-read mode (2), in the reading state, for the steps that follow.

@@ -29,6 +29,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include <windows.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,7 @@ namespace
 
 constexpr const char *ROAD_SOURCE = "ROAD"; // the scanner source of the road's pages
 constexpr int READ_RUN = 113, LIST_INPUT = 117, CHOOSE_SCANNER = 125, DEF_EXECUTE = 112, REGISTER_MARKS = 128,
-              RATIO_LESS_ACROSS = 156, RATIO_LESS_DOWN = 158;
+              RATIO_LESS_ACROSS = 156, RATIO_MORE_ACROSS = 157, RATIO_LESS_DOWN = 158, RATIO_MORE_DOWN = 159;
 
 // A value the run stored wrongly, for the correcting step: its key, column and the answer key's value.
 struct Misread {
@@ -290,12 +291,15 @@ int RegisterMarks(const RoadContext &ctx, std::string &why)
         why = "the test read did not take the blank page: " + RecorderBoxesText();
         return -1;
     }
-    // The sheet's unit is a quarter millimetre, 2.95 pixels at 300 dpi: the image ratio is set down from 3.00
-    // in hundredths until the page lies on the sheet, as a user matches them on the screen.
-    for (int step = 0; step < 5; step++)
-        for (int command : {RATIO_LESS_ACROSS, RATIO_LESS_DOWN})
-            SendMessageA(ReadingWindow(), SCRM_COMMAND, command, 0);
-    if (g_reading.ratioX != 2.95 || g_reading.ratioY != 2.95) {
+    // The image ratio moved in hundredths until the page lies on the sheet, as a user matches them on the
+    // screen (a printed sheet's unit is a quarter millimetre, 2.95 pixels at 300 dpi).
+    for (int step = 0; step < 100 && std::fabs(g_reading.ratioX - ctx.imageRatio) > 0.005; step++)
+        SendMessageA(ReadingWindow(), SCRM_COMMAND,
+                     g_reading.ratioX > ctx.imageRatio ? RATIO_LESS_ACROSS : RATIO_MORE_ACROSS, 0);
+    for (int step = 0; step < 100 && std::fabs(g_reading.ratioY - ctx.imageRatio) > 0.005; step++)
+        SendMessageA(ReadingWindow(), SCRM_COMMAND,
+                     g_reading.ratioY > ctx.imageRatio ? RATIO_LESS_DOWN : RATIO_MORE_DOWN, 0);
+    if (std::fabs(g_reading.ratioX - ctx.imageRatio) > 0.005 || std::fabs(g_reading.ratioY - ctx.imageRatio) > 0.005) {
         why = "the image ratios are " + std::to_string(g_reading.ratioX) + " and " + std::to_string(g_reading.ratioY);
         return -1;
     }
@@ -432,7 +436,8 @@ int SecondRun(RoadContext &ctx, std::string &why)
         bool blankKey = bad.why.find("key") != std::string::npos;
         std::vector<std::string> words =
             blankKey ? std::vector<std::string>{"何も記入されていません"} : std::vector<std::string>{"■"};
-        if (RefusedRun(ctx, bad.file, BaseName(bad.file), bad.why.c_str(), words, blankKey, why) != 0)
+        const std::string &kept = bad.keptAt.empty() ? bad.file : bad.keptAt; // aside until now
+        if (RefusedRun(ctx, kept, BaseName(bad.file), bad.why.c_str(), words, blankKey, why) != 0)
             return -1;
     }
     // A page read twice: a sheet already stored fed again.

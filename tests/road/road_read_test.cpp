@@ -130,6 +130,8 @@ class RoadReadTest : public testing::TestWithParam<int>
         ctx.kind = kind();
         ctx.work = folder;
         ctx.dataDb = "ROADREAD";
+        ctx.imageRatio = 3.0; // the fixture's pages are drawn at three pixels a sheet unit
+        ASSERT_TRUE(TestWriteFile(std::string(ScrWorkFolder()) + "\\USER.INI", "DPI=300\r\n"));
         ctx.outputTable = "ROADT";
         ctx.keyColumn = "ID";
         ctx.indexColumn = "CLS";
