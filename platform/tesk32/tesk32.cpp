@@ -210,6 +210,21 @@ void EraseRuledLines(std::vector<unsigned char> &cells, int w, int h, int thin)
     cells = Transposed(down, h, w);
 }
 
+// Whether three in four cells of the component lie within three cells of the edges of its own box (a speck
+// that touches it may widen the box): a straight line or a right angle, as a dashed frame's pieces are, and
+// no bent stroke of writing.
+bool FrameStroke(const Layout &L, int id, int x0, int y0, int x1, int y1)
+{
+    int all = 0, onEdge = 0;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            if (L.label[(size_t)y * L.w + x] == id) {
+                all++;
+                onEdge += x - x0 <= 3 || x1 - x <= 3 || y - y0 <= 3 || y1 - y <= 3;
+            }
+    return all > 0 && onEdge * 4 >= all * 3;
+}
+
 void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
 {
     L.w = r->right - r->left + 1;
@@ -279,13 +294,14 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
         bool endSliver = (c.y0 == 0 || c.y1 == L.h - 1) && ch <= thin && cw >= ch;
         if (sideSliver || endSliver)
             continue;
-        // A dash or a corner of a dashed printed frame: a thin line, shorter than half the rectangle, that
-        // starts in the band along one of its sides and ends before the middle. Writing is thicker, and
-        // printed characters stand clear of the bands.
-        bool lineLike = c.pixels <= 2 * (cw + ch) && cw < L.w / 2 && ch < L.h / 2;
+        // A dash or a corner of a dashed printed frame: a straight line or a right angle about a pixel thick
+        // (its cells on the edges of its own box), shorter than half the rectangle, that starts in the band
+        // along one of its sides and ends before the middle. Writing and printed characters are thicker or
+        // bend inside their box.
         bool fromTop = c.y0 < L.h / 5 && c.y1 < L.h / 2, fromBottom = c.y1 >= L.h - L.h / 5 && c.y0 >= L.h / 2;
         bool fromLeft = c.x0 < L.w / 5 && c.x1 < L.w / 2, fromRight = c.x1 >= L.w - L.w / 5 && c.x0 >= L.w / 2;
-        if (lineLike && (fromTop || fromBottom || fromLeft || fromRight))
+        if (4 * c.pixels <= 5 * (cw + ch) && cw < L.w / 2 && ch < L.h / 2 &&
+            (fromTop || fromBottom || fromLeft || fromRight) && FrameStroke(L, id, c.x0, c.y0, c.x1, c.y1))
             continue;
         int edges = (c.x0 == 0) + (c.y0 == 0) + (c.x1 == L.w - 1) + (c.y1 == L.h - 1);
         bool flatLine = ch <= unit && cw >= L.w / 2, tallLine = cw <= unit && ch >= L.h / 2;
