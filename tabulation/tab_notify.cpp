@@ -23,16 +23,24 @@
 
 enum { KEY_ANSWERS = 92, KEY_ITEMS = 33, KEY_ITEM_CHANGE = 34 };
 
+// The answer list's key is also the key of the list that the reading window generates from a sheet, whose
+// notices reach this window too: they are the answer list's only while it is open.
+static bool s_answersOpen;
+
 int TabRunSurveyCommand(HWND window, int command)
 {
     (void)window;
     switch (command) {
     case 21:
         // 調査定義 stays open only with the screen that closes it.
-        if (TabOpenSurveyDef() == 0 &&
-            (TabCheckAnswerSource() != 0 || TabPrepareAnswerEntry() != 0 ||
-             ScrOpenByName(g_tab.defFolder, g_tab.defDatabase, "101", KEY_ANSWERS, -1, "") != 0))
+        if (TabOpenSurveyDef() != 0)
+            return 1;
+        s_answersOpen = true;
+        if (TabCheckAnswerSource() != 0 || TabPrepareAnswerEntry() != 0 ||
+            ScrOpenByName(g_tab.defFolder, g_tab.defDatabase, "101", KEY_ANSWERS, -1, "") != 0) {
+            s_answersOpen = false;
             TabCloseSurveyDef();
+        }
         return 1;
     case 22:
         (void)TabChooseDefinitionFile();
@@ -256,8 +264,10 @@ static void TabOnItemsNotify(int key)
 int TabOnSurveyNotice(HWND window, UINT message, int key)
 {
     (void)window;
-    if (key != KEY_ANSWERS && key != KEY_ITEMS && key != KEY_ITEM_CHANGE)
+    if ((key != KEY_ANSWERS && key != KEY_ITEMS && key != KEY_ITEM_CHANGE) || (key == KEY_ANSWERS && !s_answersOpen))
         return 0;
+    if (key == KEY_ANSWERS && message == SCRM_CLOSED)
+        s_answersOpen = false;
     switch (message) {
     case SCRM_SHOWN:
         TabOnShown(key);

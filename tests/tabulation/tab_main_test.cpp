@@ -15,6 +15,7 @@
 #include "framework/screen/scrm.h"
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_main.h"
+#include "tabulation/tab_notify.h"
 #include "tabulation/tab_state.h"
 #include "tabulation/tab_survey.h"
 #include "entry/lst.h"
@@ -341,4 +342,17 @@ TEST_F(TabMainTest, SurveyItemsOpenOverTheDefinitionFile)
     EXPECT_TRUE(TestShootWindow(window, "..\\komk_inp.bmp")); // beside the test's folder, to be looked at
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_LT(g_survey.transferSource, 0); // closed with the screen
+}
+
+// The reading window's generated list shares the answer list's key: its notices leave the survey alone (no
+// binding taken over, no screen table looked for where no survey is).
+TEST_F(TabMainTest, AnotherListWithTheAnswerListsKeyIsLeftAlone)
+{
+    Start("tab_main_key92", "", nullptr, nullptr);
+    g_tab.defFolder[0] = g_tab.defDatabase[0] = '\0';
+    for (UINT message : {SCRM_SHOWN, SCRM_OPENED, SCRM_NOTIFY, SCRM_CLOSED})
+        EXPECT_EQ(TabOnSurveyNotice(main, message, 92), 0) << message;
+    EXPECT_EQ(GetFileAttributesA((folder + "\\S_SCREEN.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA("S_SCREEN.mdb"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
