@@ -28,6 +28,7 @@
 #include "ocr/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
 #include <windows.h>
 #include <cmath>
 #include <cstdio>
@@ -291,6 +292,7 @@ int RegisterMarks(const RoadContext &ctx, std::string &why)
         why = "the test read did not take the blank page: " + RecorderBoxesText();
         return -1;
     }
+    DeleteFileA((ctx.scannerFolder + "\\done\\BLANK.BMP").c_str()); // taken out of the tray again
     // The image ratio moved in hundredths until the page lies on the sheet, as a user matches them on the
     // screen (a printed sheet's unit is a quarter millimetre, 2.95 pixels at 300 dpi).
     for (int step = 0; step < 100 && std::fabs(g_reading.ratioX - ctx.imageRatio) > 0.005; step++)
@@ -578,6 +580,7 @@ int RoadCorrect(RoadContext &ctx)
     HWND list = ScrSlotAt(ScrCurrentSlot()) ? ScrSlotAt(ScrCurrentSlot())->window : nullptr;
     if (!list || list == ReadingWindow() || list != ScrWindow(SCRW_LST))
         return RoadEndStep(ctx, false, "the generated list screen did not open: " + RecorderBoxesText());
+    (void)TestShootWindow(list, (ctx.artefacts + "\\correct_list.bmp").c_str());
     int row = 0;
     if (LstSeek(target.key.c_str()) == 0)
         for (int r = 1; r <= LstRows() && row == 0; r++) {
