@@ -151,6 +151,9 @@ int ShtLoadKeyItems(std::vector<ShtKeyItem> &keys)
     int t = ShtOpenTable("TESK_IDX", "select * from TESK_IDX where \"ＯＣＲコード\"='0001' order by \"ＩＤＸコード\"");
     if (t < 0)
         return -1;
+    // In the order of their codes, whatever order the rows come in (a server returns a rewritten row last):
+    // the last is the key item, the output table's INDEX and the list's code follow it.
+    std::vector<std::pair<std::string, ShtKeyItem>> coded;
     for (int found = db_fetch(t, 2); found == 0; found = db_nread(t)) {
         char name[SHT_NAME_SIZE];
         StrCopy(name, sizeof name, Text(t, "項目名").c_str());
@@ -158,9 +161,12 @@ int ShtLoadKeyItems(std::vector<ShtKeyItem> &keys)
         if (!name[0])
             continue;
         std::string title = Text(t, "タイトル");
-        keys.push_back({name, title.empty() ? name : title, Int(t, "文字数")});
+        coded.push_back({Text(t, "ＩＤＸコード"), {name, title.empty() ? name : title, Int(t, "文字数")}});
     }
     db_close(t);
+    std::stable_sort(coded.begin(), coded.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &c : coded)
+        keys.push_back(c.second);
     return (int)keys.size();
 }
 

@@ -196,11 +196,12 @@ TEST_P(ShtOutputTest, TheSpcFileHoldsKeysItemsAndCutOutsAndTheTableIsMadeFromIt)
     Run("insert into KEKKA (ID,NAME,AGE,PRICE,Q1,SEX,IMG01,IMG02) values ('000001','山田',31,12.5,'1','男','a','b')");
     EXPECT_EQ(Raw("select ID,NAME,AGE,PRICE,SEX,IMG02 from KEKKA"), "000001,山田,31,12.5,男,b,;");
 
-    // Three keys: the first marked "▽", the last "△"; a second call keeps the table and its row.
+    // Three keys, stored out of the order of their codes: in that order all the same, the first marked "▽",
+    // the last "△"; a second call keeps the table and its row.
     Run("delete from " + Name("TESK_IDX"));
+    Key("0003", "ID", 6);
     Key("0001", "KEN", 2);
     Key("0002", "SHI", 3);
-    Key("0003", "ID", 6);
     ASSERT_EQ(ShtCreateOutputTable(), 0) << Boxes();
     std::string spc = Spc();
     EXPECT_EQ(spc.substr(0, spc.find("\"\",\"char*\",\"NAME\"")),
