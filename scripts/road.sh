@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole road, headless, in a fresh folder made by mktemp -d: an Xvfb display, one wineserver, CUPS with
 # the PDF printer and a PostgreSQL cluster of its own, all started by the project's scripts and here, and all
-# stopped at the end. The road runs once on the embedded database (kind 4) and once on PostgreSQL (kind 2);
+# stopped at the end. The road runs once on the embedded database (kind 1, the file databases NaloTerb takes
+# as definition files) and once on PostgreSQL (kind 2);
 # the PostgreSQL set-up is the README's section "Keeping the data on a PostgreSQL server", its blocks run as
 # they stand with only the server's name and port and the folders put in for the road's own.
 # Prints both summaries and the engines side by side; exits non-zero when a road failed or missed a goal.
@@ -110,7 +111,7 @@ export PGSSLCERT="$WORK/desk/postgresql.crt" PGSSLKEY="$WORK/desk/postgresql.key
 # The road, once per engine, in the test's own folder.
 status=0
 cd "$BUILD_DIR/w64/tests/road"
-for kind in 4 2; do
+for kind in 1 2; do
   echo "road: database kind $kind"
   started=$SECONDS
   ROAD_WORK="$WORK" ROAD_PDF="$PDF_FOLDER" ROAD_OCR_INI="$WORK/OCR.INI" ROAD_SERVER_DAT="$WORK/server.dat" DB_TEST_PGPORT="$PG_PORT" \
@@ -128,7 +129,7 @@ cat "$WORK"/road_kind*/artefacts/summary.txt 2>/dev/null | grep '^ROAD-FIGURE' |
   END {
     printf "%-10s %12s %12s %8s\n", "step", "embedded s", "PostgreSQL s", "ratio"
     for (step in steps) {
-      e = sec[4, step]; p = sec[2, step]
+      e = sec[1, step]; p = sec[2, step]
       ratio = (e > 0 && p != "") ? p / e : 0
       note = (step == "whole") ? ((e > 300 || p > 300) ? "  over 5 minutes" : "") : (ratio > 2 ? "  over 2 times" : "")
       printf "%-10s %12s %12s %8.2f%s\n", step, e, p, ratio, note

@@ -417,16 +417,19 @@ std::string Design(RoadContext &ctx)
 
     // The sheet's definition (the definition screen of the main menu writes these rows): A4 upright, the
     // folder-fed scanner's type, corner marks, numbered sheets, black print, the output table created by the
-    // program, a key already stored refused; the index item given in the run dialog, then the key item.
+    // program, a key already stored refused, the output written beside the sheet (the database the survey
+    // counts); the index item given in the run dialog, then the key item.
     ctx.outputTable = OUTPUT_TABLE;
     ctx.keyColumn = KEY_ITEM;
     ctx.indexColumn = INDEX_ITEM;
     ctx.indexValue = INDEX_VALUE;
-    std::string failure = Exec(
-        "TESK_PAP", std::string("insert into TESK_PAP (\"ＯＣＲコード\",\"ＯＣＲ用紙名\",\"用紙サイズ\",\"用紙方向\","
-                                "\"テーブル\",\"テーブル作成\",\"予備１\",LINESTYLE,\"プレプリント\",\"印字カラー\","
-                                "\"ＰＤＦ出力\",\"既存データ\") values ('0001','道路アンケート','Ａ４','縦','") +
-                        OUTPUT_TABLE + "',1,2,1,1,1,0,1)");
+    std::string failure =
+        Exec("TESK_PAP",
+             std::string("insert into TESK_PAP (\"ＯＣＲコード\",\"ＯＣＲ用紙名\",\"用紙サイズ\",\"用紙方向\","
+                         "\"テーブル\",\"テーブル作成\",\"予備１\",LINESTYLE,\"プレプリント\",\"印字カラー\","
+                         "\"ＰＤＦ出力\",\"既存データ\",\"データベースＪ\") values ('0001','道路アンケート','Ａ４',"
+                         "'縦','") +
+                 OUTPUT_TABLE + "',1,2,1,1,1,0,1,'" + (ctx.kind == DB_KIND_SERVER ? "" : ctx.sheetDb) + "')");
     if (failure.empty())
         failure = Exec("TESK_IDX", std::string("insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\","
                                                "\"タイトル\",\"文字数\") values ('0001','01','") +

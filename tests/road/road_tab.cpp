@@ -223,6 +223,22 @@ void CloseJob()
 
 // One graph job: previewed (the settings window asks for it when it opens), printed on the default printer,
 // the PDF kept and its text read. 0, or -1 with why.
+// Text without its blanks (ASCII and full-width) and line ends: the PDF's text breaks and spaces a title as
+// its layout puts it.
+std::string Unspaced(const std::string &utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); i++) {
+        if (utf8.compare(i, 3, "\xE3\x80\x80") == 0) {
+            i += 2;
+            continue;
+        }
+        if (utf8[i] != ' ' && utf8[i] != '\n' && utf8[i] != '\r' && utf8[i] != '\t')
+            out += utf8[i];
+    }
+    return out;
+}
+
 int ChartJob(RoadContext &ctx, int job, const char *name, const std::string &marker,
              const std::vector<std::string> &legend, std::string &why)
 {
@@ -247,7 +263,7 @@ int ChartJob(RoadContext &ctx, int job, const char *name, const std::string &mar
             break;
         before.insert(arrived.substr(arrived.rfind('/') + 1));
         if (Host(ctx, "cp '" + arrived + "' '" + kept + "' && pdftotext -layout '" + kept + "' '" + text + "'") &&
-            (read = TestReadFile(TestHostPath(text))).find(Utf8(marker)) != std::string::npos)
+            Unspaced(read = TestReadFile(TestHostPath(text))).find(Unspaced(Utf8(marker))) != std::string::npos)
             pdf = arrived;
     }
     ctx.figures.push_back({std::string(name) + " printed", RoadClock() - start});
@@ -259,7 +275,7 @@ int ChartJob(RoadContext &ctx, int job, const char *name, const std::string &mar
         return Fail(why, std::string("the ") + name + " chart's PDF could not be rendered");
     ctx.chartPdf = TestHostPath(kept);
     for (const std::string &label : legend)
-        if (read.find(Utf8(label)) == std::string::npos)
+        if (Unspaced(read).find(Unspaced(Utf8(label))) == std::string::npos)
             return Fail(why, std::string("the ") + name + " chart's PDF lacks the legend text \"" + label + "\"");
     return 0;
 }

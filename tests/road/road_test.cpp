@@ -174,5 +174,5 @@ TEST_P(RoadTest, TheWholeRoadRunsAndMeetsItsGoals)
     EXPECT_EQ(ctx.countsMatched, ctx.countsTotal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RoadTest, testing::Values(4, 2),
+INSTANTIATE_TEST_SUITE_P(Kinds, RoadTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int> &info) { return "Kind" + std::to_string(info.param); });
