@@ -27,23 +27,6 @@
 #include <string>
 
 // The driver's step records (road_test.cpp keeps them for the whole road).
-RoadStep &RoadBeginStep(RoadContext &ctx, const char *name)
-{
-    ctx.steps.push_back(RoadStep());
-    ctx.steps.back().name = name;
-    ctx.steps.back().seconds = GetTickCount() / 1000.0;
-    return ctx.steps.back();
-}
-
-int RoadEndStep(RoadContext &ctx, bool ok, const std::string &result)
-{
-    RoadStep &step = ctx.steps.back();
-    step.seconds = GetTickCount() / 1000.0 - step.seconds;
-    step.ok = ok;
-    step.result = result;
-    return ok ? 0 : -1;
-}
-
 namespace
 {
 

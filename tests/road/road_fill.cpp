@@ -7,6 +7,7 @@
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
 #include "db/db_int.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_host.h"
 #include "tools/ocrdic/digit_render.h"
 #include <windows.h>
@@ -186,30 +187,13 @@ std::string HostPath(const std::string &path)
 
 bool Exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The files of the folder matching the pattern, in name order.
-std::vector<std::string> FilesOf(const std::string &folder, const char *pattern)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    while (FindNextFileA(find, &found));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A fresh folder: made, or emptied of the files a run before left.
 bool FreshFolder(const std::string &folder)
 {
     CreateDirectoryA(folder.c_str(), nullptr);
-    for (const std::string &name : FilesOf(folder, "*"))
+    for (const std::string &name : TestFilesOf(folder, "*"))
         DeleteFileA((folder + "\\" + name).c_str());
-    return Exists(folder) && FilesOf(folder, "*").empty();
+    return Exists(folder) && TestFilesOf(folder, "*").empty();
 }
 
 // Black pixels on the outline of the rectangle.
@@ -439,7 +423,7 @@ struct Filler {
         CreateDirectoryA(ctx.scannerFolder.c_str(), nullptr);
         if (!Exists(ctx.scannerFolder))
             return Fail("the scanner's source folder \"" + ctx.scannerFolder + "\" cannot be made");
-        if (!FilesOf(ctx.scannerFolder, "*.bmp").empty() || !FilesOf(ctx.scannerFolder, "*.tif*").empty())
+        if (!TestFilesOf(ctx.scannerFolder, "*.bmp").empty() || !TestFilesOf(ctx.scannerFolder, "*.tif*").empty())
             return Fail("the scanner's source folder \"" + ctx.scannerFolder + "\" already holds pages");
         folder = ctx.work + "\\fill";
         staging = folder + "\\pages";
@@ -481,7 +465,7 @@ struct Filler {
         std::string command = "pdftoppm -r 300 -mono '" + HostPath(ctx.sheetPdf) + "' '" + out + "/R'";
         if (!TestRunHost(command, out))
             return Fail("pdftoppm did not end: " + command);
-        rendered = FilesOf(folder, "R-*.pbm");
+        rendered = TestFilesOf(folder, "R-*.pbm");
         if (rendered.empty())
             return Fail("pdftoppm rendered no page of \"" + ctx.sheetPdf + "\"");
         if (rendered.size() % ROAD_SHEETS != 0)
@@ -647,7 +631,7 @@ struct Filler {
     // The pages made go into the scanner's source folder only once all of them are whole.
     bool Deliver(int *bmps, int *tiffs)
     {
-        std::vector<std::string> names = FilesOf(staging, "P*.*");
+        std::vector<std::string> names = TestFilesOf(staging, "P*.*");
         *bmps = *tiffs = 0;
         for (const std::string &name : names) {
             if (!MoveFileExA((staging + "\\" + name).c_str(), (ctx.scannerFolder + "\\" + name).c_str(),

@@ -19,21 +19,6 @@
 #include <cstdio>
 #include <cstring>
 
-// The driver's step records, as the road's driver keeps them.
-RoadStep &RoadBeginStep(RoadContext &ctx, const char *name)
-{
-    ctx.steps.push_back(RoadStep());
-    ctx.steps.back().name = name;
-    return ctx.steps.back();
-}
-
-int RoadEndStep(RoadContext &ctx, bool ok, const std::string &result)
-{
-    ctx.steps.back().ok = ok;
-    ctx.steps.back().result = result;
-    return ok ? 0 : -1;
-}
-
 namespace
 {
 
@@ -130,22 +115,6 @@ std::string ProgramFolder()
     return path;
 }
 
-std::vector<std::string> Files(const std::string &folder, const char *pattern)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    while (FindNextFileA(find, &found));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 template <class Fn> Fn Entry(const char *name)
 {
     FARPROC entry = ScrKitEntry(name);
@@ -219,7 +188,7 @@ TEST_F(RoadFillTest, FilledPagesComeThroughTheScannerAndReadAsTheKeySays)
     auto type = Entry<IKFileTypeFn>("IKFileType");
     ASSERT_NE(type, nullptr);
     int bmps = 0, tiffPages = 0, pages = 0;
-    for (const std::string &name : Files(ctx.scannerFolder, "*.*")) {
+    for (const std::string &name : TestFilesOf(ctx.scannerFolder, "*.*")) {
         SCOPED_TRACE(name);
         unsigned char info[IK_FILETYPE_SIZE] = {};
         ASSERT_NE(type((ctx.scannerFolder + "\\" + name).c_str(), 0, info), 0);
@@ -239,8 +208,8 @@ TEST_F(RoadFillTest, FilledPagesComeThroughTheScannerAndReadAsTheKeySays)
         EXPECT_NE(GetFileAttributesA(bad.keptAt.c_str()), INVALID_FILE_ATTRIBUTES) << bad.keptAt;
         EXPECT_EQ(GetFileAttributesA((ctx.scannerFolder + "\\" + bad.file).c_str()), INVALID_FILE_ATTRIBUTES);
     }
-    EXPECT_EQ(Files(ctx.artefacts, "fill_*.bmp").size(), (size_t)ROAD_SHEETS);
-    EXPECT_EQ(Files(ctx.artefacts, "bad_*.bmp").size(), 2u);
+    EXPECT_EQ(TestFilesOf(ctx.artefacts, "fill_*.bmp").size(), (size_t)ROAD_SHEETS);
+    EXPECT_EQ(TestFilesOf(ctx.artefacts, "bad_*.bmp").size(), 2u);
 
     // The folder scanner hands every page in the sheets' order.
     s_scanned = folder + "\\scanned";
@@ -386,7 +355,7 @@ TEST_F(RoadFillTest, BadInputFailsWithItsMessageAndFeedsNoPage)
         EXPECT_EQ(bad.steps.back().name, "fill");
         EXPECT_FALSE(bad.steps.back().ok);
         EXPECT_NE(bad.steps.back().result.find(c.message), std::string::npos) << bad.steps.back().result;
-        EXPECT_EQ(Files(bad.scannerFolder, "P*.*").size(), 0u);
+        EXPECT_EQ(TestFilesOf(bad.scannerFolder, "P*.*").size(), 0u);
         if (c.pageInScanner) {
             EXPECT_EQ(TestReadFile(bad.scannerFolder + "\\A.BMP"), "left");
         }

@@ -65,21 +65,6 @@ std::string BaseName(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<std::string> FilesIn(const std::string &folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    while (FindNextFileA(h, &found));
-    FindClose(h);
-    return names;
-}
-
 // The digits of a stored value as the answer key writes them: half-width, blanks dropped, a number
 // shorter than its boxes padded with zeros on the left (a numeric column drops them).
 std::string Digits(const std::string &stored, size_t width)
@@ -268,7 +253,7 @@ int RegisterMarks(const RoadContext &ctx, std::string &why)
 {
     // The filled pages wait outside the tray while the blank sheet is read alone.
     std::string waiting = ctx.work + "\\waiting", fed = ctx.scannerFolder + "\\BLANK.BMP";
-    std::vector<std::string> pages = FilesIn(ctx.scannerFolder);
+    std::vector<std::string> pages = TestFilesOf(ctx.scannerFolder);
     CreateDirectoryA(waiting.c_str(), nullptr);
     auto move = [&](const std::string &from, const std::string &to) {
         for (const std::string &name : pages)
@@ -445,7 +430,7 @@ int SecondRun(RoadContext &ctx, std::string &why)
     // A page read twice: a sheet already stored fed again.
     std::string done = ctx.scannerFolder + "\\done";
     std::string again;
-    for (const std::string &name : FilesIn(done)) {
+    for (const std::string &name : TestFilesOf(done)) {
         std::string upper = name;
         for (char &c : upper)
             c = (char)toupper((unsigned char)c);
@@ -513,16 +498,16 @@ int RoadRead(RoadContext &ctx)
         return RoadEndStep(ctx, false, why);
 
     RecorderClear();
-    size_t pagesBefore = FilesIn(ctx.scannerFolder).size();
+    size_t pagesBefore = TestFilesOf(ctx.scannerFolder).size();
     DWORD t0 = GetTickCount();
     if (RunThroughDialog(ctx, why) != 0)
         return RoadEndStep(ctx, false, why);
     double seconds = (GetTickCount() - t0) / 1000.0;
     if (!RecorderBoxes().empty())
         return RoadEndStep(ctx, false, "the run gave messages: " + RecorderBoxesText());
-    if (!FilesIn(ctx.scannerFolder).empty())
+    if (!TestFilesOf(ctx.scannerFolder).empty())
         return RoadEndStep(ctx, false,
-                           "the run left " + std::to_string(FilesIn(ctx.scannerFolder).size()) + " of " +
+                           "the run left " + std::to_string(TestFilesOf(ctx.scannerFolder).size()) + " of " +
                                std::to_string(pagesBefore) + " files in the scanner's folder");
     ctx.driverSecondsPerPage = seconds / ctx.answers.size();
     if (Compare(ctx, why) != 0)

@@ -1,4 +1,4 @@
-// The steps' records and what the steps share: the clock, host paths, the pump and the processes of the run.
+// What the steps share: host paths, the pump and the processes of the run.
 #include "tests/road/road.h"
 #include "tests/road/road_run.h"
 #include "framework/screen/scr.h"
@@ -9,33 +9,6 @@
 #include <cstring>
 #include "db/db.h"
 #include "tests/support/test_files.h"
-
-RoadStep &RoadBeginStep(RoadContext &ctx, const char *name)
-{
-    ctx.steps.push_back(RoadStep());
-    ctx.steps.back().name = name;
-    ctx.steps.back().seconds = RoadClock();
-    return ctx.steps.back();
-}
-
-int RoadEndStep(RoadContext &ctx, bool ok, const std::string &result)
-{
-    RoadStep &step = ctx.steps.back();
-    step.seconds = RoadClock() - step.seconds;
-    step.ok = ok;
-    step.result = result;
-    return ok ? 0 : -1;
-}
-
-double RoadClock()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return (double)now.QuadPart / (double)frequency.QuadPart;
-}
 
 std::string RoadUnixPath(const std::string &windowsPath)
 {

@@ -1,6 +1,7 @@
 // Scratch folders and files for tests, through the ANSI calls (Shift-JIS names).
 #include "tests/support/test_files.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 
 static void RemoveTree(const std::string &folder)
@@ -23,6 +24,22 @@ static void RemoveTree(const std::string &folder)
         FindClose(search);
     }
     RemoveDirectoryA(folder.c_str());
+}
+
+std::vector<std::string> TestFilesOf(const std::string &folder, const char *pattern)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string TestFolder(const char *name)

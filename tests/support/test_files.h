@@ -2,9 +2,12 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // A fresh empty folder under the current folder (removed first when it exists); its path.
 std::string TestFolder(const char *name);
+// The names of the files (not folders) of the folder matching the pattern ("*.bmp"), in name order.
+std::vector<std::string> TestFilesOf(const std::string &folder, const char *pattern = "*");
 // Writes bytes to a file; true on success.
 bool TestWriteFile(const std::string &path, const std::string &bytes);
 // The whole file, or "<missing>".
