@@ -225,7 +225,7 @@ bool FrameStroke(const Layout &L, int id, int x0, int y0, int x1, int y1)
     return all > 0 && onEdge * 4 >= all * 3;
 }
 
-void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
+void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
 {
     L.w = r->right - r->left + 1;
     L.h = r->bottom - r->top + 1;
@@ -309,22 +309,43 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L)
             continue;
         kept.push_back({c.x0, c.y0, c.x1, c.y1, {id}});
     }
-    std::sort(kept.begin(), kept.end(), [](const Character &a, const Character &b) { return a.x0 < b.x0; });
-    // Components that overlap across by half the narrower one belong to one character, and so does a
-    // voiced mark: a small component touching the character before it in its upper half.
+    // In a line of boxes, a piece no wider than a printed line and shorter than a quarter of the rectangle,
+    // away from every other piece, is a dash of a box side standing inside the line; a tick or a voiced mark of
+    // writing touches its character. (A box's own frame lies along the rectangle's sides, handled above.)
+    auto touches = [unit](const Character &a, const Character &b) {
+        return a.x0 <= b.x1 + unit && b.x0 <= a.x1 + unit && a.y0 <= b.y1 + unit && b.y0 <= a.y1 + unit;
+    };
+    auto small = [unit](const Character &c) { return c.x1 - c.x0 < 2 * unit && c.y1 - c.y0 < 2 * unit; };
+    std::vector<Character> pieces;
     for (const Character &c : kept) {
+        bool dash = line && c.x1 - c.x0 < thin && (c.y1 - c.y0 + 1) * 4 < L.h;
+        bool alone = true;
+        for (const Character &o : kept)
+            alone = alone && (&o == &c || !touches(c, o));
+        if (!(dash && alone))
+            pieces.push_back(c);
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const Character &a, const Character &b) { return a.x0 < b.x0; });
+    // Components that overlap across by half the narrower one belong to one character, and so do those that
+    // overlap by a third when together they are no wider than three quarters of the line's height (a stroke
+    // that the scanner broke off); a voiced mark, a small component touching the character before it in
+    // its upper half, joins it too, and so does a piece too small to be a character that touches it.
+    for (const Character &c : pieces) {
         if (!L.chars.empty()) {
             Character &last = L.chars.back();
             int overlap = std::min(last.x1, c.x1) - std::max(last.x0, c.x0) + 1;
             int narrower = std::min(last.x1 - last.x0, c.x1 - c.x0) + 1;
-            bool small = (c.x1 - c.x0 + 1) * 4 <= L.h && (c.y1 - c.y0 + 1) * 4 <= L.h;
-            bool mark = small && c.x0 <= last.x1 + unit && c.y1 <= (last.y0 + last.y1) / 2;
-            if (overlap * 2 >= narrower || mark) {
+            int joined = std::max(last.x1, c.x1) - std::min(last.x0, c.x0) + 1;
+            bool tiny = (c.x1 - c.x0 + 1) * 4 <= L.h && (c.y1 - c.y0 + 1) * 4 <= L.h;
+            bool mark = tiny && c.x0 <= last.x1 + unit && c.y1 <= (last.y0 + last.y1) / 2;
+            bool broken = overlap * 3 >= narrower && joined * 4 <= L.h * 3;
+            if (overlap * 2 >= narrower || broken || mark || (small(c) && touches(c, last)) ||
+                (small(last) && touches(c, last))) {
                 last.x0 = std::min(last.x0, c.x0);
                 last.y0 = std::min(last.y0, c.y0);
                 last.x1 = std::max(last.x1, c.x1);
                 last.y1 = std::max(last.y1, c.y1);
-                last.components.push_back(c.components[0]);
+                last.components.insert(last.components.end(), c.components.begin(), c.components.end());
                 continue;
             }
         }
@@ -489,7 +510,7 @@ TESK_EXPORT short WINAPI TeskSegChar(short engine, short env, const OcrImage *im
         return -1;
     Env &e = s_envs[env];
     try {
-        Analyse(image, rect, e.layout);
+        Analyse(image, rect, e.layout, mode != 1);
     } catch (const std::bad_alloc &) {
         e.layout = Layout{};
         return -1;
@@ -544,7 +565,7 @@ TESK_EXPORT short WINAPI TeskExecuteOneLine(short engine, short env, const OcrIm
         return -1;
     Layout L;
     try {
-        Analyse(image, rect, L);
+        Analyse(image, rect, L, true);
     } catch (const std::bad_alloc &) {
         return -1;
     }

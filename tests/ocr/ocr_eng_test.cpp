@@ -504,4 +504,33 @@ TEST_F(OcrEng, DigitsInFramedBoxesReadAsWithoutFrames)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
+// Lines of three framed boxes as the reading run cut them from filled-in road sheets (held-out digits pasted
+// into dashed frames, printed, scanned): a dash of a box side standing alone inside the line, a stroke the
+// scanner broke off a digit, a fragment beside one. Each reads as its three digits, no more.
+TEST_F(OcrEng, ALineOfBoxesKeepsItsCharactersWhole)
+{
+    std::string own = OwnDictionary();
+    Start(&own);
+    for (const char *digits : {"684", "338", "745", "547"}) {
+        SCOPED_TRACE(digits);
+        std::string file = TestReadFile(std::string(SOURCE_DIR_UNIX "/tests/ocr/scanned/line_") + digits + ".pbm");
+        int w = 0, h = 0, header = 0;
+        ASSERT_EQ(sscanf(file.c_str(), "P4 %d %d%n", &w, &h, &header), 2);
+        size_t rowBytes = (size_t)(w + 7) / 8, at = (size_t)header + 1;
+        ASSERT_EQ(file.size(), at + rowBytes * h);
+        TestPage &p = NewPage(w, h);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if ((unsigned char)file[at + y * rowBytes + x / 8] & (0x80 >> (x % 8)))
+                    p.Set(x, y);
+        Ready();
+        // The line's rectangle: 16 pixels in from both sides, the whole height (the reading's 4-pixel margin).
+        std::string line, expected;
+        ASSERT_EQ(Read(line, 16, 4, (w - 33) / 3.0, h - 9, 3, 0, OCR_KIND_LINE), 0);
+        for (const char *d = digits; *d; d++)
+            expected.append(kFullDigits + 2 * (*d - '0'), 2);
+        EXPECT_EQ(line, expected);
+    }
+}
+
 } // namespace
