@@ -539,7 +539,7 @@ int OcrNextCode()
     StrCopy(run.keyName, sizeof run.keyName, keyName);
     int t = keyName[0] ? OcrOpenOutputTable() : -1;
     char quoted[DB_QUOTED_SIZE];
-    DbQuoteIdent(quoted, sizeof quoted, ShtDataKind(), keyName);
+    DbQuoteIdent(quoted, sizeof quoted, ShtOutputKind(), keyName);
     int result = 0;
     if (t < 0 || db_endpos(t, quoted) != 0) {
         FirstCode(width, run.nextNumber, sizeof run.nextNumber);

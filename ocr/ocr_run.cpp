@@ -65,7 +65,7 @@ bool ScanOnly() { return g_ocrRun.readKind == 1 && g_ocrRun.subMode == 1; }
 std::string QuoteName(const char *name)
 {
     char quoted[DB_QUOTED_SIZE];
-    DbQuoteIdent(quoted, sizeof quoted, ShtDataKind(), name);
+    DbQuoteIdent(quoted, sizeof quoted, ShtOutputKind(), name);
     return quoted;
 }
 
@@ -94,8 +94,8 @@ std::string SelectWhere(const char *table, bool initialValues)
 int OpenDataTable(const char *table, const std::string &select, bool create)
 {
     if (create)
-        return db_open(ShtDataFolder(), ShtDataDb(), table, ShtDataKind(), table, "", "%s", select.c_str());
-    return db_openx(ShtDataFolder(), ShtDataDb(), table, ShtDataKind(), table, "", "%s", select.c_str());
+        return db_open(ShtDataFolder(), ShtDataDb(), table, ShtOutputKind(), table, "", "%s", select.c_str());
+    return db_openx(ShtDataFolder(), ShtDataDb(), table, ShtOutputKind(), table, "", "%s", select.c_str());
 }
 
 // The run files of the sheet in the log folder, named unless the reading window named them.
@@ -252,7 +252,7 @@ int OcrPrepareRun()
     run.dropBlankCutOuts = r.int9;
     if (!run.outputDb[0]) {
         StrCopy(run.outputDb, sizeof run.outputDb, ShtDataDb());
-        run.outputKind = ShtDataKind();
+        run.outputKind = db_getdefkind();
     }
     StrCopy(run.page, sizeof run.page, TwoSided() ? ShtCurrentCode() : "0001");
     g_ocrPage.markMode = r.markMode;

@@ -60,9 +60,10 @@ void ShtSetHeadingSettings(int rows, int direction)
 int ShtHeadingRows() { return s_headingRows; }
 int ShtHeadingDirection() { return s_headingDirection; }
 
-// Until a run names its output database, the output goes where a run would put it: the sheet's data database.
+// Until a run names its output database, the output goes where a run would put it: the database named like the
+// sheet's, of the default kind.
 const char *ShtOutputDb() { return g_ocrRun.outputDb[0] ? g_ocrRun.outputDb : ShtDataDb(); }
-int ShtOutputKind() { return g_ocrRun.outputDb[0] ? g_ocrRun.outputKind : ShtDataKind(); }
+int ShtOutputKind() { return g_ocrRun.outputDb[0] ? g_ocrRun.outputKind : db_getdefkind(); }
 const char *ShtAddressDb() { return g_ocrRun.addressDb; }
 
 int ShtReadSheetInfo(ShtSheetInfo &info)

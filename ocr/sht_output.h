@@ -81,7 +81,8 @@ int CsvConvValues(const char *edit, int count, const char *list, std::string &ou
 int ShtFitLineCount(int items, int *lines);
 
 // The current data database (where the output table and the masters live), its kind and the address
-// master's database.
+// master's database. The data lives in the installation's default kind (a server when "OCR.INI" names one),
+// while the sheet's own tables stay in its definition file.
 const char *ShtOutputDb();
 int ShtOutputKind();
 const char *ShtAddressDb();

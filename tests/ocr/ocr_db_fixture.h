@@ -38,6 +38,7 @@ class OcrDbTest : public DbKindTest
         ShtSetDataDb(db);
         ShtSetCurrentCode("0001");
         ShtSetDataKind(kind());
+        DefaultKind();
         OcrResetReadingState();
         RecorderClear();
     }
@@ -55,5 +56,13 @@ class OcrDbTest : public DbKindTest
         Restart();
         if (kind() == DB_KIND_SERVER)
             UseServer();
+        DefaultKind();
+    }
+    // The kind under test is the installation's default kind too, where the reading keeps its data.
+    void DefaultKind()
+    {
+        char server[128], user[128], password[128];
+        db_getlogin(server, user, password);
+        db_setserver(kind(), 7, server);
     }
 };

@@ -90,6 +90,30 @@ TEST_P(OcrRunTest, MissingOutputTable)
     EXPECT_TRUE(DbAllSlotsFree());
 }
 
+// An office on a server keeps the sheet in its definition file, a file database: the run still writes its
+// rows into the server database named like the sheet, where the other desks and the counting read them,
+// and none into the file.
+TEST_P(OcrRunTest, ASheetInItsDefinitionFileWritesOnTheServer)
+{
+    if (kind() != DB_KIND_SERVER)
+        GTEST_SKIP() << "only an installation on a server keeps its data apart from the sheet";
+    ShtSetDataFolder(folder.c_str());
+    ShtSetDataKind(DB_KIND_JET);
+    ASSERT_EQ(ShtCreateTables(), 0) << DbBoxes();
+    ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
+    RecorderClear();
+    for (const char *key : {"0001", "0002"})
+        kit.Feed(key);
+    kit.Answer({"０００１", "１１", "０００２", "２２"});
+    kit.Continuous();
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "0001,11,;0002,22,;"); // on a connection of its own to the server
+    int file = db_openx(folder.c_str(), db, "OUTT", DB_KIND_JET, "", "", "");
+    EXPECT_LT(file, 0) << "an output table in the sheet's file";
+    if (file > 0)
+        db_close(file);
+}
+
 TEST_P(OcrRunTest, BlankKeyStopsOnce)
 {
     for (const char *key : {"0001", "0002", "0003"})

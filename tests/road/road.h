@@ -65,7 +65,7 @@ struct RoadContext {
     unsigned seed = 20261215; // the answer key's seed
 
     // Design: the sheet database, its output table and where its boxes are printed.
-    std::string sheetDb; // the sheet database (file path, or the server database's name)
+    std::string sheetDb; // the sheet database: its definition file
     std::string dataDb;  // the data database holding the output table, by name (in the sheet's data folder)
     std::string outputTable;
     std::string keyColumn;                       // the output table's key column

@@ -117,7 +117,8 @@ std::string ProgramFolder()
 }
 
 // The working folder made the program folder of NaloTerb: its screen database, layouts, settings, path
-// files, bitmaps and the engine's dictionary copied from the kit (a settings file already there is kept),
+// files, bitmaps and the engine's dictionary copied from the kit (the settings files "OCR.INI", "PRJ.INI" and
+// "server.dat" already there are kept),
 // the sheet screen from the built screens. "" or what could not be copied.
 std::string PrepareWorkFolder(const std::string &work)
 {
@@ -130,8 +131,9 @@ std::string PrepareWorkFolder(const std::string &work)
             continue;
         do {
             std::string target = work + "\\" + found.cFileName;
-            bool keep =
-                strcmp(pattern, "OCR.INI") == 0 && GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+            bool settings = _stricmp(found.cFileName, "OCR.INI") == 0 || _stricmp(found.cFileName, "PRJ.INI") == 0 ||
+                            _stricmp(found.cFileName, "server.dat") == 0;
+            bool keep = settings && GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
             if (!keep && !CopyFileA((kit + "\\" + found.cFileName).c_str(), target.c_str(), FALSE))
                 return found.cFileName;
         } while (FindNextFileA(find, &found));
@@ -395,20 +397,18 @@ std::string Design(RoadContext &ctx)
     else if (ctx.kind != DB_KIND_SERVER)
         db_setserver(ctx.kind, 7, "");
 
-    // A new sheet database.
-    ctx.sheetDb = ctx.kind == DB_KIND_SERVER
-                      ? SHEET_DB
-                      : ctx.work + "\\" + SHEET_DB + (ctx.kind == DB_KIND_ANYWHERE ? ".db" : ".mdb");
-    ctx.dataDb = SHEET_DB; // as the layer names it, in the sheet's data folder
+    // A new sheet database: a definition file in the work folder, also when the data lives on the server,
+    // where the output table goes into the database named like it.
+    ctx.sheetDb = ctx.work + "\\" + SHEET_DB + (ctx.kind == DB_KIND_ANYWHERE ? ".db" : ".mdb");
+    ctx.dataDb = SHEET_DB; // as the layer names it, in the sheet's data folder or on the server
+    DeleteFileA(ctx.sheetDb.c_str());
     if (ctx.kind == DB_KIND_SERVER) {
         if (std::string failure = DropServerDatabase(); !failure.empty())
             return failure;
-        RecorderScriptAnswer(IDYES); // "データベース“ROADSHEET”を作成しますか？"
-    } else
-        DeleteFileA(ctx.sheetDb.c_str());
-    ShtSetDataFolder(ctx.kind == DB_KIND_SERVER ? "" : ctx.work.c_str());
+    }
+    ShtSetDataFolder(ctx.work.c_str());
     ShtSetDataDb(SHEET_DB);
-    ShtSetDataKind(ctx.kind);
+    ShtSetDataKind(ctx.kind == DB_KIND_SERVER ? DB_KIND_JET : ctx.kind);
     ShtSetCurrentCode("0001");
     OcrResetReadingState();
     OcrResetRun();
@@ -429,7 +429,7 @@ std::string Design(RoadContext &ctx)
                          "\"テーブル\",\"テーブル作成\",\"予備１\",LINESTYLE,\"プレプリント\",\"印字カラー\","
                          "\"ＰＤＦ出力\",\"既存データ\",\"データベースＪ\") values ('0001','道路アンケート','Ａ４',"
                          "'縦','") +
-                 OUTPUT_TABLE + "',1,2,1,1,1,0,1,'" + (ctx.kind == DB_KIND_SERVER ? "" : ctx.sheetDb) + "')");
+                 OUTPUT_TABLE + "',1,2,1,1,1,0,1,'" + ctx.sheetDb + "')");
     if (failure.empty())
         failure = Exec("TESK_IDX", std::string("insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\","
                                                "\"タイトル\",\"文字数\") values ('0001','01','") +
@@ -489,6 +489,8 @@ std::string Design(RoadContext &ctx)
     // reading run gives: cancelled here.
     for (int command : {117, 116}) {
         RecorderClear();
+        if (ctx.kind == DB_KIND_SERVER && command == 117)
+            RecorderScriptAnswer(IDYES); // "データベース“ROADSHEET”を作成しますか？"
         Command(command);
         HWND def = ScrWindow(SCRW_DEF);
         if (DefSlot() < 0)

@@ -106,8 +106,8 @@ class RoadDesignTest : public testing::TestWithParam<int>
     // Columns of the rows of a sheet table read through a handle of its own: "name:column,column;" a row.
     std::string Fld(const char *columns)
     {
-        int t = db_openx(ctx.kind == DB_KIND_SERVER ? "" : ctx.work.c_str(), "ROADSHEET", "TESK_FLD", ctx.kind,
-                         "TESKDATA", "TESK_FLD", "");
+        int t = db_openx(ctx.work.c_str(), "ROADSHEET", "TESK_FLD", ctx.kind == DB_KIND_SERVER ? DB_KIND_JET : ctx.kind,
+                         "TESKDATA", "TESK_FLD", ""); // the definition file, whatever kind holds the data
         if (t <= 0)
             return "<open>";
         std::map<std::string, std::string> rows;
