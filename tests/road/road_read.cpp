@@ -513,6 +513,10 @@ int RoadRead(RoadContext &ctx)
     if (Compare(ctx, why) != 0)
         return RoadEndStep(ctx, false, why);
     std::string stats = ReadingField("OCRMSG");
+    if (HWND reading = ScrWindow(SCRW_DOVI_READ)) {
+        RedrawWindow(reading, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        (void)TestShootWindow(reading, (ctx.artefacts + "\\read.bmp").c_str()); // the last page and the statistics
+    }
     int counted = 0;
     ctx.secondsPerPage = StatsSecondsPerPage(stats, counted);
     if (ctx.secondsPerPage < 0 || counted != (int)ctx.answers.size())
