@@ -96,8 +96,12 @@ static double Generate(const char *folder, int kind)
                         1);
         db_close(t);
         double start = BenchNow();
-        int rc =
-            ShtBuildScreenRecord(1) | ShtRebuildScreenFields(1) | ShtBuildScreenRecord(2) | ShtRebuildScreenFields(2);
+        int rc;
+        {
+            ShtGenerationScope generation; // one generation of both screens, as a caller of the steps holds it
+            rc = ShtBuildScreenRecord(1) | ShtRebuildScreenFields(1) | ShtBuildScreenRecord(2) |
+                 ShtRebuildScreenFields(2);
+        }
         double took = BenchNow() - start;
         if (rc != 0)
             return -1;

@@ -134,6 +134,10 @@ void db_setslotword(int handle, int value);
 constexpr int DB_SCAN_VALUE_SIZE = 256;
 typedef void (*DbScanRow)(void *context, const char *const *values, int count);
 [[nodiscard]] int db_scanrows(int handle, const char *select, DbScanRow row, void *context);
+// The same, the result's column names (as a slot's fields are named: a server's in upper case) handed to
+// names once before the first row: for a reader of "select *" that finds its columns by name.
+typedef void (*DbScanNames)(void *context, const char *const *names, int count);
+[[nodiscard]] int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow row, void *context);
 
 // ---- Table creation and schema changes (each closes the slot's cursor: position again afterwards) ----
 [[nodiscard]] int db_createspc(const char *folder, const char *database, const char *table, int kind, const char *spc,

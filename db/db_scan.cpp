@@ -3,6 +3,7 @@
 #include "db/db.h"
 #include "db/db_int.h"
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
@@ -45,6 +46,11 @@ void ScanText(char *out, size_t size, const wchar_t *text)
 
 int db_scanrows(int handle, const char *select, DbScanRow row, void *context)
 {
+    return db_scannamed(handle, select, nullptr, row, context);
+}
+
+int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow row, void *context)
+{
     // A connected slot (phase 2) serves as well as one with its own SELECT.
     if (!DbValid(handle) || g_dbSlots[handle].phase < 2)
         return db_isopen(handle), -1;
@@ -70,11 +76,14 @@ int db_scanrows(int handle, const char *select, DbScanRow row, void *context)
     if (block == 1)
         fetched = 1;
     std::vector<ScanColumn> columns(count);
+    std::vector<std::string> named(count);
     for (SQLSMALLINT c = 0; c < count; c++) {
         ScanColumn &col = columns[c];
-        char name[8];
+        char name[DB_COLNAME_SIZE];
         SQLULEN size = 0;
         DbDescribe(stmt, c + 1, name, sizeof name, &col.type, &size);
+        DbColumnName(name, slot.kind);
+        named[c] = name;
         col.length.resize(block);
         if (IsWhole(col.type)) {
             col.whole.resize(block);
@@ -90,6 +99,11 @@ int db_scanrows(int handle, const char *select, DbScanRow row, void *context)
     }
     std::vector<std::vector<char>> texts(count, std::vector<char>(2 * DB_SCAN_VALUE_SIZE + 1));
     std::vector<const char *> values(count);
+    if (names) {
+        for (SQLSMALLINT c = 0; c < count; c++)
+            values[c] = named[c].c_str();
+        names(context, values.data(), count);
+    }
     while (SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
         for (SQLULEN r = 0; r < fetched; r++) {
             for (SQLSMALLINT c = 0; c < count; c++) {

@@ -510,12 +510,12 @@ void ScrSetClose()
         break;
     }
 }
-} // namespace
 
-int ShtOpenScreenSetup(int windowMode, int kind)
+// The screen record made, the masters repointed and a screen without fields given them, from one reading of
+// the sheet: 0 when the window is to open, else what ShtOpenScreenSetup returns.
+int PrepareScreen(int windowMode, int kind)
 {
-    s_set.kind = kind;
-    ShtSetWindowMode(windowMode);
+    ShtGenerationScope generation;
     int built = ShtBuildScreenRecord(kind);
     if (built != 0)
         return -1;
@@ -541,7 +541,16 @@ int ShtOpenScreenSetup(int windowMode, int kind)
         return 2;
     if (!s_set.hadFields)
         return ShtRebuildScreenFields(kind) != 0 ? -1 : 1;
+    return 0;
+}
+} // namespace
 
+int ShtOpenScreenSetup(int windowMode, int kind)
+{
+    s_set.kind = kind;
+    ShtSetWindowMode(windowMode);
+    if (int prepared = PrepareScreen(windowMode, kind); prepared != 0)
+        return prepared;
     if (s_set.slot >= 0 || ScrFreeSlot() < 0)
         return -1;
     s_set.previousSlot = ScrCurrentSlot();

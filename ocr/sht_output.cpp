@@ -32,11 +32,27 @@ const char *const RESERVED_NAMES[] = {"TESKDATA", "TESKINIT", "FSCRTBL2", "FSCRT
 bool s_keepEdits = false;
 int s_headingRows = 1, s_headingDirection = 0;
 
-std::string Text(int table, const char *column)
+// A row of ShtRows read by column name; a column the table lacks reads as "" and 0.
+struct RowReader {
+    const ShtRows &rows;
+    size_t row;
+    std::string Text(const char *column) const
+    {
+        int c = rows.Column(column);
+        return c < 0 ? std::string() : rows.rows[row][c];
+    }
+    // As the layer reads a number from any column: its text taken as a number, cut to a whole one.
+    int Int(const char *column) const { return (int)atof(Text(column).c_str()); }
+};
+
+// A text cut to size - 1 bytes (as the readers' buffers took it), blanks trimmed.
+std::string Trimmed(const std::string &text, size_t size = SHT_TEXT_SIZE)
 {
-    return db_fldidxq(table, column) >= 0 ? db_getstr(table, column) : "";
+    char trimmed[SHT_TEXT_SIZE];
+    StrCopy(trimmed, size < sizeof trimmed ? size : sizeof trimmed, text.c_str());
+    StrTrim(trimmed, 0);
+    return trimmed;
 }
-int Int(int table, const char *column) { return db_fldidxq(table, column) >= 0 ? db_getint(table, column) : 0; }
 
 std::string Upper(const char *name)
 {
@@ -66,140 +82,236 @@ const char *ShtOutputDb() { return g_ocrRun.outputDb[0] ? g_ocrRun.outputDb : Sh
 int ShtOutputKind() { return g_ocrRun.outputDb[0] ? g_ocrRun.outputKind : db_getdefkind(); }
 const char *ShtAddressDb() { return g_ocrRun.addressDb; }
 
-int ShtReadSheetInfo(ShtSheetInfo &info)
+namespace
 {
-    int t = ShtOpenTable("TESK_PAP", "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
-    if (t < 0)
-        return -1;
-    int found = db_toppos(t, "\"ＯＣＲコード\"");
-    if (found == 0) {
-        info.name = Text(t, "ＯＣＲ用紙名");
-        info.table = Text(t, "テーブル");
-        info.tableCreation = Int(t, "テーブル作成");
-        info.twoSided = Int(t, "予備１") == 4;
-        info.inputMode = Int(t, "予備３");
-        info.listTitleKind = Int(t, "一覧表項目種別");
-        info.productItem = Text(t, "商品番号項目");
-        info.customerItems = Text(t, "顧客番号項目");
-        for (std::string *s : {&info.name, &info.table}) {
-            char trimmed[SHT_TEXT_SIZE];
-            StrCopy(trimmed, sizeof trimmed, s->c_str());
-            StrTrim(trimmed, 0);
-            *s = trimmed;
-        }
-    }
-    db_close(t);
-    if (found != 0) {
+const char SELECT_RECORD[] = "select * from TESK_PAP where \"ＯＣＲコード\"='0001' order by \"ＯＣＲコード\"";
+const char SELECT_ITEMS[] = "select * from TESK_FLD where \"領域コード\">='0001' and \"領域コード\"<='0999' order by "
+                            "\"ＯＣＲコード\",\"領域コード\"";
+const char SELECT_KEYS[] = "select * from TESK_IDX where \"ＯＣＲコード\"='0001' order by \"ＩＤＸコード\"";
+const char SELECT_CUT_OUTS[] = "select \"ＯＣＲコード\", LINX1, LINY1, LINX2, LINY2 from TESK_LIN where LINSIZE=99 and "
+                               "LINX1>0 and LINY1>0 order by \"ＯＣＲコード\", LINCODE";
+
+int TakeInfo(const ShtRows &rows, ShtSheetInfo &info)
+{
+    if (rows.rows.empty()) {
         MsgInfo("", "シートの定義“%s”がありません。", "0001");
         return -1;
     }
+    RowReader r{rows, 0};
+    info.name = Trimmed(r.Text("ＯＣＲ用紙名"));
+    info.table = Trimmed(r.Text("テーブル"));
+    info.tableCreation = r.Int("テーブル作成");
+    info.twoSided = r.Int("予備１") == 4;
+    info.inputMode = r.Int("予備３");
+    info.listTitleKind = r.Int("一覧表項目種別");
+    info.productItem = r.Text("商品番号項目");
+    info.customerItems = r.Text("顧客番号項目");
     return 0;
+}
+
+void TakeItems(const ShtRows &rows, std::vector<ShtGenItem> &items)
+{
+    items.clear();
+    items.reserve(rows.rows.size());
+    for (size_t row = 0; row < rows.rows.size(); row++) {
+        RowReader r{rows, row};
+        ShtGenItem g;
+        g.page = r.Text("ＯＣＲコード");
+        g.code = r.Text("領域コード");
+        g.name = Trimmed(r.Text("領域名"));
+        g.title = r.Text("タイトル");
+        g.titlePos = r.Text("タイトル位置");
+        g.charType = Trimmed(r.Text("文字型"));
+        g.fullHalf = Trimmed(r.Text("全半角"));
+        g.edit = Trimmed(r.Text("編集"));
+        g.minText = r.Text("最小値");
+        g.maxText = r.Text("最大値");
+        g.convert = ShtRowSplitText(rows, row, "変換条件");
+        g.overlay = ShtRowSplitText(rows, row, "重ね文字");
+        g.validChars = r.Text("有効文字種");
+        g.refTable = Trimmed(r.Text("参照テーブル"));
+        g.keyField = Trimmed(r.Text("キー項目名"));
+        g.fetchField = Trimmed(r.Text("取得項目名"));
+        g.writeField = Trimmed(r.Text("書込項目名"));
+        g.icon = r.Text("アイコン");
+        g.chars = r.Int("文字数");
+        g.decimals = r.Int("少数部桁数");
+        g.threshold = r.Int("しきい値");
+        g.x = r.Int("Ｘ座標");
+        g.y = r.Int("Ｙ座標");
+        g.width = r.Int("横幅");
+        g.bsize = r.Int("Ｂサイズ");
+        g.arrayStart = r.Int("配列開始");
+        g.arrayCount = r.Int("配列個数");
+        items.push_back(g);
+    }
+}
+
+void TakeKeys(const ShtRows &rows, std::vector<ShtKeyItem> &keys)
+{
+    keys.clear();
+    // In the order of their codes, whatever order the rows come in (a server returns a rewritten row last):
+    // the last is the key item, the output table's INDEX and the list's code follow it.
+    std::vector<std::pair<std::string, ShtKeyItem>> coded;
+    for (size_t row = 0; row < rows.rows.size(); row++) {
+        RowReader r{rows, row};
+        std::string name = Trimmed(r.Text("項目名"), SHT_NAME_SIZE);
+        if (name.empty())
+            continue;
+        std::string title = r.Text("タイトル");
+        coded.push_back({r.Text("ＩＤＸコード"), {name, title.empty() ? name : title, r.Int("文字数")}});
+    }
+    std::stable_sort(coded.begin(), coded.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &c : coded)
+        keys.push_back(c.second);
+}
+
+// The regions of both pages of a two-sided sheet, else of page "0001".
+void TakeCutOuts(const ShtRows &rows, bool twoSided, std::vector<ShtCutOutRegion> &regions)
+{
+    regions.clear();
+    for (const std::vector<std::string> &v : rows.rows)
+        if (v.size() >= 5 && (twoSided || v[0] == "0001"))
+            regions.push_back({v[0], atoi(v[1].c_str()), atoi(v[2].c_str()), atoi(v[3].c_str()), atoi(v[4].c_str())});
+}
+
+// One table read and handed to take, whose result is returned; -1 after the message.
+template <typename Take> int ReadTaking(const char *section, const char *select, Take take)
+{
+    ShtRows rows;
+    return ShtReadRows({{section, select, &rows}}) != 0 ? -1 : take(rows);
+}
+
+// What the live generation scopes hold.
+struct HeldGeneration {
+    int scopes = 0;
+    bool sheetRead = false;
+    ShtSheetData sheet;
+    bool readItemsChecked = false;
+    int readItemCount = 0;
+    std::string columnsOf; // the output table whose columns are held ("" none)
+    ShtOutputColumns columns;
+};
+HeldGeneration s_held;
+
+// The output table as a place: database, kind and name.
+std::string OutputPlace(const std::string &table)
+{
+    return std::string(ShtOutputDb()) + "|" + std::to_string(ShtOutputKind()) + "|" + table;
+}
+
+// Columns held by the live scope for the output table, or nullptr.
+const ShtOutputColumns *HeldColumns(const std::string &table)
+{
+    return s_held.scopes > 0 && !s_held.columnsOf.empty() && s_held.columnsOf == OutputPlace(table) ? &s_held.columns
+                                                                                                    : nullptr;
+}
+
+// The columns of the open output table, kept for the live scope.
+void TakeColumns(int handle, const std::string &table, ShtOutputColumns &columns)
+{
+    columns.clear();
+    for (int i = 1; i <= db_fldcount(handle); i++)
+        columns[db_fldname(handle, i)] = {db_fldtypen(handle, i), db_fldwidthn(handle, i)};
+    if (s_held.scopes > 0) {
+        s_held.columns = columns;
+        s_held.columnsOf = OutputPlace(table);
+    }
+}
+
+int ReadSheetData(ShtSheetData &sheet)
+{
+    ShtRows record, items, keys, lines;
+    if (ShtReadRows({{"TESK_FLD", SELECT_ITEMS, &items},
+                     {"TESK_PAP", SELECT_RECORD, &record},
+                     {"TESK_IDX", SELECT_KEYS, &keys},
+                     {"TESK_LIN", SELECT_CUT_OUTS, &lines}}) != 0 ||
+        TakeInfo(record, sheet.info) != 0)
+        return -1;
+    TakeItems(items, sheet.items);
+    TakeKeys(keys, sheet.keys);
+    TakeCutOuts(lines, sheet.info.twoSided, sheet.regions);
+    return 0;
+}
+} // namespace
+
+int ShtReadSheetInfo(ShtSheetInfo &info)
+{
+    if (s_held.scopes > 0 && s_held.sheetRead) {
+        info = s_held.sheet.info;
+        return 0;
+    }
+    return ReadTaking("TESK_PAP", SELECT_RECORD, [&](const ShtRows &rows) { return TakeInfo(rows, info); });
 }
 
 int ShtLoadGenItems(std::vector<ShtGenItem> &items)
 {
     items.clear();
-    int t = ShtOpenTable("TESK_FLD",
-                         "select * from TESK_FLD where \"領域コード\">='0001' and \"領域コード\"<='0999' order by "
-                         "\"ＯＣＲコード\",\"領域コード\"");
-    if (t < 0)
-        return -1;
-    for (int found = db_fetch(t, 2); found == 0; found = db_nread(t)) {
-        ShtGenItem g;
-        g.page = Text(t, "ＯＣＲコード");
-        g.code = Text(t, "領域コード");
-        g.name = Text(t, "領域名");
-        g.title = Text(t, "タイトル");
-        g.titlePos = Text(t, "タイトル位置");
-        g.charType = Text(t, "文字型");
-        g.fullHalf = Text(t, "全半角");
-        g.edit = Text(t, "編集");
-        g.minText = Text(t, "最小値");
-        g.maxText = Text(t, "最大値");
-        g.convert = ShtGetSplitText(t, "変換条件");
-        g.overlay = ShtGetSplitText(t, "重ね文字");
-        g.validChars = Text(t, "有効文字種");
-        g.refTable = Text(t, "参照テーブル");
-        g.keyField = Text(t, "キー項目名");
-        g.fetchField = Text(t, "取得項目名");
-        g.writeField = Text(t, "書込項目名");
-        g.icon = Text(t, "アイコン");
-        g.chars = Int(t, "文字数");
-        g.decimals = Int(t, "少数部桁数");
-        g.threshold = Int(t, "しきい値");
-        g.x = Int(t, "Ｘ座標");
-        g.y = Int(t, "Ｙ座標");
-        g.width = Int(t, "横幅");
-        g.bsize = Int(t, "Ｂサイズ");
-        g.arrayStart = Int(t, "配列開始");
-        g.arrayCount = Int(t, "配列個数");
-        for (std::string *s :
-             {&g.name, &g.edit, &g.charType, &g.fullHalf, &g.refTable, &g.keyField, &g.fetchField, &g.writeField}) {
-            char trimmed[SHT_TEXT_SIZE];
-            StrCopy(trimmed, sizeof trimmed, s->c_str());
-            StrTrim(trimmed, 0);
-            *s = trimmed;
-        }
-        items.push_back(g);
-    }
-    db_close(t);
-    return (int)items.size();
+    return ReadTaking("TESK_FLD", SELECT_ITEMS, [&](const ShtRows &rows) {
+        TakeItems(rows, items);
+        return (int)items.size();
+    });
 }
 
 int ShtLoadKeyItems(std::vector<ShtKeyItem> &keys)
 {
     keys.clear();
-    int t = ShtOpenTable("TESK_IDX", "select * from TESK_IDX where \"ＯＣＲコード\"='0001' order by \"ＩＤＸコード\"");
-    if (t < 0)
-        return -1;
-    // In the order of their codes, whatever order the rows come in (a server returns a rewritten row last):
-    // the last is the key item, the output table's INDEX and the list's code follow it.
-    std::vector<std::pair<std::string, ShtKeyItem>> coded;
-    for (int found = db_fetch(t, 2); found == 0; found = db_nread(t)) {
-        char name[SHT_NAME_SIZE];
-        StrCopy(name, sizeof name, Text(t, "項目名").c_str());
-        StrTrim(name, 0);
-        if (!name[0])
-            continue;
-        std::string title = Text(t, "タイトル");
-        coded.push_back({Text(t, "ＩＤＸコード"), {name, title.empty() ? name : title, Int(t, "文字数")}});
-    }
-    db_close(t);
-    std::stable_sort(coded.begin(), coded.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (auto &c : coded)
-        keys.push_back(c.second);
-    return (int)keys.size();
+    return ReadTaking("TESK_IDX", SELECT_KEYS, [&](const ShtRows &rows) {
+        TakeKeys(rows, keys);
+        return (int)keys.size();
+    });
 }
 
-namespace
+ShtGenerationScope::ShtGenerationScope() { s_held.scopes++; }
+ShtGenerationScope::~ShtGenerationScope()
 {
-struct CutOutRows {
-    std::vector<ShtCutOutRegion> *out;
-};
-void TakeCutOutRow(void *context, const char *const *values, int count)
+    if (--s_held.scopes == 0)
+        s_held = HeldGeneration();
+}
+
+bool ShtHeldReadItems(int *count)
 {
-    if (count < 5)
+    if (s_held.scopes == 0 || !s_held.readItemsChecked)
+        return false;
+    *count = s_held.readItemCount;
+    return true;
+}
+
+void ShtHoldReadItems(int count)
+{
+    if (s_held.scopes == 0)
         return;
-    static_cast<CutOutRows *>(context)->out->push_back(
-        {values[0], atoi(values[1]), atoi(values[2]), atoi(values[3]), atoi(values[4])});
+    s_held.readItemsChecked = true;
+    s_held.readItemCount = count;
 }
-} // namespace
 
-int ShtLoadCutOuts(std::vector<ShtCutOutRegion> &regions, bool twoSided)
+int ShtLoadSheetData(ShtSheetData &sheet)
 {
-    regions.clear();
-    int t = ShtOpenTable("TESK_LIN", "");
-    if (t < 0)
+    if (s_held.scopes > 0 && s_held.sheetRead) {
+        sheet = s_held.sheet;
+        return 0;
+    }
+    if (ReadSheetData(sheet) != 0)
         return -1;
-    char select[320];
-    snprintf(select, sizeof select,
-             "select \"ＯＣＲコード\", LINX1, LINY1, LINX2, LINY2 from TESK_LIN where %s LINSIZE=99 and LINX1>0 and "
-             "LINY1>0 order by \"ＯＣＲコード\", LINCODE",
-             twoSided ? "" : "\"ＯＣＲコード\"='0001' and");
-    CutOutRows rows{&regions};
-    int rc = db_scanrows(t, select, TakeCutOutRow, &rows);
+    if (s_held.scopes > 0) {
+        s_held.sheet = sheet;
+        s_held.sheetRead = true;
+    }
+    return 0;
+}
+
+bool ShtReadOutputColumns(const ShtSheetInfo &info, ShtOutputColumns &columns)
+{
+    if (const ShtOutputColumns *held = HeldColumns(info.table)) {
+        columns = *held;
+        return true;
+    }
+    int t = db_openx("", ShtOutputDb(), info.table.c_str(), ShtOutputKind(), info.table.c_str(), "", "");
+    if (t <= 0)
+        return false;
+    TakeColumns(t, info.table, columns);
     db_close(t);
-    return rc == 0 ? (int)regions.size() : -1;
+    return true;
 }
 
 int CsvMaxFieldLen(const char *list)
@@ -426,28 +538,28 @@ int WriteWhole(const std::string &path, const std::string &text)
 
 int ShtCreateOutputTable()
 {
-    ShtSheetInfo info;
-    if (ShtReadSheetInfo(info) != 0 || ShtCheckOutputTableName(info.table.c_str()) != 0)
+    ShtSheetData sheet;
+    return ShtLoadSheetData(sheet) != 0 ? -1 : ShtCreateOutputTableOf(sheet);
+}
+
+int ShtCreateOutputTableOf(const ShtSheetData &sheet)
+{
+    const ShtSheetInfo &info = sheet.info;
+    const std::vector<ShtGenItem> &items = sheet.items;
+    const std::vector<ShtKeyItem> &keys = sheet.keys;
+    if (ShtCheckOutputTableName(info.table.c_str()) != 0)
         return -1;
-    std::vector<ShtGenItem> items;
-    int count = ShtLoadGenItems(items);
-    if (count < 0)
-        return -1;
-    if (count == 0) {
+    if (items.empty()) {
         MsgInfo("", "“%s”の読み取り項目は定義されていません。", info.table.c_str());
         return -1;
     }
-    std::vector<ShtKeyItem> keys;
-    std::vector<ShtCutOutRegion> regions;
-    if (ShtLoadKeyItems(keys) < 0 || ShtLoadCutOuts(regions, info.twoSided) < 0)
-        return -1;
     for (const ShtGenItem &g : items)
         if (!g.name.empty() && ShtCheckSqlName(g.name.c_str(), "項目名", false) != 0)
             return -1;
     for (const ShtKeyItem &k : keys)
         if (ShtCheckSqlName(k.name.c_str(), "キー項目名", false) != 0)
             return -1;
-    std::string spc = SpcText(info, keys, items, regions);
+    std::string spc = SpcText(info, keys, items, sheet.regions);
     if (spc.empty())
         return -1;
     char folder[MAX_PATH];
@@ -456,13 +568,18 @@ int ShtCreateOutputTable()
     std::string path = std::string(folder) + "\\" + info.table + ".spc";
     if (WriteWhole(path, spc) != 0)
         return -1;
+    // An earlier step of the live scope made or opened the table from the same sheet: it stands.
+    if (HeldColumns(info.table))
+        return 0;
 
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     int table = db_openx("", ShtOutputDb(), info.table.c_str(), ShtOutputKind(), info.table.c_str(), "", "");
     int result = 0;
-    if (table > 0)
+    ShtOutputColumns columns;
+    if (table > 0) {
+        TakeColumns(table, info.table, columns);
         db_close(table);
-    else if (info.tableCreation == 2) {
+    } else if (info.tableCreation == 2) {
         MsgInfo(
             "",
             "データベース“%s”に、テーブル“%s”は作成されていません。\nテーブルの自動作成が“禁止”に設定されていますので、"
@@ -471,9 +588,10 @@ int ShtCreateOutputTable()
         result = -1;
     } else {
         table = db_open("", ShtOutputDb(), info.table.c_str(), ShtOutputKind(), info.table.c_str(), "", "");
-        if (table > 0)
+        if (table > 0) {
+            TakeColumns(table, info.table, columns);
             db_close(table);
-        else {
+        } else {
             MsgInfo("", "テーブル“%s”を作成できません。", info.table.c_str());
             result = -1;
         }

@@ -1,5 +1,6 @@
 // The output table and the list and card input screens generated from a sheet.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,46 @@ struct ShtCutOutRegion {
     std::string page;
     int x1, y1, x2, y2;
 };
-// The cut-out regions: of both pages for a two-sided sheet, else of page "0001"; their number or -1.
-int ShtLoadCutOuts(std::vector<ShtCutOutRegion> &regions, bool twoSided);
+
+// What the generation reads of a sheet, in one pass over its tables on one connection; the cut-out regions
+// of both pages for a two-sided sheet, else of page "0001".
+struct ShtSheetData {
+    ShtSheetInfo info;
+    std::vector<ShtGenItem> items;
+    std::vector<ShtKeyItem> keys;
+    std::vector<ShtCutOutRegion> regions;
+};
+// 0, or -1 after the message (a missing sheet record included). Inside a ShtGenerationScope the sheet is read
+// at the first call and the later ones get the copy held.
+int ShtLoadSheetData(ShtSheetData &sheet);
+// ShtCreateOutputTable from a sheet read already.
+int ShtCreateOutputTableOf(const ShtSheetData &sheet);
+
+// A column of the output table: DbFieldType and width, by column name.
+struct ShtOutputColumn {
+    int type, width;
+};
+using ShtOutputColumns = std::map<std::string, ShtOutputColumn>;
+// The output table's columns as it stands; false when it cannot be opened. Inside a ShtGenerationScope the
+// columns seen when the output table was made or opened last are taken without opening it again.
+bool ShtReadOutputColumns(const ShtSheetInfo &info, ShtOutputColumns &columns);
+
+// While one lives, the generation's steps (ShtBuildScreenRecord, ShtRebuildScreenFields, ShtCreateOutputTable)
+// share what they read: the sheet's tables, the checked read items of both pages and the output table's
+// columns are read once, not by every step. A caller that runs several steps together holds one for them;
+// without one every step reads afresh. What is held goes with the last scope.
+class ShtGenerationScope
+{
+  public:
+    ShtGenerationScope();
+    ~ShtGenerationScope();
+    ShtGenerationScope(const ShtGenerationScope &) = delete;
+    ShtGenerationScope &operator=(const ShtGenerationScope &) = delete;
+};
+// The number of read fields counted when the read items were loaded and checked inside the live scope
+// (into count, true), or false when they are to be loaded; ShtHoldReadItems keeps a count for the scope.
+bool ShtHeldReadItems(int *count);
+void ShtHoldReadItems(int count);
 
 // The output column of a read item: DbFieldType, width and decimals.
 struct ShtItemColumn {

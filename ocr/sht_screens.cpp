@@ -166,30 +166,32 @@ int ShtFitLineCount(int items, int *lines)
 
 int ShtBuildScreenRecord(int kind)
 {
-    ShtSheetInfo info;
-    if (ShtReadSheetInfo(info) != 0)
+    ShtSheetData sheet;
+    if (ShtLoadSheetData(sheet) != 0)
         return -1;
-    std::vector<ShtGenItem> items;
-    if (ShtLoadGenItems(items) < 0)
-        return -1;
+    const ShtSheetInfo &info = sheet.info;
+    const std::vector<ShtGenItem> &items = sheet.items;
+    // The read items of both pages loaded and checked once for the scope: another screen made in it finds
+    // them so.
     int count = 0;
-    if (info.twoSided) {
-        count = ShtCheckBothSides();
-        if (count < 0)
+    if (!ShtHeldReadItems(&count)) {
+        if (info.twoSided) {
+            count = ShtCheckBothSides();
+            if (count < 0)
+                return -1;
+        } else
+            for (const ShtGenItem &g : items)
+                count += g.page == "0001";
+        OcrForgetReadItems();
+        if (OcrLoadReadItems("0001") != 0 || (info.twoSided && OcrLoadReadItems("0002") != 0) ||
+            OcrCheckMasterOutputs() != 0)
             return -1;
-    } else
-        for (const ShtGenItem &g : items)
-            count += g.page == "0001";
-    OcrForgetReadItems();
-    if (OcrLoadReadItems("0001") != 0 || (info.twoSided && OcrLoadReadItems("0002") != 0))
-        return -1;
-    if (OcrCheckMasterOutputs() != 0 || ShtCreateOutputTable() != 0)
-        return -1;
-    std::vector<ShtKeyItem> keys;
-    if (ShtLoadKeyItems(keys) < 0)
+        ShtHoldReadItems(count);
+    }
+    if (ShtCreateOutputTableOf(sheet) != 0)
         return -1;
     std::string keyNames;
-    for (const ShtKeyItem &k : keys)
+    for (const ShtKeyItem &k : sheet.keys)
         keyNames += (keyNames.empty() ? "" : ",") + k.name;
 
     int t = ShtOpenScreenTable("S_SCREEN", "select * from S_SCREEN");
@@ -278,19 +280,16 @@ int ShtBuildScreenRecord(int kind)
 
 namespace
 {
-struct OutputColumn {
-    int type, width;
-};
-
 // What one rebuild reads before it writes.
 struct Generation {
     int kind = 1;
     bool list = true;
     std::string code;
-    ShtSheetInfo info;
-    std::vector<ShtGenItem> items;
-    std::vector<ShtKeyItem> keys;
-    std::map<std::string, OutputColumn> columns; // the output table's, empty when it cannot be opened
+    ShtSheetData sheet;
+    ShtSheetInfo &info = sheet.info;
+    std::vector<ShtGenItem> &items = sheet.items;
+    std::vector<ShtKeyItem> &keys = sheet.keys;
+    ShtOutputColumns columns; // the output table's, empty when it cannot be opened
     bool outputOpen = false;
     std::map<std::string, ShtFieldRow> saved; // S_FIELD2 by FLDNAME
     int headingRows = 1, headingDirection = 0;
@@ -530,18 +529,6 @@ std::string Candidate(const ShtGenItem &g, int &length, bool &next)
     return out;
 }
 
-// Reads the output table's columns; false when it cannot be opened.
-bool ReadOutputColumns(Generation &gen)
-{
-    int t = db_openx("", ShtOutputDb(), gen.info.table.c_str(), ShtOutputKind(), gen.info.table.c_str(), "", "");
-    if (t <= 0)
-        return false;
-    for (int i = 1; i <= db_fldcount(t); i++)
-        gen.columns[db_fldname(t, i)] = {db_fldtypen(t, i), db_fldwidthn(t, i)};
-    db_close(t);
-    return true;
-}
-
 struct SavedRows {
     std::map<std::string, ShtFieldRow> *saved;
     bool card;
@@ -681,19 +668,16 @@ int ShtRebuildScreenFields(int kind)
     gen.code = ScreenCode(kind);
     gen.headingRows = ShtHeadingRows();
     gen.headingDirection = ShtHeadingDirection();
-    if (ShtReadSheetInfo(gen.info) != 0 || ShtLoadKeyItems(gen.keys) < 0)
+    if (ShtLoadSheetData(gen.sheet) != 0)
         return -1;
     if (ShtKeepEdits() && SaveFieldAttrs(gen) != 0)
         return -1;
-    int count = ShtLoadGenItems(gen.items);
-    if (count < 0)
-        return -1;
-    if (count == 0) {
+    if (gen.items.empty()) {
         MsgInfo("", "“%s”の読み取り項目が定義されていません。", gen.info.name.c_str());
         return -1;
     }
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    gen.outputOpen = ReadOutputColumns(gen);
+    gen.outputOpen = ShtReadOutputColumns(gen.info, gen.columns);
     int rc = 0;
     // Index items before the sheet's own key.
     for (size_t k = 0; rc == 0 && k + 1 < gen.keys.size(); k++) {
@@ -730,12 +714,8 @@ int ShtRebuildScreenFields(int kind)
         else if (next)
             i++;
     }
-    if (rc == 0 && !gen.list) {
-        std::vector<ShtCutOutRegion> regions;
-        rc = ShtLoadCutOuts(regions, gen.info.twoSided) < 0 ? -1 : 0;
-        if (rc == 0)
-            AddImageRows(gen, regions);
-    }
+    if (rc == 0 && !gen.list)
+        AddImageRows(gen, gen.sheet.regions);
     if (rc == 0 && repeated)
         ShtRegroupArrayFields(gen.rows);
     if (rc == 0)

@@ -9,6 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 int ShtCreateTables()
 {
@@ -107,5 +109,68 @@ std::string ShtGetSplitText(int table, const char *column)
     std::string text = db_getstr(table, column);
     text += db_getstr(table, ShtContinuation(column, 2).c_str());
     text += db_getstr(table, ShtContinuation(column, 3).c_str());
+    return text;
+}
+
+// ---- Rows read in one pass ----
+
+int ShtRows::Column(const char *name) const
+{
+    for (size_t c = 0; c < names.size(); c++)
+        if (names[c] == name)
+            return (int)c;
+    return -1;
+}
+
+static void ShtTakeNames(void *context, const char *const *names, int count)
+{
+    static_cast<ShtRows *>(context)->names.assign(names, names + count);
+}
+
+static void ShtTakeRow(void *context, const char *const *values, int count)
+{
+    static_cast<ShtRows *>(context)->rows.emplace_back(values, values + count);
+}
+
+// A slot on the sheet database through the table of section, opened on a SELECT of no rows: the open makes
+// the table when it is missing, and a pass reads only what its own SELECT asks.
+static int ShtOpenEmpty(const char *section)
+{
+    return ShtOpenTable(section, "select * from %s where 1=0", ShtTableOf(section));
+}
+
+int ShtReadRows(const std::vector<ShtQuery> &queries)
+{
+    if (queries.empty())
+        return 0;
+    int table = ShtOpenEmpty(queries[0].section);
+    if (table < 0)
+        return -1;
+    int rc = 0;
+    for (const ShtQuery &q : queries) {
+        *q.rows = ShtRows();
+        if (db_scannamed(table, q.select.c_str(), ShtTakeNames, ShtTakeRow, q.rows) == 0)
+            continue;
+        // A table that is missing fails without a word: it is made, as an open of its own would, and read.
+        *q.rows = ShtRows();
+        int own = ShtOpenEmpty(q.section);
+        rc = own < 0 ? -1 : db_scannamed(own, q.select.c_str(), ShtTakeNames, ShtTakeRow, q.rows);
+        if (own >= 0)
+            db_close(own);
+        if (rc != 0)
+            break;
+    }
+    db_close(table);
+    return rc == 0 ? 0 : -1;
+}
+
+std::string ShtRowSplitText(const ShtRows &rows, size_t row, const char *column)
+{
+    std::string text;
+    for (int n = 1; n <= 3; n++) {
+        int c = rows.Column(n == 1 ? column : ShtContinuation(column, n).c_str());
+        if (c >= 0)
+            text += rows.rows[row][c];
+    }
     return text;
 }

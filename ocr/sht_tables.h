@@ -5,6 +5,7 @@
 #include "framework/screen/sht_view.h"
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Every table of the sheet database and the settings database exists afterwards; 0, or -1 when one could
 // not be opened or made (its message shown).
@@ -22,3 +23,23 @@ void ShtSplitText(const char *text, std::string pieces[3]);
 void ShtSetSplitText(int table, const char *column, const char *text);
 // X, X２ and X３ joined back.
 std::string ShtGetSplitText(int table, const char *column);
+
+// The rows of a SELECT on a sheet table read in one pass and held as texts (numbers as the layer prints them),
+// their columns found by name: a reader that takes every row once crosses to the server once, not per row.
+struct ShtRows {
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> rows;
+    // The column's number in the rows, -1 when the SELECT gave none of that name.
+    int Column(const char *name) const;
+};
+// A SELECT on a sheet table of the sheet database and the rows it gives.
+struct ShtQuery {
+    const char *section;
+    std::string select;
+    ShtRows *rows;
+};
+// Runs the queries in turn on one connection; a table missing is made from its layout, as ShtOpenTable
+// makes it. 0, or -1 after the message.
+int ShtReadRows(const std::vector<ShtQuery> &queries);
+// X, X２ and X３ of a row joined back; columns the SELECT lacks count as empty.
+std::string ShtRowSplitText(const ShtRows &rows, size_t row, const char *column);

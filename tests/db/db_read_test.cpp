@@ -332,5 +332,37 @@ TEST_P(DbKindTest, NamesAndColumnCountsAsTheSystemExpects)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
+// A one-pass reader of "select *" finds its columns by the names the slot's fields have; a SELECT that fails
+// hands over neither names nor rows.
+TEST_P(DbKindTest, AScanNamesItsColumnsAsTheSlotNamesItsFields)
+{
+    ASSERT_EQ(Sql("create table LOW (Code varchar(4), 名前 varchar(10), N int)", 0), 0) << DbBoxes();
+    ASSERT_EQ(Sql("insert into LOW values ('k1', '表ソ', 7)", 0), 0) << DbBoxes();
+    int h = db_openx("", db, "LOW", kind(), "", "", "");
+    ASSERT_GT(h, 0) << DbBoxes();
+    struct Seen {
+        std::string names, rows;
+    } seen;
+    auto names = [](void *context, const char *const *values, int count) {
+        for (int i = 0; i < count; i++)
+            static_cast<Seen *>(context)->names += std::string(values[i]) + ",";
+        static_cast<Seen *>(context)->names += ";";
+    };
+    auto rows = [](void *context, const char *const *values, int count) {
+        for (int i = 0; i < count; i++)
+            static_cast<Seen *>(context)->rows += std::string(values[i]) + ",";
+    };
+    ASSERT_EQ(db_scannamed(h, "select * from LOW", names, rows, &seen), 0) << DbBoxes();
+    std::string fields;
+    for (int i = 1; i <= db_fldcount(h); i++)
+        fields += std::string(db_fldname(h, i)) + ",";
+    EXPECT_EQ(seen.names, fields + ";");
+    EXPECT_EQ(seen.rows, "k1,表ソ,7,");
+    seen = Seen();
+    EXPECT_EQ(db_scannamed(h, "select * from NOSUCH", names, rows, &seen), -1);
+    EXPECT_EQ(seen.names + seen.rows, "");
+    db_close(h);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          DbKindName);

@@ -236,6 +236,31 @@ TEST_P(PrnSheetTest, NumberedSheetsCountUpOrDownAndStopAfterTheEnd)
     Recorded();
 }
 
+// The numbered item's master gives each sheet the value its number finds there, through the master opened
+// once; a number the master lacks leaves the item empty, not showing the sheet before's value.
+TEST_P(PrnSheetTest, EachNumberedSheetShowsWhatItsNumberFindsInTheMaster)
+{
+    Exec("TESK_FLD", "update TESK_FLD set \"参照テーブル\"='SHOHIN',\"キー項目名\"='CODE',\"取得項目名\"='PNAME',"
+                     "\"書込項目名\"='NAME' where \"領域名\"='ID'");
+    Exec("TESK_PAP", kind() == DB_KIND_SERVER ? "drop table if exists shohin" : "drop table if exists SHOHIN");
+    Exec("TESK_PAP", "create table SHOHIN (CODE varchar(4), PNAME varchar(10))");
+    Exec("TESK_PAP", "insert into SHOHIN values ('0001','APPLE'),('0003','FIG')");
+    ASSERT_GE(OpenSheet(), 0);
+    Record();
+    PrnSheetSettings().start = "0003";
+    PrnSheetSettings().end = "0001";
+    ASSERT_EQ(ShtPrintNumbered(0), 0) << RecorderBoxesText();
+    std::vector<EmfRecord> records = Recorded();
+    std::string letters;
+    for (const EmfRecord &r : EmfOfType(records, EMR_EXTTEXTOUTW))
+        for (char c : r.text)
+            if (c >= 'A' && c <= 'Z')
+                letters += c;
+    EXPECT_EQ(letters, "FIGAPPLE");
+    EXPECT_EQ(Numbers(records, 4), (std::vector<std::string>{"0003", "0002", "0001"}));
+    EXPECT_EQ(RecorderBoxesText(), "");
+}
+
 TEST_P(PrnSheetTest, CornerMarksStandByTheSheetWidthWithAndWithoutHmx)
 {
     ASSERT_GE(OpenSheet(), 0);

@@ -455,6 +455,48 @@ TEST_P(ShtOutputTest, TheScreenCheckFollowsTheSheetAndMasterReferencesArePointed
     EXPECT_EQ(ShtCheckInputScreen(1, 0), 0) << Boxes();
 }
 
+// Steps run inside a generation scope read the sheet once and write what separate steps write; what the
+// scope held goes with it, so the next generation sees the sheet as it stands.
+TEST_P(ShtOutputTest, AGenerationScopeWritesWhatSeparateStepsWriteAndHoldsNothingAfterwards)
+{
+    Record({{"予備１", "4"}});
+    Item("0001", "BACK", {}, "0002");
+    CutOut("0002", "001", 40, 100, 240, 160);
+    auto generate = [] {
+        return ShtBuildScreenRecord(1) | ShtRebuildScreenFields(1) | ShtBuildScreenRecord(2) |
+               ShtRebuildScreenFields(2);
+    };
+    ASSERT_EQ(generate(), 0) << Boxes();
+    std::string spc = Spc(), list = Fields("*"), card = Fields("*", "201");
+    ASSERT_NE(card.find("BACK,"), std::string::npos) << card;
+    Sql("drop table " + Name("KEKKA"), 0);
+    ScreenSql("delete from S_FIELD");
+    DeleteFileA((folder + "\KEKKA.spc").c_str());
+    {
+        ShtGenerationScope scope;
+        ASSERT_EQ(generate(), 0) << Boxes();
+    }
+    EXPECT_EQ(Spc(), spc);
+    EXPECT_EQ(Fields("*"), list);
+    EXPECT_EQ(Fields("*", "201"), card);
+    EXPECT_EQ(Raw("select count(*) from KEKKA"), "0,;"); // made again inside the scope
+
+    // A sheet table that is missing is made on the way, without a word, as its own open made it.
+    Item("0007", "NEWONE");
+    Sql("drop table " + Name("KEKKA"), 0); // an existing output table keeps its columns
+    Sql("drop table " + Name("TESK_LIN"), 0);
+    RecorderClear();
+    {
+        ShtGenerationScope scope;
+        ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Boxes();
+        ASSERT_EQ(ShtRebuildScreenFields(1), 0) << Boxes();
+    }
+    EXPECT_NE(Spc().find("\"NEWONE\""), std::string::npos);
+    EXPECT_NE(Fields("FLDNAME").find("NEWONE,;"), std::string::npos);
+    EXPECT_EQ(Boxes(), "");
+    EXPECT_EQ(Raw("select count(*) from " + Name("TESK_LIN")), "0,;");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ShtOutputTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          DbKindName);
 
