@@ -471,7 +471,7 @@ TEST_P(ShtOutputTest, AGenerationScopeWritesWhatSeparateStepsWriteAndHoldsNothin
     ASSERT_NE(card.find("BACK,"), std::string::npos) << card;
     Sql("drop table " + Name("KEKKA"), 0);
     ScreenSql("delete from S_FIELD");
-    DeleteFileA((folder + "\KEKKA.spc").c_str());
+    DeleteFileA((folder + "\\KEKKA.spc").c_str());
     {
         ShtGenerationScope scope;
         ASSERT_EQ(generate(), 0) << Boxes();
