@@ -25,6 +25,11 @@ int OcrConvertSheet();
 // Open and close the verification table, the logs and the output table.
 int OcrOpenRunFiles();
 void OcrCloseLogs();
+// A continuous read writes its rows a batch at a time: true while a batch is open on the output table.
+bool OcrRunBatchOpen();
+// Commits the open batch and names its last key in "ENDCODE.TXT"; 0, or -1 after the layer's message (the
+// rows stay uncommitted and the run stops).
+int OcrCommitRunRows();
 // Start and end of a run over dropped image files; the end gives 0 when errors are continued or the run
 // error is not negative, else -1.
 int OcrBeginFileRun();

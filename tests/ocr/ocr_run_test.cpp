@@ -118,6 +118,33 @@ TEST_P(OcrRunTest, BlankKeyStopsOnce)
     EXPECT_EQ(Rows(), "0001,11,;0003,33,;");
 }
 
+// A continuous read commits its rows ten sheets at a time: another desk sees a batch once it is committed,
+// and a sheet that stops the run leaves every row before it stored and its key in ENDCODE.TXT.
+TEST_P(OcrRunTest, RowsAreCommittedTenSheetsAtATime)
+{
+    const char *const keys[] = {"０００１", "０００２", "０００３", "０００４", "０００５", "０００６", "０００７",
+                                "０００８", "０００９", "００１０", "００１１", "００１２", ""};
+    std::vector<std::string> answers;
+    for (const char *key : keys) {
+        kit.Feed("page");
+        answers.insert(answers.end(), {key, "１１"});
+    }
+    kit.Answer(answers);
+    kit.Continuous();
+    OcrSetRunClock([]() -> unsigned long { return 5000; }); // no batch grows old
+    std::vector<std::string> seen;
+    kit.onRead = [&](int call) {
+        if (call == 2 * 5 + 1 || call == 2 * 11 + 1) // the sixth and the twelfth sheet
+            seen.push_back(Raw("select count(*) from OUTT"));
+    };
+    EXPECT_EQ(OcrReadRun(0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_EQ(seen, (std::vector<std::string>{"0,;", "10,;"}));
+    EXPECT_EQ(Raw("select count(*) from OUTT"), "12,;");
+    EXPECT_EQ(TestReadFile(g_reading.endCodeFile).substr(0, 4), "0012");
+    EXPECT_TRUE(DbAllSlotsFree());
+}
+
 TEST_P(OcrRunTest, SubModesOneAndSeven)
 {
     kit.Feed("0001");
