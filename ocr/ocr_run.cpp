@@ -66,7 +66,8 @@ struct RunBatch {
     char lastKey[sizeof OcrRun::keyValue]; // the key of the last row written since ENDCODE.TXT was, or ""
 };
 RunBatch s_batch;
-int s_verification = -1; // the verification table, -1 when closed
+int s_verification = -1;   // the verification table, -1 when closed
+IKIMAGE s_scannedPage = 0; // the page in memory of a continuous one-sided read, 0 when it is the scan file
 struct PrintOffsets {
     int left, top, ratio;
 };
@@ -503,19 +504,26 @@ int OcrSwitchSide()
     return 0;
 }
 
+void OcrSetScannedPage(IKIMAGE page) { s_scannedPage = page; }
+
 int OcrConvertSheet()
 {
     OcrRun &run = g_ocrRun;
     g_ocrCounts.sheets++;
-    if (GetFileAttributesA(g_ocrFiles.scanFile) == INVALID_FILE_ATTRIBUTES) {
+    IKIMAGE scanned = s_scannedPage;
+    if (!scanned && GetFileAttributesA(g_ocrFiles.scanFile) == INVALID_FILE_ATTRIBUTES) {
         MsgReadInfo("", "イメージファイルが作成されていません。\nイメージスキャナによる読み取り処理を行ってください。");
         return -1;
     }
     bool single = !Continuous(), correctionOnly = single && (run.subMode == 1 || run.subMode == 7);
-    if (!(Continuous() && TwoSided()) && !ScanOnly() && OcrLoadPage(g_ocrFiles.scanFile) != 0)
+    if (!scanned && !(Continuous() && TwoSided()) && !ScanOnly() && OcrLoadPage(g_ocrFiles.scanFile) != 0)
         return -1;
-    if (OcrPreparePage(g_ocrFiles.scanFile, g_ocrFiles.convFile) != 0)
+    if (scanned ? OcrPrepareScannedPage(scanned, g_ocrFiles.scanFile, g_ocrFiles.convFile) != 0
+                : OcrPreparePage(g_ocrFiles.scanFile, g_ocrFiles.convFile) != 0) {
+        if (scanned)
+            (void)ScnSavePage(scanned, g_ocrFiles.scanFile); // the page stays for the reading window
         return -1;
+    }
     int result = 0;
     if (correctionOnly) {
         if (TwoSided())

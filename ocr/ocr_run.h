@@ -14,6 +14,7 @@
 //
 // A Def run (dialog modes 1 and 2) reads continuously (read kind 2): sub-mode 1 in a test read, else 2.
 #pragma once
+#include "platform/imagekit7/ik7_api.h"
 #include <windows.h>
 #include <cstddef>
 
@@ -22,6 +23,8 @@
 int OcrReadRun(int command);
 // The current sheet page through the pipeline; 0, or -1 to stop the run.
 int OcrConvertSheet();
+// The scanned page that OcrConvertSheet takes from memory in place of the scan file (0: the file).
+void OcrSetScannedPage(IKIMAGE page);
 // Open and close the verification table, the logs and the output table.
 int OcrOpenRunFiles();
 void OcrCloseLogs();

@@ -62,6 +62,7 @@ TEST_P(OcrRunTest, ThreeSheetsContinuously)
     EXPECT_EQ(g_ocrCounts.sheets, 3);
     EXPECT_EQ(TestReadFile(g_reading.endCodeFile).substr(0, 4), "0003");
     EXPECT_EQ(TestReadFile(g_reading.readEndFile), "1\n");
+    EXPECT_EQ(GetFileAttributesA(kit.ImageFile("SCAN_200.BMP").c_str()), INVALID_FILE_ATTRIBUTES);
     for (const std::string &log : {std::string(g_reading.putLog), std::string(g_reading.errLog)}) {
         std::string text = TestReadFile(log);
         EXPECT_EQ(CountLines(text, '='), 1) << log;
@@ -250,6 +251,27 @@ TEST_P(OcrRunTest, PageWithoutMarks)
     ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_NE(RecorderBoxes()[0].text.find("“■マーク”を認識できませんので、処理を中断します。"), std::string::npos);
     EXPECT_EQ(Rows(), "0001,11,;");
+}
+
+// A page whose preparation fails stays as the scanned file, where the reading window converts it again.
+TEST_P(OcrRunTest, PageThatCannotBePreparedStaysScanned)
+{
+    std::string conv = kit.ImageFile("CONV_200.BMP");
+    ASSERT_TRUE(TestWriteFile(conv, "kept"));
+    SetFileAttributesA(conv.c_str(), FILE_ATTRIBUTE_READONLY);
+    kit.Feed("0001");
+    kit.Answer({"０００１", "１１"});
+    kit.Continuous();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    SetFileAttributesA(conv.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("を保存できません。"), std::string::npos) << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "");
+    EXPECT_EQ(TestReadFile(conv), "kept");
+    std::string scanned = TestReadFile(kit.ImageFile("SCAN_200.BMP"));
+    EXPECT_EQ(scanned.substr(0, 2), "BM");
+    EXPECT_GT(scanned.size(), 1654u * 2339 / 8);
+    EXPECT_TRUE(DbAllSlotsFree());
 }
 
 TEST_P(OcrRunTest, LogFolderAndLockedTable)
