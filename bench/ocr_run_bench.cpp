@@ -2,8 +2,9 @@
 // A4 pages at 300 dpi (corner marks, 100 mark boxes, 20 held-out handwritten digits in framed boxes, skew up
 // to 2 degrees, speckle noise) lie in the folder of the folder-fed scanner; one continuous read takes them
 // all (acquisition, preparation, recognition, checks, writing into the embedded database, logs) with the
-// real recognition engine. Then the page pipeline alone (preparation and recognition of the sheet) runs on
-// the same pages. Prints both times per page and the run's own share; checks the rows written.
+// real recognition engine. Then the page pipeline alone (preparation and recognition of the sheet, from the
+// page in memory as the run takes it from the scanner) runs on the same pages. Prints both times per page
+// and the run's own share; checks the rows written. Each run starts from a fresh database, logs and tray.
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "bench/ocr_bench_page.h"
@@ -175,6 +176,13 @@ void DeleteFolderFiles(const std::string &folder)
     FindClose(h);
 }
 
+// The files an earlier run left in the folder: its database, logs, pages and kit.
+void ForgetEarlierRun(const std::string &work)
+{
+    for (const char *folder : {"", "\\log", "\\image", "\\tray", "\\tray\\done", "\\kit"})
+        DeleteFolderFiles(work + folder);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,6 +196,7 @@ int main(int argc, char **argv)
     char program[MAX_PATH];
     GetCurrentDirectoryA(sizeof program, program);
     std::string work = std::string(program) + "\\ocr_run_bench_work";
+    ForgetEarlierRun(work);
     if (!Prepare(program, work, TESKDATA_SPC)) {
         fprintf(stderr, "the benchmark's sheet, kit or database could not be made\n");
         return 1;
@@ -223,7 +232,8 @@ int main(int argc, char **argv)
             db_close(out);
         db_close(t);
     }
-    // The page pipeline alone on the same pages: preparation and the sheet's recognition.
+    // The page pipeline alone on the same pages, each loaded as the scanner hands it over: preparation and
+    // the sheet's recognition.
     std::string doneFolder = work + "\\tray\\done";
     std::string scan = work + "\\image\\SCAN_BENCH.BMP", conv = work + "\\image\\CONV_BENCH.BMP";
     double pipeline = 0;
@@ -231,13 +241,15 @@ int main(int argc, char **argv)
     g_ocrRun.subMode = 2;
     for (const std::string &name : names) {
         std::string taken = doneFolder + name.substr(name.rfind('\\'));
-        if (!CopyFileA(taken.c_str(), scan.c_str(), FALSE))
+        IKIMAGE page = ImgLoad(taken.c_str());
+        if (!page)
             continue;
         double p0 = BenchNow();
-        if (OcrPreparePage(scan.c_str(), conv.c_str()) == 0)
+        if (OcrPrepareScannedPage(page, scan.c_str(), conv.c_str()) == 0)
             OcrRecognizeSheet();
         pipeline += BenchNow() - p0;
         OcrFreePage();
+        ImgFreeName(taken.c_str());
     }
     OcrEngineEnd();
     ScnTerminate();

@@ -1,6 +1,7 @@
 // Page images of the reading run.
 //   OcrReadBmp / OcrWriteBmp   1-bit BMP file <-> OcrImage (rows top-down, packed, with a polarity)
 //   OcrLoadImage               a BMP file read into a new image
+//   OcrImageFromKit            a 1-bit image of the kit (a scanned page) copied into a new image
 //   OcrEraseNoise              noise removal through the noise-removal library
 //   OcrRotateImage             rotation of a packed page by three shears
 // A file is replaced only once its successor is written whole. Rotation uses three shears (x, y, x), each a
@@ -272,6 +273,61 @@ static unsigned char *PageBuffer(long size)
         return pixels;
     }
     return (unsigned char *)malloc((size_t)size);
+}
+
+// The GDI bitmap of a kit image: its 32-bit value widened with zeros (as Wine gives it) or with the sign.
+static HBITMAP KitBitmap(IKIMAGE page)
+{
+    HBITMAP bitmap = (HBITMAP)(ULONG_PTR)page;
+    return GetObjectType(bitmap) == OBJ_BITMAP ? bitmap : (HBITMAP)(LONG_PTR)(LONG)page;
+}
+
+int OcrImageFromKit(IKIMAGE page, OcrImage *image)
+{
+    *image = {};
+    HBITMAP bitmap = KitBitmap(page);
+    DIBSECTION dib;
+    if (!page || GetObjectType(bitmap) != OBJ_BITMAP || GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib ||
+        !dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 1 || dib.dsBm.bmWidth < 1 || dib.dsBm.bmWidth > kMaxWidth ||
+        dib.dsBm.bmHeight < 1 || dib.dsBm.bmHeight > kMaxHeight)
+        return -1;
+    RGBQUAD palette[2];
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc ? SelectObject(dc, bitmap) : nullptr;
+    UINT colours = dc ? GetDIBColorTable(dc, 0, 2, palette) : 0;
+    if (dc) {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    long width = dib.dsBm.bmWidth, height = dib.dsBm.bmHeight, rowBytes = (width + 31) / 32 * 4;
+    if (colours != 2 || dib.dsBm.bmWidthBytes != rowBytes)
+        return -1;
+    image->pixels = PageBuffer(rowBytes * height);
+    if (!image->pixels)
+        return -1;
+    GdiFlush();
+    int polarity = palette[0].rgbBlue + palette[0].rgbGreen + palette[0].rgbRed <
+                           palette[1].rgbBlue + palette[1].rgbGreen + palette[1].rgbRed
+                       ? 0
+                       : 1;
+    image->width = (short)(rowBytes * 8);
+    image->height = (short)height;
+    image->bitsPerPixel = 1;
+    image->bytesPerRow = (short)rowBytes;
+    image->dpi = (short)(ShtScanDpi() > 0 ? ShtScanDpi() : 200);
+    image->polarity = (short)polarity;
+    // Top-down rows with the bits and bytes past the width white, as OcrReadBmp leaves them.
+    unsigned char white = WhiteByte(polarity);
+    memset(image->pixels, white, (size_t)rowBytes * height);
+    long used = (width + 7) / 8;
+    unsigned char tailMask = (unsigned char)(0xFF >> (width % 8 ? width % 8 : 8));
+    for (long y = 0; y < height; y++) { // the kit keeps bottom-up rows
+        const unsigned char *from = (const unsigned char *)dib.dsBm.bmBits + (size_t)(height - 1 - y) * rowBytes;
+        unsigned char *row = image->pixels + (size_t)y * rowBytes;
+        memcpy(row, from, (size_t)used);
+        row[used - 1] = (unsigned char)((row[used - 1] & ~tailMask) | (white & tailMask));
+    }
+    return 0;
 }
 
 unsigned char *OcrImageAlloc(const char *file, long *size)

@@ -2,6 +2,7 @@
 // through the noise-removal library, rotation, and the current page on which recognition and the mark
 // fields work. Below the page analysis (ocr_img_grid), which is below page preparation (ocr_page).
 #pragma once
+#include "platform/imagekit7/ik7_api.h"
 #include "platform/tesk32/tesk_api.h"
 
 // What page preparation and recognition read of the sheet being read; the reading run sets it from the
@@ -49,6 +50,9 @@ unsigned char *OcrImageAlloc(const char *file, long *size);
 void OcrImageFree(OcrImage *image);
 // Reads a page file into a new image: 0, or -1 after its message (no buffer is left allocated).
 int OcrLoadImage(const char *file, OcrImage *image);
+// A 1-bit image of the kit copied into a new image as OcrReadBmp would read it from the kit's BMP of it: 0,
+// or -1 (no message) for any other image.
+int OcrImageFromKit(IKIMAGE page, OcrImage *image);
 // Removes the noise of the sheet's level (g_ocrPage): 0, or -1 when the library fails.
 int OcrEraseNoise(OcrImage *image);
 // Turns the image in memory by degrees (clockwise on the page for positive degrees), around its centre;

@@ -1,6 +1,7 @@
 // Page preparation of the reading run.
 //   OcrWriteImage    scanned file -> noise removed, marks analysed -> converted file
 //   OcrPreparePage   the same, turned upright, written and read back as the current page
+//   OcrPrepareScannedPage   the same from a scanned page still in memory
 //   OcrDeskewFile    a file turned upright in place
 // A page is read once, cleaned, analysed and corrected in memory and written once; the current page is
 // the converted file read back, so recognition works on the page as it stands on disk.
@@ -42,13 +43,10 @@ void SaveFailed(const char *file)
                 file, file);
 }
 
-// Scanned file -> cleaned, analysed (and with correct, upright) image written to convFile. The image
+// Scanned image -> cleaned, analysed (and with correct, upright) image written to convFile. The image
 // is kept in *keep when given, else freed. 0 or -1.
-int ConvertPage(const char *scanFile, const char *convFile, bool correct, OcrImage *keep)
+int ConvertImage(OcrImage &image, const char *convFile, bool correct, OcrImage *keep)
 {
-    OcrImage image;
-    if (OcrLoadImage(scanFile, &image) != 0)
-        return -1;
     if (OcrEraseNoise(&image) != 0 || OcrAnalysePage(&image, 1) != 0 || (correct && CorrectPage(&image) != 0)) {
         OcrImageFree(&image);
         return -1;
@@ -62,6 +60,26 @@ int ConvertPage(const char *scanFile, const char *convFile, bool correct, OcrIma
         *keep = image;
     else
         OcrImageFree(&image);
+    return 0;
+}
+
+int ConvertPage(const char *scanFile, const char *convFile, bool correct, OcrImage *keep)
+{
+    OcrImage image;
+    if (OcrLoadImage(scanFile, &image) != 0)
+        return -1;
+    return ConvertImage(image, convFile, correct, keep);
+}
+
+// The converted file read back as the current page, its grid filled. 0 or -1.
+int TakeConvertedPage(const char *scanFile, const char *convFile)
+{
+    if (OcrLoadConvertedPage(scanFile, convFile) != 0)
+        return -1;
+    if (OcrFillGrid(&g_ocrCurrentPage, 1) != 0) {
+        OcrFreePage();
+        return -1;
+    }
     return 0;
 }
 
@@ -79,13 +97,22 @@ int OcrPreparePage(const char *scanFile, const char *convFile)
         return -1;
     }
     OcrFreePage();
-    if (ConvertPage(scanFile, convFile, true, nullptr) != 0 || OcrLoadConvertedPage(scanFile, convFile) != 0)
+    if (ConvertPage(scanFile, convFile, true, nullptr) != 0)
         return -1;
-    if (OcrFillGrid(&g_ocrCurrentPage, 1) != 0) {
-        OcrFreePage();
+    return TakeConvertedPage(scanFile, convFile);
+}
+
+int OcrPrepareScannedPage(IKIMAGE page, const char *scanFile, const char *convFile)
+{
+    OcrFreePage();
+    OcrImage image;
+    if (OcrImageFromKit(page, &image) != 0) {
+        MsgReadInfo("", "イメージファイルをロードできません。");
         return -1;
     }
-    return 0;
+    if (ConvertImage(image, convFile, true, nullptr) != 0)
+        return -1;
+    return TakeConvertedPage(scanFile, convFile);
 }
 
 int OcrDeskewFile(const char *file)

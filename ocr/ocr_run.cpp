@@ -52,7 +52,22 @@ const char *const DASH_LINE =
     "----------------------------------------------------------------------------------------------------\n";
 
 unsigned long (*s_clock)() = nullptr;
-int s_verification = -1; // the verification table, -1 when closed
+
+// A continuous read commits its rows a batch at a time, since one commit of the file database costs as
+// much as many rows: after BATCH_SHEETS sheets or BATCH_MS from the batch's first row, when a sheet stops
+// the run (before its message) and at the run's end. Other desks see the rows a batch at a time, at most
+// about a second late; "ENDCODE.TXT" names the last key committed.
+constexpr int BATCH_SHEETS = 10;
+constexpr unsigned long BATCH_MS = 1000;
+struct RunBatch {
+    bool open;
+    int sheets;
+    unsigned long started;
+    char lastKey[sizeof OcrRun::keyValue]; // the key of the last row written since ENDCODE.TXT was, or ""
+};
+RunBatch s_batch;
+int s_verification = -1;   // the verification table, -1 when closed
+IKIMAGE s_scannedPage = 0; // the page in memory of a continuous one-sided read, 0 when it is the scan file
 struct PrintOffsets {
     int left, top, ratio;
 };
@@ -114,6 +129,20 @@ void NameRunFiles()
     if (!r.readEndFile[0])
         snprintf(r.readEndFile, sizeof r.readEndFile, "%s\\READEND.TXT", folder);
 }
+
+// A batch begun on the output table before a continuous read's sheet is written; without one (the layer
+// refused it) each row is committed as it is written.
+void BeginBatch()
+{
+    OcrRun &run = g_ocrRun;
+    if (!Continuous() || run.outputTable < 0 || s_batch.open)
+        return;
+    s_batch.sheets = 0;
+    s_batch.started = OcrRunClock();
+    s_batch.open = db_begintran(run.outputTable) == 0;
+}
+
+bool BatchDue() { return s_batch.sheets >= BATCH_SHEETS || OcrRunClock() - s_batch.started >= BATCH_MS; }
 
 void CloseHandleOf(HANDLE &h)
 {
@@ -339,6 +368,7 @@ int OcrOpenRunFiles()
         OcrCloseLogs();
         return -1;
     }
+    OcrLoadCutOuts();
     std::string select = SelectWhere(table, false);
     run.outputTable = OpenDataTable(table, select, false);
     if (run.outputTable < 0 && creation)
@@ -363,9 +393,33 @@ int OcrOpenOutputTable()
     return OpenDataTable(table, SelectWhere(table, false), false);
 }
 
+bool OcrRunBatchOpen() { return s_batch.open; }
+
+int OcrCommitRunRows()
+{
+    OcrRun &run = g_ocrRun;
+    if (s_batch.open) {
+        if (db_commit(run.outputTable) != 0)
+            return -1;
+        s_batch.open = false;
+    }
+    if (s_batch.lastKey[0] && run.lastKeyFile[0]) {
+        FILE *f = fopen(run.lastKeyFile, "w");
+        if (f) {
+            fprintf(f, "%s\n", s_batch.lastKey);
+            fclose(f);
+        }
+    }
+    s_batch.lastKey[0] = '\0';
+    return 0;
+}
+
 void OcrCloseLogs()
 {
     OcrRun &run = g_ocrRun;
+    if (run.outputTable >= 0)
+        (void)OcrCommitRunRows();
+    s_batch = RunBatch{};
     CloseHandleOf(run.putLog);
     CloseHandleOf(run.errLog);
     if (s_verification >= 0)
@@ -450,19 +504,26 @@ int OcrSwitchSide()
     return 0;
 }
 
+void OcrSetScannedPage(IKIMAGE page) { s_scannedPage = page; }
+
 int OcrConvertSheet()
 {
     OcrRun &run = g_ocrRun;
     g_ocrCounts.sheets++;
-    if (GetFileAttributesA(g_ocrFiles.scanFile) == INVALID_FILE_ATTRIBUTES) {
+    IKIMAGE scanned = s_scannedPage;
+    if (!scanned && GetFileAttributesA(g_ocrFiles.scanFile) == INVALID_FILE_ATTRIBUTES) {
         MsgReadInfo("", "イメージファイルが作成されていません。\nイメージスキャナによる読み取り処理を行ってください。");
         return -1;
     }
     bool single = !Continuous(), correctionOnly = single && (run.subMode == 1 || run.subMode == 7);
-    if (!(Continuous() && TwoSided()) && !ScanOnly() && OcrLoadPage(g_ocrFiles.scanFile) != 0)
+    if (!scanned && !(Continuous() && TwoSided()) && !ScanOnly() && OcrLoadPage(g_ocrFiles.scanFile) != 0)
         return -1;
-    if (OcrPreparePage(g_ocrFiles.scanFile, g_ocrFiles.convFile) != 0)
+    if (scanned ? OcrPrepareScannedPage(scanned, g_ocrFiles.scanFile, g_ocrFiles.convFile) != 0
+                : OcrPreparePage(g_ocrFiles.scanFile, g_ocrFiles.convFile) != 0) {
+        if (scanned)
+            (void)ScnSavePage(scanned, g_ocrFiles.scanFile); // the page stays for the reading window
         return -1;
+    }
     int result = 0;
     if (correctionOnly) {
         if (TwoSided())
@@ -477,7 +538,12 @@ int OcrConvertSheet()
         if (result == 0) {
             if (!(TwoSided() && run.side == 2))
                 StrIncDigits(run.sequence);
+            BeginBatch();
             result = OcrWriteSheet();
+            if (result == 0 && Continuous()) {
+                s_batch.sheets++;
+                StrCopy(s_batch.lastKey, sizeof s_batch.lastKey, run.keyValue);
+            }
             if (g_ocrCounts.printing && result == 0)
                 PrintSheet();
         }
@@ -498,6 +564,10 @@ int OcrConvertSheet()
     }
     if (Continuous() && run.subMode != 7)
         FilDelete(g_ocrFiles.scanFile);
+    // A sheet stops the run with the rows before it committed; a front waits for its back.
+    bool front = TwoSided() && run.side == 1;
+    if (Continuous() && !correctionOnly && (result != 0 || (!front && BatchDue())) && OcrCommitRunRows() != 0)
+        result = -1;
     if (single && run.subMode == 2 && result == 0) {
         char text[SCR_PATH_SIZE + SHT_TEXT_SIZE + 96];
         snprintf(text, sizeof text, "読み取った内容は、データベース“%s”のテーブル“%s”に出力しました。", ShtDataDb(),
@@ -559,6 +629,8 @@ int OcrReadRun(int command)
         result = OcrConvertSheet();
         SetCursor(old);
     }
+    if (files && OcrCommitRunRows() != 0) // the rows read before any message
+        result = -1;
     char message[2048];
     OcrRunErrorText(message, sizeof message);
     if (run.runError != 0) {

@@ -14,6 +14,7 @@
 //
 // A Def run (dialog modes 1 and 2) reads continuously (read kind 2): sub-mode 1 in a test read, else 2.
 #pragma once
+#include "platform/imagekit7/ik7_api.h"
 #include <windows.h>
 #include <cstddef>
 
@@ -22,9 +23,16 @@
 int OcrReadRun(int command);
 // The current sheet page through the pipeline; 0, or -1 to stop the run.
 int OcrConvertSheet();
+// The scanned page that OcrConvertSheet takes from memory in place of the scan file (0: the file).
+void OcrSetScannedPage(IKIMAGE page);
 // Open and close the verification table, the logs and the output table.
 int OcrOpenRunFiles();
 void OcrCloseLogs();
+// A continuous read writes its rows a batch at a time: true while a batch is open on the output table.
+bool OcrRunBatchOpen();
+// Commits the open batch and names its last key in "ENDCODE.TXT"; 0, or -1 after the layer's message (the
+// rows stay uncommitted and the run stops).
+int OcrCommitRunRows();
 // Start and end of a run over dropped image files; the end gives 0 when errors are continued or the run
 // error is not negative, else -1.
 int OcrBeginFileRun();

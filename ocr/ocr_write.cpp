@@ -8,6 +8,7 @@
 #include "ocr/ocr_write.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
+#include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_text.h"
 #include "ocr/sht_state.h"
@@ -737,25 +738,21 @@ int OcrWriteSheet()
         if (db_write(table) != 0)
             return -1;
     } else if (run.writeState == 0) {
-        // One transaction: a failed overwrite leaves the stored row whole.
-        if (db_begintran(table) != 0)
+        // One transaction: a failed overwrite leaves the stored row whole (inside a run's batch the failed
+        // statement alone is undone).
+        bool own = !OcrRunBatchOpen();
+        if (own && db_begintran(table) != 0)
             return -1;
         if (db_rewrite(table) != 0) {
-            (void)db_rollback(table);
+            if (own)
+                (void)db_rollback(table);
             return -1;
         }
-        if (db_commit(table) != 0)
+        if (own && db_commit(table) != 0)
             return -1;
         OcrErrLog(" 「%s」“%s”は、上書き修正しました。\n", run.keyName, run.keyValue);
     } else if (run.writeState != 2) {
         return -1;
-    }
-    if (continuous && run.lastKeyFile[0]) {
-        FILE *f = fopen(run.lastKeyFile, "w");
-        if (f) {
-            fprintf(f, "%s\n", run.keyValue);
-            fclose(f);
-        }
     }
     if (run.keyNumbering == 2 && !(twoSided && run.side == 1))
         StrIncDigits(run.nextNumber);
@@ -816,6 +813,12 @@ int CutOutNumberBase() { return strcmp(g_ocrRun.page, "0002") == 0 ? OcrCountCut
 } // namespace
 
 void OcrForgetCutOuts() { s_cutOutsRead[0] = s_cutOutsRead[1] = false; }
+
+void OcrLoadCutOuts()
+{
+    CutOuts("0001");
+    CutOuts("0002");
+}
 
 int OcrCountCutOuts() { return (int)CutOuts("0001").size(); }
 

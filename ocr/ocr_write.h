@@ -64,4 +64,6 @@ int OcrSetCutOutColumns();
 int OcrCountCutOuts();
 // The cut-out regions are read again from TESK_LIN at their next use (a sheet loaded or its lines saved).
 void OcrForgetCutOuts();
+// Reads the cut-out regions of both pages now (a run reads them before its rows hold the database).
+void OcrLoadCutOuts();
 int OcrIsBlankCutOut(const char *file);

@@ -94,6 +94,21 @@ bool FreeImage(IKIMAGE image)
     return false;
 }
 
+// A page of the shape turned against the sheet's paper direction.
+bool NeedsTurning(long width, long height)
+{
+    bool landscape = g_reading.paper.orientation == 2;
+    return (landscape && height > width) || (!landscape && width > height);
+}
+
+// A 1-bit page already in the paper's direction, which the run can take as it is.
+bool UprightOneBit(IKIMAGE image)
+{
+    auto type = KitEntry<IKGetImageTypeFn>("IKGetImageType");
+    long info[IK_TYPE_INTS] = {};
+    return type && type(image, info) && info[1] == 1 && !NeedsTurning(info[4], info[5]);
+}
+
 bool Move(const char *from, const char *to) { return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0; }
 
 void SwapFailed(const char *file)
@@ -312,10 +327,10 @@ long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reser
             return 0;
         run.side = side;
     }
-    auto save = KitEntry<IKBmpFileSaveFn>("IKBmpFileSave");
-    if (!save || !save(g_ocrFiles.scanFile, image, 0, 0)) {
-        if (save)
-            MsgReadInfo("", "“%s”をセーブできません。", g_ocrFiles.scanFile);
+    // A one-sided page of a continuous read that needs no turning goes to the run in memory; its scan file
+    // is written only when its preparation fails (where the reading window looks for it).
+    bool inMemory = continuous && !TwoSided() && run.subMode != 7 && page >= 1 && UprightOneBit(image);
+    if (!inMemory && ScnSavePage(image, g_ocrFiles.scanFile) != 0) {
         g_ocrCounts.failed = 1;
         return 0;
     }
@@ -340,10 +355,23 @@ long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reser
         }
         return page;
     }
-    if (OcrConvertSheet() == 0)
+    OcrSetScannedPage(inMemory ? image : 0);
+    int converted = OcrConvertSheet();
+    OcrSetScannedPage(0);
+    if (converted == 0)
         return page;
     g_ocrCounts.failed = 1;
     return 0;
+}
+
+int ScnSavePage(IKIMAGE image, const char *file)
+{
+    auto save = KitEntry<IKBmpFileSaveFn>("IKBmpFileSave");
+    if (save && save(file, image, 0, 0))
+        return 0;
+    if (save)
+        MsgReadInfo("", "“%s”をセーブできません。", file);
+    return -1;
 }
 
 int ScnSwapSides()
@@ -450,8 +478,7 @@ int OcrLoadPage(const char *scanFile)
     }
     memcpy(&width, info + IK_FT_WIDTH, sizeof width);
     memcpy(&height, info + IK_FT_HEIGHT, sizeof height);
-    bool landscape = g_reading.paper.orientation == 2;
-    if (!((landscape && height > width) || (!landscape && width > height)))
+    if (!NeedsTurning(width, height))
         return 0;
     IKIMAGE image = load(scanFile, 0, 0, 0, 0, nullptr, nullptr, nullptr);
     if (!image) {

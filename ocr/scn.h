@@ -21,6 +21,8 @@ int ScnQueryBrightness();
 // The page callback of the scan: image, a reserved value, page number, a reserved value; the page number
 // to go on, 0 to stop.
 long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reserved2);
+// Saves a scanned page as a BMP file; 0, or -1 after "“%s”をセーブできません。" (or the kit's message).
+int ScnSavePage(IKIMAGE image, const char *file);
 // After both sides of a two-sided sheet were scanned: the files exchanged when the first is the back.
 // 0, or -1 after the message (the sheet stops).
 int ScnSwapSides();

@@ -1,5 +1,7 @@
 // Images of the kit as GDI DIB sections; BMP files read and written here (every header value checked
 // against the file's size), TIFF, PNG, JPEG and GIF through WIC. Owns no global state.
+// A page-sized block of fresh memory costs more to touch than the work done in it, so BMP headers are read
+// alone, 1-bit pixels go straight between the file and the image, and writes go through a small buffer.
 #include <initguid.h>
 #include "platform/imagekit7/ik7_image.h"
 #include "common/sys_limits.h"
@@ -117,9 +119,10 @@ struct BmpHeader {
     int dpiX, dpiY;
 };
 
-bool ParseBmp(const std::vector<BYTE> &f, BmpHeader *h)
+// f holds the first have bytes of a file of fileSize bytes: the headers and palette must lie in them.
+bool ParseBmp(const BYTE *f, size_t have, unsigned long long fileSize, BmpHeader *h)
 {
-    if (f.size() < 26 || f[0] != 'B' || f[1] != 'M')
+    if (have < 26 || f[0] != 'B' || f[1] != 'M')
         return false;
     DWORD headerSize = U32(&f[14]);
     long long width, height;
@@ -132,7 +135,7 @@ bool ParseBmp(const std::vector<BYTE> &f, BmpHeader *h)
         planes = U16(&f[22]);
         h->bits = U16(&f[24]);
         h->paletteEntrySize = 3;
-    } else if (headerSize >= 40 && f.size() >= 14 + (size_t)40) {
+    } else if (headerSize >= 40 && have >= 14 + (size_t)40) {
         width = (LONG)U32(&f[18]);
         height = (LONG)U32(&f[22]);
         planes = U16(&f[26]);
@@ -164,11 +167,13 @@ bool ParseBmp(const std::vector<BYTE> &f, BmpHeader *h)
     h->paletteAt = 14 + (size_t)headerSize;
     h->pixelsAt = U32(&f[10]);
     unsigned long long stride = ((unsigned long long)h->width * h->bits + 31) / 32 * 4;
-    return h->paletteAt + h->paletteEntrySize * h->colours <= f.size() && h->pixelsAt <= f.size() &&
-           stride * h->height <= f.size() - h->pixelsAt;
+    return h->paletteAt + h->paletteEntrySize * h->colours <= have && h->pixelsAt <= fileSize &&
+           stride * h->height <= fileSize - h->pixelsAt;
 }
 
-RGBQUAD PaletteEntry(const std::vector<BYTE> &f, const BmpHeader &h, int index)
+bool ParseBmp(const std::vector<BYTE> &f, BmpHeader *h) { return ParseBmp(f.data(), f.size(), f.size(), h); }
+
+RGBQUAD PaletteEntry(const BYTE *f, const BmpHeader &h, int index)
 {
     RGBQUAD q = {};
     if (index < h.colours) {
@@ -182,7 +187,7 @@ RGBQUAD PaletteEntry(const std::vector<BYTE> &f, const BmpHeader &h, int index)
 
 IKIMAGE LoadPlainBmp(const std::vector<BYTE> &f, const BmpHeader &h)
 {
-    RGBQUAD palette[2] = {PaletteEntry(f, h, 0), PaletteEntry(f, h, 1)};
+    RGBQUAD palette[2] = {PaletteEntry(f.data(), h, 0), PaletteEntry(f.data(), h, 1)};
     IkBits out;
     IKIMAGE image = IkCreate(h.width, h.height, h.bits == 1 ? 1 : 24, palette, h.dpiX, h.dpiY, &out);
     if (!image)
@@ -201,12 +206,91 @@ IKIMAGE LoadPlainBmp(const std::vector<BYTE> &f, const BmpHeader &h)
                 continue;
             }
             int index = h.bits == 8 ? src[x] : (src[x / 2] >> (x % 2 ? 0 : 4)) & 15;
-            RGBQUAD q = PaletteEntry(f, h, index);
+            RGBQUAD q = PaletteEntry(f.data(), h, index);
             dst[0] = q.rgbBlue;
             dst[1] = q.rgbGreen;
             dst[2] = q.rgbRed;
         }
     }
+    return image;
+}
+
+// The headers' share of a BMP read first: the headers and a palette of 256 colours, with room to spare.
+constexpr size_t BMP_HEAD_BYTES = 2048;
+
+// The file opened, its size and its first bytes (up to BMP_HEAD_BYTES); the handle stays after them.
+bool ReadHead(const char *file, FileHandle &f, unsigned long long *size, std::vector<BYTE> *head)
+{
+    if (!file || !*file)
+        return false;
+    f.h = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER length;
+    if (f.h == INVALID_HANDLE_VALUE || !GetFileSizeEx(f.h, &length) || length.QuadPart > IK_FILE_BYTES_MAX)
+        return false;
+    *size = (unsigned long long)length.QuadPart;
+    head->resize((size_t)std::min<unsigned long long>(*size, BMP_HEAD_BYTES));
+    DWORD read = 0;
+    return head->empty() || (ReadFile(f.h, head->data(), (DWORD)head->size(), &read, nullptr) && read == head->size());
+}
+
+// The whole file of ReadHead: its first bytes and the rest read on.
+bool ReadRest(HANDLE f, unsigned long long size, const std::vector<BYTE> &head, std::vector<BYTE> *bytes)
+{
+    *bytes = head;
+    bytes->resize((size_t)size);
+    DWORD want = (DWORD)(size - head.size()), read = 0;
+    return want == 0 || (ReadFile(f, bytes->data() + head.size(), want, &read, nullptr) && read == want);
+}
+
+// The image handed back for the next page, when it has the page's shape: its colours set to the page's.
+bool Refill(IKIMAGE image, const BmpHeader &h, const RGBQUAD *palette, IkBits *out)
+{
+    if (!image || !IkGetBits(image, out) || out->bits != 1 || out->width != h.width || out->height != h.height ||
+        out->dpiX != h.dpiX || out->dpiY != h.dpiY)
+        return false;
+    if (memcmp(out->palette, palette, 2 * sizeof *palette) == 0)
+        return true;
+    MemDC mem;
+    HGDIOBJ old = SelectObject(mem.dc, IkBitmap(image));
+    UINT set = SetDIBColorTable(mem.dc, 0, 2, palette);
+    SelectObject(mem.dc, old);
+    memcpy(out->palette, palette, 2 * sizeof *palette);
+    return set == 2;
+}
+
+// A plain 1-bit BMP read from the open file straight into the image's rows (the reused one when it fits).
+IKIMAGE LoadOneBitBmp(HANDLE f, const std::vector<BYTE> &head, const BmpHeader &h, IKIMAGE reuse)
+{
+    RGBQUAD palette[2] = {PaletteEntry(head.data(), h, 0), PaletteEntry(head.data(), h, 1)};
+    IkBits out;
+    IKIMAGE image =
+        Refill(reuse, h, palette, &out) ? reuse : IkCreate(h.width, h.height, 1, palette, h.dpiX, h.dpiY, &out);
+    if (!image)
+        return 0;
+    size_t stride = (size_t)out.stride, used = ((size_t)h.width + 7) / 8;
+    DWORD want = (DWORD)(stride * h.height), read = 0;
+    LARGE_INTEGER at;
+    at.QuadPart = (LONGLONG)h.pixelsAt;
+    if (!SetFilePointerEx(f, at, nullptr, FILE_BEGIN) || !ReadFile(f, out.data, want, &read, nullptr) || read != want) {
+        if (image != reuse)
+            DeleteObject(IkBitmap(image));
+        return 0;
+    }
+    // The image keeps bottom-up rows as most files do; a top-down file's rows are turned over.
+    if (!h.bottomUp) {
+        std::vector<BYTE> row(stride);
+        for (int y = 0; y < h.height / 2; y++) {
+            BYTE *a = out.data + stride * y, *b = out.data + stride * (h.height - 1 - y);
+            memcpy(row.data(), a, stride);
+            memcpy(a, b, stride);
+            memcpy(b, row.data(), stride);
+        }
+    }
+    // The bytes past the width white, as a new image has them.
+    BYTE white = IkNearestIndex(out, 255, 255, 255) ? 0xFF : 0;
+    if (used < stride)
+        for (int y = 0; y < h.height; y++)
+            memset(out.data + stride * y + used, white, stride - used);
     return image;
 }
 
@@ -494,7 +578,17 @@ bool IkReadFile(const char *file, std::vector<BYTE> *bytes)
     return ReadFile(f.h, bytes->data(), (DWORD)bytes->size(), &read, nullptr) && read == bytes->size();
 }
 
-bool IkWriteFileSafely(const char *file, const void *bytes, size_t size)
+namespace
+{
+
+bool WriteAll(HANDLE f, const void *bytes, size_t size)
+{
+    DWORD done = 0;
+    return WriteFile(f, bytes, (DWORD)size, &done, nullptr) && done == size;
+}
+
+// IkWriteFileSafely with the contents written by write(handle).
+template <class Write> bool WriteSafely(const char *file, Write write)
 {
     char temp[MAX_PATH];
     int n = snprintf(temp, sizeof temp, "%s.ik~", file);
@@ -505,8 +599,7 @@ bool IkWriteFileSafely(const char *file, const void *bytes, size_t size)
         FileHandle f(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (f.h == INVALID_HANDLE_VALUE)
             return false;
-        DWORD done = 0;
-        written = WriteFile(f.h, bytes, (DWORD)size, &done, nullptr) && done == size && FlushFileBuffers(f.h);
+        written = write(f.h) && FlushFileBuffers(f.h);
     }
     if (written && MoveFileExA(temp, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
@@ -514,33 +607,55 @@ bool IkWriteFileSafely(const char *file, const void *bytes, size_t size)
     return false;
 }
 
-IKIMAGE IkLoad(const char *file, int page, int kindWanted)
+} // namespace
+
+bool IkWriteFileSafely(const char *file, const void *bytes, size_t size)
 {
-    std::vector<BYTE> bytes;
-    if (!IkReadFile(file, &bytes))
+    return WriteSafely(file, [&](HANDLE f) { return WriteAll(f, bytes, size); });
+}
+
+IKIMAGE IkLoad(const char *file, int page, int kindWanted, IKIMAGE reuse)
+{
+    FileHandle f(INVALID_HANDLE_VALUE);
+    unsigned long long size = 0;
+    std::vector<BYTE> head, bytes;
+    if (!ReadHead(file, f, &size, &head))
         return 0;
     BmpHeader h;
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-        if ((kindWanted && kindWanted != 1) || page != 0 || !ParseBmp(bytes, &h))
+    bool bmp = head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
+    if (bmp && ((kindWanted && kindWanted != 1) || page != 0))
+        return 0;
+    if (!bmp && kindWanted == 1)
+        return 0;
+    if (bmp && ParseBmp(head.data(), head.size(), size, &h) && h.plain && h.bits == 1)
+        return LoadOneBitBmp(f.h, head, h, reuse);
+    if (!ReadRest(f.h, size, head, &bytes))
+        return 0;
+    if (bmp) {
+        if (!ParseBmp(bytes, &h))
             return 0;
         if (h.plain)
             return LoadPlainBmp(bytes, h);
-    } else if (kindWanted == 1) {
-        return 0;
     }
     return LoadWic(bytes, page, kindWanted);
 }
 
 bool IkFileInfo(const char *file, BYTE *info)
 {
-    std::vector<BYTE> bytes;
-    if (!IkReadFile(file, &bytes))
+    FileHandle f(INVALID_HANDLE_VALUE);
+    unsigned long long size = 0;
+    std::vector<BYTE> head, bytes;
+    if (!ReadHead(file, f, &size, &head))
         return false;
     memset(info, 0, IK_FILETYPE_SIZE);
-    Put32(info + IK_FT_FILESIZE, (DWORD)bytes.size());
+    Put32(info + IK_FT_FILESIZE, (DWORD)size);
     BmpHeader h;
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-        if (!ParseBmp(bytes, &h))
+    bool bmp = head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
+    // A BMP is told by its headers; one whose headers run past the first bytes is read whole.
+    if (!(bmp && ParseBmp(head.data(), head.size(), size, &h)) && !ReadRest(f.h, size, head, &bytes))
+        return false;
+    if (bmp) {
+        if (!bytes.empty() && !ParseBmp(bytes, &h))
             return false;
         Put32(info + IK_FT_KIND, 1);
         Put32(info + IK_FT_WIDTH, h.width);
@@ -580,10 +695,10 @@ bool IkSaveBmp(const char *file, IKIMAGE image)
     size_t pixelBytes = (size_t)b.stride * b.height;
     if (pixelsAt + pixelBytes > (size_t)IK_FILE_BYTES_MAX)
         return false;
-    std::vector<BYTE> f(pixelsAt + pixelBytes, 0);
+    std::vector<BYTE> f(pixelsAt, 0);
     f[0] = 'B';
     f[1] = 'M';
-    Put32(&f[2], (DWORD)f.size());
+    Put32(&f[2], (DWORD)(pixelsAt + pixelBytes));
     Put32(&f[10], (DWORD)pixelsAt);
     Put32(&f[14], 40);
     Put32(&f[18], b.width);
@@ -597,15 +712,29 @@ bool IkSaveBmp(const char *file, IKIMAGE image)
         Put32(&f[46], 2);
         memcpy(&f[54], b.palette, 8);
     }
-    // Rows as the image keeps them, with the bits and bytes past the width cleared.
+    // Rows as the image keeps them (bottom-up), with the bits and bytes past the width cleared, a few at a
+    // time through a small buffer.
     int used = b.bits == 1 ? b.width / 8 : b.width * 3;
-    for (int y = 0; y < b.height; y++) {
-        BYTE *row = &f[pixelsAt + (size_t)(b.height - 1 - y) * b.stride];
-        memcpy(row, IkRow(b, y), used);
-        if (b.bits == 1 && b.width % 8)
-            row[used] = (BYTE)(IkRow(b, y)[used] & (0xFF00 >> (b.width % 8)));
-    }
-    return IkWriteFileSafely(file, f.data(), f.size());
+    int perChunk = std::max(1, 65536 / b.stride);
+    std::vector<BYTE> chunk((size_t)perChunk * b.stride);
+    return WriteSafely(file, [&](HANDLE out) {
+        if (!WriteAll(out, f.data(), f.size()))
+            return false;
+        for (int first = 0; first < b.height; first += perChunk) {
+            int rows = std::min(perChunk, b.height - first);
+            memset(chunk.data(), 0, (size_t)rows * b.stride);
+            for (int r = 0; r < rows; r++) {
+                const BYTE *from = b.data + (size_t)(first + r) * b.stride;
+                BYTE *row = &chunk[(size_t)r * b.stride];
+                memcpy(row, from, used);
+                if (b.bits == 1 && b.width % 8)
+                    row[used] = (BYTE)(from[used] & (0xFF00 >> (b.width % 8)));
+            }
+            if (!WriteAll(out, chunk.data(), (size_t)rows * b.stride))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool IkSaveTiff(const char *file, IKIMAGE image, int compression, bool append)

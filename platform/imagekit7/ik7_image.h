@@ -42,7 +42,9 @@ bool IkReadFile(const char *file, std::vector<BYTE> *bytes);
 // and an old file stays as it was.
 bool IkWriteFileSafely(const char *file, const void *bytes, size_t size);
 
-IKIMAGE IkLoad(const char *file, int page, int kindWanted); // kindWanted 0 any, else an IK_FT_KIND value
+// kindWanted 0 any, else an IK_FT_KIND value. A 1-bit BMP of reuse's size, colours aside, is read into reuse,
+// which is then returned; otherwise reuse is left as it was.
+IKIMAGE IkLoad(const char *file, int page, int kindWanted, IKIMAGE reuse = 0);
 bool IkFileInfo(const char *file, BYTE *info);
 bool IkSaveBmp(const char *file, IKIMAGE image);
 bool IkSaveTiff(const char *file, IKIMAGE image, int compression, bool append);

@@ -125,14 +125,37 @@ bool ListPages(const std::string &folder, const std::vector<std::string> &names,
     return true;
 }
 
-bool MoveToDone(const std::string &folder, const std::string &file)
+bool MoveToDone(const std::string &done, const std::string &file)
 {
-    std::string done = folder + "\\done";
-    CreateDirectoryA(done.c_str(), nullptr);
     const char *name = strrchr(file.c_str(), '\\');
     std::string target = done + name;
     return MoveFileExA(file.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
 }
+
+// The page image of a scan: a page of the same shape is read into the image of the page before (the
+// callback has finished with it), and the last is freed at the end.
+struct PageImage {
+    IKIMAGE image = 0;
+    PageImage() = default;
+    PageImage(const PageImage &) = delete;
+    PageImage &operator=(const PageImage &) = delete;
+    ~PageImage() { Free(); }
+    IKIMAGE Load(const Page &page)
+    {
+        IKIMAGE loaded = IkLoad(page.file.c_str(), page.index, 0, image);
+        if (loaded != image)
+            Free();
+        image = loaded;
+        return image;
+    }
+    void Free()
+    {
+        IkBits b;
+        if (image && IkGetBits(image, &b))
+            DeleteObject(IkBitmap(image));
+        image = 0;
+    }
+};
 
 } // namespace
 
@@ -211,16 +234,15 @@ IK_EXPORT long WINAPI IKScanExec(long scan, long reserved, void *record, long re
         take -= take % 2; // two-sided: whole sheets only; a lone last page stays in the tray
     if (take == 0)
         return 0;
+    std::string done = source->folder + "\\done";
+    CreateDirectoryA(done.c_str(), nullptr);
+    PageImage image;
     long number = 1;
     for (size_t i = 0; i < take; i++) {
-        IKIMAGE image = IkLoad(pages[i].file.c_str(), pages[i].index, 0);
-        if (!image)
+        if (!image.Load(pages[i]))
             return 0; // left in the folder
-        long next = callback(image, 0, number, 0);
-        IkBits b;
-        if (IkGetBits(image, &b))
-            DeleteObject(IkBitmap(image));
-        if (pages[i].lastOfFile && !MoveToDone(source->folder, pages[i].file))
+        long next = callback(image.image, 0, number, 0);
+        if (pages[i].lastOfFile && !MoveToDone(done, pages[i].file))
             return 0;
         if (next == 0)
             return 1;

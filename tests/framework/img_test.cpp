@@ -367,3 +367,77 @@ TEST_F(ImgKit, RotateFileReplacesTheFileOnlyWhenTheNewOneIsWritten)
     EXPECT_EQ(RecorderBoxes()[0].caption, "");
     EXPECT_EQ(RecorderBoxes()[0].text, "“" + file + "”をセーブできません。");
 }
+
+namespace
+{
+
+// The 1-bit BMP of the picture with its rows stored top-down, or with its two colours the other way round.
+std::string TopDown(const Picture &p)
+{
+    std::string bmp = BmpOneBit(p);
+    size_t row = (p[0].size() + 31) / 32 * 4, pixels = bmp.size() - row * p.size();
+    std::string out = bmp.substr(0, pixels);
+    for (size_t y = p.size(); y-- > 0;)
+        out += bmp.substr(pixels + y * row, row);
+    int height = -(int)p.size();
+    memcpy(&out[22], &height, 4);
+    return out;
+}
+
+std::string Inverted(const Picture &p)
+{
+    std::string bmp = BmpOneBit(p);
+    std::string out = bmp.substr(0, 54) + bmp.substr(58, 4) + bmp.substr(54, 4);
+    for (size_t i = 62; i < bmp.size(); i++)
+        out += (char)~bmp[i];
+    return out;
+}
+
+std::vector<Picture> s_scanned;
+
+long WINAPI RenderPage(IKIMAGE image, long, long page, long)
+{
+    s_scanned.push_back(Render(image));
+    return page;
+}
+
+} // namespace
+
+// The folder scanner reads pages of one shape into one image: each page still shows as it is, whatever
+// its row order, colours or size, and the page after one of another shape too.
+TEST(ImgScan, PagesOfEveryShapeArriveAsTheyAre)
+{
+    RecorderClear();
+    std::string kit = KitFolder("img_scan_kit", {"IK7COM.DLL", "IK7FILE.DLL", "IK7PRINT.DLL", "IK7SCAN.DLL"});
+    std::string tray = TestFolder("img_scan_tray");
+    ASSERT_TRUE(TestWriteFile(kit + "IK7SCAN.INI", "[SOURCES]\r\nTRAY=" + tray + "\r\n"));
+    const Picture wide = {"#..........#", "..########..", "#..........#"};
+    const Picture inverted = {".##", "#.#"};
+    std::vector<std::pair<std::string, Picture>> pages = {{BmpOneBit(kSheet), kSheet},    {Inverted(kSheet), kSheet},
+                                                          {TopDown(kSheet), kSheet},      {BmpOneBit(wide), wide},
+                                                          {Inverted(inverted), inverted}, {BmpColour(kColour), kColour},
+                                                          {BmpOneBit(kSheet), kSheet}};
+    for (size_t i = 0; i < pages.size(); i++)
+        ASSERT_TRUE(TestWriteFile(tray + "\\P" + std::to_string(i) + ".BMP", pages[i].first));
+    ScrBindImageKit(kit.c_str());
+    ASSERT_EQ(ImgInit(), 0);
+    auto init = (IKScanInitializeFn)(void *)ScrKitEntry("IKScanInitialize");
+    auto exec = (IKScanExecFn)(void *)ScrKitEntry("IKScanExec");
+    auto terminate = (IKScanTerminateFn)(void *)ScrKitEntry("IKScanTerminate");
+    ASSERT_TRUE(init && exec && terminate);
+    long scan = init(nullptr, 1, 0, "", "", "", "");
+    unsigned char record[IK_SCAN_RECORD_SIZE] = {};
+    const char *source = "TRAY";
+    memcpy(record + IK_SR_SOURCE, &source, sizeof source);
+    short feeder = 1;
+    memcpy(record + IK_SR_FEEDER, &feeder, sizeof feeder);
+    s_scanned.clear();
+    EXPECT_EQ(exec(scan, 0, record, 0, 0, RenderPage, 0), 1);
+    terminate(scan);
+    ASSERT_EQ(s_scanned.size(), pages.size());
+    for (size_t i = 0; i < pages.size(); i++)
+        EXPECT_EQ(s_scanned[i], pages[i].second) << "page " << i;
+    EXPECT_TRUE(RecorderBoxes().empty());
+    ImgTerm();
+    ScrFreeImageKit();
+}

@@ -228,6 +228,52 @@ TEST_F(OcrImg, AFailedSaveKeepsTheOldFile)
 
 // The current page is the converted file as read back from disk; a converted file that cannot be read is
 // named in the message.
+// A scanned page handed over in memory (a 1-bit bottom-up DIB section, as the kit keeps images) gives the
+// image its BMP file gives: odd widths, either palette order.
+TEST_F(OcrImg, AScannedPageInMemoryReadsAsItsFile)
+{
+    struct Case {
+        int width, height;
+        bool whiteFirst;
+    } cases[] = {{1700, 5, false}, {40, 3, true}, {33, 4, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colours[2];
+        } info = {{sizeof(BITMAPINFOHEADER), c.width, c.height, 1, 1, BI_RGB, 0, 0, 0, 2, 0},
+                  {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+        if (c.whiteFirst)
+            std::swap(info.colours[0], info.colours[1]);
+        void *bits = nullptr;
+        HBITMAP dib = CreateDIBSection(nullptr, (BITMAPINFO *)&info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(dib, nullptr);
+        int stride = (c.width + 31) / 32 * 4;
+        for (int i = 0; i < stride * c.height; i++)
+            ((unsigned char *)bits)[i] = (unsigned char)(i * 37 + 11);
+        // The same pixels as a BMP file.
+        std::string file = std::string("BM") + std::string(12, '\0');
+        file.append((const char *)&info, sizeof info).append((const char *)bits, (size_t)stride * c.height);
+        unsigned offset = 14 + sizeof info;
+        memcpy(&file[10], &offset, 4);
+        OcrImage fromFile, fromMemory;
+        std::vector<unsigned char> buffer;
+        ASSERT_EQ(Read(Write("page.bmp", file), &fromFile, buffer), 1);
+        ASSERT_EQ(OcrImageFromKit((IKIMAGE)(ULONG_PTR)dib, &fromMemory), 0);
+        EXPECT_EQ(fromMemory.width, fromFile.width);
+        EXPECT_EQ(fromMemory.height, fromFile.height);
+        EXPECT_EQ(fromMemory.bytesPerRow, fromFile.bytesPerRow);
+        EXPECT_EQ(fromMemory.polarity, fromFile.polarity);
+        EXPECT_EQ(fromMemory.dpi, fromFile.dpi);
+        EXPECT_EQ(memcmp(fromMemory.pixels, fromFile.pixels, (size_t)stride * c.height), 0);
+        OcrImageFree(&fromMemory);
+        DeleteObject(dib);
+    }
+    OcrImage none;
+    EXPECT_EQ(OcrImageFromKit(0, &none), -1);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
 TEST_F(OcrImg, TheConvertedFileIsReadBackAsTheCurrentPage)
 {
     TestPage page(64, 8, 200);

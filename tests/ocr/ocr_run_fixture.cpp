@@ -42,8 +42,11 @@ int RecordingReader(std::string &text, int *score, int, double, double, double, 
         bool set = (b & (0x80 >> ((BLOCK_X + 5) % 8))) != 0;
         front = p.polarity ? set : !set;
     }
-    if (s_kit)
+    if (s_kit) {
         s_kit->calls.push_back(std::string(g_ocrRun.page) + (front ? ":front" : ":back"));
+        if (s_kit->onRead)
+            s_kit->onRead((int)s_kit->calls.size());
+    }
     text = s_answers.empty() ? "" : s_answers.front();
     if (!s_answers.empty())
         s_answers.pop_front();

@@ -3,6 +3,7 @@
 // item NAME, one-sided or over two pages), pages fed into the tray, and a recording engine that answers
 // from a list and notes which page and side it read.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class RunKit
     static std::string LoopingTiff(const std::string &folder);
     // "page:front" or "page:back" a call: the page read and whether the front's block was on it.
     std::vector<std::string> calls;
+    // Called before each recognition call is answered, with the number of the call (from 1).
+    std::function<void(int)> onRead;
 
   private:
     std::string folder, tray;

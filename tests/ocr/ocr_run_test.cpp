@@ -62,6 +62,7 @@ TEST_P(OcrRunTest, ThreeSheetsContinuously)
     EXPECT_EQ(g_ocrCounts.sheets, 3);
     EXPECT_EQ(TestReadFile(g_reading.endCodeFile).substr(0, 4), "0003");
     EXPECT_EQ(TestReadFile(g_reading.readEndFile), "1\n");
+    EXPECT_EQ(GetFileAttributesA(kit.ImageFile("SCAN_200.BMP").c_str()), INVALID_FILE_ATTRIBUTES);
     for (const std::string &log : {std::string(g_reading.putLog), std::string(g_reading.errLog)}) {
         std::string text = TestReadFile(log);
         EXPECT_EQ(CountLines(text, '='), 1) << log;
@@ -140,6 +141,33 @@ TEST_P(OcrRunTest, BlankKeyStopsOnce)
     kit.Answer({"０００３", "３３"});
     ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
     EXPECT_EQ(Rows(), "0001,11,;0003,33,;");
+}
+
+// A continuous read commits its rows ten sheets at a time: another desk sees a batch once it is committed,
+// and a sheet that stops the run leaves every row before it stored and its key in ENDCODE.TXT.
+TEST_P(OcrRunTest, RowsAreCommittedTenSheetsAtATime)
+{
+    const char *const keys[] = {"０００１", "０００２", "０００３", "０００４", "０００５", "０００６", "０００７",
+                                "０００８", "０００９", "００１０", "００１１", "００１２", ""};
+    std::vector<std::string> answers;
+    for (const char *key : keys) {
+        kit.Feed("page");
+        answers.insert(answers.end(), {key, "１１"});
+    }
+    kit.Answer(answers);
+    kit.Continuous();
+    OcrSetRunClock([]() -> unsigned long { return 5000; }); // no batch grows old
+    std::vector<std::string> seen;
+    kit.onRead = [&](int call) {
+        if (call == 2 * 5 + 1 || call == 2 * 11 + 1) // the sixth and the twelfth sheet
+            seen.push_back(Raw("select count(*) from OUTT"));
+    };
+    EXPECT_EQ(OcrReadRun(0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_EQ(seen, (std::vector<std::string>{"0,;", "10,;"}));
+    EXPECT_EQ(Raw("select count(*) from OUTT"), "12,;");
+    EXPECT_EQ(TestReadFile(g_reading.endCodeFile).substr(0, 4), "0012");
+    EXPECT_TRUE(DbAllSlotsFree());
 }
 
 TEST_P(OcrRunTest, SubModesOneAndSeven)
@@ -247,6 +275,27 @@ TEST_P(OcrRunTest, PageWithoutMarks)
     ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_NE(RecorderBoxes()[0].text.find("“■マーク”を認識できませんので、処理を中断します。"), std::string::npos);
     EXPECT_EQ(Rows(), "0001,11,;");
+}
+
+// A page whose preparation fails stays as the scanned file, where the reading window converts it again.
+TEST_P(OcrRunTest, PageThatCannotBePreparedStaysScanned)
+{
+    std::string conv = kit.ImageFile("CONV_200.BMP");
+    ASSERT_TRUE(TestWriteFile(conv, "kept"));
+    SetFileAttributesA(conv.c_str(), FILE_ATTRIBUTE_READONLY);
+    kit.Feed("0001");
+    kit.Answer({"０００１", "１１"});
+    kit.Continuous();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    SetFileAttributesA(conv.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("を保存できません。"), std::string::npos) << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "");
+    EXPECT_EQ(TestReadFile(conv), "kept");
+    std::string scanned = TestReadFile(kit.ImageFile("SCAN_200.BMP"));
+    EXPECT_EQ(scanned.substr(0, 2), "BM");
+    EXPECT_GT(scanned.size(), 1654u * 2339 / 8);
+    EXPECT_TRUE(DbAllSlotsFree());
 }
 
 TEST_P(OcrRunTest, LogFolderAndLockedTable)
