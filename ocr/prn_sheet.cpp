@@ -174,8 +174,11 @@ bool AllDigits(const std::string &text)
 }
 
 // The digit count of the numbered item (its 文字数), 0 when it is no item of the sheet.
-int NumberDigits(const std::vector<ShtGenItem> &items, const std::string &name)
+int NumberDigits(const std::string &name)
 {
+    std::vector<ShtGenItem> items;
+    if (ShtLoadGenItems(items) < 0)
+        return 0;
     for (const ShtGenItem &g : items)
         if (g.name == name)
             return g.chars;
@@ -184,42 +187,32 @@ int NumberDigits(const std::vector<ShtGenItem> &items, const std::string &name)
 
 std::string NumberItemName() { return s_run.numberItem.empty() ? std::string(ShtKeyItemName()) : s_run.numberItem; }
 
-// The master look-up of the numbered item: the item that names its master and key, and the master opened.
-struct NumberLookup {
-    const ShtGenItem *item = nullptr;
-    int master = -1;
-};
-
-// Found once for a run, after the masters are opened: the first item of that name whose master is open.
-NumberLookup FindNumberLookup(const std::vector<ShtGenItem> &items, const std::string &itemName)
+void FillNumberLookup(const std::string &itemName, const std::string &number)
 {
+    std::vector<ShtGenItem> items;
+    if (ShtLoadGenItems(items) < 0)
+        return;
     for (const ShtGenItem &g : items) {
         if (g.name != itemName || g.refTable.empty() || g.keyField.empty())
             continue;
         for (int m = 0; m < g_ocrMasters.count; m++) {
-            const OcrMaster &master = g_ocrMasters.masters[m];
-            if (g.refTable == master.table && master.handle > 0)
-                return {&g, master.handle};
+            OcrMaster &master = g_ocrMasters.masters[m];
+            if (g.refTable != master.table || master.handle <= 0)
+                continue;
+            // Searched in the order of its key; a number the master lacks leaves the item empty, never showing
+            // the value found for the sheet before.
+            char condition[256], order[DB_QUOTED_SIZE];
+            int kind = db_slotkind(master.handle);
+            if (g.writeField.empty() ||
+                DbKeyCondition(condition, sizeof condition, kind, g.keyField.c_str(), number.c_str()) != 0 ||
+                DbQuoteIdent(order, sizeof order, kind, g.keyField.c_str()) != 0)
+                return;
+            bool found = db_wsearch(master.handle, condition, order) == 0 &&
+                         db_fldidxq(master.handle, g.fetchField.c_str()) >= 0;
+            SetItemText(g.writeField, found ? db_tostr(master.handle, g.fetchField.c_str()) : "");
+            return;
         }
     }
-    return {};
-}
-
-// The write item gets what the number finds in the master, and nothing when it finds no row: a sheet never
-// shows the value found for the number before.
-void FillNumberLookup(const NumberLookup &lookup, const std::string &number)
-{
-    const ShtGenItem *g = lookup.item;
-    if (!g || g->writeField.empty())
-        return;
-    char condition[256], order[DB_QUOTED_SIZE];
-    int kind = db_slotkind(lookup.master);
-    if (DbKeyCondition(condition, sizeof condition, kind, g->keyField.c_str(), number.c_str()) != 0 ||
-        DbQuoteIdent(order, sizeof order, kind, g->keyField.c_str()) != 0)
-        return;
-    bool found =
-        db_wsearch(lookup.master, condition, order) == 0 && db_fldidxq(lookup.master, g->fetchField.c_str()) >= 0;
-    SetItemText(g->writeField, found ? db_tostr(lookup.master, g->fetchField.c_str()) : "");
 }
 
 // The master's rows "printflag=1" in the order of its first field; the handle, or -1 after the message.
@@ -320,9 +313,7 @@ int ShtPrintBlank(int sheetMode)
 int ShtPrintNumbered(int sheetMode)
 {
     std::string item = NumberItemName();
-    // The sheet's items are read once for the run: the digit count and the master look-up come from them.
-    std::vector<ShtGenItem> items;
-    int digits = ShtLoadGenItems(items) < 0 ? 0 : NumberDigits(items, item);
+    int digits = NumberDigits(item);
     if (digits < 1) {
         MsgInfo("", "識別番号を印刷する欄“%s”がありません。", item.c_str());
         return -1;
@@ -347,7 +338,6 @@ int ShtPrintNumbered(int sheetMode)
         OcrCloseLogs();
         return -1;
     }
-    NumberLookup lookup = FindNumberLookup(items, item);
     SavedTexts saved;
     int rc = BeginRun(sheetMode);
     std::string number = start;
@@ -356,7 +346,7 @@ int ShtPrintNumbered(int sheetMode)
         char full[NUMBER_LENGTH * 2 + 8];
         StrToFull(full, sizeof full, number.c_str());
         SetItemText(item, full);
-        FillNumberLookup(lookup, number);
+        FillNumberLookup(item, number);
         rc = PrintPage();
         if (rc == 0 && sheetMode == 2)
             rc = PrintBack([] {});
@@ -541,8 +531,7 @@ std::string ItemChoices()
 
 void NumberWidth(const std::string &item)
 {
-    std::vector<ShtGenItem> items;
-    int digits = ShtLoadGenItems(items) < 0 ? 0 : NumberDigits(items, item);
+    int digits = NumberDigits(item);
     for (const char *name : {"PRESNO", "PREENO"})
         if (CtlEntry *e = CtlAt(CtlIndexInSlot(s_prn.slot, name))) {
             e->length = NUMBER_LENGTH;
