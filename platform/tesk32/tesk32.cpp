@@ -7,7 +7,8 @@
 //   TeskExecuteOneLine                       a line of characters left to right
 // Method: the ruled lines of printed boxes are erased from the rectangle's pixels (whole or broken, thinner
 // or a little turned, wherever they stand in it); the rest is split into connected components; specks and
-// line remains along the rectangle's edges are dropped; components that overlap across are one character.
+// line remains along the rectangle's edges are dropped, but a speck a cell or two from the writing (a thin
+// stroke broken by the scan) stays with it; components that overlap across are one character.
 // Each character is cut out, scaled into a 28 x 28 grey image and scored by the dictionary's network
 // (tesk_net): the general network over every class, the digits' own networks within the digits; the best
 // class the character-type mask allows is the answer.
@@ -225,6 +226,49 @@ bool FrameStroke(const Layout &L, int id, int x0, int y0, int x1, int y1)
     return all > 0 && onEdge * 4 >= all * 3;
 }
 
+// A connected component of black cells: its box in rectangle cells and its size.
+struct Comp {
+    int x0, y0, x1, y1, pixels;
+    bool byLine; // touches cells of an erased line
+};
+
+// A thin stroke that the scan broke into pieces leaves specks beside the writing: a speck within
+// kFragmentGap cells of a kept component (or of a piece already attached) joins its character.
+constexpr int kFragmentGap = 2;
+
+void AttachFragments(const Layout &L, const std::vector<Comp> &comps, const std::vector<int> &specks,
+                     std::vector<int> &keptAt, std::vector<Character> &kept)
+{
+    std::vector<char> attached(specks.size(), 0);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t s = 0; s < specks.size(); s++) {
+            int id = specks[s], owner = -1;
+            const Comp &c = comps[id];
+            for (int y = std::max(0, c.y0 - kFragmentGap);
+                 !attached[s] && owner < 0 && y <= std::min(L.h - 1, c.y1 + kFragmentGap); y++)
+                for (int x = std::max(0, c.x0 - kFragmentGap); x <= std::min(L.w - 1, c.x1 + kFragmentGap); x++) {
+                    int other = L.label[(size_t)y * L.w + x];
+                    if (!other || other == id || keptAt[other] < 0)
+                        continue;
+                    owner = keptAt[other];
+                    break;
+                }
+            if (attached[s] || owner < 0)
+                continue;
+            Character &to = kept[owner];
+            to.x0 = std::min(to.x0, c.x0);
+            to.y0 = std::min(to.y0, c.y0);
+            to.x1 = std::max(to.x1, c.x1);
+            to.y1 = std::max(to.y1, c.y1);
+            to.components.push_back(id);
+            keptAt[id] = owner;
+            attached[s] = 1;
+            grew = true;
+        }
+    }
+}
+
 void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
 {
     L.w = r->right - r->left + 1;
@@ -241,10 +285,6 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
     EraseRuledLines(cells, L.w, L.h, thin);
     for (size_t i = 0; i < cells.size(); i++)
         erased[i] &= (unsigned char)!cells[i];
-    struct Comp {
-        int x0, y0, x1, y1, pixels;
-        bool byLine; // touches cells of an erased line
-    };
     std::vector<Comp> comps(1);
     std::vector<int> stack;
     for (int y = 0; y < L.h; y++)
@@ -283,11 +323,16 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
     // slivers of a box's lines that the rectangle's edges cut along.
     int unit = std::max(2, std::min(L.w, L.h) / 16);
     std::vector<Character> kept;
+    std::vector<int> keptAt(comps.size(), -1); // a component's character in kept
+    std::vector<int> specks;
     for (int id = 1; id < (int)comps.size(); id++) {
         const Comp &c = comps[id];
         int cw = c.x1 - c.x0 + 1, ch = c.y1 - c.y0 + 1;
-        if (cw <= unit && ch <= unit && c.pixels <= unit * unit)
+        if (cw <= unit && ch <= unit && c.pixels <= unit * unit) {
+            if (!c.byLine) // what is left of a printed line stays away
+                specks.push_back(id);
             continue;
+        }
         if (c.byLine && cw <= 2 * unit && ch <= 2 * unit && c.pixels <= 2 * unit * unit)
             continue;
         bool sideSliver = (c.x0 == 0 || c.x1 == L.w - 1) && cw <= thin && ch >= cw;
@@ -307,8 +352,10 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
         bool flatLine = ch <= unit && cw >= L.w / 2, tallLine = cw <= unit && ch >= L.h / 2;
         if (edges >= 3 || (edges >= 1 && (flatLine || tallLine)))
             continue;
+        keptAt[id] = (int)kept.size();
         kept.push_back({c.x0, c.y0, c.x1, c.y1, {id}});
     }
+    AttachFragments(L, comps, specks, keptAt, kept);
     // In a line of boxes, a piece no wider than a printed line and shorter than a quarter of the rectangle,
     // away from every other piece, is a dash of a box side standing inside the line; a tick or a voiced mark of
     // writing touches its character. (A box's own frame lies along the rectangle's sides, handled above.)

@@ -381,6 +381,26 @@ TEST_F(OcrEng, CharactersOfEachTypeAreReadWithinTheMask)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
+// A stroke that the scan broke into specks a pixel apart belongs to its character: a plus whose upright
+// is 4 x 4 pieces reads as a plus, in a box and in a line, where the pieces alone would leave a minus; a
+// speck farther off stays out.
+TEST_F(OcrEng, StrokesBrokenIntoSpecksStayWithTheirCharacter)
+{
+    std::string own = OwnDictionary();
+    Start(&own);
+    TestPage &p = NewPage();
+    p.Fill(120, 147, 60, 6);
+    for (int y = 117; y < 185; y += 5)
+        p.Fill(148, y, 4, 4);
+    p.Fill(104, 192, 3, 3);
+    Ready();
+    std::string box, line;
+    ASSERT_EQ(Read(box, 100, 100, 100, 100, 1, 0, OCR_KIND_BOXES, TESK_TYPE_SIGN), 0);
+    EXPECT_EQ(box, "＋");
+    ASSERT_EQ(Read(line, 100, 100, 100, 100, 1, 0, OCR_KIND_LINE, TESK_TYPE_SIGN), 0);
+    EXPECT_EQ(line, "＋");
+}
+
 // The held-out digits of the package, one of each; false when they are not fetched.
 bool HeldOutDigits(std::vector<std::vector<float>> (&digits)[10])
 {
