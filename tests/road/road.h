@@ -66,7 +66,7 @@ struct RoadContext {
 
     // Design: the sheet database, its output table and where its boxes are printed.
     std::string sheetDb; // the sheet database: its definition file
-    std::string dataDb;  // the data database holding the output table, by name (in the sheet's data folder)
+    std::string dataDb;  // the data database holding the output table, by name (beside the sheet, or on the server)
     std::string outputTable;
     std::string keyColumn;                       // the output table's key column
     std::string questionColumns[ROAD_QUESTIONS]; // the check-field questions' columns

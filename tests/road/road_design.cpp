@@ -417,8 +417,9 @@ std::string Design(RoadContext &ctx)
 
     // The sheet's definition (the definition screen of the main menu writes these rows): A4 upright, the
     // folder-fed scanner's type, corner marks, numbered sheets, black print, the output table created by the
-    // program, a key already stored refused, the output written beside the sheet (the database the survey
-    // counts); the index item given in the run dialog, then the key item.
+    // program, a key already stored refused, the output database named by the sheet's file (where the survey
+    // counts: the file itself, or the server database of its name); the index item given in the run dialog,
+    // then the key item.
     ctx.outputTable = OUTPUT_TABLE;
     ctx.keyColumn = KEY_ITEM;
     ctx.indexColumn = INDEX_ITEM;

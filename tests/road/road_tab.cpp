@@ -221,8 +221,6 @@ void CloseJob()
     RoadPump();
 }
 
-// One graph job: previewed (the settings window asks for it when it opens), printed on the default printer,
-// the PDF kept and its text read. 0, or -1 with why.
 // Text without its blanks (ASCII and full-width) and line ends: the PDF's text breaks and spaces a title as
 // its layout puts it.
 std::string Unspaced(const std::string &utf8)
@@ -239,6 +237,8 @@ std::string Unspaced(const std::string &utf8)
     return out;
 }
 
+// One graph job: previewed (the settings window asks for it when it opens), printed on the default printer,
+// the PDF kept and its text read. 0, or -1 with why.
 int ChartJob(RoadContext &ctx, int job, const char *name, const std::string &marker,
              const std::vector<std::string> &legend, std::string &why)
 {
