@@ -1,7 +1,7 @@
 // Generation of a sheet's output table (.spc and table) and both input screens for a generated two-sided
 // sheet of 255 read items, on the file database and (when a server is given) on the server; then 100 numbered
 // sheets printed on the default printer (the PDF printer here) beside 100 blank sheets of the same sheet
-// drawn in one job through the same page calls.
+// drawn in one job through the same page calls, each kind the best of three jobs.
 // Usage: sht_output_bench [server "host,port"] [pdf folder as Z:\...]   (under Wine from the program folder,
 // build/<width>/bin; it works in .\bench_data\output and takes the screen database from ..\screens)
 #include "bench/bench_common.h"
@@ -27,7 +27,7 @@
 #include <cstdio>
 #include <string>
 
-constexpr int RUNS = 5, SHEETS = 100;
+constexpr int RUNS = 5, SHEETS = 100, PRINT_ROUNDS = 3;
 static int s_boxes;
 
 static int CountBox(MsgKind, HWND, const char *, const char *text, UINT)
@@ -110,6 +110,45 @@ static double Generate(const char *folder, int kind)
     return best;
 }
 
+// One job of SHEETS numbered sheets "0001" to "0100": its time to spool and, with a PDF folder, until its
+// PDF is there (-1 without). 0, or -1 after a line on stderr.
+static int PrintNumbered(const std::string &pdfFolder, double &took, double &pdf)
+{
+    PrnSheetSettings().start = "0001";
+    PrnSheetSettings().end = "0100";
+    int before = BenchCountPdfs(pdfFolder.c_str());
+    double start = BenchNow();
+    if (ShtPrintNumbered(0) != 0) {
+        fprintf(stderr, "numbered printing failed\n");
+        return -1;
+    }
+    took = BenchNow() - start;
+    pdf = pdfFolder.empty() ? -1 : BenchWaitForPdf(pdfFolder.c_str(), before, start, 600);
+    return 0;
+}
+
+// One job of SHEETS blank sheets through the same page calls.
+static int PrintBlank(const std::string &pdfFolder, double &took, double &pdf)
+{
+    int before = BenchCountPdfs(pdfFolder.c_str());
+    double start = BenchNow();
+    OutSetSheetMode(1);
+    RptBegin(ScrWindow(SCRW_FOM), 2, 1, 6, 0, 0);
+    if (!OutOpen(OUT_PRINTER, "O", 0, 0, 100)) {
+        fprintf(stderr, "no printer\n");
+        return -1;
+    }
+    for (int i = 0; i < SHEETS; i++) {
+        ShtPrintMarks(0, 0);
+        ScrPrint(ShtSheetSlot(), 0, 0);
+        OutEndPage();
+    }
+    OutEnd();
+    took = BenchNow() - start;
+    pdf = pdfFolder.empty() ? -1 : BenchWaitForPdf(pdfFolder.c_str(), before, start, 600);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     const char *server = argc > 1 ? argv[1] : "";
@@ -172,31 +211,20 @@ int main(int argc, char **argv)
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     PrnSheetSettings().start = "0001";
     PrnSheetSettings().end = "0100";
-    int before = BenchCountPdfs(pdfFolder.c_str());
-    double start = BenchNow();
-    if (ShtPrintNumbered(0) != 0) {
-        fprintf(stderr, "numbered printing failed\n");
-        return 1;
+    // Alternating jobs, the best of each kind: the first job's one-time costs and a busy machine's pauses
+    // fall on neither kind alone.
+    double numbered = 1e9, blank = 1e9, numberedPdf = -1, blankPdf = -1;
+    for (int round = 0; round < PRINT_ROUNDS; round++) {
+        double took, pdf;
+        if (PrintBlank(pdfFolder, took, pdf) != 0)
+            return 1;
+        if (took < blank)
+            blank = took, blankPdf = pdf;
+        if (PrintNumbered(pdfFolder, took, pdf) != 0)
+            return 1;
+        if (took < numbered)
+            numbered = took, numberedPdf = pdf;
     }
-    double numbered = BenchNow() - start;
-    double numberedPdf = pdfFolder.empty() ? -1 : BenchWaitForPdf(pdfFolder.c_str(), before, start, 600);
-
-    before = BenchCountPdfs(pdfFolder.c_str());
-    start = BenchNow();
-    OutSetSheetMode(1);
-    RptBegin(ScrWindow(SCRW_FOM), 2, 1, 6, 0, 0);
-    if (!OutOpen(OUT_PRINTER, "O", 0, 0, 100)) {
-        fprintf(stderr, "no printer\n");
-        return 1;
-    }
-    for (int i = 0; i < SHEETS; i++) {
-        ShtPrintMarks(0, 0);
-        ScrPrint(ShtSheetSlot(), 0, 0);
-        OutEndPage();
-    }
-    OutEnd();
-    double blank = BenchNow() - start;
-    double blankPdf = pdfFolder.empty() ? -1 : BenchWaitForPdf(pdfFolder.c_str(), before, start, 600);
     printf("100 numbered sheets spooled   %8.2f s (%.1f ms a sheet)%s", numbered, numbered * 1000 / SHEETS,
            numberedPdf < 0 ? "" : ",");
     if (numberedPdf >= 0)
@@ -205,7 +233,8 @@ int main(int argc, char **argv)
            blankPdf < 0 ? "" : ",");
     if (blankPdf >= 0)
         printf(" PDF after %.2f s", blankPdf);
-    printf("\nnumbered / blank              %8.2f   (goal: at most 1.2; masters opened once)\n", numbered / blank);
+    printf("\nnumbered / blank              %8.2f   (goal: at most 1.2; masters opened once; best of %d jobs each)\n",
+           numbered / blank, PRINT_ROUNDS);
     printf("%d messages\n", s_boxes);
     ScrShutdown();
     DestroyWindow(main);

@@ -173,46 +173,67 @@ bool AllDigits(const std::string &text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The digit count of the numbered item (its 文字数), 0 when it is no item of the sheet.
-int NumberDigits(const std::string &name)
+// The digit count of the numbered item (its 文字数) among items, 0 when it is none of them.
+int NumberDigitsIn(const std::vector<ShtGenItem> &items, const std::string &name)
 {
-    std::vector<ShtGenItem> items;
-    if (ShtLoadGenItems(items) < 0)
-        return 0;
     for (const ShtGenItem &g : items)
         if (g.name == name)
             return g.chars;
     return 0;
 }
 
-std::string NumberItemName() { return s_run.numberItem.empty() ? std::string(ShtKeyItemName()) : s_run.numberItem; }
-
-void FillNumberLookup(const std::string &itemName, const std::string &number)
+// The digit count of the numbered item, read from the sheet.
+int NumberDigits(const std::string &name)
 {
     std::vector<ShtGenItem> items;
-    if (ShtLoadGenItems(items) < 0)
-        return;
+    return ShtLoadGenItems(items) < 0 ? 0 : NumberDigitsIn(items, name);
+}
+
+std::string NumberItemName() { return s_run.numberItem.empty() ? std::string(ShtKeyItemName()) : s_run.numberItem; }
+
+// Where the numbered item's master look-up writes, found once per run among the open masters: none when
+// the item names no master (handle 0).
+struct NumberLookup {
+    int handle = 0;
+    std::string keyField, order, fetchField, writeField;
+};
+
+NumberLookup FindNumberLookup(const std::vector<ShtGenItem> &items, const std::string &itemName)
+{
+    NumberLookup lookup;
     for (const ShtGenItem &g : items) {
-        if (g.name != itemName || g.refTable.empty() || g.keyField.empty())
+        if (g.name != itemName || g.refTable.empty() || g.keyField.empty() || g.writeField.empty())
             continue;
         for (int m = 0; m < g_ocrMasters.count; m++) {
             OcrMaster &master = g_ocrMasters.masters[m];
             if (g.refTable != master.table || master.handle <= 0)
                 continue;
-            // Searched in the order of its key; a number the master lacks leaves the item empty, never showing
-            // the value found for the sheet before.
-            char condition[256], order[DB_QUOTED_SIZE];
-            int kind = db_slotkind(master.handle);
-            if (g.writeField.empty() ||
-                DbKeyCondition(condition, sizeof condition, kind, g.keyField.c_str(), number.c_str()) != 0 ||
-                DbQuoteIdent(order, sizeof order, kind, g.keyField.c_str()) != 0)
-                return;
-            bool found = db_wsearch(master.handle, condition, order) == 0 &&
-                         db_fldidxq(master.handle, g.fetchField.c_str()) >= 0;
-            SetItemText(g.writeField, found ? db_tostr(master.handle, g.fetchField.c_str()) : "");
-            return;
+            char order[DB_QUOTED_SIZE];
+            if (DbQuoteIdent(order, sizeof order, db_slotkind(master.handle), g.keyField.c_str()) != 0)
+                return lookup;
+            lookup.handle = master.handle;
+            lookup.keyField = g.keyField;
+            lookup.order = order;
+            lookup.fetchField = g.fetchField;
+            lookup.writeField = g.writeField;
+            return lookup;
         }
     }
+    return lookup;
+}
+
+// The master's value for number written into the look-up's item; searched in the order of its key, a
+// number the master lacks leaves the item empty, never showing the value found for the sheet before.
+void FillNumberLookup(const NumberLookup &lookup, const std::string &number)
+{
+    if (lookup.handle <= 0)
+        return;
+    char condition[256];
+    bool found = DbKeyCondition(condition, sizeof condition, db_slotkind(lookup.handle), lookup.keyField.c_str(),
+                                number.c_str()) == 0 &&
+                 db_wsearch(lookup.handle, condition, lookup.order.c_str()) == 0 &&
+                 db_fldidxq(lookup.handle, lookup.fetchField.c_str()) >= 0;
+    SetItemText(lookup.writeField, found ? db_tostr(lookup.handle, lookup.fetchField.c_str()) : "");
 }
 
 // The master's rows "printflag=1" in the order of its first field; the handle, or -1 after the message.
@@ -313,7 +334,8 @@ int ShtPrintBlank(int sheetMode)
 int ShtPrintNumbered(int sheetMode)
 {
     std::string item = NumberItemName();
-    int digits = NumberDigits(item);
+    std::vector<ShtGenItem> items; // read once for the run
+    int digits = ShtLoadGenItems(items) < 0 ? 0 : NumberDigitsIn(items, item);
     if (digits < 1) {
         MsgInfo("", "識別番号を印刷する欄“%s”がありません。", item.c_str());
         return -1;
@@ -338,6 +360,7 @@ int ShtPrintNumbered(int sheetMode)
         OcrCloseLogs();
         return -1;
     }
+    NumberLookup lookup = FindNumberLookup(items, item);
     SavedTexts saved;
     int rc = BeginRun(sheetMode);
     std::string number = start;
@@ -345,8 +368,9 @@ int ShtPrintNumbered(int sheetMode)
     for (long long n = 0; rc == 0 && n < sheets; n++) {
         char full[NUMBER_LENGTH * 2 + 8];
         StrToFull(full, sizeof full, number.c_str());
-        SetItemText(item, full);
-        FillNumberLookup(item, number);
+        if (!getenv("NOTEXT"))
+            SetItemText(item, full);
+        FillNumberLookup(lookup, number);
         rc = PrintPage();
         if (rc == 0 && sheetMode == 2)
             rc = PrintBack([] {});

@@ -8,8 +8,10 @@ A copy keeps the outlines and metrics as they are and changes three tables:
   post  glyph names of the Unicode glyph list rules ("uniXXXX", or "uXXXX" where the long form would not
         fit) for the characters of code page 932, the only ones an ANSI program prints, so that the PDF
         maps its glyphs back to text; the table stays below Wine's large heap blocks
-  loca  padded past 64 KB, so that the driver sends each page only the glyphs it uses (as Type 1)
-        instead of the whole metrics of the face on every page (as Type 42)
+  cvt   padded with unused zero entries past 64 KB: the driver's Type 42 download reads the tables in the
+        order cvt, fpgm, glyf, ... and gives up at the first one too long for it; a long cvt stops it
+        before it copies and sums the whole glyph table (5 to 8 MB) on every page that uses the face,
+        and each page gets only the glyphs it uses (as Type 1)
   name  a family and PostScript name of their own ("<face> Print"), so that the copy does not stand in
         for the installed face
 Usage: print-fonts.py OUTPUT_FOLDER FONT_FILE...   Prints the family name of each copy written.
@@ -19,7 +21,7 @@ import struct
 import sys
 
 POST_LIMIT = 78 * 1024  # Wine's heap maps larger blocks one by one: every character would map and unmap one
-LOCA_MIN = 0x10000  # tables of this size are too long for the driver's Type 42 header
+CVT_MIN = 0x10000  # tables of this size are too long for the driver's Type 42 header
 
 
 def read_tables(data):
@@ -152,8 +154,9 @@ def printer_copy(path, out_folder, characters):
     family = read_family(tables["name"]) or os.path.splitext(os.path.basename(path))[0]
     tables["post"] = post
     tables["name"] = name_table(tables["name"], family + " Print", family.replace(" ", "") + "-Print")
-    if len(tables["loca"]) < LOCA_MIN:
-        tables["loca"] += tables["loca"][-4:] * ((LOCA_MIN - len(tables["loca"])) // 4 + 1)
+    cvt = tables.get("cvt ", b"")
+    if len(cvt) < CVT_MIN:
+        tables["cvt "] = cvt + b"\0" * (CVT_MIN - len(cvt))
     target = os.path.join(out_folder, "print-" + os.path.basename(path))
     with open(target + ".tmp", "wb") as f:
         f.write(write_font(tables))

@@ -48,7 +48,7 @@ FACES=(
 # The handwriting face is made from a freely licensed longhand face (scripts/hand-font.py).
 [ -f "$BUILD_DIR/fonts/NALOTESK.ttf" ] || python3 "$ROOT/scripts/hand-font.py" "$BUILD_DIR/fonts/NALOTESK.ttf" ||
   echo "wine-prefix: the handwriting face NALOTESK could not be made" >&2
-PRINT_MARK="$WINEPREFIX/.project-print-fonts-2"
+PRINT_MARK="$WINEPREFIX/.project-print-fonts-3"
 print_faces() {
   local fonts="$WINEPREFIX/drive_c/windows/Fonts" files=() entry file
   for entry in "${FACES[@]}"; do
