@@ -7,7 +7,8 @@
 namespace
 {
 
-const char kMagic[8] = {'T', 'E', 'S', 'K', 'D', 'I', 'C', '1'};
+const char kMagic[8] = {'T', 'E', 'S', 'K', 'D', 'I', 'C', '2'};
+const char kPlainMagic[8] = {'T', 'E', 'S', 'K', 'D', 'I', 'C', '1'}; // the first format: the plain shape
 const char kEndMagic[8] = {'T', 'E', 'S', 'K', 'E', 'N', 'D', '1'};
 constexpr size_t kEndSize = 16; // "TESKEND1", the block count, the checksum of the whole file before it
 
@@ -43,18 +44,25 @@ void AxisWeights(int n, int m, std::vector<float> &weights)
 
 } // namespace
 
-void TeskNetShape(TeskNet &net, int classes)
+bool TeskNetShape(TeskNet &net, int classes, int c1, int c2, int hidden)
 {
+    if (classes < 1 || classes > TESK_MAX_CLASSES || c1 < 1 || c1 > TESK_MAX_C1 || c2 < 1 || c2 > TESK_MAX_C2 ||
+        hidden < 1 || hidden > TESK_MAX_HIDDEN)
+        return false;
     net.classes = classes;
+    net.c1 = c1;
+    net.c2 = c2;
+    net.hidden = hidden;
     net.codes.assign(classes, TeskClass{0, 0, 0});
-    net.w1.assign(TESK_C1 * TESK_K * TESK_K, 0);
-    net.b1.assign(TESK_C1, 0);
-    net.w2.assign(TESK_C2 * TESK_C1 * TESK_K * TESK_K, 0);
-    net.b2.assign(TESK_C2, 0);
-    net.w3.assign((size_t)TESK_HIDDEN * TESK_FLAT, 0);
-    net.b3.assign(TESK_HIDDEN, 0);
-    net.w4.assign((size_t)classes * TESK_HIDDEN, 0);
+    net.w1.assign((size_t)c1 * TESK_K * TESK_K, 0);
+    net.b1.assign(c1, 0);
+    net.w2.assign((size_t)c2 * c1 * TESK_K * TESK_K, 0);
+    net.b2.assign(c2, 0);
+    net.w3.assign((size_t)hidden * net.Flat(), 0);
+    net.b3.assign(hidden, 0);
+    net.w4.assign((size_t)classes * hidden, 0);
     net.b4.assign(classes, 0);
+    return true;
 }
 
 std::vector<std::vector<float> *> TeskNetTables(TeskNet &net)
@@ -65,19 +73,22 @@ std::vector<std::vector<float> *> TeskNetTables(TeskNet &net)
 // One block from bytes: its length, or 0 when it is unsound.
 static size_t ParseBlock(const unsigned char *bytes, size_t size, TeskNet &net)
 {
-    if (size < 16 || memcmp(bytes, kMagic, 8) != 0)
+    bool plain = size >= 8 && memcmp(bytes, kPlainMagic, 8) == 0;
+    size_t head = plain ? 12 : 24;
+    if (size < head + 4 || (!plain && memcmp(bytes, kMagic, 8) != 0))
         return 0;
     uint32_t classes = Get32(bytes + 8);
-    if (classes < 1 || classes > TESK_MAX_CLASSES)
-        return 0;
+    uint32_t c1 = plain ? TESK_C1 : Get32(bytes + 12), c2 = plain ? TESK_C2 : Get32(bytes + 16),
+             hidden = plain ? TESK_HIDDEN : Get32(bytes + 20);
     TeskNet parsed;
-    TeskNetShape(parsed, (int)classes);
-    size_t need = 12 + 4 * (size_t)classes;
+    if (!TeskNetShape(parsed, (int)classes, (int)c1, (int)c2, (int)hidden))
+        return 0;
+    size_t need = head + 4 * (size_t)classes;
     for (std::vector<float> *t : TeskNetTables(parsed))
         need += t->size() * 4;
     if (size < need + 4 || Get32(bytes + need) != Checksum(bytes, need))
         return 0;
-    const unsigned char *p = bytes + 12;
+    const unsigned char *p = bytes + head;
     for (TeskClass &c : parsed.codes) {
         c.lead = p[0];
         c.trail = p[1];
@@ -182,6 +193,9 @@ std::vector<unsigned char> TeskDictBytes(TeskNet &net)
 {
     std::vector<unsigned char> out(kMagic, kMagic + 8);
     Put32(out, (uint32_t)net.classes);
+    Put32(out, (uint32_t)net.c1);
+    Put32(out, (uint32_t)net.c2);
+    Put32(out, (uint32_t)net.hidden);
     for (const TeskClass &c : net.codes) {
         out.push_back(c.lead);
         out.push_back(c.trail);
@@ -241,11 +255,29 @@ void TeskNormalize(const unsigned char *cells, int w, int h, float *out)
         }
 }
 
+// ReLU and 2 x 2 max pooling of map c (side x side cells of maps): the pooled cells and which cell won.
+static void Pool(const float *maps, int side, int c, float *pooled, int *won)
+{
+    const float *o = maps + c * side * side;
+    const int half = side / 2;
+    for (int y = 0; y < half; y++)
+        for (int x = 0; x < half; x++) {
+            int best = (2 * y) * side + 2 * x;
+            const int cand[3] = {best + 1, best + side, best + side + 1};
+            for (int k : cand)
+                if (o[k] > o[best])
+                    best = k;
+            int at = c * half * half + y * half + x;
+            pooled[at] = o[best] > 0 ? o[best] : 0;
+            won[at] = c * side * side + best;
+        }
+}
+
 void TeskForward(const TeskNet &net, TeskActivations &a)
 {
     const int kk = TESK_K * TESK_K;
     // First convolution, ReLU, 2 x 2 max pooling.
-    for (int c = 0; c < TESK_C1; c++) {
+    for (int c = 0; c < net.c1; c++) {
         float *o = a.c1 + c * TESK_S1 * TESK_S1;
         for (int i = 0; i < TESK_S1 * TESK_S1; i++)
             o[i] = net.b1[c];
@@ -259,22 +291,12 @@ void TeskForward(const TeskNet &net, TeskActivations &a)
                         row[x] += wv * in[x];
                 }
             }
-        for (int y = 0; y < TESK_P1; y++)
-            for (int x = 0; x < TESK_P1; x++) {
-                int best = (2 * y) * TESK_S1 + 2 * x;
-                const int cand[3] = {best + 1, best + TESK_S1, best + TESK_S1 + 1};
-                for (int k : cand)
-                    if (o[k] > o[best])
-                        best = k;
-                int at = c * TESK_P1 * TESK_P1 + y * TESK_P1 + x;
-                a.p1[at] = o[best] > 0 ? o[best] : 0;
-                a.a1[at] = c * TESK_S1 * TESK_S1 + best;
-            }
+        Pool(a.c1, TESK_S1, c, a.p1, a.a1);
     }
     // Second convolution over all first maps, ReLU, pooling: every output cell's inputs laid out once, in the
     // order the weights are summed, so that each weight adds to all output cells of its map in one run.
-    static thread_local float column[TESK_C1 * TESK_K * TESK_K][TESK_S2 * TESK_S2];
-    for (int m = 0; m < TESK_C1; m++)
+    static thread_local float column[TESK_MAX_C1 * TESK_K * TESK_K][TESK_S2 * TESK_S2];
+    for (int m = 0; m < net.c1; m++)
         for (int ky = 0; ky < TESK_K; ky++)
             for (int kx = 0; kx < TESK_K; kx++) {
                 float *col = column[(m * TESK_K + ky) * TESK_K + kx];
@@ -283,46 +305,81 @@ void TeskForward(const TeskNet &net, TeskActivations &a)
                     for (int x = 0; x < TESK_S2; x++)
                         col[y * TESK_S2 + x] = src[y * TESK_P1 + x];
             }
-    for (int c = 0; c < TESK_C2; c++) {
-        float *o = a.c2 + c * TESK_S2 * TESK_S2;
-        for (int i = 0; i < TESK_S2 * TESK_S2; i++)
+    // Four maps and eight cells at a time, their sums held in registers; each cell still sums its weights
+    // in the same order as one map at a time would.
+    typedef float Quad __attribute__((vector_size(16)));
+    const int rows = net.c1 * kk, cells = TESK_S2 * TESK_S2;
+    int c = 0;
+    for (; c + 4 <= net.c2; c += 4) {
+        const float *wk = net.w2.data() + (size_t)c * rows;
+        for (int i0 = 0; i0 < cells; i0 += 8) {
+            Quad s[4][2];
+            for (int m = 0; m < 4; m++)
+                s[m][0] = s[m][1] = Quad{} + net.b2[c + m];
+            for (int r = 0; r < rows; r++) {
+                Quad lo, hi;
+                memcpy(&lo, column[r] + i0, sizeof lo);
+                memcpy(&hi, column[r] + i0 + 4, sizeof hi);
+                for (int m = 0; m < 4; m++) {
+                    float wv = wk[m * rows + r];
+                    s[m][0] += wv * lo;
+                    s[m][1] += wv * hi;
+                }
+            }
+            for (int m = 0; m < 4; m++)
+                memcpy(a.c2 + (c + m) * cells + i0, s[m], sizeof s[m]);
+        }
+    }
+    for (; c < net.c2; c++) {
+        float *o = a.c2 + c * cells;
+        for (int i = 0; i < cells; i++)
             o[i] = net.b2[c];
-        const float *wk = net.w2.data() + c * TESK_C1 * kk;
-        for (int r = 0; r < TESK_C1 * kk; r++) {
+        const float *wk = net.w2.data() + (size_t)c * rows;
+        for (int r = 0; r < rows; r++) {
             float wv = wk[r];
             const float *col = column[r];
-            for (int i = 0; i < TESK_S2 * TESK_S2; i++)
+            for (int i = 0; i < cells; i++)
                 o[i] += wv * col[i];
         }
-        for (int y = 0; y < TESK_P2; y++)
-            for (int x = 0; x < TESK_P2; x++) {
-                int best = (2 * y) * TESK_S2 + 2 * x;
-                const int cand[3] = {best + 1, best + TESK_S2, best + TESK_S2 + 1};
-                for (int k : cand)
-                    if (o[k] > o[best])
-                        best = k;
-                int at = c * TESK_P2 * TESK_P2 + y * TESK_P2 + x;
-                a.p2[at] = o[best] > 0 ? o[best] : 0;
-                a.a2[at] = c * TESK_S2 * TESK_S2 + best;
-            }
     }
+    for (c = 0; c < net.c2; c++)
+        Pool(a.c2, TESK_S2, c, a.p2, a.a2);
     // Hidden layer and class scores. The pooled cells that ReLU left at 0 add nothing: only the others are
     // summed, in the same order.
-    int live[TESK_FLAT], lives = 0;
-    for (int i = 0; i < TESK_FLAT; i++)
+    const int flat = net.Flat();
+    int live[TESK_MAX_FLAT], lives = 0;
+    for (int i = 0; i < flat; i++)
         if (a.p2[i] != 0)
             live[lives++] = i;
-    for (int j = 0; j < TESK_HIDDEN; j++) {
-        const float *wr = net.w3.data() + (size_t)j * TESK_FLAT;
+    // Four hidden cells at a time: four sums that do not wait on each other.
+    int j = 0;
+    for (; j + 4 <= net.hidden; j += 4) {
+        const float *w0 = net.w3.data() + (size_t)j * flat, *w1 = w0 + flat, *w2 = w1 + flat, *w3 = w2 + flat;
+        float s0 = net.b3[j], s1 = net.b3[j + 1], s2 = net.b3[j + 2], s3 = net.b3[j + 3];
+        for (int n = 0; n < lives; n++) {
+            int i = live[n];
+            float v = a.p2[i];
+            s0 += w0[i] * v;
+            s1 += w1[i] * v;
+            s2 += w2[i] * v;
+            s3 += w3[i] * v;
+        }
+        a.h[j] = s0 > 0 ? s0 : 0;
+        a.h[j + 1] = s1 > 0 ? s1 : 0;
+        a.h[j + 2] = s2 > 0 ? s2 : 0;
+        a.h[j + 3] = s3 > 0 ? s3 : 0;
+    }
+    for (; j < net.hidden; j++) {
+        const float *wr = net.w3.data() + (size_t)j * flat;
         float s = net.b3[j];
         for (int n = 0; n < lives; n++)
             s += wr[live[n]] * a.p2[live[n]];
         a.h[j] = s > 0 ? s : 0;
     }
     for (int k = 0; k < net.classes; k++) {
-        const float *wr = net.w4.data() + (size_t)k * TESK_HIDDEN;
+        const float *wr = net.w4.data() + (size_t)k * net.hidden;
         float s = net.b4[k];
-        for (int j = 0; j < TESK_HIDDEN; j++)
+        for (int j = 0; j < net.hidden; j++)
             s += wr[j] * a.h[j];
         a.out[k] = s;
     }

@@ -11,13 +11,15 @@ constexpr int TESK_SIDE = 28; // the normalised image is TESK_SIDE x TESK_SIDE
 constexpr int TESK_INPUTS = TESK_SIDE * TESK_SIDE;
 constexpr int TESK_BOX = 20;                    // the character is scaled into a box of this side
 constexpr int TESK_K = 5;                       // convolution kernel side
-constexpr int TESK_C1 = 16, TESK_C2 = 32;       // feature maps of the two convolutions
 constexpr int TESK_S1 = TESK_SIDE - TESK_K + 1; // 24: first convolution's output side
 constexpr int TESK_P1 = TESK_S1 / 2;            // 12: after pooling
 constexpr int TESK_S2 = TESK_P1 - TESK_K + 1;   // 8
 constexpr int TESK_P2 = TESK_S2 / 2;            // 4
-constexpr int TESK_FLAT = TESK_C2 * TESK_P2 * TESK_P2;
-constexpr int TESK_HIDDEN = 128;
+// A network's shape: the feature maps of the two convolutions and the hidden cells. Blocks of the first
+// format hold the plain shape; the others name theirs, up to the largest.
+constexpr int TESK_C1 = 16, TESK_C2 = 32, TESK_HIDDEN = 128;
+constexpr int TESK_MAX_C1 = 32, TESK_MAX_C2 = 64, TESK_MAX_HIDDEN = 256;
+constexpr int TESK_MAX_FLAT = TESK_MAX_C2 * TESK_P2 * TESK_P2;
 constexpr int TESK_MAX_CLASSES = 256;
 
 // One class of the dictionary: its Shift-JIS code and the character-type bits that allow it.
@@ -26,18 +28,21 @@ struct TeskClass {
     uint16_t typeBits;
 };
 
-// The network's weights, in the order the dictionary file holds them.
+// The network's shape and weights, in the order the dictionary file holds them.
 struct TeskNet {
     int classes = 0;
+    int c1 = TESK_C1, c2 = TESK_C2, hidden = TESK_HIDDEN;
     std::vector<TeskClass> codes;
-    std::vector<float> w1, b1; // [C1][K*K], [C1]
-    std::vector<float> w2, b2; // [C2][C1][K*K], [C2]
-    std::vector<float> w3, b3; // [HIDDEN][FLAT], [HIDDEN]
-    std::vector<float> w4, b4; // [classes][HIDDEN], [classes]
+    std::vector<float> w1, b1; // [c1][K*K], [c1]
+    std::vector<float> w2, b2; // [c2][c1][K*K], [c2]
+    std::vector<float> w3, b3; // [hidden][Flat()], [hidden]
+    std::vector<float> w4, b4; // [classes][hidden], [classes]
+    int Flat() const { return c2 * TESK_P2 * TESK_P2; }
 };
 
-// Sizes the weight tables for a number of classes (zero-filled).
-void TeskNetShape(TeskNet &net, int classes);
+// Sizes the weight tables for a number of classes and a shape (zero-filled); false, leaving net as it was,
+// for a shape beyond the largest.
+bool TeskNetShape(TeskNet &net, int classes, int c1 = TESK_C1, int c2 = TESK_C2, int hidden = TESK_HIDDEN);
 // Every weight table in file order, for reading, writing and training alike.
 std::vector<std::vector<float> *> TeskNetTables(TeskNet &net);
 
@@ -58,12 +63,12 @@ struct TeskDict {
     const TeskNet &Net() const { return groups[general].nets[0]; }
 };
 
-// The dictionary file: blocks joined one after the other, each of "TESKDIC1", the class count, the
-// classes, the weights, and a checksum of the block before it; consecutive blocks of the same classes
-// form a group. An end mark closes the file: "TESKEND1", the number of blocks and a checksum of every
-// byte before it, so that a file cut between two blocks is known. Parsing refuses anything else (no end
-// mark, wrong size, count or checksum, two largest groups, a specialist class that the general group
-// lacks): true when dict was filled.
+// The dictionary file: blocks joined one after the other, each of "TESKDIC2", the class count, the network's
+// shape (c1, c2, hidden), the classes, the weights, and a checksum of the block before it (a block of
+// "TESKDIC1" has no shape: the plain one); consecutive blocks of the same classes form a group. An end mark
+// closes the file: "TESKEND1", the number of blocks and a checksum of every byte before it, so that a file
+// cut between two blocks is known. Parsing refuses anything else (no end mark, wrong size, shape, count or
+// checksum, two largest groups, a specialist class that the general group lacks): true when dict was filled.
 bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict);
 // One network's block.
 std::vector<unsigned char> TeskDictBytes(TeskNet &net);
@@ -78,13 +83,13 @@ void TeskNormalize(const unsigned char *cells, int w, int h, float *out);
 // Activations of one forward pass, kept for training.
 struct TeskActivations {
     float in[TESK_INPUTS];
-    float c1[TESK_C1 * TESK_S1 * TESK_S1];
-    float p1[TESK_C1 * TESK_P1 * TESK_P1];
-    int a1[TESK_C1 * TESK_P1 * TESK_P1]; // which cell of the pool won
-    float c2[TESK_C2 * TESK_S2 * TESK_S2];
-    float p2[TESK_FLAT];
-    int a2[TESK_FLAT];
-    float h[TESK_HIDDEN];
+    float c1[TESK_MAX_C1 * TESK_S1 * TESK_S1];
+    float p1[TESK_MAX_C1 * TESK_P1 * TESK_P1];
+    int a1[TESK_MAX_C1 * TESK_P1 * TESK_P1]; // which cell of the pool won
+    float c2[TESK_MAX_C2 * TESK_S2 * TESK_S2];
+    float p2[TESK_MAX_FLAT];
+    int a2[TESK_MAX_FLAT];
+    float h[TESK_MAX_HIDDEN];
     float out[TESK_MAX_CLASSES];
 };
 

@@ -137,32 +137,42 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
 
 void DrawCharacters(TestPage &page, const wchar_t *text);
 
-// The dictionary's blocks: each "TESKDIC1", its class count, its classes, its weights and a checksum; the
-// end mark after them is none.
+// The dictionary's blocks: each "TESKDIC2", its class count, its shape, its classes, its weights and a
+// checksum; the end mark after them is none.
 std::vector<std::string> DictionaryBlocks(const std::string &dict)
 {
-    const size_t weights = TESK_C1 * TESK_K * TESK_K + TESK_C1 + TESK_C2 * TESK_C1 * TESK_K * TESK_K + TESK_C2 +
-                           (size_t)TESK_HIDDEN * TESK_FLAT + TESK_HIDDEN;
+    auto get = [&](size_t at) {
+        return (size_t)(unsigned char)dict[at] | (size_t)(unsigned char)dict[at + 1] << 8 |
+               (size_t)(unsigned char)dict[at + 2] << 16;
+    };
     std::vector<std::string> blocks;
-    for (size_t at = 0; at + 12 <= dict.size() && dict.compare(at, 8, "TESKDIC1") == 0;) {
-        size_t classes = (unsigned char)dict[at + 8] | (unsigned char)dict[at + 9] << 8;
-        size_t size = 12 + 4 * classes + 4 * (weights + classes * TESK_HIDDEN + classes) + 4;
+    for (size_t at = 0; at + 24 <= dict.size() && dict.compare(at, 8, "TESKDIC2") == 0;) {
+        size_t classes = get(at + 8), c1 = get(at + 12), c2 = get(at + 16), hidden = get(at + 20);
+        size_t weights = c1 * TESK_K * TESK_K + c1 + c2 * c1 * TESK_K * TESK_K + c2 + hidden * c2 * TESK_P2 * TESK_P2 +
+                         hidden + classes * hidden + classes;
+        size_t size = 24 + 4 * classes + 4 * weights + 4;
         blocks.push_back(dict.substr(at, size));
         at += size;
     }
     return blocks;
 }
 
-// A block whose first class has another code, its checksum made right again.
-std::string Recoded(std::string block, unsigned char trail)
+// The block with its checksum made right again.
+std::string Resummed(std::string block)
 {
-    block[13] = (char)trail;
     uint32_t h = 2166136261u;
     for (size_t i = 0; i + 4 < block.size(); i++)
         h = (h ^ (unsigned char)block[i]) * 16777619u;
     for (int i = 0; i < 4; i++)
         block[block.size() - 4 + i] = (char)(h >> (8 * i));
     return block;
+}
+
+// A block whose first class has another code, its checksum made right again.
+std::string Recoded(std::string block, unsigned char trail)
+{
+    block[25] = (char)trail;
+    return Resummed(block);
 }
 
 // Blocks closed by the end mark, as the dictionary tool closes them.
@@ -236,6 +246,62 @@ TEST(OcrEngScore, DoubtfulCharactersAreReadByEveryNetwork)
         TeskScore(dict, 0, a, p);
         EXPECT_NEAR(p[0], c.expected, 1e-4);
         EXPECT_NEAR(p[0] + p[1], 1, 1e-4);
+    }
+}
+
+// Each block names its network's shape; a block of the first format, without one, is read as the plain
+// shape. A shape of no maps or cells, or beyond the largest, is refused even with its checksum right.
+TEST(OcrEngScore, BlocksCarryTheirNetworksShape)
+{
+    auto block = [](int c1, int c2, int hidden) {
+        TeskNet net;
+        EXPECT_TRUE(TeskNetShape(net, 2, c1, c2, hidden));
+        net.codes = {{0x82, 0x4F, TESK_TYPE_DIGIT}, {0x82, 0x50, TESK_TYPE_DIGIT}};
+        net.b4 = {std::log(0.3f), std::log(0.7f)};
+        std::vector<unsigned char> bytes = TeskDictBytes(net);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string plain = block(TESK_C1, TESK_C2, TESK_HIDDEN);
+    std::string first = plain.substr(0, 12) + plain.substr(24);
+    first[7] = '1';
+    auto reshaped = [&](int field, uint32_t value) {
+        std::string b = plain;
+        for (int i = 0; i < 4; i++)
+            b[12 + 4 * field + i] = (char)(value >> (8 * i));
+        return Resummed(b);
+    };
+    struct {
+        std::string block;
+        int c1, c2, hidden; // 0: refused
+    } cases[] = {
+        {plain, TESK_C1, TESK_C2, TESK_HIDDEN},
+        {Resummed(first), TESK_C1, TESK_C2, TESK_HIDDEN},
+        {block(24, 48, 192), 24, 48, 192},
+        {block(TESK_MAX_C1, TESK_MAX_C2, TESK_MAX_HIDDEN), TESK_MAX_C1, TESK_MAX_C2, TESK_MAX_HIDDEN},
+        {reshaped(0, 0), 0, 0, 0},
+        {reshaped(0, TESK_MAX_C1 + 1), 0, 0, 0},
+        {reshaped(1, TESK_MAX_C2 + 1), 0, 0, 0},
+        {reshaped(2, TESK_MAX_HIDDEN + 1), 0, 0, 0},
+        {reshaped(2, 0xFFFFFFFFu), 0, 0, 0},
+        {reshaped(1, 16), 0, 0, 0}, // a shape that the weights do not fill
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(&c - cases);
+        std::vector<unsigned char> file = TeskDictSeal(std::vector<unsigned char>(c.block.begin(), c.block.end()));
+        TeskDict dict;
+        bool read = !file.empty() && TeskDictParse(file.data(), file.size(), dict);
+        ASSERT_EQ(read, c.c1 > 0);
+        if (!read)
+            continue;
+        const TeskNet &net = dict.Net();
+        EXPECT_EQ(net.c1, c.c1);
+        EXPECT_EQ(net.c2, c.c2);
+        EXPECT_EQ(net.hidden, c.hidden);
+        static TeskActivations a;
+        std::fill(a.in, a.in + TESK_INPUTS, 0.5f);
+        float p[TESK_MAX_CLASSES];
+        TeskScore(dict, 0, a, p);
+        EXPECT_NEAR(p[1], 0.7f, 1e-5);
     }
 }
 
