@@ -400,21 +400,25 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
     }
 }
 
-// All characters of the layout as one (a box holds one character).
-void JoinAll(Layout &L)
+// Joins the closest neighbours (the least gap across, or the most overlap) until at most n characters
+// remain: a box holds one character, and a line item no more than it has places for, so that a character
+// broken in two is read whole, not cut to its first piece.
+void JoinClosest(Layout &L, size_t n)
 {
-    if (L.chars.size() < 2)
-        return;
-    Character all = L.chars[0];
-    for (size_t i = 1; i < L.chars.size(); i++) {
-        const Character &c = L.chars[i];
-        all.x0 = std::min(all.x0, c.x0);
-        all.y0 = std::min(all.y0, c.y0);
-        all.x1 = std::max(all.x1, c.x1);
-        all.y1 = std::max(all.y1, c.y1);
-        all.components.insert(all.components.end(), c.components.begin(), c.components.end());
+    while (L.chars.size() > n && L.chars.size() >= 2) {
+        size_t at = 0;
+        for (size_t i = 1; i + 1 < L.chars.size(); i++)
+            if (L.chars[i + 1].x0 - L.chars[i].x1 < L.chars[at + 1].x0 - L.chars[at].x1)
+                at = i;
+        Character &a = L.chars[at];
+        const Character &b = L.chars[at + 1];
+        a.x0 = std::min(a.x0, b.x0);
+        a.y0 = std::min(a.y0, b.y0);
+        a.x1 = std::max(a.x1, b.x1);
+        a.y1 = std::max(a.y1, b.y1);
+        a.components.insert(a.components.end(), b.components.begin(), b.components.end());
+        L.chars.erase(L.chars.begin() + at + 1);
     }
-    L.chars.assign(1, all);
 }
 
 // Scores the character and writes its result record: bytes 0-1 the best allowed class's code, 2-3 the
@@ -563,7 +567,7 @@ TESK_EXPORT short WINAPI TeskSegChar(short engine, short env, const OcrImage *im
         return -1;
     }
     if (mode == 1)
-        JoinAll(e.layout);
+        JoinClosest(e.layout, 1);
     if ((int)e.layout.chars.size() > kMaxSegments)
         e.layout.chars.resize(kMaxSegments);
     e.segRect = *rect;
@@ -616,7 +620,8 @@ TESK_EXPORT short WINAPI TeskExecuteOneLine(short engine, short env, const OcrIm
     } catch (const std::bad_alloc &) {
         return -1;
     }
-    int n = std::min((int)L.chars.size(), maxCount - 1);
+    JoinClosest(L, (size_t)maxCount - 1);
+    int n = (int)L.chars.size();
     for (int i = 0; i < n; i++)
         Classify(s_dicts[d], L, L.chars[i], result + (size_t)i * TESK_RESULT_SIZE);
     return (short)(n + 1);

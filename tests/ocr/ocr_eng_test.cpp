@@ -447,24 +447,33 @@ TEST_F(OcrEng, CharactersOfEachTypeAreReadWithinTheMask)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
-// A stroke that the scan broke into specks a pixel apart belongs to its character: a plus whose upright
-// is 4 x 4 pieces reads as a plus, in a box and in a line, where the pieces alone would leave a minus; a
-// speck farther off stays out.
-TEST_F(OcrEng, StrokesBrokenIntoSpecksStayWithTheirCharacter)
+// A character that the scan broke is read whole, in a box and in a line that has room for one character: a
+// plus whose upright is 4 x 4 specks a pixel apart (the pieces alone would leave a minus; a speck farther
+// off stays out), and a plus whose arms broke off beside the upright (the line would read its first piece).
+TEST_F(OcrEng, BrokenCharactersAreReadWhole)
 {
     std::string own = OwnDictionary();
     Start(&own);
-    TestPage &p = NewPage();
-    p.Fill(120, 147, 60, 6);
-    for (int y = 117; y < 185; y += 5)
-        p.Fill(148, y, 4, 4);
-    p.Fill(104, 192, 3, 3);
-    Ready();
-    std::string box, line;
-    ASSERT_EQ(Read(box, 100, 100, 100, 100, 1, 0, OCR_KIND_BOXES, TESK_TYPE_SIGN), 0);
-    EXPECT_EQ(box, "＋");
-    ASSERT_EQ(Read(line, 100, 100, 100, 100, 1, 0, OCR_KIND_LINE, TESK_TYPE_SIGN), 0);
-    EXPECT_EQ(line, "＋");
+    for (bool specks : {true, false}) {
+        SCOPED_TRACE(specks ? "upright in specks" : "arms broken off");
+        TestPage &p = NewPage();
+        if (specks) {
+            p.Fill(120, 147, 60, 6);
+            for (int y = 117; y < 185; y += 5)
+                p.Fill(148, y, 4, 4);
+            p.Fill(104, 192, 3, 3);
+        } else {
+            p.Fill(147, 117, 6, 68);
+            p.Fill(118, 147, 22, 6);
+            p.Fill(161, 147, 22, 6);
+        }
+        Ready();
+        std::string box, line;
+        ASSERT_EQ(Read(box, 100, 100, 100, 100, 1, 0, OCR_KIND_BOXES, TESK_TYPE_SIGN), 0);
+        EXPECT_EQ(box, "＋");
+        ASSERT_EQ(Read(line, 100, 100, 100, 100, 1, 0, OCR_KIND_LINE, TESK_TYPE_SIGN), 0);
+        EXPECT_EQ(line, "＋");
+    }
 }
 
 // The held-out digits of the package, one of each; false when they are not fetched.
