@@ -209,8 +209,6 @@ int main(int argc, char **argv)
         return 1;
     }
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
-    PrnSheetSettings().start = "0001";
-    PrnSheetSettings().end = "0100";
     // Alternating jobs, the best of each kind: the first job's one-time costs and a busy machine's pauses
     // fall on neither kind alone.
     double numbered = 1e9, blank = 1e9, numberedPdf = -1, blankPdf = -1;

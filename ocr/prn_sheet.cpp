@@ -368,8 +368,7 @@ int ShtPrintNumbered(int sheetMode)
     for (long long n = 0; rc == 0 && n < sheets; n++) {
         char full[NUMBER_LENGTH * 2 + 8];
         StrToFull(full, sizeof full, number.c_str());
-        if (!getenv("NOTEXT"))
-            SetItemText(item, full);
+        SetItemText(item, full);
         FillNumberLookup(lookup, number);
         rc = PrintPage();
         if (rc == 0 && sheetMode == 2)
