@@ -1,6 +1,8 @@
 // Shared parts of the OCR benchmarks.
 #include "bench/ocr_bench_common.h"
+#include "bench/bench_common.h"
 #include "ocr/ocr_eng.h"
+#include "ocr/ocr_img.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +55,44 @@ bool OcrBenchStart()
 }
 
 std::string OcrBenchDigitText(int digit) { return std::string("０１２３４５６７８９" + 2 * digit, 2); }
+
+std::string OcrBenchReadBox(OcrImage &page, unsigned long mask, double &busy, int kind)
+{
+    g_ocrCurrentPage = page;
+    std::string text, marks;
+    int score;
+    double start = BenchNow();
+    int result = OcrRecognizeField(text, &score, 10, 15, 15, 94, 94, 1, 0, 0, 0, 0, kind, mask, 0, marks);
+    busy += BenchNow() - start;
+    return result == 0 ? text : "";
+}
+
+int OcrBenchReadDigit(OcrImage &page, double &busy, int kind)
+{
+    std::string text = OcrBenchReadBox(page, TESK_TYPE_DIGIT, busy, kind);
+    for (int d = 0; d < 10; d++)
+        if (text == OcrBenchDigitText(d))
+            return d;
+    return -1;
+}
+
+static void SetBlack(OcrImage &page, int x, int y)
+{
+    if (x >= 0 && y >= 0 && x < page.width && y < page.height)
+        page.pixels[(size_t)y * page.bytesPerRow + x / 8] &= (unsigned char)~(0x80 >> (x % 8));
+}
+
+void OcrBenchFrameAndSpecks(OcrImage &page, const BoxFrame &frame, std::mt19937 &rng)
+{
+    std::uniform_int_distribution<int> where(0, 127), size(1, 3);
+    DrawBoxFrame(frame, 15, 15, 94, 94, rng, [&](int x, int y) { SetBlack(page, x, y); });
+    for (int n = 0; n < 6; n++) {
+        int x = where(rng), y = where(rng), side = size(rng);
+        for (int j = 0; j < side; j++)
+            for (int i = 0; i < side; i++)
+                SetBlack(page, x + i, y + j);
+    }
+}
 
 bool OcrBenchHeldOutFont(const char *list, std::string &face)
 {

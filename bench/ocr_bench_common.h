@@ -2,7 +2,9 @@
 // characters, drawing them on a page, and starting the engine with the dictionary beside the program.
 #pragma once
 #include "platform/tesk32/tesk_api.h"
+#include "tools/ocrdic/box_frame.h"
 #include "tools/ocrdic/digit_render.h"
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,3 +23,11 @@ bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<
 bool OcrBenchStart();
 // The digit's full-width text.
 std::string OcrBenchDigitText(int digit);
+// Reads what is drawn on a white 128 x 128 page in the box (15, 15, 94, 94), as a character box or as a
+// one-line item, with the character types of mask; its text, "" unread. busy gets the time taken.
+std::string OcrBenchReadBox(OcrImage &page, unsigned long mask, double &busy, int kind);
+// The digit read from that box; -1 when the text is no digit.
+int OcrBenchReadDigit(OcrImage &page, double &busy, int kind);
+// The frame with its outer edge on that box, and the specks of a scan (about as many per area as 3000 on
+// an A4 page) around it.
+void OcrBenchFrameAndSpecks(OcrImage &page, const BoxFrame &frame, std::mt19937 &rng);

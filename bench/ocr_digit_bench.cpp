@@ -12,41 +12,10 @@
 #include "ocr/ocr_img.h"
 #include <cstdio>
 #include <cstring>
-#include "tools/ocrdic/box_frame.h"
 #include "tools/ocrdic/char_classes.h"
-#include <random>
 
 namespace
 {
-
-// Reads the character drawn on a white 128 x 128 page in the box (15, 15, 94, 94), as a character box or
-// as a one-line item; its text, "" unread.
-std::string ReadBox(OcrImage &page, unsigned long mask, double &busy, int kind = OCR_KIND_BOXES)
-{
-    g_ocrCurrentPage = page;
-    std::string text, marks;
-    int score;
-    double start = BenchNow();
-    int result = OcrRecognizeField(text, &score, 10, 15, 15, 94, 94, 1, 0, 0, 0, 0, kind, mask, 0, marks);
-    busy += BenchNow() - start;
-    return result == 0 ? text : "";
-}
-
-void SetBlack(OcrImage &page, int x, int y)
-{
-    if (x >= 0 && y >= 0 && x < page.width && y < page.height)
-        page.pixels[(size_t)y * page.bytesPerRow + x / 8] &= (unsigned char)~(0x80 >> (x % 8));
-}
-
-// The digit as read from the box; -1 when the text is no digit.
-int ReadDigit(OcrImage &page, double &busy, int kind = OCR_KIND_BOXES)
-{
-    std::string text = ReadBox(page, TESK_TYPE_DIGIT, busy, kind);
-    for (int d = 0; d < 10; d++)
-        if (text == OcrBenchDigitText(d))
-            return d;
-    return -1;
-}
 
 // The held-out digits in framed boxes: the frame's outer edge on the box read (15, 15, 94, 94), and the
 // specks of a scan (about as many per area as 3000 on an A4 page) around it.
@@ -76,23 +45,15 @@ void FramedDigits(const std::vector<std::pair<const float *, int>> &digits)
     printf("held-out handwritten digits in framed boxes (specks around):\n");
     for (Kind &k : kinds) {
         std::mt19937 rng(31);
-        std::uniform_int_distribution<int> where(0, 127), size(1, 3);
         double busy = 0;
         int right = 0;
         for (auto &digit : digits) {
             std::vector<unsigned char> pixels(16 * 128, 0xFF);
             OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
             OcrBenchDraw(page, digit.first, 20, 20);
-            BoxFrame frame = k.random ? RandomDroppedFrame(rng) : k.frame;
-            DrawBoxFrame(frame, 15, 15, 94, 94, rng, [&](int x, int y) { SetBlack(page, x, y); });
-            for (int n = 0; n < 6; n++) {
-                int x = where(rng), y = where(rng), side = size(rng);
-                for (int j = 0; j < side; j++)
-                    for (int i = 0; i < side; i++)
-                        SetBlack(page, x + i, y + j);
-            }
+            OcrBenchFrameAndSpecks(page, k.random ? RandomDroppedFrame(rng) : k.frame, rng);
             g_ocrPage.widen = k.widen;
-            right += ReadDigit(page, busy, k.widen ? OCR_KIND_LINE : OCR_KIND_BOXES) == digit.second;
+            right += OcrBenchReadDigit(page, busy, k.widen ? OCR_KIND_LINE : OCR_KIND_BOXES) == digit.second;
             g_ocrPage.widen = 0;
         }
         printf("  %-52s %zu, read right %4d: %.2f %%  (%.3f ms per character)\n", k.name, digits.size(), right,
@@ -140,7 +101,7 @@ void HeldOutCharacters()
             std::vector<unsigned char> pixels(16 * 128, 0xFF);
             OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
             OcrBenchDraw(page, grey.data(), 20, 20, style, GLYPH_SIDE, morph);
-            std::string text = ReadBox(page, kind->mask, busy);
+            std::string text = OcrBenchReadBox(page, kind->mask, busy, OCR_KIND_BOXES);
             kind->right += text == code;
             kind->all++;
             count++;
@@ -173,7 +134,7 @@ int main(int argc, char **argv)
         std::vector<unsigned char> pixels(16 * 128, 0xFF);
         OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
         OcrBenchDraw(page, digit.first, 20, 20);
-        int got = ReadDigit(page, busy);
+        int got = OcrBenchReadDigit(page, busy, OCR_KIND_BOXES);
         if (got < 0)
             failed++;
         else

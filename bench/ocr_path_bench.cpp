@@ -13,8 +13,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include "tools/ocrdic/box_frame.h"
-#include <random>
 
 namespace
 {
@@ -98,19 +96,14 @@ int main(int argc, char **argv)
         return 1;
     }
     int segDiffer = 0, confDiffer = 0;
+    double busy = 0;
     for (int d = 0; d < 10; d++)
         for (int i = 0; i < kTrained && i < (int)store[d].size(); i++) {
             const float *grey = store[d][i].data();
             std::vector<unsigned char> pixels(16 * 128, 0xFF);
             OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
             OcrBenchDraw(page, grey, 20, 20);
-            g_ocrCurrentPage = page;
-            std::string text, marks;
-            int score, path = -1;
-            if (OcrRecognizeField(text, &score, 10, 15, 15, 94, 94, 1, 0, 0, 0, 0, OCR_KIND_BOXES, TESK_TYPE_DIGIT, 0,
-                                  marks) == 0)
-                for (int k = 0; k < 10; k++)
-                    path = text == OcrBenchDigitText(k) ? k : path;
+            int path = OcrBenchReadDigit(page, busy, OCR_KIND_BOXES);
             // Directly: the trainer's plain style.
             std::vector<unsigned char> cells, cut;
             int side, w, h;
@@ -167,31 +160,14 @@ int main(int argc, char **argv)
     } kinds[] = {{"whole, 3 px", {3}, false}, {"broken, 2 px", {2, true}, false}, {"half dropped", {}, true}};
     for (Kind &k : kinds) {
         std::mt19937 rng(31);
-        std::uniform_int_distribution<int> where(0, 127), size(1, 3);
         int right = 0, n = 0;
         for (int d = 0; d < 10; d++)
             for (int i = 0; i < kTrained && i < (int)store[d].size(); i++) {
                 std::vector<unsigned char> pixels(16 * 128, 0xFF);
                 OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
                 OcrBenchDraw(page, store[d][i].data(), 20, 20);
-                auto set = [&](int x, int y) {
-                    if (x >= 0 && y >= 0 && x < 128 && y < 128)
-                        pixels[(size_t)y * 16 + x / 8] &= (unsigned char)~(0x80 >> (x % 8));
-                };
-                BoxFrame frame = k.random ? RandomDroppedFrame(rng) : k.frame;
-                DrawBoxFrame(frame, 15, 15, 94, 94, rng, set);
-                for (int s = 0; s < 6; s++) {
-                    int x = where(rng), y = where(rng), side = size(rng);
-                    for (int v = 0; v < side; v++)
-                        for (int u = 0; u < side; u++)
-                            set(x + u, y + v);
-                }
-                g_ocrCurrentPage = page;
-                std::string text, marks;
-                int score;
-                OcrRecognizeField(text, &score, 10, 15, 15, 94, 94, 1, 0, 0, 0, 0, OCR_KIND_BOXES, TESK_TYPE_DIGIT, 0,
-                                  marks);
-                right += text == OcrBenchDigitText(d);
+                OcrBenchFrameAndSpecks(page, k.random ? RandomDroppedFrame(rng) : k.frame, rng);
+                right += OcrBenchReadDigit(page, busy, OCR_KIND_BOXES) == d;
                 n++;
             }
         printf("framed, %s: %d, right %d (%.2f %%)\n", k.name, n, right, 100.0 * right / n);
@@ -203,12 +179,8 @@ int main(int argc, char **argv)
             std::vector<unsigned char> pixels(16 * 128, 0xFF);
             OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
             OcrBenchDraw(page, store[d][i].data(), 20, 20);
-            g_ocrCurrentPage = page;
             g_ocrPage.widen = 4;
-            std::string text, marks;
-            int score;
-            OcrRecognizeField(text, &score, 10, 15, 15, 94, 94, 1, 0, 0, 0, 0, OCR_KIND_LINE, TESK_TYPE_DIGIT, 0,
-                              marks);
+            std::string text = OcrBenchReadBox(page, TESK_TYPE_DIGIT, busy, OCR_KIND_LINE);
             g_ocrPage.widen = 0;
             lineRight += text == OcrBenchDigitText(d);
             OcrRect rect = {6, 2, 118, 122};
