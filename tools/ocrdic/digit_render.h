@@ -10,6 +10,10 @@
 #include <vector>
 
 constexpr int TESK_HELD_OUT = 200;
+constexpr int TESK_FOLDS = 4; // validation folds of the training digits, for choosing training settings
+
+// Whether digit i of the n training digits of a file lies in validation fold `fold` (-1: none does).
+inline bool InFold(int i, int n, int fold) { return fold >= 0 && i * TESK_FOLDS / n == fold; }
 
 // The grey digits (784 values each, 0..1) of one file; false when it cannot be read.
 inline bool ReadDigitFile(const std::string &path, std::vector<std::vector<float>> &digits)

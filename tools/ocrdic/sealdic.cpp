@@ -2,22 +2,9 @@
 // the engine asks for, without training again.
 // Usage: sealdic OUT BLOCKS... (OUT may be one of the BLOCKS: every input is read before OUT is written)
 #include "platform/tesk32/tesk_net.h"
+#include "tools/ocrdic/file_bytes.h"
 #include <cstdio>
 #include <vector>
-
-static bool ReadAll(const char *path, std::vector<unsigned char> &out)
-{
-    FILE *in = fopen(path, "rb");
-    if (!in)
-        return false;
-    unsigned char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0)
-        out.insert(out.end(), buffer, buffer + got);
-    bool ok = !ferror(in);
-    fclose(in);
-    return ok;
-}
 
 int main(int argc, char **argv)
 {

@@ -1,0 +1,19 @@
+// A whole file's bytes, for the dictionary tools.
+#pragma once
+#include <cstdio>
+#include <vector>
+
+// Appends the file's bytes to out; false when it cannot be read.
+inline bool ReadAll(const char *path, std::vector<unsigned char> &out)
+{
+    FILE *in = fopen(path, "rb");
+    if (!in)
+        return false;
+    unsigned char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0)
+        out.insert(out.end(), buffer, buffer + got);
+    bool ok = !ferror(in);
+    fclose(in);
+    return ok;
+}
