@@ -72,6 +72,10 @@ int main(int argc, char **argv)
             total++;
         }
     }
+    if (total == 0) {
+        fprintf(stderr, "valdic: fold %d holds no digits\n", fold);
+        return 1;
+    }
     for (size_t k = 0; k < nets; k++)
         printf("network %zu alone: %d of %d, %.2f%%\n", k + 1, alone[k], total, 100.0 * alone[k] / total);
     printf("all %zu together: %d of %d, %.2f%%\n", nets, all, total, 100.0 * all / total);
