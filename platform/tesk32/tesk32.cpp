@@ -620,8 +620,9 @@ TESK_EXPORT short WINAPI TeskExecuteOneLine(short engine, short env, const OcrIm
     } catch (const std::bad_alloc &) {
         return -1;
     }
+    // At most maxCount - 1 characters: joining leaves at least one, so none are read where there is no place.
     JoinClosest(L, (size_t)maxCount - 1);
-    int n = (int)L.chars.size();
+    int n = std::min((int)L.chars.size(), maxCount - 1);
     for (int i = 0; i < n; i++)
         Classify(s_dicts[d], L, L.chars[i], result + (size_t)i * TESK_RESULT_SIZE);
     return (short)(n + 1);

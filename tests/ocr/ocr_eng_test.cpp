@@ -473,6 +473,9 @@ TEST_F(OcrEng, BrokenCharactersAreReadWhole)
         EXPECT_EQ(box, "＋");
         ASSERT_EQ(Read(line, 100, 100, 100, 100, 1, 0, OCR_KIND_LINE, TESK_TYPE_SIGN), 0);
         EXPECT_EQ(line, "＋");
+        // A free field of no places reads nothing, however many pieces it holds.
+        ASSERT_EQ(Read(line, 100, 100, 100, 100, 0, 0, OCR_KIND_FREE, TESK_TYPE_SIGN), 0);
+        EXPECT_EQ(line, "");
     }
 }
 
