@@ -23,6 +23,15 @@ bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<
 bool OcrBenchStart();
 // The digit's full-width text.
 std::string OcrBenchDigitText(int digit);
+// A white 128 x 128 page at 300 dpi, one bit a pixel, for one character box.
+struct OcrBenchBoxPage {
+    std::vector<unsigned char> pixels = std::vector<unsigned char>(16 * 128, 0xFF);
+    OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
+    OcrBenchBoxPage() = default;
+    OcrBenchBoxPage(const OcrBenchBoxPage &) = delete; // page points into pixels
+    OcrBenchBoxPage &operator=(const OcrBenchBoxPage &) = delete;
+};
+
 // Reads what is drawn on a white 128 x 128 page in the box (15, 15, 94, 94), as a character box or as a
 // one-line item, with the character types of mask; its text, "" unread. busy gets the time taken.
 std::string OcrBenchReadBox(OcrImage &page, unsigned long mask, double &busy, int kind);

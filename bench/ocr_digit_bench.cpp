@@ -48,8 +48,8 @@ void FramedDigits(const std::vector<std::pair<const float *, int>> &digits)
         double busy = 0;
         int right = 0;
         for (auto &digit : digits) {
-            std::vector<unsigned char> pixels(16 * 128, 0xFF);
-            OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
+            OcrBenchBoxPage box;
+            OcrImage &page = box.page;
             OcrBenchDraw(page, digit.first, 20, 20);
             OcrBenchFrameAndSpecks(page, k.random ? RandomDroppedFrame(rng) : k.frame, rng);
             g_ocrPage.widen = k.widen;
@@ -98,8 +98,8 @@ void HeldOutCharacters()
             DigitStyle style;
             int morph = RandomStyle(rng, style);
             style.scale = 3; // the size of a character written in a box at 300 dpi
-            std::vector<unsigned char> pixels(16 * 128, 0xFF);
-            OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
+            OcrBenchBoxPage box;
+            OcrImage &page = box.page;
             OcrBenchDraw(page, grey.data(), 20, 20, style, GLYPH_SIDE, morph);
             std::string text = OcrBenchReadBox(page, kind->mask, busy, OCR_KIND_BOXES);
             kind->right += text == code;
@@ -131,8 +131,8 @@ int main(int argc, char **argv)
     int confusion[10][10] = {}, right = 0, failed = 0;
     double busy = 0;
     for (auto &digit : digits) {
-        std::vector<unsigned char> pixels(16 * 128, 0xFF);
-        OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
+        OcrBenchBoxPage box;
+        OcrImage &page = box.page;
         OcrBenchDraw(page, digit.first, 20, 20);
         int got = OcrBenchReadDigit(page, busy, OCR_KIND_BOXES);
         if (got < 0)

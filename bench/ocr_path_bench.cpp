@@ -100,8 +100,8 @@ int main(int argc, char **argv)
     for (int d = 0; d < 10; d++)
         for (int i = 0; i < kTrained && i < (int)store[d].size(); i++) {
             const float *grey = store[d][i].data();
-            std::vector<unsigned char> pixels(16 * 128, 0xFF);
-            OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
+            OcrBenchBoxPage box;
+            OcrImage &page = box.page;
             OcrBenchDraw(page, grey, 20, 20);
             int path = OcrBenchReadDigit(page, busy, OCR_KIND_BOXES);
             // Directly: the trainer's plain style.
@@ -163,8 +163,8 @@ int main(int argc, char **argv)
         int right = 0, n = 0;
         for (int d = 0; d < 10; d++)
             for (int i = 0; i < kTrained && i < (int)store[d].size(); i++) {
-                std::vector<unsigned char> pixels(16 * 128, 0xFF);
-                OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
+                OcrBenchBoxPage box;
+                OcrImage &page = box.page;
                 OcrBenchDraw(page, store[d][i].data(), 20, 20);
                 OcrBenchFrameAndSpecks(page, k.random ? RandomDroppedFrame(rng) : k.frame, rng);
                 right += OcrBenchReadDigit(page, busy, OCR_KIND_BOXES) == d;
@@ -176,8 +176,8 @@ int main(int argc, char **argv)
     int lineRight = 0, lineSplit = 0;
     for (int d = 0; d < 10; d++)
         for (int i = 0; i < kTrained && i < (int)store[d].size(); i++) {
-            std::vector<unsigned char> pixels(16 * 128, 0xFF);
-            OcrImage page = {128, 128, 1, 16, 300, 0, pixels.data()};
+            OcrBenchBoxPage box;
+            OcrImage &page = box.page;
             OcrBenchDraw(page, store[d][i].data(), 20, 20);
             g_ocrPage.widen = 4;
             std::string text = OcrBenchReadBox(page, TESK_TYPE_DIGIT, busy, OCR_KIND_LINE);
