@@ -17,3 +17,14 @@ inline bool ReadAll(const char *path, std::vector<unsigned char> &out)
     fclose(in);
     return ok;
 }
+
+// Appends the bytes of every file of paths to out; false, with "TOOL: cannot read PATH", when one cannot be read.
+inline bool ReadAllFiles(char *const *paths, int count, const char *tool, std::vector<unsigned char> &out)
+{
+    for (int i = 0; i < count; i++)
+        if (!ReadAll(paths[i], out)) {
+            fprintf(stderr, "%s: cannot read %s\n", tool, paths[i]);
+            return false;
+        }
+    return true;
+}

@@ -13,11 +13,8 @@ int main(int argc, char **argv)
         return 2;
     }
     std::vector<unsigned char> blocks;
-    for (int i = 2; i < argc; i++)
-        if (!ReadAll(argv[i], blocks)) {
-            fprintf(stderr, "sealdic: cannot read %s\n", argv[i]);
-            return 1;
-        }
+    if (!ReadAllFiles(argv + 2, argc - 2, "sealdic", blocks))
+        return 1;
     std::vector<unsigned char> dict = TeskDictSeal(blocks);
     TeskDict parsed;
     if (dict.empty() || !TeskDictParse(dict.data(), dict.size(), parsed)) {

@@ -22,35 +22,26 @@ inline void Roughen(std::vector<unsigned char> &cells, int side, double p, std::
         }
 }
 
-// A sample drawn with a random style (or the plain style when rng is null) and cut to its black: false when
-// it has no black. gside is the grey source's side; rough adds ragged edges.
-inline bool DrawCut(const float *grey, std::mt19937 *rng, std::vector<unsigned char> &cut, int &w, int &h,
-                    int gside = 28, bool rough = false, double strength = 1)
+// The normalised input of a sample drawn with a random style (or the plain style when rng is null), cut to
+// its black (zeros when it has none). gside is the grey source's side; rough adds ragged edges.
+inline void MakeInput(const float *grey, std::mt19937 *rng, float *input, int gside = 28, bool rough = false,
+                      double strength = 1)
 {
     DigitStyle style;
     int morph = rng ? RandomStyle(*rng, style, strength) : 0;
-    std::vector<unsigned char> cells;
-    int side;
+    std::vector<unsigned char> cells, cut;
+    int side, w, h;
     DrawDigit(grey, style, cells, side, gside);
     if (morph)
         Morph(cells, side, morph);
     if (rough && rng)
         Roughen(cells, side, std::uniform_real_distribution<double>(0, 0.15)(*rng), *rng);
-    if (CropToBlack(cells, side, side, cut, w, h))
-        return true;
-    DrawDigit(grey, DigitStyle(), cells, side, gside);
-    return CropToBlack(cells, side, side, cut, w, h);
-}
-
-// The normalised input of a sample drawn as DrawCut draws it (zeros when it has no black).
-inline void MakeInput(const float *grey, std::mt19937 *rng, float *input, int gside = 28, bool rough = false,
-                      double strength = 1)
-{
-    std::vector<unsigned char> cut;
-    int w, h;
-    if (!DrawCut(grey, rng, cut, w, h, gside, rough, strength)) {
-        memset(input, 0, sizeof(float) * TESK_INPUTS);
-        return;
+    if (!CropToBlack(cells, side, side, cut, w, h)) {
+        DrawDigit(grey, DigitStyle(), cells, side, gside);
+        if (!CropToBlack(cells, side, side, cut, w, h)) {
+            memset(input, 0, sizeof(float) * TESK_INPUTS);
+            return;
+        }
     }
     TeskNormalize(cut.data(), w, h, input);
 }

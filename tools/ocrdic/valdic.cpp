@@ -76,11 +76,8 @@ int main(int argc, char **argv)
         return 2;
     }
     std::vector<unsigned char> blocks;
-    for (int i = 3; i < argc; i++)
-        if (!ReadAll(argv[i], blocks)) {
-            fprintf(stderr, "valdic: cannot read %s\n", argv[i]);
-            return 1;
-        }
+    if (!ReadAllFiles(argv + 3, argc - 3, "valdic", blocks))
+        return 1;
     std::vector<unsigned char> bytes = TeskDictSeal(blocks);
     TeskDict dict;
     if (bytes.empty() || !TeskDictParse(bytes.data(), bytes.size(), dict) || dict.groups.size() != 1 ||
