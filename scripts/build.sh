@@ -5,11 +5,18 @@
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jobs=${BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# ccache keeps compiled objects outside the clone (its own default folder), shared by every clone and
+# worktree of the project: paths are hashed relative to the clone's root.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 build_one() {
   local width=$1 bits=${1#w}
   shift
   cmake -S "$ROOT" -B "$BUILD_DIR/$width" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw$bits.cmake" >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw$bits.cmake" "${launcher[@]}" >/dev/null
   cmake --build "$BUILD_DIR/$width" -j "$jobs" "$@"
 }
 case "${1:-all}" in

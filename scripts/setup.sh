@@ -7,7 +7,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  git cmake make g++ googletest clang-format
+  git cmake make g++ googletest clang-format ccache
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   wine wine64 fonts-wine xvfb xauth x11-utils imagemagick
   locales fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont
