@@ -10,38 +10,40 @@ constexpr int STR_ALIGN_SIZE = 256;    // StrRightAlign's local buffer
 constexpr int NUM_TEXT_SIZE = 1024;    // shared result buffer of the number texts
 constexpr int NUM_THOUSANDS_SIZE = 56; // NumThousands' own buffer: enough for any double rounded to a whole number
 constexpr int FIL_PRINTF_SIZE = 4096;  // FilPrintf's shared format buffer
-constexpr int FIL_CURDIR_SIZE = 128;   // FilCurrentDir gives at most 127 characters
-constexpr int FIL_MAKEPATH_MAX = 126;  // FilMakePath takes folder paths of at most this many characters
-constexpr int PRJINI_LINE_SIZE = 255;  // PRJ.INI lines are read up to 254 characters
-constexpr int CSV_FIELD_LIMIT = 1000;  // at most this many fields are taken from one line
+constexpr int SYS_PATH_SIZE = 260;     // a path as long as the platform allows (MAX_PATH), zero included
+constexpr int FIL_CURDIR_SIZE = SYS_PATH_SIZE;      // FilCurrentDir gives the whole current folder
+constexpr int FIL_MAKEPATH_MAX = SYS_PATH_SIZE - 2; // FilMakePath adds a backslash and the zero
+constexpr int PRJINI_LINE_SIZE = 255;               // PRJ.INI lines are read up to 254 characters
+constexpr int CSV_FIELD_LIMIT = 1000;               // at most this many fields are taken from one line
 
 // Database layer
-constexpr int DB_SLOT_COUNT = 24;      // table slots handed out as handles 1..24; slot 0 is the key loader's scratch
-constexpr int DB_FIELD_COUNT = 1500;   // one field table shared by all slots; entry 0 unused, so 1..1499
-constexpr int DB_NAME_SIZE = 128;      // alias, database and table names, settings texts
-constexpr int DB_TABLECOPY_SIZE = 71;  // the table copy limits table names to 70 bytes
-constexpr int DB_SELECT_SIZE = 8001;   // a slot's SELECT text, zero included
-constexpr int DB_SQL_SIZE = 8000;      // the current SQL and the scratch SQL
-constexpr int DB_KEYLIST_SIZE = 256;   // keys "A|B,C" of one table: at most 255 characters
-constexpr int DB_KEYFLD_SIZE = 61;     // fields of the key last looked up, "f1,f2"
-constexpr int DB_QKEYFLD_SIZE = 512;   // the same with the quoted table before each field
-constexpr int DB_MAX_KEYS = 15;        // keys read from one definition file
-constexpr int DB_TOKEN_SIZE = 256;     // one token of a definition line: at most 255 bytes
-constexpr int DB_SPC_TOKENS = 20;      // tokens read from a field line; 9..20 are ignored
-constexpr int DB_KEY_TOKENS = 10;      // tokens read from a key line
-constexpr int DB_LINE_SIZE = 4096;     // lines of OCR.INI and of definition files
-constexpr int DB_REPEAT_MAX = 250;     // repeat count of an array field
-constexpr int DB_COLNAME_SIZE = 41;    // described column names: at most 40 characters
-constexpr int DB_STAR_COLUMNS = 251;   // columns assumed for "select *"
-constexpr int DB_LONGTEXT_WIDTH = 512; // width given to long text columns
-constexpr int DB_DRVMSG_SIZE = 256;    // driver message of one diagnostic
-constexpr int DB_TEXT_SIZE = 513;      // layer-wide result text (db_stripchr)
-constexpr int DB_CONNSTR_SIZE = 2048;  // one connection string: names and paths of 128 bytes, quoted
+constexpr int DB_SLOT_COUNT = 24;    // table slots handed out as handles 1..24; slot 0 is the key loader's scratch
+constexpr int DB_FIELD_COUNT = 1500; // one field table shared by all slots; entry 0 unused, so 1..1499
+constexpr int DB_NAME_SIZE = SYS_PATH_SIZE; // alias, database and table names, settings texts: a file
+                                            // database is named by its path, a folder by its whole path
+constexpr int DB_TABLECOPY_SIZE = 71;       // the table copy limits table names to 70 bytes
+constexpr int DB_SELECT_SIZE = 8001;        // a slot's SELECT text, zero included
+constexpr int DB_SQL_SIZE = 8000;           // the current SQL and the scratch SQL
+constexpr int DB_KEYLIST_SIZE = 256;        // keys "A|B,C" of one table: at most 255 characters
+constexpr int DB_KEYFLD_SIZE = 61;          // fields of the key last looked up, "f1,f2"
+constexpr int DB_QKEYFLD_SIZE = 512;        // the same with the quoted table before each field
+constexpr int DB_MAX_KEYS = 15;             // keys read from one definition file
+constexpr int DB_TOKEN_SIZE = 256;          // one token of a definition line: at most 255 bytes
+constexpr int DB_SPC_TOKENS = 20;           // tokens read from a field line; 9..20 are ignored
+constexpr int DB_KEY_TOKENS = 10;           // tokens read from a key line
+constexpr int DB_LINE_SIZE = 4096;          // lines of OCR.INI and of definition files
+constexpr int DB_REPEAT_MAX = 250;          // repeat count of an array field
+constexpr int DB_COLNAME_SIZE = 41;         // described column names: at most 40 characters
+constexpr int DB_STAR_COLUMNS = 251;        // columns assumed for "select *"
+constexpr int DB_LONGTEXT_WIDTH = 512;      // width given to long text columns
+constexpr int DB_DRVMSG_SIZE = 4096;        // driver message of one diagnostic, whole (a server's runs past 512)
+constexpr int DB_TEXT_SIZE = 513;           // layer-wide result text (db_stripchr)
+constexpr int DB_CONNSTR_SIZE = 4096;       // one connection string: names and paths of DB_NAME_SIZE bytes, quoted
 constexpr int DB_QUOTED_SIZE = 2 * DB_NAME_SIZE + 3; // a quoted identifier: every quote doubled, two added
 
 // Imaging kit and image cache
 constexpr int IMG_CACHE_SLOTS = 501;                         // cached images of all screens and sheets, slots 0 to 500
-constexpr int IMG_NAME_SIZE = 129;                           // a cached file name is at most 128 bytes
+constexpr int IMG_NAME_SIZE = SYS_PATH_SIZE;                 // a cached file name is a whole path
 constexpr int IK_DLL_COUNT = 5;                              // the imaging kit comes as five DLLs
 constexpr int IK_ENTRY_COUNT = 238;                          // entry points bound by name from them
 constexpr int IK_IMAGE_SIDE_MAX = 32000;                     // GDI's limit for one side of a bitmap
@@ -50,17 +52,17 @@ constexpr long long IK_FILE_BYTES_MAX = 512LL * 1024 * 1024; // an image file is
 constexpr int IK_TIFF_PAGES_MAX = 32767;                     // the page count is a 16-bit signed number
 
 // Screen framework
-constexpr int SCR_SLOTS = 5;             // screens open at once
-constexpr int SCR_CONTROLS = 2100;       // controls of all open screens
-constexpr int SCR_LINES = 300;           // ruled lines of all open screens
-constexpr int SCR_PATH_SIZE = 128;       // program and working folders, definition-database folder and name
-constexpr int SCR_WORK_TEXT_SIZE = 1025; // one work text of control lookup, field access, the EDIT box
-constexpr int SCR_LINEFILE_SIZE = 2049;  // read buffer of a ruled-line file
-constexpr int SCR_CANDIDATES = 301;      // candidate items of the candidate window, and their pointers
-constexpr int SCR_CANDIDATE_SIZE = 401;  // one candidate item
-constexpr int SCR_LIST_COLUMNS = 230;    // columns of a list screen
-constexpr int SCR_ROWSEL_ROWS = 50;      // rows of row selection
-constexpr int SCR_FORMFILE_SIZE = 31;    // PFORM of a screen: background bitmap or ruled-line file
+constexpr int SCR_SLOTS = 5;                 // screens open at once
+constexpr int SCR_CONTROLS = 2100;           // controls of all open screens
+constexpr int SCR_LINES = 300;               // ruled lines of all open screens
+constexpr int SCR_PATH_SIZE = SYS_PATH_SIZE; // program and working folders, definition-database folder and name
+constexpr int SCR_WORK_TEXT_SIZE = 1025;     // one work text of control lookup, field access, the EDIT box
+constexpr int SCR_LINEFILE_SIZE = 2049;      // read buffer of a ruled-line file
+constexpr int SCR_CANDIDATES = 301;          // candidate items of the candidate window, and their pointers
+constexpr int SCR_CANDIDATE_SIZE = 401;      // one candidate item
+constexpr int SCR_LIST_COLUMNS = 230;        // columns of a list screen
+constexpr int SCR_ROWSEL_ROWS = 50;          // rows of row selection
+constexpr int SCR_FORMFILE_SIZE = 31;        // PFORM of a screen: background bitmap or ruled-line file
 
 // Screen definitions and controls
 constexpr int CTL_CAPTION_SIZE = 200;   // caption: up to 199 bytes

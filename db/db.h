@@ -3,6 +3,7 @@
 // the end of the data and a row not found return -1 without a message. Texts are Shift-JIS. A result that
 // tells whether an open, a write, a schema change or a transaction took place must not be dropped.
 #pragma once
+#include "common/sys_limits.h"
 #include <cstddef>
 
 // DbKind
@@ -21,19 +22,19 @@ int db_readini();
 void db_setinifile(const char *name);
 
 void db_setdbmap(const char *name, const char *replacement);
-void db_getdbmap(char *name, char *replacement); // each at least 128 bytes
+void db_getdbmap(char *name, char *replacement); // each at least DB_NAME_SIZE bytes
 void db_setruddb(const char *name);
 void db_setomrdb(const char *name);
 void db_setomrdb2(const char *name);
-void db_setdir(const char *path);
+int db_setdir(const char *path); // -1 after its message when the path is too long
 const char *db_getdir();
 int db_getdefkind();
 // Kind 2 servers are named "host" or "host,port"; an empty name (or LOCAL in OCR.INI) is this machine.
 void db_setserver(int kind, int version, const char *server);
 void db_setdevices(const char *dataDevice, const char *logDevice);
 void db_setlogin(const char *user, const char *password);
-void db_getlogin(char *server, char *user, char *password); // each at least 128 bytes
-void db_getuse(char *text);                                 // at least 128 bytes
+void db_getlogin(char *server, char *user, char *password); // each at least DB_NAME_SIZE bytes
+void db_getuse(char *text);                                 // at least DB_NAME_SIZE bytes
 void db_dblibinit();
 void db_dblibready();
 // Display and behaviour flags read by other subsystems.
@@ -48,16 +49,20 @@ int db_captioncolor();
 // Names, kind and connection of a slot. 0, or -1 after the connect's message (the caller releases the slot).
 int db_attach(int handle, const char *folder, const char *database, const char *table, int kind);
 int db_drvconnect(int handle, const char *folder);
+// Why the last connect failed: the server's answer told apart, never by its message text.
+enum { DB_CONN_OK, DB_CONN_NO_DATABASE, DB_CONN_REFUSED, DB_CONN_UNREACHABLE, DB_CONN_OTHER };
+int db_connfailure();
 void db_chkdsn(int handle, const char *folder, const char *path);
 int db_mkdatabase(int handle);
 // 0 when the database exists: the file of a file kind (named as the connect names it, kind -1 the default
 // kind; an empty folder is the database folder), or any server database; -1 otherwise. No message.
 int db_dbexists(const char *folder, const char *database, int kind);
-void db_normdir(char *dest, const char *path); // dest at least 128 bytes
+// dest at least DB_NAME_SIZE bytes; a path longer than that is refused with its message (-1, dest empty).
+int db_normdir(char *dest, const char *path);
 void db_defdir(char *dest, const char *drive, const char *name);
 int db_delfile(const char *path);
 const char *db_stripchr(const char *text, char ch); // layer-wide buffer
-void db_dirslash(char *dest, const char *folder);   // dest at least 128 bytes
+void db_dirslash(char *dest, const char *folder);   // dest at least DB_NAME_SIZE bytes
 
 // ---- SQL error reporting ----
 // 0 when the failure is to be ignored, -1 when it counts (its message shown).
@@ -121,7 +126,7 @@ int db_chkopen(int handle);
 int db_isopen(int handle);
 int db_lastdir();
 int db_slotbyalias(const char *alias);
-int db_tblname(int handle, char *name); // name at least 128 bytes
+int db_tblname(int handle, char *name); // name at least DB_NAME_SIZE bytes
 int db_tblname2(int handle, char *name);
 void db_setslotflag(int handle, int value);
 void db_setslotword(int handle, int value);

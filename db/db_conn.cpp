@@ -1,5 +1,7 @@
 // Connections: logical database names, data source entries, connection strings per kind, creation of a
 // missing server database. Fills a slot's names, kind and connection; reads the settings.
+#include <winsock2.h> // before windows.h, which db_int.h brings
+#include <ws2tcpip.h>
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db_int.h"
@@ -206,13 +208,90 @@ static int db_connectwith(int handle, const char *connect, const char *section, 
     return 0;
 }
 
-// The server refuses a connect to a database that does not exist (where the system's server connected to
-// its default database with a warning): connect to the server's own database, offer the creation there,
-// and connect again.
-static bool db_missingdatabase()
+// Why a server connect failed. The server's driver reports every failed connect alike (state 08001,
+// native 101) and words its text as the server and the resolver give it, so the cause is found by asking:
+// the server's own database with the same login tells a missing database (its catalogue, by a bound name)
+// from a refused one; when that connect fails too, a plain TCP connect to the server's address tells a
+// refused login from a server that cannot be reached.
+static bool db_serverreachable()
 {
-    return strcmp(g_dbStatus.state, "3D000") == 0 || strstr(g_dbStatus.message, "does not exist") != nullptr;
+    char host[DB_NAME_SIZE] = "127.0.0.1", port[16] = "";
+    snprintf(port, sizeof port, "%d", DB_SERVER_PORT);
+    if (g_dbSet.server[0]) {
+        StrCopy(host, sizeof host, g_dbSet.server);
+        char *comma = strchr(host, ',');
+        if (comma) {
+            *comma = '\0';
+            snprintf(port, sizeof port, "%d", atoi(comma + 1));
+        }
+    }
+    WSADATA wsa;
+    if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0)
+        return false;
+    bool reached = false;
+    addrinfo hints = {}, *list = nullptr;
+    hints.ai_socktype = SOCK_STREAM;
+    if (getaddrinfo(host, port, &hints, &list) == 0) {
+        // Every address the name resolves to is tried, as the driver does: IPv6 first or not.
+        for (addrinfo *a = list; a && !reached; a = a->ai_next) {
+            SOCKET sock = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+            if (sock == INVALID_SOCKET)
+                continue;
+            reached = connect(sock, a->ai_addr, (int)a->ai_addrlen) == 0;
+            closesocket(sock);
+        }
+        freeaddrinfo(list);
+    }
+    WSACleanup();
+    return reached;
 }
+
+static int db_classifyfailure(int handle)
+{
+    const char *state = g_dbStatus.state;
+    if (strcmp(state, "3D000") == 0)
+        return DB_CONN_NO_DATABASE;
+    if (strcmp(state, "28000") == 0 || strcmp(state, "28P01") == 0)
+        return DB_CONN_REFUSED;
+    if (strncmp(state, "08", 2) != 0)
+        return DB_CONN_OTHER;
+    DbSlot &slot = DbSlotOf(handle);
+    DbStatus failure = g_dbStatus; // the probes' own diagnostics must not replace the connect's
+    char connect[DB_CONNSTR_SIZE];
+    SQLRETURN rc;
+    int cause = DB_CONN_UNREACHABLE;
+    if (db_serverstring(connect, sizeof connect, "postgres") == 0 && db_connectwith(handle, connect, "", &rc) == 0) {
+        char name[DB_NAME_SIZE];
+        StrCopy(name, sizeof name, slot.database);
+        for (char *p = name; *p; p++) // the server names its databases as the connect does: in lower case
+            if (StrIsLead((unsigned char)*p) && p[1])
+                p++;
+            else if (*p >= 'A' && *p <= 'Z')
+                *p = (char)(*p - 'A' + 'a');
+        std::wstring wide = StrToWide(name);
+        SQLLEN length = SQL_NTS;
+        SQLINTEGER found = 0;
+        SQLLEN foundLength = 0;
+        DbStmt stmt(slot.hdbc);
+        bool asked =
+            stmt.get() &&
+            SQL_SUCCEEDED(SQLBindParameter(stmt.get(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, DB_NAME_SIZE, 0,
+                                           (SQLPOINTER)wide.c_str(), 0, &length)) &&
+            SQL_SUCCEEDED(SQLExecDirectW(
+                stmt.get(), (SQLWCHAR *)StrToWide("select count(*) from pg_database where datname = ?").c_str(),
+                SQL_NTS)) &&
+            SQL_SUCCEEDED(SQLFetch(stmt.get())) &&
+            SQL_SUCCEEDED(SQLGetData(stmt.get(), 1, SQL_C_SLONG, &found, 0, &foundLength));
+        cause = asked && found == 0 ? DB_CONN_NO_DATABASE : DB_CONN_REFUSED;
+        db_dropconn(slot);
+    } else {
+        cause = db_serverreachable() ? DB_CONN_REFUSED : DB_CONN_UNREACHABLE;
+    }
+    g_dbStatus = failure;
+    return cause;
+}
+
+int db_connfailure() { return g_dbStatus.connFailure; }
 
 int db_drvconnect(int handle, const char *folder)
 {
@@ -252,9 +331,20 @@ int db_drvconnect(int handle, const char *folder)
                     DbConnPlain(connect, sizeof connect, "Timeout", DB_FILE_BUSY_WAIT);
     }
     SQLRETURN rc = SQL_ERROR;
+    g_dbStatus.connFailure = DB_CONN_OK;
     if (built != 0 || db_connectwith(handle, connect, section, &rc) != 0) {
-        if (slot.kind == DB_KIND_SERVER && built == 0 && db_missingdatabase())
-            return db_mkdatabase(handle);
+        g_dbStatus.connFailure = DB_CONN_OTHER;
+        if (slot.kind == DB_KIND_SERVER && built == 0) {
+            g_dbStatus.connFailure = db_classifyfailure(handle);
+            if (g_dbStatus.connFailure == DB_CONN_NO_DATABASE)
+                return db_mkdatabase(handle);
+            // The detail says which of the two it was, in place of the file kinds' driver section.
+            if (g_dbStatus.connFailure == DB_CONN_UNREACHABLE)
+                snprintf(section, sizeof section, "サーバー“%s”に接続できません", g_dbSet.server);
+            else if (g_dbStatus.connFailure == DB_CONN_REFUSED)
+                snprintf(section, sizeof section, "サーバー“%s”がログイン“%s”を受け付けません", g_dbSet.server,
+                         g_dbSet.mssqluid);
+        }
         MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", slot.database, section);
         return -1;
     }

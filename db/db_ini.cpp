@@ -215,9 +215,7 @@ int db_readini()
             db_iniline(line);
         fclose(file);
     }
-    if (g_dbSet.dbpath[0])
-        db_normdir(g_dbSet.dir, g_dbSet.dbpath);
-    else
+    if (!g_dbSet.dbpath[0] || db_normdir(g_dbSet.dir, g_dbSet.dbpath) != 0)
         db_defdir(g_dbSet.dir, g_dbSet.drive, "Prjdbs");
     g_dbSet.version = 7;
     return 0;
@@ -257,22 +255,31 @@ void db_term()
 
 static bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-void db_normdir(char *dest, const char *path)
+int db_normdir(char *dest, const char *path)
 {
     char drive = s_progDir[0] ? s_progDir[0] : 'C';
+    int n;
     if (IsDriveLetter(path[0]) && path[1] == ':') {
         if (path[2] == '\\')
-            snprintf(dest, DB_NAME_SIZE, "%s", path);
+            n = snprintf(dest, DB_NAME_SIZE, "%s", path);
         else
-            snprintf(dest, DB_NAME_SIZE, "%c:\\%s", path[0], path + 2);
+            n = snprintf(dest, DB_NAME_SIZE, "%c:\\%s", path[0], path + 2);
     } else if (path[0] == '\\' && path[1] == '\\') {
-        snprintf(dest, DB_NAME_SIZE, "%s", path);
+        n = snprintf(dest, DB_NAME_SIZE, "%s", path);
     } else if (path[0] == '\\') {
-        snprintf(dest, DB_NAME_SIZE, "%c:%s", drive, path);
+        n = snprintf(dest, DB_NAME_SIZE, "%c:%s", drive, path);
     } else {
-        snprintf(dest, DB_NAME_SIZE, "%c:\\%s", drive, path);
+        n = snprintf(dest, DB_NAME_SIZE, "%c:\\%s", drive, path);
+    }
+    if (n < 0 || n >= DB_NAME_SIZE) {
+        // A folder cut short would name another folder: refused whole.
+        dest[0] = '\0';
+        MsgInfo("DATA-BASE", "データベースフォルダ“%s”のパスが長すぎます。\n%dバイト以内のフォルダにしてください。",
+                path, DB_NAME_SIZE - 1);
+        return -1;
     }
     StrCutWhole(dest);
+    return 0;
 }
 
 void db_defdir(char *dest, const char *drive, const char *name)
@@ -346,7 +353,14 @@ void db_setruddb(const char *name) { StrCopy(g_dbSet.ruddbs, DB_NAME_SIZE, name)
 void db_setomrdb(const char *name) { StrCopy(g_dbSet.omrdbs, DB_NAME_SIZE, name); }
 void db_setomrdb2(const char *name) { StrCopy(g_dbSet.omrdbs, DB_NAME_SIZE, name); }
 
-void db_setdir(const char *path) { db_normdir(g_dbSet.dir, path); }
+int db_setdir(const char *path)
+{
+    char dir[DB_NAME_SIZE];
+    if (db_normdir(dir, path) != 0)
+        return -1; // the folder in use stays
+    StrCopy(g_dbSet.dir, sizeof g_dbSet.dir, dir);
+    return 0;
+}
 const char *db_getdir() { return g_dbSet.dir; }
 int db_getdefkind() { return g_dbSet.defkind; }
 

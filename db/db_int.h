@@ -58,6 +58,7 @@ struct DbStatus {
     char state[6];    // SQLSTATE of the last diagnostic
     long native;
     char message[DB_DRVMSG_SIZE];
+    int connFailure; // DB_CONN_*: why the last connect failed
 };
 
 extern DbSlot *g_dbSlots;   // DB_SLOT_COUNT + 1 rows, row 0 scratch

@@ -76,13 +76,12 @@ SQLRETURN DbDriverConnect(SQLHDBC dbc, HWND owner, const char *connect, bool utf
 bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     SQLWCHAR state[6] = {0};
-    SQLWCHAR message[DB_DRVMSG_SIZE] = {0};
+    static SQLWCHAR message[DB_DRVMSG_SIZE];
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     g_dbStatus.message[0] = '\0';
-    SQLRETURN rc = SQLErrorW(
-        handleType == SQL_HANDLE_ENV ? handle : SQL_NULL_HENV, handleType == SQL_HANDLE_DBC ? handle : SQL_NULL_HDBC,
-        handleType == SQL_HANDLE_STMT ? handle : SQL_NULL_HSTMT, state, &native, message, DB_DRVMSG_SIZE - 1, &length);
+    message[0] = 0;
+    SQLRETURN rc = SQLGetDiagRecW(handleType, handle, 1, state, &native, message, DB_DRVMSG_SIZE - 1, &length);
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
         // No diagnostic at all: decide as a general error, never by the previous call's state.
         StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, "HY000");
@@ -91,6 +90,7 @@ bool DbReadDiag(SQLSMALLINT handleType, SQLHANDLE handle)
     }
     StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, StrFromWide((const wchar_t *)state).c_str());
     StrCopy(g_dbStatus.message, sizeof g_dbStatus.message, StrFromWide((const wchar_t *)message).c_str());
+    StrCutWhole(g_dbStatus.message);
     g_dbStatus.native = native;
     return true;
 }

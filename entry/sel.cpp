@@ -777,7 +777,8 @@ static void SelClose()
     } else if (focused && SelIsButton(e->type)) {
         SendMessageA(window, SCRM_COMMAND, (WPARAM)e->returnCode, CtlIsChanged());
         if (e->linkTarget[0])
-            ScrOpenByName("", e->linkDb[0] ? e->linkDb : s->defDatabase, e->linkTarget, -1, -1, "");
+            (void)ScrOpenByName("", e->linkDb[0] ? e->linkDb : s->defDatabase, e->linkTarget, -1, -1,
+                                ""); // a screen that cannot open has said why
     } else if (focused) {
         ScrSetLastKey(151);
         SendMessageA(window, SCRM_CHANGED, (WPARAM)e->returnCode, CtlIsChanged());

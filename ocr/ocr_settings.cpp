@@ -373,7 +373,7 @@ int OcrShowSide(const char *code)
             c.extraHeight = 1.0;
     }
     if (int held = OcrShownPageImage())
-        ImgFree(held);
+        (void)ImgFree(held); // a failed free has said so; the view lets go of it either way
     OcrSetShownPageImage(0);
     if (n > 0 && (size_t)n < sizeof image) {
         ImgFreeName(image);

@@ -12,9 +12,23 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# WARNINGS_AS_ERRORS=1 (the test command) turns every warning into an error, so that none comes back.
+launcher+=(-DWARNINGS_AS_ERRORS="${WARNINGS_AS_ERRORS:-0}")
+# Each width builds in a folder as deep as a clone 120 characters long would give it, reached by the short
+# name build/<width>: the tests (which run in the build folder) then meet the long paths a user's deep data
+# folder gives, wherever the project is cloned.
+deep_folder() {
+  local pad=$((128 - ${#BUILD_DIR} - 1))
+  [ "$pad" -lt 8 ] && pad=8
+  printf '%s/%s' "$BUILD_DIR" "$(printf 'deep-build-folder-%0*d' "$((pad - 18))" 0)"
+}
 build_one() {
   local width=$1 bits=${1#w}
   shift
+  if [ ! -e "$BUILD_DIR/$width" ]; then
+    mkdir -p "$(deep_folder)/$width"
+    ln -s "$(basename "$(deep_folder)")/$width" "$BUILD_DIR/$width"
+  fi
   cmake -S "$ROOT" -B "$BUILD_DIR/$width" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw$bits.cmake" "${launcher[@]}" >/dev/null
   cmake --build "$BUILD_DIR/$width" -j "$jobs" "$@"

@@ -2,7 +2,11 @@
 # Real printing: starts the CUPS scheduler when it is not running and, when the machine has no printer,
 # adds the PDF printer (cups-pdf) and makes it the default. Prints the folder the PDF printer writes to.
 # Only CUPS's own lpadmin writes under /etc. Safe to run again.
+#   printer.sh [--started-file FILE]   when this call starts the scheduler, it says so and writes its
+#                                      process id to FILE, so that the caller can stop what it started
 set -euo pipefail
+started_file=""
+[ "${1:-}" = --started-file ] && started_file="${2:-}"
 export LC_ALL=C LANG=C # lpstat answers in the locale's language
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if ! command -v cupsd >/dev/null 2>&1; then
@@ -17,8 +21,11 @@ if ! running; then
     running && break
     sleep 0.1
   done
+  running || { echo "printer: the CUPS scheduler did not start" >&2; exit 1; }
+  pid="$(cat /run/cups/cupsd.pid 2>/dev/null || pgrep -n -x cupsd || true)"
+  echo "printer: started the printing service (the CUPS scheduler, process $pid)" >&2
+  [ -n "$started_file" ] && echo "$pid" > "$started_file"
 fi
-running || { echo "printer: the CUPS scheduler did not start" >&2; exit 1; }
 if [ -z "$(lpstat -v 2>/dev/null || true)" ]; then
   ppd=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
   $SUDO lpadmin -p PDF -v cups-pdf:/ -E -m "$ppd" 2>/dev/null

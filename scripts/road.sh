@@ -12,12 +12,14 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 "$here/setup.sh"
 "$here/build.sh" w64
+# The handwritten digits that the fill step writes into the sheets.
+"$here/fetch-mnist.sh" >/dev/null || { echo "road: the handwritten digits could not be fetched (scripts/fetch-mnist.sh)" >&2; exit 1; }
 
 WORK="$(mktemp -d)"
 chmod 755 "$WORK" # the cluster's user reaches its folder inside
 echo "road: working folder $WORK"
 
-started_cups=""
+cups_pid_file="$WORK/cupsd.pid"
 display_here=""
 pg_data=""
 pg_bin=""
@@ -28,19 +30,13 @@ stop_all() {
   fi
   wineserver -k 2>/dev/null
   [ -n "$display_here" ] && "$here/display.sh" stop
-  [ -n "$started_cups" ] && kill "$started_cups" 2>/dev/null
+  [ -s "$cups_pid_file" ] && kill "$(cat "$cups_pid_file")" 2>/dev/null
   echo "road: everything it started is stopped; the artefacts stay in $WORK"
 }
 trap stop_all EXIT
 
 # CUPS with the PDF printer; the scheduler is stopped at the end when this run started it.
-cups_running() { case "$(LC_ALL=C lpstat -r 2>/dev/null || true)" in *"is running"*) return 0 ;; *) return 1 ;; esac; }
-cups_before=0
-cups_running && cups_before=1
-PDF_FOLDER="$("$here/printer.sh")"
-if [ "$cups_before" = 0 ]; then
-  started_cups="$(cat /run/cups/cupsd.pid 2>/dev/null || pgrep -n -x cupsd || true)"
-fi
+PDF_FOLDER="$("$here/printer.sh" --started-file "$cups_pid_file")"
 
 # One display and one wineserver for both runs.
 if [ -z "${DISPLAY:-}" ]; then
@@ -108,7 +104,9 @@ unset PGHOST PGPORT
 # The desk's files lie in the road's folder, not in the user's home: the driver is told where.
 export PGSSLCERT="$WORK/desk/postgresql.crt" PGSSLKEY="$WORK/desk/postgresql.key" PGSSLROOTCERT="$WORK/desk/root.crt"
 
-# The road, once per engine, in the test's own folder.
+# The road, once per engine, in the test's own folder. The programs write Shift-JIS: what is shown here is
+# converted to the terminal's encoding.
+to_terminal() { iconv -c -f CP932 -t "$TERMINAL_CHARSET"; }
 status=0
 cd "$BUILD_DIR/w64/tests/road"
 for kind in 1 2; do
@@ -118,21 +116,49 @@ for kind in 1 2; do
     wine "$BUILD_DIR/w64/bin/road_test.exe" --gtest_filter="*Kind$kind" > "$WORK/road_kind$kind.log" 2>&1 ||
     status=1
   echo "road: kind $kind took $((SECONDS - started)) s in all, Wine's start included"
-  grep -v '^ROAD-FIGURE' "$WORK/road_kind$kind/artefacts/summary.txt" 2>/dev/null ||
-    tail -n 20 "$WORK/road_kind$kind.log"
+  if [ -f "$WORK/road_kind$kind/artefacts/summary.txt" ]; then
+    grep -av '^ROAD-FIGURE' "$WORK/road_kind$kind/artefacts/summary.txt" | to_terminal
+  else
+    tail -n 20 "$WORK/road_kind$kind.log" | to_terminal
+  fi
 done
 
-# The engines side by side: PostgreSQL within 2 times the embedded database on each step, the whole road
-# under 5 minutes per engine.
-cat "$WORK"/road_kind*/artefacts/summary.txt 2>/dev/null | grep '^ROAD-FIGURE' | awk '
-  { split($2, k, "="); split($3, s, "="); split($4, t, "="); sec[k[2], s[2]] = t[2]; steps[s[2]] = 1 }
+# The engines side by side, steps in road order: PostgreSQL within 2 times the embedded database on each
+# step, the whole road under 5 minutes per engine. A failed step says FAILED; a step one engine did not run
+# has no ratio.
+cat "$WORK"/road_kind*/artefacts/summary.txt 2>/dev/null | grep -a '^ROAD-FIGURE' | awk '
+  { split($2, k, "="); split($3, s, "="); split($4, t, "="); split($5, o, "=")
+    if (!((s[2]) in seen)) { seen[s[2]] = 1; order[++n] = s[2] }
+    sec[k[2], s[2]] = t[2]; ok[k[2], s[2]] = o[2] }
   END {
     printf "%-10s %12s %12s %8s\n", "step", "embedded s", "PostgreSQL s", "ratio"
-    for (step in steps) {
-      e = sec[1, step]; p = sec[2, step]
-      ratio = (e > 0 && p != "") ? p / e : 0
-      note = (step == "whole") ? ((e > 300 || p > 300) ? "  over 5 minutes" : "") : (ratio > 2 ? "  over 2 times" : "")
-      printf "%-10s %12s %12s %8.2f%s\n", step, e, p, ratio, note
+    for (i = 1; i <= n; i++) {
+      step = order[i]; e = sec[1, step]; p = sec[2, step]; note = ""
+      if (ok[1, step] == "0") note = note "  FAILED on the embedded database"
+      if (ok[2, step] == "0") note = note "  FAILED on PostgreSQL"
+      if (e == "") { e = "not run" }
+      if (p == "") { p = "not run" }
+      ratio = "-"
+      if (e + 0 > 0 && p != "not run" && e != "not run") {
+        ratio = sprintf("%.2f", p / e)
+        if (step != "whole" && p / e > 2) note = note "  over 2 times"
+      }
+      if (step == "whole" && ((e != "not run" && e > 300) || (p != "not run" && p > 300))) note = note "  over 5 minutes"
+      printf "%-10s %12s %12s %8s%s\n", step, e, p, ratio, note
     }
   }' || true
+
+# A failed road ends with its reason, last, where it cannot be missed.
+if [ "$status" != 0 ]; then
+  for kind in 1 2; do
+    summary="$WORK/road_kind$kind/artefacts/summary.txt"
+    failed="$(grep -a ' FAILED ' "$summary" 2>/dev/null | head -n 1 | to_terminal || true)"
+    if [ -n "$failed" ]; then
+      echo "road: FAILED on database kind $kind:$failed"
+    elif ! grep -aq 'ok=1' "$summary" 2>/dev/null || grep -aq '\[  FAILED  \]' "$WORK/road_kind$kind.log"; then
+      echo "road: FAILED on database kind $kind; its last lines:"
+      grep -a 'Failure\|Expected\|Which is\|failed' "$WORK/road_kind$kind.log" | tail -n 8 | to_terminal
+    fi
+  done
+fi
 exit $status

@@ -4,14 +4,24 @@
 set -euo pipefail
 here="$(dirname "$0")"
 "$here/setup.sh"
-"$here/printer.sh" >/dev/null
+# The printing service is stopped at the end when this command started it.
+cups_pid_file="$(mktemp)"
+stop_cups() {
+  if [ -s "$cups_pid_file" ] && kill "$(cat "$cups_pid_file")" 2>/dev/null; then
+    echo "test: stopped the printing service it started"
+  fi
+  rm -f "$cups_pid_file"
+}
+trap stop_cups EXIT
+"$here/printer.sh" --started-file "$cups_pid_file" >/dev/null
 # The handwritten digits of the recognition tests (without them those tests are skipped, and said so last).
 digits_missing=""
 "$here/fetch-mnist.sh" >/dev/null || digits_missing=1
 "$here/format-check.sh"
 "$here/layers.sh"
-"$here/build.sh" all
+WARNINGS_AS_ERRORS=1 "$here/build.sh" all
 . "$here/session.sh"
+trap 'session_end; stop_cups' EXIT
 cd "$BUILD_DIR/w64"
 status=0
 # The whole road (label road_whole) is scripts/road.sh's own run; its steps' tests run here.

@@ -6,6 +6,7 @@
 out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 wine "$@" >"$out" 2>&1
 rc=$?
-cat "$out"
+# The programs write Shift-JIS; ctest's output and logs show it in the terminal's encoding.
+iconv -c -f CP932 -t "$TERMINAL_CHARSET" "$out"
 rm -f "$out"
 exit $rc

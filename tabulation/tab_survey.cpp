@@ -188,7 +188,10 @@ static int TabReadPaperRow()
     StrCopy(g_survey.answerFolder, sizeof g_survey.answerFolder, part);
     StrCopy(g_survey.answerTable, sizeof g_survey.answerTable, db_getstr(paper, "テーブル"));
     db_setomrdb(g_survey.answerDatabase);
-    db_setdir(g_survey.answerFolder);
+    if (db_setdir(g_survey.answerFolder) != 0) {
+        db_close(paper);
+        return -1;
+    }
     if (g_tab.progMode == 2) {
         const char *trend = db_getstr(paper, "備考");
         StrCopy(g_survey.trendItem, sizeof g_survey.trendItem, trend[0] ? trend : "推移");

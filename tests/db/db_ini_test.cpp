@@ -26,7 +26,7 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
                          "DBPATH=D:data"); // the last line has no line end
     db_term();
     db_init();
-    char server[128], user[128], password[128], use[128];
+    char server[DB_NAME_SIZE], user[DB_NAME_SIZE], password[DB_NAME_SIZE], use[DB_NAME_SIZE];
     db_getlogin(server, user, password);
     db_getuse(use);
     EXPECT_STREQ(server, "");
@@ -94,7 +94,7 @@ TEST_F(DbTest, ServerTlsModeReachesTheDriver)
 
 TEST_F(DbTest, FolderHelpers)
 {
-    char out[128];
+    char out[DB_NAME_SIZE];
     const struct {
         const char *in, *out;
     } norm[] = {{"C:\\a", "C:\\a"}, {"D:data", "D:\\data"}, {"\\\\s\\x", "\\\\s\\x"}, {"data", "Z:\\data"}};
@@ -132,7 +132,8 @@ TEST_F(DbTest, LogicalNamesAndSubstitutionChooseTheDatabaseFile)
     ASSERT_GT(h, 0) << DbBoxes();
     db_disconn(h);
     EXPECT_NE(GetFileAttributesA((folder + "\\NEW.db").c_str()), INVALID_FILE_ATTRIBUTES);
-    char server[128], user[128], password[128]; // a kind-4 connect sets its own login for the run
+    char server[DB_NAME_SIZE], user[DB_NAME_SIZE],
+        password[DB_NAME_SIZE]; // a kind-4 connect sets its own login for the run
     db_getlogin(server, user, password);
     EXPECT_STREQ(user, "dba");
 
@@ -189,6 +190,60 @@ TEST_F(DbTest, KindThreeIsInertAndKindFourUsesItsOwnFile)
     EXPECT_TRUE(DbAllSlotsFree());
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     EXPECT_EQ(GetFileAttributesA((folder + "\\ANY.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Why a server connect failed is told apart by asking the server, never by its message: whichever address
+// "localhost" resolves to first (the test command also runs this with ::1 first), a missing database is
+// offered for creation, a login the server does not know and a server nobody answers for are refused
+// with their own detail.
+TEST_F(DbTest, ServerConnectFailuresAreToldApart)
+{
+    if (!UseServer())
+        GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+    const std::string port = getenv("DB_TEST_PGPORT");
+    char user[DB_NAME_SIZE];
+    StrCopy(user, sizeof user, g_dbSet.mssqluid);
+    const struct {
+        std::string server, login;
+        int cause;
+        const char *detail; // part of the message's detail; "" for the creation question
+    } cases[] = {
+        {"localhost," + port, user, DB_CONN_NO_DATABASE, ""},
+        {"127.0.0.1," + port, "nobody_here", DB_CONN_REFUSED, "がログイン“nobody_here”を受け付けません"},
+        {"127.0.0.1,1", user, DB_CONN_UNREACHABLE, "に接続できません"},
+    };
+    for (const auto &c : cases) {
+        db_setserver(DB_KIND_JET, 7, c.server.c_str());
+        StrCopy(g_dbSet.mssqluid, sizeof g_dbSet.mssqluid, c.login.c_str());
+        RecorderClear();
+        RecorderScriptAnswer(IDNO);
+        std::string name = "NOSUCH" + std::to_string(GetTickCount());
+        EXPECT_EQ(db_connect("", name.c_str(), "T", DB_KIND_SERVER), -1) << c.server;
+        EXPECT_EQ(db_connfailure(), c.cause) << c.server << " " << c.login;
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << DbBoxes();
+        if (c.cause == DB_CONN_NO_DATABASE) {
+            EXPECT_EQ(RecorderBoxes()[0].kind, MSG_YESNO);
+        } else {
+            EXPECT_EQ(RecorderBoxes()[0].text, "データベース“" + name + "” にアクセスできません。\n(サーバー“" +
+                                                   c.server + "”" + c.detail + ")");
+        }
+        EXPECT_TRUE(DbAllSlotsFree());
+    }
+    StrCopy(g_dbSet.mssqluid, sizeof g_dbSet.mssqluid, user);
+}
+
+// A driver's message is kept whole, however long the server words it.
+TEST_F(DbTest, ALongServerMessageIsKeptWhole)
+{
+    if (!UseServer())
+        GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+    RecorderScriptAnswer(IDYES);
+    int h = db_connect("", "dbtest", "T", DB_KIND_SERVER);
+    ASSERT_GT(h, 0) << DbBoxes();
+    const std::string words(600, 'w');
+    EXPECT_EQ(db_runsql(h, ("do $$ begin raise exception '" + words + "end'; end $$").c_str(), 1), -1);
+    EXPECT_NE(std::string(g_dbStatus.message).find(words + "end"), std::string::npos) << g_dbStatus.message;
+    db_disconn(h);
 }
 
 // The server refuses a database that does not exist: the layer asks, creates it on Yes and connects.

@@ -98,7 +98,7 @@ void DbKindTest::SetUpOwnDatabase(const char *serverDb)
         db = serverDb;
         RecorderScriptAnswer(IDYES); // the first test creates the database
     }
-    char server[128], user[128], password[128];
+    char server[DB_NAME_SIZE], user[DB_NAME_SIZE], password[DB_NAME_SIZE];
     db_getlogin(server, user, password);
     db_setserver(kind(), 7, server);
 }
@@ -171,7 +171,7 @@ std::string DbKindName(const ::testing::TestParamInfo<int> &info)
 
 bool DbAllSlotsFree()
 {
-    char name[128];
+    char name[DB_NAME_SIZE];
     for (int h = 1; h <= 24; h++)
         if (db_openstate(h) != 0 || db_tblname(h, name) == 0)
             return false;

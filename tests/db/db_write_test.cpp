@@ -2,6 +2,8 @@
 // the file database and on the server; every write is checked from a second connection.
 #include "db/db_int.h"
 #include "tests/db/db_test_util.h"
+#include "tests/support/test_files.h"
+#include <windows.h>
 #include <string>
 
 // Adds one row through the record buffer.
@@ -375,4 +377,44 @@ TEST_P(DbKindTest, TransactionCallsOutOfTurnSaySo)
     EXPECT_EQ(db_begintran(h), -1); // a closed slot
     EXPECT_EQ(db_begintran(-1), -1);
     EXPECT_EQ(RecorderBoxes().size(), 2u) << DbBoxes();
+}
+
+// A database folder as deep as the platform allows: written, then read back after a fresh start of the
+// layer through a connection of its own. A folder past the platform's limit is refused by name, never cut
+// into another folder.
+TEST_P(DbKindTest, ADeepFolderHoldsItsDatabaseWhole)
+{
+    const std::string top = folder;
+    std::string deep = folder;
+    for (int i = 0; deep.size() < 170; i++)
+        deep += "\\深いフォルダ" + std::to_string(i);
+    deep += "\\" + std::string(199 - deep.size(), 'd'); // 200 bytes in all
+    for (size_t i = folder.size() + 1; i <= deep.size(); i++)
+        if (i == deep.size() || deep[i] == '\\')
+            CreateDirectoryA(deep.substr(0, i).c_str(), nullptr);
+    ASSERT_NE(GetFileAttributesA(deep.c_str()), INVALID_FILE_ATTRIBUTES) << deep;
+    ASSERT_TRUE(SetCurrentDirectoryA(deep.c_str()));
+    folder = deep;
+    Write("T1.SPC", TestReadFile(top + "\\T1.SPC"));
+    ASSERT_EQ(db_setdir(deep.c_str()), 0);
+    EXPECT_STREQ(db_getdir(), deep.c_str());
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "A001", "深い", 1, 1, 1, 'a'), 0) << DbBoxes();
+    db_close(h);
+    Restart(); // a fresh start of the layer on the same folder
+    if (kind() == DB_KIND_SERVER)
+        UseServer();
+    EXPECT_EQ(Raw("select CODE, NAME from T1"), "A001,深い,;");
+    if (kind() != DB_KIND_SERVER) {
+        EXPECT_NE(GetFileAttributesA((deep + "\\" + db + (kind() == DB_KIND_JET ? ".mdb" : ".db")).c_str()),
+                  INVALID_FILE_ATTRIBUTES);
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+
+    std::string tooLong = deep + "\\" + std::string(MAX_PATH - deep.size(), 'x');
+    EXPECT_EQ(db_setdir(tooLong.c_str()), -1);
+    EXPECT_STREQ(db_getdir(), deep.c_str()); // the folder in use stays
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_NE(RecorderBoxes()[0].text.find(tooLong), std::string::npos) << RecorderBoxes()[0].text;
 }

@@ -139,8 +139,9 @@ TEST_F(DefTest, ControlsOfEachModeAndReadingMode)
         char title[128] = "";
         GetWindowTextA(ScrWindow(SCRW_DEF), title, sizeof title);
         EXPECT_STREQ(title, c.title);
-        if (c.index)
+        if (c.index) {
             EXPECT_EQ(Text("CLS"), "A"); // the stored initial value
+        }
         if (c.print) {
             EXPECT_EQ(Text("内容印刷"), "1");
             EXPECT_EQ(Text("NIMSG"), "プリンタ出力 左側:3 上部:4 割合:95％");

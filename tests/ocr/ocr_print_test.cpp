@@ -126,8 +126,9 @@ TEST_F(OcrPrintTest, APrintedSheetIsReadBackWithItsMarksAndDigits)
         SCOPED_TRACE(s.upsideDown ? "upside down" : "upright");
         TestPage page(printed->image.width, printed->image.height, 300, 1);
         memcpy(page.image.pixels, printed->image.pixels, page.bytes.size());
-        if (s.upsideDown)
+        if (s.upsideDown) {
             ASSERT_EQ(OcrRotateImage(&page.image, 180), 0);
+        }
         ASSERT_EQ(OcrRotateImage(&page.image, s.skew), 0);
         std::uniform_int_distribution<int> x(0, page.image.width - 4), y(0, page.image.height - 4), size(1, 3);
         for (int i = 0; i < 3000; i++) {

@@ -7,7 +7,7 @@ class FomTest : public OutTest
     void SetUp() override
     {
         OutTest::SetUp();
-        g_prnGeometry = {200, 400, 10, 150, 200};
+        g_prnGeometry = {200, 400, 10, 150, 200, 0, 0, 0};
         SetWindowPos(fom, nullptr, 0, 0, 300, 300, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         SetScrollRange(fom, SB_VERT, 0, 400, TRUE);
         SetScrollRange(fom, SB_HORZ, 0, 200, TRUE);

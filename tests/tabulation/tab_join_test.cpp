@@ -26,7 +26,7 @@ class TabJoinTest : public DbKindTest
             if (!UseServer())
                 GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
         }
-        char server[128], user[128], password[128];
+        char server[DB_NAME_SIZE], user[DB_NAME_SIZE], password[DB_NAME_SIZE];
         db_getlogin(server, user, password);
         db_setserver(kind(), 7, server);
         ScrSetProgName("NaloKorve");

@@ -18,7 +18,7 @@ class TabRelvanTest : public DbKindTest
         DbTest::SetUp();
         if (kind() == DB_KIND_SERVER && !UseServer())
             GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
-        char server[128], user[128], password[128];
+        char server[DB_NAME_SIZE], user[DB_NAME_SIZE], password[DB_NAME_SIZE];
         db_getlogin(server, user, password);
         db_setserver(kind(), 7, server);
         ScrSetProgName("NaloKorve");
