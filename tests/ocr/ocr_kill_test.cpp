@@ -1,7 +1,8 @@
 // A continuous read of 60 pages killed again and again, on every database kind: each run is a process of
 // its own (this program, running the test Child), ended by TerminateProcess from this process after a
 // seeded number of sheets and a seeded delay, so that the kills fall in a page's preparation, its
-// recognition, its write, a batch's commit, the pages' move and the ENDCODE.TXT write. The run is started
+// recognition, its write, a batch's commit, the pages' move and the ENDCODE.TXT write, the last run
+// unkilled. The run is started
 // again each time on the same tray and table. In the end the table, read through a connection of the
 // test's own, holds each page's row once with the values an unkilled run gives, and every page is in
 // "done".
@@ -96,8 +97,11 @@ TEST_P(OcrKillTest, KilledRunsResume)
     int kills = 0, runs = 0;
     while (kit.TrayLeft() > 0 && runs < 4 * KILLS) {
         runs++;
-        int killAt = kills < KILLS ? 1 + (int)(seeded() % 3) : 0;
-        DWORD delay = seeded() % 400;
+        // Every eighth kill falls about the tenth sheet, when a batch commits (by its count or its age),
+        // moves its pages and writes ENDCODE.TXT; the others fall in the first sheets, in their preparation,
+        // recognition and writes, before any commit.
+        int killAt = kills >= KILLS ? 0 : kills % 8 == 7 ? 10 : 1 + (int)(seeded() % 3);
+        DWORD delay = seeded() % 60;
         SetEnvironmentVariableA("OCR_KILL_AT", std::to_string(killAt).c_str());
         ResetEvent(signal);
         STARTUPINFOA start = {};
@@ -105,7 +109,9 @@ TEST_P(OcrKillTest, KilledRunsResume)
         PROCESS_INFORMATION process = {};
         std::vector<char> line(command.begin(), command.end());
         line.push_back('\0');
-        ASSERT_TRUE(CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process));
+        std::string home = folder + "\\.."; // where the test program started, as its runs start
+        ASSERT_TRUE(
+            CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &start, &process));
         HANDLE both[2] = {signal, process.hProcess};
         DWORD woke = WaitForMultipleObjects(2, both, FALSE, 300000);
         if (woke == WAIT_OBJECT_0) {

@@ -32,7 +32,7 @@ std::deque<std::string> s_answers;
 unsigned long s_clock = 0;
 unsigned long TestClock() { return s_clock += 1000; }
 
-constexpr int SPECK_X = 300, SPECK_Y = 1800, SPECK_SIZE = 12, SPECK_PITCH = 20, SPECKS_A_ROW = 40;
+constexpr int SPECK_X = 300, SPECK_Y = 1800, SPECK_SIZE = 16, SPECK_PITCH = 30, SPECKS_A_ROW = 40;
 bool s_byPage = false;
 int s_byPageCall = 0;
 
@@ -65,6 +65,8 @@ int RecordingReader(std::string &text, int *score, int, double, double, double, 
             s_kit->onRead((int)s_kit->calls.size());
     }
     if (s_byPage) {
+        // The engine gives full-width digits.
+        static const char *const DIGITS[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
         int number = SpeckNumber(p);
         bool key = s_byPageCall++ % 2 == 0;
         char answer[16];
@@ -72,7 +74,9 @@ int RecordingReader(std::string &text, int *score, int, double, double, double, 
             snprintf(answer, sizeof answer, "%04d", number);
         else
             snprintf(answer, sizeof answer, "%d", number * 7);
-        text = number > 0 ? answer : "";
+        text.clear();
+        for (const char *c = answer; number > 0 && *c; c++)
+            text += DIGITS[*c - '0'];
     } else {
         text = s_answers.empty() ? "" : s_answers.front();
         if (!s_answers.empty())
