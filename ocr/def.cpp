@@ -573,12 +573,18 @@ int OcrReadEndCode()
         FirstCode(width, run.nextNumber, sizeof run.nextNumber);
         return 0;
     }
-    char line[129] = "";
+    // One byte more than a key holds: a longer code is refused, never cut to one that fits.
+    char line[sizeof run.nextNumber + 1] = "";
     bool read = FilReadLine(f, line, sizeof line);
     fclose(f);
     if (!read || !line[0]) {
         FirstCode(width, run.nextNumber, sizeof run.nextNumber);
         return 0;
+    }
+    if (strlen(line) >= sizeof run.nextNumber) {
+        MsgInfo("", "“%s”の次の番号は、%d桁に収まりません。", key ? key->title : run.keyName,
+                width > 0 ? width : (int)sizeof run.nextNumber - 1);
+        return -1;
     }
     return NextOf(line, key ? key->title : run.keyName, width, run.nextNumber, sizeof run.nextNumber);
 }

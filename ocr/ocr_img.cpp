@@ -276,7 +276,7 @@ static unsigned char *PageBuffer(long size)
 }
 
 // The GDI bitmap of a kit image: its 32-bit value widened with zeros (as Wine gives it) or with the sign.
-static HBITMAP KitBitmap(IKIMAGE page)
+HBITMAP OcrKitBitmap(IKIMAGE page)
 {
     HBITMAP bitmap = (HBITMAP)(ULONG_PTR)page;
     return GetObjectType(bitmap) == OBJ_BITMAP ? bitmap : (HBITMAP)(LONG_PTR)(LONG)page;
@@ -285,7 +285,7 @@ static HBITMAP KitBitmap(IKIMAGE page)
 int OcrImageFromKit(IKIMAGE page, OcrImage *image)
 {
     *image = {};
-    HBITMAP bitmap = KitBitmap(page);
+    HBITMAP bitmap = OcrKitBitmap(page);
     DIBSECTION dib;
     if (!page || GetObjectType(bitmap) != OBJ_BITMAP || GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib ||
         !dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 1 || dib.dsBm.bmWidth < 1 || dib.dsBm.bmWidth > kMaxWidth ||

@@ -53,6 +53,8 @@ int OcrLoadImage(const char *file, OcrImage *image);
 // A 1-bit image of the kit copied into a new image as OcrReadBmp would read it from the kit's BMP of it: 0,
 // or -1 (no message) for any other image.
 int OcrImageFromKit(IKIMAGE page, OcrImage *image);
+// The GDI bitmap of a kit image.
+HBITMAP OcrKitBitmap(IKIMAGE page);
 // Removes the noise of the sheet's level (g_ocrPage): 0, or -1 when the library fails.
 int OcrEraseNoise(OcrImage *image);
 // Turns the image in memory by degrees (clockwise on the page for positive degrees), around its centre;

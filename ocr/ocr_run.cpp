@@ -36,6 +36,8 @@
 #include "output/out_draw.h"
 #include "output/rpt.h"
 #include <cmath>
+#include <map>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -57,15 +59,34 @@ unsigned long (*s_clock)() = nullptr;
 // much as many rows: after BATCH_SHEETS sheets or BATCH_MS from the batch's first row, when a sheet stops
 // the run (before its message) and at the run's end. Other desks see the rows a batch at a time, at most
 // about a second late; "ENDCODE.TXT" names the last key committed.
+// A scanned page stays in the scanner's source until its row is committed; the table PAGE_TABLE records,
+// in the row's transaction, which page (by its print) gave which key, so that a run stopped between the
+// commit and the pages' move skips those pages when it goes on. A record goes once its page has left.
 constexpr int BATCH_SHEETS = 10;
 constexpr unsigned long BATCH_MS = 1000;
+const char *const PAGE_TABLE = "OCRPAGES";
+struct TakenPage {
+    long number;
+    std::string print;
+};
 struct RunBatch {
     bool open;
     int sheets;
     unsigned long started;
     char lastKey[sizeof OcrRun::keyValue]; // the key of the last row written since ENDCODE.TXT was, or ""
+    std::vector<TakenPage> pages;          // the pages of the batch's rows
+    std::vector<std::string> keys;         // the batch's keys, named in the PUT log when left out
+    std::vector<std::string> left;         // prints of pages that have left the source, records to forget
 };
 RunBatch s_batch;
+std::vector<TakenPage> s_sheetPages; // the pages of the sheet being read
+struct PageRecord {
+    bool on;
+    std::string desk;                        // the computer and the scanner source
+    std::map<std::string, std::string> keys; // print -> key, as committed before the run
+    int insert, forget;                      // the prepared statements on the output table
+};
+PageRecord s_record;
 int s_verification = -1;   // the verification table, -1 when closed
 IKIMAGE s_scannedPage = 0; // the page in memory of a continuous one-sided read, 0 when it is the scan file
 struct PrintOffsets {
@@ -140,6 +161,7 @@ void BeginBatch()
     s_batch.sheets = 0;
     s_batch.started = OcrRunClock();
     s_batch.open = db_begintran(run.outputTable) == 0;
+    OcrHoldPutLog(s_batch.open);
 }
 
 bool BatchDue() { return s_batch.sheets >= BATCH_SHEETS || OcrRunClock() - s_batch.started >= BATCH_MS; }
@@ -174,19 +196,134 @@ int SheetRecordInt(const char *column)
     return value;
 }
 
+// The text replaces the file whole: written beside it and renamed over it, so that a stop at any moment
+// leaves the old text or the new one.
 bool WriteTextFile(const char *file, const char *text)
 {
-    FILE *f = fopen(file, "wb");
+    std::string temporary = std::string(file) + ".tmp";
+    FILE *f = fopen(temporary.c_str(), "wb");
     if (!f) {
         MsgReadInfo("", "“%s”をオープンできません。", file);
         return false;
     }
-    bool written = fputs(text, f) >= 0;
-    if (fclose(f) != 0 || !written) {
+    bool written = fputs(text, f) >= 0 && fflush(f) == 0;
+    written = fclose(f) == 0 && written;
+    if (!written || !MoveFileExA(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temporary.c_str());
         MsgReadInfo("", "“%s”を保存できません。", file);
         return false;
     }
     return true;
+}
+
+// A log that a stopped run left in the middle of a line gets its line end before the next run's lines.
+void EndTornLine(const char *file)
+{
+    FILE *f = fopen(file, "rb");
+    if (!f)
+        return;
+    bool torn = fseek(f, -1, SEEK_END) == 0 && fgetc(f) != '\n';
+    fclose(f);
+    if (torn && (f = fopen(file, "ab")) != nullptr) {
+        fputs("\r\n", f);
+        fclose(f);
+    }
+}
+
+std::string ComputerName()
+{
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) ? name : "";
+}
+
+void TakeRecord(void *context, const char *const *values, int count)
+{
+    if (count >= 2)
+        (*(std::map<std::string, std::string> *)context)[values[0]] = values[1];
+}
+
+// The page record of the run's desk on the output table's connection: the table made when missing, the
+// records of this desk read, the statements prepared. 0, or -1 after the layer's message.
+int OpenPageRecord()
+{
+    int out = g_ocrRun.outputTable;
+    s_record = PageRecord{};
+    s_record.insert = s_record.forget = -1;
+    s_record.desk = ComputerName() + "\\" + g_scn.source;
+    std::string create = std::string("create table if not exists ") + PAGE_TABLE +
+                         " (OUTTABLE varchar(128) not null, DESK varchar(128) not null, PAGEPRINT varchar(16) not "
+                         "null, KEYVALUE varchar(128), primary key (OUTTABLE, DESK, PAGEPRINT))";
+    std::string select = std::string("select PAGEPRINT, KEYVALUE from ") + PAGE_TABLE + " where OUTTABLE='" +
+                         Literal(g_reading.outputTable) + "' and DESK='" + Literal(s_record.desk.c_str()) + "'";
+    // Made quietly (a server notes one made before as a failure, two desks may make it at once): the read
+    // that follows tells whether it is there.
+    (void)db_runsql(out, create.c_str(), 1);
+    if (db_scanrows(out, select.c_str(), TakeRecord, &s_record.keys) != 0)
+        return -1;
+    s_record.insert = db_prepare(
+        out, (std::string("insert into ") + PAGE_TABLE + " (OUTTABLE, DESK, PAGEPRINT, KEYVALUE) values (?, ?, ?, ?)")
+                 .c_str());
+    s_record.forget = db_prepare(
+        out, (std::string("delete from ") + PAGE_TABLE + " where OUTTABLE=? and DESK=? and PAGEPRINT=?").c_str());
+    if (s_record.insert < 0 || s_record.forget < 0)
+        return -1;
+    s_record.on = true;
+    return 0;
+}
+
+int ForgetPageRecord(const std::string &print)
+{
+    int st = s_record.forget;
+    return db_setparam(st, 1, DB_TEXT, g_reading.outputTable) == 0 &&
+                   db_setparam(st, 2, DB_TEXT, s_record.desk.c_str()) == 0 &&
+                   db_setparam(st, 3, DB_TEXT, print.c_str()) == 0 && db_runprep(st) == 0
+               ? 0
+               : -1;
+}
+
+// The pages of the sheet just written, recorded under its key in the batch's transaction; 0 or -1.
+int RecordSheetPages()
+{
+    const OcrRun &run = g_ocrRun;
+    int st = s_record.insert;
+    for (const TakenPage &page : s_sheetPages) {
+        // A record left by a stop after its page had gone goes first, should the same page come again.
+        if (s_record.on && !page.print.empty() &&
+            (ForgetPageRecord(page.print) != 0 || db_setparam(st, 1, DB_TEXT, g_reading.outputTable) != 0 ||
+             db_setparam(st, 2, DB_TEXT, s_record.desk.c_str()) != 0 ||
+             db_setparam(st, 3, DB_TEXT, page.print.c_str()) != 0 || db_setparam(st, 4, DB_TEXT, run.keyValue) != 0 ||
+             db_runprep(st) != 0))
+            return -1;
+        s_batch.pages.push_back(page);
+    }
+    s_sheetPages.clear();
+    s_batch.keys.push_back(run.keyValue);
+    return 0;
+}
+
+// Whether the key comes after the last key named in the file (longer, or as long and greater), so that a
+// skipped page names the last key only when no later one was committed.
+bool LaterKey(const char *key, const char *file)
+{
+    char last[sizeof OcrRun::keyValue] = "";
+    if (FILE *f = fopen(file, "rb")) {
+        (void)FilReadLine(f, last, sizeof last);
+        fclose(f);
+    }
+    if (s_batch.lastKey[0])
+        StrCopy(last, sizeof last, s_batch.lastKey);
+    size_t a = strlen(key), b = strlen(last);
+    return a != b ? a > b : strcmp(key, last) > 0;
+}
+
+// The records of pages that have left the source, forgotten in the transaction open (else each at once).
+void ForgetLeftPages()
+{
+    if (s_record.on)
+        for (const std::string &print : s_batch.left)
+            (void)ForgetPageRecord(print);
+    s_batch.left.clear();
 }
 
 // The converted page kept under the key: "%s\%s_%d.%s" for a side, else "%s\%s.%s".
@@ -349,6 +486,8 @@ int OcrOpenRunFiles()
     OcrRun &run = g_ocrRun;
     if (OcrOpenVerification() != 0)
         return -1;
+    EndTornLine(g_reading.putLog);
+    EndTornLine(g_reading.errLog);
     run.putLog = FilOpenAppend(g_reading.putLog);
     run.errLog = run.putLog != INVALID_HANDLE_VALUE ? FilOpenAppend(g_reading.errLog) : INVALID_HANDLE_VALUE;
     if (run.putLog == INVALID_HANDLE_VALUE || run.errLog == INVALID_HANDLE_VALUE) {
@@ -382,6 +521,10 @@ int OcrOpenRunFiles()
         OcrCloseLogs();
         return -1;
     }
+    if (Continuous() && run.subMode == 1 && OpenPageRecord() != 0) {
+        OcrCloseLogs();
+        return -1;
+    }
     return 0;
 }
 
@@ -399,19 +542,62 @@ int OcrCommitRunRows()
 {
     OcrRun &run = g_ocrRun;
     if (s_batch.open) {
-        if (db_commit(run.outputTable) != 0)
+        ForgetLeftPages();
+        if (db_commit(run.outputTable) != 0) {
+            // Nothing of the batch stays: its pages wait in the source for the next run.
+            (void)db_rollback(run.outputTable);
+            s_batch.open = false;
+            OcrDropPutLog();
+            OcrHoldPutLog(false);
+            std::string keys;
+            for (const std::string &key : s_batch.keys)
+                keys += (keys.empty() ? "" : ",") + key;
+            if (!keys.empty())
+                OcrPutLog("次の行は、登録されていません。（%s）\n", keys.c_str());
+            s_batch.pages.clear();
+            s_batch.keys.clear();
+            s_batch.lastKey[0] = '\0';
             return -1;
-        s_batch.open = false;
-    }
-    if (s_batch.lastKey[0] && run.lastKeyFile[0]) {
-        FILE *f = fopen(run.lastKeyFile, "w");
-        if (f) {
-            fprintf(f, "%s\n", s_batch.lastKey);
-            fclose(f);
         }
+        s_batch.open = false;
+        OcrHoldPutLog(false);
+    } else {
+        ForgetLeftPages();
+    }
+    // ENDCODE.TXT before the pages leave: a stop between the two leaves them in the source, and the next run
+    // that skips them names their key again.
+    int result = 0;
+    if (s_batch.lastKey[0] && run.lastKeyFile[0]) {
+        std::string text = std::string(s_batch.lastKey) + "\n";
+        if (!WriteTextFile(run.lastKeyFile, text.c_str()))
+            result = -1;
     }
     s_batch.lastKey[0] = '\0';
-    return 0;
+    // A page the kit could not move stays in the source with its record, and is skipped next time.
+    for (const TakenPage &page : s_batch.pages)
+        if (ScnReleasePage(page.number) == 0)
+            s_batch.left.push_back(page.print);
+    s_batch.pages.clear();
+    s_batch.keys.clear();
+    return result;
+}
+
+void OcrTakePage(long page, const char *print) { s_sheetPages.push_back({page, print}); }
+
+bool OcrSkipStoredPage(long page, const char *print)
+{
+    if (!s_record.on || !print[0])
+        return false;
+    auto found = s_record.keys.find(print);
+    if (found == s_record.keys.end())
+        return false;
+    OcrPutLog("〔%s〕は登録済みです。読み取りを省略しました。\n", found->second.c_str());
+    if (ScnReleasePage(page) == 0)
+        s_batch.left.push_back(print);
+    if (LaterKey(found->second.c_str(), g_ocrRun.lastKeyFile))
+        StrCopy(s_batch.lastKey, sizeof s_batch.lastKey, found->second.c_str());
+    s_record.keys.erase(found);
+    return true;
 }
 
 void OcrCloseLogs()
@@ -419,7 +605,17 @@ void OcrCloseLogs()
     OcrRun &run = g_ocrRun;
     if (run.outputTable >= 0)
         (void)OcrCommitRunRows();
+    // The records of the pages that left with the last batch, in one transaction of their own.
+    if (run.outputTable >= 0 && s_record.on && !s_batch.left.empty()) {
+        bool own = db_begintran(run.outputTable) == 0;
+        ForgetLeftPages();
+        if (own)
+            (void)db_commit(run.outputTable);
+    }
     s_batch = RunBatch{};
+    s_sheetPages.clear();
+    s_record = PageRecord{};
+    OcrEndLogLines();
     CloseHandleOf(run.putLog);
     CloseHandleOf(run.errLog);
     if (s_verification >= 0)
@@ -540,7 +736,9 @@ int OcrConvertSheet()
                 StrIncDigits(run.sequence);
             BeginBatch();
             result = OcrWriteSheet();
-            if (result == 0 && Continuous()) {
+            bool waitsForBack = TwoSided() && run.side == 1;
+            if (result == 0 && Continuous() && !waitsForBack) {
+                result = RecordSheetPages();
                 s_batch.sheets++;
                 StrCopy(s_batch.lastKey, sizeof s_batch.lastKey, run.keyValue);
             }
@@ -587,6 +785,7 @@ int OcrReadRun(int command)
         run.subMode = g_ocrDialogMode == 1 ? 1 : 2;
     }
     g_ocrCounts = OcrRunCounts{};
+    s_sheetPages.clear();
     run.runError = 0;
     run.failingItem[0] = run.failingValue[0] = '\0';
     StrCopy(run.sequence, sizeof run.sequence, "00000");

@@ -30,9 +30,15 @@ int OcrOpenRunFiles();
 void OcrCloseLogs();
 // A continuous read writes its rows a batch at a time: true while a batch is open on the output table.
 bool OcrRunBatchOpen();
-// Commits the open batch and names its last key in "ENDCODE.TXT"; 0, or -1 after the layer's message (the
-// rows stay uncommitted and the run stops).
+// Commits the open batch with the record of its pages, then lets the pages leave the scanner's source and
+// names the last key in "ENDCODE.TXT"; 0, or -1 after the message (a batch that failed is rolled back, its
+// pages stay in the source, and the PUT log names the rows left out).
 int OcrCommitRunRows();
+// The pages of a continuous scanning read: each page taken (its number in the scan and its print) belongs
+// to the sheet being read and is recorded with its row. A page already recorded under a committed row is
+// skipped instead, with a line in the PUT log, and leaves the source: true when skipped.
+void OcrTakePage(long page, const char *print);
+bool OcrSkipStoredPage(long page, const char *print);
 // Start and end of a run over dropped image files; the end gives 0 when errors are continued or the run
 // error is not negative, else -1.
 int OcrBeginFileRun();

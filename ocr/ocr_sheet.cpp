@@ -114,13 +114,42 @@ std::string Format(const char *format, va_list args)
     return text;
 }
 
-void WriteLog(HANDLE file, const std::string &text)
+// A log takes whole lines, each in one write, so that a run ended in the middle of a line leaves no torn
+// line for the next run's lines to join; the PUT log's lines wait while held (a batch not yet committed).
+struct LogLines {
+    std::string part, held;
+};
+LogLines s_putLines, s_errLines;
+bool s_putHeld = false;
+
+// The text in one write, each line ended by CR LF as FilPrintf ends them.
+void WriteWhole(HANDLE file, const std::string &text)
 {
-    if (!file || file == INVALID_HANDLE_VALUE)
+    if (!file || file == INVALID_HANDLE_VALUE || text.empty())
         return;
-    // FilPrintf formats into a buffer of its own size: long texts go in pieces.
-    for (size_t i = 0; i < text.size(); i += 1024)
-        FilPrintf(file, "%s", text.substr(i, 1024).c_str());
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    DWORD written = 0;
+    WriteFile(file, out.data(), (DWORD)out.size(), &written, nullptr);
+}
+
+void WriteLog(HANDLE file, LogLines &lines, bool held, const std::string &text)
+{
+    lines.part += text;
+    size_t end = lines.part.rfind('\n');
+    if (end == std::string::npos)
+        return;
+    std::string whole = lines.part.substr(0, end + 1);
+    lines.part.erase(0, end + 1);
+    if (held)
+        lines.held += whole;
+    else
+        WriteWhole(file, whole);
 }
 
 bool IsKeyItem(const OcrReadItem &item) { return g_ocrRun.keyName[0] && strcmp(item.name, g_ocrRun.keyName) == 0; }
@@ -158,7 +187,7 @@ void OcrErrLog(const char *format, ...)
     va_start(args, format);
     std::string text = Format(format, args);
     va_end(args);
-    WriteLog(g_ocrRun.errLog, text);
+    WriteLog(g_ocrRun.errLog, s_errLines, false, text);
 }
 
 void OcrPutLog(const char *format, ...)
@@ -167,7 +196,32 @@ void OcrPutLog(const char *format, ...)
     va_start(args, format);
     std::string text = Format(format, args);
     va_end(args);
-    WriteLog(g_ocrRun.putLog, text);
+    WriteLog(g_ocrRun.putLog, s_putLines, s_putHeld, text);
+}
+
+void OcrHoldPutLog(bool hold)
+{
+    if (!hold)
+        OcrFlushPutLog();
+    s_putHeld = hold;
+}
+
+void OcrFlushPutLog()
+{
+    WriteWhole(g_ocrRun.putLog, s_putLines.held);
+    s_putLines.held.clear();
+}
+
+void OcrDropPutLog() { s_putLines.held.clear(); }
+
+void OcrEndLogLines()
+{
+    OcrFlushPutLog();
+    s_putHeld = false;
+    WriteWhole(g_ocrRun.putLog, s_putLines.part);
+    WriteWhole(g_ocrRun.errLog, s_errLines.part);
+    s_putLines = LogLines{};
+    s_errLines = LogLines{};
 }
 
 void OcrResetRun()

@@ -120,6 +120,12 @@ void OcrResetRun();
 // The ERR and PUT logs of the run (nothing when closed).
 void OcrErrLog(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void OcrPutLog(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The logs are written a whole line at a time. Held, the PUT log's lines wait in memory until flushed
+// (their rows committed) or dropped (rolled back); OcrEndLogLines writes what waits before a log closes.
+void OcrHoldPutLog(bool hold);
+void OcrFlushPutLog();
+void OcrDropPutLog();
+void OcrEndLogLines();
 
 // The engine call of one item; tests put a recorder here.
 typedef int (*OcrFieldReader)(std::string &text, int *score, int threshold, double left, double top, double width,

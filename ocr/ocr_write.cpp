@@ -120,6 +120,7 @@ int SetColumn(int table, const char *column, const std::string &value)
     int width = db_fldlen(table, column);
     if (width > 0 && (int)value.size() > width) {
         OcrErrLog("“%s”の値“%s”は、項目の桁数(%d)を越えています。\n%s", column, value.c_str(), width, CANCELLED);
+        MsgReadInfo("", "“%s”の値“%s”は、項目の桁数(%d)を越えています。", column, value.c_str(), width);
         StrCopy(run.failingItem, sizeof run.failingItem, column);
         StrCopy(run.failingValue, sizeof run.failingValue, value.c_str());
         return -1;

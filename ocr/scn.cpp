@@ -45,6 +45,17 @@ template <class Fn> Fn KitEntry(const char *name)
     return fn;
 }
 
+// The folder scanner's own calls (holding and releasing pages), which no other source has: null without
+// them.
+template <class Fn> Fn FolderScannerEntry(const char *name)
+{
+    HMODULE scanner = g_ikModules[2]; // IK7SCAN.DLL
+    FARPROC entry = scanner ? GetProcAddress(scanner, name) : nullptr;
+    Fn fn;
+    memcpy(&fn, &entry, sizeof fn);
+    return fn;
+}
+
 std::string ScannerListFile() { return std::string(ScrWorkFolder()) + "\\SCANERS"; }
 
 bool TwoSided() { return g_ocrRun.sides == 3 || g_ocrRun.sides == 4; }
@@ -144,6 +155,29 @@ int NextNumberForFiles()
     if (g_reading.keyNumbering == 2 && ShtIndex().initialCount == 0)
         return OcrNextCode();
     return 0;
+}
+
+// The page's print: its size and bits hashed (FNV-1a, 64 bits) into 16 hex digits; "" when the kit's
+// image is no bitmap with bits.
+std::string PagePrint(IKIMAGE image)
+{
+    DIBSECTION dib;
+    HBITMAP bitmap = OcrKitBitmap(image);
+    if (!image || GetObjectType(bitmap) != OBJ_BITMAP || GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib ||
+        !dib.dsBm.bmBits || dib.dsBm.bmWidthBytes <= 0 || dib.dsBm.bmHeight <= 0)
+        return std::string();
+    GdiFlush();
+    unsigned long long hash = 1469598103934665603ULL;
+    auto mix = [&](const unsigned char *bytes, size_t n) {
+        for (size_t i = 0; i < n; i++)
+            hash = (hash ^ bytes[i]) * 1099511628211ULL;
+    };
+    long shape[3] = {dib.dsBm.bmWidth, dib.dsBm.bmHeight, dib.dsBm.bmBitsPixel};
+    mix((const unsigned char *)shape, sizeof shape);
+    mix((const unsigned char *)dib.dsBm.bmBits, (size_t)dib.dsBm.bmWidthBytes * (size_t)dib.dsBm.bmHeight);
+    char text[17];
+    snprintf(text, sizeof text, "%016llx", hash);
+    return text;
 }
 
 void ShowPageAfterFiles()
@@ -298,6 +332,10 @@ int ScnScanPages(int paperWidth, int paperHeight)
         return -1;
     ScnQueryBrightness();
     ScnFillRecord(s_record, g_scn.maximum);
+    // A continuous read keeps each page in the source until its row is committed.
+    auto hold = FolderScannerEntry<IKScanHoldFn>("IKScanHold");
+    if (hold && !hold(g_scn.handle, g_ocrRun.readKind == 2 ? 1 : 0))
+        return -1;
     long result = exec(g_scn.handle, 0, s_record, 0, 0, ScnPageCallback, 0);
     if (result != 0)
         return (int)result;
@@ -346,6 +384,14 @@ long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reser
     if (page < 1)
         return page;
     run.runError = 0;
+    if (continuous) {
+        // A page whose row a run before committed, left in the source by a stop before its move, is not read
+        // again.
+        std::string print = PagePrint(image);
+        if (OcrSkipStoredPage(page, print.c_str()))
+            return page;
+        OcrTakePage(page, print.c_str());
+    }
     if (continuous && TwoSided()) {
         if (run.side == 1)
             return page; // the front waits for its back
@@ -362,6 +408,12 @@ long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reser
         return page;
     g_ocrCounts.failed = 1;
     return 0;
+}
+
+int ScnReleasePage(long page)
+{
+    auto release = FolderScannerEntry<IKScanReleaseFn>("IKScanRelease");
+    return !release || release(g_scn.handle, page) ? 0 : -1;
 }
 
 int ScnSavePage(IKIMAGE image, const char *file)

@@ -21,6 +21,9 @@ int ScnQueryBrightness();
 // The page callback of the scan: image, a reserved value, page number, a reserved value; the page number
 // to go on, 0 to stop.
 long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reserved2);
+// The page of the last scan leaves its source (a continuous read holds its pages until their rows are
+// committed); 0, or -1 when the kit could not move it.
+int ScnReleasePage(long page);
 // Saves a scanned page as a BMP file; 0, or -1 after "“%s”をセーブできません。" (or the kit's message).
 int ScnSavePage(IKIMAGE image, const char *file);
 // After both sides of a two-sided sheet were scanned: the files exchanged when the first is the back.

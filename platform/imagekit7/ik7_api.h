@@ -115,3 +115,10 @@ typedef long(WINAPI *IKScanGetCapEnumFn)(long scan, long reserved, const char *s
 typedef long(WINAPI *IKScanExecFn)(long scan, long reserved, void *record, long reserved2, long reserved3,
                                    IKScanCallback callback, long reserved4);
 typedef long(WINAPI *IKScanTerminateFn)(long scan);
+// Holding taken pages (hold 1): the scans that follow keep every taken page in its folder until it is
+// released, so that a page leaves the source only once the caller has stored what it read; a page not
+// released before the next scan stays for it. hold 0 moves each page as it is taken. Nonzero on success.
+typedef long(WINAPI *IKScanHoldFn)(long scan, long hold);
+// Releases a page (its number in the last scan): its file moves into "done" once every page of the file
+// taken in that scan is released. Nonzero when released; 0 for a page not held or a move that failed.
+typedef long(WINAPI *IKScanReleaseFn)(long scan, long page);

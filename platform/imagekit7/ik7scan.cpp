@@ -1,7 +1,7 @@
 // IK7SCAN.DLL: scanning from folders. Each source of "IK7SCAN.INI" (beside this DLL) is a folder of page
 // files; a scan hands its BMP and TIFF pages in name order to the callback, one page at a time, and moves
 // every file whose pages were all taken into the folder's "done" subfolder, so that a stopped scan goes on
-// at the first page not taken.
+// at the first page not taken. Held (IKScanHold), a taken page stays until the caller releases it.
 #include "platform/imagekit7/ik7_image.h"
 #include <algorithm>
 #include <cstring>
@@ -21,6 +21,14 @@ struct Source {
 };
 std::vector<Source> s_sources;
 bool s_open = false;
+bool s_hold = false;
+
+// The pages taken by the last held scan, by page number from 1, and whether each was released.
+struct Held {
+    std::string file, done;
+    bool lastOfFile, released;
+};
+std::vector<Held> s_held;
 
 HMODULE ThisModule()
 {
@@ -236,13 +244,16 @@ IK_EXPORT long WINAPI IKScanExec(long scan, long reserved, void *record, long re
         return 0;
     std::string done = source->folder + "\\done";
     CreateDirectoryA(done.c_str(), nullptr);
+    s_held.clear(); // pages of the scan before that were not released stay for this one
     PageImage image;
     long number = 1;
     for (size_t i = 0; i < take; i++) {
         if (!image.Load(pages[i]))
             return 0; // left in the folder
+        if (s_hold)
+            s_held.push_back({pages[i].file, done, pages[i].lastOfFile, false});
         long next = callback(image.image, 0, number, 0);
-        if (pages[i].lastOfFile && !MoveToDone(done, pages[i].file))
+        if (!s_hold && pages[i].lastOfFile && !MoveToDone(done, pages[i].file))
             return 0;
         if (next == 0)
             return 1;
@@ -251,11 +262,39 @@ IK_EXPORT long WINAPI IKScanExec(long scan, long reserved, void *record, long re
     return sound || take < usable ? 1 : 0;
 }
 
+IK_EXPORT long WINAPI IKScanHold(long scan, long hold)
+{
+    if (scan != SCAN_HANDLE || !s_open)
+        return 0;
+    s_hold = hold != 0;
+    s_held.clear();
+    return 1;
+}
+
+IK_EXPORT long WINAPI IKScanRelease(long scan, long page)
+{
+    if (scan != SCAN_HANDLE || !s_open || page < 1 || (size_t)page > s_held.size() || s_held[page - 1].released)
+        return 0;
+    Held &held = s_held[page - 1];
+    held.released = true;
+    bool whole = false; // the file's last page was taken in the scan
+    for (const Held &h : s_held) {
+        if (h.file != held.file)
+            continue;
+        if (!h.released)
+            return 1; // the file waits for its other pages
+        whole = whole || h.lastOfFile;
+    }
+    return !whole || MoveToDone(held.done, held.file) ? 1 : 0;
+}
+
 IK_EXPORT long WINAPI IKScanTerminate(long scan)
 {
     if (scan != SCAN_HANDLE || !s_open)
         return 0;
     s_open = false;
+    s_hold = false;
+    s_held.clear();
     s_sources.clear();
     return 1;
 }

@@ -32,24 +32,56 @@ std::deque<std::string> s_answers;
 unsigned long s_clock = 0;
 unsigned long TestClock() { return s_clock += 1000; }
 
+constexpr int SPECK_X = 300, SPECK_Y = 1800, SPECK_SIZE = 16, SPECK_PITCH = 30, SPECKS_A_ROW = 40;
+bool s_byPage = false;
+int s_byPageCall = 0;
+
+bool Black(const OcrImage &p, int x, int y)
+{
+    if (!p.pixels || x >= p.width || y >= p.height)
+        return false;
+    bool set = (p.pixels[(size_t)y * p.bytesPerRow + x / 8] & (0x80 >> (x % 8))) != 0;
+    return p.polarity ? set : !set;
+}
+
+// The feeding number of a SPECKED page, 0 when it carries none.
+int SpeckNumber(const OcrImage &p)
+{
+    for (int n = 1; n < 4 * SPECKS_A_ROW; n++)
+        if (Black(p, SPECK_X + n % SPECKS_A_ROW * SPECK_PITCH + SPECK_SIZE / 2,
+                  SPECK_Y + n / SPECKS_A_ROW * SPECK_PITCH + SPECK_SIZE / 2))
+            return n;
+    return 0;
+}
+
 int RecordingReader(std::string &text, int *score, int, double, double, double, double, int, double, int, double, int,
                     int, unsigned long, int, std::string &markValues)
 {
     const OcrImage &p = g_ocrCurrentPage;
-    bool front = false;
-    if (p.pixels && BLOCK_X + 5 < p.width && BLOCK_Y + 5 < p.height) {
-        unsigned char b = p.pixels[(size_t)(BLOCK_Y + 5) * p.bytesPerRow + (BLOCK_X + 5) / 8];
-        bool set = (b & (0x80 >> ((BLOCK_X + 5) % 8))) != 0;
-        front = p.polarity ? set : !set;
-    }
+    bool front = Black(p, BLOCK_X + 5, BLOCK_Y + 5);
     if (s_kit) {
         s_kit->calls.push_back(std::string(g_ocrRun.page) + (front ? ":front" : ":back"));
         if (s_kit->onRead)
             s_kit->onRead((int)s_kit->calls.size());
     }
-    text = s_answers.empty() ? "" : s_answers.front();
-    if (!s_answers.empty())
-        s_answers.pop_front();
+    if (s_byPage) {
+        // The engine gives full-width digits.
+        static const char *const DIGITS[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+        int number = SpeckNumber(p);
+        bool key = s_byPageCall++ % 2 == 0;
+        char answer[16];
+        if (key)
+            snprintf(answer, sizeof answer, "%04d", number);
+        else
+            snprintf(answer, sizeof answer, "%d", number * 7);
+        text.clear();
+        for (const char *c = answer; number > 0 && *c; c++)
+            text += DIGITS[*c - '0'];
+    } else {
+        text = s_answers.empty() ? "" : s_answers.front();
+        if (!s_answers.empty())
+            s_answers.pop_front();
+    }
     *score = 100;
     markValues.clear();
     return 0;
@@ -100,9 +132,12 @@ int Exec(const char *section, const std::string &sql)
     return result;
 }
 
-void WritePage(const std::string &file, RunKit::PageKind kind)
+void WritePage(const std::string &file, RunKit::PageKind kind, int number)
 {
     TestPage page(PAGE_W, PAGE_H, 200);
+    if (kind == RunKit::SPECKED)
+        page.Fill(SPECK_X + number % SPECKS_A_ROW * SPECK_PITCH, SPECK_Y + number / SPECKS_A_ROW * SPECK_PITCH,
+                  SPECK_SIZE, SPECK_SIZE);
     if (kind != RunKit::NO_MARKS)
         page.Marks(MARGIN);
     if (kind == RunKit::FRONT)
@@ -121,6 +156,7 @@ bool RunKit::Open(const std::string &testFolder)
     fed = 0;
     calls.clear();
     s_answers.clear();
+    s_byPage = false;
     s_kit = this;
     ScrSetProgName("NaloKorve"); // works in the current folder: image and log folders below it
     ScrPrepareWorkFolder();
@@ -221,13 +257,28 @@ void RunKit::Feed(const char *label, PageKind kind, const char *name)
         snprintf(file, sizeof file, "%s.BMP", name);
     else
         snprintf(file, sizeof file, "p%02d_%s.BMP", ++fed, label);
-    WritePage(TrayFile(file), kind);
+    WritePage(TrayFile(file), kind, fed);
 }
 
 void RunKit::Answer(std::vector<std::string> texts)
 {
     s_answers.assign(texts.begin(), texts.end());
     calls.clear();
+}
+
+void RunKit::AnswerByPage()
+{
+    s_byPage = true;
+    s_byPageCall = 0;
+    calls.clear();
+}
+
+std::string RunKit::PageAnswers(int pages)
+{
+    std::string rows;
+    for (int n = 1; n <= pages; n++)
+        rows += (n < 10 ? "000" : n < 100 ? "00" : "0") + std::to_string(n) + "," + std::to_string(n * 7) + ",;";
+    return rows;
 }
 
 void RunKit::Continuous()

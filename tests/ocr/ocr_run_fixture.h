@@ -10,7 +10,7 @@
 class RunKit
 {
   public:
-    enum PageKind { PLAIN, FRONT, BACK, NO_MARKS };
+    enum PageKind { PLAIN, FRONT, BACK, NO_MARKS, SPECKED };
     // Kit, folders, reading state and engine; false when the kit's DLLs cannot be copied.
     bool Open(const std::string &folder);
     void Close();
@@ -19,10 +19,15 @@ class RunKit
     int Sheet(int scannerType, const char *table, bool twoPages = false);
     // The sheet asks for its correction marks (registered at the pages' marks).
     void MarksOn();
-    // A 200 dpi A4 page in the tray, named in feeding order (or by name).
+    // A 200 dpi A4 page in the tray, named in feeding order (or by name); a SPECKED page carries a speck
+    // placed by its feeding number, so that no two pages are alike.
     void Feed(const char *label, PageKind kind = PLAIN, const char *name = nullptr);
     // Engine texts, one a recognition call in order.
     void Answer(std::vector<std::string> texts);
+    // The engine answers from the page read instead: a SPECKED page of feeding number n gives its key
+    // (the first call of a sheet) "%04d" of n and its other item (the second) "%d" of n x 7.
+    void AnswerByPage();
+    static std::string PageAnswers(int pages); // the rows "0001,7,;..." of pages 1..pages, as Raw gives them
     // A continuous scanning read (read kind 2, sub-mode 1).
     void Continuous();
     int TrayLeft() const;

@@ -126,9 +126,9 @@ TEST_P(OcrRunTest, BlankKeyStopsOnce)
     EXPECT_NE(RecorderBoxes()[0].text.find("「キー項目欄：ID」には、何も記入されていません。"), std::string::npos)
         << RecorderBoxesText();
     EXPECT_EQ(Rows(), "0001,11,;");
-    // The callback's 0 stopped the scan: the third page never left the tray.
-    EXPECT_EQ(kit.TrayLeft(), 1);
-    EXPECT_EQ(kit.Done(), 2);
+    // The callback's 0 stopped the scan: the stopping sheet's page and the one after stay in the tray.
+    EXPECT_EQ(kit.TrayLeft(), 2);
+    EXPECT_EQ(kit.Done(), 1);
     EXPECT_TRUE(DbAllSlotsFree());
     // The logs are closed: they open again for writing (they allow no sharing while open).
     for (const char *log : {g_reading.putLog, g_reading.errLog}) {
@@ -136,11 +136,75 @@ TEST_P(OcrRunTest, BlankKeyStopsOnce)
         EXPECT_NE(h, INVALID_HANDLE_VALUE) << log;
         CloseHandle(h);
     }
-    // The run goes on from the page not taken.
+    // The run goes on from the page that stopped it, its key written in now.
     RecorderClear();
-    kit.Answer({"０００３", "３３"});
+    kit.Answer({"０００２", "２２", "０００３", "３３"});
     ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
-    EXPECT_EQ(Rows(), "0001,11,;0003,33,;");
+    EXPECT_EQ(Rows(), "0001,11,;0002,22,;0003,33,;");
+    EXPECT_EQ(kit.Done(), 3);
+}
+
+// A page whose row is committed but which stayed in the tray (the run stopped before its move; here its
+// file is held open so that it cannot move) is not read again: the next run skips it with a line in the
+// PUT log and moves it, and ENDCODE.TXT keeps the later key.
+TEST_P(OcrRunTest, ACommittedPageLeftInTheTrayIsSkipped)
+{
+    for (const char *key : {"0001", "0002", "0003"})
+        kit.Feed(key, RunKit::SPECKED);
+    kit.Answer({"０００１", "１１", "０００２", "２２", "０００３", "３３"});
+    kit.Continuous();
+    HANDLE held = CreateFileA(kit.TrayFile("p02_0002.BMP").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    CloseHandle(held);
+    EXPECT_EQ(Rows(), "0001,11,;0002,22,;0003,33,;");
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_EQ(kit.Done(), 2);
+
+    kit.Feed("0004", RunKit::SPECKED);
+    kit.Answer({"０００４", "４４"});
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(kit.calls.size(), 2u); // the fourth sheet's two items only
+    EXPECT_EQ(Rows(), "0001,11,;0002,22,;0003,33,;0004,44,;");
+    EXPECT_EQ(kit.TrayLeft(), 0);
+    EXPECT_EQ(kit.Done(), 4);
+    EXPECT_NE(TestReadFile(g_reading.putLog).find("〔0002〕は登録済みです。"), std::string::npos);
+    EXPECT_EQ(TestReadFile(g_reading.endCodeFile), "0004\n");
+    // Once moved, the page's record is gone: fed again, the same page is read again (and refused or
+    // overwritten by the key rule, never skipped).
+    EXPECT_EQ(Raw(kind() == DB_KIND_SERVER ? "select count(*) from ocrpages" : "select count(*) from OCRPAGES"), "0,;");
+}
+
+// A log that a stopped run left in the middle of a line gets its line end before the next run's header.
+TEST_P(OcrRunTest, ATornLogLineIsEnded)
+{
+    kit.Feed("0001");
+    kit.Answer({"０００１", "１１"});
+    kit.Continuous();
+    ASSERT_EQ(OcrPrepareRun(), 0);
+    TestWriteFile(g_reading.putLog, "〔00007〕 \r\n◎ 0007 ７");
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    std::string log = TestReadFile(g_reading.putLog);
+    EXPECT_EQ(CountLines(log, '='), 1) << log;
+    EXPECT_NE(log.find("◎ 0007 ７\r\n"), std::string::npos) << log;
+}
+
+// A value longer than its column refuses the sheet: the run stops with a message naming the item, the
+// rows before it are stored, and the sheet's page stays in the tray.
+TEST_P(OcrRunTest, AValueTooLongForItsColumnStopsTheRun)
+{
+    kit.Feed("0001");
+    kit.Feed("0002");
+    kit.Answer({"０００１", "１１", "０００２", std::string(30, '5')});
+    kit.Continuous();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("“NAME”の値"), std::string::npos) << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "0001,11,;");
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_EQ(kit.Done(), 1);
+    EXPECT_TRUE(DbAllSlotsFree());
 }
 
 // A continuous read commits its rows ten sheets at a time: another desk sees a batch once it is committed,
@@ -220,7 +284,7 @@ TEST_P(OcrRunTest, StaleSideZero)
 }
 
 // A damaged page in the tray: the sheets before it are written, the run stops there with one message,
-// and no page is lost (an unreadable one stays in the tray, a taken one is in "done").
+// and no page is lost (an unreadable or refused one stays in the tray).
 TEST_P(OcrRunTest, DamagedPages)
 {
     struct Case {
@@ -231,7 +295,7 @@ TEST_P(OcrRunTest, DamagedPages)
         {"empty", "", 2},
         {"truncated", RawBmp(1654, 2339).substr(0, 300), 2},
         {"huge", RawBmp(60000, 60000, 1, 2, false, 62, 1), 2},
-        {"colour", RawBmp(64, 64, 24, 0), 1},
+        {"colour", RawBmp(64, 64, 24, 0), 2}, // taken, refused, and kept
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,6 +404,12 @@ TEST_P(OcrRunTest, NextCode)
     TestWriteFile(g_reading.endCodeFile, "0123\r\n");
     ASSERT_EQ(OcrReadEndCode(), 0);
     EXPECT_STREQ(g_ocrRun.nextNumber, "0124");
+    // A code longer than a key holds is refused, never cut to one that fits.
+    RecorderClear();
+    TestWriteFile(g_reading.endCodeFile, std::string(1500, '1') + "\r\n");
+    EXPECT_EQ(OcrReadEndCode(), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_NE(RecorderBoxes()[0].text.find("桁に収まりません"), std::string::npos) << RecorderBoxesText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OcrRunTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER), DbKindName);
