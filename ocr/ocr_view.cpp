@@ -759,8 +759,13 @@ LRESULT CALLBACK OcrViewWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_LBUTTONDBLCLK:
         return 0;
     case WM_RBUTTONDOWN:
-        if (g_reading.readingMode == 1)
+        // A right click neither focuses the sheet nor makes its slot current: the menu finds the item under
+        // the pointer in the current slot, so the sheet's slot is made current first.
+        if (g_reading.readingMode == 1) {
+            if (int slot = ScrSlotOfWindow(window); slot >= 0)
+                ScrSetCurrentSlot(slot);
             (void)ShtContextMenu();
+        }
         return 0;
     case WM_DROPFILES:
         (void)OcrDropFiles((HDROP)wparam);
