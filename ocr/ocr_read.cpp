@@ -499,7 +499,7 @@ void ChoiceClick(int command)
     if (command == 202) {
         r.imageDisplay = FldGetInt("IMGDISP");
         if (int held = OcrShownPageImage())
-            ImgFree(held);
+            (void)ImgFree(held);
         OcrSetShownPageImage(0);
         if (r.imageDisplay == 1) {
             char path[MAX_PATH];

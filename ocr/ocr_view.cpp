@@ -102,7 +102,7 @@ void OnOpen(HWND window, int slot)
 void OnClose(HWND window)
 {
     if (int held = OcrShownPageImage())
-        ImgFree(held);
+        (void)ImgFree(held);
     OcrSetShownPageImage(0);
     int slot = s_view.slot;
     s_view = SheetView();

@@ -14,6 +14,7 @@
 #include "framework/edit/scr_edit.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/scr_keys.h"
+#include "framework/input/scr_row.h"
 #include "framework/paint/drw.h"
 #include "framework/paint/drw_sheet.h"
 #include "framework/screen/msgwnd.h"
@@ -863,6 +864,50 @@ TEST_P(OcrReadWindowTest, TheCheckFieldListSavesThroughItsButtonAndAsksBeforeItC
         EXPECT_NE(Messages().find("変更された内容を保存しますか？"), std::string::npos) << Messages();
         EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), answer == IDNO ? 1 : 2) << Messages();
     }
+}
+
+// A row typed into 記入欄一覧 under real input is on the sheet as soon as the list closes, with the
+// defaults a new item gets, and the sheet passes its check.
+TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
+{
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    Send(120);
+    SetForegroundWindow(Reading());
+    ScrSetLastRow(1); // the tool's first choice, 記入欄一覧
+    Send(123);
+    ASSERT_GE(LstSlot(), 0) << Messages();
+    SetForegroundWindow(ScrWindow(SCRW_LST));
+    Pump(100);
+    std::string cell;
+    for (int row = 1; row <= 30 && cell.empty(); row++) {
+        char name[32], text[64] = "";
+        snprintf(name, sizeof name, "領域名%02d", row);
+        CtlGetText(LstSlot(), name, text, sizeof text);
+        if (!text[0])
+            cell = name;
+    }
+    ASSERT_FALSE(cell.empty());
+    ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
+    ClickControl(LstSlot(), cell.c_str());
+    Type("age");
+    Keys({VK_TAB});
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(ScrWindow(SCRW_LST), "..\\field_list.bmp");
+    RecorderClear();
+    ClickControl(LstSlot(), "FKEY00");
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='age'"), 1) << Messages();
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='age'", "種別"), "TESK");
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='age'", "文字型"), "文字");
+    int item = CtlIndexInSlot(ShtSheetSlot(), "age");
+    ASSERT_GE(item, 0) << "drawn on the sheet";
+    EXPECT_GT(CtlAt(item)->width, 0);
+    EXPECT_GT(CtlAt(item)->height, 0);
+    RecorderClear();
+    EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
 }
 
 // ---- The image check window ----

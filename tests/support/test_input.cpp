@@ -24,7 +24,7 @@ void Pump(int ms)
     (void)PumpUntil([] { return false; }, ms);
 }
 
-static INPUT KeyInput(WORD vk, bool up)
+INPUT KeyInput(WORD vk, bool up)
 {
     INPUT in = {};
     in.type = INPUT_KEYBOARD;

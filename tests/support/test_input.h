@@ -9,6 +9,8 @@
 bool PumpUntil(const std::function<bool()> &done, int ms = 5000);
 // Dispatches messages for a while.
 void Pump(int ms);
+// One key event for SendInput.
+INPUT KeyInput(WORD vk, bool up);
 // Each key pressed and released through the input queue.
 void Keys(std::initializer_list<WORD> keys);
 // Characters typed as keys: digits, lower-case letters and '.'.
