@@ -779,6 +779,13 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     switch (message) {
     case WM_CLOSE:
         g_lst.command = LST_CLOSE;
+        // The cell typed last is taken, with its check, as a command takes it before the window closes.
+        if (LstCellChanged()) {
+            int rc = RecCommitCell(1);
+            CtlSetChanged(0);
+            if (rc == -1)
+                return 0;
+        }
         LstOnClose(window);
         return 0;
     case SCRM_CLOSE:

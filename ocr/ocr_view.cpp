@@ -247,6 +247,13 @@ void OnCheckListMessage(UINT message)
                 LstSetHandled();
             return;
         }
+        // Closed by the window's × rather than by one of its buttons: the changes are saved only when the
+        // user says so, else discarded as "キャンセル" does.
+        if (s_view.lastListKey != 24 && s_view.listChanges > 0 &&
+            MsgYesNo("", "変更された内容を保存しますか？") != IDYES) {
+            s_view.lastListKey = 100;
+            return;
+        }
         s_layout.startY = FldGetInt("Ｙ座標");
         s_layout.startX = FldGetInt("Ｘ座標");
         s_layout.pitch = FldGetInt("行送り");
@@ -491,7 +498,8 @@ void CopyListRow(int fld, int lst)
     db_setint(fld, "Ｂサイズ", gap == 0 ? 20 : gap);
     db_setint(fld, "マーク型", db_getint(lst, "マーク型"));
     db_setint(fld, "しきい値", db_getint(lst, "しきい値"));
-    db_setint(fld, "少数部桁数", db_getint(lst, "最大数"));
+    int most = db_getint(lst, "最大数"); // a row typed without it allows one mark, as a new check field does
+    db_setint(fld, "少数部桁数", most <= 0 ? 1 : most);
     db_setint(fld, "文字数", ShtChoiceCount(overlay.c_str()));
     db_setstr(fld, "有効文字種", "1100000000");
 }
@@ -759,8 +767,13 @@ LRESULT CALLBACK OcrViewWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_LBUTTONDBLCLK:
         return 0;
     case WM_RBUTTONDOWN:
-        if (g_reading.readingMode == 1)
+        // A right click neither focuses the sheet nor makes its slot current: the menu finds the item under
+        // the pointer in the current slot, so the sheet's slot is made current first.
+        if (g_reading.readingMode == 1) {
+            if (int slot = ScrSlotOfWindow(window); slot >= 0)
+                ScrSetCurrentSlot(slot);
             (void)ShtContextMenu();
+        }
         return 0;
     case WM_DROPFILES:
         (void)OcrDropFiles((HDROP)wparam);

@@ -25,6 +25,12 @@ void PlnSetTarget(int control, int x, int y);
 // family the file or the panel kind gives; with write 1 the new row is added. The table's handle (the caller
 // closes it), or -1 after the message.
 int PlnPrepareItem(int write, const char *name, const char *path, int valueType, int length);
+// Rows of the family ('0' entry and check fields, 'T' text items) on the current page that a list editor
+// added (no 種別 yet) get the defaults of a new item in the columns they leave empty; a row without a
+// position goes to (PLN_LIST_ROW_X, PLN_LIST_ROW_Y). 0, or -1 when a row could not be written (after the
+// layer's message).
+constexpr int PLN_LIST_ROW_X = 80, PLN_LIST_ROW_Y = 80;
+int PlnCompleteListRows(char family);
 // The first free area code of the family of first ("0001", "T001", "B001") on the current page, into code
 // (5 bytes). 0, or -1 after the message (a full family).
 int PlnNextFreeCode(const char *first, char *code);

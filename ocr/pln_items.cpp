@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 PlnState g_pln;
 
@@ -207,6 +208,69 @@ static void PlnSetPlainDefaults(int table, char family, int valueType, int lengt
     db_setstr(table, "タイプ", g_pln.kind == PLN_CHECK ? "" : "一括");
     db_setstr(table, "タイトル枠", "無");
     db_setint(table, "サイズ", size);
+}
+
+int PlnCompleteListRows(char family)
+{
+    char page[2 * SHT_CODE_SIZE + 1];
+    if (DbEscapeLiteral(page, sizeof page, ShtCurrentCode()) != 0)
+        return -1;
+    bool text = family == 'T';
+    int table = ShtOpenTable("TESK_FLD",
+                             "select * from TESK_FLD where \"ＯＣＲコード\"='%s' and \"領域コード\">='%s' and "
+                             "\"領域コード\"<='%s' and coalesce(\"種別\",'')=''",
+                             page, text ? "T001" : "0001", text ? "T999" : "0999");
+    if (table < 0)
+        return -1;
+    std::vector<std::string> codes;
+    for (int rc = db_toppos(table, "\"領域コード\""); rc == 0; rc = db_nread(table))
+        codes.push_back(db_getstr(table, "領域コード"));
+    int result = 0;
+    for (const std::string &code : codes) {
+        if (db_search(table, code.c_str(), "領域コード") != 0)
+            continue;
+        // Only what the row leaves empty takes the default: what was typed stays.
+        auto setText = [table](const char *column, const char *value) {
+            if (!db_getstr(table, column)[0])
+                db_setstr(table, column, value);
+        };
+        auto setInt = [table](const char *column, int value) {
+            if (db_getint(table, column) == 0)
+                db_setint(table, column, value);
+        };
+        setText("種別", "TESK");
+        setText("入力許可", "×");
+        setText("タイトル枠", "無");
+        setText("タイトル", db_getstr(table, text ? "重ね文字" : "領域名"));
+        setInt("サイズ", text ? 8 : 7);
+        if (db_getint(table, "Ｘ座標") == 0 && db_getint(table, "Ｙ座標") == 0) {
+            db_setint(table, "Ｘ座標", PLN_LIST_ROW_X);
+            db_setint(table, "Ｙ座標", PLN_LIST_ROW_Y);
+        }
+        if (text) {
+            setInt("文字太", 1);
+            setText("タイトル位置", "×");
+        } else {
+            bool check = strcmp(db_getstr(table, "編集"), "ﾁｪｯｸ") == 0;
+            setText("編集", "左詰");
+            setText("文字型", "文字");
+            setText("全半角", "半角");
+            setText("タイトル位置", "←");
+            setText("有効文字種", check ? "1100000000" : "1000000000");
+            setText("タイプ", check ? "" : "一括");
+            setInt("空白不可", 1);
+            setInt("文字数", 1);
+            setInt("横幅", check ? 5 : 8);
+            setInt("高さ", check ? 5 : 9);
+            if (check)
+                setInt("少数部桁数", 1);
+        }
+        if (db_rewrite(table) != 0)
+            result = -1; // the layer told why; the other rows are still completed
+    }
+    ShtForgetFldTable(table);
+    db_close(table);
+    return result;
 }
 
 int PlnPrepareItem(int write, const char *name, const char *path, int valueType, int length)

@@ -177,6 +177,16 @@ static int ShtCheckItemsSecond(const std::vector<CtlEntry *> &items)
                     e.type = CTL_TYPE_BULK;
                 int entry = ShtKeyIndexEntry();
                 int width = check ? e.checkDecimals : e.length;
+                // The output table's key column is as wide as the definition says: a wider key item would
+                // fail every sheet at reading.
+                int defined = entry >= 0 ? ShtIndex().items[entry].width : 0;
+                if (defined > 0 && width > defined) {
+                    MsgInfo("",
+                            "キー項目“%s”の桁数(%d)が、シート定義の「キー項目」の桁数(%d)を越えています。\n"
+                            "「キー項目欄」を右クリックして、「記入欄編集」で桁数を%d以下にしてください。",
+                            e.name, width, defined, defined);
+                    return -1;
+                }
                 if (entry >= 0 && ShtIndex().items[entry].width != width) {
                     ShtIndexItems index = ShtIndex();
                     index.items[entry].width = width;
@@ -385,7 +395,10 @@ int ShtAddKeyField()
     db_setstr(table, "種別", "TESK");
     db_setstr(table, "タイプ", "一括");
     db_setstr(table, "タイトル枠", "無");
-    db_setint(table, "文字数", 6);
+    // As many boxes as the definition gives the key; 6 when it gives none.
+    int entry = ShtKeyIndexEntry();
+    int boxes = entry >= 0 && ShtIndex().items[entry].width > 0 ? ShtIndex().items[entry].width : 6;
+    db_setint(table, "文字数", boxes);
     db_setint(table, "Ｂサイズ", 0);
     db_setint(table, "横幅", 4);
     db_setint(table, "高さ", 5);

@@ -21,6 +21,7 @@
 namespace
 {
 constexpr int CHAR_WIDTH = 8;
+constexpr int BUTTON_ROW = 11; // the grid's heading in row 3 and its 7 rows end in row 10
 
 // マーク型 and しきい値 came later to TESK_LST: an older table gets them before it is opened.
 void AddLateColumns()
@@ -67,8 +68,11 @@ bool FillWorkTable(int fields, bool &longChoices)
 
 void Button(const char *caption, const char *name, int column, int row, int width, int code, const char *help)
 {
-    (void)CtlAdd(caption, name, column, row, 0, width, 0, CHAR_WIDTH, CTL_TYPE_BUTTON, 0, 0, code, 'S', 0, 0,
-                 CTL_KIND_STANDARD, 0, 0, help, "");
+    // A grey face with the caption on it.
+    int index = CtlAdd(caption, name, column, row, 0, width, 0, CHAR_WIDTH, CTL_TYPE_BUTTON, 0, 8, code, 'S',
+                       CTL_ENABLED, 0, CTL_KIND_FT, 0, 0, help, "");
+    if (CtlEntry *e = CtlAt(index))
+        e->returnCode = code;
 }
 
 void Number(const char *name, int column, int row)
@@ -100,20 +104,22 @@ int ShtOpenCheckList()
         return -1;
     if (LstBind(ShtDataFolder(), ShtDataDb(), "TESK_LST", ShtDataKind(), "TESKDATA", "TESK_LST", 0, 0) != 0)
         return -1;
-    Button("保存して終了", "HOZON", 2, 1, 14, 24,
+    // The buttons stand in the row under the grid: the function-key bar covers the rows above it.
+    Button("保存して終了", "HOZON", 2, BUTTON_ROW, 14, 24,
            "変更された内容を保存して画面を閉じます（変更内容は、シート設計画面に反映されます）");
-    Button("キャンセル", "CANSEL", 17, 1, 12, 100,
+    Button("キャンセル", "CANSEL", 17, BUTTON_ROW, 12, 100,
            "変更された内容を破棄して画面を閉じます（変更内容は、シート設計画面に反映されません）");
-    Button("CSVから入力", "TXTINP", 31, 1, 12, 21, "ＣＳＶファイルからの入力を行います");
-    Button("初 期 化", "RECDDEL", 45, 1, 10, 23, "一覧表示されているすべての質問を削除します");
-    Button("質問の長さを揃える", "SETUMON", 57, 1, 18, 22, "");
+    Button("CSVから入力", "TXTINP", 31, BUTTON_ROW, 12, 21, "ＣＳＶファイルからの入力を行います");
+    Button("初 期 化", "RECDDEL", 45, BUTTON_ROW, 10, 23, "一覧表示されているすべての質問を削除します");
+    Button("質問の長さを揃える", "SETUMON", 57, BUTTON_ROW, 18, 22, "");
+    // The numbers stand in the blanks of their captions, before the units.
     CtlAddLabel("＜先頭のチェック欄の開始位置＞", "POSMSG1", 2, 0, 13, 0, 8, 0);
     CtlAddLabel("上から      mm　／　左から      mm", "POSMSG2", 2, 0, 14, 0, 8, 0);
-    Number("Ｙ座標", 9, 14);
-    Number("Ｘ座標", 27, 14);
+    Number("Ｙ座標", 8, 14);
+    Number("Ｘ座標", 28, 14);
     CtlAddLabel("＜質問と質問の間隔＞", "POSMSG3", 2, 0, 15, 0, 8, 0);
     CtlAddLabel("行送り      mm", "POSMSG4", 2, 0, 16, 0, 8, 0);
-    Number("行送り", 9, 16);
+    Number("行送り", 8, 16);
     CtlAddLabel("チ ェ ッ ク 欄", "CHKTTL", 40, 0, 13, 0, 8, 0);
     static const char *const HELP[] = {
         "＜ＣＳＶファイルからの入力＞",

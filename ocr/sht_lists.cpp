@@ -466,6 +466,9 @@ void OnMarkListQueryClose()
 
 void OnListClosed()
 {
+    // Rows added in the field or text list become whole items before the sheet shows them.
+    if (s_kind == 1 || s_kind == 2)
+        (void)PlnCompleteListRows(s_kind == 1 ? '0' : 'T');
     (void)ShtRebuildScreen(ShtSheetSlot(), 1);
     if (s_kind == 3 && g_reading.outputFolder[0] && g_reading.outputDb[0] && g_reading.outputTable[0]) {
         if (ShtCheckInputScreen(2, 2) != 0 && ShtRebuildInputScreen(1) == 1)

@@ -118,7 +118,8 @@ static Hit ScrMenuHit(MenuOwner owner, int pass)
     return {0, -1};
 }
 
-static void Popup(const char *text, int rows) { (void)ScrHookOpenPopupList(text, rows); }
+// The choice arrives with the kind of place the menu is about (SCR_POPUP_ITEM or SCR_POPUP_EMPTY).
+static void Popup(const char *text, int rows) { (void)ScrHookOpenPopupList(text, rows, s_popup.area); }
 
 // The item menu of a sheet item, by its kind.
 static void SheetItemMenu(const CtlEntry &e)

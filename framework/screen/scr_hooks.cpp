@@ -20,9 +20,9 @@ int ScrHookOpenCandidates(int control)
     return g_scrHooks.selOpenCandidates ? g_scrHooks.selOpenCandidates(control) : -1;
 }
 
-int ScrHookOpenPopupList(const char *text, int rows)
+int ScrHookOpenPopupList(const char *text, int rows, int menu)
 {
-    return g_scrHooks.selOpenPopupList ? g_scrHooks.selOpenPopupList(text, rows, 0) : -1;
+    return g_scrHooks.selOpenPopupList ? g_scrHooks.selOpenPopupList(text, rows, menu) : -1;
 }
 
 int ScrHookListRowGeometry(int *left, int *top, int *right, int *bottom, int *rows)

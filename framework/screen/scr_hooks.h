@@ -92,7 +92,7 @@ ScrWindowMaker ScrHookedWindow(int which);
 
 // The hooked reaches, safe when nothing is registered.
 int ScrHookOpenCandidates(int control);
-int ScrHookOpenPopupList(const char *text, int rows);
+int ScrHookOpenPopupList(const char *text, int rows, int menu = 0);
 int ScrHookListRowGeometry(int *left, int *top, int *right, int *bottom, int *rows);
 void ScrHookPlaceListScrollBar();
 void ScrHookHideListScrollBar();

@@ -18,6 +18,7 @@
 #include "ocr/ocr_classes.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -27,65 +28,6 @@
 
 namespace
 {
-// Dispatches messages, as a program's message loop does, until the condition holds (true) or the time
-// is up (false).
-bool PumpUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    DWORD end = GetTickCount() + ms;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done())
-            return true;
-        if ((int)(GetTickCount() - end) > 0)
-            return false;
-        Sleep(10);
-    }
-}
-void Pump(int ms)
-{
-    (void)PumpUntil([] { return false; }, ms);
-}
-
-INPUT KeyInput(WORD vk, bool up)
-{
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return in;
-}
-// Each key pressed and released through the input queue.
-void Keys(std::initializer_list<WORD> keys)
-{
-    for (WORD vk : keys) {
-        INPUT in[2] = {KeyInput(vk, false), KeyInput(vk, true)};
-        SendInput(2, in, sizeof(INPUT));
-        Pump(30);
-    }
-}
-// Characters typed as keys: digits, lower-case letters and '.'.
-void Type(const char *text)
-{
-    for (const char *p = text; *p; p++) {
-        WORD vk = *p == '.' ? VK_OEM_PERIOD : (WORD)toupper((unsigned char)*p);
-        Keys({vk});
-    }
-}
-// A click of the left or right button at a point of the screen.
-void ClickScreen(POINT p, bool right = false)
-{
-    SetCursorPos(p.x, p.y);
-    Pump(20);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
-}
 bool SetClipboardText(const char *text)
 {
     if (!OpenClipboard(nullptr))

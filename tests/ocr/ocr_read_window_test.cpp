@@ -7,10 +7,14 @@
 #include "db/db.h"
 #include "entry/lst.h"
 #include "entry/lst_wnd.h"
+#include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
+#include "framework/edit/scr_edit.h"
+#include "framework/input/ctl_focus.h"
 #include "framework/input/scr_keys.h"
+#include "framework/input/scr_row.h"
 #include "framework/paint/drw.h"
 #include "framework/paint/drw_sheet.h"
 #include "framework/screen/msgwnd.h"
@@ -21,12 +25,14 @@
 #include "ocr/ocr_classes.h"
 #include "ocr/ocr_read.h"
 #include "ocr/ocr_view.h"
+#include "ocr/pln.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include "ocr/with_frame.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include <gtest/gtest.h>
@@ -642,6 +648,266 @@ TEST(OcrCheckFieldChoices, CountsOfChoicesAndItemNames)
         EXPECT_EQ(ShtCheckItemName(n.name, "001"), n.result) << n.name;
         EXPECT_EQ(!RecorderBoxes().empty(), n.message) << n.name;
     }
+}
+
+// ---- The designer under real input ----
+
+namespace
+{
+HWND Popup() { return ScrWindow(SCRW_SEL); }
+bool PopupShown() { return CtlCandidateOpen(); }
+// A click on a row of the shown popup list (rows counted from 1 of count).
+void ChoosePopupRow(int row, int count)
+{
+    RECT client;
+    GetClientRect(Popup(), &client);
+    ClickClient(Popup(), {client.right / 2, (2 * row - 1) * client.bottom / (2 * count)});
+}
+} // namespace
+
+// Right clicks on the sheet in the editing state open the menu of the place clicked every time, whichever
+// screen was current before; its choices open the item editor on a new item or the one under the pointer,
+// and the new item is on the sheet at once and passes the sheet check.
+TEST_P(OcrReadWindowTest, RightClicksOpenTheMenuOfThePlaceAndItsChoicesOpenTheEditor)
+{
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    Send(120);
+    ASSERT_EQ(g_reading.editing, 1);
+    HWND sheet = ScrWindow(SCRW_OCR);
+    ASSERT_TRUE(sheet && IsWindowVisible(sheet));
+    SetForegroundWindow(Reading());
+    RECT client;
+    GetClientRect(sheet, &client);
+    ASSERT_GT(client.right, 300);
+    ASSERT_GT(client.bottom, 300);
+    const std::string emptyMenu = "記  入  欄 作 成,チェック欄 作 成,テキスト項目作成,フォーム編集終了";
+    for (int i = 0; i < 20; i++) {
+        SCOPED_TRACE(i);
+        if (i % 2 == 0) // the reading window's commands leave its own screen current
+            ScrSetCurrentSlot(ReadingSlot());
+        POINT at = {client.right / 2 + (i % 5) * client.right / 12, client.bottom / 2 + (i / 5) * client.bottom / 10};
+        ClickClient(sheet, at, true);
+        ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no menu";
+        EXPECT_EQ(SelLastPopupText(), emptyMenu);
+        ClickClient(sheet, {client.right / 3, client.bottom / 3}); // a left click elsewhere closes it
+        ASSERT_TRUE(PumpUntil([] { return !PopupShown(); }, 2000));
+    }
+    EXPECT_LT(PlnPanelSlot(), 0);
+
+    // "記入欄作成": the editor on a new entry box where the menu was opened.
+    ScrSetCurrentSlot(ReadingSlot());
+    ClickClient(sheet, {client.right / 2, client.bottom / 2}, true);
+    ASSERT_TRUE(PumpUntil(PopupShown, 2000));
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\read_window_menu.bmp");
+    ChoosePopupRow(1, 4);
+    ASSERT_TRUE(PumpUntil([] { return PlnPanelSlot() >= 0; }, 2000)) << Messages();
+    CtlPutText(PlnPanelSlot(), "領域名", "AGE");
+    CtlPutText(PlnPanelSlot(), "文字数", "3");
+    SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CLOSE, 0);
+    ASSERT_LT(PlnPanelSlot(), 0) << Messages();
+    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='AGE'"), 1);
+    int age = CtlIndexInSlot(ShtSheetSlot(), "AGE");
+    ASSERT_GE(age, 0) << "the new item is on the sheet";
+    RecorderClear();
+    EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+
+    // "記入欄編集" on the new item: the editor opens on it.
+    int left, top, right, bottom;
+    CtlHitRect(age, &left, &top, &right, &bottom);
+    const ScrSlot *s = ScrSlotAt(ShtSheetSlot());
+    POINT on = {(left + right) / 2 - s->scrollX, (top + bottom) / 2 - s->scrollY};
+    ScrSetCurrentSlot(ReadingSlot());
+    ClickClient(sheet, on, true);
+    ASSERT_TRUE(PumpUntil(PopupShown, 2000));
+    EXPECT_EQ(std::string(SelLastPopupText()).find("記 入 欄 編 集"), 0u) << SelLastPopupText();
+    ChoosePopupRow(1, ScrProgKind == 2 ? 4 : 5);
+    ASSERT_TRUE(PumpUntil([] { return PlnPanelSlot() >= 0; }, 2000)) << Messages();
+    char name[64] = "";
+    CtlGetText(PlnPanelSlot(), "領域名", name, sizeof name);
+    EXPECT_STREQ(name, "AGE");
+    // A right click while the editor is open changes nothing.
+    ClickClient(sheet, {client.right / 2, client.bottom / 2}, true);
+    Pump(200);
+    if (PopupShown()) {
+        ChoosePopupRow(1, 4);
+        Pump(200);
+    }
+    SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CLOSE, 0);
+    EXPECT_LT(PlnPanelSlot(), 0) << Messages();
+    EXPECT_EQ(Count("TESK_FLD"), 2);
+}
+
+// The key item field made on entering the editing state has as many boxes as the definition gives the key;
+// a key item wider than that is refused when the sheet is checked, before any sheet is read.
+TEST_P(OcrReadWindowTest, TheKeyItemKeepsTheDefinitionsLength)
+{
+    Record();
+    IndexItem("ID"); // 4 characters
+    Open();
+    RecorderClear();
+    Send(120);
+    ASSERT_EQ(g_reading.editing, 1);
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='ID'", "文字数"), "4") << Messages();
+    RecorderClear();
+    EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+    Exec("TESK_FLD", "update TESK_FLD set \"文字数\"=6 where \"領域名\"='ID'");
+    ASSERT_EQ(ShtRebuildScreen(ShtSheetSlot(), 0), 0);
+    RecorderClear();
+    EXPECT_EQ(ShtCheckSheet(), -1);
+    EXPECT_NE(Messages().find("キー項目“ID”の桁数(6)が、シート定義の「キー項目」の桁数(4)を越えています。"),
+              std::string::npos)
+        << Messages();
+}
+
+namespace
+{
+// A real click on a control of a slot: its middle, in the window's client area.
+void ClickControl(int slot, const char *name)
+{
+    const ScrSlot *s = ScrSlotAt(slot);
+    const CtlEntry *e = CtlAt(CtlIndexInSlot(slot, name));
+    ASSERT_TRUE(s && e) << name;
+    bool fixed = e->keyButton || e->kind == CTL_KIND_STANDARD || e->kind == CTL_KIND_FT;
+    POINT p = {e->x + e->width / 2 - (fixed ? 0 : s->scrollX), e->y + e->height / 2 - (fixed ? 0 : s->scrollY)};
+    ClickClient(s->window, p);
+}
+} // namespace
+
+// The check-field list under real input: its five buttons shown with their captions within a 1024 x 768
+// screen; a question typed and saved through "保存して終了" becomes a check field that passes the sheet
+// check; "キャンセル" asks and keeps the sheet as it was; × asks whether to save.
+TEST_P(OcrReadWindowTest, TheCheckFieldListSavesThroughItsButtonAndAsksBeforeItCloses)
+{
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    Send(120);
+    SetForegroundWindow(Reading());
+    // A question typed in the first empty row, below the sheet's check fields, its last cell left in the
+    // edit; with a pitch, the row pitch is typed first.
+    auto typeQuestion = [&](const char *name, const char *pitch = "") {
+        int fields = Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'");
+        Send(134);
+        ASSERT_GE(LstSlot(), 0) << Messages();
+        SetForegroundWindow(ScrWindow(SCRW_LST));
+        Pump(100);
+        if (pitch[0]) {
+            ClickControl(LstSlot(), "行送り");
+            Type(pitch);
+        }
+        char cell[32];
+        snprintf(cell, sizeof cell, "領域名%02d", fields + 1);
+        ClickControl(LstSlot(), cell);
+        Type(name);
+        Keys({VK_TAB, VK_TAB});
+        Type("123");
+    };
+    typeQuestion("q");
+    HWND list = ScrWindow(SCRW_LST);
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(list, "..\\check_list.bmp");
+    RECT frame;
+    GetWindowRect(list, &frame);
+    EXPECT_LE(frame.right - frame.left, 1024);
+    EXPECT_LE(frame.bottom - frame.top, 768);
+    for (const char *button : {"HOZON", "CANSEL", "TXTINP", "RECDDEL", "SETUMON"}) {
+        const CtlEntry *e = CtlAt(CtlIndexInSlot(LstSlot(), button));
+        ASSERT_TRUE(e) << button;
+        EXPECT_NE(e->caption[0], '\0') << button;
+        EXPECT_NE(e->state, CTL_HIDDEN) << button;
+        EXPECT_LE(e->x + e->width, frame.right - frame.left) << button;
+        // Not under a key of the function-key bar.
+        const ScrSlot *s = ScrSlotAt(LstSlot());
+        for (int i = s->firstControl; i < s->firstControl + s->controlCount; i++) {
+            const CtlEntry *k = CtlAt(i);
+            if (!k->keyButton || k->state == CTL_HIDDEN)
+                continue;
+            RECT a = {e->x, e->y, e->x + e->width, e->y + e->height},
+                 b = {k->x, k->y, k->x + k->width, k->y + k->height};
+            RECT both;
+            EXPECT_FALSE(IntersectRect(&both, &a, &b)) << button << " under " << k->name;
+        }
+    }
+    RecorderClear();
+    ClickControl(LstSlot(), "HOZON");
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 1) << Messages();
+    EXPECT_EQ(Stored("TESK_FLD", "\"編集\"='ﾁｪｯｸ'", "重ね文字"), "123");
+    EXPECT_EQ(Stored("TESK_FLD", "\"編集\"='ﾁｪｯｸ'", "少数部桁数"), "1"); // typed without 最大数
+    std::string name = Stored("TESK_FLD", "\"編集\"='ﾁｪｯｸ'", "領域名");
+    EXPECT_GE(CtlIndexInSlot(ShtSheetSlot(), name.c_str()), 0) << name;
+    RecorderClear();
+    EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+
+    // キャンセル: asked, answered yes, nothing saved.
+    typeQuestion("r");
+    RecorderClear();
+    RecorderScriptAnswer(IDYES);
+    ClickControl(LstSlot(), "CANSEL");
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    EXPECT_NE(Messages().find("変更された内容を破棄してもよろしいですか？"), std::string::npos) << Messages();
+    EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 1);
+
+    // ×: asked whether to save; no discards, yes saves.
+    for (int answer : {IDNO, IDYES}) {
+        // One check field on the sheet gives no pitch for the next: typed before saving.
+        typeQuestion(answer == IDNO ? "s" : "t", answer == IDNO ? "" : "16");
+        RecorderClear();
+        RecorderScriptAnswer(answer);
+        PostMessageA(ScrWindow(SCRW_LST), WM_SYSCOMMAND, SC_CLOSE, 0);
+        ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+        EXPECT_NE(Messages().find("変更された内容を保存しますか？"), std::string::npos) << Messages();
+        EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), answer == IDNO ? 1 : 2) << Messages();
+    }
+}
+
+// A row typed into 記入欄一覧 under real input is on the sheet as soon as the list closes, with the
+// defaults a new item gets, and the sheet passes its check.
+TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
+{
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    Send(120);
+    SetForegroundWindow(Reading());
+    ScrSetLastRow(1); // the tool's first choice, 記入欄一覧
+    Send(123);
+    ASSERT_GE(LstSlot(), 0) << Messages();
+    SetForegroundWindow(ScrWindow(SCRW_LST));
+    Pump(100);
+    std::string cell;
+    for (int row = 1; row <= 30 && cell.empty(); row++) {
+        char name[32], text[64] = "";
+        snprintf(name, sizeof name, "領域名%02d", row);
+        CtlGetText(LstSlot(), name, text, sizeof text);
+        if (!text[0])
+            cell = name;
+    }
+    ASSERT_FALSE(cell.empty());
+    ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
+    ClickControl(LstSlot(), cell.c_str());
+    Type("age");
+    Keys({VK_TAB});
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(ScrWindow(SCRW_LST), "..\\field_list.bmp");
+    RecorderClear();
+    ClickControl(LstSlot(), "FKEY00");
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='age'"), 1) << Messages();
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='age'", "種別"), "TESK");
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='age'", "文字型"), "文字");
+    int item = CtlIndexInSlot(ShtSheetSlot(), "age");
+    ASSERT_GE(item, 0) << "drawn on the sheet";
+    EXPECT_GT(CtlAt(item)->width, 0);
+    EXPECT_GT(CtlAt(item)->height, 0);
+    RecorderClear();
+    EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
 }
 
 // ---- The image check window ----

@@ -311,6 +311,10 @@ TEST_P(PrnSheetTest, TheDialogKeepsBothSetsAndStoresTheShownOneEvenOnCancel)
     ShtSetFontProbe([](const char *) { return 0; });
     ASSERT_EQ(PrnSheetOpen(5), 0) << RecorderBoxesText();
     TestShootWindow(ScrWindow(SCRW_PRNSHEET), (fixture.Path() + "\\..\\prn_sheet5.bmp").c_str());
+    // The PDF choice is as tall as its caption: a frame of no height was drawn as a line through it.
+    const CtlEntry *pdf = CtlAt(CtlIndexInSlot(PrnSheetSlot(), "PDFPUT"));
+    ASSERT_TRUE(pdf);
+    EXPECT_GE(pdf->height, 2 * pdf->charSize);
     RecorderClear();
     SendMessageA(ScrWindow(SCRW_PRNSHEET), SCRM_COMMAND, 112, 0);
     EXPECT_EQ(RecorderBoxesText(), "|開始番号が入力されていません。\n");

@@ -1,0 +1,69 @@
+// Real input through the system's input queue for the window tests.
+#include "tests/support/test_input.h"
+#include <cctype>
+
+bool PumpUntil(const std::function<bool()> &done, int ms)
+{
+    DWORD end = GetTickCount() + ms;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (done())
+            return true;
+        if ((int)(GetTickCount() - end) > 0)
+            return false;
+        Sleep(10);
+    }
+}
+
+void Pump(int ms)
+{
+    (void)PumpUntil([] { return false; }, ms);
+}
+
+INPUT KeyInput(WORD vk, bool up)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+void Keys(std::initializer_list<WORD> keys)
+{
+    for (WORD vk : keys) {
+        INPUT in[2] = {KeyInput(vk, false), KeyInput(vk, true)};
+        SendInput(2, in, sizeof(INPUT));
+        Pump(30);
+    }
+}
+
+void Type(const char *text)
+{
+    for (const char *p = text; *p; p++) {
+        WORD vk = *p == '.' ? VK_OEM_PERIOD : (WORD)toupper((unsigned char)*p);
+        Keys({vk});
+    }
+}
+
+void ClickScreen(POINT p, bool right)
+{
+    SetCursorPos(p.x, p.y);
+    Pump(20);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+void ClickClient(HWND window, POINT p, bool right)
+{
+    ClientToScreen(window, &p);
+    ClickScreen(p, right);
+    Pump(60);
+}

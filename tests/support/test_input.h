@@ -1,0 +1,21 @@
+// Real input for window tests: keystrokes and clicks through the system's input queue (SendInput), with
+// the test's messages dispatched meanwhile, as a program's message loop does.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <initializer_list>
+
+// Dispatches messages until the condition holds (true) or the time is up (false).
+bool PumpUntil(const std::function<bool()> &done, int ms = 5000);
+// Dispatches messages for a while.
+void Pump(int ms);
+// One key event for SendInput.
+INPUT KeyInput(WORD vk, bool up);
+// Each key pressed and released through the input queue.
+void Keys(std::initializer_list<WORD> keys);
+// Characters typed as keys: digits, lower-case letters and '.'.
+void Type(const char *text);
+// A click of the left or right button at a point of the screen (the messages are not yet dispatched).
+void ClickScreen(POINT p, bool right = false);
+// A click at a point of a window's client area, dispatched for a while afterwards.
+void ClickClient(HWND window, POINT p, bool right = false);
