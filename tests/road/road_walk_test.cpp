@@ -328,7 +328,8 @@ std::string Install(const std::string &bin, const std::string &target)
                 CreateDirectoryA((target + "\\" + name).c_str(), nullptr);
             continue;
         }
-        bool pathFile = name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".dat") == 0 && name != "server.dat";
+        bool pathFile =
+            name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".dat") == 0 && name != "server.dat";
         if (pathFile)
             (void)TestWriteFile(target + "\\" + name, "");
         else if (!CopyFileA((bin + "\\" + name).c_str(), (target + "\\" + name).c_str(), FALSE))
@@ -395,8 +396,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     {
         SetCurrentDirectoryA(nt.folder.c_str());
         db_init();
-        int paper = db_open((nt.folder + "\\teigi").c_str(), "WALK", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP",
-                            "");
+        int paper =
+            db_open((nt.folder + "\\teigi").c_str(), "WALK", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
         ASSERT_GT(paper, 0) << RecorderBoxesText();
         EXPECT_EQ(db_search(paper, "0001", "ＯＣＲコード"), 0);
         EXPECT_STREQ(db_getstr(paper, "ＯＣＲ用紙名"), "WALK");

@@ -475,4 +475,26 @@ TEST_F(TabMainTest, SheetButtonsOpenTheReadingWindowOnTheDefinitionFile)
     SendMessageA(main, SCRM_COMMAND, 21, 0);
     EXPECT_NE(RecorderBoxesText().find("［一覧］ボタン"), std::string::npos) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxesText().find("スクリーン"), std::string::npos) << RecorderBoxesText();
+
+    // With the screen generated, an index item before the key whose value no reading gave is named, with the
+    // button that gives it, before the list would stop on its missing initial value.
+    int screen = db_open(teigi.c_str(), "SHEETDEF", "S_SCREEN", DB_KIND_JET, "FSCRTBL3", "SCRTBL", "");
+    ASSERT_GT(screen, 0);
+    db_clear(screen);
+    db_setstr(screen, "SCRCODE", "101");
+    ASSERT_EQ(db_write(screen), 0);
+    db_close(screen);
+    int index = db_open(teigi.c_str(), "SHEETDEF", "TESK_IDX", DB_KIND_JET, "TESKDATA", "TESK_IDX", "");
+    ASSERT_GT(index, 0);
+    db_clear(index);
+    db_setstr(index, "ＯＣＲコード", "0001");
+    db_setstr(index, "ＩＤＸコード", "00");
+    db_setstr(index, "項目名", "KAI");
+    ASSERT_EQ(db_write(index), 0);
+    db_close(index);
+    RecorderClear();
+    SendMessageA(main, SCRM_COMMAND, 21, 0);
+    EXPECT_NE(RecorderBoxesText().find("「KAI」の値ごとに入力します。その値がまだ決まっていません"), std::string::npos)
+        << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxesText().find("初期値は設定されていません"), std::string::npos) << RecorderBoxesText();
 }
