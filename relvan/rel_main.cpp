@@ -59,8 +59,9 @@ void RelBuildTableScreen()
         RelEnd(main);
         return;
     }
-    char title[REL_WORD_SIZE + 2 * REL_NAME_SIZE + 4];
-    snprintf(title, sizeof title, "%s\\%s %s", g_rel.folder, g_rel.database, g_rel.table);
+    // The title names the count table the user edits, and the survey's database it belongs to, by name.
+    char title[2 * REL_NAME_SIZE + 64];
+    snprintf(title, sizeof title, "集計表の編集：%s（%s）", g_rel.table, g_rel.database);
     LstOpenArgs args = {};
     args.owner = GetActiveWindow();
     args.key = REL_KEY_TABLE_SCREEN;

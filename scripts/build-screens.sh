@@ -49,6 +49,9 @@ for file in "$ROOT"/data/install/*; do
   fi
 done
 
+# The standard folders of the definition files (survey mode and join mode), which the file dialog opens at.
+mkdir -p "$OUT/teigi" "$OUT/join"
+
 if [ $# -gt 0 ]; then
   sources=()
   for name in "$@"; do sources+=("$ROOT/data/screens/$name.sql"); done

@@ -1,5 +1,5 @@
 // The choice of the survey's definition file and the path file that remembers it; reads TESK_PAP of the file
-// chosen.
+// chosen, and makes a new definition file, with its sheet tables and sheet record, for a new name.
 #include "tabulation/tab_deffile.h"
 #include "common/fil.h"
 #include "common/msg.h"
@@ -7,12 +7,15 @@
 #include "db/db.h"
 #include "framework/controls/fld.h"
 #include "framework/screen/scr.h"
+#include "framework/screen/sht_view.h"
+#include "ocr/sht_tables.h"
 #include "tabulation/tab_main.h"
 #include "tabulation/tab_state.h"
 #include <commdlg.h>
 #include <cderr.h>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 void TabWritePathFile()
 {
@@ -25,6 +28,92 @@ void TabWritePathFile()
     fclose(file);
 }
 
+// Characters that Windows refuses in a file name; double-byte characters are passed over whole.
+static bool TabFileNameOk(const char *name)
+{
+    for (const unsigned char *p = (const unsigned char *)name; *p; p++) {
+        if (IsDBCSLeadByteEx(932, *p) && p[1]) {
+            p++;
+            continue;
+        }
+        if (*p < 0x20 || strchr("\\/:*?\"<>|", *p))
+            return false;
+    }
+    return true;
+}
+
+// The sheet record of a new definition: an A4 upright sheet read through the folder-fed scanner, with corner
+// marks and numbered sheets, its answers in the table "回答データ" of the definition file itself, and the key
+// item "ID" (four digits) that numbers the sheets.
+static int TabWriteNewSheetRecord(const char *name, const char *file)
+{
+    int paper = ShtOpenTable("TESK_PAP", "");
+    if (paper < 0)
+        return -1;
+    db_clear(paper);
+    db_setstr(paper, "ＯＣＲコード", "0001");
+    db_setstr(paper, "ＯＣＲ用紙名", name);
+    db_setstr(paper, "用紙サイズ", "Ａ４");
+    db_setstr(paper, "用紙方向", "縦");
+    db_setstr(paper, "テーブル", "回答データ");
+    db_setstr(paper, "データベースＪ", file);
+    db_setint(paper, "テーブル作成", 1);
+    db_setint(paper, "予備１", 2);
+    db_setint(paper, "LINESTYLE", 1);
+    db_setint(paper, "プレプリント", 1);
+    db_setint(paper, "印字カラー", 1);
+    db_setint(paper, "既存データ", 1);
+    int rc = db_write(paper);
+    db_close(paper);
+    if (rc != 0)
+        return -1;
+    int index = ShtOpenTable("TESK_IDX", "");
+    if (index < 0)
+        return -1;
+    db_clear(index);
+    db_setstr(index, "ＯＣＲコード", "0001");
+    db_setstr(index, "ＩＤＸコード", "01");
+    db_setstr(index, "項目名", "ID");
+    db_setint(index, "文字数", 4);
+    rc = db_write(index);
+    db_close(index);
+    return rc == 0 ? 0 : -1;
+}
+
+int TabCreateDefinitionFile(const char *folder, const char *name)
+{
+    std::string file = std::string(folder) + "\\" + name + ".mdb";
+    if (FilExists(file.c_str()) == 0) {
+        MsgInfo("", "“%s”は、すでにあります。\n別の名前を入力してください。", file.c_str());
+        return -1;
+    }
+    if (MsgYesNo("", "定義ファイル“%s”はありません。\n新しく作成しますか？\n（フォルダ：%s）", name, folder) != IDYES)
+        return -1;
+    (void)FilMakePath(folder);
+    // A folder that cannot be written is found before any table is made.
+    std::string probe = std::string(folder) + "\\~naloterb.tmp";
+    FILE *test = fopen(probe.c_str(), "w");
+    if (!test) {
+        MsgInfo(
+            "",
+            "フォルダ“%s”に書き込めないため、定義ファイル“%s”を作成できません。\n書き込めるフォルダを選んでください。",
+            folder, name);
+        return -1;
+    }
+    fclose(test);
+    (void)FilDelete(probe.c_str());
+    ShtSetDataFolder(folder);
+    ShtSetDataDb(name);
+    ShtSetDataKind(DB_KIND_JET);
+    ShtSetCurrentCode("0001");
+    if (ShtCreateTables() != 0 || TabWriteNewSheetRecord(name, file.c_str()) != 0) {
+        (void)FilDelete(file.c_str()); // nothing half made stays behind
+        MsgInfo("", "定義ファイル“%s”を作成できませんでした。", file.c_str());
+        return -1;
+    }
+    return 0;
+}
+
 int TabTakeDefinitionFile(const char *path)
 {
     char folder[MAX_PATH] = "", name[MAX_PATH] = "";
@@ -35,14 +124,24 @@ int TabTakeDefinitionFile(const char *path)
                 TAB_PATH_SIZE - 1);
         return -1;
     }
-    if (!name[0] || strchr(path, ',')) { // the path file keeps folder and name between commas
-        MsgInfo("", "“%s”は、定義ファイルとして選択できません。", path);
+    if (!name[0]) {
+        MsgInfo("",
+                "定義ファイルの名前が入力されていません。\n「ファイル名」に名前を入力して［開く］を押してください。");
         return -1;
     }
+    if (!TabFileNameOk(name) || strchr(path, ',')) { // the path file keeps folder and name between commas
+        MsgInfo("",
+                "“%s”は、定義ファイルの名前にできません。\n記号（\\ / : * ? \" < > | ,）を含まない名前にしてください。",
+                name);
+        return -1;
+    }
+    std::string file = std::string(folder) + "\\" + name + ".mdb";
+    if (FilExists(path) != 0 && FilExists(file.c_str()) != 0 && TabCreateDefinitionFile(folder, name) != 0)
+        return -1;
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, folder);
     StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, name);
     int result = 0;
-    if (FilExists(path) == 0) {
+    if (FilExists(file.c_str()) == 0) {
         int paper = db_openx(folder, name, "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
         if (paper > 0) {
             if (db_toppos(paper, "\"ＯＣＲコード\"") == 0)
@@ -67,10 +166,14 @@ int TabChooseDefinitionFile()
              "s\\%s】",
              ScrWorkFolder(), standard);
     snprintf(pathFile, sizeof pathFile, "%s\\%s", ScrWorkFolder(), g_tab.pathFile);
-    if (FilExists(pathFile) == 0)
+    if (FilExists(pathFile) == 0 && g_tab.defFolder[0]) {
         snprintf(folder, sizeof folder, "%s\\", g_tab.defFolder);
-    else
+    } else {
+        // The install makes the standard folder; one removed since is made again, so the dialog opens there.
+        snprintf(folder, sizeof folder, "%s\\%s", ScrWorkFolder(), standard);
+        (void)FilMakePath(folder);
         snprintf(folder, sizeof folder, "%s\\%s\\", ScrWorkFolder(), standard);
+    }
     static const char filter[] = "*.mdb\0*.mdb\0";
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;

@@ -27,6 +27,7 @@
 #include "tabulation/tab_notify.h"
 #include "tabulation/tab_output_cmd.h"
 #include "tabulation/tab_relvan.h"
+#include "tabulation/tab_sheet.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_state.h"
 #include <cstdio>
@@ -179,7 +180,8 @@ static void TabOpenManual()
 // The menu commands; those whose work is not built yet only end the edit, as the framework does.
 static void TabMainOnCommand(HWND window, WPARAM command)
 {
-    if (TabRunSurveyCommand(window, (int)command) || TabRunOutputCommand(window, (int)command))
+    if (TabRunSurveyCommand(window, (int)command) || TabRunOutputCommand(window, (int)command) ||
+        TabRunSheetCommand(window, (int)command))
         return;
     switch (command) {
     case 24:

@@ -20,12 +20,63 @@
 #include "tabulation/tab_transfer.h"
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 enum { KEY_ANSWERS = 92, KEY_ITEMS = 33, KEY_ITEM_CHANGE = 34 };
+// The count-data cell's field kind, the transfer button and the count-table button of "KOMK-INP".
+enum { FIELD_COUNT_DATA = 52, KEY_TRANSFER = 201, KEY_COUNT_TABLE = 202 };
 
 // The answer list's key is also the key of the list that the reading window generates from a sheet, whose
 // notices reach this window too: they are the answer list's only while it is open.
 static bool s_answersOpen;
+
+// The answer entry list is the list screen "101" that the reading window generates from the sheet: without
+// it, the user is told how to make it.
+static int TabCheckAnswerScreen()
+{
+    int screen = db_openx(g_tab.defFolder, g_tab.defDatabase, "S_SCREEN", DB_KIND_JET, "FSCRTBL3", "SCRTBL",
+                          "select * from S_SCREEN where SCRCODE='101'");
+    bool found = screen > 0 && db_toppos(screen, "SCRCODE") == 0;
+    if (screen > 0)
+        db_close(screen);
+    if (found)
+        return 0;
+    MsgInfo("", "回答データ入力の画面が、まだ作成されていません。\n"
+                "「シート設計」ボタンで開く読取画面の［一覧］ボタンを押すと、シートの項目から一覧表形式の入力画面が"
+                "作成されます。");
+    return -1;
+}
+
+// The index items of the sheet (each item of TESK_IDX before the key item) select the rows the list shows: their
+// values last given in the reading run are handed to the list; an item without one is named.
+static int TabSetAnswerIndexValues()
+{
+    int table = db_openx(g_tab.defFolder, g_tab.defDatabase, "TESK_IDX", DB_KIND_JET, "TESKDATA", "TESK_IDX",
+                         "select * from TESK_IDX where \"ＯＣＲコード\"='0001'");
+    if (table < 0)
+        return -1;
+    std::vector<std::pair<std::string, std::string>> items;
+    bool values = db_colpos(table, "初期値") >= 0;
+    for (int rc = db_toppos(table, "\"ＩＤＸコード\""); rc == 0; rc = db_nread(table))
+        if (const char *name = db_getstr(table, "項目名"); name[0])
+            items.emplace_back(name, values ? db_getstr(table, "初期値") : "");
+    db_close(table);
+    if (!items.empty())
+        items.pop_back(); // the key item numbers the sheets and selects nothing
+    for (const auto &item : items) {
+        if (item.second.empty()) {
+            MsgInfo("",
+                    "回答データは「%s」の値ごとに入力します。その値がまだ決まっていません。\n"
+                    "「シート読取」ボタンで開く読取画面の［一覧］ボタンを押して、「%s」の値を入力してください。",
+                    item.first.c_str(), item.first.c_str());
+            return -1;
+        }
+        LstSetInitialValue(item.first.c_str(), item.second.c_str());
+    }
+    return 0;
+}
 
 int TabRunSurveyCommand(HWND window, int command)
 {
@@ -36,7 +87,8 @@ int TabRunSurveyCommand(HWND window, int command)
         if (TabOpenSurveyDef() != 0)
             return 1;
         s_answersOpen = true;
-        if (TabCheckAnswerSource() != 0 || TabPrepareAnswerEntry() != 0 ||
+        if (TabCheckAnswerSource() != 0 || TabPrepareAnswerEntry() != 0 || TabCheckAnswerScreen() != 0 ||
+            TabSetAnswerIndexValues() != 0 ||
             ScrOpenByName(g_tab.defFolder, g_tab.defDatabase, "101", KEY_ANSWERS, -1, "") != 0) {
             s_answersOpen = false;
             TabCloseSurveyDef();
@@ -181,16 +233,24 @@ static void TabOnItemsOpened()
         TabOpenKeyScreen();
 }
 
-// The count-data cell of a row: the row is stored and its count table edited in RELVAN.
+// The count data of the current row (key code 11 in its cell, or the button "集計表編集"): the row is stored and
+// its count table edited in RELVAN.
 static void TabOnCountDataCommand()
 {
     int row = FldNameNumber("/CUR");
     char code[16] = "", name[64] = "", data[256] = "", choices[256] = "";
-    FldGetTextN("質問コード", row, code, sizeof code);
-    if (!code[0])
+    if (row > 0)
+        FldGetTextN("質問コード", row, code, sizeof code);
+    if (!code[0]) {
+        MsgInfo("",
+                "集計表を編集する項目の行で「カウントデータ」の欄をクリックしてから、［集計表編集］を押してください。");
         return;
+    }
     FldGetTextN("項目名", row, name, sizeof name);
-    FldGetText("/CUR", data, sizeof data);
+    if ((FldGetCode("/CUR") & 0xFF) == FIELD_COUNT_DATA)
+        FldGetText("/CUR", data, sizeof data); // the text being typed
+    else
+        FldGetTextN("カウントデータ", row, data, sizeof data);
     FldGetTextN("選択肢", row, choices, sizeof choices);
     if (RecUpdateRow() != 0)
         return;
@@ -238,7 +298,7 @@ void TabClearOtherAxisFlags(int key, int axis)
 static void TabOnItemsNotify(int key)
 {
     int field = FldGetCode("/CUR") & 0xFF;
-    if (ScrLastKey() == 11 && field == 52) {
+    if ((ScrLastKey() == 11 && field == FIELD_COUNT_DATA) || ScrLastKey() == KEY_COUNT_TABLE) {
         TabOnCountDataCommand();
         return;
     }
@@ -246,7 +306,7 @@ static void TabOnItemsNotify(int key)
         TabClearOtherAxisFlags(key, field == 56 ? 1 : 2);
         return;
     }
-    if (ScrLastKey() != 201)
+    if (ScrLastKey() != KEY_TRANSFER)
         return;
     if (g_tab.progMode == 2) {
         TabOnGenerateJoined(key);

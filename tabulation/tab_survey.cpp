@@ -84,18 +84,21 @@ int TabCheckSurveyFile()
         if (FilExists(path) == 0)
             return 0;
         TabShowArrow("定義矢印");
-        MsgInfo("", "フォルダ“%s”に“%s.mdb”は、存在しません。\n移動、または、削除された可能性があります。",
+        MsgInfo("",
+                "フォルダ“%s”に“%s.mdb”は、存在しません。\n移動、または、削除された可能性があります。\n"
+                "「定義ファイル選択」ボタンで選び直すか、新しい名前を入力して作成してください。",
                 g_tab.defFolder, g_tab.defDatabase);
         return -1;
     }
     TabShowArrow("定義矢印");
     if (g_tab.progMode == 2)
-        MsgInfo(
-            "",
-            "処理を行う定義ファイルが選択されていません。\n赤矢印が示すアイコンを押して、ファイルを選択してください。");
+        MsgInfo("", "処理を行う定義ファイルが選択されていません。\n「定義ファイル選択」ボタンを押して、ファイルを選択し"
+                    "てください。"
+                    "\n（新しく作る場合は「ファイル名」に名前を入力して［開く］を押します）");
     else
         MsgInfo("", "処理を行う｢フォーマット定義ファイル｣が選択されていません。\n"
-                    "赤矢印が示すアイコンを押して、ファイルを選択してください。");
+                    "「定義ファイル選択」ボタンを押して、ファイルを選択してください。\n"
+                    "（新しく作る場合は「ファイル名」に名前を入力して［開く］を押します）");
     return -1;
 }
 
@@ -165,7 +168,10 @@ static int TabReadPaperRow()
         if (paper > 0)
             db_close(paper);
         if (g_tab.progMode == 1) {
-            MsgInfo("", "「%s」は、シートの定義がされていません。", g_tab.defDatabase);
+            MsgInfo("",
+                    "「%s」は、シートの定義がされていません。\n"
+                    "「定義ファイル選択」で新しい名前を入力すると、シートの定義を持つ定義ファイルが作成されます。",
+                    g_tab.defDatabase);
         } else {
             TabShowArrow("設定矢印");
             MsgInfo("", "ファイル結合に関する設定を行ってください。");
@@ -238,7 +244,8 @@ int TabPrepareAnswerEntry()
     if (items > 0)
         db_close(items);
     if (!found) {
-        MsgInfo("", "“調査項目”（質問や選択肢等）が登録されていません。");
+        MsgInfo("", "“調査項目”（質問や選択肢等）が登録されていません。\n"
+                    "「調査項目」ボタンで開く画面の［転送入力］で、シートの項目を調査項目に取り込んでください。");
         return -1;
     }
     char path[MAX_PATH];

@@ -1,10 +1,11 @@
 -- NaloTerb's own screens: the three start menus. Each button's return code is the menu command the main
 -- window runs: 22 definition file, 14 file join, 33 survey items, 34 item change, 21 answer entry, 1 count
--- tables, 4 bar, 6 band, 8 pie and 10 radar graphs, 51 free-answer list, 24 manual, 99 end.
+-- tables, 4 bar, 6 band, 8 pie and 10 radar graphs, 51 free-answer list, 24 manual, 99 end, and the sheet of
+-- the definition file: 61 design (the reading window in its editing state), 62 reading.
 
 -- Survey mode (switch S): the items come from one sheet definition.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRPOS, SCRNO, SCRWID, SCRHIG)
-values ('M01', 'GRAPH-MENU1', 'ﾒﾆｭｰ', 'アンケート集計', '左上', 1, 54, 16);
+values ('M01', 'GRAPH-MENU1', 'ﾒﾆｭｰ', 'アンケート集計', '左上', 1, 80, 16);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRCD, FLDBCOL,
                      FLDTTL, FLDARSTT)
 values ('M01', '0001', 'DEFFILE', '定義ファイル選択', 'PBUT', '中央', 2, 1, 22, 22, '灰', 'FT', -1),
@@ -18,11 +19,13 @@ values ('M01', '0001', 'DEFFILE', '定義ファイル選択', 'PBUT', '中央', 
        ('M01', '0009', 'PIE', '円グラフ', 'PBUT', '中央', 28, 7, 22, 8, '黄', 'FT', -1),
        ('M01', '0010', 'RADAR', 'レーダーチャート', 'PBUT', '中央', 28, 9, 22, 10, '黄', 'FT', -1),
        ('M01', '0011', 'MANUAL', 'マニュアル', 'PBUT', '中央', 2, 12, 22, 24, '灰', 'FT', -1),
-       ('M01', '0012', 'END', '終了', 'PBUT', '中央', 28, 12, 22, 99, '灰', 'FT', -1);
+       ('M01', '0012', 'END', '終了', 'PBUT', '中央', 28, 12, 22, 99, '灰', 'FT', -1),
+       ('M01', '0013', 'DESIGN', 'シート設計', 'PBUT', '中央', 54, 1, 22, 61, '緑', 'FT', -1),
+       ('M01', '0014', 'READ', 'シート読取', 'PBUT', '中央', 54, 3, 22, 62, '緑', 'FT', -1);
 
 -- Join mode (no switch): answers of several sheet definitions joined, or taken as a time series.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRPOS, SCRNO, SCRWID, SCRHIG)
-values ('M02', 'GRAPH-MENU2', 'ﾒﾆｭｰ', '複数枚＆時系列集計', '左上', 2, 54, 16);
+values ('M02', 'GRAPH-MENU2', 'ﾒﾆｭｰ', '複数枚＆時系列集計', '左上', 2, 80, 16);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRCD, FLDBCOL,
                      FLDTTL, FLDARSTT)
 values ('M02', '0001', 'DEFFILE', '定義ファイル選択', 'PBUT', '中央', 2, 1, 22, 22, '灰', 'FT', -1),
@@ -37,7 +40,9 @@ values ('M02', '0001', 'DEFFILE', '定義ファイル選択', 'PBUT', '中央', 
        ('M02', '0010', 'RADAR', 'レーダーチャート', 'PBUT', '中央', 28, 9, 22, 10, '黄', 'FT', -1),
        ('M02', '0011', 'MEMOLIST', '記述欄一覧', 'PBUT', '中央', 2, 11, 22, 51, '水', 'FT', -1),
        ('M02', '0012', 'MANUAL', 'マニュアル', 'PBUT', '中央', 28, 11, 22, 24, '灰', 'FT', -1),
-       ('M02', '0013', 'END', '終了', 'PBUT', '中央', 28, 13, 22, 99, '灰', 'FT', -1);
+       ('M02', '0013', 'END', '終了', 'PBUT', '中央', 28, 13, 22, 99, '灰', 'FT', -1),
+       ('M02', '0014', 'DESIGN', 'シート設計', 'PBUT', '中央', 54, 1, 22, 61, '緑', 'FT', -1),
+       ('M02', '0015', 'READ', 'シート読取', 'PBUT', '中央', 54, 3, 22, 62, '緑', 'FT', -1);
 
 -- Label sub-mode (switch L): the items come from a label table.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRPOS, SCRNO, SCRWID, SCRHIG)
@@ -109,6 +114,9 @@ values ('R01', '0001', 'PRJESC', '閉じる', 'PBUT', '中央', 1, 0, 6, 100, '�
        ('R01', '0040', 'EDITMSG1', '', '出力', '', 93, 2, 20, 0, '', '', '', -1),
        ('R01', '0041', 'EDITMSG2', '', '出力', '', 114, 2, 30, 0, '', '', '', -1);
 
+-- The sheet screen of the reading window: its items come from TESK_FLD of the definition file's sheet.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRNO) values ('S01', 'SHEET1', 'PROJ', 'シート', 60);
+
 -- Survey items of 調査項目, bound by the main window when shown (key 33 entry and transfer, key 34 change).
 -- Field kinds: '4' count data (its editing), '8' and '9' the axis flags, of which one question carries each.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, LINCNT)
@@ -125,6 +133,8 @@ values ('K01', '0001', 'TRANSFER', '転送入力', 'PBUT', '', '', 2, 24, 10, 0,
        ('K01', '0006', 'JOINMSG', '', '全角', '', '×', 14, 25, 50, 100, '', 0, 'NT', -1, ''),
        ('K01', '0007', 'KEYFIELD', 'キー項目', '全角', '', '', 70, 25, 16, 30, '', 0, '左', -1, ''),
        ('K01', '0008', 'KEYMSG', '', '全角', '', '×', 88, 25, 20, 40, '', 0, 'NT', -1, ''),
+       ('K01', '0009', 'COUNTEDIT', '集計表編集', 'PBUT', '', '', 2, 25, 10, 0, '', 202, 'FT', -1,
+        'カーソルのある行の集計表（カウントデータの表）を編集'),
        ('K01', '0011', '質問コード', 'No', '半角', '○', '×', 2, 3, 3, 3, '', 0, '', -1, ''),
        ('K01', '0012', '項目名', '項目名', '全角', '○', '', 0, 0, 12, 30, '', 0, '', -1, ''),
        ('K01', '0013', 'カウントデータ', 'カウントデータ', '半角', '○', '', 0, 0, 12, 255, '4', 0, '', -1,

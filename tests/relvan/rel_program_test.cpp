@@ -269,7 +269,7 @@ TEST_P(RelvanProgramTest, ShowsTheCountTableAndARowTypedThereIsLoadedByNaloTerb)
     ASSERT_TRUE(WaitFor([&] { return (list = r.List()) != nullptr; }, 30000)) << "no list window";
     char title[256] = "";
     WaitFor([&] { return GetWindowTextA(list, title, sizeof title) > 0; }, 5000);
-    EXPECT_EQ(std::string(title), answers + "\\" + DB + " Q01");
+    EXPECT_EQ(std::string(title), std::string("集計表の編集：Q01（") + DB + "）"); // the table by name, no path
     EXPECT_EQ(WindowOf(r.pi.dwProcessId, "#32770"), nullptr);
     Sleep(500); // painted
     std::string shot = "relvan_list_" + std::to_string(kind()) + ".bmp";

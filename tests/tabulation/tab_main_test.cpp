@@ -13,6 +13,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "tabulation/tab_deffile.h"
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_main.h"
 #include "tabulation/tab_notify.h"
@@ -23,6 +24,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "ocr/ocr_classes.h"
+#include "ocr/sht_state.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -38,7 +40,9 @@ class TabMainTest : public testing::Test
     // created and the framework started in it.
     void Start(const char *name, const char *line, const char *pathText, const char *serverText)
     {
-        ASSERT_EQ(fixture.Open(name, NT_BIN_DIR, {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        ASSERT_EQ(fixture.Open(name, NT_BIN_DIR,
+                               {"NALOTERB.mdb", "FSCRTBL3.SPC", "TESKDATA.SPC", "調査項目.SPC", "調査定義.SPC"}),
+                  "");
         folder = fixture.Path();
         TabResetState();
         TabScanSwitches(line, &g_tab.progMode, &g_tab.labelMode);
@@ -355,4 +359,142 @@ TEST_F(TabMainTest, AnotherListWithTheAnswerListsKeyIsLeftAlone)
     EXPECT_EQ(GetFileAttributesA((folder + "\\S_SCREEN.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesA("S_SCREEN.mdb"), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+}
+
+// A name typed into the definition file dialog: refused names, a declined question and a folder that cannot be
+// written leave no file and no path file; a new name makes the definition file with its sheet record and key
+// item after the user's yes, read back through a connection of its own; the name made is then taken as it is.
+TEST_F(TabMainTest, NewDefinitionNameMakesTheDefinitionFileAfterTheQuestion)
+{
+    Start("tab_main_newdef", "/S", nullptr, nullptr);
+    ASSERT_EQ(Open(), 0);
+    std::string teigi = folder + "\\teigi", made = teigi + "\\TRY2.mdb", pathFile = folder + "\\" + g_tab.pathFile;
+    ASSERT_TRUE(CreateDirectoryA(teigi.c_str(), nullptr));
+    struct {
+        std::string path;
+        int answer;
+        const char *message;
+    } refused[] = {{teigi + "\\", 0, "名前が入力されていません"},
+                   {teigi + "\\a*b", 0, "名前にできません"},
+                   {teigi + "\\a<b>", 0, "名前にできません"},
+                   {teigi + "\\TRY2", IDNO, nullptr},
+                   {"Q:\\nowhere\\TRY2", IDYES, "書き込めない"}};
+    for (auto &c : refused) {
+        SCOPED_TRACE(c.path);
+        RecorderClear();
+        if (c.answer)
+            RecorderScriptAnswer(c.answer);
+        EXPECT_EQ(TabTakeDefinitionFile(c.path.c_str()), -1);
+        if (c.message) {
+            EXPECT_NE(RecorderBoxesText().find(c.message), std::string::npos) << RecorderBoxesText();
+        }
+        EXPECT_EQ(GetFileAttributesA(made.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(GetFileAttributesA(pathFile.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+
+    RecorderClear();
+    RecorderScriptAnswer(IDYES);
+    EXPECT_EQ(TabTakeDefinitionFile((teigi + "\\TRY2").c_str()), 0) << RecorderBoxesText();
+    ASSERT_EQ(RecorderBoxes().size(), 2u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("新しく作成しますか"), std::string::npos);
+    EXPECT_NE(RecorderBoxes()[1].text.find("“TRY2”が選択されました"), std::string::npos);
+    EXPECT_EQ(TestReadFile(pathFile), teigi + ",TRY2\r\n");
+    EXPECT_NE(Title().find("TRY2"), std::string::npos) << Title();
+    int paper = db_open(teigi.c_str(), "TRY2", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
+    ASSERT_GT(paper, 0);
+    ASSERT_EQ(db_search(paper, "0001", "ＯＣＲコード"), 0);
+    EXPECT_STREQ(db_getstr(paper, "ＯＣＲ用紙名"), "TRY2");
+    EXPECT_STREQ(db_getstr(paper, "テーブル"), "回答データ");
+    EXPECT_EQ(std::string(db_getstr(paper, "データベースＪ")), made);
+    db_close(paper);
+    int index = db_open(teigi.c_str(), "TRY2", "TESK_IDX", DB_KIND_JET, "TESKDATA", "TESK_IDX", "");
+    ASSERT_GT(index, 0);
+    ASSERT_EQ(db_toppos(index, "\"ＩＤＸコード\""), 0);
+    EXPECT_STREQ(db_getstr(index, "項目名"), "ID");
+    EXPECT_EQ(db_count(index), 1);
+    db_close(index);
+
+    // The same name again: taken as it is, no question; made anew it is refused and the file stays.
+    RecorderClear();
+    EXPECT_EQ(TabTakeDefinitionFile(made.c_str()), 0);
+    EXPECT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    RecorderClear();
+    EXPECT_EQ(TabCreateDefinitionFile(teigi.c_str(), "TRY2"), -1);
+    EXPECT_NE(RecorderBoxesText().find("すでにあります"), std::string::npos) << RecorderBoxesText();
+    EXPECT_NE(GetFileAttributesA(made.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The start menu's sheet buttons: without a definition file they name the button that makes one; with one,
+// "シート設計" opens the reading window in test-read mode in its editing state and "シート読取" in sheet-read
+// mode; "回答データ入力" before the list screen is generated says how to make it.
+TEST_F(TabMainTest, SheetButtonsOpenTheReadingWindowOnTheDefinitionFile)
+{
+    Start("tab_main_sheet", "/S", nullptr, nullptr);
+    StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
+    ASSERT_EQ(Open(), 0);
+    EXPECT_EQ(ReturnCode("DESIGN"), 61);
+    EXPECT_EQ(ReturnCode("READ"), 62);
+    HWND reading = ScrWindow(SCRW_DOVI_READ);
+    for (int command : {61, 62, 21}) {
+        RecorderClear();
+        SendMessageA(main, SCRM_COMMAND, command, 0);
+        EXPECT_NE(RecorderBoxesText().find("「定義ファイル選択」ボタン"), std::string::npos) << RecorderBoxesText();
+        EXPECT_FALSE(IsWindowVisible(reading));
+    }
+
+    std::string teigi = folder + "\\teigi";
+    ASSERT_TRUE(CreateDirectoryA(teigi.c_str(), nullptr));
+    RecorderScriptAnswer(IDYES);
+    ASSERT_EQ(TabTakeDefinitionFile((teigi + "\\SHEETDEF").c_str()), 0) << RecorderBoxesText();
+    struct {
+        int command, mode, editing;
+        const char *shot;
+    } cases[] = {{61, 1, 1, "..\\menu_sheet_design.bmp"}, {62, 2, 0, "..\\menu_sheet_read.bmp"}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        RecorderClear();
+        SendMessageA(main, SCRM_COMMAND, c.command, 0);
+        ASSERT_TRUE(IsWindowVisible(reading)) << RecorderBoxesText();
+        EXPECT_EQ(g_reading.readingMode, c.mode);
+        EXPECT_EQ(g_reading.editing, c.editing);
+        EXPECT_TRUE(TestShootWindow(reading, c.shot));
+        if (g_reading.editing)
+            SendMessageA(reading, SCRM_COMMAND, 120, 0);
+        SendMessageA(reading, SCRM_COMMAND, 100, 0);
+        EXPECT_FALSE(IsWindowVisible(reading)) << RecorderBoxesText();
+    }
+
+    int items = db_open(teigi.c_str(), "SHEETDEF", "調査項目", DB_KIND_JET, "調査項目", "調査項目", "");
+    ASSERT_GT(items, 0);
+    db_clear(items);
+    db_setstr(items, "質問コード", "001");
+    db_setstr(items, "項目名", "Q01");
+    ASSERT_EQ(db_write(items), 0);
+    db_close(items);
+    RecorderClear();
+    SendMessageA(main, SCRM_COMMAND, 21, 0);
+    EXPECT_NE(RecorderBoxesText().find("［一覧］ボタン"), std::string::npos) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxesText().find("スクリーン"), std::string::npos) << RecorderBoxesText();
+
+    // With the screen generated, an index item before the key whose value no reading gave is named, with the
+    // button that gives it, before the list would stop on its missing initial value.
+    int screen = db_open(teigi.c_str(), "SHEETDEF", "S_SCREEN", DB_KIND_JET, "FSCRTBL3", "SCRTBL", "");
+    ASSERT_GT(screen, 0);
+    db_clear(screen);
+    db_setstr(screen, "SCRCODE", "101");
+    ASSERT_EQ(db_write(screen), 0);
+    db_close(screen);
+    int index = db_open(teigi.c_str(), "SHEETDEF", "TESK_IDX", DB_KIND_JET, "TESKDATA", "TESK_IDX", "");
+    ASSERT_GT(index, 0);
+    db_clear(index);
+    db_setstr(index, "ＯＣＲコード", "0001");
+    db_setstr(index, "ＩＤＸコード", "00");
+    db_setstr(index, "項目名", "KAI");
+    ASSERT_EQ(db_write(index), 0);
+    db_close(index);
+    RecorderClear();
+    SendMessageA(main, SCRM_COMMAND, 21, 0);
+    EXPECT_NE(RecorderBoxesText().find("「KAI」の値ごとに入力します。その値がまだ決まっていません"), std::string::npos)
+        << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxesText().find("初期値は設定されていません"), std::string::npos) << RecorderBoxesText();
 }

@@ -242,11 +242,15 @@ TEST_F(TabSurveyTest, DefinitionFileAndAnswerSourceAreCheckedFirst)
     StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, "NOFILE");
     EXPECT_EQ(TabCheckSurveyFile(), -1);
     ASSERT_EQ(RecorderBoxes().size(), 2u);
+    // Each names the button that chooses or makes a definition file.
     EXPECT_EQ(
         RecorderBoxes()[0].text,
-        "処理を行う定義ファイルが選択されていません。\n赤矢印が示すアイコンを押して、ファイルを選択してください。");
+        "処理を行う定義ファイルが選択されていません。\n「定義ファイル選択」ボタンを押して、ファイルを選択してください。"
+        "\n（新しく作る場合は「ファイル名」に名前を入力して［開く］を押します）");
     EXPECT_EQ(RecorderBoxes()[1].text,
-              "フォルダ“" + folder + "”に“NOFILE.mdb”は、存在しません。\n移動、または、削除された可能性があります。");
+              "フォルダ“" + folder +
+                  "”に“NOFILE.mdb”は、存在しません。\n移動、または、削除された可能性があります。\n"
+                  "「定義ファイル選択」ボタンで選び直すか、新しい名前を入力して作成してください。");
     RecorderClear();
     g_tab.progMode = 1;
     Write("BROKEN.mdb", "this is no database");
@@ -254,7 +258,9 @@ TEST_F(TabSurveyTest, DefinitionFileAndAnswerSourceAreCheckedFirst)
     EXPECT_EQ(TabCheckSurveyFile(), 0);
     EXPECT_EQ(TabCheckAnswerSource(), -1);
     ASSERT_FALSE(RecorderBoxes().empty());
-    EXPECT_EQ(RecorderBoxes().back().text, "「BROKEN」は、シートの定義がされていません。");
+    EXPECT_EQ(RecorderBoxes().back().text,
+              "「BROKEN」は、シートの定義がされていません。\n"
+              "「定義ファイル選択」で新しい名前を入力すると、シートの定義を持つ定義ファイルが作成されます。");
     RecorderClear();
 
     // The sheet row names the answers; a bare database name goes into the program's data folder.

@@ -1,0 +1,50 @@
+// The start menu's sheet commands. "シート設計" opens the reading window on the definition file's sheet in its
+// test-read mode and puts it in the editing state, where the sheet's items are placed and printed and the
+// list and card screens generated; "シート読取" opens it in its sheet-read mode, whose run dialog reads the
+// pages of the scanner. Owns no table: the reading window loads the sheet itself.
+#include "tabulation/tab_sheet.h"
+#include "common/msg.h"
+#include "db/db.h"
+#include "framework/screen/scr_slot.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
+#include "framework/screen/sht_view.h"
+#include "ocr/ocr_read.h"
+#include "ocr/ocr_sheet.h"
+#include "ocr/sht_state.h"
+#include "tabulation/tab_state.h"
+#include "tabulation/tab_survey.h"
+
+enum { KEY_READING = 95, CMD_EDITING = 120 };
+
+// The reading window over the sheet of the chosen definition file, in reading mode 1 (test read) or 2.
+static int TabOpenSheet(int readingMode)
+{
+    if (TabCheckSurveyFile() != 0) // no definition file, or a missing one: its message names the button
+        return -1;
+    ShtSetDataFolder(g_tab.defFolder);
+    ShtSetDataDb(g_tab.defDatabase);
+    ShtSetDataKind(DB_KIND_JET); // the definition file is always a file database
+    ShtSetCurrentCode("0001");
+    OcrResetReadingState();
+    OcrResetRun();
+    if (OcrReadOpen(g_tab.screenDb, g_tab.screenDb, "SHEET1", readingMode, KEY_READING) != 0)
+        return -1; // its message said why (no sheet record, a screen missing)
+    return 0;
+}
+
+int TabRunSheetCommand(HWND window, int command)
+{
+    (void)window;
+    switch (command) {
+    case TAB_CMD_SHEET_DESIGN:
+        if (TabOpenSheet(1) == 0)
+            if (HWND reading = ScrWindow(SCRW_DOVI_READ))
+                SendMessageA(reading, SCRM_COMMAND, CMD_EDITING, 0);
+        return 1;
+    case TAB_CMD_SHEET_READ:
+        (void)TabOpenSheet(2);
+        return 1;
+    }
+    return 0;
+}

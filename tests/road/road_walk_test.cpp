@@ -1,0 +1,450 @@
+// The road walked by hand: NaloTerb started as a process on a fresh installation with no definition file and,
+// after the start, touched only through the system's input queue (clicks and keys of SendInput) as a user
+// would. Each step is checked from outside the program (the windows found by class and title, the definition
+// file read through a connection of this test's own) and leaves a screenshot in the artefact folder.
+#include "db/db.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char *const MAIN_CLASS = "集計表印刷";
+
+// Polls every 100 ms until the test holds or the time is up.
+bool WaitFor(const std::function<bool()> &test, DWORD ms)
+{
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        if (test())
+            return true;
+        Sleep(100);
+    }
+    return test();
+}
+
+struct Found {
+    DWORD pid;
+    const char *cls;
+    HWND window;
+};
+
+BOOL CALLBACK FindOf(HWND window, LPARAM data)
+{
+    Found &f = *(Found *)data;
+    DWORD owner = 0;
+    char cls[64] = "";
+    GetWindowThreadProcessId(window, &owner);
+    GetClassNameA(window, cls, sizeof cls);
+    if (owner == f.pid && strcmp(cls, f.cls) == 0 && IsWindowVisible(window)) {
+        f.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible top-level window of the class in the process.
+HWND WindowOf(DWORD pid, const char *cls)
+{
+    Found f = {pid, cls, nullptr};
+    EnumWindows(FindOf, (LPARAM)&f);
+    return f.window;
+}
+
+std::string TextOf(HWND window)
+{
+    char text[512] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+BOOL CALLBACK AddStaticText(HWND child, LPARAM data)
+{
+    char cls[64] = "", text[1024] = "";
+    GetClassNameA(child, cls, sizeof cls);
+    if (_stricmp(cls, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0)
+        *(std::string *)data += text;
+    return TRUE;
+}
+
+// The texts of a message box.
+std::string BoxText(HWND box)
+{
+    std::string all;
+    EnumChildWindows(box, AddStaticText, (LPARAM)&all);
+    return all;
+}
+
+INPUT KeyInput(WORD vk, bool up)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+// Keys pressed and released one after another; a chord (Alt+F4) holds the first while the rest are pressed.
+void Keys(std::initializer_list<WORD> keys)
+{
+    for (WORD vk : keys) {
+        INPUT in[2] = {KeyInput(vk, false), KeyInput(vk, true)};
+        SendInput(2, in, sizeof(INPUT));
+        Sleep(40);
+    }
+}
+void Chord(WORD hold, WORD key)
+{
+    INPUT in[4] = {KeyInput(hold, false), KeyInput(key, false), KeyInput(key, true), KeyInput(hold, true)};
+    SendInput(4, in, sizeof(INPUT));
+    Sleep(100);
+}
+// Capital letters (with Shift) and digits typed as keys.
+void Type(const char *text)
+{
+    for (const char *p = text; *p; p++) {
+        if (*p >= 'A' && *p <= 'Z')
+            Chord(VK_SHIFT, (WORD)*p);
+        else
+            Keys({(WORD)*p});
+    }
+}
+
+void Click(POINT p)
+{
+    SetCursorPos(p.x, p.y);
+    Sleep(50);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    Sleep(100);
+}
+
+// The pixels of a window's client area as the display shows them.
+struct Picture {
+    POINT origin = {};
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels; // 0x00RRGGBB, top row first
+
+    explicit Picture(HWND window)
+    {
+        RECT r;
+        GetClientRect(window, &r);
+        ClientToScreen(window, &origin);
+        width = r.right;
+        height = r.bottom;
+        if (width <= 0 || height <= 0)
+            return;
+        HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+        SelectObject(memory, old);
+        BITMAPINFOHEADER info = {};
+        info.biSize = sizeof info;
+        info.biWidth = width;
+        info.biHeight = -height;
+        info.biPlanes = 1;
+        info.biBitCount = 32;
+        info.biCompression = BI_RGB;
+        pixels.resize((size_t)width * height);
+        GetDIBits(memory, bitmap, 0, height, pixels.data(), (BITMAPINFO *)&info, DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+    bool Is(int x, int y, COLORREF colour) const
+    {
+        DWORD p = pixels[(size_t)y * width + x];
+        auto alike = [](int a, int b) { return a - b < 12 && b - a < 12; };
+        return alike((p >> 16) & 0xFF, GetRValue(colour)) && alike((p >> 8) & 0xFF, GetGValue(colour)) &&
+               alike(p & 0xFF, GetBValue(colour));
+    }
+    // The faces filled with the colour (at least 30 by 10 pixels), top to bottom and left to right, in screen
+    // coordinates. A face grows from its top-left pixel along its top row and its left column, which the
+    // caption, centred, leaves plain.
+    std::vector<RECT> Faces(COLORREF colour) const
+    {
+        std::vector<RECT> faces;
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++) {
+                if (!Is(x, y, colour))
+                    continue;
+                bool inside = false;
+                for (const RECT &f : faces)
+                    inside |= x >= f.left - origin.x && x < f.right - origin.x && y >= f.top - origin.y &&
+                              y < f.bottom - origin.y;
+                if (inside)
+                    continue;
+                int right = x, bottom = y;
+                while (right + 1 < width && Is(right + 1, y, colour))
+                    right++;
+                while (bottom + 1 < height && Is(x, bottom + 1, colour))
+                    bottom++;
+                if (right - x >= 30 && bottom - y >= 10)
+                    faces.push_back({origin.x + x, origin.y + y, origin.x + right + 1, origin.y + bottom + 1});
+                x = right;
+            }
+        // The caption splits a face's rows: pieces side by side on one row are one face.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < faces.size() && !merged; i++)
+                for (size_t j = i + 1; j < faces.size() && !merged; j++) {
+                    RECT &a = faces[i], &b = faces[j];
+                    if (abs(a.top - b.top) > 8 || b.left - a.right > 80 || a.left - b.right > 80)
+                        continue;
+                    a = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                         std::max(a.bottom, b.bottom)};
+                    faces.erase(faces.begin() + (long)j);
+                    merged = true;
+                }
+        }
+        return faces;
+    }
+};
+
+POINT Centre(const RECT &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The faces of the start menu's buttons as the screen paints them: the survey buttons ("水") blue, the output
+// buttons ("黄") olive, the sheet buttons ("緑") green; the file and end buttons are grey like the window and
+// found from the others.
+const COLORREF CYAN = RGB(100, 130, 230), YELLOW = RGB(155, 155, 0), GREEN = RGB(102, 153, 0);
+
+struct NaloTerb {
+    PROCESS_INFORMATION pi = {};
+    std::string folder, artefacts;
+    HWND main = nullptr;
+    int shot = 0;
+
+    bool Start(const std::string &switches)
+    {
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        std::string command = "\"" + folder + "\\NaloTerb.exe\" " + switches;
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+            return false;
+        return WaitFor(
+            [&] {
+                main = WindowOf(pi.dwProcessId, MAIN_CLASS);
+                return main && TextOf(main).rfind("集計表印刷 2.6", 0) == 0;
+            },
+            30000);
+    }
+    bool Running() { return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
+    HWND Box() { return WindowOf(pi.dwProcessId, "#32770"); }
+    // A message box or dialog of the program, waited for; its texts into text.
+    HWND WaitBox(std::string *text = nullptr, DWORD ms = 15000)
+    {
+        HWND box = nullptr;
+        WaitFor([&] { return (box = Box()) != nullptr; }, ms);
+        if (box && text)
+            *text = BoxText(box);
+        return box;
+    }
+    // A button of the box clicked where it shows; true when the box went.
+    bool Press(HWND box, int id)
+    {
+        HWND button = GetDlgItem(box, id);
+        if (!button)
+            return false;
+        SetForegroundWindow(box);
+        Sleep(300);
+        RECT r;
+        GetWindowRect(button, &r);
+        Click(Centre(r));
+        return WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+    }
+    // The message box that must come: its text, answered by its button.
+    std::string Answer(int id)
+    {
+        std::string text;
+        HWND box = WaitBox(&text);
+        if (!box)
+            return "(no message box)";
+        if (!Press(box, id))
+            return "(the box stayed) " + text;
+        return text;
+    }
+    // A start-menu button: the nth face of the colour, moved down by menu rows (a face two rows below the first
+    // gives the distance of two rows).
+    bool ClickMenu(COLORREF colour, size_t nth, int rowsBelow = 0)
+    {
+        SetForegroundWindow(main);
+        Sleep(300);
+        std::vector<RECT> faces = Picture(main).Faces(colour);
+        if (faces.size() < 2 || nth >= faces.size())
+            return false;
+        int pitch = faces[1].top - faces[0].top;
+        POINT p = Centre(faces[nth]);
+        p.y += rowsBelow * pitch / 2;
+        Click(p);
+        return true;
+    }
+    void Shoot(HWND window, const char *name)
+    {
+        char file[64];
+        snprintf(file, sizeof file, "%02d_%s.bmp", ++shot, name);
+        Sleep(300); // painted
+        RECT r;
+        GetWindowRect(window, &r);
+        (void)TestShootScreen(r, (artefacts + "\\" + file).c_str());
+    }
+    ~NaloTerb()
+    {
+        if (!pi.hProcess)
+            return;
+        if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
+            TerminateProcess(pi.hProcess, 1);
+            WaitForSingleObject(pi.hProcess, 5000);
+        }
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+};
+
+// A fresh installation: the program folder's files and its standard folders, without a definition file or a
+// remembered path.
+std::string Install(const std::string &bin, const std::string &target)
+{
+    CreateDirectoryA(target.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((bin + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return "no program folder " + bin;
+    do {
+        std::string name = found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (name == "teigi" || name == "join" || name == "fonts" || name == "SCANIN")
+                CreateDirectoryA((target + "\\" + name).c_str(), nullptr);
+            continue;
+        }
+        bool pathFile =
+            name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".dat") == 0 && name != "server.dat";
+        if (pathFile)
+            (void)TestWriteFile(target + "\\" + name, "");
+        else if (!CopyFileA((bin + "\\" + name).c_str(), (target + "\\" + name).c_str(), FALSE))
+            return "cannot copy " + name;
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    HANDLE fonts = FindFirstFileA((bin + "\\fonts\\*.*").c_str(), &found);
+    if (fonts != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                CopyFileA((bin + "\\fonts\\" + found.cFileName).c_str(),
+                          (target + "\\fonts\\" + found.cFileName).c_str(), FALSE);
+        } while (FindNextFileA(fonts, &found));
+        FindClose(fonts);
+    }
+    for (const char *standard : {"teigi", "join"})
+        if (GetFileAttributesA((target + "\\" + standard).c_str()) == INVALID_FILE_ATTRIBUTES)
+            return std::string("the install has no folder ") + standard;
+    return "";
+}
+} // namespace
+
+TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
+{
+    char full[MAX_PATH] = "";
+    ASSERT_GT(GetFullPathNameA(NT_BIN_DIR, sizeof full, full, nullptr), 0u);
+    std::string bin = full;
+    NaloTerb nt;
+    nt.folder = TestFolder("road_walk");
+    nt.artefacts = TestFolder("road_walk_artefacts");
+    ASSERT_EQ(Install(bin, nt.folder), "");
+    ASSERT_EQ(FindWindowA(MAIN_CLASS, nullptr), nullptr) << "a NaloTerb runs already";
+    ASSERT_TRUE(nt.Start("/S")) << "no start menu";
+    nt.Shoot(nt.main, "menu");
+
+    // The sheet design before any definition file: the message names the button that makes one.
+    ASSERT_TRUE(nt.ClickMenu(GREEN, 0));
+    std::string text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("「定義ファイル選択」ボタン"), std::string::npos) << text;
+    EXPECT_EQ(WindowOf(nt.pi.dwProcessId, "DOVI_READ"), nullptr);
+
+    // A new definition file: the dialog opens in the standard folder; the name typed and Enter, the question
+    // answered yes, the choice confirmed.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -2)); // "定義ファイル選択", two rows above "調査項目"
+    HWND dialog = nt.WaitBox(&text);
+    ASSERT_NE(dialog, nullptr) << "no file dialog";
+    EXPECT_NE(TextOf(dialog).find("標準フォルダ"), std::string::npos) << TextOf(dialog);
+    nt.Shoot(dialog, "file_dialog");
+    Keys({VK_HOME}); // the name field holds "*.mdb": replaced by the name typed
+    Chord(VK_SHIFT, VK_END);
+    Type("WALK");
+    Keys({VK_RETURN});
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000));
+    text = nt.Answer(IDYES);
+    EXPECT_NE(text.find("新しく作成しますか"), std::string::npos) << text;
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("“WALK”が選択されました"), std::string::npos) << text;
+    std::string made = nt.folder + "\\teigi\\WALK.mdb";
+    ASSERT_NE(GetFileAttributesA(made.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(nt.main).find("WALK") != std::string::npos; }, 5000)) << TextOf(nt.main);
+    nt.Shoot(nt.main, "definition_made");
+
+    // The made file read through a connection of this test: the sheet record and its key item.
+    {
+        SetCurrentDirectoryA(nt.folder.c_str());
+        db_init();
+        int paper =
+            db_open((nt.folder + "\\teigi").c_str(), "WALK", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
+        ASSERT_GT(paper, 0) << RecorderBoxesText();
+        EXPECT_EQ(db_search(paper, "0001", "ＯＣＲコード"), 0);
+        EXPECT_STREQ(db_getstr(paper, "ＯＣＲ用紙名"), "WALK");
+        db_close(paper);
+        db_term();
+    }
+
+    // The sheet design: the reading window on that sheet, in its editing state; closed by Alt+F4.
+    ASSERT_TRUE(nt.ClickMenu(GREEN, 0));
+    HWND reading = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (reading = WindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
+        << "no reading window: " << BoxText(nt.Box());
+    // The editing state makes the key item's field on the new sheet and says where.
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("キー項目欄"), std::string::npos) << text;
+    nt.Shoot(reading, "sheet_design");
+    SetForegroundWindow(reading);
+    Chord(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
+
+    // The reading: the reading window again, in its sheet-read mode.
+    ASSERT_TRUE(nt.ClickMenu(GREEN, 1)); // "シート読取", below "シート設計"
+    ASSERT_TRUE(WaitFor([&] { return (reading = WindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
+        << "no reading window: " << BoxText(nt.Box());
+    nt.Shoot(reading, "sheet_read");
+    SetForegroundWindow(reading);
+    Chord(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
+
+    // The answer entry before any survey item or generated screen: the message says which button to use.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("ボタン"), std::string::npos) << text;
+    EXPECT_EQ(text.find("スクリーン"), std::string::npos) << text;
+
+    // The survey items: their list over the definition file, with the button that opens a count table.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 0));
+    HWND items = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (items = WindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000))
+        << "no survey item list: " << BoxText(nt.Box());
+    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    nt.Shoot(items, "survey_items");
+    SetForegroundWindow(items);
+    Chord(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
+
+    // The end button, three rows below "レーダーチャート": the program ends.
+    ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 3));
+    EXPECT_EQ(WaitForSingleObject(nt.pi.hProcess, 15000), WAIT_OBJECT_0);
+}
