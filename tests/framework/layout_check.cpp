@@ -88,8 +88,7 @@ struct Check {
         if (a.right > width)
             Fail(a.index, a.caption, "right of the client area by %d px (client width %d)", a.right - width, width);
         if (a.bottom > height)
-            Fail(a.index, a.caption, "below the client area by %d px (client height %d)", a.bottom - height,
-                 height);
+            Fail(a.index, a.caption, "below the client area by %d px (client height %d)", a.bottom - height, height);
     }
     // Text on its face at a contrast of at least 4.5 : 1.
     void Contrast(int index, bool caption, COLORREF text, COLORREF back)
@@ -169,8 +168,8 @@ void CheckGroup(Check &check, int index)
 void CheckLabel(Check &check, int index)
 {
     const CtlEntry &e = *CtlAt(index);
-    bool label = CtlIsButton(e.type) || e.kind == CTL_KIND_FT || e.kind == CTL_KIND_FM ||
-                 e.kind == CTL_KIND_STANDARD || e.kind == CTL_KIND_HEADING;
+    bool label = CtlIsButton(e.type) || e.kind == CTL_KIND_FT || e.kind == CTL_KIND_FM || e.kind == CTL_KIND_STANDARD ||
+                 e.kind == CTL_KIND_HEADING;
     if (!label || e.edit == 'I' || e.edit == 'G' || e.frameKind == CTL_FRAME_PLAN)
         return;
     char text[CTL_VALUE_SIZE];
@@ -234,7 +233,8 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
     GetWindowRect(s->window, &window);
     GetClientRect(s->window, &client);
     // The client area that a window of this frame has at most on a 1024 x 768 desktop.
-    int frameWidth = (window.right - window.left) - client.right, frameHeight = (window.bottom - window.top) - client.bottom;
+    int frameWidth = (window.right - window.left) - client.right,
+        frameHeight = (window.bottom - window.top) - client.bottom;
     int width = std::min((int)client.right, LAYOUT_DESKTOP_WIDTH - frameWidth);
     int height = std::min((int)client.bottom, LAYOUT_DESKTOP_HEIGHT - frameHeight);
     if (!DrwBeginDC(s->window, slot, 0, 0)) {
