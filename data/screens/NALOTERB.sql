@@ -58,10 +58,10 @@ values ('M03', '0001', 'DEFFILE', '定義ファイル選択', 'PBUT', '中央', 
 
 -- The tool screen of the sheet reading window (DOVI_READ): above its rulers and the sheet view. Tools that
 -- belong to one state share a place with those of the other (WITHIMG/KNARABI, ZOKUSEI/CHKLIST); the window
--- switches them by name. Return codes are the window's commands. The tools stay within the 128 columns of a
--- 1024-pixel screen; the two-sided choice (RYOUMEN) spans rows 1 and 2, one item a row.
-insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRPOS, SCRNO, SCRWID, SCRHIG)
-values ('R01', 'OCR-READ', 'ﾒﾆｭｰ', 'ＯＣＲシート読取', '左上', 90, 128, 5);
+-- switches them by name. Return codes are the window's commands. The tools stay within the 146 columns (of 7 pixels) of
+-- a 1024-pixel screen; the two-sided choice (RYOUMEN) spans rows 1 and 2, one item a row.
+insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRPOS, SCRNO, SCRWID, SCRHIG, SCRCSIZ)
+values ('R01', 'OCR-READ', 'ﾒﾆｭｰ', 'ＯＣＲシート読取', '左上', 90, 146, 5, 7);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRCD, FLDBCOL,
                      FLDTTL, FLDKOHO, FLDARSTT)
 values ('R01', '0001', 'PRJESC', '閉じる', 'PBUT', '中央', 1, 0, 6, 100, '灰', 'FT', '', -1),
@@ -82,9 +82,9 @@ values ('R01', '0001', 'PRJESC', '閉じる', 'PBUT', '中央', 1, 0, 6, 100, '�
         'マーク欄,質問内容,説明文等,囲み枠,ｸﾘｯﾌﾟﾎﾞｰﾄﾞ', -1),
        ('R01', '0015', 'CHKLIST', 'ﾁｪｯｸ覧', 'PBUT', '中央', 83, 0, 6, 134, '水', 'FT', '', -1),
        ('R01', '0016', 'KINPRIN', '印刷', 'PBUT', '中央', 91, 0, 4, 135, '水', 'FT', '', -1),
-       ('R01', '0017', 'IMGDISP', '', 'GCHK', '', 97, 0, 15, 202, '', '', '読取ｲﾒｰｼﾞ表示', -1),
-       ('R01', '0018', 'スナップ', '', 'GCHK', '', 57, 2, 17, 205, '', '', '自動配置(ｽﾅｯﾌﾟ)', -1),
-       ('R01', '0019', 'SCANER', '', 'RPOP', '中央', 114, 0, 11, 125, '白', 'FT', '', -1),
+       ('R01', '0017', 'IMGDISP', '', 'GCHK', '', 97, 0, 17, 202, '', '', '読取ｲﾒｰｼﾞ表示', -1),
+       ('R01', '0018', 'スナップ', '', 'GCHK', '', 59, 2, 19, 205, '', '', '自動配置(ｽﾅｯﾌﾟ)', -1),
+       ('R01', '0019', 'SCANER', '', 'RPOP', '中央', 116, 0, 27, 125, '白', 'FT', '', -1),
        ('R01', '0020', 'SCNTYPE', '', 'RPOP', '中央', 1, 1, 14, 127, '白', 'FT',
         'フラットベッド,ＡＤＦ,ＡＤＦ両面,ＡＤＦ２枚１組', -1),
        ('R01', '0021', 'OCRFORM', '基準位置登録', 'RPOP', '中央', 17, 1, 12, 128, '水', 'FT',
@@ -103,12 +103,12 @@ values ('R01', '0001', 'PRJESC', '閉じる', 'PBUT', '中央', 1, 0, 6, 100, '�
        ('R01', '0033', 'MAGNI2', '縦＋', 'PBUT', '中央', 96, 1, 4, 158, '灰', 'FT', '', -1),
        ('R01', '0034', 'REDUCT2', '縦－', 'PBUT', '中央', 102, 1, 4, 159, '灰', 'FT', '', -1),
        ('R01', '0035', 'IMGRATE2', '', '出力', '右詰', 108, 1, 5, 0, '', '', '', -1),
-       ('R01', '0036', 'RYOUTTL', '', '出力', '', 35, 2, 6, 0, '', '', '', -1),
-       ('R01', '0037', 'RYOUMEN', '', 'RBUT', '', 115, 1, 10, 204, '', '', '表面,裏面', -1),
-       ('R01', '0038', 'RECCNT', '', '出力', '右詰', 43, 2, 12, 0, '', '', '', -1),
-       ('R01', '0039', 'OCRMSG', '', '出力', '', 1, 2, 32, 0, '', '', '', -1),
-       ('R01', '0040', 'EDITMSG1', '', '出力', '', 76, 2, 14, 0, '', '', '', -1),
-       ('R01', '0041', 'EDITMSG2', '', '出力', '', 92, 2, 21, 0, '', '', '', -1);
+       ('R01', '0036', 'RYOUTTL', '', '出力', '', 37, 2, 6, 0, '', '', '', -1),
+       ('R01', '0037', 'RYOUMEN', '', 'RBUT', '', 133, 1, 10, 204, '', '', '表面,裏面', -1),
+       ('R01', '0038', 'RECCNT', '', '出力', '右詰', 45, 2, 12, 0, '', '', '', -1),
+       ('R01', '0039', 'OCRMSG', '', '出力', '', 1, 2, 34, 0, '', '', '', -1),
+       ('R01', '0040', 'EDITMSG1', '', '出力', '', 80, 2, 21, 0, '', '', '', -1),
+       ('R01', '0041', 'EDITMSG2', '', '出力', '', 103, 2, 28, 0, '', '', '', -1);
 update S_FIELD set FLDHIG = 48 where SCRCODE = 'R01' and FLDNAME = 'RYOUMEN';
 
 -- Survey items of 調査項目, bound by the main window when shown (key 33 entry and transfer, key 34 change).
