@@ -9,6 +9,7 @@
 #include "tests/framework/layout_check.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -121,6 +122,8 @@ TEST_F(LayoutCheckTest, EveryScreenOfEveryScreenDatabaseIsLegible)
                 unopened.push_back(screen);
             } else {
                 checked++;
+                if (Shipped(database)) // a picture of each shipped screen beside the test's folder
+                    TestShootWindow(ScrSlotAt(slot)->window, ("..\\layout_" + row.name + ".bmp").c_str());
                 for (const std::string &f : LayoutCheckSlot(slot, screen.c_str()))
                     (Shipped(database) ? failures : findings).push_back(f);
             }
