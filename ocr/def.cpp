@@ -392,9 +392,11 @@ int DefOpen(int mode)
     s_def = DefState{};
     s_def.mode = mode;
     g_ocrDialogMode = mode;
+    // Every dialog carries a title: the conversion and list runs are named by the buttons that open them.
     const char *title =
-        mode == 1 ? (TestRead() ? "テスト読み取り（スキャニングのみ）" : "シート読み取り（スキャニング＋文字認識）")
-                  : "";
+        mode == 1   ? (TestRead() ? "テスト読み取り（スキャニングのみ）" : "シート読み取り（スキャニング＋文字認識）")
+        : mode == 2 ? "変換"
+                    : "一覧";
     s_def.active = GetActiveWindow();
     const ShtIndexItems &x = ShtIndex();
     for (int i = 0; i < x.initialCount; i++) {

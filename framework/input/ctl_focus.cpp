@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 constexpr int CTL_CAND_MAX_HEIGHT = 36; // a taller candidate button is drawn 24 x 36
@@ -416,6 +417,12 @@ void CtlDrawUnfocused(int index)
     }
 }
 
+// A control whose value is typed into the edit box.
+static bool CtlIsTyped(const CtlEntry &e)
+{
+    return e.type && e.type != CTL_TYPE_CYCLE && !CtlIsButton(e.type) && !CtlIsGroup(e.type);
+}
+
 // Moves the edit box by the control's type; 1 when it was placed on the field itself.
 static int CtlPlaceEditBox(ScrSlot &s, const CtlEntry &e)
 {
@@ -474,6 +481,10 @@ void CtlFocus()
     }
     if (!s.editBox)
         return;
+    // The edit box takes no more characters than the field holds: its digits are bytes, two for each
+    // full-width character.
+    int limit = CtlIsTyped(e) && e.digits > 0 ? (e.type == CTL_TYPE_FULL ? std::max(e.digits / 2, 1) : e.digits) : 0;
+    SendMessageA(s.editBox, EM_LIMITTEXT, (WPARAM)limit, 0);
     if (CtlPlaceEditBox(s, e) == 1 && s.cbbox >= 0 && !s.rowSelectMode && e.list[0])
         CtlShowCandButton(1, Current());
     if (s.rowSelectMode)
@@ -509,12 +520,6 @@ static void CtlZeroFill(CtlEntry &e)
         return;
     memmove(e.value + (e.digits - n), e.value, n + 1);
     memset(e.value, '0', e.digits - n);
-}
-
-// A control whose value is typed into the edit box.
-static bool CtlIsTyped(const CtlEntry &e)
-{
-    return e.type && e.type != CTL_TYPE_CYCLE && !CtlIsButton(e.type) && !CtlIsGroup(e.type);
 }
 
 // The edit box text stored into the control that leaves it; a changed zero-fill value is padded.

@@ -16,6 +16,7 @@
 #include <cstring>
 
 constexpr int CTL_CAPTION_PANEL = 38;     // the grey panel behind captions
+constexpr int CTL_CAPTION_TEXT = 6;       // their yellow text
 constexpr int CTL_CHOICE_ITEM_SIZE = 400; // one item text of a radio or check group
 
 // Rows of a text block with its direction sign and help text.
@@ -117,6 +118,47 @@ void DrwCtlFrame(int index, int k)
         Drw3DFrame(r.left - 2, r.top - 2, r.right + 2, r.bottom + 2, k);
 }
 
+int DrwCaptionFont(int index)
+{
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp))
+        return 0;
+    const CtlEntry &e = *p;
+    int fs = 2 * e.charSize;
+    if (e.keyButton) { // a little smaller and closer set, inside the key button
+        DrwSetFont(1, fs - 1);
+        DrwSetCharExtra(-1);
+        return fs - 1;
+    }
+    bool sheet = e.frameKind == CTL_FRAME_SHEET;
+    if (!sheet)
+        fs--;
+    if (fs >= 1) {
+        if (e.frameKind == CTL_FRAME_ICON)
+            DrwSetFontWeight(1, fs, FW_BOLD);
+        else
+            DrwSetFont(sheet ? 0 : 1, fs);
+    }
+    return fs;
+}
+
+int DrwCaptionColours(int index, COLORREF *text, COLORREF *back)
+{
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp))
+        return -1;
+    const CtlEntry &e = *p;
+    if (e.keyButton || CtlIsGroup(e.type) || e.frameKind == CTL_FRAME_SHEET || e.frameKind == CTL_FRAME_ICON ||
+        e.frameKind == CTL_FRAME_PLAN || e.frameKind == CTL_FRAME_NONE ||
+        CtlTitleRect(index, nullptr, nullptr, nullptr, nullptr, nullptr) <= 0)
+        return -1;
+    *text = DrwColorRgb(CTL_CAPTION_TEXT);
+    *back = DrwColorRgb(CTL_CAPTION_PANEL);
+    return 0;
+}
+
 void DrwCtlCaption(int index, const char *title)
 {
     CtlEntry *p;
@@ -126,7 +168,6 @@ void DrwCtlCaption(int index, const char *title)
     const CtlEntry &e = *p;
     if (CtlIsGroup(e.type))
         return; // their caption belongs to the group
-    int fs = 2 * e.charSize;
     int left, top, right, bottom, form;
     int result = CtlTitleRect(index, &left, &top, &right, &bottom, &form);
     if (e.keyButton) { // key buttons stay in place while the screen scrolls
@@ -137,24 +178,15 @@ void DrwCtlCaption(int index, const char *title)
     }
     int th = bottom - top;
     SetBkMode(g_drw.dc, TRANSPARENT);
+    int fs = DrwCaptionFont(index);
     if (e.keyButton) {
-        DrwSetFont(1, fs - 1);
-        DrwSetCharExtra(-1);
-        int x = left + (right - left - DrwTextWidth(title)) / 2, y = (int)NumRound(top + (th - fs) / 2.0, 0);
+        int x = left + (right - left - DrwTextWidth(title)) / 2, y = (int)NumRound(top + (th - fs - 1) / 2.0, 0);
         DrwText(x + 1, y + 2, title, e.textColour);
         DrwSetCharExtra(0);
         return;
     }
     bool sheet = e.frameKind == CTL_FRAME_SHEET, icon = e.frameKind == CTL_FRAME_ICON,
          plan = e.frameKind == CTL_FRAME_PLAN;
-    if (!sheet)
-        fs--;
-    if (fs >= 1) {
-        if (icon)
-            DrwSetFontWeight(1, fs, FW_BOLD);
-        else
-            DrwSetFont(sheet ? 0 : 1, fs);
-    }
     if (sheet) {
         RECT titleRect = {left, top, right, bottom};
         DrwSheetTitle(g_drw.dc, e, title, titleRect, DrwSheetEnvOf(g_drw.paintSlot));
@@ -162,7 +194,7 @@ void DrwCtlCaption(int index, const char *title)
     }
     if (plan)
         return; // PLAN controls show no title
-    int shadow = icon ? 7 : 0, colour = icon ? 0 : 6;
+    int shadow = icon ? 7 : 0, colour = icon ? 0 : CTL_CAPTION_TEXT;
     if (!icon && result > 0 && e.frameKind != CTL_FRAME_NONE) {
         DrwSetPenStyle(PS_SOLID);
         DrwSetFill(6, CTL_CAPTION_PANEL);

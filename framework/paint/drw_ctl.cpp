@@ -19,13 +19,10 @@ constexpr int CTL_PAINT_TEXT_SIZE = SCR_WORK_TEXT_SIZE; // the text one control 
 
 static int Round(double v) { return (int)NumRound(v, 0); }
 
-// Font of the control (step by step as the face and the join's font description say); fs may shrink so that
-// the text fits the control.
-static void SelectControlFont(const CtlEntry &e, const char *text, int &fs, int face)
+// The control's own font (as the face and the join's font description say), before any shrinking.
+static void SelectOwnFont(const CtlEntry &e, int fs, int face)
 {
     bool iconPicture = e.frameKind == CTL_FRAME_ICON && e.edit == 'I';
-    if (fs < 1)
-        return;
     if (iconPicture)
         DrwSetFontWeight(1, fs, FW_BOLD);
     else if (e.kind == CTL_KIND_HEADING || (e.kind == CTL_KIND_FT && e.frameKind != CTL_FRAME_NONE &&
@@ -42,10 +39,33 @@ static void SelectControlFont(const CtlEntry &e, const char *text, int &fs, int 
             if (strncmp(e.join, f.code, 2) == 0)
                 DrwSetFontWeight(f.face, fs, (e.join[2] - '0') * 100);
     }
+}
+
+// Controls whose text shrinks until it fits: buttons, captions inside their control and the like.
+static bool ShrinksToFit(const CtlEntry &e)
+{
     bool shrinks = CtlIsButton(e.type) || (e.edit == 'S' && e.kind != CTL_KIND_HEADING && e.backColour != 21) ||
                    e.kind == CTL_KIND_FT || e.kind == CTL_KIND_FM || e.kind == CTL_KIND_STANDARD || e.edit == 'W';
-    if (!shrinks || CtlIsGroup(e.type))
+    return shrinks && !CtlIsGroup(e.type);
+}
+
+// The text height and face of the control's own font.
+static int OwnFontSize(const CtlEntry &e, int *face)
+{
+    bool button = CtlIsButton(e.type), sheet = e.frameKind == CTL_FRAME_SHEET, icon = e.frameKind == CTL_FRAME_ICON;
+    *face = button ? db_butfont() : sheet ? db_edtfont() : e.bold ? e.bold : db_edtfont();
+    return 2 * e.charSize - (button && !icon ? 1 : 0);
+}
+
+// Font of the control; fs may shrink so that the text fits the control.
+static void SelectControlFont(const CtlEntry &e, const char *text, int &fs, int face)
+{
+    if (fs < 1)
         return;
+    SelectOwnFont(e, fs, face);
+    if (!ShrinksToFit(e))
+        return;
+    bool iconPicture = e.frameKind == CTL_FRAME_ICON && e.edit == 'I';
     while (DrwTextWidth(text) > e.width - fs + 4 && fs > 1) {
         fs--;
         if (iconPicture)
@@ -55,12 +75,49 @@ static void SelectControlFont(const CtlEntry &e, const char *text, int &fs, int 
     }
 }
 
+int DrwControlOwnFont(int index, int *room)
+{
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (room)
+        *room = 0;
+    if (!DrwPaintTarget(index, p, sp))
+        return 0;
+    int face, fs = OwnFontSize(*p, &face);
+    if (fs < 1)
+        return 0;
+    SelectOwnFont(*p, fs, face);
+    if (room) // the width the painter keeps text within before it shrinks the font, else the inner width
+        *room = ShrinksToFit(*p) ? p->width - fs + 4 : p->width - 2 - p->charSize;
+    return fs;
+}
+
 static void DottedFrame(int left, int top, int right, int bottom)
 {
     int style = g_drw.penStyle;
     DrwSetPenStyle(PS_DOT);
     DrwFrame(left, top, right, bottom, 1, 0);
     DrwSetPenStyle(style);
+}
+
+// The colour number a face of colour c is filled with: the screen colours 1-9 in their face shades.
+static int FaceColour(int c) { return (c == 0 || c == 7) ? c : (c >= 1 && c <= 9) ? c + 20 : c; }
+
+int DrwLabelColours(int index, COLORREF *text, COLORREF *back)
+{
+    CtlEntry *p;
+    ScrSlot *sp;
+    if (!DrwPaintTarget(index, p, sp))
+        return -1;
+    const CtlEntry &e = *p;
+    int c = e.backColour;
+    if (!CtlIsButton(e.type) || e.edit == 'I' || e.edit == 'B' || e.edit == 'G' || e.state != CTL_ENABLED ||
+        e.frameKind == CTL_FRAME_SHEET || e.frameKind == CTL_FRAME_PLAN || c == 254)
+        return -1; // pictures, swatches, transparent faces and greyed buttons
+    bool greyFace = c == 255 || c == 13 || c == 10 || c == 11 || c == 21;
+    *back = greyFace ? RGB(192, 192, 192) : DrwColorRgb(FaceColour(c)); // the light grey stock brush
+    *text = DrwColorRgb(e.textColour);
+    return 0;
 }
 
 // The face: grey, sunken or raised panels, or a fill in the control's colour with a button's caption shadow.
@@ -89,7 +146,7 @@ static void PaintFace(int index, const CtlEntry &e, const ScrSlot &s, const RECT
         Drw3DFrame(r.left, r.top, r.right, r.bottom, 1);
     if (c == 255 || c == 13 || c == 254 || c == 10 || c == 11 || (greyFace && !picture && !sheet))
         return;
-    int f = (c == 0 || c == 7) ? c : (c >= 1 && c <= 9) ? c + 20 : c;
+    int f = FaceColour(c);
     DrwSetPenStyle(PS_SOLID);
     DrwSetFill(6, f);
     bool fadedIcon = e.decimals == -8 && icon && e.state == CTL_DISABLED;
@@ -360,8 +417,7 @@ void DrwControl(int index, const char *given)
     DrwSetCharExtra(0);
     bool button = CtlIsButton(e.type), sheet = e.frameKind == CTL_FRAME_SHEET, icon = e.frameKind == CTL_FRAME_ICON,
          picture = e.edit == 'I';
-    int fs = 2 * e.charSize - (button && !icon ? 1 : 0);
-    int face = button ? db_butfont() : sheet ? db_edtfont() : e.bold ? e.bold : db_edtfont();
+    int face, fs = OwnFontSize(e, &face);
     if (e.type == CTL_TYPE_OUTPUT && !text[0])
         return; // an empty output field shows nothing
     SelectControlFont(e, text, fs, face);

@@ -8,12 +8,22 @@
 // Paints the control's face, its text (the given formatted value or caption) or picture, its marks and its
 // button frame.
 void DrwControl(int index, const char *text);
+// Selects the control's own font (the one its text is painted in before any shrinking to fit) into the
+// drawing context; its height, 0 when nothing is selected. *room: the width that text keeps within.
+int DrwControlOwnFont(int index, int *room);
+// The colours of a button's label, its text and its solid face; -1 when it has no solid face or is greyed.
+int DrwLabelColours(int index, COLORREF *text, COLORREF *back);
 
 // ctl_caption.cpp
 // buttonState: the 3D frame kind of an ordinary control (0 sunken, 1 raised); for B and M buttons 2
 // released or 3 pressed.
 void DrwCtlFrame(int index, int buttonState);
 void DrwCtlCaption(int index, const char *title);
+// Selects the font a control's caption is painted in (beside the control, or inside a key button, with its
+// character spacing) into the drawing context; its height, 0 when nothing is selected.
+int DrwCaptionFont(int index);
+// The colours of a caption painted on its panel, its text and the panel; -1 when it has no panel.
+int DrwCaptionColours(int index, COLORREF *text, COLORREF *back);
 // A radio or check group; value is the control's value (a check group's empty value is filled with '0's).
 void DrwChoiceGroup(int index, char *value, size_t size);
 // A cached image at its own size when width or height is below 1.

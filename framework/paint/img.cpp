@@ -7,6 +7,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
+#include "framework/screen/scr.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,6 +119,11 @@ IKIMAGE ImgLoad(const char *name)
         return 0;
     }
     IKIMAGE image = KitLoad(name);
+    if (!image && !strchr(name, '\\') && !strchr(name, '/') && !strchr(name, ':')) {
+        // A bare name not in the current folder: the pictures the programs ship lie in the program folder.
+        std::string shipped = std::string(ScrProgramFolder()) + "\\" + name;
+        image = KitLoad(shipped.c_str());
+    }
     if (!image)
         return 0;
     int slot = FreeSlot();

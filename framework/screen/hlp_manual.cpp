@@ -1,5 +1,5 @@
-// The manual launcher: finds the PDF reader, keeps its path in TESK_SET (LKPATH2) and starts it on a
-// manual. The reader is started directly with its path and the manual quoted, never through a shell.
+// The manual launcher: opens a manual of the program folder with the reader the user chose (its path kept in
+// TESK_SET, LKPATH2), started directly with its path and the manual quoted, else through the shell's open verb.
 #include "framework/screen/hlp_manual.h"
 #include "common/fil.h"
 #include "common/msg.h"
@@ -8,6 +8,7 @@
 #include "framework/screen/scr.h"
 #include <windows.h>
 #include <commdlg.h>
+#include <shellapi.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,44 +75,28 @@ static int OpenSettings(bool &hasRow)
     return set;
 }
 
-// The reader's path: the kept one when it exists, else one found and kept. -1 when there is none.
-static int ReaderPath(char *path)
+// The reader the user chose and the settings keep; false when none is kept, or the kept one is gone (said).
+static bool KeptReader(char *path)
 {
     bool hasRow = false;
     int set = OpenSettings(hasRow);
     path[0] = '\0';
     if (hasRow)
         StrCopy(path, HLP_READER_PATH_SIZE, db_tostr(set, "LKPATH2"));
-    StrTrim(path, 0);
-    if (path[0] && FilProbe(path) != 0) {
-        MsgInfo("", "フォルダ“%s”は存在しません。他の「Adobe Reader」をサーチします。", path);
-        path[0] = '\0';
-    }
-    int rc = 0;
-    if (!path[0]) {
-        if (HlpFindReader(path) != 0) {
-            MsgInfo("", "「Adobe Reader」が見つかりません。\n"
-                        "「Adobe Reader」がインストールされていない場合は、「Adobe」のWebサイトから「Adobe "
-                        "Reader」をダウンロードし、インストールしてください。\n"
-                        "インストールされている場合は、〔Ctrl〕を押しながら、ヘルプのアイコンを押して、使用する「Adobe "
-                        "Reader」を選択してください。");
-            rc = -1;
-        } else if (hasRow) {
-            db_setstr(set, "LKPATH2", path);
-            (void)db_rewrite(set);
-        }
-    }
     if (set >= 0)
         db_close(set);
-    return rc;
+    StrTrim(path, 0);
+    if (path[0] && FilProbe(path) != 0) {
+        MsgInfo("", "フォルダ“%s”は存在しません。PDFを開く既定のプログラムで開きます。", path);
+        path[0] = '\0';
+    }
+    return path[0] != '\0';
 }
 
-int HlpOpenManual(const char *file)
+// Starts the chosen reader on the manual, the reader and the manual quoted, never through a shell.
+static int StartReader(const char *reader, const std::string &manual)
 {
-    char reader[HLP_READER_PATH_SIZE];
-    if (ReaderPath(reader) != 0)
-        return -1;
-    std::string command = std::string("\"") + reader + "\" \"" + ScrProgramFolder() + "\\マニュアル\\" + file + "\"";
+    std::string command = std::string("\"") + reader + "\" \"" + manual + "\"";
     std::string writable = command; // CreateProcessA may write into the command line
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -120,14 +105,35 @@ int HlpOpenManual(const char *file)
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(reader, &writable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         MsgInfo("",
-                "「Adobe Reader」を起動できません。\n\n%s\n\n使用する「Adobe "
-                "Reader」を選択する場合は、〔Ctrl〕→「操作説明書」を押し"
-                "てください。",
+                "PDFを表示するプログラムを起動できません。\n\n%"
+                "s\n\n使用するプログラムを選択する場合は、〔Ctrl〕を押しながら「マニュアル」を押してください。",
                 command.c_str());
         return -1;
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return 0;
+}
+
+int HlpOpenManual(const char *file)
+{
+    std::string manual = std::string(ScrProgramFolder()) + "\\マニュアル\\" + file;
+    if (FilExists(manual.c_str()) != 0) {
+        MsgInfo("", "マニュアル“%s”がありません。", manual.c_str());
+        return -1;
+    }
+    char reader[HLP_READER_PATH_SIZE];
+    if (KeptReader(reader))
+        return StartReader(reader, manual);
+    // The shell's open verb: the PDF viewer the machine has (under Wine, the desktop's).
+    HINSTANCE opened = ShellExecuteA(GetActiveWindow(), "open", manual.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if ((INT_PTR)opened <= 32) {
+        MsgInfo("",
+                "PDFを表示するプログラムがないため、マニュアルを開けません。\n\n%s\n\nPDFを表示するプログラムを"
+                "入れるか、〔Ctrl〕を押しながら「マニュアル」を押して、使用するプログラムを選択してください。",
+                manual.c_str());
+        return -1;
+    }
     return 0;
 }
 

@@ -1,5 +1,5 @@
 // The operating manual: a PDF file in the program folder's "マニュアル" folder, opened with the PDF reader
-// whose path the settings table TESK_SET of TESKINIT keeps (LKPATH2), found in the program folders when unset.
+// whose path the settings table TESK_SET of TESKINIT keeps (LKPATH2), else with the machine's PDF viewer.
 #pragma once
 #include <cstddef>
 
@@ -10,7 +10,8 @@ constexpr int HLP_READER_PATH_SIZE = 260;
 int HlpFindReaderIn(const char *folder, char *path);
 // HlpFindReaderIn for "Program Files", then "Program Files (x86)".
 int HlpFindReader(char *path);
-// Starts the reader on the manual; 0 when it was started, -1 after the message that says why not.
+// Opens the manual with the kept reader, else through the shell's open verb; 0 when it was started, -1 after
+// the message that says why not (no such manual, no viewer).
 int HlpOpenManual(const char *file);
 // Lets the user choose the reader and keeps its path; 0, or -1 when the dialog was cancelled.
 int HlpChooseReader();

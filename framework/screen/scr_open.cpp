@@ -254,8 +254,9 @@ static void ScrPlaceSheetScreen(int slot, int callerKey)
 static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND menuWindow)
 {
     ScrSlot &s = *ScrSlotAt(slot);
+    // Every window that shows a screen carries the screen's title.
     ScrOpenArgs a = {nullptr,     p.x,         p.y,          p.width,   p.height, s.rowPitch,
-                     s.callerKey, s.inputMode, s.cursorMode, p.stdMode, ""};
+                     s.callerKey, s.inputMode, s.cursorMode, p.stdMode, s_title};
     switch (s.kind) {
     case SCR_KIND_MENU:
         a.window = menuWindow;
@@ -267,8 +268,6 @@ static void ScrPlaceByKind(int slot, int openMode, const ScrPlacement &p, HWND m
         if (openMode == SCR_OPEN_HIDDEN_MENU) {
             a.x = a.y = a.width = a.height = 0;
             a.rowPitch = -1;
-        } else {
-            a.title = s_title;
         }
         (void)ScrOpen(a);
         return;

@@ -584,12 +584,13 @@ static std::string WaitForFile(const std::string &path)
     return "<missing>";
 }
 
-TEST_F(ManualTest, ReaderFoundAsTheOnlyEntryAndStartedWithQuotedPaths)
+TEST_F(ManualTest, KeptReaderElseTheShellsViewerOpensTheManualAndAMissingOneIsSaid)
 {
     const char *base = "users\\Public\\fw マニュアル試験";
     std::string root = std::string("C:\\") + base;
     std::string readerDir = root + "\\Adobe\\Reader 11\\Reader";
-    ASSERT_EQ(SHCreateDirectoryExA(nullptr, readerDir.c_str(), nullptr), ERROR_SUCCESS);
+    int made = SHCreateDirectoryExA(nullptr, readerDir.c_str(), nullptr); // a failed run may have left it
+    ASSERT_TRUE(made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS) << made;
     std::string reader = readerDir + "\\AcroRd32.exe";
     ASSERT_TRUE(CopyFileA(StubReader().c_str(), reader.c_str(), FALSE));
 
@@ -602,6 +603,10 @@ TEST_F(ManualTest, ReaderFoundAsTheOnlyEntryAndStartedWithQuotedPaths)
     EXPECT_STREQ(path, "");
 
     // The kept reader is started on the manual of the program folder.
+    std::string manuals = std::string(ScrProgramFolder()) + "\\マニュアル";
+    CreateDirectoryA(manuals.c_str(), nullptr);
+    std::string manual = manuals + "\\操作 説明書.fwmanual", other = manuals + "\\fw 見る物なし.fwnoviewer";
+    ASSERT_TRUE(TestWriteFile(manual, "%PDF-1.4\n") && TestWriteFile(other, "%PDF-1.4\n"));
     int set = db_open(ScrWorkFolder(), "TESKINIT", "TESK_SET", DB_KIND_JET, "TESKDATA", "TESK_SET", "");
     ASSERT_GE(set, 0);
     db_clear(set);
@@ -611,17 +616,44 @@ TEST_F(ManualTest, ReaderFoundAsTheOnlyEntryAndStartedWithQuotedPaths)
     db_close(set);
     RecorderClear();
     DeleteFileA((readerDir + "\\args.txt").c_str());
-    EXPECT_EQ(HlpOpenManual("操作 説明書.pdf"), 0);
-    EXPECT_EQ(WaitForFile(readerDir + "\\args.txt"),
-              "\"" + reader + "\" \"" + ScrProgramFolder() + "\\マニュアル\\操作 説明書.pdf\"");
+    EXPECT_EQ(HlpOpenManual("操作 説明書.fwmanual"), 0);
+    EXPECT_EQ(WaitForFile(readerDir + "\\args.txt"), "\"" + reader + "\" \"" + manual + "\"");
     EXPECT_TRUE(RecorderBoxes().empty());
 
-    // A kept reader that is gone is said, and the search that follows finds none here.
+    // A kept reader that is gone is said; the shell's open verb then opens the manual with the viewer the
+    // machine has for its kind (here the stand-in reader, a copy elsewhere, registered for the test's kind).
+    std::string viewer = std::string(ScrProgramFolder()) + "\\fw_manual_viewer.exe";
+    ASSERT_TRUE(CopyFileA(StubReader().c_str(), viewer.c_str(), FALSE));
+    std::string open = "\"" + viewer + "\" \"%1\"";
+    ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, ".fwmanual", REG_SZ, "fwmanualfile", 12), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueA(HKEY_CLASSES_ROOT, "fwmanualfile\\shell\\open\\command", REG_SZ, open.c_str(), (DWORD)open.size()),
+        ERROR_SUCCESS);
     DeleteFileA(reader.c_str());
-    EXPECT_EQ(HlpOpenManual("a.pdf"), -1);
-    ASSERT_GE(RecorderBoxes().size(), 2u);
-    EXPECT_EQ(RecorderBoxes()[0].text, "フォルダ“" + reader + "”は存在しません。他の「Adobe Reader」をサーチします。");
-    EXPECT_EQ(RecorderBoxes().back().text.substr(0, 34), "「Adobe Reader」が見つかりません。");
+    std::string viewerArgs = std::string(ScrProgramFolder()) + "\\args.txt";
+    DeleteFileA(viewerArgs.c_str());
+    RecorderClear();
+    EXPECT_EQ(HlpOpenManual("操作 説明書.fwmanual"), 0);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "フォルダ“" + reader + "”は存在しません。PDFを開く既定のプログラムで開きます。");
+    EXPECT_NE(WaitForFile(viewerArgs).find(manual), std::string::npos);
+
+    // No viewer for the kind, and no manual at all: each said plainly, nothing started.
+    RecorderClear();
+    EXPECT_EQ(HlpOpenManual("fw 見る物なし.fwnoviewer"), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes().back().text.rfind("PDFを表示するプログラムがないため、マニュアルを開けません。", 0), 0u);
+    RecorderClear();
+    EXPECT_EQ(HlpOpenManual("ない.pdf"), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "マニュアル“" + manuals + "\\ない.pdf”がありません。");
+
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, "fwmanualfile");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".fwmanual");
+    DeleteFileA(viewerArgs.c_str());
+    DeleteFileA(viewer.c_str());
+    DeleteFileA(manual.c_str());
+    DeleteFileA(other.c_str());
     DeleteFileA((readerDir + "\\args.txt").c_str());
     RemoveDirectoryA(readerDir.c_str());
     RemoveDirectoryA((root + "\\Adobe\\Reader 11").c_str());

@@ -5,6 +5,8 @@
 #include "framework/controls/fld.h"
 #include "framework/input/scr_keys.h"
 #include "tests/framework/input_fixture.h"
+#include <cstring>
+#include <string>
 
 TEST_F(CtlFocusTest, OpeningFocusesHomeAndPlacesTheEditBoxOnIt)
 {
@@ -106,6 +108,43 @@ TEST_F(CtlFocusTest, CommitStoresTypedTextAndZeroFillsChangedFields)
     FldSetFocus("A");
     EXPECT_EQ(EditText(), "00012");
     EXPECT_STREQ(CtlEntryValue(), "00012");
+}
+
+// Typed or pasted through the window's input queue, a field takes no more characters than it holds (five
+// digits here); nothing longer reaches the value.
+TEST_F(CtlFocusTest, TheEditBoxTakesNoMoreThanTheFieldHolds)
+{
+    auto pump = [] {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    };
+    auto type = [&](const char *text) {
+        for (const char *p = text; *p; p++)
+            PostMessageA(Edit(), WM_CHAR, (WPARAM)(unsigned char)*p, 0);
+        pump();
+    };
+    FldSetFocus("A");
+    SetWindowTextA(Edit(), "");
+    type("1234567");
+    EXPECT_EQ(EditText(), "12345");
+    SetWindowTextA(Edit(), "");
+    ASSERT_TRUE(OpenClipboard(Edit()));
+    EmptyClipboard();
+    const char pasted[] = "9876543";
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
+    memcpy(GlobalLock(memory), pasted, sizeof pasted);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+    PostMessageA(Edit(), WM_PASTE, 0, 0);
+    pump();
+    EXPECT_EQ(EditText(), "98765");
+    CtlMarkChanged();
+    Key(VK_TAB);
+    EXPECT_STREQ(E("A").value, "98765");
 }
 
 TEST_F(CtlFocusTest, DisplayFormats)

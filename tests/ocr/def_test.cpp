@@ -118,9 +118,9 @@ TEST_F(DefTest, ControlsOfEachModeAndReadingMode)
     } cases[] = {
         {1, 1, false, false, false, false, true, "テスト読み取り（スキャニングのみ）"},
         {1, 2, true, true, true, true, true, "シート読み取り（スキャニング＋文字認識）"},
-        {2, 1, true, true, true, false, false, ""},
-        {2, 2, true, true, false, false, false, ""},
-        {3, 2, true, false, false, false, false, ""},
+        {2, 1, true, true, true, false, false, "変換"},
+        {2, 2, true, true, false, false, false, "変換"},
+        {3, 2, true, false, false, false, false, "一覧"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.readingMode));

@@ -231,6 +231,9 @@ TEST_F(TabMainTest, ManualCommandOpensTheManualOfTheProgramMode)
         db_setstr(set, "LKPATH2", reader.c_str());
         ASSERT_EQ(db_rewrite(set), 0);
         db_close(set);
+        std::string manuals = std::string(ScrProgramFolder()) + "\\マニュアル";
+        CreateDirectoryA(manuals.c_str(), nullptr);
+        ASSERT_TRUE(TestWriteFile(manuals + "\\" + c.manual, "%PDF-1.4\n"));
         SendMessageA(main, SCRM_COMMAND, 24, 0);
         EXPECT_EQ(WaitForFile(folder + "\\args.txt"),
                   "\"" + reader + "\" \"" + ScrProgramFolder() + "\\マニュアル\\" + c.manual + "\"");

@@ -1,0 +1,19 @@
+// The layout check of an open screen: its window titled, every control inside its window's client area as it opens on a
+// 1024 x 768 desktop, no two controls (or their captions) overlapping, and every caption and label, measured
+// with the control's own font on the window's device context, within the room it is painted in; the text of
+// every label and caption on its face at a contrast of at least 4.5 : 1.
+// Two controls placed at the same cell share that place on purpose (the window shows one of them at a time):
+// they are not checked against each other.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+constexpr int LAYOUT_DESKTOP_WIDTH = 1024, LAYOUT_DESKTOP_HEIGHT = 768;
+
+// One line per failure, "screen control: what, by how many pixels"; empty when the screen passes.
+std::vector<std::string> LayoutCheckSlot(int slot, const char *screen);
+// The contrast ratio of two colours (1 to 21).
+double LayoutContrast(COLORREF a, COLORREF b);
+// Every colour pair of text on its face that the checks so far met, with its contrast, a line each.
+std::string LayoutColourFigures();

@@ -1,0 +1,198 @@
+// Every screen of every screen database the build writes, opened in its own window under X and checked by
+// the layout check (layout_check.h); and the check itself on a few made-up faults.
+#include "db/db.h"
+#include "framework/controls/ctl.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_open.h"
+#include "framework/screen/scr_slot.h"
+#include "ocr/ocr_classes.h"
+#include "tests/framework/layout_check.h"
+#include "tests/support/msg_recorder.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_shot.h"
+#include "tests/support/test_window.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+static LRESULT CALLBACK LayoutMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+namespace
+{
+struct ScreenRow {
+    std::string name, type, database;
+};
+
+void TakeRow(void *context, const char *const *values, int count)
+{
+    if (count >= 2)
+        ((std::vector<ScreenRow> *)context)->push_back({values[0], values[1], ""});
+}
+
+// The screens of the database in the current folder, by code.
+std::vector<ScreenRow> ScreensOf(const std::string &folder, const std::string &database)
+{
+    std::vector<ScreenRow> rows;
+    int h = db_connect(folder.c_str(), database.c_str(), "x", DB_KIND_JET);
+    if (h < 0)
+        return rows;
+    if (db_scanrows(h, "select SCRNAME, SCRTYPE from S_SCREEN order by SCRCODE", TakeRow, &rows) != 0)
+        rows.clear();
+    db_disconn(h);
+    for (auto &r : rows)
+        r.database = database;
+    return rows;
+}
+
+// The open slot that shows the screen, -1 when none does (forms and sheets place no window of their own).
+int SlotShowing(const std::string &screen)
+{
+    for (int slot = 0; slot < SCR_SLOTS; slot++) {
+        ScrSlot *s = ScrSlotAt(slot);
+        if (s && s->state == SCR_SLOT_OPEN && s->window && screen == s->screenName)
+            return slot;
+    }
+    return -1;
+}
+
+void CloseAll()
+{
+    for (int slot = SCR_SLOTS - 1; slot >= 0; slot--)
+        if (ScrSlotAt(slot) && ScrSlotAt(slot)->state == SCR_SLOT_OPEN)
+            ScrClose(slot);
+    CtlDropOpen();
+}
+} // namespace
+
+class LayoutCheckTest : public testing::Test
+{
+  protected:
+    HWND main = nullptr;
+    TestFixtureFolder fixture;
+    std::vector<std::string> databases;
+    void SetUp() override
+    {
+        RecorderClear();
+        ASSERT_EQ(fixture.Open("layout_check_run", SCREEN_DIR, {"FSCRTBL3.SPC", "TESKDATA.SPC"}), "");
+        const std::string &folder = fixture.Path();
+        std::string from = fixture.Home() + "\\" + SCREEN_DIR;
+        for (const std::string &file : TestFilesOf(from, "*")) {
+            ASSERT_TRUE(CopyFileA((from + "\\" + file).c_str(), (folder + "\\" + file).c_str(), FALSE)) << file;
+            if (file.size() > 4 && file.compare(file.size() - 4, 4, ".mdb") == 0)
+                databases.push_back(file.substr(0, file.size() - 4));
+        }
+        ASSERT_TRUE(TestWriteListTable(folder));
+        main = TestMainWindow("LayoutCheckMain", LayoutMainProc);
+        ShowWindow(main, SW_SHOWNOACTIVATE); // menus open in a window of their own, as after the start menu
+        OcrRegister();
+        ASSERT_EQ(ScrStartup(main), 0);
+        db_setdir(folder.c_str());
+    }
+    void TearDown() override
+    {
+        CloseAll();
+        ScrShutdown();
+        DestroyWindow(main);
+        fixture.Leave();
+    }
+};
+
+// The screen databases the programs ship (the program folder's); the others are the fixtures of the tests,
+// whose odd layouts (oversized, crowded) those tests rely on: their findings are printed, not failed.
+static bool Shipped(const std::string &database) { return database == "NALOTERB" || database == "RELVAN"; }
+
+TEST_F(LayoutCheckTest, EveryScreenOfEveryScreenDatabaseIsLegible)
+{
+    ASSERT_GE(databases.size(), 10u);
+    std::vector<std::string> failures, findings, unopened;
+    int checked = 0;
+    for (const std::string &database : databases) {
+        ScrSetRelvan(database == "RELVAN");
+        for (const ScreenRow &row : ScreensOf(fixture.Path(), database)) {
+            std::string screen = database + "/" + row.name;
+            RecorderClear();
+            int rc = ScrOpenByName("", database.c_str(), row.name.c_str(), -1, -1, "");
+            int slot = rc == 0 ? SlotShowing(row.name) : -1;
+            if (slot < 0) {
+                unopened.push_back(screen);
+            } else {
+                checked++;
+                if (Shipped(database)) // a picture of each shipped screen beside the test's folder
+                    TestShootWindow(ScrSlotAt(slot)->window, ("..\\layout_" + row.name + ".bmp").c_str());
+                for (const std::string &f : LayoutCheckSlot(slot, screen.c_str()))
+                    (Shipped(database) ? failures : findings).push_back(f);
+            }
+            CloseAll();
+        }
+    }
+    ScrSetRelvan(false);
+    std::string all;
+    for (const std::string &f : failures)
+        all += f + "\n";
+    printf("layout check: %d screens checked, %zu failures on the shipped screens, %zu findings on the tests' "
+           "fixture screens\ncontrast of each colour pair met:\n%s",
+           checked, failures.size(), findings.size(), LayoutColourFigures().c_str());
+    for (const std::string &f : findings)
+        printf("  fixture: %s\n", f.c_str());
+    for (const std::string &u : unopened)
+        printf("  not shown in a window of its own: %s\n", u.c_str());
+    EXPECT_GE(checked, 30);
+    EXPECT_TRUE(failures.empty()) << all;
+}
+
+// A failure list holds a line naming the control with the words.
+static bool Names(const std::vector<std::string> &failures, const char *control, const char *words)
+{
+    for (const std::string &f : failures)
+        if ((" " + f).find(std::string(" ") + control) != std::string::npos && f.find(words) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(LayoutCheckTest, TheCheckNamesEachKindOfFault)
+{
+    ASSERT_EQ(ScrOpenByName("", "SCRTEST", "MENU1", -1, -1, ""), 0);
+    int slot = SlotShowing("MENU1");
+    ASSERT_GE(slot, 0);
+    CtlEntry *one = CtlAt(CtlIndexInSlot(slot, "BTN1")), *two = CtlAt(CtlIndexInSlot(slot, "BTN2"));
+    ASSERT_TRUE(one && two);
+    one->kind = two->kind = 6; // captions inside the buttons: nothing beside them
+    EXPECT_TRUE(LayoutCheckSlot(slot, "MENU1").empty());
+
+    two->y = one->y + one->height / 2; // half over the first button
+    two->x = one->x + 3;
+    auto failures = LayoutCheckSlot(slot, "MENU1");
+    EXPECT_TRUE(Names(failures, "BTN1", "overlaps BTN2 by")) << failures.size();
+    two->row = one->row, two->column = one->column; // the same cell: sharing a place on purpose
+    EXPECT_FALSE(Names(LayoutCheckSlot(slot, "MENU1"), "BTN1", "overlaps"));
+
+    two->y = 5000; // far below the window
+    EXPECT_TRUE(Names(LayoutCheckSlot(slot, "MENU1"), "BTN2", "below the client area by"));
+    two->y = one->y + 4 * one->height;
+
+    strcpy(one->caption, "とても長いボタンの名前です"); // shrunk into its button: wider than its room
+    EXPECT_TRUE(Names(LayoutCheckSlot(slot, "MENU1"), "BTN1", "label"));
+    strcpy(one->caption, "入力");
+    one->kind = 1; // the caption beside it, left of the window's edge
+    EXPECT_TRUE(Names(LayoutCheckSlot(slot, "MENU1"), "BTN1 (caption)", "left of the client area by"));
+    one->kind = 6;
+
+    one->backColour = 8; // grey text on the grey face
+    one->textColour = 8;
+    auto colours = LayoutCheckSlot(slot, "MENU1");
+    EXPECT_TRUE(Names(colours, "BTN1", "contrast")) << (colours.empty() ? "" : colours[0]);
+    SetWindowTextA(ScrSlotAt(slot)->window, "");
+    EXPECT_TRUE(Names(LayoutCheckSlot(slot, "MENU1"), "MENU1", "without a title"));
+}
+
+TEST(LayoutContrast, FiguresOfKnownPairs)
+{
+    EXPECT_NEAR(LayoutContrast(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0, 0.01);
+    EXPECT_NEAR(LayoutContrast(RGB(255, 255, 255), RGB(255, 255, 255)), 1.0, 0.01);
+    EXPECT_NEAR(LayoutContrast(RGB(255, 255, 0), RGB(155, 155, 155)), 2.59, 0.02); // yellow on mid grey
+}
