@@ -214,6 +214,15 @@ static bool db_missingdatabase()
     return strcmp(g_dbStatus.state, "3D000") == 0 || strstr(g_dbStatus.message, "does not exist") != nullptr;
 }
 
+// A connection that failed: the database and the data source section (RELVAN says it on one line).
+static void DbAccessFailed(const char *database, const char *section)
+{
+    if (db_isrelvan())
+        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。(%s)", database, section);
+    else
+        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", database, section);
+}
+
 int db_drvconnect(int handle, const char *folder)
 {
     DbSlot &slot = DbSlotOf(handle);
@@ -255,7 +264,7 @@ int db_drvconnect(int handle, const char *folder)
     if (built != 0 || db_connectwith(handle, connect, section, &rc) != 0) {
         if (slot.kind == DB_KIND_SERVER && built == 0 && db_missingdatabase())
             return db_mkdatabase(handle);
-        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", slot.database, section);
+        DbAccessFailed(slot.database, section);
         return -1;
     }
     return 0;
@@ -292,7 +301,7 @@ int db_mkdatabase(int handle)
     }
     SetCursor(previous);
     if (db_serverstring(connect, sizeof connect, slot.database) != 0 || db_connectwith(handle, connect, "", &rc) != 0) {
-        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", slot.database, slot.database);
+        DbAccessFailed(slot.database, slot.database);
         return -1;
     }
     return 0;
