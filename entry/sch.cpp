@@ -243,7 +243,7 @@ static bool SchListTarget(int key, SchTarget &t)
     std::vector<char> title(strlen(shown->title) + strlen(d->title) + strlen(d->name) + 1);
     StrMid(title.data(), shown->title[0] ? shown->title : d->title[0] ? d->title : d->name, 1, t.length);
     t.title = title.data();
-    t.type = shown->type ? shown->type : CTL_TYPE_HALF;
+    t.type = shown->type ? shown->type : (char)CTL_TYPE_HALF;
     t.decimals = shown->decimals;
     return true;
 }
