@@ -4,6 +4,14 @@
 
 static CsvScanner s_shared;
 
+// Whether only CRs remain before the line end (a CR CR LF ending).
+static bool CsvOnlyCrsToLineEnd(const char *p)
+{
+    while (*p == '\r')
+        p++;
+    return *p == '\n' || *p == '\0';
+}
+
 int CsvResetOn(CsvScanner &scanner)
 {
     scanner.position = 0;
@@ -32,7 +40,8 @@ int CsvNextFieldOn(CsvScanner &scanner, char *dest, int maximum, const char *lin
             scanner.position = i + 1;
             return scanner.position;
         }
-        if (c == '\r')
+        // A CR before the line end belongs to the line end; any other CR is a byte of the field.
+        if (c == '\r' && CsvOnlyCrsToLineEnd(line + i + 1))
             continue;
         if (c == '\n' || c == '\0') {
             dest[copied] = '\0';

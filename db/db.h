@@ -20,6 +20,9 @@ void db_term();
 int db_readini();
 // The settings file that db_readini reads from the current folder ("OCR.INI"; RELVAN's is "PRJ.INI").
 void db_setinifile(const char *name);
+// RELVAN words two messages of the layer its own way: a failed connection on one line, a failed rewrite as
+// "%s に登録できません。".
+void db_setrelvan(bool relvan);
 
 void db_setdbmap(const char *name, const char *replacement);
 void db_getdbmap(char *name, char *replacement); // each at least DB_NAME_SIZE bytes

@@ -293,6 +293,16 @@ static int db_classifyfailure(int handle)
 
 int db_connfailure() { return g_dbStatus.connFailure; }
 
+
+// A connection that failed: the database and the data source section (RELVAN says it on one line).
+static void DbAccessFailed(const char *database, const char *section)
+{
+    if (db_isrelvan())
+        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。(%s)", database, section);
+    else
+        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", database, section);
+}
+
 int db_drvconnect(int handle, const char *folder)
 {
     DbSlot &slot = DbSlotOf(handle);
@@ -345,7 +355,7 @@ int db_drvconnect(int handle, const char *folder)
                 snprintf(section, sizeof section, "サーバー“%s”がログイン“%s”を受け付けません", g_dbSet.server,
                          g_dbSet.mssqluid);
         }
-        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", slot.database, section);
+        DbAccessFailed(slot.database, section);
         return -1;
     }
     return 0;
@@ -382,7 +392,7 @@ int db_mkdatabase(int handle)
     }
     SetCursor(previous);
     if (db_serverstring(connect, sizeof connect, slot.database) != 0 || db_connectwith(handle, connect, "", &rc) != 0) {
-        MsgInfo("DATA-BASE", "データベース“%s” にアクセスできません。\n(%s)", slot.database, slot.database);
+        DbAccessFailed(slot.database, slot.database);
         return -1;
     }
     return 0;

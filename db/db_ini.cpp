@@ -221,6 +221,11 @@ int db_readini()
     return 0;
 }
 
+static bool s_relvan = false; // RELVAN's wording of some messages
+
+void db_setrelvan(bool relvan) { s_relvan = relvan; }
+bool db_isrelvan() { return s_relvan; }
+
 void db_setinifile(const char *name) { StrCopy(s_iniFile, sizeof s_iniFile, name && name[0] ? name : "OCR.INI"); }
 
 void db_init()

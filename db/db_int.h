@@ -90,6 +90,7 @@ struct DbSettings {
     char sbanyuid[DB_NAME_SIZE], sbanypwd[DB_NAME_SIZE];
 };
 extern DbSettings g_dbSet;
+bool db_isrelvan();
 
 // An ODBC statement of one call: allocated on a connection, freed when the guard goes out of scope unless
 // released to an owner that outlives the call.

@@ -115,7 +115,7 @@ int db_rewrite(int handle)
     g_dbStatus.warning = 0;
     if (db_qrewrite(handle) == 0)
         return 0;
-    return db_writefailed(handle, "テーブル“%s”への書き込みができません。");
+    return db_writefailed(handle, db_isrelvan() ? "%s に登録できません。" : "テーブル“%s”への書き込みができません。");
 }
 
 int db_delete(int handle)

@@ -27,12 +27,12 @@
 #include <unordered_set>
 #include <cstring>
 
-bool LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::string> &fields)
+int LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::string> &fields)
 {
     size_t i = *at, n = 0;
     if (i >= length) {
         fields.clear();
-        return false;
+        return 0;
     }
     // The strings of the last record are reused: a large file is read without an allocation per field.
     auto next = [&]() -> std::string & {
@@ -78,7 +78,7 @@ bool LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::
     }
     fields.resize(n);
     *at = i;
-    return true;
+    return quoted ? -1 : 1; // a quote still open at the end of the text: the record is damaged
 }
 
 // ---- Import ----
@@ -587,8 +587,17 @@ int LstImportText()
     bool began = !c.ownTran || db_begintran(c.h) == 0;
     std::vector<std::string> fields;
     bool stopped = false;
-    for (size_t at = 0, start = 0; began && !stopped && LstCsvRecord(text.data(), text.size(), &at, fields);
-         start = at) {
+    for (size_t at = 0, start = 0; began && !stopped; start = at) {
+        int record = LstCsvRecord(text.data(), text.size(), &at, fields);
+        if (record == 0)
+            break;
+        if (record < 0) { // the rest of the file inside one quote: nothing of it is taken
+            const char *line = text.data() + start, *end = (const char *)memchr(line, '\n', at - start);
+            MsgInfo("", "ダブルクォーテーションが閉じていません。\n\n%s",
+                    LstLineText(text.data(), start, end ? end - text.data() : at).c_str());
+            stopped = true;
+            break;
+        }
         if (fields.size() == 1 && fields[0].empty())
             continue; // a blank line
         stopped = LstImportRecord(c, fields, next, text.data(), start, at) != 0;

@@ -1,6 +1,7 @@
 // The string search window, and the search over the records of the open list or card in key order.
 #include "entry/sch.h"
 #include "common/fil.h"
+#include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/cad_int.h"
@@ -94,14 +95,27 @@ static void SchReadFile()
     fclose(f);
 }
 
+// Text and direction go to a scratch file beside "SEARCH.TXT", which replaces it only when written whole: a
+// full disk or a read-only file keeps the old settings, and the user is told.
 static void SchWriteFile()
 {
-    FILE *f = fopen(SchFileName().c_str(), "w");
-    if (!f)
-        return; // the search ran; only the offer for the next one is lost
-    fprintf(f, "%s\n", s_sch.text);
-    fprintf(f, "%d\n", s_sch.direction);
-    fclose(f);
+    std::string path = SchFileName();
+    char folder[MAX_PATH] = "", temp[MAX_PATH] = "";
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    bool written =
+        !readOnly && FilDir(folder, path.c_str()) == 0 && GetTempFileNameA(folder[0] ? folder : ".", "SCH", 0, temp);
+    FILE *f = written ? fopen(temp, "w") : nullptr;
+    written = f && fprintf(f, "%s\n%d\n", s_sch.text, s_sch.direction) > 0;
+    if (f && fclose(f) != 0)
+        written = false;
+    if (written && !MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        written = false;
+    if (!written) {
+        if (temp[0])
+            DeleteFileA(temp);
+        MsgError("", "“%s”を保存できません。", path.c_str());
+    }
 }
 
 // The grid column of the list's focused cell (0 when the focus is on no cell).

@@ -22,7 +22,7 @@ struct CsvInpFill {
 const CsvInpFill &CsvInpFillSettings();
 
 // The question file's common field count (1 to 3) over its non-empty lines; -1 after the message naming the
-// first line that differs.
+// first line that differs or holds more than three fields.
 #include <string>
 #include <vector>
 int CsvCountColumns(const std::vector<std::string> &lines);

@@ -89,7 +89,7 @@ const PlnField ENTRY_FIELDS[] = {
     {"重ね文字", "重  ね  文  字", IN_HALF, 20, 11, 255, 0, 0,
      "    /  /  =日付 [9999/99/99],  /  /  =日付 [99/99/99],  :  =時間 [99:99]", "記入欄にあらかじめ印字しておく文字",
      0},
-    {"タイプ", "【認識の単位】", IN_RADIO, 2, 13, 0, 0, 0, "文字枠,記入欄,  〃(全長指定)",
+    {"タイプ", "【認識の単位】", IN_RADIO, 2, 13, 0, 0, 0, "文字枠,記入欄,  〃,",
      "文字枠＝文字枠単位で認識、記入欄＝記入欄一括で認識", 0},
     {"文字型", "【項目の型】", IN_RADIO, 40, 13, 0, 0, 0, "文字型,数値型", CLASS_HELP, PLN_CMD_CLASS},
     {"全半角", "【出力文字種】", IN_RADIO, 2, 18, 0, 0, 0, "全　角,半　角",
@@ -262,7 +262,7 @@ static const char *ChoiceWord(int choice, std::initializer_list<const char *> wo
 
 // ---- Building the panel ----
 
-static void AddField(const PlnField &f)
+static int AddField(const PlnField &f)
 {
     int index = -1;
     switch (f.input) {
@@ -308,7 +308,7 @@ static void AddField(const PlnField &f)
         break;
     }
     }
-    (void)index;
+    return index;
 }
 
 static void AddHelpLines(const char *const *lines, int count, int row)
@@ -329,8 +329,16 @@ static void AddPanelFields(int kind)
     for (const PlnField &f : top)
         AddField(f);
     if (kind == PLN_ENTRY) {
-        for (const PlnField &f : ENTRY_FIELDS)
-            AddField(f);
+        for (const PlnField &f : ENTRY_FIELDS) {
+            int index = AddField(f);
+            CtlEntry *e = strcmp(f.name, "タイプ") == 0 ? CtlAt(index) : nullptr;
+            if (!e)
+                continue;
+            // 【認識の単位】: the fourth choice is an empty place that cannot be chosen; the third, "  〃", is
+            // the whole-length unit, named beside it.
+            StrCopy(e->join, sizeof e->join, "   ^");
+            CtlAddLabel("(全長指定)", "全長指定", f.column, 67, f.row, 58, 7, 0);
+        }
         AddHelpLines(ENTRY_HELP, 5, 28);
     } else if (kind == PLN_CHECK) {
         for (const PlnField &f : CHECK_FIELDS) {
@@ -589,6 +597,34 @@ static void PlnLoad(int slot)
 
 // ---- Reacting to the fields ----
 
+// The candidates of 変換条件 after the choices were typed: one character per choice in order ('^' for a
+// hidden choice, which takes none), then the choices' own texts.
+std::string PlnConversionCandidates(const char *choices)
+{
+    static const char ORDER[] = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝ";
+    std::string entry;
+    size_t next = 0;
+    CsvScanner scanner;
+    char choice[CTL_LIST_SIZE];
+    for (int rc = 1; choices[0] && rc > 0;) {
+        rc = CsvNextFieldOn(scanner, choice, sizeof choice - 1, choices);
+        if (choice[0] == '^')
+            entry += '^';
+        else if (next < sizeof ORDER - 1)
+            entry += ORDER[next++];
+    }
+    std::string list = entry + ",〃=(選択肢の内容を取得)";
+    return entry.empty() ? list.substr(1) : list;
+}
+
+static void PlnOfferConversions()
+{
+    CtlEntry *e = CtlAt(CtlIndexInSlot(s_panel.slot, "変換条件"));
+    if (e)
+        StrCopy(e->list, sizeof e->list, PlnConversionCandidates(Get("重ね文字").c_str()).c_str());
+}
+
 static void PlnOnCommand(int code)
 {
     int kind = g_pln.kind;
@@ -624,7 +660,11 @@ static void PlnOnCommand(int code)
         }
         SetState("番号印字位置", GetInt("配列番号") != 1 ? CTL_ENABLED : CTL_DISABLED);
     } else {
+        CtlEntry *left = CtlAt(CtlGetLeaving());
+        bool choices = kind == PLN_CHECK && code == VK_RETURN && left && strcmp(left->name, "重ね文字") == 0;
         CtlCommitEdit();
+        if (choices)
+            PlnOfferConversions();
     }
 }
 

@@ -3,6 +3,7 @@
 // screen, the print start number and the double-byte tests of its checks.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <windows.h>
 
 // Panels: 1 entry box, 2 text item or frame, 3 bitmap item, 5 repeat settings, 6 check field.
@@ -52,6 +53,8 @@ void ShtSetItemsChanged(int changed);
 
 // The print start number: a letter is stored as 1000 + its code, anything else as its number.
 int PlnReadStartNumber(const char *text);
+// The candidates that 変換条件 of a check field offers for its comma-separated choices.
+std::string PlnConversionCandidates(const char *choices);
 void PlnShowStartNumber(int value, char *out, size_t size);
 // 0 when the text is made only of whole double-byte characters (an empty text passes), else -1.
 int StrIsAllDoubleByte(const char *text);

@@ -20,7 +20,8 @@ namespace
 {
 constexpr int LINE_PIECE = 1023;
 constexpr int NAME_WIDTH = 30, TITLE_WIDTH = 200, CHOICES_WIDTH = 255;
-constexpr int CODE_LAST = 999; // 一覧コード is text(3)
+constexpr int CODE_LAST = 999;     // 一覧コード is text(3)
+constexpr int QUESTION_FIELDS = 3; // name, title and choices at most
 
 // A text without a byte order mark that reads as UTF-8 with characters beyond ASCII.
 bool LooksUtf8(const std::string &text)
@@ -91,16 +92,15 @@ int ReadLines(const char *path, std::vector<std::string> &lines)
     return 0;
 }
 
-// Fields of a line, up to three; reading stops at a field over 255 bytes.
+// Fields of a line, all of them: a line of more than the import takes is refused, never cut.
 int FieldCount(const std::string &line)
 {
     CsvScanner scanner;
-    char field[CHOICES_WIDTH + 1];
+    char field[LINE_PIECE + 1];
     int count = 0;
     for (;;) {
-        int rc = CsvNextFieldOn(scanner, field, CHOICES_WIDTH, line.c_str());
         count++;
-        if (rc < 0 || count == 3)
+        if (CsvNextFieldOn(scanner, field, LINE_PIECE, line.c_str()) < 0)
             return count;
     }
 }
@@ -155,7 +155,7 @@ int CsvCountColumns(const std::vector<std::string> &lines)
     int count = 0;
     for (size_t i = 0; i < lines.size(); i++) {
         int n = FieldCount(lines[i]);
-        if (i > 0 && n != count) {
+        if ((i > 0 && n != count) || n > QUESTION_FIELDS) {
             MsgInfo("", "矛盾する行が存在します。行番号%d\n%s", (int)i + 1, lines[i].c_str());
             return -1;
         }

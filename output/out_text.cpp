@@ -147,6 +147,18 @@ void OutImageFile(const char *file, int x, int y, int w, int h)
     OutImageDraw(image, x, y, x + w * u, y + h * u * g_out.ySign);
 }
 
+// Widened vertical text: the small kana, and a kana followed by its sound mark as one voiced or semi-voiced
+// character; other single-byte characters take their full-width forms.
+static const struct {
+    const char *half, *wide;
+    char mark; // the sound mark that must follow, or 0
+} OUT_VERTICAL_KANA[] = {
+    {"ｧｨｪｫｯｬｭｮ", "ァィェォッャュョ", 0},
+    {"ｩ", "ゥ", 0},
+    {"ｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎｳ", "ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ", '\xDE'},
+    {"ﾊﾋﾌﾍﾎ", "パピプペポ", '\xDF'},
+};
+
 // The next cell of a vertical text from position i: its text and the bytes it takes.
 static int OutVerticalCell(const char *text, int i, bool widen, char *cell, size_t size)
 {
@@ -163,13 +175,15 @@ static int OutVerticalCell(const char *text, int i, bool widen, char *cell, size
         snprintf(cell, size, "%c", byte);
         return 1;
     }
-    // A half-width kana and its sound mark join into one voiced character.
-    char pair[3] = {text[i], text[i + 1], '\0'};
-    StrToFullKana(cell, size, pair);
-    if (text[i + 1] && strlen(cell) == 2)
-        return 2;
-    pair[1] = '\0';
-    StrToFullKana(cell, size, pair);
+    for (const auto &t : OUT_VERTICAL_KANA) {
+        const char *at = strchr(t.half, byte);
+        if (!at || (t.mark && text[i + 1] != t.mark))
+            continue;
+        snprintf(cell, size, "%.2s", t.wide + 2 * (at - t.half));
+        return t.mark ? 2 : 1;
+    }
+    char wide[3];
+    StrCopy(cell, size, StrToFullChar(wide, byte) == 0 ? wide : "");
     return 1;
 }
 

@@ -184,9 +184,6 @@ static bool PrnNextLine(FILE *file, char *line, int size)
     return true;
 }
 
-// RELVAN reads shorter lines and fields.
-static int PrnLineLimit() { return ScrIsRelvan() ? 256 : PRN_LINE_SIZE; }
-
 int PrnLoadSettings(const char *job)
 {
     char key[PRN_NAME_SIZE]; // the job name as a line keeps it
@@ -195,7 +192,7 @@ int PrnLoadSettings(const char *job)
     FILE *file = fopen(ScrMemName(), "rb");
     if (file) {
         char line[PRN_LINE_SIZE], name[PRN_FIELD_SIZE];
-        while (PrnNextLine(file, line, PrnLineLimit())) {
+        while (PrnNextLine(file, line, sizeof line)) {
             PrnLineName(line, name, sizeof name);
             if (strcmp(name, job) == 0) {
                 PrnReadLine(g_prn, line, name, sizeof name);
@@ -256,7 +253,7 @@ static int PrnCopyOtherLines(FILE *work, const char *job)
     PrnSettings scratch = g_prn;
     char line[PRN_LINE_SIZE], name[PRN_FIELD_SIZE];
     int result = 0;
-    while (result == 0 && PrnNextLine(file, line, PrnLineLimit())) {
+    while (result == 0 && PrnNextLine(file, line, sizeof line)) {
         if (!line[0])
             continue;
         PrnLineName(line, name, sizeof name);

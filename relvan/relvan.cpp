@@ -75,6 +75,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     RelResetState();
     EntryRegister();
     db_setinifile("PRJ.INI"); // RELVAN's database settings
+    db_setrelvan(true);
     ScrStartup(main);
     if (commandLine && commandLine[0])
         RelParseCommandLine(commandLine);

@@ -162,9 +162,11 @@ int TabChooseDefinitionFile()
     const char *standard = g_tab.progMode == 2 ? "join" : "teigi";
     char title[512], folder[MAX_PATH], file[MAX_PATH] = "*.mdb", fileTitle[MAX_PATH] = "", pathFile[MAX_PATH];
     snprintf(title, sizeof title,
-             "フォーマット定義ファイル選択（新規作成する場合は「ファイル名」に名前を入力して[開く]）【標準フォルダ：%"
-             "s\\%s】",
-             ScrWorkFolder(), standard);
+             g_tab.progMode == 2 ? "フォーマット定義ファイル選択（新規作成する場合は「ファイル名」に名前を入力して["
+                                   "開く]）【標準フォルダ：%s\\join】"
+                                 : "フォーマット定義ファイル選択（新規作成する場合は「ファイル名」に名前を入力して["
+                                   "開く]）【標準フォルダ：%s\\teigi】",
+             ScrWorkFolder());
     snprintf(pathFile, sizeof pathFile, "%s\\%s", ScrWorkFolder(), g_tab.pathFile);
     if (FilExists(pathFile) == 0 && g_tab.defFolder[0]) {
         snprintf(folder, sizeof folder, "%s\\", g_tab.defFolder);

@@ -37,6 +37,12 @@ TEST(CsvNextField, SplitsLinesAsTheReadersExpect)
         {"", {{"", -1}}},
         {"\"a\"\"b,c\"", {{"ab", 6}, {"c", -1}}},
         {"表,ソ", {{"表", 3}, {"ソ", -1}}},
+        // A CR ends the line only before the line end; elsewhere it stays in its field, never joining two.
+        {"12\r13,x\r\n", {{"12\r13", 6}, {"x", -1}}},
+        {"\"1\r,2\",3", {{"1\r,2", 7}, {"3", -1}}},
+        {"a\r\r\n", {{"a", -1}}},
+        {"a\r", {{"a", -1}}},
+        {"\r,b", {{"\r", 2}, {"b", -1}}},
     };
     for (auto &c : cases) {
         auto got = Fields(c.line);

@@ -99,6 +99,21 @@ TEST_P(DbKindTest, AFailedWriteSaysSoAndKeepsTheBuffer)
     EXPECT_EQ(RecorderBoxes()[0].caption, "MOD SQLSetPos() [T1]");
     EXPECT_EQ(RecorderBoxes().back().text, "テーブル“T1”への書き込みができません。");
     EXPECT_EQ(Codes(this), "A001;B002;");
+    // RELVAN words it its own way; its failed connection is said on one line.
+    db_setrelvan(true);
+    RecorderClear();
+    EXPECT_EQ(db_rewrite(h), -1);
+    EXPECT_EQ(RecorderBoxes().back().text, "T1 に登録できません。");
+    if (kind() != DB_KIND_SERVER) {
+        RecorderClear();
+        int lost = db_connect("C:\\no such folder", "NODB", "T1", kind());
+        EXPECT_LE(lost, 0);
+        EXPECT_NE(DbBoxes().find("データベース“NODB” にアクセスできません。("), std::string::npos) << DbBoxes();
+        if (lost > 0)
+            db_disconn(lost);
+    }
+    db_setrelvan(false);
+    EXPECT_EQ(Codes(this), "A001;B002;");
 
     // No cursor at all: reported, nothing written.
     RecorderClear();

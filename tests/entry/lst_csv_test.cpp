@@ -115,6 +115,9 @@ TEST_P(CsvTest, ABadLineStopsTheImportAndKeepsTheLinesBefore)
         {"\"0003\",\"１２３４５６７８９０Ｘ\",3", "“NAME”の桁数が20を越えました。"},
         {"0003,名,3,4", "項目の数が3個を越えました。"},
         {"00003,名,3", "“CODE”の桁数が4を越えました。"},
+        // A quote that never closes: the rest of the file would be one field of this record.
+        {"\xFC\x8D\x73\"", "ダブルクォーテーションが閉じていません。"},
+        {"\"0003,名,3", "ダブルクォーテーションが閉じていません。"},
     };
     for (const Case &c : cases) {
         Sql("delete from ITEM");
@@ -126,6 +129,13 @@ TEST_P(CsvTest, ABadLineStopsTheImportAndKeepsTheLinesBefore)
         EXPECT_EQ(RecorderBoxes()[1].text.find(c.message), 0u) << RecorderBoxesText();
         EXPECT_NE(RecorderBoxes()[1].text.find(c.bad), std::string::npos) << RecorderBoxesText();
     }
+    // A record of a code alone is whole; the quote on the next line, opened and never closed, is the damage.
+    Sql("delete from ITEM");
+    RecorderClear();
+    EXPECT_EQ(Import("0001,一,1\r\n0003\r\n\"\r\n0004,四,4\r\n"), 2) << RecorderBoxesText();
+    EXPECT_EQ(Stored(), "0001:一,0003:");
+    ASSERT_EQ(RecorderBoxes().size(), 2u) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxes()[1].text, "ダブルクォーテーションが閉じていません。\n\n\"");
 }
 
 TEST_P(CsvTest, BadFilesAreRefusedWithNothingWritten)

@@ -154,6 +154,45 @@ TEST_P(SchTest, TheWindowSearchesItsColumnAndRemembersTheText)
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
+// A "SEARCH.TXT" that cannot be replaced (read-only) keeps its old text; the search still runs and the user
+// is told. Once writable again, the next search is remembered, with no scratch file left beside it.
+TEST_P(SchTest, AFailedSaveIsToldAndKeepsTheOldFile)
+{
+    Fill();
+    ASSERT_TRUE(TestWriteFile(searchFile, "東\r\n1\r\n"));
+    ASSERT_TRUE(SetFileAttributesA(searchFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    SetActiveWindow(ScrWindow(SCRW_LST));
+    FldSetFocus("NAME01");
+    ASSERT_EQ(SchOpen(LstHandle(), 0), 0) << RecorderBoxesText();
+    CtlPutText(Slot(), "検索文字列", "大阪");
+    CtlPutText(Slot(), "方向", "2");
+    SendMessageA(Window(), SCRM_COMMAND, 1, 0);
+    SendMessageA(Window(), SCRM_COMMAND, 112, 0);
+    EXPECT_EQ(Cell("CODE", 1), "0002");
+    SetFileAttributesA(searchFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(TestReadFile(searchFile), "東\r\n1\r\n");
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxes()[0].text, "“" + searchFile + "”を保存できません。");
+
+    RecorderClear();
+    FldSetFocus("NAME01");
+    ASSERT_EQ(SchOpen(LstHandle(), 0), 0);
+    EXPECT_EQ(Field("検索文字列"), "東"); // the file as it was kept
+    CtlPutText(Slot(), "検索文字列", "大阪");
+    CtlPutText(Slot(), "方向", "2");
+    SendMessageA(Window(), SCRM_COMMAND, 1, 0);
+    SendMessageA(Window(), SCRM_COMMAND, 112, 0);
+    EXPECT_EQ(Cell("CODE", 1), "0004");
+    EXPECT_EQ(TestReadFile(searchFile), "大阪\r\n2\r\n");
+    WIN32_FIND_DATAA found;
+    std::string scratch = std::string(ScrWorkFolder()) + "\\SCH*.tmp";
+    HANDLE find = FindFirstFileA(scratch.c_str(), &found);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << found.cFileName;
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+}
+
 // A damaged "SEARCH.TXT" (a first line longer than any text, a NUL byte) keeps its direction.
 TEST_P(SchTest, ADamagedSearchFileKeepsItsDirection)
 {

@@ -6,6 +6,8 @@
 #include "db/db.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
+#include "framework/controls/fld.h"
+#include "framework/input/ctl_focus.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
@@ -481,6 +483,38 @@ TEST_P(ShtDesignTest, ChoiceEditorGridFillsJoinsAndHandsBack)
     EXPECT_EQ(Fld("0001", "重ね文字"), "\x82\xa0,\x82\xa2,,,");
 }
 
+// Enter in the choices of a check field offers 変換条件 one value character per choice ('^' for a hidden
+// one), typed through the panel's edit box. The entry box's recognition unit has no fourth choice to click.
+TEST_P(ShtDesignTest, EnterInTheChoicesOffersTheirValueCharacters)
+{
+    ASSERT_GE(OpenSheet(), 0);
+    TargetNew();
+    ASSERT_GE(PlnOpen(5), 0) << RecorderBoxesText();
+    ScrSetCurrentSlot(Panel());
+    FldSetFocus("重ね文字");
+    HWND edit = ScrSlotAt(Panel())->editBox;
+    SendMessageA(edit, WM_SETTEXT, 0, (LPARAM) "A,^,B,\"c,d\"");
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(edit, WM_KEYUP, VK_RETURN, 0);
+    const CtlEntry *conversion = CtlAt(CtlIndexInSlot(Panel(), "変換条件"));
+    ASSERT_TRUE(conversion);
+    EXPECT_STREQ(conversion->list, "1^23,〃=(選択肢の内容を取得)");
+    Set({{"領域名", "Q5"}, {"最大数", "1"}});
+    Close();
+    EXPECT_LT(Panel(), 0) << RecorderBoxesText();
+
+    TargetNew(300, 300);
+    ASSERT_GE(PlnOpen(1), 0) << RecorderBoxesText();
+    const CtlEntry *unit = CtlAt(CtlIndexInSlot(Panel(), "タイプ"));
+    ASSERT_TRUE(unit);
+    EXPECT_STREQ(unit->list, "文字枠,記入欄,  〃,");
+    EXPECT_EQ(unit->decimals, 4);
+    EXPECT_STREQ(unit->join, "   ^");
+    EXPECT_GE(CtlIndexInSlot(Panel(), "全長指定"), 0);
+    TestShootWindow(ScrWindow(SCRW_PLN), "..\\pln_entry.bmp");
+    SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CLOSE, 0);
+}
+
 // ---- The correction-mark setting ----
 
 TEST_P(ShtDesignTest, CorrectionMarksRefuseOneSidedMarginsAndSaveStandardAreas)
@@ -671,6 +705,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShtDesignTest, testing::Values(DB_KIND_JET, DB_K
                          KindName);
 
 // ---- Pure rules ----
+
+TEST(ShtDesignText, ConversionCandidatesGiveACharacterPerChoice)
+{
+    EXPECT_EQ(PlnConversionCandidates(""), "〃=(選択肢の内容を取得)");
+    EXPECT_EQ(PlnConversionCandidates("^a,b,^c,d"), "^1^2,〃=(選択肢の内容を取得)");
+    std::string many;
+    for (int i = 0; i < 110; i++)
+        many += many.empty() ? "x" : ",x";
+    std::string codes = PlnConversionCandidates(many.c_str());
+    EXPECT_EQ(codes.substr(0, 11), "1234567890A");
+    EXPECT_EQ(codes.find(','), 108u) << "one code character each, as far as they go";
+}
 
 TEST(ShtDesignText, StartNumbersDrivesAndDoubleBytes)
 {

@@ -568,6 +568,9 @@ TEST_P(ShtListsTest, QuestionFilesAreImportedWholeOrRefused)
     const ImportCase cases[] = {
         {"a short line", "Q1,色,\"赤,青\"\r\nQ2,果物,\"A,B\"\r\n年齢,\"A,B\"\r\n",
          "矛盾する行が存在します。行番号3\n年齢,\"A,B\"", ""},
+        {"four fields on every line", "a,b,c,d\r\ne,f,g,h\r\n", "矛盾する行が存在します。行番号1\na,b,c,d", ""},
+        {"a fourth, empty field", "Q1,色,\"赤,青\"\r\nQ2,果物,\"A,B\",\r\n",
+         "矛盾する行が存在します。行番号2\nQ2,果物,\"A,B\",", ""},
         {"an empty file", "", "データがありません", ""},
         {"UTF-8", "\xE8\xB3\xAA\xE5\x95\x8F,\"A,B\"\r\n", "シフトJIS", ""},
         {"one field", "質問だけ\r\n", "区切られていません", ""},

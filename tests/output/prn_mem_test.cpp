@@ -262,3 +262,40 @@ TEST_F(PrnMemTest, DamagedLinesAndForeignNamesTakeNoOtherJobsPlace)
     EXPECT_EQ(g_prn.tmgn, 14);
     EXPECT_TRUE(RecorderBoxes().empty());
 }
+
+// NaloTerb and RELVAN share the file: each reads whole the longest line the other writes (a quoted text of
+// 256 bytes and the fields after it), and a CR inside a text stays in that text without moving a field.
+TEST_F(PrnMemTest, BothProgramsReadTheLongestLinesWhole)
+{
+    for (bool writer : {false, true}) {
+        SCOPED_TRACE(writer ? "RELVAN wrote" : "NaloTerb wrote");
+        DeleteFileA(mem.c_str());
+        ScrSetRelvan(writer);
+        g_prn = PrnSettings();
+        PrnLoadSettings("LONG");
+        snprintf(g_prn.imgpath, sizeof g_prn.imgpath, "D:\\a,b%s", std::string(250, 'p').c_str());
+        snprintf(g_prn.eno, sizeof g_prn.eno, "%s", std::string(50, 'e').c_str());
+        snprintf(g_prn.prfield, sizeof g_prn.prfield, "様\r殿");
+        g_prn.ttlput = 1, g_prn.noput = 0, g_prn.saidai = 77, g_prn.labstt = 9;
+        PrnSettings saved = g_prn;
+        ASSERT_EQ(PrnSaveSettings("LONG"), 0);
+        ASSERT_GT(TestReadFile(mem).size(), 256u + 50u);
+
+        ScrSetRelvan(!writer); // the other program reads it, and rewrites it among its own
+        g_prn = PrnSettings();
+        PrnLoadSettings("LONG");
+        EXPECT_STREQ(g_prn.imgpath, saved.imgpath);
+        EXPECT_STREQ(g_prn.eno, saved.eno);
+        EXPECT_STREQ(g_prn.prfield, "様\r殿");
+        EXPECT_EQ(g_prn.saidai, 77);
+        EXPECT_EQ(g_prn.labstt, 9);
+        ASSERT_EQ(PrnSaveSettings("OTHER"), 0);
+        ScrSetRelvan(writer);
+        g_prn = PrnSettings();
+        PrnLoadSettings("LONG");
+        EXPECT_STREQ(g_prn.imgpath, saved.imgpath);
+        EXPECT_STREQ(g_prn.prfield, "様\r殿");
+        EXPECT_EQ(g_prn.labstt, 9);
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+}

@@ -159,6 +159,11 @@ TEST_F(RptDrawTest, VerticalTextWritesACellPerLine)
         turned = turned || ((const LOGFONTW *)&r.params[1])->lfEscapement == 2700;
     EXPECT_TRUE(turned);
 
+    // Small kana keep their size class; voiced and semi-voiced pairs join, a lone mark stands alone.
+    OpenRecordedPreview();
+    OutVerticalText(10, 10, 20, 9, "ｯｮｩﾊﾟﾎﾞｳﾞﾊﾞﾟ", 1, 0);
+    EXPECT_EQ(Texts(EndRecordedPreview()), (std::vector<std::string>{"ッ", "ョ", "ゥ", "パ", "ボ", "ヴ", "バ", "゜"}));
+
     OpenRecordedPreview();
     OutVerticalText(10, 10, 20, 6, "ｶﾞ", 0, 0);
     EXPECT_EQ(Texts(EndRecordedPreview()), (std::vector<std::string>{"ｶ", "ﾞ"}));
