@@ -823,6 +823,18 @@ TEST_P(OcrReadWindowTest, TheCardScreensFieldOrderSettingsAreWrittenBackWhenTheL
     Open();
     ASSERT_EQ(ShtBuildScreenRecord(2), 0) << Messages();
     ASSERT_EQ(ShtRebuildScreenFields(2), 0) << Messages();
+    // The settings window's rebuild box takes clicks, on and off.
+    SetActiveWindow(Reading());
+    Send(116);
+    ASSERT_GE(ScrSetSlot(), 0) << Messages();
+    UpdateWindow(ScrWindow(SCRW_SCRSET));
+    TestShootWindow(ScrWindow(SCRW_SCRSET), "..\\screen_settings.bmp");
+    for (const char *shown : {"1", "0"}) {
+        ClickItem(ScrSetSlot(), "更新", 1);
+        EXPECT_EQ(TextOn(ScrSetSlot(), "更新"), shown);
+    }
+    SendMessageA(ScrWindow(SCRW_SCRSET), COMMAND, 100, 0);
+    ASSERT_LT(ScrSetSlot(), 0);
     int list = OpenFieldOrderList(2);
     ASSERT_GE(list, 0) << Messages();
     auto enabled = [&](const char *name) { return CtlAt(CtlIndexInSlot(list, name))->state == CTL_ENABLED; };
