@@ -322,13 +322,19 @@ void LstSetInitialValue(const char *name, const char *value)
     s_initialCount++;
 }
 
+const char *LstInitialValue(const char *name)
+{
+    for (int i = 0; i < s_initialCount; i++)
+        if (strcmp(s_initialName[i], name) == 0)
+            return s_initialValue[i];
+    return nullptr;
+}
+
 int LstUseInitialValue(const char *name)
 {
-    for (int i = 0; i < s_initialCount; i++) {
-        if (strcmp(s_initialName[i], name) == 0) {
-            LstAddWhere(name, s_initialValue[i]);
-            return 0;
-        }
+    if (const char *value = LstInitialValue(name)) {
+        LstAddWhere(name, value);
+        return 0;
     }
     MsgInfo("", "フィールド“%s”の初期値は設定されていません。", name);
     return -1;

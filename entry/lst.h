@@ -120,6 +120,8 @@ int LstWhereCount();
 const char *LstWhereColumn(int pair);
 const char *LstWhereValue(int pair);
 void LstSetInitialValue(const char *name, const char *value);
+// The initial value stored under the name; nullptr when none is.
+const char *LstInitialValue(const char *name);
 int LstUseInitialValue(const char *name);
 void LstSetCondition(const char *format, ...) __attribute__((format(printf, 1, 2)));
 const char *LstCondition();

@@ -13,6 +13,7 @@
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_read.h"
 #include "ocr/scr_set.h"
+#include "ocr/sht_output.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include <cstdio>
@@ -101,6 +102,7 @@ int CloseList(int fields)
         db_setint(screen, "COMPORT", direction);
         db_setint(screen, "READER", height);
         (void)db_rewrite(screen);
+        ShtSetHeadingSettings(height < 1 ? 1 : height, direction); // the widths are fitted to the new headings
         adjusted = fields > 0 ? ShtFitColumnWidths(fields) : 0;
     } else if (fields > 0) {
         (void)db_exec(fields, "update S_FIELD set FLDSMSU=2 where SCRCODE='101' and FLDSMSU<=1");
@@ -113,8 +115,8 @@ int CloseList(int fields)
         return 1;
     }
     if (s_setup.pap > 0 && db_search(s_setup.pap, "0001", "ＯＣＲコード") == 0) {
-        char text[SHT_NAME_SIZE];
-        FldGetText("商品番号項目", text, sizeof text);
+        char text[SHT_CUSTOMER_ITEMS_SIZE];
+        FldGetText("商品番号項目", text, SHT_NAME_SIZE);
         db_setstr(s_setup.pap, "商品番号項目", text);
         FldGetText("顧客番号項目", text, sizeof text);
         db_setstr(s_setup.pap, "顧客番号項目", text);

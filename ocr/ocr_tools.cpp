@@ -4,6 +4,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "entry/lst.h"
 #include "framework/controls/ctl.h"
 #include "framework/paint/drw.h"
 #include "framework/controls/fld.h"
@@ -172,5 +173,35 @@ int ShtLoadIndexItems()
     db_close(table);
     x.inputHidden = x.incomplete > 1 ? 1 : 0;
     ShtSetIndex(x);
+    return result;
+}
+
+int OcrIndexValuesFromList()
+{
+    const ShtIndexItems &x = ShtIndex();
+    for (int i = 0; i < x.initialCount; i++) {
+        const char *value = LstInitialValue(x.initial[i].name);
+        if (!value || !value[0]) {
+            MsgInfo("", "“%s”に値が設定されていません。", x.initial[i].name);
+            return -1;
+        }
+    }
+    if (x.initialCount == 0)
+        return 0;
+    int t = ShtOpenTable("TESK_IDX", "select * from TESK_IDX where \"ＯＣＲコード\"='0001'");
+    if (t < 0)
+        return -1;
+    int result = db_begintran(t) == 0 ? 0 : -1;
+    for (int i = 0; result == 0 && i < x.initialCount; i++) {
+        if (db_search(t, x.initial[i].name, "項目名") != 0)
+            continue;
+        db_setstr(t, "初期値", LstInitialValue(x.initial[i].name));
+        result = db_rewrite(t) == 0 ? 0 : -1;
+    }
+    if (result == 0)
+        result = db_commit(t) == 0 ? 0 : -1;
+    else
+        (void)db_rollback(t);
+    db_close(t);
     return result;
 }

@@ -16,3 +16,7 @@ void ShtRefreshInputButtons();
 // Reloads the index items of TESK_IDX for the shown page ("0001"; nothing on page 2): the key item name,
 // the items on the sheet and those that need initial values. 0, or -1 when TESK_IDX has no row.
 int ShtLoadIndexItems();
+// The values of the index items that need one, taken from the list window's initial values by item name
+// and stored as their 初期値, which the reading run uses. 0; -1 after "“%s”に値が設定されていません。" when a
+// name has no value or an empty one (nothing is stored then), or after the database layer's message.
+int OcrIndexValuesFromList();

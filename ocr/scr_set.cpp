@@ -36,6 +36,7 @@ namespace
 constexpr int CMD_CANCEL = 100, CMD_RUN = 112, CMD_ORDER = 113, CMD_REBUILD_BOX = 201;
 constexpr int ORDER_LIST_KEY = '8';
 constexpr int CUSTOMER_ITEMS = 4;
+constexpr int CHECK_HEIGHT = 16; // pixels: the box's item is clicked within a character of its middle
 
 struct ScrSetState {
     int kind = 1;
@@ -350,11 +351,98 @@ int ShtCopyColumn(int table, const char *target, const char *source, int flag)
     return 0;
 }
 
+namespace
+{
+constexpr int CMD_COPY_NAMES = 1, CMD_COMPARE = 212;
+constexpr int SETUP_CHAR = 7;
+constexpr int SETTINGS_TOP = 3; // the first row below the function keys
+
+// A number input with its caption on the left and the numbers first to last as its choices.
+void NumberChoice(const char *caption, const char *name, int column, int row, int first, int last, int highest)
+{
+    std::string choices;
+    for (int n = first; n <= last; n++)
+        choices += (n > first ? "," : "") + std::to_string(n);
+    (void)CtlAdd(caption, name, column, row, 0, 3, 2, SETUP_CHAR, CTL_TYPE_INTEGER, 0, 0, 0, 'R', CTL_ENABLED, 0,
+                 CTL_KIND_LEFT, first, highest, "", choices.c_str());
+}
+
+void CheckBox(const char *name, int column, int row, int width, int code, const char *text, const char *help)
+{
+    int box = CtlAdd("", name, column, row, 0, width, CHECK_HEIGHT, SETUP_CHAR, CTL_TYPE_CHECK, 0, 1, code, 'S',
+                     CTL_ENABLED, 0, CTL_KIND_NO_TITLE, 0, 0, help, text);
+    if (CtlEntry *e = CtlAt(box))
+        e->frameKind = CTL_FRAME_NONE;
+}
+
+void CopyNamesButton(int column, int row)
+{
+    int button = CtlAdd("項目名を見出しに複写", "KOMCOPY", column, row, 0, 22, 20, SETUP_CHAR, CTL_TYPE_BUTTON, -9, 110,
+                        CMD_COPY_NAMES, 'S', CTL_ENABLED, 0, CTL_KIND_FT, 0, 0, "項目名を見出しに複写します", "");
+    if (CtlEntry *e = CtlAt(button))
+        e->frameKind = CTL_FRAME_ICON;
+}
+
+// The guidance line under the settings, in a smaller face so that it fits the list's width.
+void Guide(const char *text, int row) { CtlAddLabel(text, "GUIDE", 2, 0, row, 0, SETUP_CHAR - 1, 0); }
+
+// The settings above the list screen's field list, below the function keys: CSV output items, headings and
+// rows; the row the grid starts at.
+int AddListSettings()
+{
+    const int top = SETTINGS_TOP;
+    CtlAddLabel("ＣＳＶファイル出力の際に", "CSVMSG1", 2, 0, top, 0, SETUP_CHAR, 0);
+    CtlAddLabel("項目                    の前に                    を追加する", "CSVMSG2", 2, 0, top + 1, 0, SETUP_CHAR,
+                0);
+    (void)CtlAdd("", "商品番号項目", 7, top + 1, 0, 16, SHT_NAME_SIZE - 1, SETUP_CHAR, CTL_TYPE_HALF, 0, 0, 0, 'L',
+                 CTL_ENABLED, 0, CTL_KIND_NO_TITLE, 0, 0, "項目名を設定", "");
+    (void)CtlAdd("", "顧客番号項目", 31, top + 1, 0, 15, SHT_CUSTOMER_ITEMS_SIZE - 1, SETUP_CHAR, CTL_TYPE_HALF, 0, 0,
+                 0, 'L', CTL_ENABLED, 0, CTL_KIND_NO_TITLE, 0, 0, "項目名を設定", "");
+    // Two choices stacked over three rows, right of the CSV items.
+    (void)CtlAdd("", "一覧表項目種別", 63, top, 0, 28, 66, SETUP_CHAR, CTL_TYPE_RADIO, 2, 0, 0, 'S', CTL_ENABLED, 0,
+                 CTL_KIND_FT, 0, 0, "", "｢タイトル｣を｢見出し｣に転送,｢項目名｣を｢見出し｣に転送");
+    CtlAddLabel("見出し方向", "DIRMSG", 2, 0, top + 3, 0, SETUP_CHAR, 0);
+    CheckBox("タイトル向き", 13, top + 3, 2, 0, "", "");
+    NumberChoice("行数(高さ)", "タイトル高さ", 28, top + 3, 1, 30, 30);
+    NumberChoice("表示行数", "行数", 43, top + 3, 10, 39, 39);
+    NumberChoice("行送り", "行送り", 56, top + 3, 20, 49, 99);
+    CopyNamesButton(62, top + 3);
+    Guide("ここでは､｢一覧表形式入力画面｣の様式に関する設定を行ってください。(ここでの設定は､シートの様式には影響しま"
+          "せん)",
+          top + 4);
+    return top + 6;
+}
+
+// The settings above the card screen's field list: line pitch, comparison images and their folder.
+int AddCardSettings()
+{
+    const int top = SETTINGS_TOP;
+    NumberChoice("行送り", "行送り", 9, top, 20, 49, 49);
+    CopyNamesButton(62, top);
+    CheckBox("ｲﾒｰｼﾞ比較修正", 2, top + 1, 56, CMD_COMPARE, "｢カード形式入力画面｣に､比較修正用のイメージを表示する", "");
+    CtlAddLabel("(各項目のイメージ表示位置は｢ｲﾒｰｼﾞ｣欄で設定してください)", "COMPMSG", 5, 0, top + 2, 0, SETUP_CHAR, 0);
+    (void)CtlAdd("ｲﾒｰｼﾞｻｲｽﾞ", "ｲﾒｰｼﾞｻｲｽﾞ", 16, top + 3, 0, 3, 3, SETUP_CHAR, CTL_TYPE_INTEGER, 0, 0, 0, 'R',
+                 CTL_ENABLED, 0, CTL_KIND_LEFT, 0, 200, "", "");
+    CheckBox("比較イメージパス", 5, top + 4, 64, 0, "比較修正用イメージの出力先を下記のデータベース・フォルダにする",
+             "複数のシートフォーマット使用時の上書きを防止する際にチェック");
+    (void)CtlAdd("", "比較イメージフォルダ", 8, top + 5, 0, 60, SCR_PATH_SIZE - 1, SETUP_CHAR, CTL_TYPE_OUTPUT, 0, 1, 0,
+                 'L', CTL_DISABLED, 0, CTL_KIND_NO_TITLE, 0, 0, "", "");
+    char usual[SCR_PATH_SIZE + 16];
+    snprintf(usual, sizeof usual, "(通常は“%s”)", ScrImageFolder());
+    CtlAddLabel(usual, "PATHMSG", 8, 0, top + 6, 0, SETUP_CHAR, 0);
+    Guide("ここでは､｢カード形式入力画面｣の様式に関する設定を行ってください。(ここでの設定は､シートの様式には影響し"
+          "ません)",
+          top + 7);
+    return top + 9;
+}
+} // namespace
+
 int ShtOpenFieldOrderList(int kind)
 {
     bool card = kind == 2;
     if (LstBind(ShtDataFolder(), ShtDataDb(), "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL", 0, 0) != 0)
         return -1;
+    int gridRow = card ? AddCardSettings() : AddListSettings();
     LstAddWhere("SCRCODE", ScreenCode(kind).c_str());
     LstSetCondition("not FLDEDT='BMAP'");
     int c = 0;
@@ -386,7 +474,7 @@ int ShtOpenFieldOrderList(int kind)
     LstOpenArgs args = {nullptr,
                         ORDER_LIST_KEY,
                         2,
-                        2,
+                        gridRow,
                         740,
                         -1,
                         8,
@@ -442,8 +530,8 @@ void ScrSetAddControls(int kind)
     CtlAddBmpButton("実 行", "SCRDISP", 8, 0, 10, CMD_RUN, CTL_ENABLED, kind == 2 ? "CARD_O.BMP" : "LIST_O.BMP", "",
                     "");
     if (s_set.hadFields) {
-        int box = CtlAdd("", "更新", 14, 0, 6, 26, 1, 7, CTL_TYPE_CHECK, 0, 1, CMD_REBUILD_BOX, 'S', CTL_ENABLED, 0,
-                         CTL_KIND_NO_TITLE, 0, 0, "", "ｼｰﾄﾌｫｰﾏｯﾄをもとに再構築");
+        int box = CtlAdd("", "更新", 14, 0, 6, 26, CHECK_HEIGHT, 7, CTL_TYPE_CHECK, 0, 1, CMD_REBUILD_BOX, 'S',
+                         CTL_ENABLED, 0, CTL_KIND_NO_TITLE, 0, 0, "", "ｼｰﾄﾌｫｰﾏｯﾄをもとに再構築");
         if (CtlEntry *e = CtlAt(box))
             e->frameKind = CTL_FRAME_NONE;
         int order = CtlAdd("項目並び順変更・画面様式設定", "並び変更", 15, 1, 14, 28, 28 * 7, 7, CTL_TYPE_BUTTON, -9,
@@ -504,6 +592,9 @@ void ScrSetClose()
         ScrSetOpenScreen();
         break;
     case CMD_ORDER:
+        // The list belongs to the window that opened the settings, whichever window took the activation.
+        if (s_set.disabled)
+            SetActiveWindow(s_set.disabled);
         (void)ShtOpenFieldOrderList(s_set.kind);
         break;
     default:

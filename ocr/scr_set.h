@@ -17,7 +17,9 @@ int ShtSyncInputScreen(int mode);
 // Empties and recreates the output table after confirmation and rebuilds the fields of kind. 0, 1 cancelled
 // by the user, -1 error.
 int ShtRebuildInputScreen(int kind);
-// The field-order list of the screen of kind, owned by the active window.
+// 顧客番号項目 of the sheet record: up to four comma-separated names, 128 bytes.
+constexpr int SHT_CUSTOMER_ITEMS_SIZE = 129;
+// The field-order list of the screen of kind with its settings above, owned by the active window.
 int ShtOpenFieldOrderList(int kind);
 // Copies the source column into the target column of every row of the list's table (after the question);
 // with flag 1 the widths are refitted. 0, or -1 when the user says no or there are no rows.

@@ -26,8 +26,11 @@
 #include "ocr/ocr_read.h"
 #include "ocr/ocr_view.h"
 #include "ocr/pln.h"
+#include "ocr/scr_set.h"
 #include "ocr/sht_check.h"
+#include "ocr/sht_output.h"
 #include "ocr/sht_state.h"
+#include "ocr/ocr_tools.h"
 #include "ocr/sht_tables.h"
 #include "ocr/with_frame.h"
 #include "tests/support/msg_recorder.h"
@@ -37,6 +40,7 @@
 #include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -315,6 +319,82 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
         return text;
     }
     bool Shown() const { return ScrWindow(SCRW_DOVI_READ) && IsWindowVisible(ScrWindow(SCRW_DOVI_READ)); }
+    // A click at the middle of a control of the slot, or at a point of it given as fractions of its size.
+    void Click(int slot, const char *name, double across = 0.5, double down = 0.5)
+    {
+        const CtlEntry *e = CtlAt(CtlIndexInSlot(slot, name));
+        ASSERT_TRUE(e) << name;
+        HWND window = ScrSlotAt(slot)->window;
+        SetActiveWindow(window);
+        ScrSetCurrentSlot(slot);
+        LPARAM at = MAKELPARAM(e->x + (int)(e->width * across), e->y + (int)(e->height * down));
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(window, WM_LBUTTONUP, 0, at);
+    }
+    // A click on item k (1-based) of a radio or check group without caption, as the group stacks its items.
+    void ClickItem(int slot, const char *name, int k)
+    {
+        const CtlEntry *e = CtlAt(CtlIndexInSlot(slot, name));
+        ASSERT_TRUE(e) << name;
+        int p = e->height / (std::max(e->decimals, 1) + 1);
+        Click(slot, name, 3.0 * e->charSize / e->width, (double)k * p / e->height);
+    }
+    // Typed into a text control of the slot: focus, the edit box emptied, one WM_CHAR a byte, then Tab.
+    void Type(int slot, const char *name, const char *text)
+    {
+        ScrSetCurrentSlot(slot);
+        FldSetFocus(name);
+        HWND edit = ScrSlotAt(slot)->editBox;
+        ASSERT_TRUE(edit) << name;
+        SetWindowTextA(edit, "");
+        for (const char *p = text; *p; p++)
+            SendMessageA(edit, WM_CHAR, (WPARAM)(unsigned char)*p, 0);
+        SendMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+        SendMessageA(edit, WM_KEYUP, VK_TAB, 0);
+    }
+    std::string TextOn(int slot, const char *name)
+    {
+        char text[256] = "";
+        CtlGetText(slot, name, text, sizeof text);
+        return text;
+    }
+    // A column of the screen rows in FLDCODE order ("a,b,"), through a connection of its own.
+    std::string ScreenColumn(const char *table, const char *column, const char *code)
+    {
+        bool fields = strcmp(table, "S_FIELD") == 0;
+        int t = db_open(ShtDataFolder(), ShtDataDb(), table, DB_KIND_JET, ScrLayoutFile(), fields ? "FLDTBL" : "SCRTBL",
+                        "");
+        if (t < 0)
+            return "<open>";
+        std::string out;
+        for (int rc = db_fetch(t, 2); rc == 0; rc = db_nread(t))
+            if (strcmp(db_getstr(t, "SCRCODE"), code) == 0 && (!fields || strcmp(db_getstr(t, "FLDEDT"), "BMAP") != 0))
+                out += db_tostr(t, column) + std::string(",");
+        db_close(t);
+        return out;
+    }
+    // The settings screen of the input screen of the form, from the reading window's command, and from it the
+    // field-order list by a click on its button; the list's slot.
+    int OpenFieldOrderList(int form)
+    {
+        SetActiveWindow(Reading()); // the tool is clicked in the reading window
+        Send(form == 2 ? 116 : 117);
+        HWND set = ScrWindow(SCRW_SCRSET);
+        EXPECT_TRUE(set && IsWindowVisible(set)) << Messages();
+        if (ScrSetSlot() < 0)
+            return -1;
+        Click(ScrSetSlot(), "並び変更");
+        EXPECT_FALSE(IsWindowVisible(set));
+        return LstSlot();
+    }
+    void CloseList()
+    {
+        HWND list = ScrWindow(SCRW_LST);
+        SetActiveWindow(list);
+        ScrSetCurrentSlot(LstSlot());
+        ScrSetLastKey(100);
+        SendMessageA(list, COMMAND, 100, 0);
+    }
     std::string Home(const char *program) { return home + "\\" + program; }
 };
 
@@ -626,6 +706,164 @@ TEST_P(OcrReadWindowTest, ImportedQuestionsAreSavedOnTheSheetOrDiscardedOnCancel
     EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='Q2'", "Ｙ座標"), std::to_string((60 + 12) * 4));
     EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='Q2'", "Ｘ座標"), "120");
     EXPECT_EQ(Count("TESK_LST"), 0);
+}
+
+// The index values not on the sheet taken from the list window's initial values: all or nothing stored.
+TEST_P(OcrReadWindowTest, IndexValuesFromTheListAreStoredOnlyWhenEveryItemHasOne)
+{
+    Record();
+    std::string date = "日付" + std::to_string(kind()); // never given a value before this test
+    Exec("TESK_IDX", "insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\",\"文字数\",\"初期値\") values "
+                     "('0001','0001','組',2,'1'),('0001','0002','" +
+                         date + "',8,''),('0001','0003','ID',4,'')");
+    Item("0001", "ID");
+    Open();
+    LstSetInitialValue("組", "");
+    RecorderClear();
+    EXPECT_EQ(OcrIndexValuesFromList(), -1);
+    EXPECT_EQ(Messages(), "“組”に値が設定されていません。\n");
+    LstSetInitialValue("組", "3");
+    RecorderClear();
+    EXPECT_EQ(OcrIndexValuesFromList(), -1);
+    EXPECT_EQ(Messages(), "“" + date + "”に値が設定されていません。\n");
+    EXPECT_EQ(Stored("TESK_IDX", "\"項目名\"='組'", "初期値"), "1"); // nothing stored
+    LstSetInitialValue(date.c_str(), "20261216");
+    RecorderClear();
+    EXPECT_EQ(OcrIndexValuesFromList(), 0) << Messages();
+    EXPECT_EQ(Stored("TESK_IDX", "\"項目名\"='組'", "初期値"), "3");
+    EXPECT_EQ(Stored("TESK_IDX", "\"項目名\"='" + date + "'", "初期値"), "20261216");
+    EXPECT_EQ(Stored("TESK_IDX", "\"項目名\"='ID'", "初期値"), ""); // on the sheet: not an initial value
+}
+
+// ---- The input-screen settings ----
+
+// The settings above the list screen's field-order list, typed and clicked, are written back when the list
+// closes: a changed heading first refits the column widths and keeps the list open once. The names are
+// copied into the headings only after the question. Read back through tables opened afresh.
+TEST_P(OcrReadWindowTest, TheListScreensFieldOrderSettingsAreWrittenBackWhenTheListCloses)
+{
+    Record("\"テーブル\",\"商品番号項目\",\"顧客番号項目\"", "'KEKKA','CODE','氏名,年齢'");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Item("0002", "氏名");
+    Item("0003", "年齢");
+    Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"='あなたの年齢を記入してください' where \"領域名\"='年齢'");
+    Open();
+    ShtSetHeadingSettings(1, 0);
+    ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Messages();
+    ASSERT_EQ(ShtRebuildScreenFields(1), 0) << Messages();
+    // A width narrowed below its heading, as typed in the list's width column.
+    {
+        int t = db_open(ShtDataFolder(), ShtDataDb(), "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL", "");
+        ASSERT_GT(t, 0);
+        EXPECT_EQ(db_exec(t, "update S_FIELD set FLDSMSU=4 where SCRCODE='101' and FLDNAME='年齢'"), 0);
+        db_close(t);
+    }
+    std::string widths = ScreenColumn("S_FIELD", "FLDSMSU", "101");
+    int list = OpenFieldOrderList(1);
+    ASSERT_GE(list, 0) << Messages();
+    EXPECT_EQ(TextOn(list, "商品番号項目"), "CODE");
+    EXPECT_EQ(TextOn(list, "顧客番号項目"), "氏名,年齢");
+    EXPECT_EQ(atoi(TextOn(list, "タイトル高さ").c_str()), 1);
+    EXPECT_EQ(atoi(TextOn(list, "行送り").c_str()), 24);
+    EXPECT_EQ(TextOn(list, "一覧表項目種別"), "0");
+    UpdateWindow(ScrWindow(SCRW_LST));
+    TestShootWindow(ScrWindow(SCRW_LST), "..\\field_order_list.bmp");
+
+    Type(list, "商品番号項目", "NO");
+    Type(list, "顧客番号項目", "ID,SEI");
+    Type(list, "タイトル高さ", "2");
+    Type(list, "行送り", "30");
+    ClickItem(list, "タイトル向き", 1);
+    ClickItem(list, "一覧表項目種別", 2);
+    EXPECT_EQ(TextOn(list, "一覧表項目種別"), "2");
+    // The heading height changed: the widths are refitted, said, and the list stays open.
+    RecorderClear();
+    CloseList();
+    EXPECT_EQ(LstSlot(), list);
+    EXPECT_EQ(Messages(),
+              "「横幅」(列幅)の調整を行いました。\n画面を閉じる場合は、もう一度、終了ボタンをクリックしてください。\n");
+    EXPECT_EQ(ScreenColumn("S_SCREEN", "READER", "101"), "2,");
+    EXPECT_EQ(ScreenColumn("S_SCREEN", "COMPORT", "101"), "1,");
+    EXPECT_EQ(ScreenColumn("S_SCREEN", "SCRLPCH", "101"), "30,");
+    // 30 bytes over two heading rows: 15 bytes a row, 7 characters of two columns.
+    std::string fitted = ScreenColumn("S_FIELD", "FLDSMSU", "101");
+    EXPECT_NE(fitted, widths);
+    EXPECT_EQ(fitted.substr(fitted.rfind(',', fitted.size() - 2) + 1), "14,") << fitted;
+    EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "商品番号項目"), "CODE"); // not yet
+    CloseList();
+    EXPECT_LT(LstSlot(), 0) << Messages();
+    EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "商品番号項目"), "NO");
+    EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "顧客番号項目"), "ID,SEI");
+    EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "一覧表項目種別"), "2");
+
+    // The settings come back as stored; the names go into the headings only when the user says yes.
+    list = OpenFieldOrderList(1);
+    ASSERT_GE(list, 0) << Messages();
+    EXPECT_EQ(atoi(TextOn(list, "タイトル高さ").c_str()), 2);
+    EXPECT_EQ(TextOn(list, "タイトル向き"), "1");
+    EXPECT_EQ(TextOn(list, "顧客番号項目"), "ID,SEI");
+    std::string titles = ScreenColumn("S_FIELD", "FLDTITLE", "101");
+    RecorderClear();
+    RecorderScriptAnswer(IDNO);
+    Click(list, "KOMCOPY");
+    EXPECT_NE(Messages().find("｢項目名｣の列を｢見出し｣にコピーします。"), std::string::npos) << Messages();
+    EXPECT_EQ(ScreenColumn("S_FIELD", "FLDTITLE", "101"), titles);
+    RecorderScriptAnswer(IDYES);
+    Click(list, "KOMCOPY");
+    EXPECT_EQ(ScreenColumn("S_FIELD", "FLDTITLE", "101"), ScreenColumn("S_FIELD", "FLDNAME", "101"));
+    EXPECT_NE(titles, ScreenColumn("S_FIELD", "FLDTITLE", "101"));
+    CloseList();
+    CloseList();
+    EXPECT_LT(LstSlot(), 0) << Messages();
+}
+
+// The card screen's settings: the comparison box enables the size and folder controls; line pitch, image size
+// and both boxes are written back when the list closes.
+TEST_P(OcrReadWindowTest, TheCardScreensFieldOrderSettingsAreWrittenBackWhenTheListCloses)
+{
+    Record("\"テーブル\"", "'KEKKA'");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Item("0002", "氏名");
+    Open();
+    ASSERT_EQ(ShtBuildScreenRecord(2), 0) << Messages();
+    ASSERT_EQ(ShtRebuildScreenFields(2), 0) << Messages();
+    // The settings window's rebuild box takes clicks, on and off.
+    SetActiveWindow(Reading());
+    Send(116);
+    ASSERT_GE(ScrSetSlot(), 0) << Messages();
+    UpdateWindow(ScrWindow(SCRW_SCRSET));
+    TestShootWindow(ScrWindow(SCRW_SCRSET), "..\\screen_settings.bmp");
+    for (const char *shown : {"1", "0"}) {
+        ClickItem(ScrSetSlot(), "更新", 1);
+        EXPECT_EQ(TextOn(ScrSetSlot(), "更新"), shown);
+    }
+    SendMessageA(ScrWindow(SCRW_SCRSET), COMMAND, 100, 0);
+    ASSERT_LT(ScrSetSlot(), 0);
+    int list = OpenFieldOrderList(2);
+    ASSERT_GE(list, 0) << Messages();
+    auto enabled = [&](const char *name) { return CtlAt(CtlIndexInSlot(list, name))->state == CTL_ENABLED; };
+    EXPECT_EQ(TextOn(list, "ｲﾒｰｼﾞ比較修正"), "0");
+    EXPECT_FALSE(enabled("ｲﾒｰｼﾞｻｲｽﾞ"));
+    EXPECT_EQ(atoi(TextOn(list, "ｲﾒｰｼﾞｻｲｽﾞ").c_str()), 73);
+    EXPECT_NE(TextOn(list, "PATHMSG").find(ScrImageFolder()), std::string::npos);
+    ClickItem(list, "ｲﾒｰｼﾞ比較修正", 1);
+    EXPECT_EQ(TextOn(list, "ｲﾒｰｼﾞ比較修正"), "1");
+    EXPECT_TRUE(enabled("ｲﾒｰｼﾞｻｲｽﾞ"));
+    EXPECT_TRUE(enabled("比較イメージパス"));
+    UpdateWindow(ScrWindow(SCRW_LST));
+    TestShootWindow(ScrWindow(SCRW_LST), "..\\field_order_card.bmp");
+    Type(list, "ｲﾒｰｼﾞｻｲｽﾞ", "120");
+    Type(list, "行送り", "28");
+    ClickItem(list, "比較イメージパス", 1);
+    EXPECT_EQ(TextOn(list, "比較イメージパス"), "1");
+    CloseList();
+    EXPECT_LT(LstSlot(), 0) << Messages();
+    EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "画面の形式"), "1");
+    EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "比較イメージパス"), "1");
+    EXPECT_EQ(ScreenColumn("S_SCREEN", "LINCNT", "201"), "120,");
+    EXPECT_EQ(ScreenColumn("S_SCREEN", "SCRLPCH", "201"), "28,");
 }
 
 TEST(OcrCheckFieldChoices, CountsOfChoicesAndItemNames)

@@ -172,6 +172,33 @@ class PrnSheetTest : public testing::TestWithParam<int>
             numbers.push_back(all.substr(at, digits));
         return numbers;
     }
+    // The capital letters drawn, in order.
+    static std::string Letters(const std::vector<EmfRecord> &records)
+    {
+        std::string letters;
+        for (const EmfRecord &r : EmfOfType(records, EMR_EXTTEXTOUTW))
+            for (char c : r.text)
+                if (c >= 'A' && c <= 'Z')
+                    letters += c;
+        return letters;
+    }
+    void ScreenSql(const char *table, const std::string &sql)
+    {
+        int t = ShtOpenScreenTable(table, "");
+        ASSERT_GT(t, 0) << RecorderBoxesText();
+        EXPECT_EQ(db_exec(t, sql.c_str()), 0) << sql << RecorderBoxesText();
+        db_close(t);
+    }
+    // Master 1 marked for printing into sheets, over the table MEIBO with its rows (ID, NAME, printflag).
+    void Master(const std::string &rows)
+    {
+        ScreenSql("S_SCREEN", "insert into S_SCREEN (SCRCODE,SCRTBL,COMPORT) values ('001','MEIBO',1)");
+        ScreenSql("S_FIELD", "insert into S_FIELD (SCRCODE,FLDCODE,FLDNAME) values ('001','001','ID'),"
+                             "('001','002','NAME')");
+        Exec("TESK_PAP", kind() == DB_KIND_SERVER ? "drop table if exists meibo" : "drop table if exists MEIBO");
+        Exec("TESK_PAP", "create table MEIBO (ID varchar(4), NAME varchar(10), printflag smallint)");
+        Exec("TESK_PAP", "insert into MEIBO values " + rows);
+    }
     // Left edges of the corner marks (filled rectangles), in the job's units.
     static std::vector<LONG> MarkLefts(const std::vector<EmfRecord> &records)
     {
@@ -258,6 +285,55 @@ TEST_P(PrnSheetTest, EachNumberedSheetShowsWhatItsNumberFindsInTheMaster)
                 letters += c;
     EXPECT_EQ(letters, "FIGAPPLE");
     EXPECT_EQ(Numbers(records, 4), (std::vector<std::string>{"0003", "0002", "0001"}));
+    EXPECT_EQ(RecorderBoxesText(), "");
+}
+
+// Merged sheets: one sheet per flagged row of the master, each item showing the column of its name; without
+// flagged rows nothing is printed and the user is told.
+TEST_P(PrnSheetTest, MergedSheetsShowTheFlaggedMasterRowsInOrder)
+{
+    Master("('0003','JIRO',1),('0001','TARO',1),('0002','HANAKO',0)");
+    ASSERT_GE(OpenSheet(), 0);
+    EXPECT_EQ(ShtFindMergeMaster(), 1);
+    EXPECT_EQ(ShtMasterHasArrayItem(1), 0);
+    Record();
+    ASSERT_EQ(ShtPrintMerged(1, 0), 0) << RecorderBoxesText();
+    EXPECT_EQ(g_outDocCalls.endPage, 2);
+    std::vector<EmfRecord> records = Recorded();
+    // Each sheet shows one flagged row whole: its number with its name.
+    std::string letters = Letters(records);
+    std::vector<std::string> numbers = Numbers(records, 4);
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(letters, numbers[0] == "0001" ? "TAROJIRO" : "JIROTARO") << numbers[0];
+    EXPECT_NE(numbers[0], numbers[1]);
+    EXPECT_TRUE((numbers[0] == "0001" || numbers[0] == "0003") && (numbers[1] == "0001" || numbers[1] == "0003"));
+    EXPECT_EQ(MarkLefts(records).size(), 4u);
+    EXPECT_STREQ(CtlAt(CtlIndexInSlot(ShtSheetSlot(), "NAME"))->linkTarget, ""); // the view keeps its texts
+
+    Exec("TESK_PAP", "update MEIBO set printflag=0");
+    Record();
+    RecorderClear();
+    EXPECT_EQ(ShtPrintMerged(1, 0), -1);
+    EXPECT_EQ(g_outDocCalls.endPage, 0);
+    EXPECT_EQ(RecorderBoxesText(), "|マスターファイル“MEIBO”に、データが登録されていません。\n");
+    Recorded();
+}
+
+// Array-merged sheets: the items that refer to the master take its flagged rows one after another, as many
+// to a sheet as there are such items; the last sheet leaves the items without a row empty.
+TEST_P(PrnSheetTest, ArrayMergedSheetsTakeTheRowsOneItemAfterAnother)
+{
+    Master("('0001','TARO',1),('0002','JIRO',1),('0003','SABURO',1),('0004','SHIRO',0)");
+    Item("0003", "N1", {{"Ｙ座標", "220"}, {"文字数", "6"}});
+    Item("0004", "N2", {{"Ｙ座標", "280"}, {"文字数", "6"}});
+    Exec("TESK_FLD", "update TESK_FLD set \"参照テーブル\"='MEIBO',\"取得項目名\"='NAME',\"書込項目名\"=\"領域名\","
+                     "\"配列個数\"=1 where \"領域名\" in ('N1','N2')");
+    ASSERT_GE(OpenSheet(), 0);
+    EXPECT_EQ(ShtMasterHasArrayItem(1), 1);
+    Record();
+    ASSERT_EQ(ShtPrintArrayMerged(1, 0), 0) << RecorderBoxesText();
+    EXPECT_EQ(g_outDocCalls.endPage, 2);
+    EXPECT_EQ(Letters(Recorded()), "TAROJIROSABURO");
     EXPECT_EQ(RecorderBoxesText(), "");
 }
 
