@@ -33,11 +33,14 @@ struct OcrReadItem {
     std::string overlay; // 重ね文字 with its continuations
     char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE], fetchField[CTL_MASTER_SIZE], writeField[CTL_MASTER_SIZE];
     int masterError; // マスターエラー 1: stop when not found
+    int doubtScore;  // 認識不可スコア: a character read with less confidence is doubtful; 0 the default
+    char doubtMark[SHT_NAME_SIZE]; // 認識不可マーク: written for a doubtful character; empty the default
     // Recognised state.
     std::string value;
     std::string marks;      // "*" and one "1" or "_" a box
     std::string markValues; // the measured darkness of each box
     std::string errorText;  // "Err：..."
+    std::string doubt;      // why the read is in doubt (characters read unsure, unclear marks); empty when sure
     int errorFlag;
     int outputFlag;
     int state; // 0, 255 for the key item in key numbering mode
@@ -131,6 +134,17 @@ extern OcrFieldReader g_ocrFieldReader;
 unsigned long OcrCharTypeMask(const char *validChars);
 
 // The item's rectangle in page pixels with the current correction; false when the item is not read.
+// The confidence below which a character is doubtful when its item sets none (measured on the held-out
+// digits by ocr_digit_bench: 97 leaves 1 of 2,000 misread and unflagged, bare or framed, flagging about
+// 3.4 %), and the doubt mark written in its place when the item names none.
+constexpr int OCR_DEFAULT_DOUBT_SCORE = 97;
+constexpr const char *OCR_DEFAULT_DOUBT_MARK = "？";
+// Marks the doubts of an item just read: in text from the engine (double-byte, one entry of scores a
+// character) a character under the item's score becomes its doubt mark, except in number items and the
+// key, which keep the best reading; mark boxes measured from the unclear boundary up to the threshold are
+// unclear. Sets item.doubt to the reason.
+void OcrMarkDoubts(OcrReadItem &item, std::string &text, bool key, int threshold, int unclearBoundary);
+
 struct OcrItemGeometry {
     double x, y, width, height, gap, rowGap;
     int rows, order, kind, threshold, inner;
