@@ -103,7 +103,11 @@ int Exec(const char *section, const std::string &sql)
 void WritePage(const std::string &file, RunKit::PageKind kind)
 {
     TestPage page(PAGE_W, PAGE_H, 200);
-    if (kind != RunKit::NO_MARKS)
+    if (kind == RunKit::CUT_MARKS) { // 5 of the top marks' rows lie above the page
+        int d = MarkSize(200);
+        page.Fill(MARGIN, 0, d, d + 1 - 5);
+        page.Fill(page.image.width - MARGIN - d, 0, d, d + 1 - 5);
+    } else if (kind != RunKit::NO_MARKS)
         page.Marks(MARGIN);
     if (kind == RunKit::FRONT)
         page.Fill(BLOCK_X, BLOCK_Y, 40, 40);
