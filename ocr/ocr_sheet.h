@@ -134,10 +134,11 @@ extern OcrFieldReader g_ocrFieldReader;
 unsigned long OcrCharTypeMask(const char *validChars);
 
 // The item's rectangle in page pixels with the current correction; false when the item is not read.
-// The confidence below which a character is doubtful when its item sets none (measured on the held-out
-// digits by ocr_digit_bench: 97 leaves 1 of 2,000 misread and unflagged, bare or framed, flagging about
-// 3.4 %), and the doubt mark written in its place when the item names none.
-constexpr int OCR_DEFAULT_DOUBT_SCORE = 97;
+// The confidence below which a character is doubtful when its item sets none, and the doubt mark written
+// in its place when the item names none. Measured (ocr_digit_bench, the reading road): 60 flags 0.3 % of
+// the held-out digits, bare or framed, and leaves 6 of their 8 misreadings unflagged; 97 would leave 1 but
+// flag 3.4 % of those and over a quarter of the road's less certain digits, 80 a fifth of these.
+constexpr int OCR_DEFAULT_DOUBT_SCORE = 60;
 constexpr const char *OCR_DEFAULT_DOUBT_MARK = "？";
 // Marks the doubts of an item just read: in text from the engine (double-byte, one entry of scores a
 // character) a character under the item's score becomes its doubt mark, except in number items and the

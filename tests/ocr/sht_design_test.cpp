@@ -324,6 +324,8 @@ TEST_P(ShtDesignTest, RequiredChoiceIsStoredAsTheReadingTakesIt)
         Target("Q1");
         ASSERT_GE(PlnOpen(0), 0) << RecorderBoxesText();
         EXPECT_EQ(Get(Panel(), "空白不可"), c.shown);
+        if (kind() == DB_KIND_JET && std::string(c.stored) == "2" && !c.chosen[0])
+            TestShootWindow(ScrWindow(SCRW_PLN), "..\\pln_required.bmp");
         if (c.chosen[0])
             Set({{"空白不可", c.chosen}});
         Set({{"文字数", "5"}}); // any edit, so the row is written
