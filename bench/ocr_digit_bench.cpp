@@ -5,17 +5,47 @@
 // 4 pixels, whole and as a scanner half drops them), the last ones read as one-line items in a widened
 // area beside the same without a frame; then the characters of the held-out font of
 // tools/ocrdic/fonts.txt (never trained on), each class drawn in ten random handwriting styles and read
-// with its own character type.
+// with its own character type. For the bare digits and the half-dropped frames it prints the doubt curve:
+// at each confidence limit, the share of characters flagged as doubtful against the misreadings left
+// unflagged (silent errors), and the figures at the reading's default limit.
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "ocr/ocr_eng.h"
 #include "ocr/ocr_img.h"
+#include "ocr/ocr_sheet.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include "tools/ocrdic/char_classes.h"
 
 namespace
 {
+
+// One read for the doubt curve: the confidence the engine gave (0 when nothing was read) and whether the
+// digit was read right.
+struct DoubtRead {
+    int confidence;
+    bool right;
+};
+
+DoubtRead LastRead(bool right) { return {g_ocrCharScores.size() == 1 ? g_ocrCharScores[0].confidence : 0, right}; }
+
+void PrintDoubtCurve(const char *name, const std::vector<DoubtRead> &reads)
+{
+    printf("doubt curve, %s (%zu digits): limit, flagged, silent errors\n", name, reads.size());
+    std::vector<int> limits = {0, 50, 60, 70, 80, 90, 93, 95, 96, 97, 98, 99, 100};
+    if (std::find(limits.begin(), limits.end(), OCR_DEFAULT_DOUBT_SCORE) == limits.end())
+        limits.push_back(OCR_DEFAULT_DOUBT_SCORE);
+    for (int limit : limits) {
+        int flagged = 0, silent = 0;
+        for (const DoubtRead &r : reads) {
+            flagged += r.confidence < limit;
+            silent += r.confidence >= limit && !r.right;
+        }
+        printf("  %s%3d  %5.2f %% (%4d)  %d\n", limit == OCR_DEFAULT_DOUBT_SCORE ? "default " : "limit   ", limit,
+               100.0 * flagged / (reads.empty() ? 1 : reads.size()), flagged, silent);
+    }
+}
 
 // The held-out digits in framed boxes: the frame's outer edge on the box read (15, 15, 94, 94), and the
 // specks of a scan (about as many per area as 3000 on an A4 page) around it.
@@ -43,23 +73,29 @@ void FramedDigits(const std::vector<std::pair<const float *, int>> &digits)
         {"no frame, read as one line widened by 9 px", {0}, false, 4},
     };
     printf("held-out handwritten digits in framed boxes (specks around):\n");
+    std::vector<DoubtRead> framed;
     for (Kind &k : kinds) {
         std::mt19937 rng(31);
         double busy = 0;
         int right = 0;
+        bool curve = k.random && !k.widen;
         for (auto &digit : digits) {
             OcrBenchBoxPage box;
             OcrImage &page = box.page;
             OcrBenchDraw(page, digit.first, 20, 20);
             OcrBenchFrameAndSpecks(page, k.random ? RandomDroppedFrame(rng) : k.frame, rng);
             g_ocrPage.widen = k.widen;
-            right += OcrBenchReadDigit(page, busy, k.widen ? OCR_KIND_LINE : OCR_KIND_BOXES) == digit.second;
+            bool ok = OcrBenchReadDigit(page, busy, k.widen ? OCR_KIND_LINE : OCR_KIND_BOXES) == digit.second;
+            right += ok;
+            if (curve)
+                framed.push_back(LastRead(ok));
             g_ocrPage.widen = 0;
         }
         printf("  %-52s %zu, read right %4d: %.2f %%  (%.3f ms per character)\n", k.name, digits.size(), right,
                100.0 * right / digits.size(), 1000 * busy / digits.size());
     }
     g_ocrCurrentPage = {};
+    PrintDoubtCurve("half-dropped frames", framed);
 }
 
 // The held-out font's characters: accuracy by character type.
@@ -130,11 +166,13 @@ int main(int argc, char **argv)
     g_ocrPage = {};
     int confusion[10][10] = {}, right = 0, failed = 0;
     double busy = 0;
+    std::vector<DoubtRead> bare;
     for (auto &digit : digits) {
         OcrBenchBoxPage box;
         OcrImage &page = box.page;
         OcrBenchDraw(page, digit.first, 20, 20);
         int got = OcrBenchReadDigit(page, busy, OCR_KIND_BOXES);
+        bare.push_back(LastRead(got == digit.second));
         if (got < 0)
             failed++;
         else
@@ -151,6 +189,7 @@ int main(int argc, char **argv)
             if (t != g && confusion[t][g])
                 printf(" %d->%d:%d", t, g, confusion[t][g]);
     printf("\n");
+    PrintDoubtCurve("bare boxes", bare);
     FramedDigits(digits);
     HeldOutCharacters();
     OcrEngineEnd();

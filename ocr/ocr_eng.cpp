@@ -18,6 +18,7 @@
 #include <vector>
 
 OcrEngine g_ocrEngine = {0, 0, 0, -1, {}, {}};
+std::vector<OcrCharScore> g_ocrCharScores;
 
 namespace
 {
@@ -87,7 +88,8 @@ bool SetRect(int left, int top, int right, int bottom)
     return true;
 }
 
-// The concatenated codes of the first count records.
+// The concatenated codes of the first count records; each code's confidence and next best characters
+// are added to g_ocrCharScores.
 std::string Codes(const std::vector<unsigned char> &records, int count)
 {
     std::string text;
@@ -97,8 +99,22 @@ std::string Codes(const std::vector<unsigned char> &records, int count)
             continue;
         text += (char)r[0];
         text += (char)r[1];
+        OcrCharScore score{r[4], ""};
+        for (int at : {2, 6})
+            if (r[at])
+                score.others += std::string(1, (char)r[at]) + (char)r[at + 1];
+        g_ocrCharScores.push_back(score);
     }
     return text;
+}
+
+// The lowest confidence of the last read's characters, 100 when there is none.
+int LowestConfidence()
+{
+    int lowest = 100;
+    for (const OcrCharScore &c : g_ocrCharScores)
+        lowest = std::min(lowest, c.confidence);
+    return lowest;
 }
 
 std::string s_resultText;
@@ -194,6 +210,7 @@ int OcrRecognizeField(std::string &text, int *score, int threshold, double left,
         margin = -margin;
     text.clear();
     *score = 0;
+    g_ocrCharScores.clear();
     bool marks = kind == OCR_KIND_MARK || kind == OCR_KIND_ELLIPSE;
     OcrEngine &e = g_ocrEngine;
     std::vector<unsigned char> records;
@@ -234,7 +251,7 @@ int OcrRecognizeField(std::string &text, int *score, int threshold, double left,
         if (n == -1)
             return -2;
         text = OcrResultText(Codes(records, n > 0 ? std::min(n - 1, (int)(records.size() / TESK_RESULT_SIZE)) : 0));
-        *score = 100;
+        *score = LowestConfidence();
         return 0;
     }
 
@@ -303,7 +320,9 @@ int OcrRecognizeField(std::string &text, int *score, int threshold, double left,
                 return -1;
             }
         box = Codes(records, n);
-        *score = 100;
+        if (box.empty())
+            g_ocrCharScores.push_back({100, ""});
+        *score = LowestConfidence();
         raw += box.empty() ? "　" : box;
     }
     text = marks ? raw : OcrResultText(raw);

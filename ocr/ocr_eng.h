@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/tesk32/tesk_api.h"
 #include <string>
+#include <vector>
 
 // Item kinds of OcrRecognizeField.
 enum OcrItemKind {
@@ -30,9 +31,20 @@ int OcrEngineStart();
 int OcrEngineEnd();
 // Sets the character types the next recognitions may answer: 0, or -1 when refused.
 int OcrSetCharType(unsigned long mask);
+// What the engine said of one character of the last read: its confidence in percent and the next best
+// characters (double-byte text, empty when none).
+struct OcrCharScore {
+    int confidence;
+    std::string others;
+};
+// One entry per double-byte character of the last OcrRecognizeField text (100 for a blank box); emptied by
+// every call and filled by character reads. A reader standing in for the engine may fill it likewise.
+extern std::vector<OcrCharScore> g_ocrCharScores;
+
 // Reads one item of the current page into text (and, for marks, the measured values as "4,12,0").
 // Positions, sizes and gaps are page pixels; a gap of -1.0 reads the boxes as one line. 0, -1 (an engine
-// error, reported) or -2 (outside the image or refused by the engine; the caller reports).
+// error, reported) or -2 (outside the image or refused by the engine; the caller reports). The score is the
+// lowest confidence of the characters read (100 when none was), 0 for marks.
 int OcrRecognizeField(std::string &text, int *score, int threshold, double left, double top, double width,
                       double height, int count, double gap, int rows, double rowGap, int order, int kind,
                       unsigned long mask, int inner, std::string &markValues);

@@ -7,13 +7,15 @@
 // Method: the grid holds one byte per pixel of the top-left 7000 x 5000 pixels. A corner mark is a solid
 // block of about d x (d + 1) cells whose black does not go on by d cells to any side, which tells it from
 // ruled lines and box frames; each corner is searched in its band from the corner inwards and the first
-// block that passes is the mark. Each row is cleared only as far as the last fill reached.
+// block that passes is the mark; a corner with no whole mark is searched along the image's edges for a
+// mark the edge cuts. Each row is cleared only as far as the last fill reached.
 #include "ocr/ocr_img_grid.h"
 #include "ocr/ocr_img.h"
 #include "common/msg.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 OcrCornerMarks g_ocrMarks = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0.0, 0, 0};
 
@@ -51,17 +53,16 @@ void SetSearchParameters(int dpi)
     if (dpi == 300) {
         s_bandWidth = s_bandHeight = 300;
         s_markSize = 22;
-        s_firstRow = s_rowsLeftOut = 15;
     } else if (dpi == 400) {
         s_bandWidth = s_bandHeight = 400;
         s_markSize = 29;
-        s_firstRow = s_rowsLeftOut = 20;
     } else {
         s_bandWidth = g_ocrPage.areaX1 ? g_ocrPage.areaX1 * 8 : 200;
         s_bandHeight = g_ocrPage.areaY1 ? g_ocrPage.areaY1 * 8 : 144;
         s_markSize = 13;
-        s_firstRow = s_rowsLeftOut = 2;
     }
+    // Every row to the image's edges: a page shifted by the scanner carries its marks up to the edge.
+    s_firstRow = s_rowsLeftOut = 0;
 }
 
 bool Black(int x, int y) { return OcrGridCell(x, y) == '1'; }
@@ -84,10 +85,62 @@ bool MarkAt(int x, int y, int sx, int sy, bool reject)
            !OcrBlackRun(x + sx * d, y + sy * d, d, inY);
 }
 
-// Searches one corner in scan order; the first block that passes is the mark.
-void FindMark(int width, int height, int sx, int sy, int *markX, int *markY)
+// Black cells from (x, y) stepping by (dx, dy), at most limit.
+int RunLength(int x, int y, int dx, int dy, int limit)
 {
-    *markX = *markY = -1;
+    int n = 0;
+    while (n < limit && Black(x + n * dx, y + n * dy))
+        n++;
+    return n;
+}
+
+// A mark cut by the image's edge row (alongX 1) or edge column (alongX 0), its block starting at the edge
+// cell (x, y): along the edge it is as long as a mark (a mark's d to d + 3 cells, so neither a frame line
+// nor a ruled line), inwards solid over at least a third of a mark and less than a whole one. The corner
+// is placed where the whole mark lies: a mark's width (and the one cell of its d x (d + 1) shape) back
+// from its inner edge. sx, sy as for MarkAt.
+bool CutMarkAt(int x, int y, int sx, int sy, bool alongX, int *markX, int *markY)
+{
+    int d = s_markSize;
+    int ax = alongX ? sx : 0, ay = alongX ? 0 : sy; // along the edge, into the corner's block
+    int ix = alongX ? 0 : sx, iy = alongX ? sy : 0; // inwards from the edge
+    if (!Black(x, y) || Black(x - ax, y - ay))
+        return false;
+    int along = RunLength(x, y, ax, ay, d + 4);
+    if (along < d - 1 || along > d + 3)
+        return false;
+    int depth = RunLength(x + ax * (along / 2), y + ay * (along / 2), ix, iy, d + 2);
+    if (depth < d / 3 || depth >= d)
+        return false;
+    // Solid to its sides and ending there: the block's outer columns reach as deep, nothing goes on past.
+    for (int k : {1, along - 2}) {
+        int sideX = x + ax * k, sideY = y + ay * k;
+        if (RunLength(sideX, sideY, ix, iy, d + 2) < depth - 2 ||
+            Black(sideX + ix * (depth + 2), sideY + iy * (depth + 2)))
+            return false;
+    }
+    int whole = alongX ? along + 1 : along - 1; // a mark is one cell taller than wide
+    *markX = alongX ? x : x + ix * (depth - whole);
+    *markY = alongX ? y + iy * (depth - whole) : y;
+    return true;
+}
+
+// A mark cut by the edges of the corner: along the top or bottom edge row, then the left or right column.
+bool FindCutMark(int width, int height, int sx, int sy, int *markX, int *markY)
+{
+    int edgeY = sy > 0 ? 0 : height - 1, edgeX = sx > 0 ? 0 : width - 1;
+    for (int i = 0; i < s_bandWidth && i < width; i++)
+        if (CutMarkAt(edgeX + sx * i, edgeY, sx, sy, true, markX, markY))
+            return true;
+    for (int i = 0; i < s_bandHeight && i < height; i++)
+        if (CutMarkAt(edgeX, edgeY + sy * i, sx, sy, false, markX, markY))
+            return true;
+    return false;
+}
+
+// The first whole mark of a corner in scan order.
+bool FindWholeMark(int width, int height, int sx, int sy, int *markX, int *markY)
+{
     int yStart = sy > 0 ? s_firstRow : height - 1 - s_rowsLeftOut;
     for (int y = yStart;; y += sy) {
         if (sy > 0 ? (y >= s_bandHeight || y >= OCR_GRID_ROWS || y >= height)
@@ -100,10 +153,18 @@ void FindMark(int width, int height, int sx, int sy, int *markX, int *markY)
             if (MarkAt(x, y, sx, sy, true)) {
                 *markX = x;
                 *markY = y;
-                return;
+                return true;
             }
         }
     }
+    return false;
+}
+
+// Searches one corner: the first whole mark in scan order, else a mark the edge cuts; -1, -1 when none.
+void FindMark(int width, int height, int sx, int sy, int *markX, int *markY)
+{
+    if (!FindWholeMark(width, height, sx, sy, markX, markY) && !FindCutMark(width, height, sx, sy, markX, markY))
+        *markX = *markY = -1;
 }
 
 constexpr double kPi = 3.14; // the degrees of the skew angle are taken with this value

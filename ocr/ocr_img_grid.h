@@ -6,7 +6,8 @@
 constexpr int OCR_GRID_ROWS = 5000;
 constexpr int OCR_GRID_COLS = 7000;
 
-// The marks of the last analysed page; a mark not found stands at -1, -1.
+// The marks of the last analysed page; a mark not found stands at -1, -1. A mark cut by the image's edge
+// is placed where the whole mark lies, so one of its coordinates may be below 0 (OcrMarkFound tells).
 struct OcrCornerMarks {
     int topLeftX, topLeftY;
     int topRightX, topRightY;
@@ -18,6 +19,9 @@ struct OcrCornerMarks {
     int imageWidth, imageHeight;
 };
 extern OcrCornerMarks g_ocrMarks;
+
+// 1 when a mark was found at (x, y): only a mark cut by the edge has a coordinate below 0, never both.
+inline int OcrMarkFound(int x, int y) { return x >= 0 || y >= 0; }
 
 // The grid cell at (x, y): '1' black, '0' white, 0 not filled or outside the grid.
 char OcrGridCell(int x, int y);

@@ -18,6 +18,7 @@
 #include "db/db.h"
 #include "framework/controls/fld.h"
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -100,6 +101,8 @@ void ReadRow(int t, OcrReadItem &item)
     StrCopy(item.fetchField, sizeof item.fetchField, Text(t, "取得項目名").c_str());
     StrCopy(item.writeField, sizeof item.writeField, Text(t, "書込項目名").c_str());
     item.masterError = Int(t, "マスターエラー");
+    item.doubtScore = Int(t, "認識不可スコア");
+    StrCopy(item.doubtMark, sizeof item.doubtMark, Text(t, "認識不可マーク").c_str());
 }
 
 std::string Format(const char *format, va_list args)
@@ -159,6 +162,7 @@ void ClearItem(OcrReadItem &item)
 {
     item.value.clear();
     item.errorText.clear();
+    item.doubt.clear();
     item.marks.clear();
     item.markValues.clear();
     item.errorFlag = item.outputFlag = 0;
@@ -416,9 +420,10 @@ int OcrCheckMarksLogged()
     const OcrCornerMarks &m = g_ocrMarks;
     const OcrPageCorrection &c = g_ocrCorrection[g_ocrCorrectionSide];
     const char *text = nullptr;
-    if ((m.topLeftX < 0 || m.topLeftY < 0) && c.regX1 >= 0 && c.regY1 >= 0)
+    bool topLeft = OcrMarkFound(m.topLeftX, m.topLeftY), topRight = OcrMarkFound(m.topRightX, m.topRightY);
+    if (!topLeft && c.regX1 >= 0 && c.regY1 >= 0)
         text = "読み取ったイメージを補正するための左上のマーク“■”を認識できません。\n";
-    else if (m.topLeftX >= 0 && m.topLeftY >= 0 && (m.topRightX < 0 || m.topRightY < 0) && c.regX2 >= 0 && c.regY2 >= 0)
+    else if (topLeft && !topRight && c.regX2 >= 0 && c.regY2 >= 0)
         text = "読み取ったイメージを補正するための右上のマーク“■”を認識できません。\n";
     if (!text)
         return 0;
@@ -431,10 +436,10 @@ int OcrCheckMarks(int report)
     const OcrCornerMarks &m = g_ocrMarks;
     const OcrPageCorrection &c = g_ocrCorrection[g_ocrCorrectionSide];
     const char *head = nullptr, *what = nullptr;
-    if ((m.topLeftX < 0 || m.topLeftY < 0) && c.regX1 >= 0 && c.regY1 >= 0) {
+    bool topLeft = OcrMarkFound(m.topLeftX, m.topLeftY), topRight = OcrMarkFound(m.topRightX, m.topRightY);
+    if (!topLeft && c.regX1 >= 0 && c.regY1 >= 0) {
         head = MARK_HEAD_LEFT;
-    } else if (m.topLeftX >= 0 && m.topLeftY >= 0 && (m.topRightX < 0 || m.topRightY < 0) && c.regX2 >= 0 &&
-               c.regY2 >= 0) {
+    } else if (topLeft && !topRight && c.regX2 >= 0 && c.regY2 >= 0) {
         head = MARK_HEAD_RIGHT;
     }
     if (!head)
@@ -450,6 +455,46 @@ int OcrCheckMarks(int report)
     return continuous ? -1 : 0;
 }
 
+namespace
+{
+
+// A top mark that is cut off or spoiled, placed from the other top mark or the bottom-left one and the
+// registered marks, when the two found marks stand to each other as registered within a mark's size.
+// Says so in the ERR log. The correction of a page fed turned has already been applied.
+void PlaceMissingTopMark()
+{
+    OcrCornerMarks &m = g_ocrMarks;
+    const OcrPageCorrection &c = g_ocrCorrection[g_ocrCorrectionSide];
+    bool topLeft = OcrMarkFound(m.topLeftX, m.topLeftY), topRight = OcrMarkFound(m.topRightX, m.topRightY);
+    bool bottomLeft = OcrMarkFound(m.bottomLeftX, m.bottomLeftY);
+    if (topLeft == topRight || !bottomLeft || c.regX1 < 0 || c.regY1 < 0 || c.regX2 < 0 || c.regY2 < 0 || c.regX3 < 0 ||
+        c.regY3 < 0)
+        return;
+    int dpi = g_ocrCurrentPage.dpi;
+    int tolerance = dpi == 300 ? 22 : dpi == 400 ? 29 : 13; // a mark's size
+    auto agree = [tolerance](int dx, int dy) { return abs(dx) <= tolerance && abs(dy) <= tolerance; };
+    const char *which;
+    if (!topLeft) {
+        // The top-right and bottom-left marks as registered; the top-left one where they place it.
+        if (!agree(m.topRightX - m.bottomLeftX - (c.regX2 - c.regX3),
+                   m.topRightY - m.bottomLeftY - (c.regY2 - c.regY3)))
+            return;
+        m.topLeftX = m.bottomLeftX + (c.regX1 - c.regX3);
+        m.topLeftY = m.topRightY + (c.regY1 - c.regY2);
+        which = "左上";
+    } else {
+        if (!agree(m.bottomLeftX - m.topLeftX - (c.regX3 - c.regX1), m.bottomLeftY - m.topLeftY - (c.regY3 - c.regY1)))
+            return;
+        m.topRightX = m.topLeftX + (c.regX2 - c.regX1);
+        m.topRightY = m.topLeftY + (c.regY2 - c.regY1);
+        which = "右上";
+    }
+    OcrErrLog("〔%s〕%sのマーク“■”を認識できませんので、ほかのマークから位置を補正しました。\n", g_ocrRun.sequence,
+              which);
+}
+
+} // namespace
+
 int OcrApplyMarks()
 {
     OcrPageCorrection &c = g_ocrCorrection[g_ocrCorrectionSide];
@@ -459,6 +504,7 @@ int OcrApplyMarks()
     if (g_ocrPage.markMode == 0)
         return 0;
     bool missing = false;
+    PlaceMissingTopMark();
     if (g_ocrRun.subMode == 6) {
         if (OcrCheckMarksLogged() != 0) {
             OcrErrLog("%s\n", g_ocrRun.pageMessage);
@@ -472,17 +518,61 @@ int OcrApplyMarks()
         }
         OcrCheckMarks(0);
     } else if (OcrCheckMarks(0) != 0) {
+        OcrErrLog("〔%s〕補正マーク“■”を認識できませんので、処理を中断します。\n", g_ocrRun.sequence);
         return -1;
     }
     if (missing)
         return 1;
-    if (m.topLeftX >= 0 && c.regX1 >= 0)
+    // A mark cut by the image's edge stands where the whole mark lies, which may be below 0.
+    bool topLeft = OcrMarkFound(m.topLeftX, m.topLeftY), topRight = OcrMarkFound(m.topRightX, m.topRightY);
+    if (topLeft && c.regX1 >= 0)
         c.shiftX = m.topLeftX - c.regX1;
-    if (m.topLeftY >= 0 && c.regY1 >= 0)
+    if (topLeft && c.regY1 >= 0)
         c.shiftY = m.topLeftY - c.regY1;
-    if (m.topLeftX >= 0 && m.topRightX >= 0 && c.regX1 >= 0 && c.regX2 > c.regX1 && m.topRightX > m.topLeftX)
+    if (topLeft && topRight && c.regX1 >= 0 && c.regX2 > c.regX1 && m.topRightX > m.topLeftX)
         c.widthRatio = (double)(m.topRightX - m.topLeftX) / (c.regX2 - c.regX1);
     return 0;
+}
+
+void OcrMarkDoubts(OcrReadItem &item, std::string &text, bool key, int threshold, int unclearBoundary)
+{
+    std::string reason;
+    auto add = [&reason](const std::string &part) { reason += (reason.empty() ? "" : "、") + part; };
+    if (item.edit == 'C') {
+        if (unclearBoundary <= 0 || unclearBoundary >= threshold)
+            return;
+        int box = 1;
+        for (size_t at = 0; at <= item.markValues.size(); box++) {
+            size_t comma = item.markValues.find(',', at);
+            if (comma == std::string::npos)
+                comma = item.markValues.size();
+            int value = atoi(item.markValues.substr(at, comma - at).c_str());
+            if (comma > at && value >= unclearBoundary && value < threshold)
+                add(std::to_string(box) + "番目のマークが不明瞭（" + std::to_string(value) + "）");
+            at = comma + 1;
+        }
+    } else if (g_ocrCharScores.size() * 2 == text.size()) {
+        int limit = item.doubtScore > 0 ? item.doubtScore : OCR_DEFAULT_DOUBT_SCORE;
+        char mark[SHT_NAME_SIZE * 2];
+        StrToFullKana(mark, sizeof mark, item.doubtMark[0] ? item.doubtMark : OCR_DEFAULT_DOUBT_MARK);
+        bool keep = key || item.charKind == 1; // a number column cannot hold the mark
+        std::string marked;
+        for (size_t i = 0; i < g_ocrCharScores.size(); i++) {
+            const OcrCharScore &c = g_ocrCharScores[i];
+            std::string read = text.substr(i * 2, 2);
+            if (c.confidence >= limit) {
+                marked += read;
+                continue;
+            }
+            marked += keep ? read : mark;
+            std::string part = std::to_string(i + 1) + "文字目“" + read + "”" + std::to_string(c.confidence) + "％";
+            for (size_t k = 0; k + 1 < c.others.size(); k += 2)
+                part += (k ? "・" : "（次の候補 ") + c.others.substr(k, 2) + (k + 3 < c.others.size() ? "" : "）");
+            add(part);
+        }
+        text = marked;
+    }
+    item.doubt = reason;
 }
 
 int OcrRecognizeSheet()
@@ -510,6 +600,7 @@ int OcrRecognizeSheet()
             continue;
         std::string text, markValues;
         int score = 0;
+        g_ocrCharScores.clear();
         int result = g_ocrFieldReader(text, &score, g.threshold, g.x, g.y, g.width, g.height, item.boxes, g.gap, g.rows,
                                       g.rowGap, g.order, g.kind, mask, g.inner, markValues);
         if (result == -2) {
@@ -527,7 +618,10 @@ int OcrRecognizeSheet()
         }
         item.markValues = markValues;
         // Engine text arrives as double-byte text; a mark field's is one "1" or " " a box.
-        OcrPostProcess(item, check ? text : std::string(OcrResultText(text)), g_reading.charChange);
+        std::string read = check ? text : std::string(OcrResultText(text));
+        OcrMarkDoubts(item, read, IsKeyItem(item), g.threshold,
+                      g.kind == 4 ? g_reading.unclearMark * 10 : g_reading.unclearMark);
+        OcrPostProcess(item, read, g_reading.charChange);
         item.outputFlag = 1;
     }
     return 0;

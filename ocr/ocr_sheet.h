@@ -33,11 +33,14 @@ struct OcrReadItem {
     std::string overlay; // 重ね文字 with its continuations
     char refTable[CTL_MASTER_SIZE], keyField[CTL_MASTER_SIZE], fetchField[CTL_MASTER_SIZE], writeField[CTL_MASTER_SIZE];
     int masterError; // マスターエラー 1: stop when not found
+    int doubtScore;  // 認識不可スコア: a character read with less confidence is doubtful; 0 the default
+    char doubtMark[SHT_NAME_SIZE]; // 認識不可マーク: written for a doubtful character; empty the default
     // Recognised state.
     std::string value;
     std::string marks;      // "*" and one "1" or "_" a box
     std::string markValues; // the measured darkness of each box
     std::string errorText;  // "Err：..."
+    std::string doubt;      // why the read is in doubt (characters read unsure, unclear marks); empty when sure
     int errorFlag;
     int outputFlag;
     int state; // 0, 255 for the key item in key numbering mode
@@ -137,6 +140,18 @@ extern OcrFieldReader g_ocrFieldReader;
 unsigned long OcrCharTypeMask(const char *validChars);
 
 // The item's rectangle in page pixels with the current correction; false when the item is not read.
+// The confidence below which a character is doubtful when its item sets none, and the doubt mark written
+// in its place when the item names none. Measured (ocr_digit_bench, the reading road): 60 flags 0.3 % of
+// the held-out digits, bare or framed, and leaves 6 of their 8 misreadings unflagged; 97 would leave 1 but
+// flag 3.4 % of those and over a quarter of the road's less certain digits, 80 a fifth of these.
+constexpr int OCR_DEFAULT_DOUBT_SCORE = 60;
+constexpr const char *OCR_DEFAULT_DOUBT_MARK = "？";
+// Marks the doubts of an item just read: in text from the engine (double-byte, one entry of scores a
+// character) a character under the item's score becomes its doubt mark, except in number items and the
+// key, which keep the best reading; mark boxes measured from the unclear boundary up to the threshold are
+// unclear. Sets item.doubt to the reason.
+void OcrMarkDoubts(OcrReadItem &item, std::string &text, bool key, int threshold, int unclearBoundary);
+
 struct OcrItemGeometry {
     double x, y, width, height, gap, rowGap;
     int rows, order, kind, threshold, inner;

@@ -615,6 +615,12 @@ int OcrCheckItem(OcrReadItem &item)
         if (run.continueOnError != 2)
             return Cancel(-5, item);
     }
+    if (!item.doubt.empty()) {
+        // Stored as read (a doubtful character as its doubt mark), named here for correction.
+        OcrErrLog("“%s”の“%s”は、読み取りが不確かです。（%s）\n", item.name, item.value.c_str(), item.doubt.c_str());
+        item.errorText = "Err：読み取りが不確か（" + item.doubt + "）";
+        item.errorFlag = 1;
+    }
     if (item.edit == 'C') {
         int marked =
             item.charKind == 3 ? (int)std::count(item.value.begin(), item.value.end(), '1') : (int)item.value.size();

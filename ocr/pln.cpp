@@ -505,7 +505,8 @@ static void PlnLoadCommon(int kind)
     Put("領域名", Col("領域名"));
     PutInt("高さ", ColInt("高さ"));
     PutInt("横幅", ColInt("横幅"));
-    PutInt("空白不可", ColInt("空白不可") >= 1 ? 2 : 1);
+    // Stored as the reading takes it: 2 must be filled, anything else may be blank (radio 1 and 2 alike).
+    PutInt("空白不可", ColInt("空白不可") == 2 ? 2 : 1);
     PutInt("網掛け", ColInt("網掛け"));
     Put("タイトル位置", Col("タイトル位置"));
 }
@@ -904,7 +905,7 @@ static int PlnWriteRow()
         else
             SetStr("タイトル枠", frame == 1 ? "点" : frame == 2 ? "実" : "無");
         SetStr("文字種別", Get("文字種別"));
-        SetInt("空白不可", s_panel.keyItem ? 2 : GetInt("空白不可") - 1);
+        SetInt("空白不可", s_panel.keyItem || GetInt("空白不可") == 2 ? 2 : 1);
         SetInt("網掛け", GetInt("網掛け"));
     }
     if (kind == PLN_ENTRY)

@@ -422,7 +422,7 @@ void JoinClosest(Layout &L, size_t n)
 }
 
 // Scores the character and writes its result record: bytes 0-1 the best allowed class's code, 2-3 the
-// second's, 4 the confidence of the best in percent.
+// second's, 4 the confidence of the best in percent, 5 the second's, 6-7 the third's code, 8 its confidence.
 void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned char *record)
 {
     int w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
@@ -438,26 +438,26 @@ void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned ch
     float p[TESK_MAX_CLASSES];
     TeskScore(dict.dict, dict.mask, a, p);
     const TeskNet &net = dict.dict.Net();
-    int best = -1, second = -1;
+    int ranked[3] = {-1, -1, -1}; // the three most probable allowed classes
     for (int k = 0; k < net.classes; k++) {
         if (dict.mask && !(net.codes[k].typeBits & dict.mask))
             continue;
-        if (best < 0 || p[k] > p[best]) {
-            second = best;
-            best = k;
-        } else if (second < 0 || p[k] > p[second])
-            second = k;
+        for (int r = 0; r < 3; r++)
+            if (ranked[r] < 0 || p[k] > p[ranked[r]]) {
+                for (int s = 2; s > r; s--)
+                    ranked[s] = ranked[s - 1];
+                ranked[r] = k;
+                break;
+            }
     }
     memset(record, 0, TESK_RESULT_SIZE);
-    if (best < 0)
-        return;
-    record[0] = net.codes[best].lead;
-    record[1] = net.codes[best].trail;
-    if (second >= 0) {
-        record[2] = net.codes[second].lead;
-        record[3] = net.codes[second].trail;
+    const int codeAt[3] = {0, 2, 6}, confidenceAt[3] = {4, 5, 8};
+    for (int r = 0; r < 3 && ranked[r] >= 0; r++) {
+        record[codeAt[r]] = net.codes[ranked[r]].lead;
+        record[codeAt[r] + 1] = net.codes[ranked[r]].trail;
+        // The allowed classes' probabilities sum to 1.
+        record[confidenceAt[r]] = (unsigned char)(100.0 * p[ranked[r]] + 0.5);
     }
-    record[4] = (unsigned char)(100.0 * p[best] + 0.5); // the allowed classes' probabilities sum to 1
 }
 
 int EnvDict(short env) { return DictOk((short)s_envs[env].dict) ? s_envs[env].dict : 0; }

@@ -23,7 +23,8 @@ struct OcrRect {
 
 // The 12-byte parameter block passed to every recognition call (byte 8 is the execution mode).
 constexpr int TESK_PARAM_SIZE = 12;
-// One result record per recognised character; bytes 0 and 1 hold the Shift-JIS code of the best candidate.
+// One result record per recognised character: bytes 0-1 the Shift-JIS code of the best candidate, 2-3 the
+// second's, 6-7 the third's (0 when none); bytes 4, 5 and 8 their confidences in percent.
 constexpr int TESK_RESULT_SIZE = 64;
 // The segment buffer of TeskSegChar.
 constexpr int TESK_SEGMENT_SIZE = 800;

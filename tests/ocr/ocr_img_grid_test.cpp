@@ -81,6 +81,52 @@ TEST_F(OcrGrid, ATurnedPrintedMarkIsFound)
     }
 }
 
+// Marks up to the image's edge, whole or cut by it (a page shifted by the scanner), among a ruled line along
+// the top edge, a frame line running off it and specks; each corner stands where the whole mark lies.
+TEST_F(OcrGrid, MarksAreFoundUpToTheEdgeAndWhereTheEdgeCutsThem)
+{
+    struct Case {
+        const char *what;
+        int dpi, left, top; // the top-left mark's top-left cell (may lie off the image)
+        int rightCut;       // columns of the top-right mark beyond the right edge
+    } cases[] = {
+        {"whole, 1 mm below the top edge", 300, 40, 12, 0}, {"whole, touching the top edge", 300, 40, 0, 0},
+        {"a quarter cut by the top edge", 300, 40, -6, 0},  {"half cut by the top edge", 200, 30, -7, 0},
+        {"cut by the left edge", 300, -8, 30, 0},           {"the right mark cut by the right edge", 400, 50, 50, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int d = MarkSize(c.dpi);
+        TestPage page(c.dpi * 8, c.dpi * 3, c.dpi);
+        int w = page.image.width;
+        auto mark = [&](int x, int y) { // clipped by the page
+            for (int yy = y; yy < y + d + 1; yy++)
+                for (int xx = x; xx < x + d; xx++)
+                    if (xx >= 0 && yy >= 0 && xx < w)
+                        page.Set(xx, yy);
+        };
+        mark(c.left, c.top);
+        int rightX = w - 1 + c.rightCut; // the top-right mark's top-right cell
+        mark(rightX - d + 1, c.top + 4);
+        page.Fill(200, 0, w - 400, 3);                  // a ruled line along the top edge
+        page.Fill(c.left + 3 * d, 0, 2, 120);           // a frame line running off the edge
+        page.Fill(c.left + d + 9, c.top + d + 9, 3, 3); // a speck
+        ASSERT_EQ(OcrAnalysePage(&page.image, 2), 0);
+        EXPECT_EQ(g_ocrMarks.topLeftX, c.left);
+        EXPECT_EQ(g_ocrMarks.topLeftY, c.top);
+        EXPECT_EQ(g_ocrMarks.topRightX, rightX);
+        EXPECT_EQ(g_ocrMarks.topRightY, c.top + 4);
+        EXPECT_TRUE(OcrMarkFound(g_ocrMarks.topLeftX, g_ocrMarks.topLeftY));
+    }
+    // A block on the edge too small to be a mark, and nothing at all, leave the corner unfound.
+    TestPage bits(2400, 900, 300);
+    bits.Fill(40, 0, 22, 5); // only 5 rows deep: less than a third of a mark
+    ASSERT_EQ(OcrAnalysePage(&bits.image, 2), 0);
+    EXPECT_EQ(g_ocrMarks.topLeftX, -1);
+    EXPECT_EQ(g_ocrMarks.topLeftY, -1);
+    EXPECT_FALSE(OcrMarkFound(g_ocrMarks.topRightX, g_ocrMarks.topRightY));
+}
+
 TEST_F(OcrGrid, UpsideDownWhenOnlyTheBottomMarksAreFound)
 {
     for (int dpi : {200, 300, 400}) {
@@ -127,7 +173,7 @@ TEST_F(OcrGrid, BlackRatioOfBoxesAndEllipses)
     EXPECT_EQ(OcrBlackRatio(0, 4990, 0, 4990, 0), 0.0);          // outside the filled rows
     EXPECT_EQ(OcrBlackRatio(6990, 100, 7100, 120, 0), 0.0);      // outside the image
     EXPECT_EQ(OcrBlackRatio(-5, -5, -1, -1, 0), 0.0);
-    EXPECT_DOUBLE_EQ(OcrBlackRatio(-10, -10, 19, 19, 0), 100.0 / 360); // clipped; rows 0 and 1 never filled
+    EXPECT_DOUBLE_EQ(OcrBlackRatio(-10, -10, 19, 19, 0), 100.0 / 400); // clipped to the image
 }
 
 TEST_F(OcrGrid, BlackPixelsOfAFileLeaveOutTheEdges)

@@ -138,7 +138,11 @@ void WritePage(const std::string &file, RunKit::PageKind kind, int number)
     if (kind == RunKit::SPECKED)
         page.Fill(SPECK_X + number % SPECKS_A_ROW * SPECK_PITCH, SPECK_Y + number / SPECKS_A_ROW * SPECK_PITCH,
                   SPECK_SIZE, SPECK_SIZE);
-    if (kind != RunKit::NO_MARKS)
+    if (kind == RunKit::CUT_MARKS) { // 5 of the top marks' rows lie above the page
+        int d = MarkSize(200);
+        page.Fill(MARGIN, 0, d, d + 1 - 5);
+        page.Fill(page.image.width - MARGIN - d, 0, d, d + 1 - 5);
+    } else if (kind != RunKit::NO_MARKS)
         page.Marks(MARGIN);
     if (kind == RunKit::FRONT)
         page.Fill(BLOCK_X, BLOCK_Y, 40, 40);

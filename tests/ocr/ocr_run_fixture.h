@@ -10,7 +10,7 @@
 class RunKit
 {
   public:
-    enum PageKind { PLAIN, FRONT, BACK, NO_MARKS, SPECKED };
+    enum PageKind { PLAIN, FRONT, BACK, NO_MARKS, SPECKED, CUT_MARKS }; // CUT_MARKS: fed 25 rows high, top marks cut
     // Kit, folders, reading state and engine; false when the kit's DLLs cannot be copied.
     bool Open(const std::string &folder);
     void Close();

@@ -341,6 +341,27 @@ TEST_P(OcrRunTest, PageWithoutMarks)
     EXPECT_EQ(Rows(), "0001,11,;");
 }
 
+// A page fed so high that the edge cuts its top marks is corrected by them (moved up by the 25 rows); a
+// page whose marks are gone stops the run with its message and its line in the ERR log.
+TEST_P(OcrRunTest, TopMarksCutByTheEdgeCorrectThePageAndMissingOnesStopIt)
+{
+    kit.MarksOn();
+    kit.Feed("0001", RunKit::CUT_MARKS);
+    kit.Feed("0002");
+    kit.Feed("0003", RunKit::NO_MARKS);
+    kit.Answer({"０００１", "１１", "０００２", "２２", "０００３", "３３"});
+    std::vector<int> shifts;
+    kit.onRead = [&shifts](int) { shifts.push_back(g_ocrCorrection[g_ocrCorrectionSide].shiftY); };
+    kit.Continuous();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    EXPECT_EQ(Rows(), "0001,11,;0002,22,;");
+    EXPECT_EQ(shifts, (std::vector<int>{-25, -25, 0, 0}));
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("“■マーク”を認識できませんので、処理を中断します。"), std::string::npos);
+    EXPECT_NE(TestReadFile(g_reading.errLog).find("補正マーク“■”を認識できませんので、処理を中断します。"),
+              std::string::npos);
+}
+
 // A page whose preparation fails stays as the scanned file, where the reading window converts it again.
 TEST_P(OcrRunTest, PageThatCannotBePreparedStaysScanned)
 {

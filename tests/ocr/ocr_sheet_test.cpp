@@ -1,6 +1,7 @@
 // Sheet recognition with a recording engine: item rectangles moved by the corner marks, marks not read,
 // pages without marks, items outside the page and engine garbage; the post-processing of values and the
 // values of check fields.
+#include "common/str.h"
 #include "ocr/ocr_eng.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
@@ -21,16 +22,21 @@ struct Call {
     unsigned long mask;
 };
 std::vector<Call> s_calls;
-std::vector<std::string> s_answers; // one engine text a call; "" when none left
+std::vector<std::string> s_answers;              // one engine text a call; "" when none left
+std::vector<std::vector<OcrCharScore>> s_scores; // the engine's confidences a call; none when none left
+std::vector<std::string> s_markValues;           // measured mark values a call; "0" when none left
 int s_result = 0;
 
 int RecordingReader(std::string &text, int *score, int threshold, double left, double top, double width, double height,
                     int count, double gap, int, double, int, int kind, unsigned long mask, int, std::string &markValues)
 {
     s_calls.push_back({left, top, width, height, gap, count, kind, threshold, mask});
-    text = s_calls.size() <= s_answers.size() ? s_answers[s_calls.size() - 1] : "";
+    size_t n = s_calls.size();
+    text = n <= s_answers.size() ? s_answers[n - 1] : "";
+    if (n <= s_scores.size())
+        g_ocrCharScores = s_scores[n - 1];
     *score = 100;
-    markValues = "0";
+    markValues = n <= s_markValues.size() ? s_markValues[n - 1] : "0";
     return s_result;
 }
 
@@ -67,6 +73,9 @@ class OcrSheetTest : public testing::Test
         RecorderClear();
         s_calls.clear();
         s_answers.clear();
+        s_scores.clear();
+        s_markValues.clear();
+        g_reading.unclearMark = 0;
         s_result = 0;
         g_ocrFieldReader = RecordingReader;
         OcrResetRun();
@@ -153,6 +162,44 @@ TEST_F(OcrSheetTest, AMissingMarkStopsAContinuousReadAndOnlyCorrectsNothingInASi
     EXPECT_EQ(OcrCheckMarks(1), 0);
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_NE(RecorderBoxes()[0].text.find("シート左上の“■マーク”を認識できません"), std::string::npos);
+}
+
+// A top mark cut off is placed from the other top mark and the bottom-left one when these stand as
+// registered (within a mark's size, 13 cells at 200 dpi); otherwise a continuous read stops.
+TEST_F(OcrSheetTest, AMissingTopMarkIsPlacedFromTheOthersWhenTheyAgree)
+{
+    g_ocrPage.markMode = 2;
+    g_ocrRun.readKind = 2;
+    g_ocrCurrentPage.dpi = 200;
+    g_ocrCorrection[0].regX3 = 50;
+    g_ocrCorrection[0].regY3 = 2000;
+    struct Case {
+        const char *what;
+        int x1, y1, x2, y2, x3, y3;
+        int result;
+    } cases[] = {
+        {"the top-left mark gone", -1, -1, 1503, 52, 53, 2002, 0},
+        {"the top-right mark gone", 53, 52, -1, -1, 53, 2002, 0},
+        {"the top-left mark cut, found off the page", 53, -4, 1503, -4, 53, 1946, 0},
+        {"the top-left gone, the others apart by more than a mark", -1, -1, 1503, 52, 53, 2030, -1},
+        {"the top-right and the bottom-left gone", 53, 52, -1, -1, -1, -1, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFound(c.x1, c.y1, c.x2, c.y2);
+        g_ocrMarks.bottomLeftX = c.x3;
+        g_ocrMarks.bottomLeftY = c.y3;
+        std::vector<Call> calls = Run(c.result);
+        if (c.result != 0) {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_DOUBLE_EQ(calls[0].left, 202 + 3);
+        EXPECT_DOUBLE_EQ(calls[0].top, 400 + (c.y1 == -4 ? -54 : 2));
+        EXPECT_DOUBLE_EQ(calls[0].width, 40);
+    }
+    g_ocrCurrentPage = {};
 }
 
 TEST_F(OcrSheetTest, ChecksAndEntriesGetTheirValuesAndUnreadChecksStayEmpty)
@@ -277,6 +324,53 @@ TEST(OcrChosenText, TheSingleMarkedChoiceOrAStar)
     EXPECT_EQ(OcrChosenText(item), "女性");
     item.marks = "*11_";
     EXPECT_EQ(OcrChosenText(item), "*");
+}
+
+} // namespace
+
+namespace
+{
+
+// A character read with less confidence than the item's limit (60 by default) becomes its doubt mark (the
+// default "？", or the item's own, widened); a number item keeps the best reading. Either names the doubt.
+// A mark box measured from the unclear boundary up to the threshold is unclear.
+TEST_F(OcrSheetTest, DoubtfulCharactersAndUnclearMarksAreNamed)
+{
+    struct Case {
+        const char *what;
+        int score, charKind;
+        const char *mark, *value, *doubt;
+    } cases[] = {
+        {"the default limit and mark", 0, 0, "", "２？８", "2文字目“６”40％（次の候補 ５・０）"},
+        {"the item's own mark, widened", 0, 0, "#", "２＃８", "2文字目“６”40％（次の候補 ５・０）"},
+        {"a lower limit of the item", 30, 0, "", "２６８", ""},
+        {"a higher one", 99, 0, "", "？？８", "1文字目“２”98％（次の候補 ３）、2文字目“６”40％（次の候補 ５・０）"},
+        {"a number item keeps its best reading", 0, 1, "", "２６８", "2文字目“６”40％（次の候補 ５・０）"},
+    };
+    g_reading.unclearMark = 5;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OcrReadItem &amount = *OcrItemNamed("AMOUNT");
+        amount.doubtScore = c.score;
+        amount.charKind = c.charKind;
+        StrCopy(amount.doubtMark, sizeof amount.doubtMark, c.mark);
+        s_answers = {"２６８", ""};
+        s_scores = {{{98, "３"}, {40, "５０"}, {99, ""}}, {}};
+        s_markValues = {"", "4,12,0,7,30"};
+        Run();
+        EXPECT_EQ(amount.value, c.value);
+        EXPECT_EQ(amount.doubt, c.doubt);
+        const OcrReadItem &sex = *OcrItemNamed("SEX");
+        EXPECT_EQ(sex.doubt, "4番目のマークが不明瞭（7）") << "measured 4 is below the boundary, 12 and 30 are marked";
+    }
+    // Without a boundary no mark is unclear; a reader that gives no confidences leaves the text as read.
+    g_reading.unclearMark = 0;
+    s_answers = {"２６８", ""};
+    s_scores.clear();
+    Run();
+    EXPECT_EQ(OcrItemNamed("AMOUNT")->value, "２６８");
+    EXPECT_EQ(OcrItemNamed("AMOUNT")->doubt, "");
+    EXPECT_EQ(OcrItemNamed("SEX")->doubt, "");
 }
 
 } // namespace

@@ -212,6 +212,35 @@ TEST_P(OcrWriteTest, AValueMissingFromItsMasterStopsTheSheetOrIsWrittenBlankWhen
     EXPECT_EQ(Row("9"), "");
 }
 
+// A doubtful read is written as read (its doubt mark in a text column) and named in the ERR log with its
+// reason; a required blank stops the sheet with its line, or is written with it when errors continue.
+TEST_P(OcrWriteTest, DoubtfulReadsAndRequiredBlanksAreNamedInTheErrLog)
+{
+    Item("ID", "２１");
+    OcrReadItem &name = Item("NAME", "山？");
+    name.doubt = "2文字目“田”41％（次の候補 由）";
+    name.fullWidth = 1;
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Row("21", "NAME"), "山？,;");
+    EXPECT_EQ(OcrItemNamed("NAME")->errorFlag, 1);
+    EXPECT_NE(ErrLog().find("“NAME”の“山？”は、読み取りが不確かです。（2文字目“田”41％（次の候補 由））"),
+              std::string::npos);
+
+    Item("NAME", "").doubt.clear();
+    OcrItemNamed("NAME")->required = 2;
+    Item("ID", "２２");
+    EXPECT_EQ(OcrWriteSheet(), -1);
+    EXPECT_EQ(g_ocrRun.runError, -5);
+    EXPECT_EQ(Row("22"), "");
+    EXPECT_NE(ErrLog().find("“NAME”には、何も記入されていません。\r\n　書込みをキャンセルしました。"),
+              std::string::npos);
+    g_ocrRun.runError = 0;
+    g_ocrRun.continueOnError = 2;
+    Item("ID", "２３");
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Row("23", "NAME"), ",;");
+}
+
 TEST_P(OcrWriteTest, AMissingMasterTableOrAnUnsoundNameIsReportedBeforeTheFirstSheet)
 {
     OcrReadItem &code = Item("PCODE", "");

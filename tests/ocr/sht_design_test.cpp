@@ -305,6 +305,38 @@ TEST_P(ShtDesignTest, EditingKeepsOnlyThreeRecognitionFlags)
     EXPECT_EQ(Fld("0001", "文字数"), "7");
 }
 
+// 空白不可 is stored as the reading takes it: 1 may be blank, 2 must be filled. Values 0 and 1 left by the
+// former editor (which wrote its choice minus one) show as "may be blank"; only 2 shows as required.
+TEST_P(ShtDesignTest, RequiredChoiceIsStoredAsTheReadingTakesIt)
+{
+    struct {
+        const char *stored;
+        const char *shown;
+        const char *chosen; // "" keeps the choice shown
+        const char *saved;
+    } cases[] = {
+        {"0", "1", "", "1"}, {"1", "1", "", "1"}, {"2", "2", "", "2"}, {"1", "1", "2", "2"}, {"2", "2", "1", "1"},
+    };
+    ASSERT_GE(OpenSheet(), 0);
+    for (auto &c : cases) {
+        SCOPED_TRACE(std::string("stored ") + c.stored + " chosen '" + c.chosen + "'");
+        Exec("TESK_FLD", "delete from TESK_FLD");
+        Item("0002", "Q1", {{"空白不可", c.stored}});
+        ASSERT_EQ(ShtRebuildScreen(ShtSheetSlot(), 0), 0);
+        Target("Q1");
+        ASSERT_GE(PlnOpen(0), 0) << RecorderBoxesText();
+        EXPECT_EQ(Get(Panel(), "空白不可"), c.shown);
+        if (kind() == DB_KIND_JET && std::string(c.stored) == "2" && !c.chosen[0])
+            TestShootWindow(ScrWindow(SCRW_PLN), "..\\pln_required.bmp");
+        if (c.chosen[0])
+            Set({{"空白不可", c.chosen}});
+        Set({{"文字数", "5"}}); // any edit, so the row is written
+        Close();
+        EXPECT_LT(Panel(), 0) << RecorderBoxesText();
+        EXPECT_EQ(Fld("0002", "空白不可"), c.saved);
+    }
+}
+
 TEST_P(ShtDesignTest, RepeatCountOfOneIsRefusedAndZeroAccepted)
 {
     Item("0001", "Q", {{"配列開始", "1"}, {"配列個数", "3"}});
