@@ -293,7 +293,6 @@ static int db_classifyfailure(int handle)
 
 int db_connfailure() { return g_dbStatus.connFailure; }
 
-
 // A connection that failed: the database and the data source section (RELVAN says it on one line).
 static void DbAccessFailed(const char *database, const char *section)
 {
