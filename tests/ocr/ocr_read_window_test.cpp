@@ -340,7 +340,7 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
         Click(slot, name, 3.0 * e->charSize / e->width, (double)k * p / e->height);
     }
     // Typed into a text control of the slot: focus, the edit box emptied, one WM_CHAR a byte, then Tab.
-    void Type(int slot, const char *name, const char *text)
+    void TypeInto(int slot, const char *name, const char *text)
     {
         ScrSetCurrentSlot(slot);
         FldSetFocus(name);
@@ -770,10 +770,10 @@ TEST_P(OcrReadWindowTest, TheListScreensFieldOrderSettingsAreWrittenBackWhenTheL
     UpdateWindow(ScrWindow(SCRW_LST));
     TestShootWindow(ScrWindow(SCRW_LST), "..\\field_order_list.bmp");
 
-    Type(list, "商品番号項目", "NO");
-    Type(list, "顧客番号項目", "ID,SEI");
-    Type(list, "タイトル高さ", "2");
-    Type(list, "行送り", "30");
+    TypeInto(list, "商品番号項目", "NO");
+    TypeInto(list, "顧客番号項目", "ID,SEI");
+    TypeInto(list, "タイトル高さ", "2");
+    TypeInto(list, "行送り", "30");
     ClickItem(list, "タイトル向き", 1);
     ClickItem(list, "一覧表項目種別", 2);
     EXPECT_EQ(TextOn(list, "一覧表項目種別"), "2");
@@ -854,8 +854,8 @@ TEST_P(OcrReadWindowTest, TheCardScreensFieldOrderSettingsAreWrittenBackWhenTheL
     EXPECT_TRUE(enabled("比較イメージパス"));
     UpdateWindow(ScrWindow(SCRW_LST));
     TestShootWindow(ScrWindow(SCRW_LST), "..\\field_order_card.bmp");
-    Type(list, "ｲﾒｰｼﾞｻｲｽﾞ", "120");
-    Type(list, "行送り", "28");
+    TypeInto(list, "ｲﾒｰｼﾞｻｲｽﾞ", "120");
+    TypeInto(list, "行送り", "28");
     ClickItem(list, "比較イメージパス", 1);
     EXPECT_EQ(TextOn(list, "比較イメージパス"), "1");
     CloseList();

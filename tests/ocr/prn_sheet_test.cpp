@@ -184,7 +184,7 @@ class PrnSheetTest : public testing::TestWithParam<int>
     }
     void ScreenSql(const char *table, const std::string &sql)
     {
-        int t = ShtOpenScreenTable(table, "");
+        int t = ShtOpenScreenTable(table, "%s", ""); // the whole table
         ASSERT_GT(t, 0) << RecorderBoxesText();
         EXPECT_EQ(db_exec(t, sql.c_str()), 0) << sql << RecorderBoxesText();
         db_close(t);

@@ -5,6 +5,7 @@
 #include "db/db.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -83,24 +84,6 @@ std::string BoxText(HWND box)
     return all;
 }
 
-INPUT KeyInput(WORD vk, bool up)
-{
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return in;
-}
-
-// Keys pressed and released one after another; a chord (Alt+F4) holds the first while the rest are pressed.
-void Keys(std::initializer_list<WORD> keys)
-{
-    for (WORD vk : keys) {
-        INPUT in[2] = {KeyInput(vk, false), KeyInput(vk, true)};
-        SendInput(2, in, sizeof(INPUT));
-        Sleep(40);
-    }
-}
 void Chord(WORD hold, WORD key)
 {
     INPUT in[4] = {KeyInput(hold, false), KeyInput(key, false), KeyInput(key, true), KeyInput(hold, true)};
@@ -108,7 +91,7 @@ void Chord(WORD hold, WORD key)
     Sleep(100);
 }
 // Capital letters (with Shift) and digits typed as keys.
-void Type(const char *text)
+void TypeName(const char *text)
 {
     for (const char *p = text; *p; p++) {
         if (*p >= 'A' && *p <= 'Z')
@@ -120,13 +103,7 @@ void Type(const char *text)
 
 void Click(POINT p)
 {
-    SetCursorPos(p.x, p.y);
-    Sleep(50);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
+    ClickScreen(p);
     Sleep(100);
 }
 
@@ -380,7 +357,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     nt.Shoot(dialog, "file_dialog");
     Keys({VK_HOME}); // the name field holds "*.mdb": replaced by the name typed
     Chord(VK_SHIFT, VK_END);
-    Type("WALK");
+    TypeName("WALK");
     Keys({VK_RETURN});
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000));
     text = nt.Answer(IDYES);
