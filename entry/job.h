@@ -2,10 +2,11 @@
 // range and the three output options, kept between openings for the program's run; and the job window
 // JobWin itself, which collects them and sends the job back to the window that opened it.
 #pragma once
+#include "common/sys_limits.h"
 #include <windows.h>
 
-constexpr int JOB_FILE_SIZE = 129; // file name: up to 128 bytes
-constexpr int JOB_CODE_SIZE = 51;  // range start and end: up to 50 bytes
+constexpr int JOB_FILE_SIZE = SYS_PATH_SIZE; // file name: a whole path
+constexpr int JOB_CODE_SIZE = 51;            // range start and end: up to 50 bytes
 
 enum {
     JOB_CSVIN = 201,

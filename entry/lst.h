@@ -7,14 +7,14 @@
 #include "common/sys_limits.h"
 #include <windows.h>
 
-constexpr int LST_FOLDER_SIZE = 128;    // folder and database of a binding: up to 127 bytes
-constexpr int LST_NAME_SIZE = 41;       // table, spec file and section: up to 40 bytes
-constexpr int LST_PAIR_SIZE = 51;       // column and value of a where pair: up to 50 bytes
-constexpr int LST_CHOSEN_SIZE = 102;    // the chosen condition "%s='%s'": up to 101 bytes
-constexpr int LST_CONDITION_SIZE = 801; // the extra condition: up to 800 bytes
-constexpr int LST_KEYFLD_SIZE = 61;     // the key field name of a list slot: up to 60 bytes
-constexpr int LST_CODE_SIZE = 61;       // a code found or remembered by a list
-constexpr int LST_MAX_ROWS = 50;        // record rows of a list
+constexpr int LST_FOLDER_SIZE = SYS_PATH_SIZE; // folder and database of a binding: a whole path
+constexpr int LST_NAME_SIZE = 41;              // table, spec file and section: up to 40 bytes
+constexpr int LST_PAIR_SIZE = 51;              // column and value of a where pair: up to 50 bytes
+constexpr int LST_CHOSEN_SIZE = 102;           // the chosen condition "%s='%s'": up to 101 bytes
+constexpr int LST_CONDITION_SIZE = 801;        // the extra condition: up to 800 bytes
+constexpr int LST_KEYFLD_SIZE = 61;            // the key field name of a list slot: up to 60 bytes
+constexpr int LST_CODE_SIZE = 61;              // a code found or remembered by a list
+constexpr int LST_MAX_ROWS = 50;               // record rows of a list
 
 struct LstBinding {
     char folder[LST_FOLDER_SIZE];

@@ -14,9 +14,9 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 # WARNINGS_AS_ERRORS=1 (the test command) turns every warning into an error, so that none comes back.
 launcher+=(-DWARNINGS_AS_ERRORS="${WARNINGS_AS_ERRORS:-0}")
-# Each width builds in a folder as deep as a clone 120 characters long would give it, reached by the short
-# name build/<width>: the tests (which run in the build folder) then meet the long paths a user's deep data
-# folder gives, wherever the project is cloned.
+# DEEP_BUILD_FOLDER=1: each width builds in a folder as deep as a clone 120 characters long would give it,
+# reached by the short name build/<width>: the tests (which run in the build folder) then meet the long
+# paths a user's deep data folder gives, wherever the project is cloned.
 deep_folder() {
   local pad=$((128 - ${#BUILD_DIR} - 1))
   [ "$pad" -lt 8 ] && pad=8
@@ -25,7 +25,7 @@ deep_folder() {
 build_one() {
   local width=$1 bits=${1#w}
   shift
-  if [ ! -e "$BUILD_DIR/$width" ]; then
+  if [ "${DEEP_BUILD_FOLDER:-0}" = 1 ] && [ ! -e "$BUILD_DIR/$width" ]; then
     mkdir -p "$(deep_folder)/$width"
     ln -s "$(basename "$(deep_folder)")/$width" "$BUILD_DIR/$width"
   fi

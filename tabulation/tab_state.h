@@ -1,9 +1,10 @@
 // NaloTerb's program-wide state: switches, start choice, survey files and server, kept by the main window
 // for the program's lifetime.
 #pragma once
+#include "common/sys_limits.h"
 
-// Folder and database names of a path file: 127 bytes and the zero.
-constexpr int TAB_PATH_SIZE = 128;
+// Folder and database names of a path file: a whole path.
+constexpr int TAB_PATH_SIZE = SYS_PATH_SIZE;
 // The server name of "server.dat": 40 bytes and the zero.
 constexpr int TAB_SERVER_SIZE = 41;
 // Short names: path file, screen names, sheet code.

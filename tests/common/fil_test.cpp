@@ -1,5 +1,6 @@
 // Paths with Shift-JIS names, files and folders, LZ expansion, line ends, registry and PRJ.INI.
 #include "common/fil.h"
+#include "common/sys_limits.h"
 #include "common/reg.h"
 #include "common/snd.h"
 #include "tests/support/msg_recorder.h"
@@ -84,7 +85,7 @@ TEST(FilFiles, ShiftJisFoldersAndFiles)
     EXPECT_EQ(FilMakePath(deep.c_str()), 0);
     EXPECT_EQ(FilExists(deep.c_str()), 0);
     EXPECT_EQ(FilMakePath(deep.c_str()), 0); // already there
-    EXPECT_EQ(FilMakePath(std::string(127, 'a').c_str()), -1);
+    EXPECT_EQ(FilMakePath(std::string(FIL_MAKEPATH_MAX + 1, 'a').c_str()), -1);
     EXPECT_EQ(FilMakeDir((root + "\\表\\ソ").c_str()), -1); // exists
 
     std::string file = root + "\\表\\ソ\\表.txt";

@@ -226,7 +226,8 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
     }
     char title[256] = "";
     GetWindowTextA(s->window, title, sizeof title);
-    bool child = (GetWindowLongA(s->window, GWL_STYLE) & WS_CHILD) != 0; // titled by the window it lies in
+    // Titled by the window it lies in: a child window, or an OCR sheet, which shows inside the reading window.
+    bool child = (GetWindowLongA(s->window, GWL_STYLE) & WS_CHILD) != 0 || s->kind == SCR_KIND_SHEET;
     if (!title[0] && !child)
         check.failures.push_back(std::string(screen) + ": window without a title");
     RECT window, client;

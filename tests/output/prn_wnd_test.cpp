@@ -531,7 +531,9 @@ TEST_F(PrnWndTest, TheHelpButtonOpensThePercentManual)
     UseSurvey({{"001", "Q1", "問", 0, 0, "", ""}});
     OpenTable(25, 1, "性別");
     RecorderClear();
-    Command(119); // no reader here: the launcher says so
+    Command(119); // no manual in the test's folder: the launcher says so
     ASSERT_FALSE(RecorderBoxes().empty());
-    EXPECT_EQ(RecorderBoxes().back().text.substr(0, 34), "「Adobe Reader」が見つかりません。");
+    const std::string &text = RecorderBoxes().back().text;
+    EXPECT_EQ(text.rfind("マニュアル“", 0), 0u) << text;
+    EXPECT_NE(text.find("”がありません。"), std::string::npos) << text;
 }

@@ -64,16 +64,16 @@ struct PathCase {
 TEST(TabPathFile, LastCompleteLineCounts)
 {
     std::string folder = TestFolder("tab_path_files");
-    std::string long128(128, 'A');
+    std::string long128(TAB_PATH_SIZE, 'A'); // one byte more than a field holds
     const PathCase cases[] = {
         {"one line", "C:\\SURVEY,調査定義\r\n", 0, "C:\\SURVEY", "調査定義"},
         {"no line end", "C:\\SURVEY,DEF", 0, "C:\\SURVEY", "DEF"},
         {"last line counts", "C:\\A,DB1\nC:\\B,DB2\n", 0, "C:\\B", "DB2"},
         {"no comma ends the reading", "C:\\A,DB1\nC:\\B\nC:\\C,DB3\n", 0, "C:\\B", "DB1"},
         {"quoted comma", "\"C:\\A,B\",DB\n", 0, "C:\\A,B", "DB"},
-        {"field over 127 bytes skipped", "C:\\A,DB1\n" + long128 + ",DB2\nC:\\A,DB1" + long128 + "\n", 0, "C:\\A",
+        {"field too long for a path skipped", "C:\\A,DB1\n" + long128 + ",DB2\nC:\\A,DB1" + long128 + "\n", 0, "C:\\A",
          "DB1"},
-        {"127 bytes kept", std::string(127, 'B') + ",DB\n", 0, nullptr, "DB"},
+        {"a whole path kept", std::string(TAB_PATH_SIZE - 1, 'B') + ",DB\n", 0, nullptr, "DB"},
         {"empty file", "", 0, "", ""},
         {"label: a database file", "C:\\LABEL\\ラベル表.mdb,ignored\n", 1, "C:\\LABEL", "ラベル表"},
         {"label: last line", "C:\\A\\ONE.mdb,\nD:\\B\\TWO.mdb,\n", 2, "D:\\B", "TWO"},
@@ -84,7 +84,7 @@ TEST(TabPathFile, LastCompleteLineCounts)
         ASSERT_TRUE(TestWriteFile(path, c.text));
         char dir[TAB_PATH_SIZE] = "x", db[TAB_PATH_SIZE] = "x";
         EXPECT_EQ(TabParsePathFile(path.c_str(), c.labelMode, dir, db), 0) << c.name;
-        EXPECT_STREQ(dir, c.folder ? c.folder : std::string(127, 'B').c_str()) << c.name;
+        EXPECT_STREQ(dir, c.folder ? c.folder : std::string(TAB_PATH_SIZE - 1, 'B').c_str()) << c.name;
         EXPECT_STREQ(db, c.database) << c.name;
     }
     char dir[TAB_PATH_SIZE] = "x", db[TAB_PATH_SIZE] = "x";
