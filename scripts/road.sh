@@ -155,7 +155,7 @@ if [ "$status" != 0 ]; then
     failed="$(grep -a ' FAILED ' "$summary" 2>/dev/null | head -n 1 | to_terminal || true)"
     if [ -n "$failed" ]; then
       echo "road: FAILED on database kind $kind:$failed"
-    elif ! grep -aq 'ok=1' "$summary" 2>/dev/null || grep -aq '\[  FAILED  \]' "$WORK/road_kind$kind.log"; then
+    elif ! grep -aq 'ok=1' "$summary" 2>/dev/null || grep -aq '\[  FAILED  \]' "$WORK/road_kind$kind.log" 2>/dev/null; then
       echo "road: FAILED on database kind $kind; its last lines:"
       grep -a 'Failure\|Expected\|Which is\|failed' "$WORK/road_kind$kind.log" | tail -n 8 | to_terminal
     fi
