@@ -21,16 +21,8 @@ namespace
 {
 const char *const MAIN_CLASS = "集計表印刷";
 
-// Polls every 100 ms until the test holds or the time is up.
-bool WaitFor(const std::function<bool()> &test, DWORD ms)
-{
-    for (DWORD waited = 0; waited < ms; waited += 100) {
-        if (test())
-            return true;
-        Sleep(100);
-    }
-    return test();
-}
+// Until the test holds or the time is up (the shared poll of the input helpers).
+bool WaitFor(const std::function<bool()> &test, DWORD ms) { return PumpUntil(test, (int)ms); }
 
 struct Found {
     DWORD pid;
