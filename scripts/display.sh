@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# start: prints "export DISPLAY=..." for an Xvfb (1280x1024x24) started here; stop: ends it.
+# start [NAME]: prints "export DISPLAY=..." for an Xvfb (1280x1024x24) started here; stop [NAME]: ends it.
+# NAME tells apart the displays of one build folder (the test command's display slots).
 # Xvfb chooses a free display itself (-displayfd), so two sessions on one machine never share one, and
 # the display is reported only once the server started here answers on it.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
-pidfile="$BUILD_DIR/xvfb.pid"
+pidfile="$BUILD_DIR/xvfb${2:+-$2}.pid"
 case "${1:-}" in
   start)
     mkdir -p "$BUILD_DIR"
@@ -32,5 +33,5 @@ case "${1:-}" in
   stop)
     [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null || true
     rm -f "$pidfile" ;;
-  *) echo "usage: display.sh start|stop" >&2; exit 2 ;;
+  *) echo "usage: display.sh start|stop [NAME]" >&2; exit 2 ;;
 esac

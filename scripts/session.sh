@@ -6,16 +6,46 @@ if [ -z "${DISPLAY:-}" ]; then
   SESSION_OWNS_DISPLAY=1
 fi
 export DISPLAY
-wineserver -p   # stays up for the whole run: a Wine process then starts in about 0.1 s
-# Wine's background services start with the first program and keep its output open; start them here,
-# so that ctest does not wait on a pipe that a service still holds.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+# Display slots: a windowed test takes one slot for its run (scripts/wine-run.sh), as activation and focus
+# belong to a whole display and Wine desktop. Slot 0 is this session's display and prefix; DISPLAY_SLOTS=N
+# (the test command sets it by the cores) adds N-1 more, each its own Xvfb, its own copy of the prefix and
+# its own wineserver, so that windowed tests run side by side.
+export DISPLAY_SLOTS_DIR="$BUILD_DIR/display-slots"
+session_slots=${DISPLAY_SLOTS:-1}
+rm -rf "$DISPLAY_SLOTS_DIR" && mkdir -p "$DISPLAY_SLOTS_DIR"
+for ((slot = 1; slot < session_slots; slot++)); do
+  rm -rf "$BUILD_DIR/wineprefix-slot$slot"
+  cp -a "$WINEPREFIX" "$BUILD_DIR/wineprefix-slot$slot"
+done
+# Starts a slot's wineserver, which stays up for the whole run (a Wine process then starts in about 0.1 s),
+# and Wine's background services, which start with the first program and keep its output open: started
+# here, ctest does not wait on a pipe that a service still holds.
+session_start_wine() {
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  printf 'export DISPLAY=%q WINEPREFIX=%q\n' "$DISPLAY" "$WINEPREFIX" > "$DISPLAY_SLOTS_DIR/$1.env"
+}
+session_start_wine 0
+for ((slot = 1; slot < session_slots; slot++)); do
+  (
+    eval "$("$ROOT/scripts/display.sh" start "slot$slot")"
+    export WINEPREFIX="$BUILD_DIR/wineprefix-slot$slot"
+    session_start_wine "$slot"
+  )
+done
 # The database tests' throw-away server; nothing when PostgreSQL is not installed.
 eval "$("$ROOT/scripts/pg.sh" start)" || true
 session_end() {
   # A server another session started stays up for it.
   [ -n "${PG_STARTED_HERE:-}" ] && { "$ROOT/scripts/pg.sh" stop || true; }
   wineserver -k 2>/dev/null || true
+  local slot
+  for ((slot = 1; slot < session_slots; slot++)); do
+    WINEPREFIX="$BUILD_DIR/wineprefix-slot$slot" wineserver -k 2>/dev/null || true
+    "$ROOT/scripts/display.sh" stop "slot$slot"
+    rm -rf "$BUILD_DIR/wineprefix-slot$slot"
+  done
+  rm -rf "$DISPLAY_SLOTS_DIR"
   [ -n "${SESSION_OWNS_DISPLAY:-}" ] && "$ROOT/scripts/display.sh" stop
   return 0
 }

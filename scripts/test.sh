@@ -19,13 +19,26 @@ digits_missing=""
 "$here/fetch-mnist.sh" >/dev/null || digits_missing=1
 "$here/format-check.sh"
 "$here/layers.sh"
+# The tests run in a build folder as deep as a long clone gives (scripts/build.sh), so that they meet long paths.
+export DEEP_BUILD_FOLDER="${DEEP_BUILD_FOLDER:-1}"
+. "$here/env.sh"
+if [ "$DEEP_BUILD_FOLDER" = 1 ] && [ -d "$BUILD_DIR/w64" ] && [ ! -L "$BUILD_DIR/w64" ]; then
+  echo "test: build/w64 was made before the deep build folder: the tests meet short paths only" \
+       "(remove build/w64 and build/w32 to build in the deep folder)"
+fi
 WARNINGS_AS_ERRORS=1 "$here/build.sh" all
+# Windowed tests run on display slots of their own, one slot for every three cores beyond the second (at most
+# three); ctest runs two more tests than there are slots, for the tests without windows.
+cores=$(nproc 2>/dev/null || echo 2)
+slots=$(((cores - 2) / 3 + 1))
+[ "$slots" -gt 3 ] && slots=3
+export DISPLAY_SLOTS="${DISPLAY_SLOTS:-$slots}"
 . "$here/session.sh"
 trap 'session_end; stop_cups' EXIT
 cd "$BUILD_DIR/w64"
 status=0
 # The whole road (label road_whole) is scripts/road.sh's own run; its steps' tests run here.
-ctest --output-on-failure -j 2 -LE road_whole "$@" || status=$?
+ctest --output-on-failure -j $((DISPLAY_SLOTS + 2)) -LE road_whole "$@" || status=$?
 # Skipped cases are said in the last lines, where they cannot be missed: each reason with its count.
 log="$BUILD_DIR/w64/Testing/Temporary/LastTest.log"
 skipped="$(awk '/: Skipped$/ { getline; print }' "$log" 2>/dev/null | sort | uniq -c | sort -rn || true)"

@@ -3,8 +3,36 @@
 # The program's output goes through a file: a Wine service that the program starts (the desktop process)
 # would otherwise inherit the caller's pipe and keep ctest waiting after the program has ended.
 . "$(dirname "$0")/env.sh"
+# A windowed test (TEST_DISPLAY=1, set by ctest) runs on a display slot of the session (scripts/session.sh)
+# that no other test holds, waiting for one when all are taken; without a session's slots, windowed tests
+# take turns on the one display.
+slot_fd=""
+if [ -n "${TEST_DISPLAY:-}" ]; then
+  if [ -d "${DISPLAY_SLOTS_DIR:-}" ]; then
+    while [ -z "$slot_fd" ]; do
+      for slot_env in "$DISPLAY_SLOTS_DIR"/*.env; do
+        exec {slot_fd}>"${slot_env%.env}.lock"
+        if flock -n "$slot_fd"; then
+          . "$slot_env"
+          break
+        fi
+        exec {slot_fd}>&-
+        slot_fd=""
+      done
+      [ -n "$slot_fd" ] || sleep 0.2
+    done
+  else
+    exec {slot_fd}>"$BUILD_DIR/display.lock"
+    flock "$slot_fd"
+  fi
+fi
 out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
-wine "$@" >"$out" 2>&1
+# The slot's lock stays with this script: a Wine service started by the program must not hold it.
+if [ -n "$slot_fd" ]; then
+  wine "$@" {slot_fd}>&- >"$out" 2>&1
+else
+  wine "$@" >"$out" 2>&1
+fi
 rc=$?
 # The programs write Shift-JIS; ctest's output and logs show it in the terminal's encoding.
 iconv -c -f CP932 -t "$TERMINAL_CHARSET" "$out"
