@@ -219,6 +219,18 @@ static long long FilLzExpandedLength(const char *source)
            (long long)header[13] << 24;
 }
 
+// Opened by handle, not by LZOpenFile, whose OFSTRUCT holds only 128 bytes of path.
+int FilLzOpenRead(const char *path)
+{
+    HFILE raw = _lopen(path, OF_READ);
+    if (raw == HFILE_ERROR)
+        return -1;
+    INT handle = LZInit(raw);
+    if (handle < 0)
+        _lclose(raw);
+    return handle;
+}
+
 // The copy goes to a new file beside the destination and replaces it only when whole: a truncated or
 // unreadable compressed source leaves an earlier destination as it was.
 int FilLzCopy(const char *source, const char *dest)
@@ -231,21 +243,20 @@ int FilLzCopy(const char *source, const char *dest)
         return -1;
     if (!GetTempFileNameA(folder[0] ? folder : ".", "LZC", 0, temp))
         return -1;
-    OFSTRUCT openInfo;
-    INT from = LZOpenFileA((LPSTR)source, &openInfo, OF_READ);
+    INT from = FilLzOpenRead(source);
     if (from < 0) {
         DeleteFileA(temp);
         return -1;
     }
-    INT to = LZOpenFileA(temp, &openInfo, OF_CREATE | OF_WRITE);
-    if (to < 0) {
+    HFILE to = _lcreat(temp, 0);
+    if (to == HFILE_ERROR) {
         LZClose(from);
         DeleteFileA(temp);
         return -1;
     }
     LONG copied = LZCopy(from, to);
     LZClose(from);
-    LZClose(to);
+    _lclose(to);
     bool whole = copied >= 0 && (expected < 0 || copied == expected);
     if (!whole || !MoveFileExA(temp, dest, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
         DeleteFileA(temp);

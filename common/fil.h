@@ -33,6 +33,8 @@ int FilMakePath(const char *folder);
 int FilDelete(const char *path);
 int FilDeleteTell(const char *path);
 int FilDeleteMatching(const char *folder, const char *pattern);
+// A file opened for LZRead/LZCopy (compressed or plain): the LZ handle (close it with LZClose), or -1.
+int FilLzOpenRead(const char *path);
 int FilLzCopy(const char *source, const char *dest);
 int FilPrintf(HANDLE file, const char *format, ...) __attribute__((format(printf, 2, 3)));
 int FilSetTime(const char *path, const char *date, const char *time);

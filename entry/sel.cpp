@@ -219,13 +219,14 @@ static void SelDialogResult(int index, const char *path)
     ScrSlot *s = ScrSlotAt(ScrCurrentSlot());
     if (!e || !s)
         return;
-    char cut[CTL_VALUE_SIZE];
-    StrCopy(cut, sizeof cut, path);
-    if (e->digits > 0 && e->digits < (int)sizeof cut) {
-        cut[e->digits] = '\0';
-        StrCutWhole(cut);
+    // A path longer than the field would be cut to another file's name: refused, the field kept.
+    int room = e->digits > 0 && e->digits < CTL_VALUE_SIZE ? e->digits : CTL_VALUE_SIZE - 1;
+    if ((int)strlen(path) > room) {
+        MsgInfo("", "“%s”は長すぎます（%d バイト）。この欄には %d バイトまでのパスが入ります。", path,
+                (int)strlen(path), room);
+        return;
     }
-    FldSetText(e->name, cut);
+    FldSetText(e->name, path);
     CtlMarkChanged();
     SendMessageA(s->window, SCRM_CHANGED, (WPARAM)e->returnCode, 1);
 }

@@ -9,6 +9,7 @@
 // without thinning its strokes.
 #include "ocr/ocr_img.h"
 #include "ocr/sht_state.h"
+#include "common/fil.h"
 #include "common/msg.h"
 #include "platform/purv32/purv_api.h"
 #include <lzexpand.h>
@@ -455,8 +456,7 @@ int OcrSaveImage(const char *file, const OcrImage *image) { return IsBmpName(fil
 
 int OcrCopyFile(const char *source, const char *dest)
 {
-    OFSTRUCT info;
-    INT from = LZOpenFileA((LPSTR)source, &info, OF_READ);
+    INT from = FilLzOpenRead(source);
     if (from < 0) {
         MsgReadInfo("", "%s はありません。", source);
         return -1;
@@ -466,8 +466,8 @@ int OcrCopyFile(const char *source, const char *dest)
     folder = slash == std::string::npos ? "." : folder.substr(0, slash);
     DWORD attributes = GetFileAttributesA(folder.c_str());
     bool folderMissing = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    INT to = LZOpenFileA((LPSTR)dest, &info, OF_CREATE | OF_WRITE);
-    if (to < 0) {
+    HFILE to = _lcreat(dest, 0);
+    if (to == HFILE_ERROR) {
         LZClose(from);
         if (folderMissing)
             MsgReadInfo("", "フォルダ“%s”はありません。", folder.c_str());
@@ -477,7 +477,7 @@ int OcrCopyFile(const char *source, const char *dest)
     }
     LONG copied = LZCopy(from, to);
     LZClose(from);
-    LZClose(to);
+    _lclose(to);
     if (copied < 0) {
         if (folderMissing)
             MsgReadInfo("", "フォルダ“%s”はありません。", folder.c_str());

@@ -12,6 +12,7 @@
 #include "entry/ctr_names.h"
 #include "entry/rec.h"
 #include "entry/sel.h"
+#include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/screen/fkey.h"
@@ -302,6 +303,60 @@ TEST_P(RecTest, CandidateChoicesFillTheCellAndAreWritten)
     EXPECT_FALSE(CtlCandidateOpen());
     ASSERT_FALSE(RecorderBoxes().empty());
     EXPECT_EQ(RecorderBoxes().back().text, "テーブル“NOSUCH”は、作成されていません。");
+}
+
+// Answers the candidate's file dialog with the file name given, as a user types it and presses OK.
+static DWORD WINAPI AnswerFileDialog(void *file)
+{
+    for (int tries = 0; tries < 200; tries++) {
+        HWND dialog = FindWindowA("#32770", "ファイル選択");
+        if (dialog && IsWindowVisible(dialog)) {
+            Sleep(100);
+            SetDlgItemTextA(dialog, 1148, (const char *)file); // the file name box
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            return 0;
+        }
+        Sleep(50);
+    }
+    return 1;
+}
+
+// A file chosen in the file dialog goes into the cell whole; a path longer than the cell holds is refused
+// with its message and the cell keeps its value (it was cut to the name of another file before).
+TEST_P(RecTest, ChosenFileGoesWholeOrIsRefused)
+{
+    Rows("0001");
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
+    CreateDirectoryA("C:\\rsel", nullptr);
+    struct {
+        const char *file;
+        const char *cell;
+        bool refused;
+    } cases[] = {
+        {"C:\\rsel\\a.txt", "C:\\rsel\\a.txt", false},
+        {"C:\\rsel\\a.txt_but_longer.txt", "C:\\rsel\\a.txt", true},
+    };
+    LstColumn *name = LstVisibleAt(1);
+    for (auto &c : cases) {
+        ASSERT_TRUE(TestWriteFile(c.file, "x"));
+        Focus("NAME", 1);
+        const char *list = "FILEDLG,ファイル選択,*.txt";
+        FldSetList("NAME01", list);
+        StrCopy(name->candidate, sizeof name->candidate, list);
+        RecorderClear();
+        HANDLE answer = CreateThread(nullptr, 0, AnswerFileDialog, (void *)c.file, 0, nullptr);
+        EXPECT_EQ(SelOpenCandidates(CtlGetCurrent()), 0) << c.file;
+        EXPECT_EQ(WaitForSingleObject(answer, 15000), WAIT_OBJECT_0);
+        CloseHandle(answer);
+        char cell[CTL_VALUE_SIZE];
+        FldGetText("NAME01", cell, sizeof cell);
+        EXPECT_STREQ(cell, c.cell) << c.file;
+        ASSERT_EQ(RecorderBoxes().size(), c.refused ? 1u : 0u) << RecorderBoxesText();
+        if (c.refused)
+            EXPECT_EQ(RecorderBoxes()[0].text,
+                      std::string("“") + c.file +
+                          "”は長すぎます（28 バイト）。この欄には 20 バイトまでのパスが入ります。");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecTest, testing::Values(DB_KIND_JET, DB_KIND_SERVER),

@@ -49,6 +49,7 @@ class OcrEng : public testing::Test
     }
     void Start(const std::string *dictionary)
     {
+        SetCurrentDirectoryA(saved); // each start in a fresh folder beside the test, not inside the last one
         std::string folder = TestFolder("ocr_eng_run");
         if (dictionary) {
             ASSERT_TRUE(TestWriteFile(folder + "\\pattern.dic", *dictionary));

@@ -6,6 +6,7 @@
 #include "tabulation/tab_join.h"
 #include "tabulation/tab_survey.h"
 #include "tests/db/db_test_util.h"
+#include "tests/support/test_files.h"
 #include "tests/tabulation/tab_join_fixture.h"
 #include <windows.h>
 #include <functional>
@@ -18,6 +19,11 @@ class TabJoinTest : public DbKindTest
         char home[MAX_PATH];
         GetCurrentDirectoryA(sizeof home, home);
         DbTest::SetUp();
+        // The sources' paths go into the definition file's 120-byte column: the test works in a short
+        // folder, wherever the build folder lies.
+        folder = TestShortFolder(folder.substr(folder.rfind('\\') + 1).c_str());
+        SetCurrentDirectoryA(folder.c_str());
+        db_setdir(folder.c_str());
         for (const char *spc : {"TESKDATA.SPC", "FSCRTBL3.SPC", "調査項目.SPC", "調査定義.SPC"})
             ASSERT_TRUE(CopyFileA((std::string(home) + "\\" + NT_BIN_DIR + "\\" + spc).c_str(),
                                   (folder + "\\" + spc).c_str(), FALSE))
@@ -162,7 +168,7 @@ TEST_P(TabJoinTest, TimeSeriesStacksSources)
 }
 
 // A key twice in one source is written once; a key missing from a source leaves its columns empty. (Test
-// names stay short: the sources' paths, under a folder named after the test, go into a 120-byte column.)
+// names stay short: the sources' paths, under a short folder named after the test, go into a 120-byte column.)
 TEST_P(TabJoinTest, MultiSheetJoinTakesEachKeyOnce)
 {
     JoinSourceSpec first = Sheet(1, {{"0001", "1", "x"}, {"0001", "2", "y"}, {"0002", "2", "z"}, {"0003", "1", "w"}});
