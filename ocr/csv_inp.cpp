@@ -3,6 +3,7 @@
 // the fill when it closes; in mode 2 it only tells the main window, which writes the file.
 #include "ocr/csv_inp.h"
 #include "common/msg.h"
+#include "common/sys_limits.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/lst.h"
@@ -23,7 +24,8 @@
 namespace
 {
 constexpr int CHAR_WIDTH = 8;
-constexpr int FILE_SIZE = 81; // "TXTFILE": 80 bytes
+// "TXTFILE" holds a whole path: at 80 bytes a file dropped from a deep folder was cut and not found.
+constexpr int FILE_SIZE = SYS_PATH_SIZE;
 enum { CMD_CANCEL = 100, CMD_RUN = 112, CMD_ENTER = 13, CMD_UMEDEL = 201, CODE_ENTER = 90 };
 
 struct CsvInpWindow {

@@ -16,6 +16,7 @@ void DbTest::SetUp()
         s_home = current;
     }
     SetCurrentDirectoryA(s_home.c_str());
+    home = s_home;
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("w_") + info->name();
     for (char &c : name)

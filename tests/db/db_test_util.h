@@ -18,6 +18,7 @@ class DbTest : public ::testing::Test
     // Points kind 2 at the test server; false (and the test skipped) when none runs.
     bool UseServer();
     std::string folder;
+    std::string home; // the test program's folder, the working folder's parent
 };
 
 // The kinds every reading test runs on.

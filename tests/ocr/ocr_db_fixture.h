@@ -32,7 +32,7 @@ class OcrDbTest : public DbKindTest
             }
         }
         // The test runs in its own folder below the test program's: the layout file is copied beside it.
-        std::string spc = folder + "\\..\\" SCREEN_DIR "\\TESKDATA.SPC";
+        std::string spc = home + "\\" SCREEN_DIR "\\TESKDATA.SPC";
         ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE)) << spc;
         ShtSetDataFolder(kind() == DB_KIND_SERVER ? "" : folder.c_str());
         ShtSetDataDb(db);

@@ -581,9 +581,10 @@ TEST_P(OcrReadWindowTest, DroppedFilesInTheEditingStateBecomeItemsWithinTheLimit
     Send(120);
     ASSERT_EQ(g_reading.editing, 1);
     RecorderClear();
-    // Paths of exactly 100, 101 and 200 bytes.
+    // Paths of exactly 100, 101 and 200 bytes, in a short folder wherever the build folder lies.
+    std::string shortFolder = TestShortFolder("ocr_drop");
     auto pathOf = [&](size_t length) {
-        std::string stem = folder + "\\";
+        std::string stem = shortFolder + "\\";
         return stem + std::string(length - stem.size() - 4, 'p') + ".BMP";
     };
     std::string p100 = pathOf(100), p101 = pathOf(101), p200 = pathOf(200);

@@ -30,7 +30,7 @@ class ShtOutputTest : public OcrDbTest
         if (IsSkipped())
             return;
         for (const char *layout : {"FSCRTBL3.SPC", "FSCRTBL2.SPC"}) {
-            std::string spc = folder + "\\..\\" SCREEN_DIR "\\" + layout;
+            std::string spc = home + "\\" SCREEN_DIR "\\" + layout;
             ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\" + layout).c_str(), FALSE)) << spc;
         }
         ASSERT_EQ(ShtCreateTables(), 0) << DbBoxes();

@@ -122,7 +122,7 @@ class GraColourTest : public DbKindTest
         SetUpOwnDatabase("tab_graph");
         if (IsSkipped())
             return;
-        std::string spc = folder + "\\..\\" SCREEN_DIR "\\FSCRTBL3.SPC";
+        std::string spc = home + "\\" SCREEN_DIR "\\FSCRTBL3.SPC";
         ASSERT_TRUE(CopyFileA(spc.c_str(), (folder + "\\FSCRTBL3.SPC").c_str(), FALSE)) << spc;
         base = kind() == DB_KIND_SERVER ? "" : folder;
         if (kind() == DB_KIND_SERVER)
