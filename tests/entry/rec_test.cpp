@@ -352,10 +352,11 @@ TEST_P(RecTest, ChosenFileGoesWholeOrIsRefused)
         FldGetText("NAME01", cell, sizeof cell);
         EXPECT_STREQ(cell, c.cell) << c.file;
         ASSERT_EQ(RecorderBoxes().size(), c.refused ? 1u : 0u) << RecorderBoxesText();
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(RecorderBoxes()[0].text,
                       std::string("“") + c.file +
                           "”は長すぎます（28 バイト）。この欄には 20 バイトまでのパスが入ります。");
+        }
     }
 }
 
