@@ -247,7 +247,15 @@ TEST(OcrCharTypeMask, FollowsTheClassDigits)
     EXPECT_EQ(OcrCharTypeMask("0001000000"), 24u);
     EXPECT_EQ(OcrCharTypeMask("1000000001"), 257u);
     EXPECT_EQ(OcrCharTypeMask("1110000000"), 643u);
-    EXPECT_EQ(OcrCharTypeMask("0000100000"), 0u);
+    // Every flag counts, alone or with others; the postal code stays digits and the minus.
+    EXPECT_EQ(OcrCharTypeMask("0000100000"), TESK_TYPE_HIRAGANA);
+    EXPECT_EQ(OcrCharTypeMask("1001000000"), TESK_TYPE_DIGIT | TESK_TYPE_KATAKANA);
+    EXPECT_EQ(OcrCharTypeMask("0001111110"), TESK_TYPE_KATAKANA | TESK_TYPE_HIRAGANA | TESK_TYPE_KANJI1 |
+                                                 TESK_TYPE_KANJI2 | TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN);
+    EXPECT_EQ(OcrCharTypeMask("0000000110"), TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN);
+    EXPECT_EQ(OcrCharTypeMask("0000100001"), 257u);
+    EXPECT_EQ(OcrCharTypeMask("0000000000"), 0u);
+    EXPECT_EQ(OcrCharTypeMask("00001"), TESK_TYPE_HIRAGANA); // a short text: the flags it has
 }
 
 TEST(OcrPostProcess, ValuesFollowTheItemSettings)
