@@ -5,9 +5,9 @@
 // 4 pixels, whole and as a scanner half drops them), the last ones read as one-line items in a widened
 // area beside the same without a frame; then the characters of the held-out font of
 // tools/ocrdic/fonts.txt (never trained on), each class drawn in ten random handwriting styles and read
-// with its own character type. For the bare digits and the half-dropped frames it prints the doubt curve:
-// at each confidence limit, the share of characters flagged as doubtful against the misreadings left
-// unflagged (silent errors), and the figures at the reading's default limit.
+// with its own character type, with the accuracy and time per character of each type. For the bare digits and the
+// half-dropped frames it prints the doubt curve: at each confidence limit, the share of characters flagged as doubtful
+// against the misreadings left unflagged (silent errors), and the figures at the reading's default limit.
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "ocr/ocr_eng.h"
@@ -108,12 +108,12 @@ void HeldOutCharacters()
         const char *name;
         unsigned long mask;
         int right = 0, all = 0;
-    } kinds[] = {{"digits", TESK_TYPE_DIGIT},
-                 {"signs", TESK_TYPE_SIGN},
-                 {"capital letters", TESK_TYPE_UPPER},
-                 {"katakana", TESK_TYPE_KATAKANA}};
+        double busy = 0;
+    } kinds[] = {{"digits", TESK_TYPE_DIGIT},          {"signs", TESK_TYPE_SIGN},
+                 {"capital letters", TESK_TYPE_UPPER}, {"katakana", TESK_TYPE_KATAKANA},
+                 {"hiragana", TESK_TYPE_HIRAGANA},     {"symbols", TESK_TYPE_SYMBOL},
+                 {"kana signs", TESK_TYPE_KANA_SIGN}};
     std::mt19937 rng(99);
-    double busy = 0;
     int missing = 0, count = 0;
     std::string wrong;
     for (const CharClass &c : CharClasses()) {
@@ -137,11 +137,11 @@ void HeldOutCharacters()
             OcrBenchBoxPage box;
             OcrImage &page = box.page;
             OcrBenchDraw(page, grey.data(), 20, 20, style, GLYPH_SIDE, morph);
-            std::string text = OcrBenchReadBox(page, kind->mask, busy, OCR_KIND_BOXES);
+            std::string text = OcrBenchReadBox(page, kind->mask, kind->busy, OCR_KIND_BOXES);
             kind->right += text == code;
             kind->all++;
             count++;
-            if (text != code && wrong.size() < 400)
+            if (text != code && wrong.size() < 1200)
                 wrong += " " + code + "->" + (text.empty() ? "?" : text);
         }
     }
@@ -149,10 +149,10 @@ void HeldOutCharacters()
            count, missing);
     for (Kind &k : kinds)
         if (k.all)
-            printf("  %-16s %4d, read right %4d: %.2f %%\n", k.name, k.all, k.right, 100.0 * k.right / k.all);
+            printf("  %-16s %4d, read right %4d: %.2f %%  (%.3f ms per character)\n", k.name, k.all, k.right,
+                   100.0 * k.right / k.all, 1000 * k.busy / k.all);
     g_ocrCurrentPage = {};
-    printf("time per character: %.3f ms\nsome misreadings (true->read):%s\n", 1000 * busy / (count ? count : 1),
-           wrong.c_str());
+    printf("some misreadings (true->read):%s\n", wrong.c_str());
 }
 
 } // namespace
@@ -161,8 +161,12 @@ int main(int argc, char **argv)
 {
     std::vector<std::vector<float>> store[10];
     std::vector<std::pair<const float *, int>> digits;
-    if (!OcrBenchHeldOut(argc > 1 ? argv[1] : MNIST_DIR, digits, store) || !OcrBenchStart())
+    if (!OcrBenchHeldOut(argc > 1 ? argv[1] : MNIST_DIR, digits, store))
         return 1;
+    double loading = BenchNow();
+    if (!OcrBenchStart())
+        return 1;
+    printf("engine started with its dictionary in %.0f ms\n", 1000 * (BenchNow() - loading));
     g_ocrPage = {};
     int confusion[10][10] = {}, right = 0, failed = 0;
     double busy = 0;

@@ -332,17 +332,17 @@ unsigned long OcrCharTypeMask(const char *valid)
 {
     if (!valid)
         return 0;
-    if (strcmp(valid, "1000000000") == 0)
-        return 1;
-    if (strcmp(valid, "0001000000") == 0)
-        return 24;
     if (strlen(valid) >= 10 && valid[9] == '1')
         return 257;
+    // Flags 1 to 9 in order: digits, digit signs, capital letters, katakana, hiragana, JIS level-1 and
+    // level-2 kanji, symbols, kana signs.
+    static const unsigned long BITS[9] = {TESK_TYPE_DIGIT,    TESK_TYPE_SIGN,     TESK_TYPE_UPPER,
+                                          TESK_TYPE_KATAKANA, TESK_TYPE_HIRAGANA, TESK_TYPE_KANJI1,
+                                          TESK_TYPE_KANJI2,   TESK_TYPE_SYMBOL,   TESK_TYPE_KANA_SIGN};
     unsigned long mask = 0;
-    static const unsigned long BITS[3] = {1, 640, 2};
-    for (int i = 0; i < 3 && valid[i]; i++)
+    for (int i = 0; i < 9 && valid[i]; i++)
         if (valid[i] == '1')
-            mask += BITS[i];
+            mask |= BITS[i];
     return mask;
 }
 

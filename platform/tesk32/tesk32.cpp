@@ -9,9 +9,10 @@
 // or a little turned, wherever they stand in it); the rest is split into connected components; specks and
 // line remains along the rectangle's edges are dropped, but a speck a cell or two from the writing (a thin
 // stroke broken by the scan) stays with it; components that overlap across are one character.
-// Each character is cut out, scaled into a 28 x 28 grey image and scored by the dictionary's network
-// (tesk_net): the general network over every class, the digits' own networks within the digits; the best
-// class the character-type mask allows is the answer.
+// Each character is cut out, scaled into a 28 x 28 grey image and scored by the dictionary's networks
+// (tesk_net): the narrowest group of networks that knows every type of the character-type mask, and within
+// it the narrower ones (the digits' own networks within the digits); the best class the mask allows is the
+// answer.
 #include "platform/tesk32/tesk_api.h"
 #include "platform/tesk32/tesk_net.h"
 #include <algorithm>

@@ -429,36 +429,41 @@ void TeskScore(const TeskDict &dict, unsigned long mask, TeskActivations &a, flo
 {
     const TeskNet &net = dict.Net();
     std::vector<char> allowed(net.classes);
-    for (int k = 0; k < net.classes; k++)
+    int wanted = 0;
+    for (int k = 0; k < net.classes; k++) {
         allowed[k] = !mask || (net.codes[k].typeBits & mask);
-    for (int k = 0; k < net.classes; k++)
+        wanted += allowed[k];
         probabilities[k] = 0;
-    // A specialist that knows every allowed class decides alone (a digits-only item).
-    for (const TeskGroup &group : dict.groups) {
-        int known = 0, wanted = 0;
-        for (int k = 0; k < net.classes; k++)
-            wanted += allowed[k];
-        for (int i : group.index)
-            known += allowed[i];
-        if (&group != &dict.groups[dict.general] && wanted > 0 && known == wanted) {
-            float p[TESK_MAX_CLASSES];
-            GroupScore(group, allowed, a, p);
-            for (size_t k = 0; k < group.index.size(); k++)
-                probabilities[group.index[k]] = p[k];
-            return;
-        }
     }
-    GroupScore(dict.groups[dict.general], allowed, a, probabilities);
-    // Each specialist shares out the general group's probability of its allowed classes among them.
-    for (const TeskGroup &group : dict.groups) {
-        if (&group == &dict.groups[dict.general])
-            continue;
+    auto classes = [&](size_t g) { return dict.groups[g].nets[0].classes; };
+    // The narrowest group that knows every allowed class reads the character (a digits-only item its digit
+    // networks alone): an item pays only for the networks of its types.
+    size_t base = (size_t)dict.general;
+    for (size_t g = 0; g < dict.groups.size(); g++) {
+        int known = 0;
+        for (int i : dict.groups[g].index)
+            known += allowed[i];
+        if (wanted > 0 && known == wanted && classes(g) < classes(base))
+            base = g;
+    }
+    float p[TESK_MAX_CLASSES];
+    GroupScore(dict.groups[base], allowed, a, p);
+    for (size_t k = 0; k < dict.groups[base].index.size(); k++)
+        probabilities[dict.groups[base].index[k]] = p[k];
+    // Each narrower group, the widest first, shares out the probability of its allowed classes among them:
+    // within the classes it knows, the group trained on them alone decides.
+    std::vector<size_t> narrower;
+    for (size_t g = 0; g < dict.groups.size(); g++)
+        if (classes(g) < classes(base))
+            narrower.push_back(g);
+    std::stable_sort(narrower.begin(), narrower.end(), [&](size_t x, size_t y) { return classes(x) > classes(y); });
+    for (size_t g : narrower) {
+        const TeskGroup &group = dict.groups[g];
         double mass = 0;
         for (int i : group.index)
             mass += probabilities[i];
         if (mass <= 0)
             continue;
-        float p[TESK_MAX_CLASSES];
         GroupScore(group, allowed, a, p);
         for (size_t k = 0; k < group.index.size(); k++)
             if (allowed[group.index[k]])

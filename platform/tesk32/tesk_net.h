@@ -55,8 +55,9 @@ struct TeskGroup {
 };
 
 // The dictionary: its classes are those of the general group, the one with the most classes. The other
-// groups are specialists (the handwritten digits): within the classes they know they decide, and the
-// general group decides how likely their classes are together.
+// groups are specialists (the handwritten digits; the digits, signs, letters and katakana): the narrowest
+// group that knows every class an item allows reads its characters, and within the classes they know the
+// narrower ones decide, the wider ones deciding how likely their classes are together.
 struct TeskDict {
     std::vector<TeskGroup> groups;
     int general = -1;

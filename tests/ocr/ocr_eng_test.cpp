@@ -7,11 +7,13 @@
 #include "ocr/ocr_img_grid.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_sheet.h"
+#include "bench/ocr_bench_common.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "platform/tesk32/tesk_net.h"
 #include "tools/ocrdic/box_frame.h"
+#include "tools/ocrdic/char_classes.h"
 #include "tools/ocrdic/digit_render.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -49,7 +51,7 @@ class OcrEng : public testing::Test
     }
     void Start(const std::string *dictionary)
     {
-        SetCurrentDirectoryA(saved); // each start in a fresh folder beside the test, not inside the last one
+        SetCurrentDirectoryA(saved); // the run folder beside the test's, not inside the last one
         std::string folder = TestFolder("ocr_eng_run");
         if (dictionary) {
             ASSERT_TRUE(TestWriteFile(folder + "\\pattern.dic", *dictionary));
@@ -95,7 +97,8 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
     EXPECT_TRUE(RecorderBoxes().empty());
     EXPECT_EQ(OcrSetCharType(TESK_TYPE_DIGIT), 0);
     EXPECT_EQ(OcrSetCharType(TESK_TYPE_KATAKANA), 0);
-    EXPECT_EQ(OcrSetCharType(0x20), -1); // no class of this type in the dictionary
+    EXPECT_EQ(OcrSetCharType(TESK_TYPE_HIRAGANA | TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN), 0);
+    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KANJI1), -1); // no class of this type in the dictionary
     EXPECT_EQ(OcrEngineEnd(), 0);
 
     // Damaged, or cut anywhere (between two blocks too, where every block left is sound): refused whole,
@@ -249,6 +252,52 @@ TEST(OcrEngScore, DoubtfulCharactersAreReadByEveryNetwork)
         TeskScore(dict, 0, a, p);
         EXPECT_NEAR(p[0], c.expected, 1e-4);
         EXPECT_NEAR(p[0] + p[1], 1, 1e-4);
+    }
+}
+
+// The narrowest group that knows every type of the mask reads the character, and within it each narrower
+// group, the widest first, shares out its classes' probability: a digits-only item is read by the digit
+// networks alone, a hiragana item by the general ones alone. Networks of biases alone say the same whatever
+// they read, so the outcome shows who was asked.
+TEST(OcrEngScore, TheNarrowestGroupOfTheTypesReads)
+{
+    const TeskClass all[] = {{0x82, 0x4F, TESK_TYPE_DIGIT},
+                             {0x82, 0x50, TESK_TYPE_DIGIT},
+                             {0x81, 0x7B, (uint16_t)TESK_TYPE_SIGN},
+                             {0x82, 0xA0, TESK_TYPE_HIRAGANA}}; // ０１＋あ
+    auto block = [&](std::vector<float> odds) {
+        TeskNet net;
+        TeskNetShape(net, (int)odds.size());
+        net.codes.assign(all, all + odds.size());
+        for (size_t k = 0; k < odds.size(); k++)
+            net.b4[k] = std::log(odds[k]);
+        return TeskDictBytes(net);
+    };
+    std::vector<unsigned char> blocks;
+    for (const auto &b : {block({0.1f, 0.9f}), block({0.6f, 0.1f, 0.3f}), block({0.1f, 0.1f, 0.1f, 0.7f})})
+        blocks.insert(blocks.end(), b.begin(), b.end());
+    std::vector<unsigned char> file = TeskDictSeal(blocks);
+    TeskDict dict;
+    ASSERT_TRUE(TeskDictParse(file.data(), file.size(), dict));
+    ASSERT_EQ(dict.groups.size(), 3u);
+    struct {
+        unsigned long mask;
+        float expected[4];
+    } cases[] = {
+        {TESK_TYPE_DIGIT, {0.1f, 0.9f, 0, 0}},
+        {TESK_TYPE_DIGIT | TESK_TYPE_SIGN, {0.07f, 0.63f, 0.3f, 0}},
+        {TESK_TYPE_HIRAGANA, {0, 0, 0, 1}},
+        {TESK_TYPE_DIGIT | TESK_TYPE_HIRAGANA, {0.2f / 9, 1.8f / 9, 0, 7.0f / 9}},
+        {0, {0.021f, 0.189f, 0.09f, 0.7f}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.mask);
+        static TeskActivations a;
+        std::fill(a.in, a.in + TESK_INPUTS, 0.5f);
+        float p[TESK_MAX_CLASSES];
+        TeskScore(dict, c.mask, a, p);
+        for (int k = 0; k < 4; k++)
+            EXPECT_NEAR(p[k], c.expected[k], 1e-4) << k;
     }
 }
 
@@ -448,6 +497,97 @@ TEST_F(OcrEng, CharactersOfEachTypeAreReadWithinTheMask)
     for (int i = 0; i < 3; i++)
         EXPECT_NE(std::string(kFullDigits).find(text.substr(2 * i, 2)), std::string::npos) << text;
     EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// The dictionary's type bits of a character's Shift-JIS code, 0 for a character it lacks.
+unsigned long TypeOf(const std::string &code)
+{
+    for (const CharClass &c : CharClasses())
+        if (code.size() == 2 && (unsigned char)code[0] == c.sjis >> 8 && (unsigned char)code[1] == (c.sjis & 0xFF))
+            return c.typeBits;
+    return 0;
+}
+
+// Hiragana, symbols and kana signs as written on a scanned sheet: characters of the held-out face (which
+// training never saw), each a little turned and warped, in printed box frames turned by a degree, with
+// specks over the page; the kana signs written half as large. Each row reads right through
+// OcrRecognizeField within its types, box by box and as one line, with next best characters of those types;
+// a mask without a type never answers one of its characters, and no type the dictionary knows is refused.
+TEST_F(OcrEng, EveryCharacterTypeReadsOnAScannedPage)
+{
+    std::string face;
+    ASSERT_TRUE(OcrBenchHeldOutFont(FONTS_LIST, face)) << "the held-out font";
+    std::string own = OwnDictionary();
+    Start(&own);
+    struct {
+        const wchar_t *drawn;
+        unsigned long mask;
+        const char *text;
+        double scale; // of the drawing: 3 fills most of the box
+    } cases[] = {
+        {L"あきぬほゆを", TESK_TYPE_HIRAGANA, "あきぬほゆを", 3},
+        {L"がでぱぼ", TESK_TYPE_HIRAGANA, "がでぱぼ", 3},
+        {L"：？！（」［", TESK_TYPE_SYMBOL, "：？！（」［", 3},
+        {L"。、", TESK_TYPE_KANA_SIGN, "。、", 1.5},
+        {L"ね！、ケ", TESK_TYPE_HIRAGANA | TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN | TESK_TYPE_KATAKANA, "ね！、ケ", 3}};
+    const unsigned long kTypes[] = {TESK_TYPE_DIGIT,    TESK_TYPE_SIGN,   TESK_TYPE_UPPER,    TESK_TYPE_KATAKANA,
+                                    TESK_TYPE_HIRAGANA, TESK_TYPE_SYMBOL, TESK_TYPE_KANA_SIGN};
+    constexpr int kBox = 100, kPitch = 120, kLeft = 100, kTop = 100;
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        TestPage &p = NewPage(1200, 320);
+        std::mt19937 rng(5), specks(7);
+        int n = (int)wcslen(c.drawn);
+        for (int i = 0; i < n; i++) {
+            std::vector<float> grey;
+            ASSERT_TRUE(OcrBenchGlyph(face, (unsigned short)c.drawn[i], grey));
+            DigitStyle style;
+            int morph = RandomStyle(rng, style, 0.5);
+            style.scale = c.scale;
+            OcrBenchDraw(p.image, grey.data(), kLeft + i * kPitch + 8, kTop + 8, style, GLYPH_SIDE, morph);
+            DrawBoxFrame({2, false, false, 0, 0, 1.0}, kLeft + i * kPitch, kTop, kBox, kBox, rng,
+                         [&](int x, int y) { p.Set(x, y); });
+        }
+        std::uniform_int_distribution<int> x(0, 1196), y(0, 316), size(1, 3);
+        for (int k = 0; k < 40; k++) {
+            int side = size(specks);
+            p.Fill(x(specks), y(specks), side, side);
+        }
+        Ready();
+        std::string boxes, line;
+        ASSERT_EQ(Read(boxes, kLeft, kTop, kBox, kBox, n, kPitch - kBox, OCR_KIND_BOXES, c.mask), 0);
+        EXPECT_EQ(boxes, c.text);
+        ASSERT_EQ(g_ocrCharScores.size(), (size_t)n);
+        for (const OcrCharScore &score : g_ocrCharScores) {
+            EXPECT_GT(score.confidence, 0);
+            ASSERT_FALSE(score.others.empty()) << "next best characters";
+            for (size_t k = 0; k < score.others.size(); k += 2)
+                EXPECT_NE(TypeOf(score.others.substr(k, 2)) & c.mask, 0u) << score.others;
+        }
+        g_ocrPage.widen = 4;
+        ASSERT_EQ(Read(line, kLeft, kTop, kBox, kBox, n, kPitch - kBox, OCR_KIND_LINE, c.mask), 0);
+        g_ocrPage.widen = 0;
+        EXPECT_EQ(line, c.text);
+        // Read as any other single type, every answer is of that type.
+        for (unsigned long other : kTypes) {
+            if (other & c.mask)
+                continue;
+            std::string text;
+            ASSERT_EQ(Read(text, kLeft, kTop, kBox, kBox, n, kPitch - kBox, OCR_KIND_BOXES, other), 0);
+            ASSERT_EQ(text.size(), 2u * n);
+            for (int i = 0; i < n; i++)
+                EXPECT_NE(TypeOf(text.substr(2 * i, 2)) & other, 0u) << other << ": " << text;
+        }
+    }
+    EXPECT_TRUE(RecorderBoxes().empty());
+    // Kanji have no network yet: such an item is refused with the reading's message, not read as kana.
+    std::string text;
+    for (unsigned long kanji : {TESK_TYPE_KANJI1, TESK_TYPE_KANJI2}) {
+        RecorderClear();
+        EXPECT_EQ(Read(text, kLeft, kTop, kBox, kBox, 1, 0, OCR_KIND_BOXES, kanji), -1);
+        ASSERT_EQ(RecorderBoxes().size(), 1u);
+        EXPECT_NE(RecorderBoxes()[0].text.find("認識対象文字種を設定できません。"), std::string::npos);
+    }
 }
 
 // A character that the scan broke is read whole, in a box and in a line that has room for one character: a

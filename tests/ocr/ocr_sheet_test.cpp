@@ -148,6 +148,20 @@ TEST_F(OcrSheetTest, WithoutMarkModeItemsAreReadWhereDesigned)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
+// Items of the kana, kanji, symbol and kana-sign types, as stored sheets and the import make them, are read
+// with their types' mask; one of no type stays unread.
+TEST_F(OcrSheetTest, ItemsOfEveryCharacterTypeAreRead)
+{
+    Add(Entry("KANA", 100, 600, 4, "0000100110"));
+    Add(Entry("NAME", 100, 800, 4, "0000011000"));
+    Add(Entry("NONE", 100, 1000, 4, "0000000000"));
+    g_ocrPage.markMode = 0;
+    std::vector<Call> calls = Run();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2].mask, TESK_TYPE_HIRAGANA | TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN);
+    EXPECT_EQ(calls[3].mask, TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2);
+}
+
 TEST_F(OcrSheetTest, AMissingMarkStopsAContinuousReadAndOnlyCorrectsNothingInASingleRead)
 {
     g_ocrPage.markMode = 2;
@@ -247,7 +261,15 @@ TEST(OcrCharTypeMask, FollowsTheClassDigits)
     EXPECT_EQ(OcrCharTypeMask("0001000000"), 24u);
     EXPECT_EQ(OcrCharTypeMask("1000000001"), 257u);
     EXPECT_EQ(OcrCharTypeMask("1110000000"), 643u);
-    EXPECT_EQ(OcrCharTypeMask("0000100000"), 0u);
+    // Every flag counts, alone or with others; the postal code stays digits and the minus.
+    EXPECT_EQ(OcrCharTypeMask("0000100000"), TESK_TYPE_HIRAGANA);
+    EXPECT_EQ(OcrCharTypeMask("1001000000"), TESK_TYPE_DIGIT | TESK_TYPE_KATAKANA);
+    EXPECT_EQ(OcrCharTypeMask("0001111110"), TESK_TYPE_KATAKANA | TESK_TYPE_HIRAGANA | TESK_TYPE_KANJI1 |
+                                                 TESK_TYPE_KANJI2 | TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN);
+    EXPECT_EQ(OcrCharTypeMask("0000000110"), TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN);
+    EXPECT_EQ(OcrCharTypeMask("0000100001"), 257u);
+    EXPECT_EQ(OcrCharTypeMask("0000000000"), 0u);
+    EXPECT_EQ(OcrCharTypeMask("00001"), TESK_TYPE_HIRAGANA); // a short text: the flags it has
 }
 
 TEST(OcrPostProcess, ValuesFollowTheItemSettings)

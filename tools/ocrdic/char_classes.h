@@ -1,7 +1,8 @@
-// The classes of the general network of "pattern.dic": digits, the digit signs, capital letters and
-// katakana, each with its Shift-JIS code, its Unicode code (for drawing it from a font) and the
-// character-type bits that allow it. The trainer and the character benchmark share the table.
-// Small kana are left out: scaled to the character box they are their large forms.
+// The classes of the general network of "pattern.dic": digits, the digit signs, capital letters,
+// katakana, hiragana, the symbols and the kana signs, each with its Shift-JIS code, its Unicode code (for
+// drawing it from a font) and the character-type bits that allow it. The trainer and the character
+// benchmark share the table. Small kana are left out: scaled to the character box they are their large
+// forms, which is what the engine answers for them. So are the kana no longer written (ヰヱゐゑ).
 #pragma once
 #include "platform/tesk32/tesk_types.h"
 #include <vector>
@@ -36,5 +37,25 @@ inline std::vector<CharClass> CharClasses()
             out.push_back({(unsigned short)(0x8300 + trail), u, (unsigned short)TESK_TYPE_KATAKANA});
     }
     out.push_back({0x815B, 0x30FC, (unsigned short)TESK_TYPE_KATAKANA}); // ー
+    // Hiragana ぁ..ん: Shift-JIS 0x829F.. in Unicode order, without the small ones and ゐゑ.
+    const unsigned short leftOut[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063,
+                                      0x3083, 0x3085, 0x3087, 0x308E, 0x3090, 0x3091};
+    for (unsigned short u = 0x3041; u <= 0x3093; u++) {
+        bool skip = false;
+        for (unsigned short s : leftOut)
+            skip |= s == u;
+        if (!skip)
+            out.push_back({(unsigned short)(0x829F + (u - 0x3041)), u, (unsigned short)TESK_TYPE_HIRAGANA});
+    }
+    const CharClass marks[] = {{0x8146, 0xFF1A, 0}, {0x8147, 0xFF1B, 0}, {0x8148, 0xFF1F, 0},  // ：；？
+                               {0x8149, 0xFF01, 0}, {0x815E, 0xFF0F, 0}, {0x8780, 0x301D, 0},  // ！／〝
+                               {0x8169, 0xFF08, 0}, {0x816A, 0xFF09, 0}, {0x816D, 0xFF3B, 0},  // （）［
+                               {0x816E, 0xFF3D, 0}, {0x8175, 0x300C, 0}, {0x8176, 0x300D, 0}}; // ］「」
+    for (CharClass c : marks) {
+        c.typeBits = (unsigned short)TESK_TYPE_SYMBOL;
+        out.push_back(c);
+    }
+    out.push_back({0x8142, 0x3002, (unsigned short)TESK_TYPE_KANA_SIGN}); // 。
+    out.push_back({0x8141, 0x3001, (unsigned short)TESK_TYPE_KANA_SIGN}); // 、
     return out;
 }
