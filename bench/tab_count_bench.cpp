@@ -15,18 +15,29 @@
 #include <windows.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 // Bare ODBC on a connection of the layer's: the same columns bound as UTF-16 text, a forward-only fetch loop.
-static double BareRead(const char *folder, const char *database, int kind, long *rows)
+// stepping: on a file database, through a connection made as the layer's passes over rows make theirs
+// (the driver steps through the rows in place of reading the whole result when the statement runs).
+static double BareRead(const char *folder, const char *database, int kind, bool stepping, long *rows)
 {
     int h = db_connect(folder, database, "ans", kind);
     if (h < 0)
         return -1;
+    SQLHDBC hdbc = g_dbSlots[h].hdbc, own = SQL_NULL_HDBC;
+    if (stepping) {
+        std::string connect = std::string(g_dbSlots[h].connect) + "StepAPI=1;";
+        if (SQLAllocConnect(g_dbEnv, &own) != SQL_SUCCESS ||
+            !SQL_SUCCEEDED(DbDriverConnect(own, nullptr, connect.c_str(), true)))
+            return -1;
+        hdbc = own;
+    }
     SQLHSTMT stmt;
-    SQLAllocStmt(g_dbSlots[h].hdbc, &stmt);
+    SQLAllocStmt(hdbc, &stmt);
     double start = BenchNow();
     std::string select = "select ";
     for (int q = 1; q <= TAB_BENCH_QUESTIONS + 1; q++)
@@ -43,6 +54,10 @@ static double BareRead(const char *folder, const char *database, int kind, long 
     }
     double elapsed = BenchNow() - start + (sum == -1 ? 1 : 0);
     SQLFreeStmt(stmt, SQL_DROP);
+    if (own) {
+        SQLDisconnect(own);
+        SQLFreeConnect(own);
+    }
     db_disconn(h);
     *rows = n;
     return elapsed;
@@ -78,8 +93,10 @@ int main(int argc, char **argv)
     printf("kind %d: generated %ld rows of %d questions and an axis in %.1f s\n", kind, want, TAB_BENCH_QUESTIONS,
            BenchNow() - start);
 
-    long bareRows = 0;
-    double bare = BareRead(where, database, kind, &bareRows);
+    long bareRows = 0, steppedRows = 0;
+    double whole = BareRead(where, database, kind, false, &bareRows);
+    double stepped = server[0] ? whole : BareRead(where, database, kind, true, &steppedRows);
+    double bare = std::min(whole, stepped); // the faster of the driver's two ways is the floor
 
     TabResetState();
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, where);
@@ -122,8 +139,11 @@ int main(int argc, char **argv)
     double cross = BenchNow() - start;
 
     printf("rows read: bare %ld, counted %d\n", bareRows, TabAnswerRowCount());
-    printf("bare ODBC read of the %d columns:              %.3f s\n", TAB_BENCH_QUESTIONS + 1, bare);
-    printf("load questions + read answers + count all %d:  %.3f s  (%.2f x bare; goal < 2 s and <= 1.5 x)\n",
+    printf("bare ODBC read of the %d columns:              %.3f s\n", TAB_BENCH_QUESTIONS + 1, whole);
+    if (!server[0])
+        printf("  the same, the driver stepping through rows:  %.3f s\n", stepped);
+    printf("load questions + read answers + count all %d:  %.3f s  (%.2f x the faster bare read; goal < 1 s and "
+           "<= 1.2 x)\n",
            TAB_BENCH_QUESTIONS, simple, simple / bare);
     printf("  of which: questions and axes %.3f s, answers read %.3f s, counting %.3f s\n", loaded, read,
            simple - loaded - read);

@@ -11,6 +11,7 @@
 // Drops the slot's statement and connection without a message (a failed open leaves nothing behind).
 static void db_dropconn(DbSlot &slot)
 {
+    DbScanFree(slot);
     DbDropTran(slot);
     if (slot.hstmt) {
         SQLFreeStmt(slot.hstmt, SQL_DROP);
@@ -23,6 +24,7 @@ static void db_dropconn(DbSlot &slot)
         slot.hdbc = SQL_NULL_HDBC;
     }
     slot.connected = 0;
+    slot.connect[0] = '\0';
 }
 
 static void db_mapname(char *dest, size_t size, const char *database, const char *table);
@@ -170,6 +172,19 @@ static int db_serverstring(char *out, size_t size, const char *database)
 static int db_connectwith(int handle, const char *connect, const char *section, SQLRETURN *result)
 {
     DbSlot &slot = DbSlotOf(handle);
+    StrCopy(slot.connect, sizeof slot.connect, connect);
+    if (slot.kind == DB_KIND_SERVER) {
+        slot.hdbc = DbPoolTake(connect);
+        if (slot.hdbc) { // set up already
+            *result = SQL_SUCCESS;
+            slot.connected = 1;
+            if (SQLAllocStmt(slot.hdbc, &slot.hstmt) == SQL_SUCCESS)
+                return 0;
+            slot.hstmt = SQL_NULL_HSTMT;
+            db_dropconn(slot);
+            return -1;
+        }
+    }
     SQLRETURN rc = SQLAllocConnect(g_dbEnv, &slot.hdbc);
     g_dbStatus.lastRc = rc;
     if (rc != SQL_SUCCESS) {

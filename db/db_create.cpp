@@ -183,6 +183,7 @@ int db_relcreated(int handle)
         return -1;
     int result = 0;
     if (slot.kind != DB_KIND_DBLIB) {
+        DbScanFree(slot);
         DbDropTran(slot);
         if (slot.hstmt && SQLFreeStmt(slot.hstmt, SQL_DROP) != SQL_SUCCESS && db_sqlerror(handle, "SQLFreeStmt()"))
             result = -1;

@@ -248,6 +248,7 @@ void db_term()
                 db_disconn(h);
         }
     }
+    DbPoolCloseAll();
     if (g_dbEnv != SQL_NULL_HENV) {
         if (SQLFreeEnv(g_dbEnv) != SQL_SUCCESS)
             MsgError("DATA-BASE", "環境ハンドルを解放できません。");

@@ -44,7 +44,9 @@ struct DbSlot {
     char qkeyflds[DB_QKEYFLD_SIZE];
     int first, last;
     int word1, word2;
-    int window; // rows each cursor execution reads at most (0: all), set at the open
+    int window;                    // rows each cursor execution reads at most (0: all), set at the open
+    char connect[DB_CONNSTR_SIZE]; // the connection's string (the pool keeps a server connection by it)
+    SQLHDBC scanHdbc;              // a file database's connection that steps through the rows of a pass (db_scan.cpp)
 };
 
 // Status words of the error funnel.
@@ -224,6 +226,17 @@ int DbConnPlain(char *dest, size_t size, const char *key, const char *value);
 int DbHostPath(char *dest, size_t size, const char *path);
 // Maps the SQLSTATE and native code of a driver onto the states the error table decides by.
 void DbNormalizeState(int kind);
+
+// Closes the slot's connection for passes over rows, if it has one (before its own connection goes).
+void DbScanFree(DbSlot &slot);
+// Server connections kept for reuse (db_pool.cpp). DbPoolTake hands over a live kept connection made with
+// the same string (or none); DbPoolKeep takes an idle connection over; DbPoolCloseAll closes every kept
+// one (the layer's end, a database dropped).
+SQLHDBC DbPoolTake(const char *connect);
+void DbPoolKeep(SQLHDBC hdbc, const char *connect);
+void DbPoolCloseAll();
+int DbPoolCount(); // connections kept now (tests)
+bool DbDropsDatabase(const char *sql);
 
 // Installation values (db_ini.cpp).
 

@@ -9,6 +9,8 @@
 
 SQLRETURN DbExecDirect(SQLHSTMT stmt, const char *sql)
 {
+    if (DbDropsDatabase(sql))
+        DbPoolCloseAll(); // kept connections would keep the database in use
     std::wstring wide = StrToWide(sql);
     return SQLExecDirectW(stmt, (SQLWCHAR *)wide.c_str(), SQL_NTS);
 }

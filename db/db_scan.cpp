@@ -1,6 +1,7 @@
 // One forward pass over the rows of a caller's SELECT on a slot's connection, each column handed over as text:
 // for readers that take many rows once (counting) and need no record buffer, row identity or positioning.
 #include "db/db.h"
+#include "common/str.h"
 #include "db/db_int.h"
 #include <cstdio>
 #include <string>
@@ -42,7 +43,40 @@ void ScanText(char *out, size_t size, const wchar_t *text)
     }
     out[WideCharToMultiByte(932, 0, text, -1, out, (int)size - 1, nullptr, nullptr)] = '\0';
 }
+
+// The file driver reads a whole result into memory when its statement runs, unless its connection is
+// made to step through the rows as they are fetched (which it does for a forward read outside a
+// transaction only). Passes on a file database read through such a connection of the slot's, to the same
+// file, made at the first pass and closed with the slot's own; the slot's own connection serves inside
+// its transaction, whose writes only it sees, or when the other cannot be made.
+SQLHDBC ScanConnection(DbSlot &slot)
+{
+    if (!DbRowsKind(slot.kind) || slot.inTran || !slot.connect[0])
+        return slot.hdbc;
+    if (slot.scanHdbc)
+        return slot.scanHdbc;
+    char connect[DB_CONNSTR_SIZE];
+    SQLHDBC hdbc = SQL_NULL_HDBC;
+    if (StrCopy(connect, sizeof connect, slot.connect) != 0 ||
+        DbConnPlain(connect, sizeof connect, "StepAPI", "1") != 0 || SQLAllocConnect(g_dbEnv, &hdbc) != SQL_SUCCESS)
+        return slot.hdbc;
+    if (!SQL_SUCCEEDED(DbDriverConnect(hdbc, nullptr, connect, true))) {
+        SQLFreeConnect(hdbc);
+        return slot.hdbc;
+    }
+    slot.scanHdbc = hdbc;
+    return hdbc;
+}
 } // namespace
+
+void DbScanFree(DbSlot &slot)
+{
+    if (!slot.scanHdbc)
+        return;
+    SQLDisconnect(slot.scanHdbc);
+    SQLFreeConnect(slot.scanHdbc);
+    slot.scanHdbc = SQL_NULL_HDBC;
+}
 
 int db_scanrows(int handle, const char *select, DbScanRow row, void *context)
 {
@@ -56,7 +90,7 @@ int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow ro
         return db_isopen(handle), -1;
     DbSlot &slot = g_dbSlots[handle];
     SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (SQLAllocStmt(slot.hdbc, &stmt) != SQL_SUCCESS)
+    if (SQLAllocStmt(ScanConnection(slot), &stmt) != SQL_SUCCESS)
         return -1;
     SQLRETURN rc = DbExecDirect(stmt, select);
     SQLSMALLINT count = 0;

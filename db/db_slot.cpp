@@ -444,18 +444,25 @@ int db_disconn(int handle)
     DbRowsFree(handle);
     DbPrepFree(handle);
     if (slot.kind != DB_KIND_DBLIB) {
+        DbScanFree(slot);
         DbDropTran(slot);
         if (slot.hstmt) {
             SQLFreeStmt(slot.hstmt, SQL_DROP);
             slot.hstmt = SQL_NULL_HSTMT;
         }
-        if (slot.connected && SQLDisconnect(slot.hdbc) != SQL_SUCCESS && db_sqlerror(handle, "SQLDisconnect()") != 0)
-            result = -1;
-        if (slot.hdbc && SQLFreeConnect(slot.hdbc) != SQL_SUCCESS && db_sqlerror(handle, "SQLFreeConnect()") != 0)
-            result = -1;
+        if (slot.connected && slot.kind == DB_KIND_SERVER && slot.connect[0]) {
+            DbPoolKeep(slot.hdbc, slot.connect); // idle now: the next open of the database takes it
+        } else {
+            if (slot.connected && SQLDisconnect(slot.hdbc) != SQL_SUCCESS &&
+                db_sqlerror(handle, "SQLDisconnect()") != 0)
+                result = -1;
+            if (slot.hdbc && SQLFreeConnect(slot.hdbc) != SQL_SUCCESS && db_sqlerror(handle, "SQLFreeConnect()") != 0)
+                result = -1;
+        }
     }
     slot.hdbc = SQL_NULL_HDBC;
     slot.connected = 0;
+    slot.connect[0] = '\0';
     slot.phase = 0;
     return result;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 static const char ITEM_TABLE[] = "調査項目";
@@ -252,15 +253,78 @@ int TabLoadQuestions()
 
 // ---- The copy of the answer rows ----
 
-// Every value of the columns read, zero-ended, in one block; cell (row, column) starts at offsets[row * n + c].
+// One column of the copy: each value it holds once, and each row as the number of its value. Answers
+// repeat a few codes, so the copy stays small (fresh memory is slow to touch: a byte a row while a column
+// holds at most 256 values) and a count weighs each value once by the rows that hold it. Rows lie in
+// blocks that never move as the copy grows.
+constexpr int TAB_ROW_BLOCK_BITS = 14;
+constexpr int TAB_ROW_BLOCK = 1 << TAB_ROW_BLOCK_BITS;
+constexpr size_t TAB_FEW_VALUES = 256;
+
+struct TabAnswerColumn {
+    std::vector<std::string> distinct;
+    std::unordered_map<std::string, uint32_t> numbers; // value -> its place in distinct, while reading
+    uint32_t last = UINT32_MAX;                        // the previous row's value: rows often repeat it
+    std::vector<std::vector<uint8_t>> few;             // while distinct holds at most TAB_FEW_VALUES
+    std::vector<std::vector<uint32_t>> many;
+
+    uint32_t At(int row) const
+    {
+        return many.empty() ? few[row >> TAB_ROW_BLOCK_BITS][row & (TAB_ROW_BLOCK - 1)]
+                            : many[row >> TAB_ROW_BLOCK_BITS][row & (TAB_ROW_BLOCK - 1)];
+    }
+    uint32_t Number(const char *value)
+    {
+        if (distinct.size() <= 16) { // a few codes: found faster by comparing than by hashing
+            for (uint32_t v = 0; v < distinct.size(); v++)
+                if (strcmp(distinct[v].c_str(), value) == 0)
+                    return v;
+        } else {
+            auto known = numbers.find(value);
+            if (known != numbers.end())
+                return known->second;
+        }
+        uint32_t number = (uint32_t)distinct.size();
+        distinct.push_back(value);
+        numbers.emplace(value, number);
+        if (distinct.size() > TAB_FEW_VALUES && many.empty())
+            Widen();
+        return number;
+    }
+    void Widen()
+    {
+        for (const std::vector<uint8_t> &block : few) {
+            many.emplace_back(block.begin(), block.end());
+            many.back().reserve(TAB_ROW_BLOCK);
+        }
+        few.clear();
+    }
+    template <typename Cell> static void Append(std::vector<std::vector<Cell>> &blocks, uint32_t number)
+    {
+        if (blocks.empty() || blocks.back().size() == TAB_ROW_BLOCK) {
+            blocks.emplace_back();
+            blocks.back().reserve(TAB_ROW_BLOCK);
+        }
+        blocks.back().push_back((Cell)number);
+    }
+    void Add(const char *value)
+    {
+        if (last == UINT32_MAX || strcmp(distinct[last].c_str(), value) != 0)
+            last = Number(value);
+        if (many.empty())
+            Append(few, last);
+        else
+            Append(many, last);
+    }
+};
+
 struct TabAnswerCopy {
     char folder[TAB_PATH_SIZE], database[TAB_PATH_SIZE], table[TAB_TABLE_SIZE];
     int state; // 0 not read, 1 read, -1 could not be read
     std::vector<std::string> columns;
     int questionColumn[TAB_QUESTIONS_MAX + 1];
     int axisColumn[3];
-    std::vector<char> text;
-    std::vector<uint32_t> offsets;
+    std::vector<TabAnswerColumn> values; // one per column
     int rows;
     std::vector<int> selected; // the rows the next count reads
     // The rows of each category filtered so far: a table counts every question per category, and the rows
@@ -281,8 +345,7 @@ void TabForgetAnswers()
 {
     s_answers.state = 0;
     s_answers.columns.clear();
-    s_answers.text.clear();
-    s_answers.offsets.clear();
+    s_answers.values.clear();
     s_answers.selected.clear();
     s_answers.filtered.clear();
     s_answers.rows = 0;
@@ -344,16 +407,15 @@ static int TabCheckAnswerColumns()
 static void TabKeepRow(void *context, const char *const *values, int count)
 {
     (void)context;
-    for (int c = 0; c < count; c++) {
-        size_t length = strlen(values[c]);
-        if (length > TAB_ANSWER_SIZE - 1) { // an answer is held in 255 bytes, never half a character
+    int n = std::min(count, (int)s_answers.values.size());
+    for (int c = 0; c < n; c++) {
+        if (strlen(values[c]) > TAB_ANSWER_SIZE - 1) { // an answer is held in 255 bytes, never half a character
             char cut[TAB_ANSWER_SIZE];
             StrCopy(cut, sizeof cut, values[c]);
-            length = strlen(cut);
+            s_answers.values[c].Add(cut);
+        } else {
+            s_answers.values[c].Add(values[c]);
         }
-        s_answers.offsets.push_back((uint32_t)s_answers.text.size());
-        s_answers.text.insert(s_answers.text.end(), values[c], values[c] + length);
-        s_answers.text.push_back('\0');
     }
     s_answers.rows++;
 }
@@ -368,11 +430,13 @@ static int TabReadAnswers()
     int table = db_connect(s_answers.folder, s_answers.database, s_answers.table, -1);
     if (table < 0)
         return -1;
-    s_answers.text.reserve(1 << 20);
+    s_answers.values.assign(s_answers.columns.size(), TabAnswerColumn{});
     int rc = db_scanrows(table, select.c_str(), TabKeepRow, nullptr);
     db_disconn(table);
     if (rc != 0)
         return -1;
+    for (TabAnswerColumn &column : s_answers.values)
+        column.numbers = {};
     s_answers.state = 1;
     return 0;
 }
@@ -386,11 +450,6 @@ static int TabEnsureAnswers()
 }
 
 int TabAnswerRowCount() { return TabEnsureAnswers() == 0 ? s_answers.rows : -1; }
-
-static const char *TabCell(int row, int column)
-{
-    return &s_answers.text[s_answers.offsets[(size_t)row * s_answers.columns.size() + column]];
-}
 
 int TabPositionAnswers(int answerTable, int axis)
 {
@@ -433,9 +492,20 @@ int TabFilterAnswers(int answerTable, const char *value1, const char *value2, in
         s_answers.selected = known->second;
         return s_answers.selected.empty() ? -1 : 0;
     }
+    // Each value is tried once; a row then holds the category when its value does.
+    auto holding = [](int column, const char *category) {
+        const TabAnswerColumn &values = s_answers.values[column];
+        std::vector<char> holds(values.distinct.size());
+        for (size_t v = 0; v < holds.size(); v++)
+            holds[v] = TabHolds(values.distinct[v].c_str(), category);
+        return holds;
+    };
+    const TabAnswerColumn &first = s_answers.values[s_answers.axisColumn[1]];
+    std::vector<char> holds1 = holding(s_answers.axisColumn[1], value1), holds2;
+    if (depth == 2)
+        holds2 = holding(s_answers.axisColumn[2], value2);
     for (int r = 0; r < s_answers.rows; r++)
-        if (TabHolds(TabCell(r, s_answers.axisColumn[1]), value1) &&
-            (depth != 2 || TabHolds(TabCell(r, s_answers.axisColumn[2]), value2)))
+        if (holds1[first.At(r)] && (depth != 2 || holds2[s_answers.values[s_answers.axisColumn[2]].At(r)]))
             s_answers.selected.push_back(r);
     s_answers.filtered[key] = s_answers.selected;
     return s_answers.selected.empty() ? -1 : 0;
@@ -463,8 +533,8 @@ int TabBuildCategories(int axis, char *destination)
         if (TabEnsureAnswers() != 0 || s_answers.axisColumn[axis] < 0)
             return -1;
         std::vector<std::wstring> values;
-        for (int r = 0; r < s_answers.rows; r++)
-            values.push_back(StrToWide(TabCell(r, s_answers.axisColumn[axis])));
+        for (const std::string &value : s_answers.values[s_answers.axisColumn[axis]].distinct)
+            values.push_back(StrToWide(value.c_str()));
         // The databases' order: by character code (UTF-8 and UTF-16 order alike).
         std::sort(values.begin(), values.end());
         values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -563,19 +633,19 @@ void TabClearGroupQuestion(int question)
 }
 void TabClearGrandSet() { memset(&s_sets[TAB_SET_GRAND], 0, sizeof s_sets[TAB_SET_GRAND]); }
 
-// Hits of one answer by the question's codes into hits.
+// Hits of one answer by the question's codes into hits, weighed by the rows that hold it.
 static void TabCountValue(const TabQuestion &q, const char (*codes)[TAB_CODE_SIZE], int codeCount, const char *value,
-                          double *hits)
+                          double rows, double *hits)
 {
     if (q.codeKind == 0) {
         for (const char *v = value; *v; v++)
             for (int i = 0; i < codeCount; i++)
                 if (*v == q.codes[i])
-                    hits[i + 1] += 1, hits[0] += 1;
+                    hits[i + 1] += rows, hits[0] += rows;
     } else if (q.maxAnswers < 2) {
         for (int m = 1; m <= codeCount; m++)
             if (strcmp(value, codes[m]) == 0)
-                hits[m] += 1, hits[0] += 1;
+                hits[m] += rows, hits[0] += rows;
     } else {
         bool wide = false;
         for (const char *v = value; *v && !wide; v++)
@@ -595,7 +665,7 @@ static void TabCountValue(const TabQuestion &q, const char (*codes)[TAB_CODE_SIZ
                     equal = length - k * w >= w && memcmp(value + k * w, codes[m], w) == 0;
                 }
                 if (equal)
-                    hits[m] += 1, hits[0] += 1;
+                    hits[m] += rows, hits[0] += rows;
             }
         }
     }
@@ -619,20 +689,27 @@ int TabCount(int question)
     static double hits[TAB_CHOICES_MAX + 1];
     memset(hits, 0, sizeof hits);
     double respondents = 0, noAnswer = 0, invalid = 0;
-    int column = s_answers.questionColumn[question];
-    for (int r : s_answers.selected) {
-        const char *value = TabCell(r, column);
+    const TabAnswerColumn &answers = s_answers.values[s_answers.questionColumn[question]];
+    static std::vector<uint32_t> tally; // rows selected per value
+    tally.assign(answers.distinct.size(), 0);
+    for (int r : s_answers.selected)
+        tally[answers.At(r)]++;
+    for (size_t v = 0; v < tally.size(); v++) {
+        if (!tally[v])
+            continue;
+        const char *value = answers.distinct[v].c_str();
+        double rows = tally[v];
         if (!value[0] && q->noNoAnswer == 0) {
-            noAnswer += 1;
+            noAnswer += rows;
             if (s_noAnswerColumn)
-                hits[0] += 1, respondents += 1;
+                hits[0] += rows, respondents += rows;
         } else if (value[0] == '*') {
-            invalid += 1;
+            invalid += rows;
             if (s_overColumn)
-                hits[0] += 1, respondents += 1;
+                hits[0] += rows, respondents += rows;
         } else if (q->codes[0]) {
-            TabCountValue(*q, codes, codeCount, value, hits);
-            respondents += 1;
+            TabCountValue(*q, codes, codeCount, value, rows, hits);
+            respondents += rows;
         }
     }
     for (TabCountSet &set : s_sets) {

@@ -556,13 +556,17 @@ static int TabReadSourceRows(const JoinSource &source, const std::vector<TabSpcF
                              std::vector<std::vector<std::string>> &rows, int &keyColumn, std::vector<int> &mapped)
 {
     keyColumn = -1;
-    int table = db_openx(source.dataFolder.c_str(), source.dataDatabase.c_str(), source.table.c_str(), -1, "", "", "");
+    // Opened for its fields only: the rows are read by one pass below, not by the open's cursor.
+    char quoted[256];
+    int table = DbQuoteIdent(quoted, sizeof quoted, db_getdefkind(), source.table.c_str()) != 0
+                    ? -1
+                    : db_openx(source.dataFolder.c_str(), source.dataDatabase.c_str(), source.table.c_str(), -1, "", "",
+                               "select * from %s where 1=0", quoted);
     if (table < 0) {
         MsgInfo("", "“%s\\%s”は、作成されていません。", source.dataFolder.c_str(), source.dataDatabase.c_str());
         return -1;
     }
     int kind = db_slotkind(table);
-    char quoted[256];
     std::string select, order;
     ScanTarget target{{}, &rows, columns.size()};
     for (int n = 1; n <= db_fldcount(table); n++) {

@@ -187,6 +187,46 @@ TEST_P(TabCountTest, SingleCodeCountsEqualTheDatabaseCounts)
     }
 }
 
+// An axis of free answers with more distinct values than a small copy column holds (300), read from rows
+// that repeat them: its categories and each category's counts equal the database's.
+TEST_P(TabCountTest, ManyDistinctAnswersCountAsTheDatabaseDoes)
+{
+    std::vector<TabItemRow> items = {{"S1", "12345", "a,b,c,d,e"}, {"AX", "", "", 1}};
+    items[1].axis1 = 1;
+    Items(items);
+    std::vector<std::vector<std::string>> rows;
+    srand(11);
+    for (int r = 0; r < 1500; r++) {
+        char axis[8];
+        snprintf(axis, sizeof axis, "v%03d", r * 7 % 300);
+        int v = rand() % 7;
+        rows.push_back({v == 0 ? "" : v == 6 ? "*" : std::string(1, (char)('0' + v)), axis});
+    }
+    Answers({"S1", "AX"}, rows);
+    ASSERT_EQ(TabLoadQuestions(), 0) << DbBoxes();
+    ASSERT_EQ(TabLoadAxes(), 1) << DbBoxes();
+    EXPECT_EQ(TabAxisAt(1)->count, 300);
+    EXPECT_EQ(std::string(TabAxisAt(1)->categories).substr(0, 15), "v000,v001,v002,");
+    for (const char *category : {"v000", "v257", "v299"}) {
+        ASSERT_EQ(TabFilterAnswers(0, category, "", 1), 0) << category;
+        TabCount(1);
+        std::string raw = Raw("select " + TabIdent(kind(), "S1") + ", count(*) from " + TabIdent(kind(), "ANS") +
+                              " where " + TabIdent(kind(), "AX") + " = '" + category + "' group by 1 order by 1");
+        const TabCountSet &s = TabCountSetAt(TAB_SET_CELL);
+        std::string counted;
+        char piece[64];
+        if (s.noAnswer[1] > 0)
+            counted += (snprintf(piece, sizeof piece, ",%g,;", s.noAnswer[1]), piece);
+        if (s.invalid[1] > 0)
+            counted += (snprintf(piece, sizeof piece, "*,%g,;", s.invalid[1]), piece);
+        for (int i = 1; i <= 5; i++)
+            if (s.hits[1][i] > 0)
+                counted += (snprintf(piece, sizeof piece, "%d,%g,;", i, s.hits[1][i]), piece);
+        EXPECT_EQ(counted, raw) << category;
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
 TEST_P(TabCountTest, LoadingKeepsItsLimits)
 {
     // 201 rows: one message, 200 questions.
