@@ -362,8 +362,6 @@ int RecordSheetPages()
     return 0;
 }
 
-// Whether the key comes after the last key named in the file (longer, or as long and greater), so that a
-// skipped page names the last key only when no later one was committed.
 // The last key committed, as "ENDCODE.TXT" names it ("" without the file).
 void ReadLastKey(const char *file, char *last, size_t size)
 {
@@ -393,14 +391,15 @@ void TellResumeKey()
                         "、最初の用紙から再開します。");
 }
 
+// Whether the key comes after the last key named in the file, so that a skipped page names the last key
+// only when no later one was committed.
 bool LaterKey(const char *key, const char *file)
 {
     char last[sizeof OcrRun::keyValue];
     ReadLastKey(file, last, sizeof last);
     if (s_batch.lastKey[0])
         StrCopy(last, sizeof last, s_batch.lastKey);
-    size_t a = strlen(key), b = strlen(last);
-    return a != b ? a > b : strcmp(key, last) > 0;
+    return OcrKeyAfter(key, last);
 }
 
 // The records of pages that have left the source, forgotten in the transaction open (else each at once).

@@ -477,13 +477,13 @@ void TakeFirstValue(void *context, const char *const *values, int count)
     if (count >= 1 && last.empty())
         last = values[0];
 }
-// Whether key a comes after key b: longer, or as long and greater.
-bool KeyAfter(const char *a, const char *b)
+} // namespace
+
+bool OcrKeyAfter(const char *a, const char *b)
 {
     size_t la = strlen(a), lb = strlen(b);
     return la != lb ? la > lb : strcmp(a, b) > 0;
 }
-} // namespace
 
 int OcrTakeNextKey()
 {
@@ -508,7 +508,7 @@ int OcrTakeNextKey()
     char after[sizeof run.nextNumber];
     if (OcrCodeAfter(last.c_str(), after, sizeof after) != 0)
         return -1;
-    if (KeyAfter(after, run.nextNumber))
+    if (OcrKeyAfter(after, run.nextNumber))
         StrCopy(run.nextNumber, sizeof run.nextNumber, after);
     return 0;
 }

@@ -49,6 +49,8 @@ const char *OcrKeyConditionText();
 // run's fixed index values), as committed by any desk, read in the row's transaction. 0, or -1 after the
 // message.
 int OcrTakeNextKey();
+// Whether key a comes after key b: longer, or as long and greater.
+bool OcrKeyAfter(const char *a, const char *b);
 int OcrCheckDuplicate(int table, const char *keyName, const char *keyValue, OcrReadItem *item);
 int OcrCheckItem(OcrReadItem &item);
 int OcrMasterMissing(OcrReadItem &item, const char *master);

@@ -203,6 +203,12 @@ TEST_P(RecTest, ACorrectionMadeElsewhereIsNeverLostSilently)
         EXPECT_EQ(RecorderBoxes()[0].text, "コード“0001”の「品名」は、他の端末で“他端末”に修正されています。\n入力"
                                            "された“この端末”は書き込みませんでした。");
         EXPECT_EQ(Cell("NAME", 1), "他端末");
+        if (!joined) { // a picture to be looked at: the cell shows the other desk's value
+            UpdateWindow(ScrWindow(SCRW_LST));
+            TestShootWindow(ScrWindow(SCRW_LST), (std::string(saved) + "\\rec_conflict_" +
+                                                  (kind() == DB_KIND_SERVER ? "server" : "file") + ".bmp")
+                                                     .c_str());
+        }
         EXPECT_EQ(Stored(), "0001:他端末,0002:名0002");
         // The value shown now is the stored one: typed over, it is written.
         EXPECT_EQ(Type("NAME", 1, "この端末"), 2) << RecorderBoxesText();

@@ -272,7 +272,7 @@ TEST_P(OcrDesksTest, AServerThatStopsHalfWay)
     RecorderClear();
     EXPECT_EQ(OcrReadRun(0), -1);
     std::string shown = RecorderBoxesText();
-    EXPECT_FALSE(shown.empty());
+    printf("shown when the server stopped:\n%s\n", shown.c_str());
     EXPECT_NE(shown.find("0011"), std::string::npos) << shown;
     kit.onRead = nullptr;
     EXPECT_EQ(kit.TrayLeft(), 19);
