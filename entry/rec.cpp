@@ -436,6 +436,28 @@ static void RecNotify(UINT message)
     LstNotify(s ? s->ownerWindow : nullptr, message, s ? s->callerKey : 0);
 }
 
+// A stored row's cell corrected here, whose stored value was changed elsewhere (another desk, another
+// window) since the cell was entered: the stored value is shown with the message and the typed one is not
+// written, so that neither correction is lost without a word. The row is positioned on its stored values.
+static bool RecChangedElsewhere(const RecList &c, int g, int row, const char *code, const char *typed)
+{
+    const LstColumn *shown = LstVisibleAt(g);
+    if (g == 0 || !shown)
+        return false;
+    const char *cell = LstCellName(g);
+    char entered[CTL_VALUE_SIZE], stored[CTL_VALUE_SIZE];
+    FldGetEntryValue(entered, sizeof entered);
+    LstPutCell(c.h, g, row);
+    FldGetTextN(cell, row, stored, sizeof stored);
+    if (strcmp(stored, entered) == 0 || strcmp(stored, typed) == 0) {
+        FldSetTextN(cell, row, typed);
+        return false;
+    }
+    MsgInfo("", "%s“%s”の「%s」は、他の端末で“%s”に修正されています。\n入力された“%s”は書き込みませんでした。", c.title,
+            code, shown->title, stored, typed);
+    return true;
+}
+
 int RecCommitCell(int mode)
 {
     LstClearRowAnswers();
@@ -548,6 +570,8 @@ int RecCommitCell(int mode)
         LstRestoreTop();
         return -1;
     }
+    if (RecChangedElsewhere(c, g, row, code, value))
+        return -1;
     if (mode == 1 && LstVisibleAt(g)->candidate[0] && RecCheckMaster(g) != 0) {
         LstRestoreTop();
         return -1;

@@ -560,6 +560,12 @@ int OcrNextCode()
     return result;
 }
 
+int OcrCodeAfter(const char *last, char *dest, size_t size)
+{
+    const ShtIndexItem *key = KeyItem();
+    return NextOf(last, key ? key->title : g_ocrRun.keyName, key ? key->width : 0, dest, size);
+}
+
 int OcrReadEndCode()
 {
     OcrRun &run = g_ocrRun;

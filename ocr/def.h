@@ -19,6 +19,8 @@ int OcrGetIndexValues();
 // The next key code after the last row of the output table into the run's next number (and CNT_CODE);
 // 0, or -1 after the message when the next number does not fit the key width or the last is no number.
 int OcrNextCode();
+// The code one above last at the key item's width into dest; 0, or -1 after the message (as OcrNextCode).
+int OcrCodeAfter(const char *last, char *dest, size_t size);
 // The next code from "%s\ENDCODE.TXT"; 0 or -1.
 int OcrReadEndCode();
 

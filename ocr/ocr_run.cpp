@@ -77,6 +77,7 @@ struct RunBatch {
     std::vector<TakenPage> pages;          // the pages of the batch's rows
     std::vector<std::string> keys;         // the batch's keys, named in the PUT log when left out
     std::vector<std::string> left;         // prints of pages that have left the source, records to forget
+    bool toldResume;                       // the user was told where the run resumes
 };
 RunBatch s_batch;
 std::vector<TakenPage> s_sheetPages; // the pages of the sheet being read
@@ -87,6 +88,18 @@ struct PageRecord {
     int insert, forget;                      // the prepared statements on the output table
 };
 PageRecord s_record;
+// Desks writing one output table check and number its keys one sheet at a time: the row of KEY_TABLE for
+// the table and its fixed index values is updated in the row's transaction before the key is checked or
+// numbered, so that another desk's check waits for that row's commit and then sees the row. The server
+// commits each sheet, so that the others wait no longer than a sheet's write; a file database is locked
+// whole by its first write anyway and keeps its batches.
+const char *const KEY_TABLE = "OCRKEYS";
+struct KeyLock {
+    std::string scope; // the fixed index values of the run's rows
+    int take = -1;     // the prepared update, -1 when the run takes no lock
+    bool held = false; // taken in the open batch
+};
+KeyLock s_keys;
 int s_verification = -1;   // the verification table, -1 when closed
 IKIMAGE s_scannedPage = 0; // the page in memory of a continuous one-sided read, 0 when it is the scan file
 struct PrintOffsets {
@@ -164,7 +177,11 @@ void BeginBatch()
     OcrHoldPutLog(s_batch.open);
 }
 
-bool BatchDue() { return s_batch.sheets >= BATCH_SHEETS || OcrRunClock() - s_batch.started >= BATCH_MS; }
+bool BatchDue()
+{
+    return s_batch.sheets >= BATCH_SHEETS || OcrRunClock() - s_batch.started >= BATCH_MS ||
+           (s_keys.held && ShtOutputKind() == DB_KIND_SERVER);
+}
 
 void CloseHandleOf(HANDLE &h)
 {
@@ -282,6 +299,49 @@ int ForgetPageRecord(const std::string &print)
                : -1;
 }
 
+// The fixed index values of the run's rows joined, or their print when too long for the lock's column.
+std::string KeyScope()
+{
+    const OcrRun &run = g_ocrRun;
+    std::string scope;
+    for (int i = 0; i < run.indexCount; i++)
+        if (run.index[i].value[0] && strcmp(run.index[i].name, run.keyName) != 0)
+            scope += std::string(run.index[i].name) + "=" + run.index[i].value + "\t";
+    if (scope.size() <= 100)
+        return scope;
+    unsigned long long hash = 1469598103934665603ULL;
+    for (unsigned char c : scope)
+        hash = (hash ^ c) * 1099511628211ULL;
+    char text[24];
+    snprintf(text, sizeof text, "#%016llx", hash);
+    return text;
+}
+
+// The key lock of the run's output table: its table made and its row added when missing (quietly: another
+// desk may make them at the same moment, and the update tells whether the row is there), the update
+// prepared. 0, or -1 after the layer's message.
+int OpenKeyLock()
+{
+    int out = g_ocrRun.outputTable;
+    s_keys = KeyLock{};
+    s_keys.scope = KeyScope();
+    std::string create = std::string("create table if not exists ") + KEY_TABLE +
+                         " (OUTTABLE varchar(128) not null, SCOPE varchar(128) not null, TAKEN integer, primary key "
+                         "(OUTTABLE, SCOPE))";
+    (void)db_runsql(out, create.c_str(), 1);
+    int add = db_prepare(
+        out, (std::string("insert into ") + KEY_TABLE + " (OUTTABLE, SCOPE, TAKEN) values (?, ?, 0)").c_str());
+    if (add < 0)
+        return -1;
+    if (db_setparam(add, 1, DB_TEXT, g_reading.outputTable) == 0 &&
+        db_setparam(add, 2, DB_TEXT, s_keys.scope.c_str()) == 0)
+        (void)db_runprepq(add);
+    (void)db_freeprep(add);
+    s_keys.take = db_prepare(
+        out, (std::string("update ") + KEY_TABLE + " set TAKEN=TAKEN+1 where OUTTABLE=? and SCOPE=?").c_str());
+    return s_keys.take < 0 ? -1 : 0;
+}
+
 // The pages of the sheet just written, recorded under its key in the batch's transaction; 0 or -1.
 int RecordSheetPages()
 {
@@ -302,19 +362,44 @@ int RecordSheetPages()
     return 0;
 }
 
-// Whether the key comes after the last key named in the file (longer, or as long and greater), so that a
-// skipped page names the last key only when no later one was committed.
-bool LaterKey(const char *key, const char *file)
+// The last key committed, as "ENDCODE.TXT" names it ("" without the file).
+void ReadLastKey(const char *file, char *last, size_t size)
 {
-    char last[sizeof OcrRun::keyValue] = "";
+    last[0] = '\0';
     if (FILE *f = fopen(file, "rb")) {
-        (void)FilReadLine(f, last, sizeof last);
+        (void)FilReadLine(f, last, (int)size);
         fclose(f);
     }
+}
+
+// A write or a commit the database refused (the server gone) stops the run: the user is told the last key
+// committed, after which the same read resumes.
+void TellResumeKey()
+{
+    if (s_batch.toldResume)
+        return;
+    s_batch.toldResume = true;
+    char last[sizeof OcrRun::keyValue];
+    ReadLastKey(g_ocrRun.lastKeyFile, last, sizeof last);
+    if (last[0])
+        MsgReadInfo("",
+                    "データベースに書き込めませんので、読み取り処理を中断しました。\n登録済みの最後のキーは“%s”です。同"
+                    "じ読み取りをもう一度行うと、その次の用紙から再開します。",
+                    last);
+    else
+        MsgReadInfo("", "データベースに書き込めませんので、読み取り処理を中断しました。\n同じ読み取りをもう一度行うと"
+                        "、最初の用紙から再開します。");
+}
+
+// Whether the key comes after the last key named in the file, so that a skipped page names the last key
+// only when no later one was committed.
+bool LaterKey(const char *key, const char *file)
+{
+    char last[sizeof OcrRun::keyValue];
+    ReadLastKey(file, last, sizeof last);
     if (s_batch.lastKey[0])
         StrCopy(last, sizeof last, s_batch.lastKey);
-    size_t a = strlen(key), b = strlen(last);
-    return a != b ? a > b : strcmp(key, last) > 0;
+    return OcrKeyAfter(key, last);
 }
 
 // The records of pages that have left the source, forgotten in the transaction open (else each at once).
@@ -521,7 +606,7 @@ int OcrOpenRunFiles()
         OcrCloseLogs();
         return -1;
     }
-    if (Continuous() && run.subMode == 1 && OpenPageRecord() != 0) {
+    if (Continuous() && (OpenKeyLock() != 0 || (run.subMode == 1 && OpenPageRecord() != 0))) {
         OcrCloseLogs();
         return -1;
     }
@@ -538,9 +623,28 @@ int OcrOpenOutputTable()
 
 bool OcrRunBatchOpen() { return s_batch.open; }
 
+int OcrLockKeys()
+{
+    if (!s_batch.open || s_keys.take < 0 || s_keys.held)
+        return 0;
+    int st = s_keys.take;
+    if (db_setparam(st, 1, DB_TEXT, g_reading.outputTable) != 0 ||
+        db_setparam(st, 2, DB_TEXT, s_keys.scope.c_str()) != 0 || db_runprep(st) != 0) {
+        TellResumeKey();
+        return -1;
+    }
+    if (db_preprows(st) == 0) {
+        MsgReadInfo("", "テーブル“%s”の行がありません。読み取り処理を中断しました。", KEY_TABLE);
+        return -1;
+    }
+    s_keys.held = true;
+    return 0;
+}
+
 int OcrCommitRunRows()
 {
     OcrRun &run = g_ocrRun;
+    s_keys.held = false; // the commit or the rollback lets the lock go
     if (s_batch.open) {
         ForgetLeftPages();
         if (db_commit(run.outputTable) != 0) {
@@ -554,6 +658,7 @@ int OcrCommitRunRows()
                 keys += (keys.empty() ? "" : ",") + key;
             if (!keys.empty())
                 OcrPutLog("次の行は、登録されていません。（%s）\n", keys.c_str());
+            TellResumeKey();
             s_batch.pages.clear();
             s_batch.keys.clear();
             s_batch.lastKey[0] = '\0';
@@ -615,6 +720,7 @@ void OcrCloseLogs()
     s_batch = RunBatch{};
     s_sheetPages.clear();
     s_record = PageRecord{};
+    s_keys = KeyLock{};
     OcrEndLogLines();
     CloseHandleOf(run.putLog);
     CloseHandleOf(run.errLog);

@@ -30,6 +30,10 @@ int OcrOpenRunFiles();
 void OcrCloseLogs();
 // A continuous read writes its rows a batch at a time: true while a batch is open on the output table.
 bool OcrRunBatchOpen();
+// Inside a continuous read's batch: takes the output table's key lock for the sheet being written (once a
+// batch), so that desks writing the same table check and number keys one at a time. 0, or -1 after the
+// message (the run stops).
+int OcrLockKeys();
 // Commits the open batch with the record of its pages, then lets the pages leave the scanner's source and
 // names the last key in "ENDCODE.TXT"; 0, or -1 after the message (a batch that failed is rolled back, its
 // pages stay in the source, and the PUT log names the rows left out).

@@ -6,6 +6,7 @@
 // Every value that enters a condition is escaped, every name from the sheet quoted; the key value names
 // files and is checked as one file-name component before anything is written.
 #include "ocr/ocr_write.h"
+#include "ocr/def.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
 #include "ocr/ocr_run.h"
@@ -468,6 +469,50 @@ int OcrCheckDuplicate(int table, const char *keyName, const char *keyValue, OcrR
     return 0;
 }
 
+namespace
+{
+void TakeFirstValue(void *context, const char *const *values, int count)
+{
+    std::string &last = *(std::string *)context;
+    if (count >= 1 && last.empty())
+        last = values[0];
+}
+} // namespace
+
+bool OcrKeyAfter(const char *a, const char *b)
+{
+    size_t la = strlen(a), lb = strlen(b);
+    return la != lb ? la > lb : strcmp(a, b) > 0;
+}
+
+int OcrTakeNextKey()
+{
+    OcrRun &run = g_ocrRun;
+    int table = run.outputTable;
+    if (table < 0 || !run.keyName[0])
+        return 0;
+    std::string where;
+    for (int i = 0; i < run.indexCount; i++)
+        if (run.index[i].value[0] && strcmp(run.index[i].name, run.keyName) != 0)
+            where += (where.empty() ? " where " : " and ") + Quote(table, run.index[i].name) + "='" +
+                     Escape(run.index[i].value) + "'";
+    char name[DB_NAME_SIZE] = "";
+    db_tblname(table, name);
+    std::string key = Quote(table, run.keyName);
+    std::string select = "select " + key + " from " + Quote(table, name) + where + " order by " + key + " desc limit 1";
+    std::string last;
+    if (db_scanrows(table, select.c_str(), TakeFirstValue, &last) != 0)
+        return -1;
+    if (last.empty())
+        return 0;
+    char after[sizeof run.nextNumber];
+    if (OcrCodeAfter(last.c_str(), after, sizeof after) != 0)
+        return -1;
+    if (OcrKeyAfter(after, run.nextNumber))
+        StrCopy(run.nextNumber, sizeof run.nextNumber, after);
+    return 0;
+}
+
 int OcrMasterMissing(OcrReadItem &item, const char *master)
 {
     OcrRun &run = g_ocrRun;
@@ -583,8 +628,14 @@ int OcrCheckItem(OcrReadItem &item)
             return r;
     }
     if (key) {
-        if (run.keyNumbering == 2)
+        bool checked = run.page[0] && strcmp(run.page, "0001") == 0;
+        if (checked && OcrLockKeys() != 0)
+            return Cancel(0, item);
+        if (run.keyNumbering == 2) {
+            if (OcrTakeNextKey() != 0)
+                return Cancel(0, item);
             item.value = Widen(run.nextNumber);
+        }
         item.value = Narrow(item.value);
         StrCopy(run.keyValue, sizeof run.keyValue, item.value.c_str());
         OcrErrLog("〔%s：%s〕\n", run.keyName, item.value.c_str());
@@ -599,8 +650,7 @@ int OcrCheckItem(OcrReadItem &item)
             run.keyValue[0] = '\0';
             return Cancel(-2, item);
         }
-        if (run.page[0] && strcmp(run.page, "0001") == 0 &&
-            OcrCheckDuplicate(out, item.name, item.value.c_str(), &item))
+        if (checked && OcrCheckDuplicate(out, item.name, item.value.c_str(), &item))
             return -1;
         if (HasMasterKey(item)) {
             int r = LookUpMaster(item);

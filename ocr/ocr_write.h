@@ -45,6 +45,12 @@ int OcrKeyNamesFile(const char *value);
 // The row's condition of the index items and the key, quoted and escaped, into the run's buffer: 0 or -1.
 int OcrKeyCondition(const char *key);
 const char *OcrKeyConditionText();
+// A key numbered by the program: the run's next number raised past the output table's last key (of the
+// run's fixed index values), as committed by any desk, read in the row's transaction. 0, or -1 after the
+// message.
+int OcrTakeNextKey();
+// Whether key a comes after key b: longer, or as long and greater.
+bool OcrKeyAfter(const char *a, const char *b);
 int OcrCheckDuplicate(int table, const char *keyName, const char *keyValue, OcrReadItem *item);
 int OcrCheckItem(OcrReadItem &item);
 int OcrMasterMissing(OcrReadItem &item, const char *master);

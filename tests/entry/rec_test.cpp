@@ -51,6 +51,15 @@ class RecTest : public ItemListTest
         FldSetText("/CUR", text);
         return RecCommitCell(1);
     }
+    // QTY of the row, read through a slot of its own.
+    long Qty(const char *code)
+    {
+        int h = db_open("", db, "ITEM", kind(), "ITEM", "", "select * from ITEM where CODE='%s'", code);
+        long qty = h > 0 && db_fetch(h, 2) == 0 ? db_getlong(h, "QTY") : -1;
+        if (h > 0)
+            db_close(h);
+        return qty;
+    }
     void Focus(const char *column, int row)
     {
         char name[32];
@@ -173,6 +182,54 @@ TEST_P(RecTest, DiscardingTheSessionRollsItsWritesBack)
     RecorderScriptAnswer(IDYES); // discard the changes
     SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
     EXPECT_EQ(Stored(), "0001:名0001");
+}
+
+// Two desks correcting one row: a correction made elsewhere after this list showed the cell is never
+// overwritten without a word. The same cell is refused with the message and shows the other desk's value;
+// another cell of the row is written beside the other desk's correction, which stays.
+TEST_P(RecTest, ACorrectionMadeElsewhereIsNeverLostSilently)
+{
+    Rows("0001,0002");
+    for (bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "plain");
+        Sql("update ITEM set NAME='名0001', QTY=1 where CODE='0001'");
+        Sql("update ITEM set QTY=2 where CODE='0002'");
+        ASSERT_GE(Open(2, joined), 0) << RecorderBoxesText();
+        RecorderClear();
+        Focus("NAME", 1);
+        Sql("update ITEM set NAME='他端末' where CODE='0001'"); // the other desk, after the cell was shown
+        FldSetText("/CUR", "この端末");
+        EXPECT_EQ(RecCommitCell(1), -1);
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+        EXPECT_EQ(RecorderBoxes()[0].text, "コード“0001”の「品名」は、他の端末で“他端末”に修正されています。\n入力"
+                                           "された“この端末”は書き込みませんでした。");
+        EXPECT_EQ(Cell("NAME", 1), "他端末");
+        if (!joined) { // a picture to be looked at: the cell shows the other desk's value
+            UpdateWindow(ScrWindow(SCRW_LST));
+            TestShootWindow(ScrWindow(SCRW_LST), (std::string(saved) + "\\rec_conflict_" +
+                                                  (kind() == DB_KIND_SERVER ? "server" : "file") + ".bmp")
+                                                     .c_str());
+        }
+        EXPECT_EQ(Stored(), "0001:他端末,0002:名0002");
+        // The value shown now is the stored one: typed over, it is written.
+        EXPECT_EQ(Type("NAME", 1, "この端末"), 2) << RecorderBoxesText();
+        EXPECT_EQ(Stored(), "0001:この端末,0002:名0002");
+        // Another cell of a row changed elsewhere: written, the other correction kept.
+        Focus("QTY", 1);
+        Sql("update ITEM set NAME='再修正' where CODE='0001'");
+        FldSetText("/CUR", "9");
+        EXPECT_EQ(RecCommitCell(1), 2) << RecorderBoxesText();
+        EXPECT_EQ(Stored(), "0001:再修正,0002:名0002");
+        EXPECT_EQ(Qty("0001"), 9);
+        // A number changed elsewhere is compared as shown.
+        Focus("QTY", 2);
+        Sql("update ITEM set QTY=5 where CODE='0002'");
+        FldSetText("/CUR", "6");
+        EXPECT_EQ(RecCommitCell(1), -1);
+        EXPECT_EQ(Cell("QTY", 2), "5");
+        EXPECT_EQ(Qty("0002"), 5);
+        SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    }
 }
 
 TEST_P(RecTest, AJoinedListWritesBySqlTextWithQuotesIntact)

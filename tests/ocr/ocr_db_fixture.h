@@ -21,15 +21,8 @@ class OcrDbTest : public DbKindTest
                 GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
             db = OCR_TEST_DB;
             RecorderScriptAnswer(IDYES); // the first test creates the database
-            static const char *const SECTIONS[] = {"TESK_PAP", "TESK_FLD", "TESK_LIN", "TESK_LST",
-                                                   "TESK_SMN", "TESK_HMK", "TESK_TMK", "TESK_IDX",
-                                                   "TESK_ORG", "TESK_SET", "TESK_MEM"};
-            for (const char *section : SECTIONS) {
-                std::string name = ShtTableOf(section);
-                for (char &c : name)
-                    c = (char)tolower((unsigned char)c);
-                Sql("drop table if exists \"" + name + "\"");
-            }
+            if (!KeepsSheet())
+                ClearSheetTables();
         }
         // The test runs in its own folder below the test program's: the layout file is copied beside it.
         std::string spc = home + "\\" SCREEN_DIR "\\TESKDATA.SPC";
@@ -49,6 +42,19 @@ class OcrDbTest : public DbKindTest
         ShtSetDataDb("");
         OcrResetReadingState();
         DbKindTest::TearDown();
+    }
+    // A program started by a test to work on the sheet that test stored keeps the sheet tables.
+    virtual bool KeepsSheet() const { return false; }
+    void ClearSheetTables()
+    {
+        static const char *const SECTIONS[] = {"TESK_PAP", "TESK_FLD", "TESK_LIN", "TESK_LST", "TESK_SMN", "TESK_HMK",
+                                               "TESK_TMK", "TESK_IDX", "TESK_ORG", "TESK_SET", "TESK_MEM"};
+        for (const char *section : SECTIONS) {
+            std::string name = ShtTableOf(section);
+            for (char &c : name)
+                c = (char)tolower((unsigned char)c);
+            Sql("drop table if exists \"" + name + "\"");
+        }
     }
     // The layer started again, pointed at the server again for that kind.
     void Reopen()

@@ -33,7 +33,7 @@ unsigned long s_clock = 0;
 unsigned long TestClock() { return s_clock += 1000; }
 
 constexpr int SPECK_X = 300, SPECK_Y = 1800, SPECK_SIZE = 16, SPECK_PITCH = 30, SPECKS_A_ROW = 40;
-bool s_byPage = false;
+bool s_byPage = false, s_byPageKeyed = true;
 int s_byPageCall = 0;
 
 bool Black(const OcrImage &p, int x, int y)
@@ -68,7 +68,7 @@ int RecordingReader(std::string &text, int *score, int, double, double, double, 
         // The engine gives full-width digits.
         static const char *const DIGITS[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
         int number = SpeckNumber(p);
-        bool key = s_byPageCall++ % 2 == 0;
+        bool key = s_byPageKeyed && s_byPageCall++ % 2 == 0;
         char answer[16];
         if (key)
             snprintf(answer, sizeof answer, "%04d", number);
@@ -225,6 +225,11 @@ int RunKit::Sheet(int scannerType, const char *table, bool twoPages)
     if (Exec("TESK_IDX", "insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\",\"タイトル\",\"文字数\") "
                          "values ('0001','01','ID','番号',4)") != 0)
         return -1;
+    return LoadSheet();
+}
+
+int RunKit::LoadSheet()
+{
     int t = ShtOpenTable("TESK_PAP", "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
     if (t < 0)
         return -1;
@@ -270,9 +275,10 @@ void RunKit::Answer(std::vector<std::string> texts)
     calls.clear();
 }
 
-void RunKit::AnswerByPage()
+void RunKit::AnswerByPage(bool keyRead)
 {
     s_byPage = true;
+    s_byPageKeyed = keyRead;
     s_byPageCall = 0;
     calls.clear();
 }

@@ -17,6 +17,8 @@ class RunKit
     // The sheet record of scanner type (1..4) over the output table, its items and index item ID (4
     // characters, the key), read into the reading state at 200 dpi. 0, or -1.
     int Sheet(int scannerType, const char *table, bool twoPages = false);
+    // The sheet stored before (by Sheet) read into the reading state, as another desk reads it. 0, or -1.
+    int LoadSheet();
     // The sheet asks for its correction marks (registered at the pages' marks).
     void MarksOn();
     // A 200 dpi A4 page in the tray, named in feeding order (or by name); a SPECKED page carries a speck
@@ -25,8 +27,11 @@ class RunKit
     // Engine texts, one a recognition call in order.
     void Answer(std::vector<std::string> texts);
     // The engine answers from the page read instead: a SPECKED page of feeding number n gives its key
-    // (the first call of a sheet) "%04d" of n and its other item (the second) "%d" of n x 7.
-    void AnswerByPage();
+    // (the first call of a sheet) "%04d" of n and its other item (the second) "%d" of n x 7; with the key
+    // numbered by the program (not read: keyRead false) each call is the other item.
+    void AnswerByPage(bool keyRead = true);
+    // The next page fed carries the feeding number `number` (each desk its own pages).
+    void FeedFrom(int number) { fed = number - 1; }
     static std::string PageAnswers(int pages); // the rows "0001,7,;..." of pages 1..pages, as Raw gives them
     // A continuous scanning read (read kind 2, sub-mode 1).
     void Continuous();

@@ -207,8 +207,9 @@ TEST_P(OcrRunTest, AValueTooLongForItsColumnStopsTheRun)
     EXPECT_TRUE(DbAllSlotsFree());
 }
 
-// A continuous read commits its rows ten sheets at a time: another desk sees a batch once it is committed,
-// and a sheet that stops the run leaves every row before it stored and its key in ENDCODE.TXT.
+// A continuous read commits its rows ten sheets at a time on a file database (each sheet on the server,
+// where other desks wait for a sheet's key): another desk sees a batch once it is committed, and a sheet
+// that stops the run leaves every row before it stored and its key in ENDCODE.TXT.
 TEST_P(OcrRunTest, RowsAreCommittedTenSheetsAtATime)
 {
     const char *const keys[] = {"０００１", "０００２", "０００３", "０００４", "０００５", "０００６", "０００７",
@@ -228,7 +229,10 @@ TEST_P(OcrRunTest, RowsAreCommittedTenSheetsAtATime)
     };
     EXPECT_EQ(OcrReadRun(0), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
-    EXPECT_EQ(seen, (std::vector<std::string>{"0,;", "10,;"}));
+    if (kind() == DB_KIND_SERVER)
+        EXPECT_EQ(seen, (std::vector<std::string>{"5,;", "11,;"}));
+    else
+        EXPECT_EQ(seen, (std::vector<std::string>{"0,;", "10,;"}));
     EXPECT_EQ(Raw("select count(*) from OUTT"), "12,;");
     EXPECT_EQ(TestReadFile(g_reading.endCodeFile).substr(0, 4), "0012");
     EXPECT_TRUE(DbAllSlotsFree());

@@ -1,0 +1,173 @@
+// The reading-run benchmarks' work folder, sheet and clean-up.
+#include "bench/ocr_bench_run.h"
+#include "db/db.h"
+#include "framework/paint/img.h"
+#include "framework/paint/scr_kit.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/sht_view.h"
+#include "ocr/ocr_run.h"
+#include "ocr/ocr_settings.h"
+#include "ocr/ocr_sheet.h"
+#include "ocr/ocr_tools.h"
+#include "ocr/scn.h"
+#include "ocr/sht_state.h"
+#include "ocr/sht_tables.h"
+#include <cstdio>
+
+// The sheet's boxes on whole sheet units (3 pixels at 300 dpi): mark boxes of 5 mm with gaps of 8 mm steps,
+// digit boxes of 8 mm with gaps of 4.
+const OcrBenchLayout kOcrRunLayout = {300, 498, 156, 156, 60, 300, 2400, 144, 96, true};
+
+int OcrBenchPrintBox(MsgKind, HWND, const char *, const char *text, UINT style)
+{
+    fprintf(stderr, "message: %s\n", text);
+    return (style & 0xF) == MB_YESNO || (style & 0xF) == MB_YESNOCANCEL ? IDYES : IDOK;
+}
+
+double OcrBenchCpuSeconds()
+{
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    auto seconds = [](FILETIME t) { return (((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e7; };
+    return seconds(kernel) + seconds(user);
+}
+
+namespace
+{
+
+bool Exec(const char *section, const std::string &sql)
+{
+    int t = ShtOpenTable(section, "");
+    if (t < 0)
+        return false;
+    bool done = db_exec(t, sql.c_str()) == 0;
+    db_close(t);
+    if (!done)
+        fprintf(stderr, "cannot run: %s\n", sql.c_str());
+    return done;
+}
+
+} // namespace
+
+// The sheet: key ID numbered by the program, digit rows D1 and D2, mark rows M01..M10; output table OUTT.
+bool OcrBenchMakeSheet()
+{
+    if (ShtCreateTables() != 0)
+        return false;
+    char sql[1024];
+    snprintf(sql, sizeof sql,
+             "insert into TESK_PAP (\"ＯＣＲコード\",\"テーブル\",\"予備１\",LINESTYLE,\"用紙サイズ\",\"用紙方向\","
+             "\"テーブル作成\",\"予備２\",\"予備３\",\"ノイズサイズ\") values ('0001','OUTT',2,1,'Ａ４','縦',0,2,2,2)");
+    if (!Exec("TESK_PAP", sql))
+        return false;
+    snprintf(sql, sizeof sql,
+             "insert into TESK_HMK (\"ＯＣＲコード\",\"コード\",\"Ｘ１\",\"Ｙ１\",\"Ｘ２\",\"Ｙ２\",\"Ｘ３\",\"Ｙ３\") "
+             "values "
+             "('0001','02',%d,%d,%d,%d,-1,-1)",
+             OCR_BENCH_MARGIN, OCR_BENCH_MARGIN, (OCR_BENCH_WIDTH + 31) / 32 * 32 - OCR_BENCH_MARGIN - OCR_BENCH_MARK,
+             OCR_BENCH_MARGIN);
+    if (!Exec("TESK_HMK", sql))
+        return false;
+    std::string columns = "ID varchar(10) primary key, D1 varchar(20), D2 varchar(20)";
+    auto item = [&](const char *code, const char *name, int x, int y, int size, int gap, const char *edit,
+                    const char *valid, int marksAllowed) {
+        char row[1024];
+        snprintf(
+            row, sizeof row,
+            "insert into TESK_FLD "
+            "(\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"Ｘ座標\",\"Ｙ座標\",\"文字数\",\"横幅\","
+            "\"高さ\",\"Ｂサイズ\",\"有効文字種\",\"全半角\",\"編集\",\"少数部桁数\") values ('0001','%s','%s',%d,%d,"
+            "10,%d,%d,%d,'%s','半角','%s',%d)",
+            code, name, x / 3 - 1, y / 3, size, size, gap, valid, edit, marksAllowed);
+        return Exec("TESK_FLD", row);
+    };
+    bool sound = item("0001", "ID", 300, 300, 8, 4, "", "1000000000", 0);
+    for (int r = 0; r < 2 && sound; r++)
+        sound = item(r ? "0003" : "0002", r ? "D2" : "D1", kOcrRunLayout.digitLeft, kOcrRunLayout.digitTop + r * kOcrRunLayout.digitPitch,
+                     kOcrRunLayout.digitBox / 12, (kOcrRunLayout.digitPitch - kOcrRunLayout.digitBox) / 12, "", "1000000000", 0);
+    for (int r = 0; r < 10 && sound; r++) {
+        char code[8], name[8];
+        snprintf(code, sizeof code, "%04d", 4 + r);
+        snprintf(name, sizeof name, "M%02d", r + 1);
+        sound = item(code, name, kOcrRunLayout.markLeft, kOcrRunLayout.markTop + r * kOcrRunLayout.markPitchY, kOcrRunLayout.markBox / 12,
+                     (kOcrRunLayout.markPitchX - kOcrRunLayout.markBox) / 12, "ﾁｪｯｸ", "1100000000", 10);
+        columns += std::string(", ") + name + " varchar(40)";
+    }
+    return sound &&
+           Exec("TESK_IDX",
+                "insert into TESK_IDX (\"ＯＣＲコード\",\"ＩＤＸコード\",\"項目名\",\"タイトル\",\"文字数\") "
+                "values ('0001','01','ID','番号',6)") &&
+           Exec("TESK_PAP", "create table OUTT (" + columns + ")") && OcrBenchLoadSheet();
+}
+
+bool OcrBenchLoadSheet()
+{
+    int t = ShtOpenTable("TESK_PAP", "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
+    if (t < 0 || db_toppos(t, "\"ＯＣＲコード\"") != 0)
+        return false;
+    ShtLoadSettings(t);
+    db_close(t);
+    ShtSetCurrentCode("0001");
+    ShtLoadIndexItems();
+    g_reading.resolutionCode = 2;
+    ShtSetScanDpi(300);
+    return true;
+}
+
+bool OcrBenchWorkFolder(const std::string &program, const std::string &work, const char *layout, int kind,
+                        const char *server)
+{
+    std::string kit = work + "\\kit", tray = work + "\\tray";
+    for (const std::string &f : {work, kit, tray, tray + "\\done", work + "\\image", work + "\\log"})
+        CreateDirectoryA(f.c_str(), nullptr);
+    for (const char *dll : {"IK7COM.DLL", "IK7FILE.DLL", "IK7SCAN.DLL", "IK7PRINT.DLL", "IK7EFFECT.DLL"})
+        if (!CopyFileA((program + "\\" + dll).c_str(), (kit + "\\" + dll).c_str(), FALSE)) {
+            fprintf(stderr, "cannot copy %s\n", dll);
+            return false;
+        }
+    FILE *f = fopen((kit + "\\IK7SCAN.INI").c_str(), "wb");
+    if (!f)
+        return false;
+    fprintf(f, "[SOURCES]\r\nTRAY=%s\r\n", tray.c_str());
+    fclose(f);
+    if (!CopyFileA(layout, (work + "\\TESKDATA.SPC").c_str(), FALSE)) {
+        fprintf(stderr, "cannot copy %s\n", layout);
+        return false;
+    }
+    SetCurrentDirectoryA(work.c_str());
+    ScrSetProgName("NaloKorve"); // image and log folders below the current folder
+    ScrPrepareWorkFolder();
+    ScrBindImageKit((kit + "\\").c_str());
+    if (ImgInit() != 0)
+        return false;
+    db_init();
+    db_setdir(work.c_str());
+    bool onServer = kind == DB_KIND_SERVER;
+    if (onServer)
+        db_setserver(DB_KIND_SERVER, 7, server);
+    ShtSetDataFolder(onServer ? "" : work.c_str());
+    ShtSetDataDb("BENCH");
+    ShtSetDataKind(kind);
+    OcrResetReadingState();
+    OcrResetRun();
+    return ScnInitScanners() == 0 && ScnLoadScannerList() == 0;
+}
+
+void OcrBenchDeleteFiles(const std::string &folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteFileA((folder + "\\" + found.cFileName).c_str());
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+}
+
+void OcrBenchForgetRun(const std::string &work)
+{
+    for (const char *folder : {"", "\\log", "\\image", "\\tray", "\\tray\\done", "\\kit"})
+        OcrBenchDeleteFiles(work + folder);
+}

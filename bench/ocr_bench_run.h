@@ -1,0 +1,27 @@
+// What the reading-run benchmarks share: a work folder with the imaging kit (its folder scanner's tray
+// below it) and the sheet database of a kind, the benchmark's sheet (key numbered by the program, two digit
+// rows, ten mark rows; output table OUTT), and the clean-up of an earlier run's files.
+#pragma once
+#include "common/msg.h"
+#include "bench/ocr_bench_page.h"
+#include <windows.h>
+#include <string>
+
+// The page layout of the reading-run benchmarks.
+extern const OcrBenchLayout kOcrRunLayout;
+
+// Nobody answers boxes in a benchmark: each is printed, a question answered yes (a database is made).
+int OcrBenchPrintBox(MsgKind kind, HWND owner, const char *caption, const char *text, UINT style);
+double OcrBenchCpuSeconds();
+// The work folder made, with the kit copied from the program folder and the layout file; the folder made
+// current, the kit bound, the layer started on the sheet database "BENCH" of the kind (the work folder's
+// file, or the server given as "127.0.0.1,PORT") and the scanners listed. false after a line on stderr.
+bool OcrBenchWorkFolder(const std::string &program, const std::string &work, const char *layout, int kind,
+                        const char *server);
+// The sheet tables made and the benchmark's sheet and output table stored, then read; false after a line.
+bool OcrBenchMakeSheet();
+// The stored sheet read into the reading state; false when it cannot be.
+bool OcrBenchLoadSheet();
+void OcrBenchDeleteFiles(const std::string &folder);
+// The files an earlier run left in the work folder: its database, logs, pages and kit.
+void OcrBenchForgetRun(const std::string &work);
