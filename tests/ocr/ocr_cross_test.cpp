@@ -2,6 +2,8 @@
 // creates its output table on the way and writes its rows there, read back on a connection of their own;
 // the reading window handing its tool commands to the item lists and to the input-screen setup.
 #include "db/db.h"
+#include "entry/cad.h"
+#include "entry/cad_int.h"
 #include "entry/lst.h"
 #include "entry/lst_marks.h"
 #include "entry/lst_wnd.h"
@@ -201,6 +203,34 @@ class OcrCrossWindowTest : public testing::TestWithParam<int>
         return sheet ? sheet->controlCount : -1;
     }
     static bool Shown(ScrWindowId which) { return ScrWindow(which) && IsWindowVisible(ScrWindow(which)); }
+    // The output table OUTX of the sheet with three rows, the second read in doubt in an earlier run.
+    void DoubtfulRows()
+    {
+        bool server = kind() == DB_KIND_SERVER;
+        Exec("TESK_PAP", server ? "drop table if exists outx" : "drop table if exists OUTX");
+        Exec("TESK_PAP", server ? "drop table if exists tesk_dbt" : "drop table if exists TESK_DBT");
+        Exec("TESK_PAP", "create table OUTX (ID varchar(4), NAME varchar(4))");
+        Exec("TESK_PAP", "insert into OUTX (ID, NAME) values ('0001','11')");
+        Exec("TESK_PAP", "insert into OUTX (ID, NAME) values ('0002','2?')");
+        Exec("TESK_PAP", "insert into OUTX (ID, NAME) values ('0003','33')");
+        Exec("TESK_PAP", "create table TESK_DBT (TBLNAME varchar(64), KEYCOL varchar(64), KEYVAL varchar(255), "
+                         "COLNAME varchar(64), REASON varchar(255))");
+        Exec("TESK_PAP", "insert into TESK_DBT values ('OUTX','ID','0002','NAME','2文字目“？”41％（次の候補 ７）')");
+    }
+    // The corrected value stored and its doubt gone, read on a connection of their own.
+    void ExpectCorrected()
+    {
+        int t = db_openx(ShtDataFolder(), ShtDataDb(), "OUTX", kind(), "OUTX", "", "select ID, NAME from OUTX");
+        ASSERT_GT(t, 0) << RecorderBoxesText();
+        ASSERT_EQ(db_search(t, "0002", "ID"), 0);
+        EXPECT_STREQ(db_getstr(t, "NAME"), "27");
+        db_close(t);
+        int doubts =
+            db_openx(ShtDataFolder(), ShtDataDb(), "TESK_DBT", kind(), "TESK_DBT", "", "select * from TESK_DBT");
+        ASSERT_GT(doubts, 0) << RecorderBoxesText();
+        EXPECT_EQ(db_count(doubts), 0);
+        db_close(doubts);
+    }
 };
 
 // The field list opened from the editing state is the lists' window over the reading window; closing it
@@ -293,17 +323,7 @@ TEST_P(OcrCrossWindowTest, ListInputAfterTheIndexValueOfTheRunDialog)
 // their own). By clicks and keys through the input queue.
 TEST_P(OcrCrossWindowTest, ListMarksDoubtfulReadingsAndNarrowsToTheirRows)
 {
-    bool server = kind() == DB_KIND_SERVER;
-    Exec("TESK_PAP", server ? "drop table if exists outx" : "drop table if exists OUTX");
-    Exec("TESK_PAP", server ? "drop table if exists tesk_dbt" : "drop table if exists TESK_DBT");
-    Exec("TESK_PAP", "create table OUTX (ID varchar(4), NAME varchar(4))");
-    Exec("TESK_PAP", "insert into OUTX (ID, NAME) values ('0001','11')");
-    Exec("TESK_PAP", "insert into OUTX (ID, NAME) values ('0002','2?')");
-    Exec("TESK_PAP", "insert into OUTX (ID, NAME) values ('0003','33')");
-    // A reading of an earlier run: the doubt kept beside its row, as the reading writes it.
-    Exec("TESK_PAP", "create table TESK_DBT (TBLNAME varchar(64), KEYCOL varchar(64), KEYVAL varchar(255), "
-                     "COLNAME varchar(64), REASON varchar(255))");
-    Exec("TESK_PAP", "insert into TESK_DBT values ('OUTX','ID','0002','NAME','2文字目“？”41％（次の候補 ７）')");
+    DoubtfulRows();
     Sheet();
     Open();
     Send(117);
@@ -361,15 +381,43 @@ TEST_P(OcrCrossWindowTest, ListMarksDoubtfulReadingsAndNarrowsToTheirRows)
     EXPECT_STREQ(cell("NAME", 2)->help, "");
     EXPECT_EQ(RecorderBoxesText(), "");
     SendMessageA(list, SCRM_CLOSE, 0, 0);
-    int t = db_openx(ShtDataFolder(), ShtDataDb(), "OUTX", kind(), "OUTX", "", "select ID, NAME from OUTX");
-    ASSERT_GT(t, 0) << RecorderBoxesText();
-    ASSERT_EQ(db_search(t, "0002", "ID"), 0);
-    EXPECT_STREQ(db_getstr(t, "NAME"), "27");
-    db_close(t);
-    int doubts = db_openx(ShtDataFolder(), ShtDataDb(), "TESK_DBT", kind(), "TESK_DBT", "", "select * from TESK_DBT");
-    ASSERT_GT(doubts, 0) << RecorderBoxesText();
-    EXPECT_EQ(db_count(doubts), 0);
-    db_close(doubts);
+    ExpectCorrected();
+}
+
+// The same reading on the generated card: the doubtful field in its colour with the reason as its help;
+// the value typed over it is stored when the card closes, and the mark goes.
+TEST_P(OcrCrossWindowTest, CardMarksADoubtfulReading)
+{
+    DoubtfulRows();
+    Sheet();
+    Open();
+    CadSetStartCode("0002");
+    Send(116);
+    int slot = g_cad.slot;
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND card = ScrSlotAt(slot)->window;
+    SetForegroundWindow(card);
+    Pump(200);
+    CtlEntry *name = CadField(CadFieldOf("NAME"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name->value), "2?");
+    EXPECT_EQ(name->backColour, LST_MARK_COLOUR);
+    EXPECT_STREQ(name->help, "2文字目“？”41％（次の候補 ７）");
+    EXPECT_NE(CadField(CadFieldOf("ID"))->backColour, LST_MARK_COLOUR);
+    if (CadIsLocked())
+        SendMessageA(card, SCRM_COMMAND, VK_F12, 0);
+    const ScrSlot &s = *ScrSlotAt(slot);
+    ClickClient(card, {name->x - s.drawX + name->width / 2, name->y - s.drawY + name->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, "NAME"); })) << RecorderBoxesText();
+    TestShootWindow(card, ("..\\cad_doubt" + std::to_string(kind()) + ".bmp").c_str());
+    SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
+    Type("27");
+    Keys({VK_RETURN});
+    Pump(200);
+    Keys({VK_ESCAPE}); // closes the card, which writes the record back
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(card); })) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxesText(), "");
+    ExpectCorrected();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OcrCrossWindowTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
