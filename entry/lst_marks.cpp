@@ -19,8 +19,9 @@
 namespace
 {
 const LstMarkSource *s_source;
-bool s_listMarks;                       // the open list's table holds marks
-bool s_narrowed;                        // the open list shows its marked rows alone
+bool s_listMarks;                        // the open list's table holds marks
+bool s_narrowed;                         // the open list shows its marked rows alone
+bool s_cellsMarked;                      // a cell of the open list was marked since it opened
 char s_ownCondition[LST_CONDITION_SIZE]; // the list's own condition while narrowed
 
 struct OwnLook {
@@ -54,6 +55,9 @@ void LstMarkCell(int handle, int grid, int row)
     if (!layout || !data)
         return;
     const char *reason = s_listMarks && handle > 0 ? s_source->reason(handle, data->name) : nullptr;
+    if (!reason && !s_cellsMarked)
+        return; // nothing marked to undo: a list without marks pays nothing more
+    s_cellsMarked = true;
     char name[LST_COLNAME_SIZE + 4];
     snprintf(name, sizeof name, row < 100 ? "%s%02d" : "%s%03d", LstCellName(grid), row);
     CtlEntry *e = CtlAt(CtlIndexInSlot(g_lst.slot, name));
@@ -82,6 +86,7 @@ void LstResetMarkedRows()
 {
     s_narrowed = false;
     s_listMarks = false;
+    s_cellsMarked = false;
 }
 
 int LstToggleMarkedRows()
