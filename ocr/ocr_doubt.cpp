@@ -122,8 +122,7 @@ int Corrected(int handle, const char *table, const char *column)
     auto row = s_rows.find(key);
     if (row == s_rows.end() || row->second.erase(column) == 0)
         return 0;
-    return RunPrepared(handle, "delete from TESK_DBT where TBLNAME=? and KEYVAL=? and COLNAME=?",
-                       {table, key, column});
+    return RunPrepared(handle, "delete from TESK_DBT where TBLNAME=? and KEYVAL=? and COLNAME=?", {table, key, column});
 }
 
 const LstMarkSource DOUBT_MARKS = {Keeps, Load, Reason, RowsCondition, Corrected};
@@ -165,13 +164,18 @@ int OcrSaveDoubts()
     std::string key = OcrDoubtKey(out, run.keyName);
     bool twoSided = run.sides == 3 || run.sides == 4;
     bool withFront = run.readKind == 2 && twoSided && run.side == 2; // the front's items are written now
+    // The row's earlier doubts go: all of them when every item of the sheet was read now, else those of
+    // the items of this page.
+    bool whole = !twoSided || withFront;
+    if (whole && RunPrepared(out, "delete from TESK_DBT where TBLNAME=? and KEYVAL=?", {table, key}) != 0)
+        return -1;
     for (int i = 0; i < g_ocrSheet.count; i++) {
         const OcrReadItem &item = g_ocrSheet.items[i];
         bool written = strcmp(item.page, run.page) == 0 || (withFront && strcmp(item.page, "0001") == 0);
         if (!written || !item.name[0])
             continue;
-        if (RunPrepared(out, "delete from TESK_DBT where TBLNAME=? and KEYVAL=? and COLNAME=?",
-                        {table, key, item.name}) != 0)
+        if (!whole && RunPrepared(out, "delete from TESK_DBT where TBLNAME=? and KEYVAL=? and COLNAME=?",
+                                  {table, key, item.name}) != 0)
             return -1;
         if (!item.doubt.empty() &&
             RunPrepared(out, "insert into TESK_DBT (TBLNAME, KEYCOL, KEYVAL, COLNAME, REASON) values (?,?,?,?,?)",
@@ -188,8 +192,7 @@ int OcrReadDoubts(int handle, const char *table)
     s_rows.clear();
     if (HaveDoubtTable(handle) != 0)
         return -1;
-    std::string select =
-        "select KEYCOL, KEYVAL, COLNAME, REASON from TESK_DBT where TBLNAME=" + Literal(table);
+    std::string select = "select KEYCOL, KEYVAL, COLNAME, REASON from TESK_DBT where TBLNAME=" + Literal(table);
     return db_scanrows(handle, select.c_str(), TakeDoubt, nullptr);
 }
 

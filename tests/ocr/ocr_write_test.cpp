@@ -160,6 +160,14 @@ TEST_P(OcrWriteTest, DoubtsAreKeptBesideTheRowUntilTheSheetIsReadAgain)
     Item("AMT", "７").doubt = "1文字目“７”30％";
     ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
     EXPECT_EQ(Raw(rows), "OUTT,ID,101,AMT,1文字目“７”30％,;");
+
+    // The back of a two-sided sheet read alone: its own items' doubts change, the front's stay.
+    g_ocrRun.sides = 3;
+    StrCopy(g_ocrRun.page, sizeof g_ocrRun.page, "0002");
+    Item("QTY", "４", "0002").doubt = "1文字目“４”22％";
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Row("101", "NAME,QTY"), "山田,4,;");
+    EXPECT_EQ(Raw(rows), "OUTT,ID,101,AMT,1文字目“７”30％,;OUTT,ID,101,QTY,1文字目“４”22％,;");
     Item("AMT", "７").doubt.clear();
     g_reading.outputTable[0] = '\0';
 }
