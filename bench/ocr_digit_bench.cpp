@@ -21,30 +21,55 @@
 namespace
 {
 
-// One read for the doubt curve: the confidence the engine gave (0 when nothing was read) and whether the
-// digit was read right.
+// One read for the doubt curve: the confidence the engine gave (0 when nothing was read), its margin over
+// the next best character's, and whether the digit was read right.
 struct DoubtRead {
     int confidence;
+    int margin;
     bool right;
 };
 
-DoubtRead LastRead(bool right) { return {g_ocrCharScores.size() == 1 ? g_ocrCharScores[0].confidence : 0, right}; }
-
-void PrintDoubtCurve(const char *name, const std::vector<DoubtRead> &reads)
+DoubtRead LastRead(bool right)
 {
-    printf("doubt curve, %s (%zu digits): limit, flagged, silent errors\n", name, reads.size());
+    if (g_ocrCharScores.size() != 1)
+        return {0, 0, right};
+    const OcrCharScore &c = g_ocrCharScores[0];
+    return {c.confidence, c.confidence - c.second, right};
+}
+
+// The curve of one measure: at each limit, the reads under it flagged and the misreadings left.
+void PrintCurve(const char *measure, const std::vector<DoubtRead> &reads, int DoubtRead::*value, bool isDefault)
+{
+    printf("  %s: limit, flagged, silent errors\n", measure);
     std::vector<int> limits = {0, 50, 60, 70, 80, 90, 93, 95, 96, 97, 98, 99, 100};
-    if (std::find(limits.begin(), limits.end(), OCR_DEFAULT_DOUBT_SCORE) == limits.end())
+    if (isDefault && std::find(limits.begin(), limits.end(), OCR_DEFAULT_DOUBT_SCORE) == limits.end())
         limits.push_back(OCR_DEFAULT_DOUBT_SCORE);
     for (int limit : limits) {
         int flagged = 0, silent = 0;
         for (const DoubtRead &r : reads) {
-            flagged += r.confidence < limit;
-            silent += r.confidence >= limit && !r.right;
+            flagged += r.*value < limit;
+            silent += r.*value >= limit && !r.right;
         }
-        printf("  %s%3d  %5.2f %% (%4d)  %d\n", limit == OCR_DEFAULT_DOUBT_SCORE ? "default " : "limit   ", limit,
+        bool atDefault = isDefault && limit == OCR_DEFAULT_DOUBT_SCORE;
+        printf("  %s%3d  %5.2f %% (%4d)  %d\n", atDefault ? "default " : "limit   ", limit,
                100.0 * flagged / (reads.empty() ? 1 : reads.size()), flagged, silent);
     }
+}
+
+void PrintDoubtCurve(const char *name, const std::vector<DoubtRead> &reads)
+{
+    int wrong = 0;
+    for (const DoubtRead &r : reads)
+        wrong += !r.right;
+    printf("doubt curve, %s (%zu digits, %d misread):\n", name, reads.size(), wrong);
+    PrintCurve("confidence", reads, &DoubtRead::confidence, true);
+    PrintCurve("margin over the next best", reads, &DoubtRead::margin, false);
+    // The confidences of the misreadings, to see which limit would catch them.
+    printf("  misreadings by confidence / margin:");
+    for (const DoubtRead &r : reads)
+        if (!r.right)
+            printf(" %d/%d", r.confidence, r.margin);
+    printf("\n");
 }
 
 // The held-out digits in framed boxes: the frame's outer edge on the box read (15, 15, 94, 94), and the

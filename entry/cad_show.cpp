@@ -9,6 +9,7 @@
 #include "entry/cad_int.h"
 #include "db/dat_era.h"
 #include "entry/lst.h"
+#include "entry/lst_marks.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
 #include "framework/paint/img.h"
@@ -194,6 +195,10 @@ void CadShow(int mode, int printing)
             CtlGetText(slot, e->name, shown, sizeof shown);
             s_lookupShown[i] = shown;
         }
+    }
+    if (printing == 0) {
+        const LstBinding *b = LstBindingAt(slot);
+        CadMarkFields(slot, h, b ? b->table : "", mode == 1 && h > 0);
     }
     if (mode == 1)
         CadTell(SCRM_CARDFILLED);
@@ -418,6 +423,7 @@ int CadSave()
         l = end;
     }
     g_cad.changed = 0;
+    CadMarksSaved(g_cad.slot, h, table);
     CadTell(SCRM_CARDSTORED);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "framework/screen/scr_win.h"
 #include "entry/cad.h"
 #include "entry/lst.h"
+#include "entry/lst_marks.h"
 #include "entry/sup.h"
 #include <cstring>
 
@@ -78,7 +79,8 @@ static void ListFillKeys(const char *digits)
 
 static int ListBarState()
 {
-    return (LstReadOnly() ? SCR_ENTRY_READ_ONLY : 0) | (LstFirstColumnFlag() ? SCR_ENTRY_FIRST_COLUMN : 0);
+    return (LstReadOnly() ? SCR_ENTRY_READ_ONLY : 0) | (LstFirstColumnFlag() ? SCR_ENTRY_FIRST_COLUMN : 0) |
+           (LstKeepsMarks() ? SCR_ENTRY_MARKED_ROWS : 0) | (LstMarkedRowsOnly() ? SCR_ENTRY_MARKED_ONLY : 0);
 }
 
 static int ListBuildGrid(int slot, const ScrDef &d, int column, int row, int rows, int blockRows)

@@ -7,6 +7,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/lst_int.h"
+#include "entry/lst_marks.h"
 #include "entry/lst_page.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
@@ -396,11 +397,13 @@ void LstPutCell(int h, int g, int row)
     default:
         break;
     }
+    LstMarkCell(h, g, row);
 }
 
 void LstFillPage()
 {
     LstShowHeadings();
+    LstLoadMarks();
     int h = LstHandle();
     int filled = 0, readOn = 0;
     bool more = h > 0 && LstCurOnRow();
@@ -419,8 +422,10 @@ void LstFillPage()
         LstCurPrev();
     for (int row = filled + 1; row <= g_lst.rows; row++)
         for (int g = 0; g < LstGridColumnCount(); g++)
-            if (LstFillsColumn(g))
+            if (LstFillsColumn(g)) {
                 FldClearN(LstCellName(g), row);
+                LstMarkCell(0, g, row);
+            }
     if (filled < g_lst.rows)
         g_lst.startFlag = 0;
 }
@@ -440,6 +445,8 @@ int LstCheckMore()
 void LstClearPage()
 {
     for (int row = 1; row <= g_lst.rows; row++)
-        for (int g = 0; g < LstGridColumnCount(); g++)
+        for (int g = 0; g < LstGridColumnCount(); g++) {
             FldClearN(LstCellName(g), row);
+            LstMarkCell(0, g, row);
+        }
 }

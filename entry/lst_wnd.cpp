@@ -11,6 +11,8 @@
 #include "entry/lst_csv.h"
 #include "entry/lst_doc.h"
 #include "entry/lst_int.h"
+#include "entry/lst_marks.h"
+#include "framework/screen/scr_hooks.h"
 #include "entry/lst_job.h"
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
@@ -373,6 +375,7 @@ static void LstOnOpen(HWND window, int slot)
     g_lst.slot = slot;
     g_lst.topIndex = g_lst.startFlag = 0;
     g_lst.tableOpen = 0;
+    LstResetMarkedRows();
     SetCursor(ScrCursor(0));
     s->scrollX = s->drawX = 0;
     // A list over a definition file names no table until its caller sets one: it waits like a table choice.
@@ -455,6 +458,7 @@ static void LstOnClose(HWND window)
         b->bound = 0;
     g_lst.tableOpen = 0;
     g_lst.slot = -1;
+    LstResetMarkedRows();
     LstNotify(owner, SCRM_CLOSED, key);
 }
 
@@ -658,6 +662,9 @@ static void LstFkeyDispatch(int code)
     case LST_LAST_PAGE:
         LstLastPage();
         break;
+    case SCR_MARKED_ROWS_CODE:
+        (void)LstToggleMarkedRows();
+        break;
     default:
         if (code == LstModeKey()) {
             int mode = LstListMode() == 3 ? 1 : LstListMode() == 0 ? 1 : LstListMode();
@@ -732,7 +739,8 @@ static void LstOnCommand(HWND window, int code, LPARAM row)
         LstChooseRow(window, (int)row);
         return;
     }
-    bool listCode = (code >= 'p' && code <= '~') || code == LST_BLOCK_RIGHT || code == LST_BLOCK_LEFT;
+    bool listCode = (code >= 'p' && code <= '~') || code == LST_BLOCK_RIGHT || code == LST_BLOCK_LEFT ||
+                    code == SCR_MARKED_ROWS_CODE;
     bool heading = code >= LST_HEADING_BUTTON && code < LST_HEADING_BUTTON + LstGridColumnCount();
     if (heading && !CtlInChoiceClick())
         (void)SchOpen(LstHandle(), code); // the search window on that heading's column

@@ -9,6 +9,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/lst_int.h"
+#include "entry/lst_marks.h"
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
 #include "entry/sel.h"
@@ -592,6 +593,8 @@ int RecCommitCell(int mode)
         return -1;
     }
     LstMarkChanged();
+    if (const LstColumn *data = RecData(g))
+        LstMarkCorrected(c.h, data->name); // the value typed over a doubtful reading stands
     if (!RecAfterWrite(c, g, code))
         RecShowFrom(top);
     return 2;

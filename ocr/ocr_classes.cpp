@@ -8,6 +8,7 @@
 #include "ocr/clip.h"
 #include "ocr/csv_inp.h"
 #include "ocr/def.h"
+#include "ocr/ocr_doubt.h"
 #include "ocr/medit.h"
 #include "ocr/ocr_read.h"
 #include "ocr/ocr_view.h"
@@ -88,6 +89,7 @@ HWND PlnRegisterClass(HWND main) { return OcrPanel("Pln", PlnWndProc, main); }
 void OcrRegister()
 {
     EntryRegister();
+    OcrRegisterDoubtMarks();
     ScrHookWindow(SCRW_DOVI_READ, OcrReadRegisterClass);
     ScrHookWindow(SCRW_OCR, OcrRegisterClass);
     ScrHookWindow(SCRW_DEF, DefRegisterClass);

@@ -31,11 +31,12 @@ int OcrEngineStart();
 int OcrEngineEnd();
 // Sets the character types the next recognitions may answer: 0, or -1 when refused.
 int OcrSetCharType(unsigned long mask);
-// What the engine said of one character of the last read: its confidence in percent and the next best
-// characters (double-byte text, empty when none).
+// What the engine said of one character of the last read: its confidence in percent, the next best
+// characters (double-byte text, empty when none) and the confidence of the first of them.
 struct OcrCharScore {
     int confidence;
     std::string others;
+    int second = 0;
 };
 // One entry per double-byte character of the last OcrRecognizeField text (100 for a blank box); emptied by
 // every call and filled by character reads. A reader standing in for the engine may fill it likewise.

@@ -7,6 +7,7 @@
 // files and is checked as one file-name component before anything is written.
 #include "ocr/ocr_write.h"
 #include "ocr/def.h"
+#include "ocr/ocr_doubt.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
 #include "ocr/ocr_run.h"
@@ -811,6 +812,8 @@ int OcrWriteSheet()
     } else if (run.writeState != 2) {
         return -1;
     }
+    if (run.writeState != 2 && OcrSaveDoubts() != 0)
+        return -1;
     if (run.keyNumbering == 2 && !(twoSided && run.side == 1))
         StrIncDigits(run.nextNumber);
     OcrPutLog("\n");

@@ -308,6 +308,13 @@ static void IconInput(const MarkBox &b, bool reorder)
 }
 
 // The icon of a key button by its return code.
+// Whether the open list shows its rows of marked cells alone.
+static bool MarkedRowsOnly()
+{
+    const ScrEntrySteps *list = ScrHookedEntry(SCR_KIND_LIST);
+    return list && list->barState && (list->barState() & SCR_ENTRY_MARKED_ONLY);
+}
+
 static void KeyIcon(const CtlEntry &e, const ScrSlot &s, const MarkBox &b, bool csv, bool reorder)
 {
     int q = (b.B - b.T) / 4, cx = b.cx, cy = b.cy;
@@ -371,6 +378,14 @@ static void KeyIcon(const CtlEntry &e, const ScrSlot &s, const MarkBox &b, bool 
     case 123:
         IconInput(b, reorder);
         break;
+    case SCR_MARKED_ROWS_CODE: { // a doubt mark, or "全" while the list shows the marked rows alone
+        const char *mark = MarkedRowsOnly() ? "全" : "？";
+        DrwSetFontWeight(1, 18, 700);
+        SIZE size = {};
+        GetTextExtentPoint32A(g_drw.dc, mark, 2, &size);
+        DrwText(b.L + (b.R - b.L - size.cx) / 2 + 1, b.T + (b.B - b.T - size.cy) / 2 + 1, mark, 2);
+        break;
+    }
     case 125:
         if (csv) {
             DrwSetFontWeight(1, 16, 600);
@@ -419,6 +434,8 @@ static const char *KeyLabel(const CtlEntry &e, const ScrSlot &s, bool csv, bool 
         return csv ? "出力" : nullptr;
     case 126:
         return print ? "印刷" : nullptr;
+    case SCR_MARKED_ROWS_CODE:
+        return MarkedRowsOnly() ? "全行" : "不確か";
     }
     (void)s;
     return nullptr;

@@ -225,6 +225,14 @@ static void FkeyExtra(const char *name, int code, char edit, int yOffset, const 
     p += 5;
 }
 
+// The list's button that shows its rows holding a doubtful reading alone, and all rows again.
+static void FkeyMarkedRows(int h, int cw, int &p)
+{
+    p += 1;
+    FkeyExtra("MARKROWS", SCR_MARKED_ROWS_CODE, 'S', -2,
+              "読み取りが不確かな欄のある行だけを表示します。もう一度押すと全行を表示します。", nullptr, h, cw, p);
+}
+
 // The layout tools of an OCR card screen opened for layout (caller key 91).
 static void FkeyLayoutTools(int cw, int &p)
 {
@@ -315,6 +323,8 @@ int ScrBuildFkeyBar(int slot, int screenType)
         FkeyExtra("CSVOPUT", 125, 'S', -2, "ＣＳＶファイルに出力します", nullptr, h, cw, p);
     if ((screenType == SCR_KIND_CARD || screenType == SCR_KIND_LIST) && key9x)
         FkeyExtra("PRNPUT", 126, 'I', -1, "プリンタに出力します", "CADPRINT.BMP", h, cw, p);
+    if (screenType == SCR_KIND_LIST && (FkeyEntryState(screenType) & SCR_ENTRY_MARKED_ROWS))
+        FkeyMarkedRows(h, cw, p);
     if (screenType == SCR_KIND_CARD && s->ocrCardMode == 2)
         FkeyLayoutTools(cw, p);
     return p - 1;

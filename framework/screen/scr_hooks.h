@@ -78,7 +78,10 @@ enum ScrEntryState {
     SCR_ENTRY_FIRST_COLUMN = 2, // a list whose first column is fixed: no row insertion
     SCR_ENTRY_NEW_RECORD = 4,   // a card in a registration mode: F5 turns to new records
     SCR_ENTRY_LABELS = 8,       // a label card: its menu prints labels and cards
+    SCR_ENTRY_MARKED_ROWS = 16, // a list whose table may hold marked cells: the bar narrows it to their rows
+    SCR_ENTRY_MARKED_ONLY = 32, // the list shows those rows alone
 };
+constexpr int SCR_MARKED_ROWS_CODE = 127; // the return code of that button of the bar
 
 // Registers the steps of a screen kind (SCR_KIND_LIST, SCR_KIND_CARD, SCR_KIND_SINGLE).
 void ScrHookEntry(int kind, const ScrEntrySteps &steps);

@@ -2,12 +2,18 @@
 // creates its output table on the way and writes its rows there, read back on a connection of their own;
 // the reading window handing its tool commands to the item lists and to the input-screen setup.
 #include "db/db.h"
+#include "entry/cad.h"
+#include "entry/cad_int.h"
+#include "entry/lst.h"
+#include "entry/lst_marks.h"
 #include "entry/lst_wnd.h"
+#include "framework/input/ctl_focus.h"
 #include "framework/input/scr_row.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "ocr/def.h"
 #include "ocr/ocr_classes.h"
@@ -23,6 +29,8 @@
 #include "tests/ocr/ocr_run_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_input.h"
+#include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -195,6 +203,34 @@ class OcrCrossWindowTest : public testing::TestWithParam<int>
         return sheet ? sheet->controlCount : -1;
     }
     static bool Shown(ScrWindowId which) { return ScrWindow(which) && IsWindowVisible(ScrWindow(which)); }
+    // The output table OUTX of the sheet with three rows, the second read in doubt in an earlier run.
+    void DoubtfulRows()
+    {
+        bool server = kind() == DB_KIND_SERVER;
+        Exec("TESK_PAP", server ? "drop table if exists outx" : "drop table if exists OUTX");
+        Exec("TESK_PAP", server ? "drop table if exists tesk_dbt" : "drop table if exists TESK_DBT");
+        Exec("TESK_PAP", "create table OUTX (ID varchar(4), NAME varchar(4))");
+        Exec("TESK_PAP", "insert into OUTX (ID, NAME) values ('0001','11')");
+        Exec("TESK_PAP", "insert into OUTX (ID, NAME) values ('0002','2?')");
+        Exec("TESK_PAP", "insert into OUTX (ID, NAME) values ('0003','33')");
+        Exec("TESK_PAP", "create table TESK_DBT (TBLNAME varchar(64), KEYCOL varchar(64), KEYVAL varchar(255), "
+                         "COLNAME varchar(64), REASON varchar(255))");
+        Exec("TESK_PAP", "insert into TESK_DBT values ('OUTX','ID','0002','NAME','2文字目“？”41％（次の候補 ７）')");
+    }
+    // The corrected value stored and its doubt gone, read on a connection of their own.
+    void ExpectCorrected()
+    {
+        int t = db_openx(ShtDataFolder(), ShtDataDb(), "OUTX", kind(), "OUTX", "", "select ID, NAME from OUTX");
+        ASSERT_GT(t, 0) << RecorderBoxesText();
+        ASSERT_EQ(db_search(t, "0002", "ID"), 0);
+        EXPECT_STREQ(db_getstr(t, "NAME"), "27");
+        db_close(t);
+        int doubts =
+            db_openx(ShtDataFolder(), ShtDataDb(), "TESK_DBT", kind(), "TESK_DBT", "", "select * from TESK_DBT");
+        ASSERT_GT(doubts, 0) << RecorderBoxesText();
+        EXPECT_EQ(db_count(doubts), 0);
+        db_close(doubts);
+    }
 };
 
 // The field list opened from the editing state is the lists' window over the reading window; closing it
@@ -279,6 +315,109 @@ TEST_P(OcrCrossWindowTest, ListInputAfterTheIndexValueOfTheRunDialog)
     EXPECT_EQ(db_search(field, "CLS", "FLDNAME"), 0);
     EXPECT_STREQ(db_getstr(field, "FLDDEFLT"), "B");
     db_close(field);
+}
+
+// Rows read in doubt, on the list generated for correcting them: the doubtful cell stands out in its colour
+// with the reason as its help, the bar's button shows the rows that hold one alone and all rows again, and
+// a value typed over the doubtful cell is stored and loses its mark (both read back on a connection of
+// their own). By clicks and keys through the input queue.
+TEST_P(OcrCrossWindowTest, ListMarksDoubtfulReadingsAndNarrowsToTheirRows)
+{
+    DoubtfulRows();
+    Sheet();
+    Open();
+    Send(117);
+    int slot = LstSlot();
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND list = ScrSlotAt(slot)->window;
+    SetForegroundWindow(list);
+    Pump(200);
+    auto cell = [&](const char *column, int row) -> CtlEntry * {
+        char name[64];
+        snprintf(name, sizeof name, "%s%02d", LstCellName(LstGridOfColumn(LstFindColumn(column))), row);
+        return CtlAt(CtlIndexInSlot(slot, name));
+    };
+    auto text = [&](const char *column, int row) {
+        CtlEntry *e = cell(column, row);
+        return e ? std::string(e->value) : std::string("(none)");
+    };
+    auto click = [&](const CtlEntry &e) {
+        const ScrSlot &s = *ScrSlotAt(slot);
+        bool fixed = e.keyButton != 0;
+        POINT p = {e.x - (fixed ? 0 : s.drawX) + e.width / 2, e.y - (fixed ? 0 : s.drawY) + e.height / 2};
+        ClickClient(list, p);
+    };
+    ASSERT_NE(cell("NAME", 2), nullptr);
+    EXPECT_EQ(text("ID", 2), "0002");
+    EXPECT_EQ(cell("NAME", 2)->backColour, LST_MARK_COLOUR);
+    EXPECT_STREQ(cell("NAME", 2)->help, "2文字目“？”41％（次の候補 ７）");
+    EXPECT_NE(cell("NAME", 1)->backColour, LST_MARK_COLOUR);
+    EXPECT_NE(cell("ID", 2)->backColour, LST_MARK_COLOUR);
+    std::string shot = "..\\lst_doubt" + std::to_string(kind()) + ".bmp";
+    TestShootWindow(list, shot.c_str());
+
+    int button = CtlIndexInSlot(slot, "MARKROWS");
+    ASSERT_GE(button, 0) << "the bar's button of the doubtful rows";
+    click(*CtlAt(button));
+    ASSERT_TRUE(PumpUntil([&] { return text("ID", 1) == "0002"; })) << text("ID", 1) << RecorderBoxesText();
+    EXPECT_EQ(text("ID", 2), "");
+    EXPECT_EQ(cell("NAME", 1)->backColour, LST_MARK_COLOUR);
+    EXPECT_EQ(cell("NAME", 2)->backColour, cell("ID", 2)->backColour); // an empty row unmarked
+    EXPECT_TRUE(LstMarkedRowsOnly());                                  // the button shows "全行" now
+    Pump(300);
+    TestShootWindow(list, ("..\\lst_doubt_rows" + std::to_string(kind()) + ".bmp").c_str());
+    click(*CtlAt(button));
+    ASSERT_TRUE(PumpUntil([&] { return text("ID", 3) == "0003"; })) << text("ID", 3) << RecorderBoxesText();
+    EXPECT_FALSE(LstMarkedRowsOnly());
+
+    // The value typed over the doubtful reading.
+    click(*cell("NAME", 2));
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, cell("NAME", 2)->name); }));
+    TestShootWindow(list, ("..\\lst_doubt_help" + std::to_string(kind()) + ".bmp").c_str()); // the reason shown
+    SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
+    Type("27");
+    Keys({VK_RETURN});
+    ASSERT_TRUE(PumpUntil([&] { return cell("NAME", 2)->backColour != LST_MARK_COLOUR; })) << RecorderBoxesText();
+    EXPECT_STREQ(cell("NAME", 2)->help, "");
+    EXPECT_EQ(RecorderBoxesText(), "");
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+    ExpectCorrected();
+}
+
+// The same reading on the generated card: the doubtful field in its colour with the reason as its help;
+// the value typed over it is stored when the card closes, and the mark goes.
+TEST_P(OcrCrossWindowTest, CardMarksADoubtfulReading)
+{
+    DoubtfulRows();
+    Sheet();
+    Open();
+    CadSetStartCode("0002");
+    Send(116);
+    int slot = g_cad.slot;
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND card = ScrSlotAt(slot)->window;
+    SetForegroundWindow(card);
+    Pump(200);
+    CtlEntry *name = CadField(CadFieldOf("NAME"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name->value), "2?");
+    EXPECT_EQ(name->backColour, LST_MARK_COLOUR);
+    EXPECT_STREQ(name->help, "2文字目“？”41％（次の候補 ７）");
+    EXPECT_NE(CadField(CadFieldOf("ID"))->backColour, LST_MARK_COLOUR);
+    if (CadIsLocked())
+        SendMessageA(card, SCRM_COMMAND, VK_F12, 0);
+    const ScrSlot &s = *ScrSlotAt(slot);
+    ClickClient(card, {name->x - s.drawX + name->width / 2, name->y - s.drawY + name->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, "NAME"); })) << RecorderBoxesText();
+    TestShootWindow(card, ("..\\cad_doubt" + std::to_string(kind()) + ".bmp").c_str());
+    SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
+    Type("27");
+    Keys({VK_RETURN});
+    Pump(200);
+    Keys({VK_ESCAPE}); // closes the card, which writes the record back
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(card); })) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxesText(), "");
+    ExpectCorrected();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OcrCrossWindowTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),

@@ -7,6 +7,7 @@
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_write.h"
+#include "ocr/sht_state.h"
 #include "tests/ocr/ocr_db_fixture.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/msg_recorder.h"
@@ -138,6 +139,37 @@ TEST_P(OcrWriteTest, ANewKeyInsertsAndAStoredKeyIsRefusedOrOverwrittenByTheRule)
     CloseLogs();
     std::string putText = TestReadFile(put);
     EXPECT_NE(putText.find("〔00000〕 \r\n◎ 101 山田 12.34 \r\n"), std::string::npos) << putText;
+}
+
+// A doubtful reading is kept beside its row (table, key column, key, item, reason), read back through a
+// connection of its own; the sheet read again without the doubt takes it away, and a number key is kept
+// as its number's text.
+TEST_P(OcrWriteTest, DoubtsAreKeptBesideTheRowUntilTheSheetIsReadAgain)
+{
+    StrCopy(g_reading.outputTable, sizeof g_reading.outputTable, "OUTT");
+    Sql("drop table if exists " + std::string(kind() == DB_KIND_SERVER ? "tesk_dbt" : "TESK_DBT"), 1);
+    Item("ID", "１０１");
+    Item("NAME", "山？").doubt = "2文字目“田”41％（次の候補 由）";
+    Item("AMT", "５");
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    const char *rows = "select TBLNAME, KEYCOL, KEYVAL, COLNAME, REASON from TESK_DBT order by COLNAME";
+    EXPECT_EQ(Raw(rows), "OUTT,ID,101,NAME,2文字目“田”41％（次の候補 由）,;");
+
+    g_ocrRun.duplicateRule = 0; // overwritten by the next reading
+    Item("NAME", "山田").doubt.clear();
+    Item("AMT", "７").doubt = "1文字目“７”30％";
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Raw(rows), "OUTT,ID,101,AMT,1文字目“７”30％,;");
+
+    // The back of a two-sided sheet read alone: its own items' doubts change, the front's stay.
+    g_ocrRun.sides = 3;
+    StrCopy(g_ocrRun.page, sizeof g_ocrRun.page, "0002");
+    Item("QTY", "４", "0002").doubt = "1文字目“４”22％";
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Row("101", "NAME,QTY"), "山田,4,;");
+    EXPECT_EQ(Raw(rows), "OUTT,ID,101,AMT,1文字目“７”30％,;OUTT,ID,101,QTY,1文字目“４”22％,;");
+    Item("AMT", "７").doubt.clear();
+    g_reading.outputTable[0] = '\0';
 }
 
 TEST_P(OcrWriteTest, DecimalPointsArePlacedAndPadded)

@@ -1,0 +1,208 @@
+// The doubtful readings kept beside the output table and shown as marks on its input screens. Owns the
+// doubts read last (one table at a time) and the key column they were read for.
+#include "ocr/ocr_doubt.h"
+#include "common/str.h"
+#include "db/db.h"
+#include "entry/lst_marks.h"
+#include "ocr/ocr_sheet.h"
+#include "ocr/sht_state.h"
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace
+{
+const char *const DOUBT_TABLE = "TESK_DBT";
+const char *const CREATE_DOUBTS = "create table TESK_DBT (TBLNAME varchar(64), KEYCOL varchar(64), "
+                                  "KEYVAL varchar(255), COLNAME varchar(64), REASON varchar(255))";
+constexpr size_t REASON_BYTES = 254; // a reason cut at a character's end within the column
+
+std::string s_table;                                              // the table whose doubts were read last
+std::string s_keyColumn;                                          // its key column
+std::map<std::string, std::map<std::string, std::string>> s_rows; // reason by item by key
+
+// A statement prepared on the handle's connection, run with its values and freed. 0, or -1 after the message.
+int RunPrepared(int handle, const char *sql, const std::vector<std::string> &values)
+{
+    int statement = db_prepare(handle, sql);
+    if (statement < 0)
+        return -1;
+    int rc = 0;
+    for (size_t i = 0; i < values.size() && rc == 0; i++)
+        rc = db_setparam(statement, (int)i + 1, DB_TEXT, values[i].c_str());
+    if (rc == 0)
+        rc = db_runprep(statement);
+    db_freeprep(statement);
+    return rc;
+}
+
+void Found(void *context, const char *const *, int) { *(bool *)context = true; }
+
+// The doubt table made in the handle's database when it is not there yet. 0, or -1 after the message.
+int HaveDoubtTable(int handle)
+{
+    const char *probe = db_slotkind(handle) == DB_KIND_SERVER
+                            ? "select table_name from information_schema.tables where lower(table_name)='tesk_dbt' "
+                              "and table_schema=current_schema()"
+                            : "select name from sqlite_master where type='table' and lower(name)='tesk_dbt'";
+    bool exists = false;
+    if (db_scanrows(handle, probe, Found, &exists) != 0)
+        return -1;
+    return exists ? 0 : RunPrepared(handle, CREATE_DOUBTS, {});
+}
+
+std::string CutReason(const std::string &reason)
+{
+    if (reason.size() <= REASON_BYTES)
+        return reason;
+    size_t end = 0;
+    for (size_t i = 0; i < reason.size();) {
+        size_t next = i + (StrIsLead((unsigned char)reason[i]) ? 2 : 1);
+        if (next > REASON_BYTES)
+            break;
+        end = i = next;
+    }
+    return reason.substr(0, end);
+}
+
+std::string Quoted(int handle, const char *name)
+{
+    char quoted[DB_QUOTED_SIZE];
+    DbQuoteIdent(quoted, sizeof quoted, db_slotkind(handle), name);
+    return quoted;
+}
+
+std::string Literal(const std::string &value)
+{
+    std::vector<char> out(value.size() * 2 + 3);
+    if (DbEscapeLiteral(out.data(), out.size(), value.c_str()) != 0)
+        return "''";
+    return "'" + std::string(out.data()) + "'";
+}
+
+void TakeDoubt(void *, const char *const *values, int count)
+{
+    if (count < 4)
+        return;
+    s_keyColumn = values[0];
+    s_rows[values[1]][values[2]] = values[3];
+}
+
+// ---- The marks of the input screens ----
+
+bool Keeps(const char *, const char *table)
+{
+    return table && table[0] && g_reading.outputTable[0] && _stricmp(table, g_reading.outputTable) == 0;
+}
+
+bool Load(int handle, const char *table) { return OcrReadDoubts(handle, table) == 0 && !s_rows.empty(); }
+
+const char *Reason(int handle, const char *column)
+{
+    if (s_keyColumn.empty() || db_fldidxq(handle, s_keyColumn.c_str()) < 0)
+        return nullptr;
+    return OcrDoubtReason(OcrDoubtKey(handle, s_keyColumn.c_str()), column);
+}
+
+std::string RowsCondition(int handle, const char *table)
+{
+    if (s_keyColumn.empty() || s_table != table)
+        return "";
+    // The key compared as text: a number column's key is kept as its number's text.
+    return "cast(" + Quoted(handle, table) + "." + Quoted(handle, s_keyColumn.c_str()) + " as varchar(255)) in " +
+           "(select KEYVAL from TESK_DBT where TBLNAME=" + Literal(table) + ")";
+}
+
+int Corrected(int handle, const char *table, const char *column)
+{
+    if (s_keyColumn.empty() || s_table != table)
+        return 0;
+    std::string key = OcrDoubtKey(handle, s_keyColumn.c_str());
+    auto row = s_rows.find(key);
+    if (row == s_rows.end() || row->second.erase(column) == 0)
+        return 0;
+    return RunPrepared(handle, "delete from TESK_DBT where TBLNAME=? and KEYVAL=? and COLNAME=?", {table, key, column});
+}
+
+const LstMarkSource DOUBT_MARKS = {Keeps, Load, Reason, RowsCondition, Corrected};
+} // namespace
+
+std::string OcrDoubtKey(int handle, const char *keyColumn)
+{
+    char text[64];
+    switch (db_fldtype(handle, keyColumn)) {
+    case DB_SHORT:
+    case DB_LONG:
+        snprintf(text, sizeof text, "%ld", db_getlong(handle, keyColumn));
+        return text;
+    case DB_DOUBLE:
+        snprintf(text, sizeof text, "%.15g", db_getdbl(handle, keyColumn));
+        return text;
+    default:
+        break;
+    }
+    std::string key = db_getstr(handle, keyColumn);
+    key.erase(key.find_last_not_of(' ') + 1);
+    return key;
+}
+
+int OcrSaveDoubts()
+{
+    OcrRun &run = g_ocrRun;
+    int out = run.outputTable;
+    if (out < 0)
+        return -1;
+    if (!run.keyName[0])
+        return 0; // no key names the row: its doubts stay in the ERR log alone
+    char named[DB_NAME_SIZE] = "";
+    if (!g_reading.outputTable[0])
+        db_tblname(out, named);
+    const char *table = g_reading.outputTable[0] ? g_reading.outputTable : named;
+    if (HaveDoubtTable(out) != 0)
+        return -1;
+    std::string key = OcrDoubtKey(out, run.keyName);
+    bool twoSided = run.sides == 3 || run.sides == 4;
+    bool withFront = run.readKind == 2 && twoSided && run.side == 2; // the front's items are written now
+    // The row's earlier doubts go: all of them when every item of the sheet was read now, else those of
+    // the items of this page.
+    bool whole = !twoSided || withFront;
+    if (whole && RunPrepared(out, "delete from TESK_DBT where TBLNAME=? and KEYVAL=?", {table, key}) != 0)
+        return -1;
+    for (int i = 0; i < g_ocrSheet.count; i++) {
+        const OcrReadItem &item = g_ocrSheet.items[i];
+        bool written = strcmp(item.page, run.page) == 0 || (withFront && strcmp(item.page, "0001") == 0);
+        if (!written || !item.name[0])
+            continue;
+        if (!whole && RunPrepared(out, "delete from TESK_DBT where TBLNAME=? and KEYVAL=? and COLNAME=?",
+                                  {table, key, item.name}) != 0)
+            return -1;
+        if (!item.doubt.empty() &&
+            RunPrepared(out, "insert into TESK_DBT (TBLNAME, KEYCOL, KEYVAL, COLNAME, REASON) values (?,?,?,?,?)",
+                        {table, run.keyName, key, item.name, CutReason(item.doubt)}) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int OcrReadDoubts(int handle, const char *table)
+{
+    s_table = table;
+    s_keyColumn.clear();
+    s_rows.clear();
+    if (HaveDoubtTable(handle) != 0)
+        return -1;
+    std::string select = "select KEYCOL, KEYVAL, COLNAME, REASON from TESK_DBT where TBLNAME=" + Literal(table);
+    return db_scanrows(handle, select.c_str(), TakeDoubt, nullptr);
+}
+
+const char *OcrDoubtReason(const std::string &key, const char *item)
+{
+    auto row = s_rows.find(key);
+    if (row == s_rows.end())
+        return nullptr;
+    auto found = row->second.find(item);
+    return found == row->second.end() ? nullptr : found->second.c_str();
+}
+
+void OcrRegisterDoubtMarks() { LstSetMarkSource(&DOUBT_MARKS); }
