@@ -52,6 +52,26 @@ HWND WindowOf(DWORD pid, const char *cls)
     return f.window;
 }
 
+BOOL CALLBACK FindChildOf(HWND child, LPARAM data);
+
+BOOL CALLBACK FindInside(HWND window, LPARAM data)
+{
+    Found &f = *(Found *)data;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == f.pid && IsWindowVisible(window))
+        EnumChildWindows(window, FindChildOf, data);
+    return f.window ? FALSE : TRUE;
+}
+
+// A visible child window of the class in any top-level window of the process.
+HWND ChildWindowOf(DWORD pid, const char *cls)
+{
+    Found f = {pid, cls, nullptr};
+    EnumWindows(FindInside, (LPARAM)&f);
+    return f.window;
+}
+
 std::string TextOf(HWND window)
 {
     char text[512] = "";
@@ -184,10 +204,88 @@ struct Picture {
 
 POINT Centre(const RECT &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+BOOL CALLBACK FindChildOf(HWND child, LPARAM data)
+{
+    Found &f = *(Found *)data;
+    char cls[64] = "";
+    GetClassNameA(child, cls, sizeof cls);
+    if (strcmp(cls, f.cls) != 0 || !IsWindowVisible(child))
+        return TRUE;
+    f.window = child;
+    return FALSE;
+}
+
+// A visible child window of the class, at any depth.
+HWND ChildOf(HWND parent, const char *cls)
+{
+    Found f = {0, cls, nullptr};
+    EnumChildWindows(parent, FindChildOf, (LPARAM)&f);
+    return f.window;
+}
+
+// A click at a point of a window's client area.
+void ClickAt(HWND window, POINT p, bool right = false)
+{
+    ClientToScreen(window, &p);
+    ClickScreen(p, right);
+    Sleep(150);
+}
+
+// Text typed as keys: letters, digits, commas and points.
+void TypeText(const char *text)
+{
+    for (const char *p = text; *p; p++) {
+        if (*p == ',')
+            Keys({VK_OEM_COMMA});
+        else if (*p >= 'A' && *p <= 'Z')
+            Chord(VK_SHIFT, (WORD)*p);
+        else
+            Type(std::string(1, *p).c_str());
+    }
+}
+
+// The middle of a field of the item editor, by its column and row: the editor lays its fields out on 7-pixel
+// columns and 22-pixel rows below an 8-pixel margin, a field (length + 2) columns wide and 20 pixels high.
+POINT EditorField(int column, int row, int length)
+{
+    return {column * 7 + 1 + ((length + 2) * 7 - 2) / 2, row * 22 + 8 + 10};
+}
+
 // The faces of the start menu's buttons as the screen paints them: the survey buttons ("水") blue, the output
 // buttons ("黄") olive, the sheet buttons ("緑") green; the file and end buttons are grey like the window and
 // found from the others.
 const COLORREF CYAN = RGB(100, 130, 230), YELLOW = RGB(155, 155, 0), GREEN = RGB(102, 153, 0);
+
+// The items the walk places: name, the menu's row (1 記入欄作成, 2 チェック欄作成), the count of boxes,
+// the choices of a question, and where on the sheet view (fractions of its width and height).
+struct Placed {
+    const char *name;
+    int menuRow;
+    const char *count, *choices;
+    double x, y;
+};
+const Placed PLACED[] = {{"num1", 1, "4", "", 0.35, 0.30},        {"num2", 1, "4", "", 0.35, 0.37},
+                         {"q1", 2, "5", "1,2,3,4,5", 0.25, 0.45}, {"q2", 2, "5", "1,2,3,4,5", 0.25, 0.52},
+                         {"q3", 2, "5", "1,2,3,4,5", 0.25, 0.59}, {"q4", 2, "5", "1,2,3,4,5", 0.25, 0.66},
+                         {"q5", 2, "5", "1,2,3,4,5", 0.25, 0.73}};
+
+// The item names of the definition file's sheet, read through a connection of the test's own, by name.
+std::vector<std::string> Items(const std::string &folder)
+{
+    std::vector<std::string> names;
+    SetCurrentDirectoryA(folder.c_str());
+    db_init();
+    int t = db_open((folder + "\\teigi").c_str(), "WALK", "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD", "");
+    if (t > 0) {
+        for (int rc = db_fetch(t, 2); rc == 0; rc = db_nread(t))
+            if (db_getstr(t, "領域名")[0])
+                names.push_back(db_getstr(t, "領域名"));
+        db_close(t);
+    }
+    db_term();
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 struct NaloTerb {
     PROCESS_INFORMATION pi = {};
@@ -258,6 +356,51 @@ struct NaloTerb {
         p.y += rowsBelow * pitch / 2;
         Click(p);
         return true;
+    }
+    // The nth face of the colour in a window clicked.
+    bool ClickFace(HWND window, COLORREF colour, size_t nth)
+    {
+        SetForegroundWindow(window);
+        Sleep(300);
+        std::vector<RECT> faces = Picture(window).Faces(colour);
+        if (nth >= faces.size())
+            return false;
+        Click(Centre(faces[nth]));
+        return true;
+    }
+    // An item placed through the sheet's menu and the item editor: its name, count and choices typed into the
+    // editor's fields, the editor closed by its button. "" or what went wrong.
+    std::string PlaceItem(HWND sheet, POINT at, const Placed &p)
+    {
+        SetForegroundWindow(GetAncestor(sheet, GA_ROOT));
+        Sleep(200);
+        ClickAt(sheet, at, true);
+        HWND menu = nullptr;
+        if (!WaitFor([&] { return (menu = ChildWindowOf(pi.dwProcessId, "Sel")) != nullptr; }, 5000))
+            return "no menu";
+        RECT r;
+        GetClientRect(menu, &r);
+        ClickAt(menu, {r.right / 2, (2 * p.menuRow - 1) * r.bottom / 8});
+        HWND editor = nullptr;
+        if (!WaitFor([&] { return (editor = WindowOf(pi.dwProcessId, "Pln")) != nullptr; }, 5000))
+            return "no item editor: " + BoxText(Box());
+        bool check = p.menuRow == 2;
+        ClickAt(editor, EditorField(check ? 22 : 20, 7, 30)); // 領域名
+        TypeText(p.name);
+        ClickAt(editor, EditorField(10, 8, 3)); // 文字数 or ﾁｪｯｸ数
+        TypeText(p.count);
+        if (check) {
+            ClickAt(editor, EditorField(34, 11, 40)); // 選択肢の内容
+            TypeText(p.choices);
+        }
+        if (strcmp(p.name, "num1") == 0 || strcmp(p.name, "q1") == 0)
+            Shoot(editor, check ? "question_editor" : "entry_editor");
+        ClickAt(editor, {25, 18}); // the close button
+        if (!WaitFor([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000))
+            return "the item editor stayed: " + BoxText(Box());
+        if (HWND box = Box())
+            return "a message: " + BoxText(box);
+        return "";
     }
     void Shoot(HWND window, const char *name)
     {
@@ -383,6 +526,31 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     text = nt.Answer(IDOK);
     EXPECT_NE(text.find("キー項目欄"), std::string::npos) << text;
     nt.Shoot(reading, "sheet_design");
+
+    // Two rows of digit boxes and five questions, each through the menu of an empty place of the sheet and
+    // the item editor it opens.
+    HWND sheet = ChildOf(reading, "Ocr");
+    ASSERT_NE(sheet, nullptr) << "no sheet view in the reading window";
+    RECT view;
+    GetClientRect(sheet, &view);
+    for (const Placed &p : PLACED) {
+        SCOPED_TRACE(p.name);
+        POINT at = {(LONG)(view.right * p.x), (LONG)(view.bottom * p.y)};
+        ASSERT_EQ(nt.PlaceItem(sheet, at, p), "");
+    }
+    nt.Shoot(reading, "items_placed");
+    // [編集], the yellow tool of the editing state, ends the editing state; the items are in the definition file.
+    ASSERT_TRUE(nt.ClickFace(reading, YELLOW, 0));
+    Sleep(1000);
+    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    nt.Shoot(reading, "editing_ended");
+    {
+        std::vector<std::string> names = Items(nt.folder);
+        std::string all;
+        for (const std::string &n : names)
+            all += n + ",";
+        EXPECT_EQ(all, "ID,num1,num2,q1,q2,q3,q4,q5,");
+    }
     SetForegroundWindow(reading);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
