@@ -3,8 +3,10 @@
 // would. Each step is checked from outside the program (the windows found by class and title, the definition
 // file read through a connection of this test's own) and leaves a screenshot in the artefact folder.
 #include "db/db.h"
+#include "tests/road/road_page.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_host.h"
 #include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -209,13 +212,15 @@ BOOL CALLBACK FindChildOf(HWND child, LPARAM data)
     Found &f = *(Found *)data;
     char cls[64] = "";
     GetClassNameA(child, cls, sizeof cls);
-    if (strcmp(cls, f.cls) != 0 || !IsWindowVisible(child))
-        return TRUE;
+    RECT r = {};
+    GetClientRect(child, &r);
+    if (strcmp(cls, f.cls) != 0 || !IsWindowVisible(child) || r.bottom < 10)
+        return TRUE; // a list that is not shown keeps its window, visible but empty
     f.window = child;
     return FALSE;
 }
 
-// A visible child window of the class, at any depth.
+// A shown child window of the class, at any depth.
 HWND ChildOf(HWND parent, const char *cls)
 {
     Found f = {0, cls, nullptr};
@@ -255,6 +260,19 @@ POINT EditorField(int column, int row, int length)
 // buttons ("黄") olive, the sheet buttons ("緑") green; the file and end buttons are grey like the window and
 // found from the others.
 const COLORREF CYAN = RGB(100, 130, 230), YELLOW = RGB(155, 155, 0), GREEN = RGB(102, 153, 0);
+
+// The folder the PDF printer writes to, the printing service started when it does not run; "" without one.
+std::string PdfFolder(const std::string &build)
+{
+    std::string out = build + "/walk_printer.txt";
+    if (!TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + out, build))
+        return "";
+    return TestTrimmed(TestReadFile(TestHostPath(out)));
+}
+
+// The middle of a field of the sheet print dialog, by its row and length: its fields start at column 10 of
+// 8-pixel columns, on 25-pixel rows below an 8-pixel margin.
+POINT PrintField(int row, int length) { return {10 * 8 + 1 + ((length + 2) * 8 - 2) / 2, row * 25 + 8 + 11}; }
 
 // The items the walk places: name, the menu's row (1 記入欄作成, 2 チェック欄作成), the count of boxes,
 // the choices of a question, and where on the sheet view (fractions of its width and height).
@@ -357,16 +375,29 @@ struct NaloTerb {
         Click(p);
         return true;
     }
-    // The nth face of the colour in a window clicked.
-    bool ClickFace(HWND window, COLORREF colour, size_t nth)
+    // A row of the popup list that shows (the list always exists, empty, until it shows) clicked.
+    bool ChooseFromMenu(int row, int rows)
     {
-        SetForegroundWindow(window);
-        Sleep(300);
-        std::vector<RECT> faces = Picture(window).Faces(colour);
-        if (nth >= faces.size())
+        HWND menu = nullptr;
+        RECT r = {};
+        bool shown = WaitFor(
+            [&] {
+                menu = ChildWindowOf(pi.dwProcessId, "Sel");
+                return menu && GetClientRect(menu, &r) && r.bottom > 10;
+            },
+            5000);
+        if (!shown)
             return false;
-        Click(Centre(faces[nth]));
+        ClickAt(menu, {r.right / 2, (2 * row - 1) * r.bottom / (2 * rows)});
         return true;
+    }
+    // A tool of the reading window's first row clicked, by its column and length: the tools lie on 7-pixel
+    // columns below an 8-pixel margin, a tool (length + 2) columns wide and 16 pixels high.
+    void ClickTool(HWND reading, int column, int length)
+    {
+        SetForegroundWindow(reading);
+        Sleep(300);
+        ClickAt(reading, {column * 7 + 1 + ((length + 2) * 7 - 2) / 2, 8 + 8});
     }
     // An item placed through the sheet's menu and the item editor: its name, count and choices typed into the
     // editor's fields, the editor closed by its button. "" or what went wrong.
@@ -375,12 +406,8 @@ struct NaloTerb {
         SetForegroundWindow(GetAncestor(sheet, GA_ROOT));
         Sleep(200);
         ClickAt(sheet, at, true);
-        HWND menu = nullptr;
-        if (!WaitFor([&] { return (menu = ChildWindowOf(pi.dwProcessId, "Sel")) != nullptr; }, 5000))
+        if (!ChooseFromMenu(p.menuRow, 4))
             return "no menu";
-        RECT r;
-        GetClientRect(menu, &r);
-        ClickAt(menu, {r.right / 2, (2 * p.menuRow - 1) * r.bottom / 8});
         HWND editor = nullptr;
         if (!WaitFor([&] { return (editor = WindowOf(pi.dwProcessId, "Pln")) != nullptr; }, 5000))
             return "no item editor: " + BoxText(Box());
@@ -539,8 +566,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         ASSERT_EQ(nt.PlaceItem(sheet, at, p), "");
     }
     nt.Shoot(reading, "items_placed");
-    // [編集], the yellow tool of the editing state, ends the editing state; the items are in the definition file.
-    ASSERT_TRUE(nt.ClickFace(reading, YELLOW, 0));
+    // [編集] ends the editing state; the items are in the definition file.
+    nt.ClickTool(reading, 53, 4); // 編集
     Sleep(1000);
     EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
     nt.Shoot(reading, "editing_ended");
@@ -551,6 +578,46 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
             all += n + ",";
         EXPECT_EQ(all, "ID,num1,num2,q1,q2,q3,q4,q5,");
     }
+    // A numbered print to the PDF printer: [印刷] and its first choice; the numbers
+    // 0001 to 0010 typed into the print dialog, which runs it; the printer's own dialog confirmed.
+    std::string build = BUILD_DIR_UNIX;
+    std::string pdfFolder = PdfFolder(build);
+    ASSERT_FALSE(pdfFolder.empty()) << "no PDF printer";
+    std::set<std::string> before = TestPdfFiles(pdfFolder);
+    nt.ClickTool(reading, 9, 4); // 印刷
+    ASSERT_TRUE(nt.ChooseFromMenu(1, 2)) << "no menu of the print tool";
+    HWND print = nullptr;
+    bool printing = WaitFor([&] { return (print = WindowOf(nt.pi.dwProcessId, "PrnSheet")) != nullptr; }, 10000);
+    if (!printing)
+        nt.Shoot(reading, "no_print_dialog");
+    ASSERT_TRUE(printing) << "no print dialog: " << BoxText(nt.Box());
+    for (const auto &field : {std::make_pair(PrintField(3, 12), "0001"), std::make_pair(PrintField(4, 12), "0010")}) {
+        ClickAt(print, field.first);
+        Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+        TypeText(field.second);
+    }
+    nt.Shoot(print, "print_dialog");
+    ClickAt(print, {8 * 8 + 1 + 20, 8 + 20}); // 実行
+    HWND printer = nt.WaitBox(&text);
+    ASSERT_NE(printer, nullptr) << "no printer dialog";
+    nt.Shoot(printer, "printer_dialog");
+    ASSERT_TRUE(nt.Press(printer, IDOK));
+    std::string pdf = TestWaitNewPdf(pdfFolder, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF came: " << BoxText(nt.Box());
+    {
+        RoadPdf printed(pdf, build);
+        EXPECT_EQ(printed.Pages(), 10) << pdf;
+        for (int page : {1, 10}) {
+            std::string number = page == 1 ? "0001" : "0010", full;
+            for (char c : number)
+                full += std::string("\xEF\xBC") + (char)(0x90 + c - '0'); // the full-width digit in UTF-8
+            std::string text = printed.Text(page);
+            EXPECT_TRUE(text.find(number) != std::string::npos || text.find(full) != std::string::npos)
+                << "page " << page << ": " << text;
+        }
+        CopyFileA(TestHostPath(pdf).c_str(), (nt.artefacts + "\\sheets.pdf").c_str(), FALSE);
+    }
+
     SetForegroundWindow(reading);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
