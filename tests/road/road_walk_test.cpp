@@ -287,22 +287,30 @@ const Placed PLACED[] = {{"num1", 1, "4", "", 0.35, 0.30},        {"num2", 1, "4
                          {"q3", 2, "5", "1,2,3,4,5", 0.25, 0.59}, {"q4", 2, "5", "1,2,3,4,5", 0.25, 0.66},
                          {"q5", 2, "5", "1,2,3,4,5", 0.25, 0.73}};
 
-// The item names of the definition file's sheet, read through a connection of the test's own, by name.
-std::vector<std::string> Items(const std::string &folder)
+// A column of a table of the definition file, read through a connection of the test's own, sorted.
+std::vector<std::string> Column(const std::string &folder, const char *table, const char *column)
 {
-    std::vector<std::string> names;
+    std::vector<std::string> values;
     SetCurrentDirectoryA(folder.c_str());
     db_init();
-    int t = db_open((folder + "\\teigi").c_str(), "WALK", "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD", "");
+    int t = db_openx((folder + "\\teigi").c_str(), "WALK", table, DB_KIND_JET, table, "", "");
     if (t > 0) {
         for (int rc = db_fetch(t, 2); rc == 0; rc = db_nread(t))
-            if (db_getstr(t, "領域名")[0])
-                names.push_back(db_getstr(t, "領域名"));
+            if (db_getstr(t, column)[0])
+                values.push_back(db_getstr(t, column));
         db_close(t);
     }
     db_term();
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+std::string Joined(const std::vector<std::string> &values)
+{
+    std::string all;
+    for (const std::string &v : values)
+        all += (all.empty() ? "" : ",") + v;
+    return all;
 }
 
 struct NaloTerb {
@@ -571,13 +579,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     Sleep(1000);
     EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
     nt.Shoot(reading, "editing_ended");
-    {
-        std::vector<std::string> names = Items(nt.folder);
-        std::string all;
-        for (const std::string &n : names)
-            all += n + ",";
-        EXPECT_EQ(all, "ID,num1,num2,q1,q2,q3,q4,q5,");
-    }
+    EXPECT_EQ(Joined(Column(nt.folder, "TESK_FLD", "領域名")), "ID,num1,num2,q1,q2,q3,q4,q5");
     // A numbered print to the PDF printer: [印刷] and its first choice; the numbers
     // 0001 to 0010 typed into the print dialog, which runs it; the printer's own dialog confirmed.
     std::string build = BUILD_DIR_UNIX;
@@ -644,6 +646,19 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         << "no survey item list: " << BoxText(nt.Box());
     EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
     nt.Shoot(items, "survey_items");
+    // [転送入力], below the list's rows (where the screenshot shows it), takes the sheet's items over after a
+    // question; the definition file holds them as survey items.
+    RECT frame;
+    GetWindowRect(items, &frame);
+    SetForegroundWindow(items);
+    Sleep(300);
+    Click({frame.left + 58, frame.top + 567});
+    text = nt.Answer(IDYES);
+    EXPECT_NE(text.find("転送入力します"), std::string::npos) << text;
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("件の質問項目を転送入力しました"), std::string::npos) << text;
+    nt.Shoot(items, "items_transferred");
+    EXPECT_EQ(Joined(Column(nt.folder, "調査項目", "項目名")), "num1,num2,q1,q2,q3,q4,q5");
     SetForegroundWindow(items);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
