@@ -270,6 +270,23 @@ std::string PdfFolder(const std::string &build)
     return TestTrimmed(TestReadFile(TestHostPath(out)));
 }
 
+// Whether the PDF holds the walk's ten sheets, numbered 0001 to 0010 (in half- or full-width digits).
+bool OurSheets(const std::string &pdf, const std::string &scratch)
+{
+    RoadPdf printed(pdf, scratch);
+    if (printed.Pages() != 10)
+        return false;
+    for (int page : {1, 10}) {
+        std::string number = page == 1 ? "0001" : "0010", full;
+        for (char c : number)
+            full += std::string("\xEF\xBC") + (char)(0x90 + c - '0'); // the full-width digit in UTF-8
+        std::string text = printed.Text(page);
+        if (text.find(number) == std::string::npos && text.find(full) == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 // The middle of a field of the sheet print dialog, by its row and length: its fields start at column 10 of
 // 8-pixel columns, on 25-pixel rows below an 8-pixel margin.
 POINT PrintField(int row, int length) { return {10 * 8 + 1 + ((length + 2) * 8 - 2) / 2, row * 25 + 8 + 11}; }
@@ -411,10 +428,18 @@ struct NaloTerb {
     // editor's fields, the editor closed by its button. "" or what went wrong.
     std::string PlaceItem(HWND sheet, POINT at, const Placed &p)
     {
-        SetForegroundWindow(GetAncestor(sheet, GA_ROOT));
-        Sleep(200);
-        ClickAt(sheet, at, true);
-        if (!ChooseFromMenu(p.menuRow, 4))
+        // The reading window is enabled again once the editor of the last item has closed.
+        HWND reading = GetAncestor(sheet, GA_ROOT);
+        if (!WaitFor([&] { return IsWindowEnabled(reading) != FALSE; }, 5000))
+            return "the reading window stayed disabled";
+        bool shown = false;
+        for (int attempt = 0; attempt < 2 && !shown; attempt++) { // a click lost while the sheet redraws
+            SetForegroundWindow(reading);
+            Sleep(300);
+            ClickAt(sheet, at, true);
+            shown = ChooseFromMenu(p.menuRow, 4);
+        }
+        if (!shown)
             return "no menu";
         HWND editor = nullptr;
         if (!WaitFor([&] { return (editor = WindowOf(pi.dwProcessId, "Pln")) != nullptr; }, 5000))
@@ -604,21 +629,18 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     ASSERT_NE(printer, nullptr) << "no printer dialog";
     nt.Shoot(printer, "printer_dialog");
     ASSERT_TRUE(nt.Press(printer, IDOK));
-    std::string pdf = TestWaitNewPdf(pdfFolder, before);
-    ASSERT_FALSE(pdf.empty()) << "no PDF came: " << BoxText(nt.Box());
-    {
-        RoadPdf printed(pdf, build);
-        EXPECT_EQ(printed.Pages(), 10) << pdf;
-        for (int page : {1, 10}) {
-            std::string number = page == 1 ? "0001" : "0010", full;
-            for (char c : number)
-                full += std::string("\xEF\xBC") + (char)(0x90 + c - '0'); // the full-width digit in UTF-8
-            std::string text = printed.Text(page);
-            EXPECT_TRUE(text.find(number) != std::string::npos || text.find(full) != std::string::npos)
-                << "page " << page << ": " << text;
+    // The printer is shared: the PDF of this print is the new one of ten pages numbered 0001 to 0010.
+    std::string pdf;
+    for (int wait = 0; wait < 2 && pdf.empty(); wait++) {
+        for (std::string file = TestWaitNewPdf(pdfFolder, before); !file.empty() && pdf.empty();
+             file = TestWaitNewPdf(pdfFolder, before)) {
+            before.insert(file.substr(file.rfind('/') + 1));
+            if (OurSheets(file, build))
+                pdf = file;
         }
-        CopyFileA(TestHostPath(pdf).c_str(), (nt.artefacts + "\\sheets.pdf").c_str(), FALSE);
     }
+    ASSERT_FALSE(pdf.empty()) << "no PDF of ten numbered sheets came: " << BoxText(nt.Box());
+    CopyFileA(TestHostPath(pdf).c_str(), (nt.artefacts + "\\sheets.pdf").c_str(), FALSE);
 
     SetForegroundWindow(reading);
     Chord(VK_MENU, VK_F4);
@@ -659,6 +681,33 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     EXPECT_NE(text.find("件の質問項目を転送入力しました"), std::string::npos) << text;
     nt.Shoot(items, "items_transferred");
     EXPECT_EQ(Joined(Column(nt.folder, "調査項目", "項目名")), "num1,num2,q1,q2,q3,q4,q5");
+
+    // A count table for q1 (the list's third row): the digits of its count data typed into its カウントデータ
+    // cell, then [集計表編集] opens RELVAN on that table, its title naming it.
+    Click({frame.left + 197, frame.top + 171});
+    Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+    TypeText("1");
+    Click({frame.left + 520, frame.top + 171}); // its 選択肢 emptied: the table holds them
+    Keys({VK_END});
+    for (int i = 0; i < 9; i++)
+        Keys({VK_BACK});
+    Click({frame.left + 58, frame.top + 589});
+    text = nt.Answer(IDYES);
+    EXPECT_NE(text.find("一覧表形式の入力画面"), std::string::npos) << text;
+    HWND relvan = nullptr;
+    bool opened =
+        WaitFor([&] { return (relvan = FindWindowA(nullptr, "集計表の編集：q1（WALK）")) != nullptr; }, 30000);
+    if (!opened)
+        nt.Shoot(GetDesktopWindow(), "no_relvan");
+    ASSERT_TRUE(opened) << "RELVAN did not open on q1: " << BoxText(nt.Box());
+    nt.Shoot(relvan, "relvan");
+    // RELVAN closed by its return button.
+    RECT rel;
+    GetWindowRect(relvan, &rel);
+    SetForegroundWindow(relvan);
+    Sleep(500);
+    Click({rel.left + 30, rel.top + 45});
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(relvan); }, 10000)) << "RELVAN stayed open";
     SetForegroundWindow(items);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
