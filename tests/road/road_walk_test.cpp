@@ -1,7 +1,12 @@
 // The road walked by hand: NaloTerb started as a process on a fresh installation with no definition file and,
 // after the start, touched only through the system's input queue (clicks and keys of SendInput) as a user
-// would. Each step is checked from outside the program (the windows found by class and title, the definition
-// file read through a connection of this test's own) and leaves a screenshot in the artefact folder.
+// would: a new definition file; the sheet designed (two rows of digit boxes and five questions placed through
+// the sheet's menu and the item editor, the editing ended); ten numbered sheets printed to the PDF printer;
+// the survey items taken over from the sheet; RELVAN opened on a question's count table. Each step is checked
+// from outside the program (the windows found by class and title, the definition file read through a
+// connection of this test's own, the printed PDF read back) and leaves a screenshot in the artefact folder.
+// The windows' controls are found where their screens lay them out (columns and rows of fixed pixels), as
+// the screenshots show them.
 #include "db/db.h"
 #include "tests/road/road_page.h"
 #include "tests/support/msg_recorder.h"
