@@ -717,6 +717,19 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
 
+    // "集計表" before any sheet is read or an answer entered (no answer table yet): the system's message naming
+    // the table, and no preview page shown.
+    ASSERT_TRUE(nt.ClickMenu(YELLOW, 0));
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("回答テーブルをオープンできません。"), std::string::npos) << text;
+    EXPECT_NE(text.find("[回答データ]"), std::string::npos) << text;
+    if (HWND page = WindowOf(nt.pi.dwProcessId, "Fom")) {
+        RECT shown;
+        GetWindowRect(page, &shown);
+        EXPECT_TRUE(IsRectEmpty(&shown)) << "a preview page is shown";
+    }
+    nt.Shoot(nt.main, "no_answers");
+
     // The end button, three rows below "レーダーチャート": the program ends.
     ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 3));
     EXPECT_EQ(WaitForSingleObject(nt.pi.hProcess, 15000), WAIT_OBJECT_0);
