@@ -1,10 +1,17 @@
 // The road walked by hand: NaloTerb started as a process on a fresh installation with no definition file and,
 // after the start, touched only through the system's input queue (clicks and keys of SendInput) as a user
-// would. Each step is checked from outside the program (the windows found by class and title, the definition
-// file read through a connection of this test's own) and leaves a screenshot in the artefact folder.
+// would: a new definition file; the sheet designed (two rows of digit boxes and five questions placed through
+// the sheet's menu and the item editor, the editing ended); ten numbered sheets printed to the PDF printer;
+// the survey items taken over from the sheet; RELVAN opened on a question's count table. Each step is checked
+// from outside the program (the windows found by class and title, the definition file read through a
+// connection of this test's own, the printed PDF read back) and leaves a screenshot in the artefact folder.
+// The windows' controls are found where their screens lay them out (columns and rows of fixed pixels), as
+// the screenshots show them.
 #include "db/db.h"
+#include "tests/road/road_page.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_host.h"
 #include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
@@ -14,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +57,26 @@ HWND WindowOf(DWORD pid, const char *cls)
 {
     Found f = {pid, cls, nullptr};
     EnumWindows(FindOf, (LPARAM)&f);
+    return f.window;
+}
+
+BOOL CALLBACK FindChildOf(HWND child, LPARAM data);
+
+BOOL CALLBACK FindInside(HWND window, LPARAM data)
+{
+    Found &f = *(Found *)data;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == f.pid && IsWindowVisible(window))
+        EnumChildWindows(window, FindChildOf, data);
+    return f.window ? FALSE : TRUE;
+}
+
+// A visible child window of the class in any top-level window of the process.
+HWND ChildWindowOf(DWORD pid, const char *cls)
+{
+    Found f = {pid, cls, nullptr};
+    EnumWindows(FindInside, (LPARAM)&f);
     return f.window;
 }
 
@@ -184,10 +212,128 @@ struct Picture {
 
 POINT Centre(const RECT &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+BOOL CALLBACK FindChildOf(HWND child, LPARAM data)
+{
+    Found &f = *(Found *)data;
+    char cls[64] = "";
+    GetClassNameA(child, cls, sizeof cls);
+    RECT r = {};
+    GetClientRect(child, &r);
+    if (strcmp(cls, f.cls) != 0 || !IsWindowVisible(child) || r.bottom < 10)
+        return TRUE; // a list that is not shown keeps its window, visible but empty
+    f.window = child;
+    return FALSE;
+}
+
+// A shown child window of the class, at any depth.
+HWND ChildOf(HWND parent, const char *cls)
+{
+    Found f = {0, cls, nullptr};
+    EnumChildWindows(parent, FindChildOf, (LPARAM)&f);
+    return f.window;
+}
+
+// A click at a point of a window's client area.
+void ClickAt(HWND window, POINT p, bool right = false)
+{
+    ClientToScreen(window, &p);
+    ClickScreen(p, right);
+    Sleep(150);
+}
+
+// Text typed as keys: letters, digits, commas and points.
+void TypeText(const char *text)
+{
+    for (const char *p = text; *p; p++) {
+        if (*p == ',')
+            Keys({VK_OEM_COMMA});
+        else if (*p >= 'A' && *p <= 'Z')
+            Chord(VK_SHIFT, (WORD)*p);
+        else
+            Type(std::string(1, *p).c_str());
+    }
+}
+
+// The middle of a field of the item editor, by its column and row: the editor lays its fields out on 7-pixel
+// columns and 22-pixel rows below an 8-pixel margin, a field (length + 2) columns wide and 20 pixels high.
+POINT EditorField(int column, int row, int length)
+{
+    return {column * 7 + 1 + ((length + 2) * 7 - 2) / 2, row * 22 + 8 + 10};
+}
+
 // The faces of the start menu's buttons as the screen paints them: the survey buttons ("水") blue, the output
 // buttons ("黄") olive, the sheet buttons ("緑") green; the file and end buttons are grey like the window and
 // found from the others.
 const COLORREF CYAN = RGB(100, 130, 230), YELLOW = RGB(155, 155, 0), GREEN = RGB(102, 153, 0);
+
+// The folder the PDF printer writes to, the printing service started when it does not run; "" without one.
+std::string PdfFolder(const std::string &build)
+{
+    std::string out = build + "/walk_printer.txt";
+    if (!TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + out, build))
+        return "";
+    return TestTrimmed(TestReadFile(TestHostPath(out)));
+}
+
+// Whether the PDF holds the walk's ten sheets, numbered 0001 to 0010 (in half- or full-width digits).
+bool OurSheets(const std::string &pdf, const std::string &scratch)
+{
+    RoadPdf printed(pdf, scratch);
+    if (printed.Pages() != 10)
+        return false;
+    for (int page : {1, 10}) {
+        std::string number = page == 1 ? "0001" : "0010", full;
+        for (char c : number)
+            full += std::string("\xEF\xBC") + (char)(0x90 + c - '0'); // the full-width digit in UTF-8
+        std::string text = printed.Text(page);
+        if (text.find(number) == std::string::npos && text.find(full) == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+// The middle of a field of the sheet print dialog, by its row and length: its fields start at column 10 of
+// 8-pixel columns, on 25-pixel rows below an 8-pixel margin.
+POINT PrintField(int row, int length) { return {10 * 8 + 1 + ((length + 2) * 8 - 2) / 2, row * 25 + 8 + 11}; }
+
+// The items the walk places: name, the menu's row (1 記入欄作成, 2 チェック欄作成), the count of boxes,
+// the choices of a question, and where on the sheet view (fractions of its width and height).
+struct Placed {
+    const char *name;
+    int menuRow;
+    const char *count, *choices;
+    double x, y;
+};
+const Placed PLACED[] = {{"num1", 1, "4", "", 0.35, 0.30},        {"num2", 1, "4", "", 0.35, 0.37},
+                         {"q1", 2, "5", "1,2,3,4,5", 0.25, 0.45}, {"q2", 2, "5", "1,2,3,4,5", 0.25, 0.52},
+                         {"q3", 2, "5", "1,2,3,4,5", 0.25, 0.59}, {"q4", 2, "5", "1,2,3,4,5", 0.25, 0.66},
+                         {"q5", 2, "5", "1,2,3,4,5", 0.25, 0.73}};
+
+// A column of a table of the definition file, read through a connection of the test's own, sorted.
+std::vector<std::string> Column(const std::string &folder, const char *table, const char *column)
+{
+    std::vector<std::string> values;
+    SetCurrentDirectoryA(folder.c_str());
+    db_init();
+    int t = db_openx((folder + "\\teigi").c_str(), "WALK", table, DB_KIND_JET, table, "", "");
+    if (t > 0) {
+        for (int rc = db_fetch(t, 2); rc == 0; rc = db_nread(t))
+            if (db_getstr(t, column)[0])
+                values.push_back(db_getstr(t, column));
+        db_close(t);
+    }
+    db_term();
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+std::string Joined(const std::vector<std::string> &values)
+{
+    std::string all;
+    for (const std::string &v : values)
+        all += (all.empty() ? "" : ",") + v;
+    return all;
+}
 
 struct NaloTerb {
     PROCESS_INFORMATION pi = {};
@@ -258,6 +404,68 @@ struct NaloTerb {
         p.y += rowsBelow * pitch / 2;
         Click(p);
         return true;
+    }
+    // A row of the popup list that shows (the list always exists, empty, until it shows) clicked.
+    bool ChooseFromMenu(int row, int rows)
+    {
+        HWND menu = nullptr;
+        RECT r = {};
+        bool shown = WaitFor(
+            [&] {
+                menu = ChildWindowOf(pi.dwProcessId, "Sel");
+                return menu && GetClientRect(menu, &r) && r.bottom > 10;
+            },
+            5000);
+        if (!shown)
+            return false;
+        ClickAt(menu, {r.right / 2, (2 * row - 1) * r.bottom / (2 * rows)});
+        return true;
+    }
+    // A tool of the reading window's first row clicked, by its column and length: the tools lie on 7-pixel
+    // columns below an 8-pixel margin, a tool (length + 2) columns wide and 16 pixels high.
+    void ClickTool(HWND reading, int column, int length)
+    {
+        SetForegroundWindow(reading);
+        Sleep(300);
+        ClickAt(reading, {column * 7 + 1 + ((length + 2) * 7 - 2) / 2, 8 + 8});
+    }
+    // An item placed through the sheet's menu and the item editor: its name, count and choices typed into the
+    // editor's fields, the editor closed by its button. "" or what went wrong.
+    std::string PlaceItem(HWND sheet, POINT at, const Placed &p)
+    {
+        // The reading window is enabled again once the editor of the last item has closed.
+        HWND reading = GetAncestor(sheet, GA_ROOT);
+        if (!WaitFor([&] { return IsWindowEnabled(reading) != FALSE; }, 5000))
+            return "the reading window stayed disabled";
+        bool shown = false;
+        for (int attempt = 0; attempt < 2 && !shown; attempt++) { // a click lost while the sheet redraws
+            SetForegroundWindow(reading);
+            Sleep(300);
+            ClickAt(sheet, at, true);
+            shown = ChooseFromMenu(p.menuRow, 4);
+        }
+        if (!shown)
+            return "no menu";
+        HWND editor = nullptr;
+        if (!WaitFor([&] { return (editor = WindowOf(pi.dwProcessId, "Pln")) != nullptr; }, 5000))
+            return "no item editor: " + BoxText(Box());
+        bool check = p.menuRow == 2;
+        ClickAt(editor, EditorField(check ? 22 : 20, 7, 30)); // 領域名
+        TypeText(p.name);
+        ClickAt(editor, EditorField(10, 8, 3)); // 文字数 or ﾁｪｯｸ数
+        TypeText(p.count);
+        if (check) {
+            ClickAt(editor, EditorField(34, 11, 40)); // 選択肢の内容
+            TypeText(p.choices);
+        }
+        if (strcmp(p.name, "num1") == 0 || strcmp(p.name, "q1") == 0)
+            Shoot(editor, check ? "question_editor" : "entry_editor");
+        ClickAt(editor, {25, 18}); // the close button
+        if (!WaitFor([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000))
+            return "the item editor stayed: " + BoxText(Box());
+        if (HWND box = Box())
+            return "a message: " + BoxText(box);
+        return "";
     }
     void Shoot(HWND window, const char *name)
     {
@@ -383,6 +591,62 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     text = nt.Answer(IDOK);
     EXPECT_NE(text.find("キー項目欄"), std::string::npos) << text;
     nt.Shoot(reading, "sheet_design");
+
+    // Two rows of digit boxes and five questions, each through the menu of an empty place of the sheet and
+    // the item editor it opens.
+    HWND sheet = ChildOf(reading, "Ocr");
+    ASSERT_NE(sheet, nullptr) << "no sheet view in the reading window";
+    RECT view;
+    GetClientRect(sheet, &view);
+    for (const Placed &p : PLACED) {
+        SCOPED_TRACE(p.name);
+        POINT at = {(LONG)(view.right * p.x), (LONG)(view.bottom * p.y)};
+        ASSERT_EQ(nt.PlaceItem(sheet, at, p), "");
+    }
+    nt.Shoot(reading, "items_placed");
+    // [編集] ends the editing state; the items are in the definition file.
+    nt.ClickTool(reading, 53, 4); // 編集
+    Sleep(1000);
+    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    nt.Shoot(reading, "editing_ended");
+    EXPECT_EQ(Joined(Column(nt.folder, "TESK_FLD", "領域名")), "ID,num1,num2,q1,q2,q3,q4,q5");
+    // A numbered print to the PDF printer: [印刷] and its first choice; the numbers
+    // 0001 to 0010 typed into the print dialog, which runs it; the printer's own dialog confirmed.
+    std::string build = BUILD_DIR_UNIX;
+    std::string pdfFolder = PdfFolder(build);
+    ASSERT_FALSE(pdfFolder.empty()) << "no PDF printer";
+    std::set<std::string> before = TestPdfFiles(pdfFolder);
+    nt.ClickTool(reading, 9, 4); // 印刷
+    ASSERT_TRUE(nt.ChooseFromMenu(1, 2)) << "no menu of the print tool";
+    HWND print = nullptr;
+    bool printing = WaitFor([&] { return (print = WindowOf(nt.pi.dwProcessId, "PrnSheet")) != nullptr; }, 10000);
+    if (!printing)
+        nt.Shoot(reading, "no_print_dialog");
+    ASSERT_TRUE(printing) << "no print dialog: " << BoxText(nt.Box());
+    for (const auto &field : {std::make_pair(PrintField(3, 12), "0001"), std::make_pair(PrintField(4, 12), "0010")}) {
+        ClickAt(print, field.first);
+        Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+        TypeText(field.second);
+    }
+    nt.Shoot(print, "print_dialog");
+    ClickAt(print, {8 * 8 + 1 + 20, 8 + 20}); // 実行
+    HWND printer = nt.WaitBox(&text);
+    ASSERT_NE(printer, nullptr) << "no printer dialog";
+    nt.Shoot(printer, "printer_dialog");
+    ASSERT_TRUE(nt.Press(printer, IDOK));
+    // The printer is shared: the PDF of this print is the new one of ten pages numbered 0001 to 0010.
+    std::string pdf;
+    for (int wait = 0; wait < 2 && pdf.empty(); wait++) {
+        for (std::string file = TestWaitNewPdf(pdfFolder, before); !file.empty() && pdf.empty();
+             file = TestWaitNewPdf(pdfFolder, before)) {
+            before.insert(file.substr(file.rfind('/') + 1));
+            if (OurSheets(file, build))
+                pdf = file;
+        }
+    }
+    ASSERT_FALSE(pdf.empty()) << "no PDF of ten numbered sheets came: " << BoxText(nt.Box());
+    CopyFileA(TestHostPath(pdf).c_str(), (nt.artefacts + "\\sheets.pdf").c_str(), FALSE);
+
     SetForegroundWindow(reading);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
@@ -409,9 +673,62 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         << "no survey item list: " << BoxText(nt.Box());
     EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
     nt.Shoot(items, "survey_items");
+    // [転送入力], below the list's rows (where the screenshot shows it), takes the sheet's items over after a
+    // question; the definition file holds them as survey items.
+    RECT frame;
+    GetWindowRect(items, &frame);
+    SetForegroundWindow(items);
+    Sleep(300);
+    Click({frame.left + 58, frame.top + 567});
+    text = nt.Answer(IDYES);
+    EXPECT_NE(text.find("転送入力します"), std::string::npos) << text;
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("件の質問項目を転送入力しました"), std::string::npos) << text;
+    nt.Shoot(items, "items_transferred");
+    EXPECT_EQ(Joined(Column(nt.folder, "調査項目", "項目名")), "num1,num2,q1,q2,q3,q4,q5");
+
+    // A count table for q1 (the list's third row): the digits of its count data typed into its カウントデータ
+    // cell, then [集計表編集] opens RELVAN on that table, its title naming it.
+    Click({frame.left + 197, frame.top + 171});
+    Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+    TypeText("1");
+    Click({frame.left + 520, frame.top + 171}); // its 選択肢 emptied: the table holds them
+    Keys({VK_END});
+    for (int i = 0; i < 9; i++)
+        Keys({VK_BACK});
+    Click({frame.left + 58, frame.top + 589});
+    text = nt.Answer(IDYES);
+    EXPECT_NE(text.find("一覧表形式の入力画面"), std::string::npos) << text;
+    HWND relvan = nullptr;
+    bool opened =
+        WaitFor([&] { return (relvan = FindWindowA(nullptr, "集計表の編集：q1（WALK）")) != nullptr; }, 30000);
+    if (!opened)
+        nt.Shoot(GetDesktopWindow(), "no_relvan");
+    ASSERT_TRUE(opened) << "RELVAN did not open on q1: " << BoxText(nt.Box());
+    nt.Shoot(relvan, "relvan");
+    // RELVAN closed by its return button.
+    RECT rel;
+    GetWindowRect(relvan, &rel);
+    SetForegroundWindow(relvan);
+    Sleep(500);
+    Click({rel.left + 30, rel.top + 45});
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(relvan); }, 10000)) << "RELVAN stayed open";
     SetForegroundWindow(items);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
+
+    // "集計表" before any sheet is read or an answer entered (no answer table yet): the system's message naming
+    // the table, and no preview page shown.
+    ASSERT_TRUE(nt.ClickMenu(YELLOW, 0));
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("回答テーブルをオープンできません。"), std::string::npos) << text;
+    EXPECT_NE(text.find("[回答データ]"), std::string::npos) << text;
+    if (HWND page = WindowOf(nt.pi.dwProcessId, "Fom")) {
+        RECT shown;
+        GetWindowRect(page, &shown);
+        EXPECT_TRUE(IsRectEmpty(&shown)) << "a preview page is shown";
+    }
+    nt.Shoot(nt.main, "no_answers");
 
     // The end button, three rows below "レーダーチャート": the program ends.
     ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 3));
