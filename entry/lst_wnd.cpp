@@ -141,7 +141,7 @@ static bool LstHasTableChoiceButton()
     return false;
 }
 
-static int LstAddHeading(int g, int x, int row, int yOffset)
+static int LstAddHeading(int g, int x, int row, int yOffset, int height)
 {
     const LstColumn *c = LstVisibleAt(g);
     const char *name = LstCellName(g);
@@ -157,6 +157,8 @@ static int LstAddHeading(int g, int x, int row, int yOffset)
         if (CtlEntry *e = CtlAt(index))
             e->returnCode = 'a' + g;
     }
+    if (CtlEntry *e = CtlAt(index))
+        e->height = height; // a button takes its height from the size argument: the heading's is set here
     return index < 0 ? -1 : 0;
 }
 
@@ -211,19 +213,20 @@ int LstBuildGrid(HWND window, int slot, int leftColumn, int topRow, int rows, in
         return -1;
     g_lst.waitingChoice = screenDefined && LstHasTableChoiceButton();
     // Heading height and how far the rows stand below it.
-    int headingOffset = 0;
+    int headingOffset = 0, headingHeight = s->rowPitch - 2;
     g_lst.rowOffset = 0;
     if (reader > 0) {
-        int height = (2 * reader + 2) * s->charWidth + 6;
-        g_lst.rowOffset = height + 2 - s->rowPitch;
+        headingHeight = (2 * reader + 2) * s->charWidth + 6;
+        g_lst.rowOffset = headingHeight + 2 - s->rowPitch;
     } else if (band) {
         headingOffset = 80;
+        headingHeight = 30;
         g_lst.rowOffset = 112 - s->rowPitch;
     }
     int x[SCR_LIST_COLUMNS];
     g_lst.gridWidth = LstColumnX(x, leftColumn);
     for (int g = 0; g < LstGridColumnCount(); g++) {
-        if (LstAddHeading(g, x[g], g_lst.topRow, headingOffset) != 0)
+        if (LstAddHeading(g, x[g], g_lst.topRow, headingOffset, headingHeight) != 0)
             return -1;
         for (int r = 1; r <= g_lst.rows; r++)
             if (LstAddCell(g, x[g], g_lst.topRow + r, r, g_lst.rowOffset) != 0)
