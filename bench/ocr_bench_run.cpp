@@ -83,14 +83,16 @@ bool OcrBenchMakeSheet()
     };
     bool sound = item("0001", "ID", 300, 300, 8, 4, "", "1000000000", 0);
     for (int r = 0; r < 2 && sound; r++)
-        sound = item(r ? "0003" : "0002", r ? "D2" : "D1", kOcrRunLayout.digitLeft, kOcrRunLayout.digitTop + r * kOcrRunLayout.digitPitch,
-                     kOcrRunLayout.digitBox / 12, (kOcrRunLayout.digitPitch - kOcrRunLayout.digitBox) / 12, "", "1000000000", 0);
+        sound = item(r ? "0003" : "0002", r ? "D2" : "D1", kOcrRunLayout.digitLeft,
+                     kOcrRunLayout.digitTop + r * kOcrRunLayout.digitPitch, kOcrRunLayout.digitBox / 12,
+                     (kOcrRunLayout.digitPitch - kOcrRunLayout.digitBox) / 12, "", "1000000000", 0);
     for (int r = 0; r < 10 && sound; r++) {
         char code[8], name[8];
         snprintf(code, sizeof code, "%04d", 4 + r);
         snprintf(name, sizeof name, "M%02d", r + 1);
-        sound = item(code, name, kOcrRunLayout.markLeft, kOcrRunLayout.markTop + r * kOcrRunLayout.markPitchY, kOcrRunLayout.markBox / 12,
-                     (kOcrRunLayout.markPitchX - kOcrRunLayout.markBox) / 12, "ﾁｪｯｸ", "1100000000", 10);
+        sound = item(code, name, kOcrRunLayout.markLeft, kOcrRunLayout.markTop + r * kOcrRunLayout.markPitchY,
+                     kOcrRunLayout.markBox / 12, (kOcrRunLayout.markPitchX - kOcrRunLayout.markBox) / 12, "ﾁｪｯｸ",
+                     "1100000000", 10);
         columns += std::string(", ") + name + " varchar(40)";
     }
     return sound &&

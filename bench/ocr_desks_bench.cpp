@@ -239,8 +239,11 @@ int main(int argc, char **argv)
     struct Line {
         int kind, desks;
         const char *name;
-    } lines[] = {{DB_KIND_JET, 1, "embedded"}, {DB_KIND_SERVER, 1, "server"}, {DB_KIND_SERVER, 2, "server"},
-                 {DB_KIND_SERVER, 4, "server"}, {DB_KIND_SERVER, 8, "server"}};
+    } lines[] = {{DB_KIND_JET, 1, "embedded"},
+                 {DB_KIND_SERVER, 1, "server"},
+                 {DB_KIND_SERVER, 2, "server"},
+                 {DB_KIND_SERVER, 4, "server"},
+                 {DB_KIND_SERVER, 8, "server"}};
     double serverOne = 0, serverFour = 0;
     bool sound = true;
     for (const Line &l : lines) {
@@ -249,8 +252,8 @@ int main(int argc, char **argv)
         std::string folder = base + "\\" + l.name + std::to_string(l.desks);
         bool ran = RunDesks(folder, l.kind, server, l.desks, names, f);
         double rate = f.seconds > 0 ? l.desks * pages / f.seconds : 0;
-        printf("%-8s %d desk%s: %6.2f s, %6.2f pages a second in all, %5.2f a desk, %d of %d rows%s\n", l.name,
-               l.desks, l.desks == 1 ? " " : "s", f.seconds, rate, rate / l.desks, f.rows, l.desks * pages,
+        printf("%-8s %d desk%s: %6.2f s, %6.2f pages a second in all, %5.2f a desk, %d of %d rows%s\n", l.name, l.desks,
+               l.desks == 1 ? " " : "s", f.seconds, rate, rate / l.desks, f.rows, l.desks * pages,
                ran ? "" : " (a desk failed)");
         if (l.kind == DB_KIND_SERVER && l.desks == 1)
             serverOne = rate;
@@ -266,9 +269,10 @@ int main(int argc, char **argv)
     double alone = 0, batched = 0;
     if (CommitCost(alone, batched) && serverOne > 0) {
         double page = 1000 / serverOne;
-        printf("a sheet committed alone with its key lock: %.2f ms a row, in a batch %.2f ms: the commit costs %.2f ms, "
-               "%.1f %% of a page (%.0f ms) (goal: under 10 %%)\n",
-               alone, batched, alone - batched, 100 * (alone - batched) / page, page);
+        printf(
+            "a sheet committed alone with its key lock: %.2f ms a row, in a batch %.2f ms: the commit costs %.2f ms, "
+            "%.1f %% of a page (%.0f ms) (goal: under 10 %%)\n",
+            alone, batched, alone - batched, 100 * (alone - batched) / page, page);
     }
     db_term();
     return sound ? 0 : 1;

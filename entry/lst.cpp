@@ -350,12 +350,14 @@ void LstSetCondition(const char *format, ...)
 
 const char *LstCondition() { return s_condition; }
 
-void LstSetChosenCondition(const char *column, const char *value)
+void LstSetChosenCondition(int kind, const char *column, const char *value)
 {
-    char literal[2 * LST_CODE_SIZE + 1];
+    // The column quoted as the table's database writes names, the value as a literal.
+    char quoted[DB_QUOTED_SIZE], literal[2 * LST_CODE_SIZE + 1];
+    DbQuoteIdent(quoted, sizeof quoted, kind > 0 ? kind : db_getdefkind(), column);
     if (DbEscapeLiteral(literal, sizeof literal, value) != 0)
         literal[0] = '\0';
-    snprintf(s_chosen, sizeof s_chosen, "%s='%s'", column, literal);
+    snprintf(s_chosen, sizeof s_chosen, "%s='%s'", quoted, literal);
 }
 
 const char *LstChosenCondition() { return s_chosen; }

@@ -125,7 +125,8 @@ const char *LstInitialValue(const char *name);
 int LstUseInitialValue(const char *name);
 void LstSetCondition(const char *format, ...) __attribute__((format(printf, 1, 2)));
 const char *LstCondition();
-void LstSetChosenCondition(const char *column, const char *value);
+// The chosen condition of a table choice: the column (quoted for the database kind) equal to the value.
+void LstSetChosenCondition(int kind, const char *column, const char *value);
 const char *LstChosenCondition();
 // The where pairs as "%s.%s='%s'" joined by " and ", each value escaped.
 void LstBuildWhere(int slot);

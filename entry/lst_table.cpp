@@ -12,6 +12,8 @@
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/scr_bar.h"
+#include "framework/paint/drw.h"
+#include "framework/paint/drw_ctl.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scrm.h"
 #include <cstdio>
@@ -348,6 +350,37 @@ void LstScrollBlock(int direction)
 
 // ---- Headings and page ----
 
+// A heading button narrower than its title shows as much of the title as fits, in its own font, and the
+// whole title in its help balloon; a title that fits has no balloon.
+static void LstFitHeading(const char *heading, const char *title)
+{
+    int index = CtlIndexInSlot(g_lst.slot, heading);
+    CtlEntry *e = CtlAt(index);
+    ScrSlot *s = ScrSlotAt(g_lst.slot);
+    if (!e || !s || !s->window || !CtlIsButton(e->type) || e->edit != 'S')
+        return;
+    if (!DrwBeginDC(s->window, g_lst.slot, 0, 0))
+        return;
+    int room = 0;
+    std::string shown = title;
+    if (DrwControlOwnFont(index, &room) > 0 && DrwTextWidth(title) > room) {
+        while (!shown.empty() && DrwTextWidth(shown.c_str()) > room) {
+            size_t last = 0; // start of the last character
+            for (size_t i = 0; i < shown.size(); i++) {
+                last = i;
+                if (StrIsLead((unsigned char)shown[i]) && i + 1 < shown.size())
+                    i++;
+            }
+            shown.erase(last);
+        }
+    }
+    DrwEndDC();
+    bool cut = shown != title;
+    StrCopy(e->help, sizeof e->help, cut ? title : "");
+    if (cut)
+        FldSetTextOn(g_lst.slot, heading, shown.c_str());
+}
+
 void LstShowHeadings()
 {
     int h = LstHandle();
@@ -357,6 +390,7 @@ void LstShowHeadings()
             continue;
         const char *heading = LstCellName(g);
         FldSetTextOn(g_lst.slot, heading, shown->title);
+        LstFitHeading(heading, shown->title);
         if (g_lst.tableOpen && h > 0 && db_fldtype(h, shown->name) < 0)
             FldSetTextColorOn(g_lst.slot, heading, 7);
     }

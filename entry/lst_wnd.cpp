@@ -19,6 +19,7 @@
 #include "entry/rec.h"
 #include "entry/sch.h"
 #include "framework/controls/ctl.h"
+#include "framework/controls/ctl_text.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/ctl_mouse.h"
 #include "framework/screen/fkey.h"
@@ -130,7 +131,19 @@ static int LstColumnX(int *x, int left)
     return at - left;
 }
 
-static int LstAddHeading(int g, int x, int row, int yOffset)
+// Whether the screen being built has a popup or push button whose candidates are rows of a table ('#'):
+// the list then shows nothing until a row is chosen with it.
+static bool LstHasTableChoiceButton()
+{
+    for (int i = CtlTotal() - CtlOpenCount(); i < CtlTotal(); i++) {
+        const CtlEntry *e = CtlAt(i);
+        if (e && CtlIsButton(e->type) && e->list[0] == '#')
+            return true;
+    }
+    return false;
+}
+
+static int LstAddHeading(int g, int x, int row, int yOffset, int height)
 {
     const LstColumn *c = LstVisibleAt(g);
     const char *name = LstCellName(g);
@@ -146,6 +159,8 @@ static int LstAddHeading(int g, int x, int row, int yOffset)
         if (CtlEntry *e = CtlAt(index))
             e->returnCode = 'a' + g;
     }
+    if (CtlEntry *e = CtlAt(index))
+        e->height = height; // a button takes its height from the size argument: the heading's is set here
     return index < 0 ? -1 : 0;
 }
 
@@ -198,20 +213,22 @@ int LstBuildGrid(HWND window, int slot, int leftColumn, int topRow, int rows, in
     LstReorderMode = s->listSubKind == 4 ? 0 : s->listSubKind;
     if (screenDefined && FldBuildForm(slot, 2, -1) != 0) // the screen's other fields
         return -1;
+    g_lst.waitingChoice = screenDefined && LstHasTableChoiceButton();
     // Heading height and how far the rows stand below it.
-    int headingOffset = 0;
+    int headingOffset = 0, headingHeight = s->rowPitch - 2;
     g_lst.rowOffset = 0;
     if (reader > 0) {
-        int height = (2 * reader + 2) * s->charWidth + 6;
-        g_lst.rowOffset = height + 2 - s->rowPitch;
+        headingHeight = (2 * reader + 2) * s->charWidth + 6;
+        g_lst.rowOffset = headingHeight + 2 - s->rowPitch;
     } else if (band) {
         headingOffset = 80;
+        headingHeight = 30;
         g_lst.rowOffset = 112 - s->rowPitch;
     }
     int x[SCR_LIST_COLUMNS];
     g_lst.gridWidth = LstColumnX(x, leftColumn);
     for (int g = 0; g < LstGridColumnCount(); g++) {
-        if (LstAddHeading(g, x[g], g_lst.topRow, headingOffset) != 0)
+        if (LstAddHeading(g, x[g], g_lst.topRow, headingOffset, headingHeight) != 0)
             return -1;
         for (int r = 1; r <= g_lst.rows; r++)
             if (LstAddCell(g, x[g], g_lst.topRow + r, r, g_lst.rowOffset) != 0)
@@ -413,6 +430,56 @@ static void LstOnOpen(HWND window, int slot)
         InvalidateRect(window, &band, FALSE);
     }
     SetCursor(ScrCursor(1));
+}
+
+// ---- Table choice ----
+
+// The candidate window wrote the chosen row into the field after a table-choice button (return code given):
+// the list shows the rows of that value from now on, its table opened again with the chosen condition.
+static void LstOnTableChoice(HWND window, int returnCode)
+{
+    ScrSlot *s = LstSlotState();
+    if (!s || s->window != window || LstIsLocked())
+        return;
+    InvalidateRect(window, nullptr, FALSE);
+    int field = -1;
+    for (int n = 0; n + 1 < s->controlCount && field < 0; n++) {
+        const CtlEntry *e = CtlAt(s->firstControl + n);
+        if (e && CtlIsButton(e->type) && e->returnCode == returnCode)
+            field = s->firstControl + n + 1;
+    }
+    const CtlEntry *f = CtlAt(field);
+    if (!f)
+        return;
+    char value[LST_CODE_SIZE] = "";
+    CtlGetText(g_lst.slot, f->name, value, sizeof value);
+    const LstBinding *b = LstBindingAt(g_lst.slot);
+    int kind = b && b->kind > 0 ? b->kind : db_getdefkind();
+    LstSetChosenCondition(kind, f->name, value);
+    LstSetWhereValue(f->name, value);
+    LstSetChosenValue(value);
+    int h = LstHandle();
+    if (g_lst.tableOpen && h > 0) {
+        if (s->scrtrnFlag)
+            (void)db_commit(h); // a failure is shown; the rows written so far stay
+        db_close(h);
+        LstSetSlotTable(g_lst.slot, 0);
+    }
+    g_lst.tableOpen = 0;
+    LstTell(SCRM_TABLECHOICE);
+    LstBuildWhere(g_lst.slot);
+    if (LstOpenSelect() < 0) {
+        SendMessageA(window, SCRM_CLOSE, 0, 0);
+        return;
+    }
+    if (s->scrtrnFlag)
+        (void)db_begintran(LstHandle());
+    g_lst.tableOpen = 1;
+    g_lst.waitingChoice = 0;
+    LstRefresh();
+    FldSetFocus("/HOME");
+    if (kind == DB_KIND_JET)
+        LstTell(SCRM_LISTJET);
 }
 
 // ---- Closing ----
@@ -810,6 +877,11 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case SCRM_FKEYCMD:
         LstOnMenuCommand(window, (int)wparam);
         return 0;
+    case SCRM_TABLECHOICE: {
+        LstOwnSlot own;
+        LstOnTableChoice(window, (int)wparam);
+        return 0;
+    }
     case SCRM_PRINT:
     case SCRM_PREVIEW:
         if (wparam == 1) {

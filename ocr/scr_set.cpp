@@ -530,12 +530,14 @@ void ScrSetAddControls(int kind)
     CtlAddBmpButton("実 行", "SCRDISP", 8, 0, 10, CMD_RUN, CTL_ENABLED, kind == 2 ? "CARD_O.BMP" : "LIST_O.BMP", "",
                     "");
     if (s_set.hadFields) {
-        int box = CtlAdd("", "更新", 14, 0, 6, 26, CHECK_HEIGHT, 7, CTL_TYPE_CHECK, 0, 1, CMD_REBUILD_BOX, 'S',
+        int box = CtlAdd("", "更新", 14, 0, 6, 27, CHECK_HEIGHT, 7, CTL_TYPE_CHECK, 0, 1, CMD_REBUILD_BOX, 'S',
                          CTL_ENABLED, 0, CTL_KIND_NO_TITLE, 0, 0, "", "ｼｰﾄﾌｫｰﾏｯﾄをもとに再構築");
         if (CtlEntry *e = CtlAt(box))
             e->frameKind = CTL_FRAME_NONE;
-        int order = CtlAdd("項目並び順変更・画面様式設定", "並び変更", 15, 1, 14, 28, 28 * 7, 7, CTL_TYPE_BUTTON, -9,
-                           110, CMD_ORDER, 'S', CTL_ENABLED, 0, CTL_KIND_FT, 0, 0, "", "");
+        // A button of one line of its caption (a button's height is given where others give their digits),
+        // as wide as the caption needs.
+        int order = CtlAdd("項目並び順変更・画面様式設定", "並び変更", 15, 1, 14, 24, 24, 7, CTL_TYPE_BUTTON, -9, 110,
+                           CMD_ORDER, 'S', CTL_ENABLED, 0, CTL_KIND_FT, 0, 0, "", "");
         if (CtlEntry *e = CtlAt(order)) {
             e->frameKind = CTL_FRAME_ICON;
             e->keyButton = 1;
@@ -660,7 +662,7 @@ int ShtOpenScreenSetup(int windowMode, int kind)
     ScrOpenArgs args = {ScrWindow(SCRW_SCRSET),
                         x,
                         5,
-                        324,
+                        336, // room for the order button beside the run buttons
                         110,
                         0,
                         99,

@@ -405,11 +405,15 @@ int WriteFieldRow(Generation &gen, char letter, const ShtGenItem *item, const st
         row.Set("FLDY", placed ? (int)NumRound(placed->y / 30.0, 0) + 2 : 2);
         row.Set("FLDYSFT", 0);
         double f = placed && placed->width < 7 ? (17 - placed->width) / 10.0 : 1.0;
-        row.Set("FLDXSFT", placed ? (int)NumRound(placed->x * f, 0) : 0);
+        int x = placed ? (int)NumRound(placed->x * f, 0) : 0;
         if (item) {
             ttl = item->titlePos.empty() || item->titlePos == "×" ? "←" : item->titlePos;
             row.Set("FLDTTL", ttl);
+            // A title left of its field on the first page: the field moves right until the title fits.
+            if (ttl == "←" && !(placed && placed->page == "0002"))
+                x = std::max(x, ((int)title.size() + 1) * CARD_CHAR_SIZE);
         }
+        row.Set("FLDXSFT", x);
         row.Set("FLDCSIZ", CARD_CHAR_SIZE);
         row.Set("FLDLST", "×");
     }

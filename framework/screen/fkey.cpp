@@ -261,7 +261,8 @@ static void FkeyLayoutTools(int cw, int &p)
         CtlAddBmpButtonKey("", tools[i].name, p, 22 * (i + 1), 0, tools[i].code, 0, 9, tools[i].bitmap, tools[i].help,
                            "");
     p += 13;
-    int message = CtlAddLabel("〔編集〕を押して､各項目を配置してください｡", "CMSG1", p + 18, 0, 0, 0, cw, 1);
+    // Close after the tools, so that the whole line lies within a 1024-pixel-wide screen.
+    int message = CtlAddLabel("〔編集〕を押して､各項目を配置してください｡", "CMSG1", p + 3, 4, 0, 0, cw, 1);
     if (CtlEntry *e = CtlAt(message))
         e->keyButton = 9;
 }

@@ -8,6 +8,7 @@
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
 #include "entry/lst_wnd.h"
+#include "framework/controls/ctl.h"
 #include "framework/screen/fkey.h"
 #include "framework/controls/fld.h"
 #include "framework/screen/scr.h"
@@ -353,6 +354,55 @@ TEST_P(LstTest, ScreenListShowsItsJoinAndScrollsItsBlockSideways)
     TestShootWindow(
         list, (fixture.Home() + "\\lst_block_" + (kind() == DB_KIND_SERVER ? "server" : "file") + ".bmp").c_str());
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+}
+
+// A list screen with a table-choice button shows no rows and takes no menu command until a group is chosen
+// with the button's candidates; each choice opens the table again on the items of the chosen group.
+TEST_P(LstTest, ATableChoiceButtonChoosesTheRowsTheListShows)
+{
+    ASSERT_EQ(ScrOpenByName("", "LIST", "GRPLIST", -1, -1, ""), 0) << RecorderBoxesText();
+    ASSERT_TRUE(ListOpen()) << RecorderBoxesText();
+    HWND list = ScrWindow(SCRW_LST);
+    int slot = ScrSlotOfWindow(list);
+    EXPECT_EQ(LstTableOpen(), 0);
+    EXPECT_EQ(Cell("CODE", 1), "");
+    RecorderClear();
+    SendMessageA(list, SCRM_FKEYCMD, 202, 0); // the menu's CSV output
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxes()[0].text, "処理を行うデータが選択されていません。");
+    struct {
+        int down;
+        const char *group, *first, *second;
+    } choices[] = {{1, "B", "0003", "0007"}, {0, "A", "0001", "0005"}};
+    for (auto &c : choices) {
+        RecorderClear();
+        s_heard.clear();
+        // A click on the popup button opens its candidates: the rows of GRPS.
+        const CtlEntry *button = CtlAt(CtlIndexInSlot(slot, "GRPBTN"));
+        ASSERT_TRUE(button);
+        SetActiveWindow(list);
+        ScrSetCurrentSlot(slot);
+        LPARAM at = MAKELPARAM(button->x + button->width / 2, button->y + button->height / 2);
+        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(list, WM_LBUTTONUP, 0, at);
+        HWND sel = ScrWindow(SCRW_SEL);
+        ASSERT_TRUE(sel && IsWindowVisible(sel)) << c.group << RecorderBoxesText();
+        UpdateWindow(sel);
+        for (int i = 0; i < c.down; i++)
+            SendMessageA(sel, WM_KEYDOWN, VK_DOWN, 0);
+        SendMessageA(sel, WM_KEYUP, VK_RETURN, 0);
+        EXPECT_EQ(LstTableOpen(), 1) << RecorderBoxesText();
+        char group[8] = "";
+        FldGetText("GRP", group, sizeof group);
+        EXPECT_STREQ(group, c.group);
+        EXPECT_EQ(Cell("CODE", 1), c.first) << c.group;
+        EXPECT_EQ(Cell("CODE", 2), c.second) << c.group;
+        EXPECT_TRUE(Heard(SCRM_TABLECHOICE));
+        EXPECT_EQ(Heard(SCRM_LISTJET), kind() == DB_KIND_JET);
+        EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+    }
+    UpdateWindow(list);
+    TestShootWindow(list, (fixture.Home() + "\\lst_choice_" + std::to_string(kind()) + ".bmp").c_str());
 }
 
 TEST_P(LstTest, BadListsShowTheirMessageAndStayClosed)

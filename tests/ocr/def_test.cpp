@@ -190,4 +190,28 @@ TEST_F(DefTest, EnterInTheLastInputExecutesShiftEnterDoesNot)
     EXPECT_EQ(Stored("TESK_IDX", "CLS", "項目名", "初期値"), "C");
 }
 
+// The verification items of the sheet (all but the last, the verification key) are inputs of the conversion
+// dialog under their own label, with their stored values; an empty one keeps the dialog open with its message.
+TEST_F(DefTest, VerificationInputsShowTheStoredValuesAndRefuseAnEmptyOne)
+{
+    Exec("TESK_ORG", "insert into TESK_ORG (\"ＯＣＲコード\",\"ＯＲＧコード\",\"項目名\",\"タイトル\",\"文字数\","
+                     "\"初期値\") values ('0001','01','GRADE','学年',2,'3')");
+    Exec("TESK_ORG", "insert into TESK_ORG (\"ＯＣＲコード\",\"ＯＲＧコード\",\"項目名\",\"タイトル\",\"文字数\") "
+                     "values ('0001','02','PUPIL','生徒番号',6)");
+    g_reading.readingMode = 2;
+    ASSERT_EQ(DefOpen(2), 0) << RecorderBoxesText();
+    EXPECT_TRUE(Has("照合テーブル"));
+    EXPECT_TRUE(Has("GRADE"));
+    EXPECT_FALSE(Has("PUPIL")); // the verification key is read, not typed
+    EXPECT_EQ(Text("GRADE"), "3");
+    CtlPutText(DefSlot(), "GRADE", "");
+    CtlPutText(DefSlot(), "CNT_CODE", "0001");
+    Command(112);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].text, "“学年”が入力されていません。");
+    EXPECT_GE(DefSlot(), 0);
+    Command(100);
+    EXPECT_EQ(Stored("TESK_ORG", "GRADE", "項目名", "初期値"), "3"); // cancelled: the stored value stays
+}
+
 } // namespace

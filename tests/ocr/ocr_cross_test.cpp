@@ -17,6 +17,7 @@
 #include "framework/controls/ctl_text.h"
 #include "ocr/def.h"
 #include "ocr/ocr_classes.h"
+#include "ocr/scr_set.h"
 #include "ocr/sht_output.h"
 #include "ocr/ocr_read.h"
 #include "ocr/sht_state.h"
@@ -25,6 +26,7 @@
 #include "ocr/sht_check.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/sht_tables.h"
+#include "tests/framework/layout_check.h"
 #include "tests/ocr/ocr_db_fixture.h"
 #include "tests/ocr/ocr_run_fixture.h"
 #include "tests/support/msg_recorder.h"
@@ -418,6 +420,77 @@ TEST_P(OcrCrossWindowTest, CardMarksADoubtfulReading)
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(card); })) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxesText(), "");
     ExpectCorrected();
+
+// The list and card screens generated from a sheet whose titles are longer than their values pass the layout
+// check as they open from the reading window's commands: headings within their columns, nothing overlapping.
+TEST_P(OcrCrossWindowTest, TheGeneratedListAndCardScreensAreLegible)
+{
+    if (kind() == DB_KIND_SERVER)
+        Exec("TESK_PAP", "drop table if exists outx"); // an earlier test's table, without these items' columns
+    Sheet();
+    Item("0003", "AGE", 360);
+    Item("0004", "ZIP", 460);
+    Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"='あなたの年齢を記入してください' where \"領域名\"='AGE'");
+    Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"='郵便番号（ハイフンなし）' where \"領域名\"='ZIP'");
+    // The windows' pictures, as the program folder holds them beside the programs.
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string bin = self;
+    bin = bin.substr(0, bin.rfind('\\'));
+    for (const std::string &file : TestFilesOf(bin, "*.BMP"))
+        CopyFileA((bin + "\\" + file).c_str(), (fixture.Path() + "\\" + file).c_str(), FALSE);
+    Open();
+    for (int form : {1, 2}) {
+        SetActiveWindow(Reading());
+        Send(form == 1 ? 117 : 116);
+        int generated = ScrCurrentSlot();
+        ASSERT_GE(generated, 0) << RecorderBoxesText();
+        HWND window = ScrSlotAt(generated)->window;
+        ASSERT_NE(window, Reading()) << RecorderBoxesText();
+        UpdateWindow(window);
+        std::string name = form == 1 ? "generated_list" : "generated_card";
+        TestShootWindow(window, ("..\\layout_" + name + std::to_string(kind()) + ".bmp").c_str());
+        std::string failures;
+        for (const std::string &f : LayoutCheckSlot(generated, name.c_str()))
+            failures += f + "\n";
+        EXPECT_EQ(failures, "");
+        SendMessageA(window, SCRM_CLOSE, 0, 0);
+    }
+    // A column narrowed below its title: the heading shows the part that fits, the whole title in its balloon.
+    int field = ShtOpenScreenTable("S_FIELD", "select * from S_FIELD where SCRCODE='101'");
+    ASSERT_GT(field, 0) << RecorderBoxesText();
+    EXPECT_EQ(db_exec(field, "update S_FIELD set FLDSMSU=8 where SCRCODE='101' and FLDNAME='AGE'"), 0);
+    db_close(field);
+    SetActiveWindow(Reading());
+    Send(117); // the settings window first, then its run button opens the list
+    ASSERT_TRUE(Shown(SCRW_SCRSET)) << RecorderBoxesText();
+    UpdateWindow(ScrWindow(SCRW_SCRSET));
+    TestShootWindow(ScrWindow(SCRW_SCRSET), ("..\\layout_screen_settings" + std::to_string(kind()) + ".bmp").c_str());
+    std::string settings;
+    for (const std::string &f : LayoutCheckSlot(ScrSetSlot(), "screen_settings"))
+        settings += f + "\n";
+    EXPECT_EQ(settings, "");
+    SendMessageA(ScrWindow(SCRW_SCRSET), SCRM_COMMAND, 112, 0);
+    ASSERT_FALSE(Shown(SCRW_SCRSET)) << RecorderBoxesText();
+    int list = ScrCurrentSlot();
+    ASSERT_GE(list, 0);
+    HWND window = ScrSlotAt(list)->window;
+    ASSERT_NE(window, Reading()) << RecorderBoxesText();
+    UpdateWindow(window);
+    TestShootWindow(window, ("..\\layout_generated_narrow" + std::to_string(kind()) + ".bmp").c_str());
+    std::string failures;
+    for (const std::string &f : LayoutCheckSlot(list, "generated_list"))
+        failures += f + "\n";
+    EXPECT_EQ(failures, "");
+    const CtlEntry *heading = CtlAt(CtlIndexInSlot(list, "AGE"));
+    ASSERT_TRUE(heading);
+    std::string whole = "あなたの年齢を記入してください", shown = heading->value;
+    EXPECT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), whole.size());
+    EXPECT_EQ(whole.compare(0, shown.size(), shown), 0) << shown;
+    EXPECT_EQ(std::string(heading->help), whole);
+    EXPECT_STREQ(CtlAt(CtlIndexInSlot(list, "ID"))->help, ""); // a heading that fits has no balloon
+    SendMessageA(window, SCRM_CLOSE, 0, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OcrCrossWindowTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
