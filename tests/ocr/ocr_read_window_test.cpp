@@ -602,17 +602,17 @@ TEST_P(OcrReadWindowTest, DroppedFilesInTheEditingStateBecomeItemsWithinTheLimit
     }
     EXPECT_EQ(Count("TESK_FLD", "\"領域コード\" like 'B%'"), 1);
     // Other extensions and a folder are refused with their message.
-    std::string doc = folder + "\\memo.doc";
+    std::string doc = shortFolder + "\\memo.doc";
     ASSERT_TRUE(TestWriteFile(doc, "x"));
     RecorderClear();
     EXPECT_EQ(OcrDropFiles(MakeDrop({doc})), -1);
     EXPECT_EQ(Messages(), "拡張子“DOC”のファイルは使えません。\n\n〔" + doc + "〕\n");
     RecorderClear();
-    EXPECT_EQ(OcrDropFiles(MakeDrop({folder})), -1);
+    EXPECT_EQ(OcrDropFiles(MakeDrop({shortFolder})), -1);
     EXPECT_NE(Messages().find("のファイルは使えません。"), std::string::npos);
     // A missing file named .BMP: the item editor's message, no row.
     RecorderClear();
-    EXPECT_EQ(OcrDropFiles(MakeDrop({folder + "\\none.BMP"})), -1);
+    EXPECT_EQ(OcrDropFiles(MakeDrop({shortFolder + "\\none.BMP"})), -1);
     EXPECT_NE(Messages(), "");
     EXPECT_EQ(Count("TESK_FLD", "\"領域コード\" like 'B%'"), 1);
 }
