@@ -420,6 +420,7 @@ TEST_P(OcrCrossWindowTest, CardMarksADoubtfulReading)
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(card); })) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxesText(), "");
     ExpectCorrected();
+}
 
 // The list and card screens generated from a sheet whose titles are longer than their values pass the layout
 // check as they open from the reading window's commands: headings within their columns, nothing overlapping.
