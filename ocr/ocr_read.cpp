@@ -42,6 +42,7 @@
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include "ocr/with_frame.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -741,7 +742,9 @@ int OcrReadOpen(const char *toolDb, const char *sheetDb, const char *sheetScreen
         return -1;
     ScrSlotAt(slot)->kind = SCR_KIND_MENU;
     ScrSlotAt(slot)->pageCode = 0;
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    // The window fits the smallest screen the system supports; the sheet view scrolls inside it.
+    int width = std::min(GetSystemMetrics(SM_CXSCREEN), OCR_READ_MAX_WIDTH);
+    int height = std::min(GetSystemMetrics(SM_CYSCREEN), OCR_READ_MAX_HEIGHT);
     ScrOpenArgs tools = {reading, 0, 0, width, height, 0, key, 1, 2, -1, "ＯＣＲシート読取"};
     if (ScrOpen(tools) != 0)
         return -1;
