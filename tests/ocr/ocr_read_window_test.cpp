@@ -1258,10 +1258,25 @@ TEST_P(OcrReadWindowTest, TheWindowFitsASmallScreenAndItsMessageLineHoldsTheLong
     }
     const ScrSlot *sheet = ScrSlotAt(ShtSheetSlot());
     ASSERT_TRUE(sheet);
-    RECT view;
-    GetWindowRect(ScrWindow(SCRW_OCR), &view);
-    EXPECT_LE(view.bottom, frame.bottom);
-    EXPECT_GT(sheet->contentHeight, sheet->clientHeight); // the page scrolls
+    // The sheet view with its scroll bars inside the window; a click on its vertical bar's lower arrow
+    // scrolls the page.
+    HWND view = ScrWindow(SCRW_OCR);
+    RECT outer, inner;
+    GetWindowRect(view, &outer);
+    POINT corner = {client.right, client.bottom};
+    ClientToScreen(Reading(), &corner);
+    EXPECT_LE(outer.right, corner.x);
+    EXPECT_LE(outer.bottom, corner.y);
+    EXPECT_GT(sheet->contentHeight, sheet->clientHeight);
+    GetClientRect(view, &inner);
+    POINT arrow = {inner.right + GetSystemMetrics(SM_CXVSCROLL) / 2, inner.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
+    ClientToScreen(view, &arrow);
+    SetForegroundWindow(Reading());
+    ClickScreen(arrow);
+    EXPECT_TRUE(PumpUntil([view] { return GetScrollPos(view, SB_VERT) > 0; }, 2000));
+    EXPECT_EQ(g_reading.rulerOffsetY, 1);
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\read_window_scrolled.bmp");
     char stats[160];
     OcrRunStatsText(stats, sizeof stats, 4567, 0, 100ul * 60 * 1000 + 59 * 1000);
     for (auto [name, text] :
