@@ -8,9 +8,11 @@
 static char s_text[MSG_TEXT_SIZE];
 static MsgHook s_hook = nullptr;
 static UINT s_topmost = MB_TOPMOST;
+static unsigned long s_shown = 0;
 
 void MsgSetTopmost(bool topmost) { s_topmost = topmost ? MB_TOPMOST : 0; }
 void MsgSetHook(MsgHook hook) { s_hook = hook; }
+unsigned long MsgShownCount() { return s_shown; }
 
 // Formats, shows and repaints as the kind asks. Text longer than the buffer is cut at a whole character.
 static int MsgShow(MsgKind kind, const char *caption, const char *format, va_list args, bool mainOwner = false)
@@ -38,6 +40,7 @@ static int MsgShow(MsgKind kind, const char *caption, const char *format, va_lis
     }
     if (kind == MSG_ERROR)
         MessageBeep(MB_ICONERROR);
+    s_shown++;
 
     int answer = s_hook ? s_hook(kind, owner, caption ? caption : "", s_text, style)
                         : MessageBoxA(owner, s_text, caption ? caption : "", style);
@@ -70,6 +73,7 @@ int MsgReadInfo(const char *caption, const char *format, ...)
     HWND owner = FindWindowA("DOVI_READ", nullptr);
     UINT style = MB_TOPMOST | MB_ICONINFORMATION | MB_OK;
     caption = caption ? caption : "";
+    s_shown++;
     return s_hook ? s_hook(MSG_INFO, owner, caption, text, style) : MessageBoxA(owner, text, caption, style);
 }
 

@@ -15,6 +15,10 @@ int MsgYesNoQuiet(const char *caption, const char *format, ...) __attribute__((f
 // window), topmost; the reading code passes an empty caption.
 int MsgReadInfo(const char *caption, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
+// How many boxes were shown since the start: a caller compares two counts to know whether a step told
+// the user anything.
+unsigned long MsgShownCount();
+
 // RELVAN shows its boxes without MB_TOPMOST; its WinMain clears this once.
 void MsgSetTopmost(bool topmost);
 

@@ -42,6 +42,7 @@
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include "ocr/with_frame.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -741,7 +742,9 @@ int OcrReadOpen(const char *toolDb, const char *sheetDb, const char *sheetScreen
         return -1;
     ScrSlotAt(slot)->kind = SCR_KIND_MENU;
     ScrSlotAt(slot)->pageCode = 0;
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    // The window fits the smallest screen the system supports; the sheet view scrolls inside it.
+    int width = std::min(GetSystemMetrics(SM_CXSCREEN), OCR_READ_MAX_WIDTH);
+    int height = std::min(GetSystemMetrics(SM_CYSCREEN), OCR_READ_MAX_HEIGHT);
     ScrOpenArgs tools = {reading, 0, 0, width, height, 0, key, 1, 2, -1, "ＯＣＲシート読取"};
     if (ScrOpen(tools) != 0)
         return -1;
@@ -749,8 +752,16 @@ int OcrReadOpen(const char *toolDb, const char *sheetDb, const char *sheetScreen
     RECT client;
     GetClientRect(reading, &client);
     ShtSetSheetPosition(OCR_SHEET_LEFT, OCR_SHEET_TOP);
-    ShtSetPageSize(client.right - OCR_SHEET_LEFT, client.bottom - OCR_SHEET_TOP);
-    ShtSetContentSize(g_reading.paper.widthMm * 4, g_reading.paper.heightMm * 4);
+    // The sheet view adds a scroll bar to the page it shows along each side its content overruns: the
+    // page leaves the bar room in the window.
+    int contentWidth = g_reading.paper.widthMm * 4, contentHeight = g_reading.paper.heightMm * 4;
+    int pageWidth = client.right - OCR_SHEET_LEFT, pageHeight = client.bottom - OCR_SHEET_TOP;
+    if (contentHeight > pageHeight)
+        pageWidth -= GetSystemMetrics(SM_CXVSCROLL);
+    if (contentWidth > pageWidth)
+        pageHeight -= GetSystemMetrics(SM_CYHSCROLL);
+    ShtSetPageSize(pageWidth, pageHeight);
+    ShtSetContentSize(contentWidth, contentHeight);
     ShtSetSheetMetrics(20, 8);
     if (ScrOpenByNameAt("", sheetDb, sheetScreen, -1, SCR_OPEN_SHEET, "", 0, 0, reading) != 0) {
         SendMessageA(reading, SCRM_CLOSE, 0, 0);

@@ -7,6 +7,8 @@ constexpr int OCR_SHEET_LEFT = 40;    // the sheet view begins this far from the
 constexpr int OCR_SHEET_TOP = 114;    // and this far from its top, below the tools and the ruler
 constexpr int OCR_RULER_BAND = 34;    // thickness of each ruler band
 constexpr int OCR_PIXELS_PER_CM = 40; // at the standard scale (4 pixels per millimetre)
+// The reading window at most fills a 1024 x 768 screen.
+constexpr int OCR_READ_MAX_WIDTH = 1024, OCR_READ_MAX_HEIGHT = 768;
 
 // Centimetres a ruler shows: the paper's from the scroll offset on, limited to what fits the window.
 int OcrRulerCountX(HWND reading);

@@ -453,6 +453,18 @@ void PrintSheet()
     OutEndPage();
 }
 
+// A sheet that stopped the run without a message of its own (since the box count shown before the
+// sheets) is named here, with where its reason is logged.
+void TellUnexplainedStop(unsigned long shownBefore)
+{
+    if (MsgShownCount() != shownBefore || g_ocrCounts.sheets <= 0)
+        return;
+    MsgReadInfo("",
+                "%d枚目のシートで読み取り処理を中断しました。\n中断の理由は、〔ログ〕の“エラーログ表示”で確認してくだ"
+                "さい。",
+                g_ocrCounts.sheets);
+}
+
 } // namespace
 
 unsigned long OcrRunClock() { return s_clock ? s_clock() : GetTickCount(); }
@@ -926,6 +938,7 @@ int OcrReadRun(int command)
         return -1;
     }
     int result;
+    unsigned long shownBefore = MsgShownCount();
     if (run.subMode == 1) {
         int width = g_reading.paper.widthMm * 4, height = g_reading.paper.heightMm * 4;
         result = ScnScanPages(width, height) < 0 || g_ocrCounts.failed ? -1 : 0;
@@ -945,6 +958,8 @@ int OcrReadRun(int command)
     } else if (result != 0 && g_ocrPage.markMode != 0) {
         OcrCheckMarks(1); // a sheet stopped for want of its correction marks says which
     }
+    if (result != 0 && run.runError == 0)
+        TellUnexplainedStop(shownBefore);
     if (files) {
         OcrCloseMasters();
         if (Continuous())

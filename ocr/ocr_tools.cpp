@@ -59,6 +59,7 @@ void ShtSetToolStates(int t)
                                        "DELTBL", "DATCLR",  "LT",     "RT",     "UP",      "DW",
                                        "MAGNI1", "REDUCT1", "MAGNI2", "REDUCT2"};
     SetStates(BOTH, (int)(sizeof BOTH / sizeof BOTH[0]), t);
+    FldSetState("RECCNT", editing ? TOOL_HIDDEN : TOOL_DISABLED); // in the editing hints' place
     FldSetState("IMGRATE1", editing ? TOOL_HIDDEN : TOOL_DISABLED);
     FldSetState("IMGRATE2", editing ? TOOL_HIDDEN : TOOL_DISABLED);
 }

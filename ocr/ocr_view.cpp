@@ -122,6 +122,10 @@ void OnPaint(HWND window)
     DrwEndPaint();
 }
 
+// The centimetres a scroll position lies nearest to: a line step is the hidden part shared out per hidden
+// centimetre, a pixel or two short of one.
+int RulerCentimetres(int position) { return (position + OCR_PIXELS_PER_CM / 2) / OCR_PIXELS_PER_CM; }
+
 void OnScroll(HWND window, int bar, WPARAM wparam)
 {
     if (g_scrDrag.kind == SCR_DRAG_LINE)
@@ -133,12 +137,12 @@ void OnScroll(HWND window, int bar, WPARAM wparam)
     if (bar == SB_HORZ) {
         int hidden = r.paper.widthCm - client.right / OCR_PIXELS_PER_CM;
         int position = ScrBarOnHScrollSnap(window, slot, SB_HORZ, wparam, 0, hidden > 0 ? hidden : 1, 1, 0, 0);
-        g_reading.rulerOffsetX = position / OCR_PIXELS_PER_CM;
+        g_reading.rulerOffsetX = RulerCentimetres(position);
         OcrInvalidateHorzRuler();
     } else {
         int hidden = r.paper.heightCm - client.bottom / OCR_PIXELS_PER_CM;
         int position = ScrBarOnVScrollSnap(window, slot, SB_VERT, wparam, 0, hidden > 0 ? hidden : 1, 1, 0, 0);
-        g_reading.rulerOffsetY = position / OCR_PIXELS_PER_CM;
+        g_reading.rulerOffsetY = RulerCentimetres(position);
         OcrInvalidateVertRuler();
     }
 }

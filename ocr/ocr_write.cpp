@@ -810,6 +810,8 @@ int OcrWriteSheet()
             return -1;
         OcrErrLog(" 「%s」“%s”は、上書き修正しました。\n", run.keyName, run.keyValue);
     } else if (run.writeState != 2) {
+        // No key item on this side chose between a new row and an overwrite.
+        OcrErrLog("　キー項目“%s”が読み取られていませんので、書き込めません。\n%s", run.keyName, CANCELLED);
         return -1;
     }
     if (run.writeState != 2 && OcrSaveDoubts() != 0)

@@ -139,9 +139,10 @@ int ShtOpenCheckList()
         CtlAddLabel(line.text, line.name, 40, 0, row++, 0, 8, 0);
     static const ShtListColumn COLUMNS[] = {
         {"一覧コード", "No.", DB_TEXT, 3, 3, 'X', 0, 'L', 1, "", ""},
-        {"領域名", "項　目　名", DB_TEXT, 30, 18, 'K', 0, 'L', 0, "", ""},
-        {"タイトル", "質　問　項　目", DB_TEXT, 200, 64, 'K', 0, 'L', 0, "", ""},
-        {"重ね文字", "選　択　肢", DB_TEXT, 255, 40, 'X', 0, 'L', 0, "", ""},
+        // Cells narrower than their texts scroll as typed: the grid stays within a 1024 x 768 screen.
+        {"領域名", "項　目　名", DB_TEXT, 30, 12, 'K', 0, 'L', 0, "", ""},
+        {"タイトル", "質　問　項　目", DB_TEXT, 200, 38, 'K', 0, 'L', 0, "", ""},
+        {"重ね文字", "選　択　肢", DB_TEXT, 255, 19, 'X', 0, 'L', 0, "", ""},
         {"横幅", "横幅", DB_SHORT, 4, 4, 'N', 0, 'R', 0, "チェック欄ひとつの横幅〔単位：㎜〕", ""},
         {"高さ", "高さ", DB_SHORT, 4, 4, 'N', 0, 'R', 0, "チェック欄ひとつの高さ〔単位：㎜〕", ""},
         {"Ｂサイズ", "空き", DB_SHORT, 4, 4, 'N', 0, 'R', 0, "チェック欄とチェック欄の間隔〔単位：㎜〕", ""},
@@ -152,7 +153,7 @@ int ShtOpenCheckList()
         {"領域コード", "No.", DB_TEXT, 4, 4, 'X', 0, 'L', 1, "", ""},
     };
     ShtSetListColumns(COLUMNS, sizeof COLUMNS / sizeof COLUMNS[0]);
-    LstOpenArgs a = {nullptr,          '9', 2, 3, 800, -1, 7, CHAR_WIDTH, 2, 1, 1, 0, "0222211200000000",
+    LstOpenArgs a = {nullptr,          '9', 2, 3, 1016, -1, 7, CHAR_WIDTH, 2, 1, 1, 0, "0222211200000000",
                      "チェック欄一覧", 0,   0};
     if (LstOpen(a) < 0) {
         CtlDropOpen();

@@ -425,6 +425,10 @@ static void ScrPlaceOnPage(ScrSlot &s, HWND window, int contentWidth, int conten
     s.windowWidth = width;
     s.windowHeight = height;
     MoveWindow(window, ShtGeometry().x, ShtGeometry().y, width, height, FALSE);
+    // The bars scroll the content the page does not show (each hidden when the page shows it all).
+    int slot = (int)(&s - s_slots);
+    ScrBarSetH(window, slot, SB_HORZ, s.contentWidth, pageWidth);
+    ScrBarSetV(window, slot, SB_VERT, s.contentHeight, pageHeight);
     RECT client;
     GetClientRect(window, &client);
     s.clientWidth = client.right;

@@ -23,7 +23,9 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "ocr/ocr_classes.h"
+#include "ocr/def.h"
 #include "ocr/ocr_read.h"
+#include "ocr/ocr_run.h"
 #include "ocr/ocr_view.h"
 #include "ocr/pln.h"
 #include "ocr/scr_set.h"
@@ -33,6 +35,7 @@
 #include "ocr/ocr_tools.h"
 #include "ocr/sht_tables.h"
 #include "ocr/with_frame.h"
+#include "tests/ocr/ocr_run_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_input.h"
@@ -1054,6 +1057,16 @@ TEST_P(OcrReadWindowTest, TheCheckFieldListSavesThroughItsButtonAndAsksBeforeItC
     GetWindowRect(list, &frame);
     EXPECT_LE(frame.right - frame.left, 1024);
     EXPECT_LE(frame.bottom - frame.top, 768);
+    // Every cell, heading and help line within the window.
+    RECT client;
+    GetClientRect(list, &client);
+    const ScrSlot *grid = ScrSlotAt(LstSlot());
+    for (int i = grid->firstControl; i < grid->firstControl + grid->controlCount; i++) {
+        const CtlEntry *e = CtlAt(i);
+        if (e->state != CTL_HIDDEN && !e->keyButton) {
+            EXPECT_LE(e->x + e->width, client.right) << e->name;
+        }
+    }
     for (const char *button : {"HOZON", "CANSEL", "TXTINP", "RECDDEL", "SETUMON"}) {
         const CtlEntry *e = CtlAt(CtlIndexInSlot(LstSlot(), button));
         ASSERT_TRUE(e) << button;
@@ -1147,6 +1160,133 @@ TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
     EXPECT_GT(CtlAt(item)->height, 0);
     RecorderClear();
     EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+}
+
+// ---- The reading run from the window's tools ----
+
+// A continuous read as a user starts it: a real click on "読取", one on the run dialog's "実 行": every page
+// of the scanner's folder is read in that one run, its rows stored (read back through a connection of its
+// own) and the statistics line whole on the message line; a page whose key is blank stops the next run with
+// its message on screen.
+TEST_P(OcrReadWindowTest, OneReadTakesEveryPageOfTheFolderAndShowsItsStatistics)
+{
+    RunKit kit;
+    ASSERT_TRUE(kit.Open(folder)) << "the kit's DLLs beside the test program";
+    struct Closing {
+        RunKit &kit;
+        ~Closing()
+        {
+            if (HWND reading = ScrWindow(SCRW_DOVI_READ); reading && IsWindowVisible(reading))
+                SendMessageA(reading, SCRM_CLOSE, 0, 0);
+            kit.Close();
+        }
+    } closing{kit};
+    Exec("TESK_PAP", "drop table if exists OUTT");
+    Exec("TESK_PAP", "create table OUTT (ID varchar(10) primary key, NAME varchar(20))");
+    ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << Messages();
+    for (int i = 0; i < 12; i++)
+        kit.Feed("page", RunKit::SPECKED);
+    kit.AnswerByPage();
+    Open(2);
+    ScrSetLastRow(1); // the scanner choice's first source: the test's folder
+    Send(125);
+    RecorderClear();
+    auto rows = [&] {
+        int t = db_openx(ShtDataFolder(), ShtDataDb(), "OUTT", kind(), "", "", "");
+        std::vector<std::string> found;
+        for (int rc = t > 0 ? db_fetch(t, 2) : -1; rc == 0; rc = db_nread(t))
+            found.push_back(std::string(db_getstr(t, "ID")) + "," + db_getstr(t, "NAME") + ",;");
+        if (t > 0)
+            db_close(t);
+        std::sort(found.begin(), found.end());
+        std::string all;
+        for (auto &r : found)
+            all += r;
+        return all;
+    };
+    auto readThroughTheDialog = [&] {
+        SetForegroundWindow(Reading());
+        ClickControl(ReadingSlot(), "OCRREAD");
+        ASSERT_TRUE(PumpUntil([] { return DefSlot() >= 0; }, 3000)) << Messages();
+        SetForegroundWindow(ScrWindow(SCRW_DEF));
+        ClickControl(DefSlot(), "DEF01");
+        ASSERT_TRUE(PumpUntil([] { return DefSlot() < 0 && g_ocrCounts.done; }, 60000)) << Messages();
+        Pump(100);
+    };
+    readThroughTheDialog();
+    EXPECT_EQ(rows(), RunKit::PageAnswers(12));
+    EXPECT_EQ(kit.TrayLeft(), 0);
+    EXPECT_EQ(kit.Done(), 12);
+    EXPECT_EQ(Messages(), "");
+    std::string stats = Text("OCRMSG");
+    EXPECT_EQ(stats.find("登録件数：12件 ／ "), 0u) << stats;
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), (folder + "\\..\\read_window_stats.bmp").c_str());
+
+    // A blank key on the second page: the run stops there with the key's message on screen.
+    kit.Feed("page", RunKit::SPECKED);
+    kit.Feed("blank", RunKit::PLAIN);
+    kit.Feed("page", RunKit::SPECKED);
+    kit.AnswerByPage();
+    RecorderClear();
+    readThroughTheDialog();
+    EXPECT_NE(Messages().find("「キー項目欄：ID」には、何も記入されていません。"), std::string::npos) << Messages();
+    EXPECT_EQ(RecorderBoxes().size(), 1u) << Messages();
+    EXPECT_EQ(rows().size(), RunKit::PageAnswers(13).size());
+    EXPECT_EQ(kit.TrayLeft(), 2);
+}
+
+// The window fits a 1024 x 768 screen with every tool inside it and the A4 sheet scrolling below them; the
+// statistics line of a run of four-digit counts and three-digit minutes, and the record count of a
+// five-digit table, are drawn whole (an output field draws as many bytes as its length).
+TEST_P(OcrReadWindowTest, TheWindowFitsASmallScreenAndItsMessageLineHoldsTheLongestStatisticsLine)
+{
+    if (kind() != DB_KIND_JET)
+        GTEST_SKIP() << "the window's layout does not depend on the database kind";
+    Record();
+    Open();
+    RECT frame, client;
+    GetWindowRect(Reading(), &frame);
+    GetClientRect(Reading(), &client);
+    EXPECT_LE(frame.right - frame.left, 1024);
+    EXPECT_LE(frame.bottom - frame.top, 768);
+    const ScrSlot *tools = ScrSlotAt(ReadingSlot());
+    for (int i = tools->firstControl; i < tools->firstControl + tools->controlCount; i++) {
+        const CtlEntry *e = CtlAt(i);
+        if (e->state != CTL_HIDDEN) {
+            EXPECT_LE(e->x + e->width, client.right) << e->name;
+        }
+    }
+    const ScrSlot *sheet = ScrSlotAt(ShtSheetSlot());
+    ASSERT_TRUE(sheet);
+    // The sheet view with its scroll bars inside the window; a click on its vertical bar's lower arrow
+    // scrolls the page.
+    HWND view = ScrWindow(SCRW_OCR);
+    RECT outer, inner;
+    GetWindowRect(view, &outer);
+    POINT corner = {client.right, client.bottom};
+    ClientToScreen(Reading(), &corner);
+    EXPECT_LE(outer.right, corner.x);
+    EXPECT_LE(outer.bottom, corner.y);
+    EXPECT_GT(sheet->contentHeight, sheet->clientHeight);
+    GetClientRect(view, &inner);
+    POINT arrow = {inner.right + GetSystemMetrics(SM_CXVSCROLL) / 2, inner.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
+    ClientToScreen(view, &arrow);
+    SetForegroundWindow(Reading());
+    ClickScreen(arrow);
+    EXPECT_TRUE(PumpUntil([view] { return GetScrollPos(view, SB_VERT) > 0; }, 2000));
+    EXPECT_EQ(g_reading.rulerOffsetY, 1);
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\read_window_scrolled.bmp");
+    char stats[160];
+    OcrRunStatsText(stats, sizeof stats, 4567, 0, 100ul * 60 * 1000 + 59 * 1000);
+    for (auto [name, text] :
+         {std::pair<const char *, const char *>{"OCRMSG", stats}, {"RECCNT", "(登録件数：12345)"}}) {
+        const CtlEntry *e = CtlAt(CtlIndexInSlot(ReadingSlot(), name));
+        ASSERT_TRUE(e) << name;
+        EXPECT_GE(e->length, (int)strlen(text)) << name << " " << text;
+        EXPECT_LE(e->x + e->width, client.right) << name;
+    }
 }
 
 // ---- The image check window ----

@@ -207,6 +207,24 @@ TEST_P(OcrRunTest, AValueTooLongForItsColumnStopsTheRun)
     EXPECT_TRUE(DbAllSlotsFree());
 }
 
+// A sheet refused where no message of its own was shown (no item of the sheet is the key, so no row is
+// chosen) stops the run with a message that names the sheet; its reason is in the ERR log.
+TEST_P(OcrRunTest, ASheetRefusedWithoutAMessageOfItsOwnIsNamedOnScreen)
+{
+    Sql("update " + std::string(ShtTableOf("TESK_IDX")) + " set \"項目名\"='KEY'", 0);
+    kit.Feed("0001");
+    kit.Answer({"０００１", "１１"});
+    kit.Continuous();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("1枚目のシートで読み取り処理を中断しました。"), std::string::npos)
+        << RecorderBoxesText();
+    EXPECT_NE(TestReadFile(g_reading.errLog).find("キー項目“KEY”が読み取られていませんので、書き込めません。"),
+              std::string::npos);
+    EXPECT_EQ(Rows(), "");
+    EXPECT_EQ(kit.TrayLeft(), 1);
+}
+
 // A continuous read commits its rows ten sheets at a time on a file database (each sheet on the server,
 // where other desks wait for a sheet's key): another desk sees a batch once it is committed, and a sheet
 // that stops the run leaves every row before it stored and its key in ENDCODE.TXT.
