@@ -50,6 +50,7 @@ TEST_F(DbPoolTest, ClosedConnectionServesTheNextOpenAsANewOne)
 {
     int h = Connect("pooltest_a");
     ASSERT_GT(h, 0) << DbBoxes();
+    RecorderClear(); // on a fresh server the database was made after its question
     db_runsql(h, "drop table if exists pt", 1);
     ASSERT_EQ(db_runsql(h, "create table pt (a int)", 0), 0);
     std::string pid = First(h, "select pg_backend_pid()");
