@@ -902,7 +902,9 @@ LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         ScrSetPointer(window, (short)LOWORD(lparam), (short)HIWORD(lparam));
         if (LstCellChanged() && CtlPointerOnButton() == 0) {
             RecSetLeftByClick(true);
-            RecCommitCell(1);
+            int rc = RecCommitCell(1);
+            if (rc == -1 && RecKeptNewCode())
+                return 0; // the focus stays on the code, still to be taken by Enter
             CtlSetChanged(0);
         }
         LstTell(SCRM_LISTCLICK);

@@ -29,6 +29,8 @@ constexpr UINT REC_ROWINSERT = SCRM_LISTROWCHECK;
 
 static bool s_leftByClick;
 void RecSetLeftByClick(bool click) { s_leftByClick = click; }
+static bool s_keptNewCode;
+bool RecKeptNewCode() { return s_keptNewCode; }
 
 // What every operation needs of the open list.
 struct RecList {
@@ -461,6 +463,7 @@ static bool RecChangedElsewhere(const RecList &c, int g, int row, const char *co
 
 int RecCommitCell(int mode)
 {
+    s_keptNewCode = false;
     LstClearRowAnswers();
     RecList c;
     int g = RecFocusGrid(), row = FldNameNumber("/CUR");
@@ -517,7 +520,16 @@ int RecCommitCell(int mode)
             FldSetTextN(LstCellName(0), row, code);
         }
         if (mode == 1 && leftByClick && !given) {
-            FldClearN(cell, row);
+            if (entry[0]) {
+                FldClearN(cell, row);
+                return -1;
+            }
+            // A new code is taken only when its cell is left by a key: it stays in its cell, and the user is
+            // told, so that the row is not lost without a word.
+            MsgInfo("", "%s“%s”は、まだ登録されていません。\nEnterキーを押すと登録されます。", c.title, code);
+            CtlSetEntryValue(entry); // the box's closing focused the cell anew: it is still a typed new code
+            CtlMarkChanged();
+            s_keptNewCode = true;
             return -1;
         }
         if (c.keyGrid != 0 && g == 0)

@@ -14,6 +14,8 @@ int RecCommitCell(int mode);
 int RecCommitChanged();
 // Set while the focus leaves a cell by a mouse click: a new code typed is accepted only when left by a key.
 void RecSetLeftByClick(bool click);
+// After RecCommitCell: a new code left by a click was kept in its cell, unwritten, after a message.
+bool RecKeptNewCode();
 // Every cell of the focused row written over its record; 0 or -1.
 int RecUpdateRow();
 // The row above copied into the focused row; 1 copied, 0 nothing to copy, -1 refused.

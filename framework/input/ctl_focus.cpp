@@ -97,6 +97,7 @@ void CtlSetChoiceClick(int active) { s_focus.choiceClick = active; }
 void CtlSetPointerControl(int index) { s_focus.pointerControl = index; }
 int CtlLastFieldCode() { return s_focus.lastFieldCode; }
 const char *CtlEntryValue() { return s_focus.entryValue; }
+void CtlSetEntryValue(const char *value) { StrCopy(s_focus.entryValue, sizeof s_focus.entryValue, value); }
 int CtlGetTypedCount() { return s_focus.typedCount; }
 void CtlSetTypedCount(int count) { s_focus.typedCount = count; }
 void CtlSetImeOpen(int open) { s_focus.imeOpen = open; }

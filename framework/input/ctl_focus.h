@@ -77,6 +77,9 @@ void CtlSetPointerControl(int index);
 int CtlLastFieldCode();
 // The current control's formatted value taken when it took the focus.
 const char *CtlEntryValue();
+// Sets that value again: after a message box, whose closing focuses the control anew, the control still
+// counts as entered with the value it had before the typing.
+void CtlSetEntryValue(const char *value);
 // Characters accepted in a numeric field since it took the focus.
 int CtlGetTypedCount();
 void CtlSetTypedCount(int count);

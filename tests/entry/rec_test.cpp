@@ -102,19 +102,21 @@ TEST_P(RecTest, TypedCodesAreNewPaddedAndNeverChanged)
     EXPECT_EQ(Type("CODE", 3, "7"), 1) << RecorderBoxesText(); // left by a key: added, padded with zeros
     EXPECT_EQ(Cell("CODE", 3), "0007");
     RecSetLeftByClick(true);
-    EXPECT_EQ(Type("CODE", 4, "0008"), -1); // left by a click: discarded
-    EXPECT_EQ(Cell("CODE", 4), "");
-    EXPECT_EQ(Type("CODE", 4, "0003"), -1); // a stored code
+    EXPECT_EQ(Type("CODE", 4, "0008"), -1); // left by a click: kept in its cell unwritten, with a word
+    EXPECT_TRUE(RecKeptNewCode());
+    EXPECT_EQ(Cell("CODE", 4), "0008");
+    EXPECT_EQ(Type("CODE", 5, "0003"), -1); // a stored code
     EXPECT_EQ(Type("CODE", 2, "0005"), -1); // overtyping a stored row's code
     EXPECT_EQ(Cell("CODE", 2), "0003");
     EXPECT_EQ(Type("QTY", 1, "0"), -1); // below the minimum: refused and emptied
     EXPECT_EQ(Cell("QTY", 1), "");
     EXPECT_EQ(Type("QTY", 1, "501"), -1);
-    const char *expected[] = {"コード“0003”はすでに登録されています。", "コードの変更はできません。(0003)",
+    const char *expected[] = {"コード“0008”は、まだ登録されていません。\nEnterキーを押すと登録されます。",
+                              "コード“0003”はすでに登録されています。", "コードの変更はできません。(0003)",
                               "“数量”は、1未満の値は入力できません。[0]",
                               "“数量”は、500を超える値は入力できません。[501]"};
-    ASSERT_EQ(RecorderBoxes().size(), 4u) << RecorderBoxesText();
-    for (int i = 0; i < 4; i++)
+    ASSERT_EQ(RecorderBoxes().size(), 5u) << RecorderBoxesText();
+    for (int i = 0; i < 5; i++)
         EXPECT_EQ(RecorderBoxes()[i].text, expected[i]);
     EXPECT_EQ(Stored(), "0001:名0001,0003:名0003,0007:");
 }

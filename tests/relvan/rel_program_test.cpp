@@ -7,6 +7,7 @@
 #include "tabulation/tab_count.h"
 #include "tabulation/tab_survey.h"
 #include "tests/support/msg_recorder.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
@@ -295,6 +296,48 @@ TEST_P(RelvanProgramTest, ShowsTheCountTableAndARowTypedThereIsLoadedByNaloTerb)
     EXPECT_TRUE(r.WaitEnd(15000) || r.EndAnsweringOk(15000)) << "RELVAN did not end when its list closed";
     EXPECT_EQ(CountOf("RELVAN", false), 0);
     EXPECT_EQ(Loaded(), "01,02,03|はい,いいえ,さん");
+}
+
+// The first row of an empty table typed and clicked through the input queue: the code "1", a click on its
+// 選択肢 cell, "yes", a click on the next row. A code left by a click is not taken: the user is told, the
+// code stays in its cell, and Enter takes it; the row is then read back by NaloTerb's own load.
+TEST_P(RelvanProgramTest, ARowTypedAndClickedIntoAnEmptyTableIsKept)
+{
+    ASSERT_EQ(Sql("delete from Q01"), 0);
+    Relvan r;
+    ASSERT_TRUE(r.Start(program, Words(), work));
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (list = r.List()) != nullptr; }, 30000)) << "no list window";
+    Sleep(500);
+    HWND edit = FindWindowExA(list, nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    RECT code;
+    GetWindowRect(edit, &code); // the first row's code cell has the focus
+    const int pitch = 25;       // the list's row pitch
+    POINT choice = {code.right + 40, (code.top + code.bottom) / 2};
+    POINT nextRow = {choice.x, choice.y + pitch};
+    SetForegroundWindow(list);
+    Pump(300);
+    Type("1");
+    ClickScreen(choice);
+    ASSERT_TRUE(r.Answer(IDOK)) << "the code left by the click went without a word";
+    EXPECT_EQ(r.boxes[0], "ｺｰﾄﾞ“1”は、まだ登録されていません。\nEnterキーを押すと登録されます。");
+    std::string shot = "relvan_kept_code_" + std::to_string(kind()) + ".bmp";
+    EXPECT_TRUE(TestShootWindow(list, shot.c_str()));
+    Pump(300); // the box's closing gave the list back the focus
+    Keys({VK_RETURN});
+    Pump(500);
+    ClickScreen(choice);
+    Pump(300);
+    Type("yes");
+    ClickScreen(nextRow);
+    Pump(500);
+    EXPECT_FALSE(r.Answer(IDOK, 1000)) << r.boxes.back();
+    shot = "relvan_typed_row_" + std::to_string(kind()) + ".bmp";
+    EXPECT_TRUE(TestShootWindow(list, shot.c_str()));
+    PostMessageA(list, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(r.WaitEnd(15000) || r.EndAnsweringOk(15000)) << "RELVAN did not end when its list closed";
+    EXPECT_EQ(Loaded(), "1|yes");
 }
 
 TEST_P(RelvanProgramTest, DropAsksAndYesRemovesTheTableAndEndsTheProgram)
