@@ -5,6 +5,7 @@
 #include "framework/paint/scr_kit.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
+#include "ocr/ocr_img.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_settings.h"
 #include "ocr/ocr_sheet.h"
@@ -13,6 +14,7 @@
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include <cstdio>
+#include <random>
 
 // The sheet's boxes on whole sheet units (3 pixels at 300 dpi): mark boxes of 5 mm with gaps of 8 mm steps,
 // digit boxes of 8 mm with gaps of 4.
@@ -153,6 +155,24 @@ bool OcrBenchWorkFolder(const std::string &program, const std::string &work, con
     OcrResetReadingState();
     OcrResetRun();
     return ScnInitScanners() == 0 && ScnLoadScannerList() == 0;
+}
+
+bool OcrBenchWritePages(const std::string &folder, int pages, const std::vector<std::pair<const float *, int>> &digits,
+                        std::vector<std::string> &names)
+{
+    std::mt19937 rng(7);
+    for (int n = 0; n < pages; n++) {
+        OcrBenchPage page;
+        OcrBenchMakePage(page, kOcrRunLayout, digits, rng);
+        char name[MAX_PATH];
+        snprintf(name, sizeof name, "%s\\P%04d.BMP", folder.c_str(), n + 1);
+        if (OcrWriteBmp(name, &page.image) != 1) {
+            fprintf(stderr, "cannot write %s\n", name);
+            return false;
+        }
+        names.push_back(name);
+    }
+    return true;
 }
 
 void OcrBenchDeleteFiles(const std::string &folder)

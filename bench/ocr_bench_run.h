@@ -6,6 +6,8 @@
 #include "bench/ocr_bench_page.h"
 #include <windows.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The page layout of the reading-run benchmarks.
 extern const OcrBenchLayout kOcrRunLayout;
@@ -23,5 +25,9 @@ bool OcrBenchMakeSheet();
 // The stored sheet read into the reading state; false when it cannot be.
 bool OcrBenchLoadSheet();
 void OcrBenchDeleteFiles(const std::string &folder);
+// Pages of the run layout made from the digits (seed 7) and written as FOLDER\P0001.BMP and on, their names
+// kept in order; false after a line on stderr.
+bool OcrBenchWritePages(const std::string &folder, int pages, const std::vector<std::pair<const float *, int>> &digits,
+                        std::vector<std::string> &names);
 // The files an earlier run left in the work folder: its database, logs, pages and kit.
 void OcrBenchForgetRun(const std::string &work);

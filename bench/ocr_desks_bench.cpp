@@ -220,19 +220,9 @@ int main(int argc, char **argv)
     std::string base = ProgramFolder() + "\\ocr_desks_bench_work";
     CreateDirectoryA(base.c_str(), nullptr);
     CreateDirectoryA((base + "\\pages").c_str(), nullptr);
-    std::mt19937 rng(7);
     std::vector<std::string> names;
-    for (int n = 0; n < pages; n++) {
-        OcrBenchPage page;
-        OcrBenchMakePage(page, kOcrRunLayout, digits, rng);
-        char name[MAX_PATH];
-        snprintf(name, sizeof name, "%s\\pages\\P%04d.BMP", base.c_str(), n + 1);
-        if (OcrWriteBmp(name, &page.image) != 1) {
-            fprintf(stderr, "cannot write %s\n", name);
-            return 1;
-        }
-        names.push_back(name);
-    }
+    if (!OcrBenchWritePages(base + "\\pages", pages, digits, names))
+        return 1;
     printf("A4 pages at 300 dpi, %d a desk (each desk the same pages, its own tray), the real engine, keys numbered "
            "by the program; desks released together after their start-up\n",
            pages);

@@ -47,19 +47,9 @@ int main(int argc, char **argv)
         fprintf(stderr, "the benchmark's sheet, kit or database could not be made\n");
         return 1;
     }
-    std::mt19937 rng(7);
     std::vector<std::string> names;
-    for (int n = 0; n < pages; n++) {
-        OcrBenchPage page;
-        OcrBenchMakePage(page, kOcrRunLayout, digits, rng);
-        char name[MAX_PATH];
-        snprintf(name, sizeof name, "%s\\tray\\P%04d.BMP", work.c_str(), n + 1);
-        if (OcrWriteBmp(name, &page.image) != 1) {
-            fprintf(stderr, "cannot write %s\n", name);
-            return 1;
-        }
-        names.push_back(name);
-    }
+    if (!OcrBenchWritePages(work + "\\tray", pages, digits, names))
+        return 1;
     // The whole run: a continuous scanning read of the tray.
     g_ocrRun.readKind = 2;
     g_ocrRun.subMode = 1;
