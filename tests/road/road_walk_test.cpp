@@ -582,12 +582,6 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         db_term();
     }
 
-    // The answer entry before any survey item or generated screen: the message says which button to use.
-    ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
-    text = nt.Answer(IDOK);
-    EXPECT_NE(text.find("ボタン"), std::string::npos) << text;
-    EXPECT_EQ(text.find("スクリーン"), std::string::npos) << text;
-
     // The sheet design: the reading window on that sheet, in its editing state; closed by Alt+F4.
     ASSERT_TRUE(nt.ClickMenu(GREEN, 0));
     HWND reading = nullptr;
@@ -741,6 +735,19 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     SetForegroundWindow(items);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
+
+    // The answer entry, once the survey items are in, opens the list screen the design generated, over the
+    // same answers.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
+    bool entered = WaitFor([&] { return (list = WindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000);
+    if (!entered)
+        nt.Shoot(nt.main, "no_answer_entry");
+    ASSERT_TRUE(entered) << "no answer entry: " << BoxText(nt.Box());
+    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    nt.Shoot(list, "answer_entry");
+    SetForegroundWindow(list);
+    Chord(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }, 10000));
 
     // "集計表" before any sheet is read or an answer entered (the answer table the list made is empty): the
     // system's message naming the table in the definition file, and no preview page shown.
