@@ -582,6 +582,12 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         db_term();
     }
 
+    // The answer entry before any survey item or generated screen: the message says which button to use.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("ボタン"), std::string::npos) << text;
+    EXPECT_EQ(text.find("スクリーン"), std::string::npos) << text;
+
     // The sheet design: the reading window on that sheet, in its editing state; closed by Alt+F4.
     ASSERT_TRUE(nt.ClickMenu(GREEN, 0));
     HWND reading = nullptr;
