@@ -582,6 +582,12 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         db_term();
     }
 
+    // The answer entry before any survey item or generated screen: the message says which button to use.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("ボタン"), std::string::npos) << text;
+    EXPECT_EQ(text.find("スクリーン"), std::string::npos) << text;
+
     // The sheet design: the reading window on that sheet, in its editing state; closed by Alt+F4.
     ASSERT_TRUE(nt.ClickMenu(GREEN, 0));
     HWND reading = nullptr;
@@ -647,6 +653,31 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     ASSERT_FALSE(pdf.empty()) << "no PDF of ten numbered sheets came: " << BoxText(nt.Box());
     CopyFileA(TestHostPath(pdf).c_str(), (nt.artefacts + "\\sheets.pdf").c_str(), FALSE);
 
+    // [一覧] generates the list screen over the answers and opens it without a message: the answer table is
+    // made where the sheet record says, in the definition file, though the settings name no database folder.
+    nt.ClickTool(reading, 39, 4); // 一覧
+    HWND list = nullptr;
+    bool listed = WaitFor([&] { return (list = WindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000);
+    if (!listed)
+        nt.Shoot(reading, "no_list");
+    ASSERT_TRUE(listed) << "no list of the answers: " << BoxText(nt.Box());
+    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    nt.Shoot(list, "answer_list");
+    {
+        SetCurrentDirectoryA(nt.folder.c_str());
+        db_init();
+        int answers =
+            db_openx((nt.folder + "\\teigi").c_str(), "WALK", "回答データ", DB_KIND_JET, "回答データ", "", "");
+        EXPECT_GT(answers, 0) << RecorderBoxesText();
+        if (answers > 0) {
+            EXPECT_GT(db_colpos(answers, "q5"), 0);
+            db_close(answers);
+        }
+        db_term();
+    }
+    SetForegroundWindow(list);
+    Chord(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }, 10000));
     SetForegroundWindow(reading);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
@@ -659,12 +690,6 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     SetForegroundWindow(reading);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
-
-    // The answer entry before any survey item or generated screen: the message says which button to use.
-    ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
-    text = nt.Answer(IDOK);
-    EXPECT_NE(text.find("ボタン"), std::string::npos) << text;
-    EXPECT_EQ(text.find("スクリーン"), std::string::npos) << text;
 
     // The survey items: their list over the definition file, with the button that opens a count table.
     ASSERT_TRUE(nt.ClickMenu(CYAN, 0));
@@ -717,12 +742,25 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
 
-    // "集計表" before any sheet is read or an answer entered (no answer table yet): the system's message naming
-    // the table, and no preview page shown.
+    // The answer entry, once the survey items are in, opens the list screen the design generated, over the
+    // same answers.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
+    bool entered = WaitFor([&] { return (list = WindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000);
+    if (!entered)
+        nt.Shoot(nt.main, "no_answer_entry");
+    ASSERT_TRUE(entered) << "no answer entry: " << BoxText(nt.Box());
+    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    nt.Shoot(list, "answer_entry");
+    SetForegroundWindow(list);
+    Chord(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }, 10000));
+
+    // "集計表" before any sheet is read or an answer entered (the answer table the list made is empty): the
+    // system's message naming the table in the definition file, and no preview page shown.
     ASSERT_TRUE(nt.ClickMenu(YELLOW, 0));
     text = nt.Answer(IDOK);
-    EXPECT_NE(text.find("回答テーブルをオープンできません。"), std::string::npos) << text;
-    EXPECT_NE(text.find("[回答データ]"), std::string::npos) << text;
+    EXPECT_NE(text.find("回答データが登録されていません。"), std::string::npos) << text;
+    EXPECT_NE(text.find("teigi\\WALK] [回答データ]"), std::string::npos) << text;
     if (HWND page = WindowOf(nt.pi.dwProcessId, "Fom")) {
         RECT shown;
         GetWindowRect(page, &shown);
