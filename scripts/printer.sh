@@ -8,6 +8,7 @@ set -euo pipefail
 started_file=""
 [ "${1:-}" = --started-file ] && started_file="${2:-}"
 export LC_ALL=C LANG=C # lpstat answers in the locale's language
+export PATH="$PATH:/usr/sbin:/sbin" # cupsd and lpadmin lie outside a user's own PATH
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if ! command -v cupsd >/dev/null 2>&1; then
   echo "printer: CUPS is not installed (scripts/setup.sh installs it)" >&2

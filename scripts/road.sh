@@ -9,6 +9,12 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/env.sh"
+# What only the server's administrator may do (its cluster, the README's server blocks, the scheduler it
+# started) runs as root through sudo when the road is run by a user.
+SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+as_postgres() {
+  if [ -z "$SUDO" ]; then su postgres -s /bin/sh -c "$*"; else sudo -u postgres sh -c "$*"; fi
+}
 
 "$here/setup.sh"
 "$here/build.sh" w64
@@ -26,11 +32,11 @@ pg_bin=""
 stop_all() {
   set +e
   if [ -n "$pg_data" ] && [ -f "$pg_data/postmaster.pid" ]; then
-    su postgres -s /bin/sh -c "'$pg_bin/pg_ctl' -D '$pg_data' -m fast -w stop" >/dev/null 2>&1
+    as_postgres "'$pg_bin/pg_ctl' -D '$pg_data' -m fast -w stop" >/dev/null 2>&1
   fi
   wineserver -k 2>/dev/null
   [ -n "$display_here" ] && "$here/display.sh" stop
-  [ -s "$cups_pid_file" ] && kill "$(cat "$cups_pid_file")" 2>/dev/null
+  [ -s "$cups_pid_file" ] && $SUDO kill "$(cat "$cups_pid_file")" 2>/dev/null
   echo "road: everything it started is stopped; the artefacts stay in $WORK"
 }
 trap stop_all EXIT
@@ -52,10 +58,10 @@ wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 || true)
 [ -x "$pg_bin/pg_ctl" ] || { echo "road: PostgreSQL is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 mkdir -p "$WORK/pg"
-chown postgres "$WORK/pg"
+$SUDO chown postgres "$WORK/pg"
 pg_data="$WORK/pg/data"
-su postgres -s /bin/sh -c "'$pg_bin/initdb' -D '$pg_data' -E UTF8 --locale=C -U postgres" >/dev/null
-echo "local all postgres trust" > "$pg_data/pg_hba.conf"
+as_postgres "'$pg_bin/initdb' -D '$pg_data' -E UTF8 --locale=C -U postgres" >/dev/null
+echo "local all postgres trust" | as_postgres "cat > '$pg_data/pg_hba.conf'"
 PG_PORT=""
 for port in $(seq 54400 54499); do
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
@@ -64,7 +70,7 @@ for port in $(seq 54400 54499); do
 done
 [ -n "$PG_PORT" ] || { echo "road: no free port for the cluster" >&2; exit 1; }
 pg_options="-p $PG_PORT -k $WORK/pg -c listen_addresses=127.0.0.1"
-su postgres -s /bin/sh -c "'$pg_bin/pg_ctl' -D '$pg_data' -l '$WORK/pg/log' -w -o '$pg_options' start" >/dev/null
+as_postgres "'$pg_bin/pg_ctl' -D '$pg_data' -l '$WORK/pg/log' -w -o '$pg_options' start" >/dev/null
 
 # The README's section: its shell blocks and its settings lines, with the road's name, port and folders.
 section="$(awk '/^## Keeping the data on a PostgreSQL server/{on=1; next} /^## /{on=0} on' "$ROOT/README.md")"
@@ -80,6 +86,13 @@ blocks() { # the fenced blocks of one kind, each ended by a line "@@END@@"
 systemctl() { su postgres -s /bin/sh -c "'$pg_bin/pg_ctl' -D '$pg_data' -l '$WORK/pg/log' -w -o '$pg_options' restart" >/dev/null; }
 export -f systemctl
 export pg_bin pg_data pg_options WORK
+# Each block runs as the server's administrator (root), with the function and settings above.
+as_root_block() {
+  if [ -z "$SUDO" ]; then bash -euo pipefail -c "$1"; else
+    sudo env pg_bin="$pg_bin" pg_data="$pg_data" pg_options="$pg_options" WORK="$WORK" PGHOST="$PGHOST" \
+      PGPORT="$PGPORT" HOME="$HOME" bash -euo pipefail -c "$(declare -f systemctl); $1"
+  fi
+}
 export PGHOST="$WORK/pg" PGPORT="$PG_PORT"
 mkdir -p "$WORK/ca" # the server's and the desk's commands run where their files lie
 n=0
@@ -88,7 +101,7 @@ while IFS= read -r line; do
   if [ "$line" = "@@END@@" ]; then
     n=$((n + 1))
     echo "road: the README's block $n"
-    (cd "$WORK/ca" && bash -euo pipefail -c "$(printf '%s\n' "$block" | substitute)") ||
+    (cd "$WORK/ca" && as_root_block "$(printf '%s\n' "$block" | substitute)") ||
       { echo "road: the README's block $n failed" >&2; exit 1; }
     block=""
   else
@@ -96,6 +109,8 @@ while IFS= read -r line; do
   fi
 done < <(blocks sh)
 [ "$n" -ge 4 ] || { echo "road: the README's section has $n shell blocks, not 4" >&2; exit 1; }
+# The desk's files, made by the administrator's blocks, belong to the user who runs the programs.
+[ -z "$SUDO" ] || sudo chown -R "$(id -u):$(id -g)" "$WORK/ca" "$WORK/desk"
 blocks ini | grep -v '^@@END@@$' | substitute > "$WORK/OCR.INI"
 grep -q '^SQL=MSSQL' "$WORK/OCR.INI" || { echo "road: the README's settings lines are missing" >&2; exit 1; }
 blocks dat | grep -v '^@@END@@$' | substitute > "$WORK/server.dat"

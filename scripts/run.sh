@@ -7,7 +7,7 @@ cups_pid_file="$(mktemp)"
 "$here/printer.sh" --started-file "$cups_pid_file" >/dev/null
 if [ -s "$cups_pid_file" ]; then
   echo "run: the printing service (CUPS) was started for NaloTerb's printing and stays running after it;" \
-       "stop it with: kill $(cat "$cups_pid_file")"
+       "stop it with: $([ "$(id -u)" -ne 0 ] && echo "sudo ")kill $(cat "$cups_pid_file")"
 fi
 rm -f "$cups_pid_file"
 "$here/build.sh" run   # the program and what it loads; the test programs are the test command's

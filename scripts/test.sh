@@ -6,8 +6,9 @@ here="$(dirname "$0")"
 "$here/setup.sh"
 # The printing service is stopped at the end when this command started it.
 cups_pid_file="$(mktemp)"
+SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo" # the scheduler runs as root
 stop_cups() {
-  if [ -s "$cups_pid_file" ] && kill "$(cat "$cups_pid_file")" 2>/dev/null; then
+  if [ -s "$cups_pid_file" ] && $SUDO kill "$(cat "$cups_pid_file")" 2>/dev/null; then
     echo "test: stopped the printing service it started"
   fi
   rm -f "$cups_pid_file"
