@@ -141,10 +141,11 @@ unsigned long OcrCharTypeMask(const char *validChars);
 
 // The item's rectangle in page pixels with the current correction; false when the item is not read.
 // The confidence below which a character is doubtful when its item sets none, and the doubt mark written
-// in its place when the item names none. Measured (ocr_digit_bench, the reading road): 60 flags 0.3 % of
-// the held-out digits, bare or framed, and leaves 6 of their 8 misreadings unflagged; 97 would leave 1 but
-// flag 3.4 % of those and over a quarter of the road's less certain digits, 80 a fifth of these. The margin
-// over the next best character does no better (95 leaves 1 and flags 3.8 %): some misreadings are sure.
+// in its place when the item names none. Measured (ocr_digit_bench; the reading road): 60 flags 0.3 % of
+// the held-out digits, bare or framed, leaving 6 of their 8 misreadings unflagged, and 0.4 % of 10,000
+// digits of other writers (31 of 54 left). The limit that flags 2 % of those, 93, leaves 7 of them and 3 of
+// the held-out 8, but flags a fifth of what the road reads off its scanned pages, nearly all right; no score tried
+// (the margin, the least belief of any one network, the other groups' networks, fitted blends) does better.
 constexpr int OCR_DEFAULT_DOUBT_SCORE = 60;
 constexpr const char *OCR_DEFAULT_DOUBT_MARK = "？";
 // Marks the doubts of an item just read: in text from the engine (double-byte, one entry of scores a

@@ -353,7 +353,7 @@ TEST(OcrChosenText, TheSingleMarkedChoiceOrAStar)
 namespace
 {
 
-// A character read with less confidence than the item's limit (60 by default) becomes its doubt mark (the
+// A character read with less confidence than the item's limit (its own, or the default) becomes its doubt mark (the
 // default "？", or the item's own, widened); a number item keeps the best reading. Either names the doubt.
 // A mark box measured from the unclear boundary up to the threshold is unclear.
 TEST_F(OcrSheetTest, DoubtfulCharactersAndUnclearMarksAreNamed)
