@@ -6,10 +6,7 @@
 class RecTransaction
 {
   public:
-    RecTransaction(int h, bool sessionOpen) : m_h(h), m_own(!sessionOpen)
-    {
-        m_ok = !m_own || db_begintran(h) == 0;
-    }
+    RecTransaction(int h, bool sessionOpen) : m_h(h), m_own(!sessionOpen) { m_ok = !m_own || db_begintran(h) == 0; }
     RecTransaction(const RecTransaction &) = delete;
     RecTransaction &operator=(const RecTransaction &) = delete;
     bool Began() const { return m_ok; }

@@ -441,6 +441,7 @@ TEST_P(CadTest, ACorrectionMadeElsewhereIsNeverLostSilently)
                                                "は書き込みませんでした。");
         EXPECT_EQ(Text("NAME"), "他端末");
         EXPECT_EQ(Stored(), "0001:他端末:A:5");
+        TestShootWindow(Card(), (fixture.Home() + "\\cad_elsewhere_" + std::to_string(kind()) + ".bmp").c_str());
         RecorderClear();
         Type("NAME", "この端末");
         Key(VK_F3);
