@@ -3,7 +3,9 @@
 // embedded database. Each desk is a process of its own (this program with "--desk"), reading PAGES
 // generated 300 dpi pages (the same for every desk) from a tray of its own through the folder-fed scanner
 // with the real engine, the key numbered by the program; all desks start together once every one is ready,
-// so that their start-up is not counted. Prints the pages per second in all and per desk, the rows written,
+// so that their start-up is not counted. Prints the pages per second in all and per desk, over the whole run
+// and while the desks read (the rows from a tenth of the total to nine tenths, counted every 50 ms), with the
+// machine's load beside each line, the rows written,
 // the four desks' rate against one desk's (goal: at least 3 times on 8 cores), and what committing each
 // sheet costs on the server against a batch of many (goal: under 10 % of a page).
 #include "bench/bench_common.h"
@@ -93,10 +95,56 @@ int CountRows()
     return rows;
 }
 
+// The machine's load over the last minute, as the host tells it ("?" where it cannot be read).
+std::string HostLoad()
+{
+    char text[64] = "";
+    if (FILE *f = fopen("Z:\\proc\\loadavg", "rb")) {
+        size_t n = fread(text, 1, sizeof text - 1, f);
+        text[n] = '\0';
+        fclose(f);
+    }
+    char *space = strchr(text, ' ');
+    if (!space)
+        return "?";
+    *space = '\0';
+    return text;
+}
+
 struct Figures {
-    double seconds;
+    double seconds; // from the common start until the last desk ended
+    double steady;  // pages a second while the desks read: rows from a tenth of the total to nine tenths
     int rows;
 };
+
+// Waits for the desks, counting the rows every 50 ms; the steady rate is the rows between a tenth and nine
+// tenths of the expected total over the time between, so that neither the first sheets nor the last desk's
+// tail counts.
+bool WaitAndSample(const std::vector<HANDLE> &processes, int expected, double t0, Figures &figures)
+{
+    double low = -1, high = -1;
+    int lowRows = 0, highRows = 0;
+    size_t ended = 0;
+    while (ended < processes.size()) {
+        DWORD r = WaitForMultipleObjects((DWORD)(processes.size() - ended), processes.data() + ended, TRUE, 50);
+        if (r == WAIT_OBJECT_0 || (r >= WAIT_ABANDONED_0 && r < WAIT_ABANDONED_0 + processes.size()))
+            ended = processes.size();
+        else if (r == WAIT_FAILED || BenchNow() - t0 > 1800)
+            return false;
+        int rows = CountRows();
+        double now = BenchNow();
+        if (rows >= expected / 10 && low < 0) {
+            low = now;
+            lowRows = rows;
+        }
+        if (rows >= expected * 9 / 10 && high < 0) {
+            high = now;
+            highRows = rows;
+        }
+    }
+    figures.steady = high > low && low >= 0 ? (highRows - lowRows) / (high - low) : 0;
+    return true;
+}
 
 // The desks of one line: the sheet stored afresh, each desk's tray filled with the pages, the desks started,
 // released together and waited for.
@@ -155,10 +203,10 @@ bool RunDesks(const std::string &base, int kind, const char *server, int desks, 
         allReady = WaitForSingleObject(ready, 300000) == WAIT_OBJECT_0 && allReady;
     double t0 = BenchNow();
     SetEvent(go);
-    bool ended = true;
+    bool ended = WaitAndSample(processes, desks * (int)pages.size(), t0, figures);
     for (HANDLE p : processes) {
         DWORD code = 1;
-        ended = WaitForSingleObject(p, 1800000) == WAIT_OBJECT_0 && GetExitCodeProcess(p, &code) && code == 0 && ended;
+        ended = GetExitCodeProcess(p, &code) && code == 0 && ended;
         CloseHandle(p);
     }
     figures.seconds = BenchNow() - t0;
@@ -234,26 +282,34 @@ int main(int argc, char **argv)
                  {DB_KIND_SERVER, 2, "server"},
                  {DB_KIND_SERVER, 4, "server"},
                  {DB_KIND_SERVER, 8, "server"}};
-    double serverOne = 0, serverFour = 0;
+    double serverOne = 0, serverFour = 0, serverOneSteady = 0, serverFourSteady = 0;
     bool sound = true;
     for (const Line &l : lines) {
         db_init();
-        Figures f = {0, 0};
+        Figures f = {0, 0, 0};
         std::string folder = base + "\\" + l.name + std::to_string(l.desks);
         bool ran = RunDesks(folder, l.kind, server, l.desks, names, f);
         double rate = f.seconds > 0 ? l.desks * pages / f.seconds : 0;
-        printf("%-8s %d desk%s: %6.2f s, %6.2f pages a second in all, %5.2f a desk, %d of %d rows%s\n", l.name, l.desks,
-               l.desks == 1 ? " " : "s", f.seconds, rate, rate / l.desks, f.rows, l.desks * pages,
-               ran ? "" : " (a desk failed)");
-        if (l.kind == DB_KIND_SERVER && l.desks == 1)
+        printf("%-8s %d desk%s: %6.2f s, whole run %6.2f pages a second in all (%5.2f a desk), while reading %6.2f "
+               "(%5.2f a desk), %d of %d rows, load %s%s\n",
+               l.name, l.desks, l.desks == 1 ? " " : "s", f.seconds, rate, rate / l.desks, f.steady, f.steady / l.desks,
+               f.rows, l.desks * pages, HostLoad().c_str(), ran ? "" : " (a desk failed)");
+        fflush(stdout);
+        if (l.kind == DB_KIND_SERVER && l.desks == 1) {
             serverOne = rate;
-        if (l.kind == DB_KIND_SERVER && l.desks == 4)
+            serverOneSteady = f.steady;
+        }
+        if (l.kind == DB_KIND_SERVER && l.desks == 4) {
             serverFour = rate;
+            serverFourSteady = f.steady;
+        }
         sound = sound && ran && f.rows == l.desks * pages;
         db_term();
     }
     if (serverOne > 0)
-        printf("4 desks against 1 on the server: %.2f times (goal: at least 3 on 8 cores)\n", serverFour / serverOne);
+        printf("4 desks against 1 on the server: %.2f times over the whole run, %.2f times while reading (goal: at "
+               "least 3 on 8 cores)\n",
+               serverFour / serverOne, serverOneSteady > 0 ? serverFourSteady / serverOneSteady : 0.0);
     db_init();
     db_setserver(DB_KIND_SERVER, 7, server);
     double alone = 0, batched = 0;

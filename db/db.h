@@ -196,6 +196,10 @@ int db_preprows(int statement); // rows changed by the last run, -1 when unknown
 int db_freeprep(int statement); // 0, or -1 for a number not in use
 // Deletes the rows whose last key field (of the key last looked up) lies in low..high.
 [[nodiscard]] int db_rdelete(int handle, const char *low, const char *high, const char *ignored);
+// Holds the row whose field is value until the slot's transaction ends (a write of the field onto itself), so
+// that a read of it and a write after it see no other connection's write between them. 0, or -1 after the
+// message; a missing row is 0 (holding nothing).
+[[nodiscard]] int db_holdrow(int handle, const char *field, const char *value);
 // A transaction on the slot's connection: writes are committed when made, except between db_begintran and
 // db_commit (which keeps them) or db_rollback (which discards them). A slot closed inside one rolls it back.
 // Beginning twice, or rolling back with none begun, is -1 after its message; a commit with none begun is 0.

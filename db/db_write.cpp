@@ -169,3 +169,23 @@ int db_rdelete(int handle, const char *low, const char *high, const char *ignore
         SQLFreeStmt(slot.hstmt, SQL_CLOSE);
     return db_runsql(handle, g_dbScratch, 0) == 0 ? 0 : -1;
 }
+
+int db_holdrow(int handle, const char *field, const char *value)
+{
+    if (db_isopen(handle) != 0)
+        return -1;
+    DbSlot &slot = g_dbSlots[handle];
+    if (slot.kind == DB_KIND_DBLIB)
+        return 0;
+    char table[DB_QUOTED_SIZE], column[DB_QUOTED_SIZE];
+    std::vector<char> literal(2 * strlen(value) + 1);
+    if (DbQuoteIdent(table, sizeof table, slot.kind, slot.table) != 0 ||
+        DbQuoteIdent(column, sizeof column, slot.kind, field) != 0 ||
+        DbEscapeLiteral(literal.data(), literal.size(), value) != 0) {
+        MsgInfo("DATA-BASE", "[%s.%s='%s']", slot.table, field, value);
+        return -1;
+    }
+    std::string sql = std::string("update ") + table + " set " + column + "=" + column + " where " + column + "='" +
+                      literal.data() + "'";
+    return db_exec(handle, sql.c_str());
+}

@@ -10,6 +10,7 @@
 #include "db/dat_era.h"
 #include "entry/lst.h"
 #include "entry/lst_marks.h"
+#include "entry/rec_tran.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
 #include "framework/paint/img.h"
@@ -28,6 +29,20 @@
 // The text each looked-up field showed from its master record: a save writes back only what was changed, so a
 // master record is never overwritten with the empty fields of a new card.
 static std::string s_lookupShown[FLD_FORM_FIELDS + 1];
+// The text each field of the record showed when it was read or last saved: a save sees what another desk
+// changed since.
+static std::string s_fieldShown[FLD_FORM_FIELDS + 1];
+
+static void CadKeepShown()
+{
+    for (int i = 0; i < CadFieldCount() && i <= FLD_FORM_FIELDS; i++) {
+        const CtlEntry *e = CadField(i);
+        char text[CTL_VALUE_SIZE] = "";
+        if (e)
+            CtlGetText(g_cad.slot, e->name, text, sizeof text);
+        s_fieldShown[i] = text;
+    }
+}
 
 static void CadEmpty(int slot, const CtlEntry &e)
 {
@@ -197,6 +212,7 @@ void CadShow(int mode, int printing)
         }
     }
     if (printing == 0) {
+        CadKeepShown();
         const LstBinding *b = LstBindingAt(slot);
         CadMarkFields(slot, h, b ? b->table : "", mode == 1 && h > 0);
     }
@@ -335,6 +351,44 @@ int CadSqlSetColumn(const char *code, const char *column, int type, const char *
     return db_exec(h, sql.c_str()) == 0 ? 0 : -1;
 }
 
+// The stored record's fields against what the card showed (the record read afresh): a field changed
+// elsewhere and left alone here shows the stored value, which the save keeps; one changed both here and
+// elsewhere shows the stored value and refuses the save, its message in `refused`. Plain typed fields only
+// (not choices, dates or computed fields).
+struct CadRefusal {
+    std::string field, stored, typed;
+};
+
+static void CadChangedElsewhere(int h, std::vector<CadRefusal> &refused)
+{
+    int next = 0;
+    for (int i = 0; i < CadFieldCount() && i <= FLD_FORM_FIELDS; i++) {
+        const CtlEntry *e = CadField(i);
+        bool lookup = next < g_cad.lookupCount && g_cad.lookups[next].field == i;
+        if (lookup)
+            next++;
+        const char *column = CadFieldColumn(i);
+        int type = g_cad.fieldType[i];
+        if (!e || lookup || i == 0 || !column[0] || CadIsDisplayOnly(i) || type < 0 || CtlIsButton(e->type) ||
+            e->type == CTL_TYPE_RADIO || e->type == CTL_TYPE_DATE || e->type == CTL_TYPE_BIRTH_YEAR ||
+            e->type == CTL_TYPE_AGE || CadIsEraField(e->name) || CadJoinAt(i)[0] || e->kind == CTL_KIND_FT ||
+            e->kind == CTL_KIND_FM)
+            continue;
+        char typed[CTL_VALUE_SIZE], stored[CTL_VALUE_SIZE];
+        CtlGetText(g_cad.slot, e->name, typed, sizeof typed);
+        CadShowValue(g_cad.slot, *e, h, column, type);
+        CtlGetText(g_cad.slot, e->name, stored, sizeof stored);
+        const std::string &shown = s_fieldShown[i];
+        if (shown == stored || strcmp(typed, stored) == 0) {
+            FldSetTextOn(g_cad.slot, e->name, typed);
+            continue;
+        }
+        if (shown != typed)
+            refused.push_back({e->caption[0] ? e->caption : e->name, stored, typed});
+        s_fieldShown[i] = stored;
+    }
+}
+
 int CadSave()
 {
     int h = g_cad.handle;
@@ -350,7 +404,22 @@ int CadSave()
     if (CadCheckWidths() != 0)
         return -1;
     int key = CadKeyNumber();
-    bool exists = db_keyeq(h, code, key) == 0 || g_cad.entryMode == 3;
+    // The record is held from its fresh read to the write, so that no other desk's write falls between.
+    RecTransaction held(h, false);
+    if (!held.Began() || db_holdrow(h, CadFieldColumn(0), code) != 0)
+        return -1;
+    bool stored = db_keyeq(h, code, key) == 0;
+    bool exists = stored || g_cad.entryMode == 3;
+    std::vector<CadRefusal> refused;
+    if (stored)
+        CadChangedElsewhere(h, refused);
+    if (!refused.empty()) {
+        held.End(false);
+        const char *codeTitle = codeField->caption[0] ? codeField->caption : codeField->name;
+        for (const CadRefusal &r : refused)
+            RecTellChangedElsewhere(codeTitle, code, r.field.c_str(), r.stored.c_str(), r.typed.c_str());
+        return -1;
+    }
     std::string columns, values, sets;
     const char *table = LstBindingAt(g_cad.slot) ? LstBindingAt(g_cad.slot)->table : "";
     std::string qtable = CadIdent(h, table);
@@ -408,7 +477,7 @@ int CadSave()
         if (rc == 0 && !exists)
             (void)db_keyeq(h, code, key);
     }
-    if (rc != 0)
+    if (held.End(rc == 0) != 0)
         return -1;
     g_cad.state = 2;
     // Each master record once per run of look-ups on its table, unless the run's first look-up is read-only.
@@ -423,6 +492,7 @@ int CadSave()
         l = end;
     }
     g_cad.changed = 0;
+    CadKeepShown();
     CadMarksSaved(g_cad.slot, h, table);
     CadTell(SCRM_CARDSTORED);
     return 0;

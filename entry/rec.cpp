@@ -3,6 +3,7 @@
 // both engines require. After a write the page is shown again from its first row's code, since a
 // statement or a positioned write leaves the table's cursor elsewhere.
 #include "entry/rec.h"
+#include "entry/rec_tran.h"
 #include "common/csv.h"
 #include "common/fil.h"
 #include "common/msg.h"
@@ -254,34 +255,19 @@ static std::vector<std::string> RecCodesFrom(const char *from, bool after, const
     return codes;
 }
 
-// A transaction around a renumbering, unless the list keeps one open for its whole session.
-class RecTransaction
+// Whether the list keeps one transaction open for its whole session, which the list's own ones join.
+static bool RecSessionOpen()
 {
-  public:
-    explicit RecTransaction(int h) : m_h(h)
-    {
-        ScrSlot *s = ScrSlotAt(g_lst.slot);
-        m_own = !(s && s->scrtrnFlag);
-        m_ok = !m_own || db_begintran(h) == 0;
-    }
-    bool Began() const { return m_ok; }
-    int End(bool success)
-    {
-        if (m_own && m_ok)
-            success ? db_commit(m_h) : db_rollback(m_h);
-        m_ok = false;
-        return success ? 0 : -1;
-    }
-    ~RecTransaction()
-    {
-        if (m_own && m_ok)
-            (void)db_rollback(m_h); // a failure shows its message; nothing more can be done here
-    }
+    ScrSlot *s = ScrSlotAt(g_lst.slot);
+    return s && s->scrtrnFlag;
+}
 
-  private:
-    int m_h;
-    bool m_own = true, m_ok = false;
-};
+void RecTellChangedElsewhere(const char *codeTitle, const char *code, const char *field, const char *other,
+                             const char *typed)
+{
+    MsgInfo("", "%s“%s”の「%s」は、他の端末で“%s”に修正されています。\n入力された“%s”は書き込みませんでした。",
+            codeTitle, code, field, other, typed);
+}
 
 // ---- Checks ----
 
@@ -440,24 +426,23 @@ static void RecNotify(UINT message)
 }
 
 // A stored row's cell corrected here, whose stored value was changed elsewhere (another desk, another
-// window) since the cell was entered: the stored value is shown with the message and the typed one is not
-// written, so that neither correction is lost without a word. The row is positioned on its stored values.
-static bool RecChangedElsewhere(const RecList &c, int g, int row, const char *code, const char *typed)
+// window) since the cell was entered: the stored value is put into the cell and returned in `other`, and
+// the typed one is not to be written, so that neither correction is lost without a word. The row is
+// positioned on its stored values.
+static bool RecChangedElsewhere(int g, int row, const char *typed, std::string &other)
 {
-    const LstColumn *shown = LstVisibleAt(g);
-    if (g == 0 || !shown)
+    if (g == 0 || !LstVisibleAt(g))
         return false;
     const char *cell = LstCellName(g);
     char entered[CTL_VALUE_SIZE], stored[CTL_VALUE_SIZE];
     FldGetEntryValue(entered, sizeof entered);
-    LstPutCell(c.h, g, row);
+    LstPutCell(LstHandle(), g, row);
     FldGetTextN(cell, row, stored, sizeof stored);
     if (strcmp(stored, entered) == 0 || strcmp(stored, typed) == 0) {
         FldSetTextN(cell, row, typed);
         return false;
     }
-    MsgInfo("", "%s“%s”の「%s」は、他の端末で“%s”に修正されています。\n入力された“%s”は書き込みませんでした。", c.title,
-            code, shown->title, stored, typed);
+    other = stored;
     return true;
 }
 
@@ -578,15 +563,28 @@ int RecCommitCell(int mode)
             RecShowFrom(row == 1 ? code : top);
         return 1;
     }
+    if (mode == 1 && LstVisibleAt(g)->candidate[0] && RecCheckMaster(g) != 0) {
+        LstRestoreTop();
+        return -1;
+    }
+    // The row is held from its fresh read to the write, so that another desk's write cannot fall between
+    // the check below and this one; the hold ends before any message.
+    RecTransaction held(c.h, RecSessionOpen());
+    if (!held.Began() || db_holdrow(c.h, c.code->name, code) != 0) {
+        held.End(false);
+        LstRestoreTop();
+        return -1;
+    }
     if (RecLocateCode(code) != 0) {
+        held.End(false);
         MsgInfo("", "%s“%s”を検索できません。", c.title, code);
         LstRestoreTop();
         return -1;
     }
-    if (RecChangedElsewhere(c, g, row, code, value))
-        return -1;
-    if (mode == 1 && LstVisibleAt(g)->candidate[0] && RecCheckMaster(g) != 0) {
-        LstRestoreTop();
+    std::string other;
+    if (RecChangedElsewhere(g, row, value, other)) {
+        held.End(false);
+        RecTellChangedElsewhere(c.title, code, LstVisibleAt(g)->title, other.c_str(), value);
         return -1;
     }
     int rc;
@@ -600,7 +598,7 @@ int RecCommitCell(int mode)
         LstCellToRecord(row, g);
         rc = db_rewrite(c.h);
     }
-    if (rc != 0) {
+    if (held.End(rc == 0) != 0) {
         LstRestoreTop();
         return -1;
     }
@@ -781,7 +779,7 @@ int RecDeleteRow()
     RecRowColour(row, true);
     int deleted = 0;
     if (MsgYesNo("", "%s“%s”を削除してもよろしいですか？", c.title, code) == IDYES) {
-        RecTransaction tran(c.h);
+        RecTransaction tran(c.h, RecSessionOpen());
         bool ok = tran.Began();
         if (ok && c.sql)
             ok = RecExec(c, std::string("delete from ") + c.qtable + RecCodeCondition(c, code));
@@ -844,7 +842,7 @@ int RecInsertShift()
     if (!code[0])
         return -1;
     std::vector<std::string> codes = RecCodesFrom(code, false, "");
-    RecTransaction tran(c.h);
+    RecTransaction tran(c.h, RecSessionOpen());
     bool ok = tran.Began();
     for (size_t i = codes.size(); ok && i-- > 0;) {
         char higher[LST_CODE_SIZE];
@@ -892,7 +890,7 @@ int RecMoveRow(const char *from, const char *to)
         between.swap(reversed);
     }
     std::string temporary(c.width > 0 ? c.width : strlen(from), '$');
-    RecTransaction tran(c.h);
+    RecTransaction tran(c.h, RecSessionOpen());
     bool ok = tran.Began() && RecSetCode(c, from, temporary.c_str()) == 0;
     for (size_t i = 0; ok && i < between.size(); i++) {
         char next[LST_CODE_SIZE];
@@ -987,7 +985,7 @@ int RecRangeDelete(const char *from, const char *to)
     std::string key = RecIdent(c, keyField[0] ? keyField : c.code->name);
     std::string range = key + ">=" + RecQuote(from) + " and " + key + "<=" + RecQuote(to);
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    RecTransaction tran(c.h);
+    RecTransaction tran(c.h, RecSessionOpen());
     bool ok = tran.Began() && RecExec(c, std::string("delete from ") + c.qtable +
                                              (c.where.empty() ? " where " : c.where + " and ") + range);
     if (ok && g_lst.editMode == 3)

@@ -409,6 +409,53 @@ TEST_P(CadTest, RefusedSaveKeepsTheTypedValuesAndClosingDiscards)
     EXPECT_EQ(Stored(), "0001:一郎:A:1");
 }
 
+// Two desks correcting one record: a field changed elsewhere since the card showed it is never overwritten
+// without a word. Left alone here, the other desk's value is kept and shown, this card's own change written
+// beside it; changed here too, the save is refused with the message and the field shows the other value,
+// which a save after it writes over. On the record buffer and by SQL text (a joined card).
+TEST_P(CadTest, ACorrectionMadeElsewhereIsNeverLostSilently)
+{
+    for (const char *screen : {"BROWSECARD", "JOINCARD"}) {
+        SCOPED_TRACE(screen);
+        Sql("delete from PERSON");
+        Person("0001", "一郎", "A", "", 1);
+        ASSERT_EQ(Open(screen), 0) << RecorderBoxesText();
+        Unlock();
+        ASSERT_EQ(CadFirst(), 0) << RecorderBoxesText();
+        ASSERT_EQ(Text("CODE"), "0001");
+        Sql("update PERSON set QTY=5 where CODE='0001'"); // the other desk, after the card showed the record
+        Type("NAME", "一朗");
+        RecorderClear();
+        Key(VK_F3);
+        EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+        EXPECT_EQ(Stored(), "0001:一朗:A:5");
+        EXPECT_EQ(Text("QTY"), "5");
+        Sql("update PERSON set NAME='他端末' where CODE='0001'");
+        Type("NAME", "この端末");
+        Key(VK_F3);
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+        std::string codeTitle = Entry("CODE")->caption[0] ? Entry("CODE")->caption : "CODE";
+        std::string nameTitle = Entry("NAME")->caption[0] ? Entry("NAME")->caption : "NAME";
+        EXPECT_EQ(RecorderBoxes()[0].text, codeTitle + "“0001”の「" + nameTitle +
+                                               "」は、他の端末で“他端末”に修正されています。\n入力された“この端末”"
+                                               "は書き込みませんでした。");
+        EXPECT_EQ(Text("NAME"), "他端末");
+        EXPECT_EQ(Stored(), "0001:他端末:A:5");
+        TestShootWindow(Card(), (fixture.Home() + "\\cad_elsewhere_" + std::to_string(kind()) + ".bmp").c_str());
+        RecorderClear();
+        Type("NAME", "この端末");
+        Key(VK_F3);
+        // Saved again and again at this desk alone: each save is what the card shows.
+        Type("QTY", "6");
+        Key(VK_F3);
+        Type("QTY", "7");
+        Key(VK_F3);
+        EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+        EXPECT_EQ(Stored(), "0001:この端末:A:7");
+        SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    }
+}
+
 TEST_P(CadTest, CopyDeleteAndTheLock)
 {
     Person("0001", "一郎", "A", "1980/01/02", 3);

@@ -3,7 +3,19 @@
 // read through a connection of the test's own, holds each sheet fed once: keys numbered by the program
 // never collide and leave no gap, and the same sheet fed at two desks gives one row, the second desk
 // refused (its page left in its tray) or overwriting as the sheet's 既存データ says. A run whose server
-// stops half-way stops with the message, keeps what it committed and reads the rest once resumed.
+// stops half-way stops with the message, keeps what it committed and reads the rest once resumed. Two
+// correcting desks, list windows of processes of their own, correct the rows as they come in: no
+// correction is lost to a run's write or to the other desk's correction.
+#include "entry/lst.h"
+#include "entry/lst_page.h"
+#include "entry/lst_wnd.h"
+#include "entry/rec.h"
+#include "framework/controls/fld.h"
+#include "framework/screen/fkey.h"
+#include "framework/screen/scr.h"
+#include "framework/screen/scr_win.h"
+#include "framework/screen/scrm.h"
+#include "ocr/ocr_classes.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/sht_state.h"
@@ -16,11 +28,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
+
+// The keys the correcting desks correct: the first rows the reading desks commit.
+constexpr int CORRECTED_KEYS = 4;
 
 class OcrDesksTest : public OcrDbTest
 {
@@ -34,10 +51,11 @@ class OcrDesksTest : public OcrDbTest
         int left = -1, done = -1;
     };
     std::vector<Desk> desks;
-    int made = 0; // desk folders made, each run's desks in folders of their own
+    int made = 0;       // desk folders made, each run's desks in folders of their own
+    int correctors = 0; // correcting desks beside the reading ones
 
     // A desk keeps the sheet design that the test stored for all desks.
-    bool KeepsSheet() const override { return !Env("OCR_DESK_FOLDER").empty(); }
+    bool KeepsSheet() const override { return !Env("OCR_DESK_FOLDER").empty() || !Env("OCR_CORRECTOR").empty(); }
     static std::string Env(const char *name)
     {
         const char *value = getenv(name);
@@ -72,35 +90,55 @@ class OcrDesksTest : public OcrDbTest
         desks.push_back(d);
     }
 
-    // All desks started, released together, waited for; the figures of the run printed.
-    void RunDesks(bool numbered, int rule)
+    // A process of this program running one test of this kind (a desk or a correcting desk).
+    HANDLE StartTest(const char *test)
     {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::string filter = "--gtest_filter=Kinds/OcrDesksTest.Desk/" + name.substr(name.find('/') + 1);
+        std::string filter =
+            std::string("--gtest_filter=Kinds/OcrDesksTest.") + test + "/" + name.substr(name.find('/') + 1);
         char program[MAX_PATH];
         GetModuleFileNameA(nullptr, program, sizeof program);
         std::string command = std::string("\"") + program + "\" " + filter;
+        STARTUPINFOA start = {};
+        start.cb = sizeof start;
+        PROCESS_INFORMATION process = {};
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        std::string home = folder + "\\..";
+        if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &start, &process))
+            return nullptr;
+        CloseHandle(process.hThread);
+        return process.hProcess;
+    }
+
+    // All desks started, released together, waited for; the figures of the run printed. The correcting desks
+    // correct from the common start until every reading desk has finished.
+    void RunDesks(bool numbered, int rule)
+    {
         std::string goName = "OcrDesksGo" + std::to_string(GetCurrentProcessId());
+        std::string doneName = "OcrDesksDone" + std::to_string(GetCurrentProcessId());
         HANDLE go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
+        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, doneName.c_str());
         ASSERT_NE(go, nullptr);
+        ASSERT_NE(done, nullptr);
         SetEnvironmentVariableA("OCR_DESK_DATA", folder.c_str());
         SetEnvironmentVariableA("OCR_DESK_GO", goName.c_str());
+        SetEnvironmentVariableA("OCR_DESK_DONE", doneName.c_str());
         SetEnvironmentVariableA("OCR_DESK_NUMBERED", numbered ? "1" : "0");
         SetEnvironmentVariableA("OCR_DESK_RULE", std::to_string(rule).c_str());
-        std::vector<HANDLE> processes;
+        std::vector<HANDLE> processes, correcting;
         for (Desk &d : desks) {
             SetEnvironmentVariableA("OCR_DESK_FOLDER", d.folder.c_str());
-            STARTUPINFOA start = {};
-            start.cb = sizeof start;
-            PROCESS_INFORMATION process = {};
-            std::vector<char> line(command.begin(), command.end());
-            line.push_back('\0');
-            std::string home = folder + "\\..";
-            ASSERT_TRUE(CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &start,
-                                       &process));
-            CloseHandle(process.hThread);
-            processes.push_back(process.hProcess);
+            processes.push_back(StartTest("Desk"));
+            ASSERT_NE(processes.back(), nullptr);
         }
+        SetEnvironmentVariableA("OCR_DESK_FOLDER", nullptr);
+        for (int i = 1; i <= correctors; i++) {
+            SetEnvironmentVariableA("OCR_CORRECTOR", std::to_string(i).c_str());
+            correcting.push_back(StartTest("Corrector"));
+            ASSERT_NE(correcting.back(), nullptr);
+        }
+        SetEnvironmentVariableA("OCR_CORRECTOR", nullptr);
         // Each desk signals nothing back: its start-up (about two seconds) passes before the common start.
         Sleep(4000);
         DWORD started = GetTickCount();
@@ -111,8 +149,16 @@ class OcrDesksTest : public OcrDbTest
             CloseHandle(processes[i]);
         }
         DWORD elapsed = GetTickCount() - started;
+        SetEvent(done);
+        for (size_t i = 0; i < correcting.size(); i++) {
+            EXPECT_EQ(WaitForSingleObject(correcting[i], 600000), WAIT_OBJECT_0) << "correcting desk " << i + 1;
+            DWORD code = 1;
+            GetExitCodeProcess(correcting[i], &code);
+            EXPECT_EQ(code, 0u) << "correcting desk " << i + 1;
+            CloseHandle(correcting[i]);
+        }
         CloseHandle(go);
-        SetEnvironmentVariableA("OCR_DESK_FOLDER", nullptr);
+        CloseHandle(done);
         int pages = 0;
         for (Desk &d : desks) {
             d.result = TestReadFile(d.folder + "\\result.txt");
@@ -169,6 +215,88 @@ TEST_P(OcrDesksTest, Desk)
     TestWriteFile(own + "\\messages.txt", RecorderBoxesText());
 }
 
+// One correcting desk, as its user corrects the read rows in the list window: from the common start until
+// the reading desks have finished (and 30 tries at least), a row among the first keys is sought, its value cell
+// entered, a moment passes, and a value of this desk's own is typed and taken as Enter takes it. Each try is logged:
+// the key, the value the cell showed, the value typed, the result, the value the cell shows afterwards, the messages.
+TEST_P(OcrDesksTest, Corrector)
+{
+    std::string id = Env("OCR_CORRECTOR");
+    if (id.empty())
+        GTEST_SKIP() << "a correcting desk started by a test of several desks";
+    std::string data = Env("OCR_DESK_DATA");
+    HWND main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    OcrRegister();
+    ASSERT_EQ(ScrStartup(main), 0);
+    FkeySetKeyboardKeys(12);
+    UseServer(); // the start-up read the installation's settings again
+    DefaultKind();
+    // The output table's layout with its key, as the list finds it beside the table.
+    ASSERT_TRUE(TestWriteFile(folder + "\\OUTT.SPC", "FIELD\n\"i\",\"char*\",\"ID\",10,0,0,\"\",10\n"
+                                                     "\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
+                                                     "INDEX\n\"ID\",\"\"\nEND\n"));
+    db_setdir(folder.c_str());
+    ASSERT_EQ(LstBind("", db, "OUTT", kind(), "OUTT", "", 0, 0), 0) << RecorderBoxesText();
+    LstSetColumn(0, "ID", "ＩＤ", DB_TEXT, "", 4);
+    LstSetColumn(1, "NAME", "値", DB_TEXT, "", 20);
+    LstSetColumnLayout(0, 4, 'X', 0, 'Z', 0, 0, 0, "", "");
+    LstSetColumnLayout(1, 20, 'K', 0, 'L', 0, 0, 0, "", "");
+    LstOpenArgs a = {nullptr, 'R', 2, 3, -1, -1, 8, 8, 1, 1, 1, 0, "2222222200000000", "読取結果", 0, 0};
+    ASSERT_GE(LstOpen(a), 0) << RecorderBoxesText();
+    HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, Env("OCR_DESK_GO").c_str());
+    HANDLE done = OpenEventA(SYNCHRONIZE, FALSE, Env("OCR_DESK_DONE").c_str());
+    ASSERT_NE(go, nullptr);
+    ASSERT_NE(done, nullptr);
+    WaitForSingleObject(go, 60000);
+    CloseHandle(go);
+    auto cell = [](const char *column) {
+        char text[CTL_VALUE_SIZE];
+        FldGetTextN(column, 1, text, sizeof text);
+        return std::string(text);
+    };
+    auto pause = [](DWORD ms) {
+        DWORD until = GetTickCount() + ms;
+        MSG m;
+        do {
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&m);
+            Sleep(2);
+        } while ((int)(until - GetTickCount()) > 0);
+    };
+    srand(atoi(id.c_str()) * 7919);
+    std::string log;
+    bool finished = false;
+    int tries = 0;
+    for (int n = 1; n <= 1000 && !(finished && tries >= 30); n++) {
+        finished = finished || WaitForSingleObject(done, 0) == WAIT_OBJECT_0;
+        char code[8];
+        snprintf(code, sizeof code, "%04d", 1 + rand() % CORRECTED_KEYS);
+        LstSeek(code);
+        if (cell("ID") != code) {
+            pause(20); // not read yet
+            continue;
+        }
+        FldSetFocus("NAME01");
+        std::string seen = cell("NAME");
+        pause(rand() % 150);
+        tries++;
+        std::string typed = "C" + id + "-" + std::to_string(n);
+        FldSetText("/CUR", typed.c_str());
+        RecorderClear();
+        int rc = RecCommitCell(1);
+        std::string boxes = RecorderBoxesText();
+        std::replace(boxes.begin(), boxes.end(), '\n', ' ');
+        std::replace(boxes.begin(), boxes.end(), '\t', ' ');
+        log += std::string(code) + "\t" + seen + "\t" + typed + "\t" + std::to_string(rc) + "\t" + cell("NAME") + "\t" +
+               boxes + "\n";
+    }
+    CloseHandle(done);
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    ScrShutdown();
+    DestroyWindow(main);
+    ASSERT_TRUE(TestWriteFile(data + "\\corrector" + id + ".txt", log));
+}
+
 // Four desks of 15 sheets each, keys numbered by the program: 60 rows, keys 0001-0060 each once, every
 // sheet's value once, every page in its desk's "done".
 TEST_P(OcrDesksTest, NumberedKeysNeverCollide)
@@ -201,6 +329,94 @@ TEST_P(OcrDesksTest, NumberedKeysNeverCollide)
         EXPECT_EQ(d.left, 0);
         EXPECT_EQ(d.done, 15);
     }
+}
+
+// Four desks of 15 sheets each reading, keys numbered by the program, while two correcting desks correct
+// the first rows in their list windows, often the same cell at once. Row by row: each sheet once, and for
+// each corrected cell the written corrections form one chain from the value read (each written over the
+// value it was shown), ending in the stored value; a desk shown a value that another desk had changed
+// since is refused with the message naming the stored value, which its cell then shows.
+TEST_P(OcrDesksTest, CorrectionsWhileDesksRead)
+{
+    if (kind() != DB_KIND_SERVER)
+        GTEST_SKIP() << "desks share a table on the server; a file database serves one desk";
+    FreshTables();
+    ASSERT_TRUE(kit.Open(folder));
+    ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
+    kit.Close();
+    for (int d = 0; d < 4; d++)
+        AddDesk(1 + d * 15, 15);
+    correctors = 2;
+    RunDesks(true, 0);
+    for (const Desk &d : desks) {
+        EXPECT_EQ(d.result, "0") << d.messages;
+        EXPECT_EQ(d.done, 15);
+    }
+    std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 60u);
+    std::map<std::string, std::string> stored;
+    for (const std::string &row : rows)
+        stored[row.substr(0, 4)] = row.substr(5);
+    struct Try {
+        std::string code, seen, typed, after, boxes;
+        int rc;
+    };
+    std::map<std::string, std::vector<Try>> tries;
+    int written = 0, refused = 0;
+    for (int i = 1; i <= 2; i++) {
+        std::string log = TestReadFile(folder + "\\corrector" + std::to_string(i) + ".txt");
+        for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::vector<std::string> f;
+            std::string line = log.substr(at, end - at);
+            for (size_t p = 0, tab; p <= line.size(); p = tab + 1) {
+                tab = line.find('\t', p);
+                if (tab == std::string::npos)
+                    tab = line.size();
+                f.push_back(line.substr(p, tab - p));
+            }
+            ASSERT_EQ(f.size(), 6u) << line;
+            Try t = {f[0], f[1], f[2], f[4], f[5], atoi(f[3].c_str())};
+            ASSERT_TRUE(t.rc == 2 || t.rc == -1) << line;
+            (t.rc == 2 ? written : refused)++;
+            tries[t.code].push_back(t);
+        }
+    }
+    printf("corrections: %d written, %d refused over %d keys\n", written, refused, (int)tries.size());
+    EXPECT_GT(written, 10);
+    EXPECT_GT(refused, 0) << "the desks never corrected one cell at once";
+    // The values read: the stored value of each uncorrected row, the first shown value of each corrected one.
+    std::vector<int> read;
+    for (const auto &row : stored) {
+        auto it = tries.find(row.first);
+        std::set<std::string> typed, seenWritten;
+        std::map<std::string, std::string> next; // value shown -> value written over it
+        for (const Try &t : it == tries.end() ? std::vector<Try>() : it->second)
+            if (t.rc == 2) {
+                typed.insert(t.typed);
+                EXPECT_TRUE(next.emplace(t.seen, t.typed).second)
+                    << row.first << ": two corrections written over “" << t.seen << "”, one of them lost";
+            }
+        std::string first = row.second; // the value read, where no correction was written
+        for (const auto &link : next)
+            if (!typed.count(link.first))
+                first = link.first;
+        read.push_back(atoi(first.c_str()));
+        std::string last = first;
+        for (size_t steps = 0; next.count(last) && steps <= next.size(); steps++)
+            last = next[last];
+        EXPECT_EQ(row.second, last) << row.first << ": the stored value ends the chain of written corrections";
+        for (const Try &t : it == tries.end() ? std::vector<Try>() : it->second) {
+            if (t.rc == 2)
+                continue;
+            EXPECT_TRUE(t.after == first || typed.count(t.after))
+                << row.first << ": refused, shows “" << t.after << "”";
+            EXPECT_NE(t.boxes.find("他の端末で“" + t.after + "”に修正されています。"), std::string::npos)
+                << row.first << ": " << t.boxes;
+        }
+    }
+    std::sort(read.begin(), read.end());
+    for (int n = 1; n <= 60; n++)
+        EXPECT_EQ(read[n - 1], n * 7) << "each sheet once, as read";
 }
 
 // The same eight sheets fed at two desks at once, keys read from the sheets: one row each. Under
