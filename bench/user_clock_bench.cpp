@@ -1,13 +1,13 @@
 // The user's clock: what a user waits for in NaloTerb's windows, timed on the real program, started as a process
 // on a copy of the program folder and driven by clicks and keys of the input queue alone. NaloTerb's start to its
 // start menu (the first start after the copy, then warm starts); "シート読取" to the reading window shown and
-// its tools painted (first and second opening); [読取] of one page, of one page again and of PAGES pages, each from the run
-// dialog's [実 行] to the statistics line (the run's end file written and the line's band of the window
-// changed on the display). The definition
-// file holds the reading benchmarks' sheet, its answers in the embedded database; the pages are those
-// `ocr_run_bench` reads, which runs afterwards on the same count for the ratio. Each figure printed against its
-// goal; screenshots in .\bench_data\clock_shots.
-// Usage: user_clock_bench [PAGES] [DIGITS_FOLDER]   (run under Wine from the program folder, build/<width>/bin)
+// its tools painted (first and second opening); [読取] of one page, of one page again and of PAGES pages, each from the
+// run dialog's [実 行] to the statistics line (the run's end file written and the line's band of the window changed on
+// the display). The definition file holds the reading benchmarks' sheet, its answers in the embedded database; the
+// pages are those `ocr_run_bench` reads, which runs afterwards on the same count for the ratio. Each figure printed
+// against its goal; screenshots in .\bench_data\clock_shots.
+//
+// Usage: user_clock_bench [PAGES] [DIGITS_FOLDER]   (under Wine from the program folder, build/<width>/bin)
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "bench/ocr_bench_run.h"
@@ -319,8 +319,7 @@ struct NaloTerb {
             failure = "no sheet buttons on the start menu";
             return false;
         }
-        if (!PumpUntil([&] { return (reading = WindowOf(pi.dwProcessId, "DOVI_READ")) != nullptr || Box(); },
-                       60000) ||
+        if (!PumpUntil([&] { return (reading = WindowOf(pi.dwProcessId, "DOVI_READ")) != nullptr || Box(); }, 60000) ||
             !reading) {
             failure = "no reading window: " + BoxText();
             return false;
@@ -368,8 +367,8 @@ struct NaloTerb {
         std::vector<DWORD> before = BandOf(reading, STATS_TOP, STATS_BOTTOM);
         double start = BenchNow();
         Keys({VK_F1});
-        bool ended = PumpUntil(
-            [&] { return GetFileAttributesA(endFile.c_str()) != INVALID_FILE_ATTRIBUTES || Box(); }, 600000);
+        bool ended =
+            PumpUntil([&] { return GetFileAttributesA(endFile.c_str()) != INVALID_FILE_ATTRIBUTES || Box(); }, 600000);
         if (!ended || Box()) {
             failure = "the run did not end: " + BoxText();
             return -1;
@@ -434,8 +433,7 @@ double RunBenchPerPage(const std::string &bin, const char *digits, int pages)
     char count[16];
     snprintf(count, sizeof count, "%d", pages);
     std::string command = "\"" + bin + "\\ocr_run_bench.exe\" \"" + digits + "\" " + count;
-    bool started =
-        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, bin.c_str(), &si, &pi) != 0;
+    bool started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, bin.c_str(), &si, &pi) != 0;
     CloseHandle(writeEnd);
     std::string out;
     char chunk[4096];
