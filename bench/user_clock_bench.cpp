@@ -3,11 +3,12 @@
 // start menu (the first start after the copy, then warm starts); "シート読取" to the reading window shown and
 // its tools painted (first and second opening); [読取] of one page, of one page again and of PAGES pages, each from the
 // run dialog's [実 行] to the statistics line (the run's end file written and the line's band of the window changed on
-// the display). The definition file holds the reading benchmarks' sheet, its answers in the embedded database; the
-// pages are those `ocr_run_bench` reads, which runs afterwards on the same count for the ratio. Each figure printed
-// against its goal; screenshots in .\bench_data\clock_shots.
+// the display). The definition file holds the reading benchmarks' sheet, its answers in the embedded database or,
+// with SERVER ("127.0.0.1,PORT"), in the database CLOCK of that PostgreSQL server; the pages are those `ocr_run_bench`
+// reads, which runs afterwards on the same count for the ratio. Each figure printed against its goal; screenshots in
+// .\bench_data\clock_shots.
 //
-// Usage: user_clock_bench [PAGES] [DIGITS_FOLDER]   (under Wine from the program folder, build/<width>/bin)
+// Usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER]   (under Wine from the program folder, build/<width>/bin)
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "bench/ocr_bench_run.h"
@@ -117,14 +118,49 @@ bool Install(const std::string &bin, const std::string &target)
     return sound;
 }
 
+// On the server: the settings of the copy name it, and its database "CLOCK" holds the answer table OUTT, made
+// afresh with the columns of the sheet's items.
+bool MakeServerTable(const std::string &work, const std::string &server)
+{
+    for (const auto &file : {std::make_pair("OCR.INI", "SQL=MSSQL\nSERVER=" + server + "\n"),
+                             std::make_pair("server.dat", "2,\"" + server + "\"\n")}) {
+        FILE *f = fopen((work + "\\" + file.first).c_str(), "w");
+        bool written = f && fputs(file.second.c_str(), f) >= 0;
+        if (!f || fclose(f) != 0 || !written)
+            return false;
+    }
+    db_setserver(DB_KIND_SERVER, 7, server.c_str());
+    char quoted[DB_QUOTED_SIZE];
+    int h = db_connect("", "postgres", "T", DB_KIND_SERVER);
+    bool sound = h > 0 && DbQuoteIdent(quoted, sizeof quoted, DB_KIND_SERVER, "CLOCK") == 0 &&
+                 db_runsql(h, (std::string("drop database if exists ") + quoted + " with (force)").c_str(), 1) == 0 &&
+                 db_runsql(h, (std::string("create database ") + quoted).c_str(), 1) == 0;
+    if (h > 0)
+        db_disconn(h);
+    std::string columns = "ID varchar(10) primary key, D1 varchar(20), D2 varchar(20)";
+    for (int r = 1; r <= 10; r++)
+        columns += ", M" + std::string(r < 10 ? "0" : "") + std::to_string(r) + " varchar(40)";
+    h = sound ? db_connect("", "CLOCK", "T", DB_KIND_SERVER) : -1;
+    sound = h > 0 && db_runsql(h, ("create table OUTT (" + columns + ")").c_str(), 1) == 0;
+    if (h > 0)
+        db_disconn(h);
+    if (!sound)
+        fprintf(stderr, "the server's database CLOCK could not be made on %s\n", server.c_str());
+    return sound;
+}
+
 // The definition file teigi\CLOCK.mdb with the reading benchmarks' sheet, its answers in its own table OUTT,
 // and the path files of both start modes naming it.
-bool MakeDefinition(const std::string &work)
+bool MakeDefinition(const std::string &work, const std::string &server)
 {
     std::string teigi = work + "\\teigi", file = teigi + "\\CLOCK.mdb";
     SetCurrentDirectoryA(work.c_str());
     db_init();
     db_setdir(work.c_str());
+    if (!server.empty() && !MakeServerTable(work, server)) {
+        db_term();
+        return false;
+    }
     ShtSetDataFolder(teigi.c_str());
     ShtSetDataDb("CLOCK");
     ShtSetDataKind(DB_KIND_JET);
@@ -155,11 +191,15 @@ bool MakeDefinition(const std::string &work)
 }
 
 // Rows of the answer table, read on a connection of this program.
-long AnswerRows(const std::string &work)
+long AnswerRows(const std::string &work, const std::string &server)
 {
     SetCurrentDirectoryA(work.c_str());
     db_init();
-    int t = db_openx((work + "\\teigi").c_str(), "CLOCK", "OUTT", DB_KIND_JET, "OUTT", "", "select * from OUTT");
+    int kind = server.empty() ? DB_KIND_JET : DB_KIND_SERVER;
+    if (!server.empty())
+        db_setserver(DB_KIND_SERVER, 7, server.c_str());
+    std::string folder = server.empty() ? work + "\\teigi" : "";
+    int t = db_openx(folder.c_str(), "CLOCK", "OUTT", kind, "OUTT", "", "select * from OUTT");
     long rows = t > 0 ? db_count(t) : -1;
     if (t > 0)
         db_close(t);
@@ -474,9 +514,10 @@ void Figure(const char *what, double seconds, const char *goal)
 int main(int argc, char **argv)
 {
     int pages = argc > 1 ? atoi(argv[1]) : 100;
-    const char *digitsFolder = argc > 2 ? argv[2] : MNIST_DIR;
+    std::string server = argc > 2 && strcmp(argv[2], "-") != 0 ? argv[2] : "";
+    const char *digitsFolder = argc > 3 ? argv[3] : MNIST_DIR;
     if (pages < 1) {
-        fprintf(stderr, "usage: user_clock_bench [PAGES] [DIGITS_FOLDER]\n");
+        fprintf(stderr, "usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER]\n");
         return 2;
     }
     char folder[MAX_PATH];
@@ -495,7 +536,7 @@ int main(int argc, char **argv)
     }
     std::vector<std::string> names;
     std::string generated = work + "\\pages";
-    if (!Install(bin, work) || !MakeDefinition(work) || !CreateDirectoryA(generated.c_str(), nullptr) ||
+    if (!Install(bin, work) || !MakeDefinition(work, server) || !CreateDirectoryA(generated.c_str(), nullptr) ||
         !OcrBenchWritePages(generated, pages + 2, digits, names)) {
         fprintf(stderr, "the program's copy, its definition file or the pages could not be made\n");
         return 1;
@@ -547,11 +588,12 @@ int main(int argc, char **argv)
     if (!sound)
         fprintf(stderr, "stopped: %s\n", nt.failure.c_str());
     bool ended = nt.End();
-    long rows = AnswerRows(work);
+    long rows = AnswerRows(work, server);
     SetCurrentDirectoryA(bin.c_str());
 
-    printf("NaloTerb driven through its windows, %d pages of the reading benchmarks' sheet, embedded database\n",
-           pages);
+    std::string where = server.empty() ? "in the embedded database" : "on the server " + server;
+    printf("NaloTerb driven through its windows, %d pages of the reading benchmarks' sheet, answers %s\n", pages,
+           where.c_str());
     Figure("start to the start menu, first in its folder", first, "-");
     Figure("start to the start menu, warm (best of 3)", warm[0], "under 1.5 s");
     Figure("reading window shown, first opening", shown[0], "under 1 s");
