@@ -590,6 +590,8 @@ int main(int argc, char **argv)
     bool ended = nt.End();
     long rows = AnswerRows(work, server);
     SetCurrentDirectoryA(bin.c_str());
+    if (!RemoveTree(work)) // the copy and its pages, a hundred megabytes
+        fprintf(stderr, "the copy %s could not be removed\n", work.c_str());
 
     std::string where = server.empty() ? "in the embedded database" : "on the server " + server;
     printf("NaloTerb driven through its windows, %d pages of the reading benchmarks' sheet, answers %s\n", pages,
