@@ -1,5 +1,6 @@
 // The recognition engine binding and field recognition.
 //   OcrEngineStart / OcrEngineEnd   TESK32.DLL bound by name from the program's folder; "pattern.dic"
+//   OcrEngineKeep                   the engine kept from one reading window to the next
 //   OcrSetCharType                  the character types of the next recognitions
 //   OcrRecognizeField               one item: characters through the engine, marks by black ratio
 //   OcrResultText                   engine text -> double-byte field text
@@ -119,6 +120,37 @@ int LowestConfidence()
 
 std::string s_resultText;
 
+// "pattern.dic" of the program folder, which is the current folder at start-up; before start-up the current
+// folder's.
+void DictionaryPath(char *dict, size_t size)
+{
+    char folder[MAX_PATH] = "";
+    if (ScrProgramFolder()[0])
+        snprintf(folder, sizeof folder, "%s", ScrProgramFolder());
+    else
+        GetCurrentDirectoryA(sizeof folder, folder);
+    snprintf(dict, size, "%s\\pattern.dic", folder);
+}
+
+// A dictionary file as the engine registered it: its path, size and last write, to know it again.
+struct DictStamp {
+    std::string path;
+    unsigned long long size = 0, written = 0;
+    bool operator==(const DictStamp &o) const { return path == o.path && size == o.size && written == o.written; }
+};
+DictStamp s_registered;
+
+bool StampOf(const char *path, DictStamp &stamp)
+{
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &a))
+        return false;
+    stamp.path = path;
+    stamp.size = ((unsigned long long)a.nFileSizeHigh << 32) | a.nFileSizeLow;
+    stamp.written = ((unsigned long long)a.ftLastWriteTime.dwHighDateTime << 32) | a.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
 } // namespace
 
 int OcrEngineStart()
@@ -136,14 +168,8 @@ int OcrEngineStart()
         e.engine = 0;
         return -1;
     }
-    // The program folder is the current folder at start-up; before start-up it is the current folder.
-    char folder[MAX_PATH] = "";
-    if (ScrProgramFolder()[0])
-        snprintf(folder, sizeof folder, "%s", ScrProgramFolder());
-    else
-        GetCurrentDirectoryA(sizeof folder, folder);
     char dict[MAX_PATH + 16];
-    snprintf(dict, sizeof dict, "%s\\pattern.dic", folder);
+    DictionaryPath(dict, sizeof dict);
     if (GetFileAttributesA(dict) == INVALID_FILE_ATTRIBUTES) {
         MsgReadInfo("", "ＯＣＲ辞書ファイルがありません。");
         return 0;
@@ -159,7 +185,20 @@ int OcrEngineStart()
     if (s_tesk.registerDict(e.engine, e.env, e.dict) != 0)
         return 0;
     e.dictState = 0;
+    (void)StampOf(dict, s_registered);
     return 0;
+}
+
+int OcrEngineKeep()
+{
+    char dict[MAX_PATH + 16];
+    DictionaryPath(dict, sizeof dict);
+    DictStamp now;
+    if (Started() && g_ocrEngine.dictState == 0 && StampOf(dict, now) && now == s_registered)
+        return 0;
+    if (Started())
+        (void)OcrEngineEnd();
+    return OcrEngineStart();
 }
 
 int OcrEngineEnd()
@@ -172,6 +211,7 @@ int OcrEngineEnd()
     s_tesk.closeEnv(e.engine, e.env);
     int result = s_tesk.end(e.engine) == 0 ? 0 : -1;
     e = OcrEngine{0, 0, 0, -1, {}, {}};
+    s_registered = DictStamp{};
     return result;
 }
 

@@ -27,6 +27,10 @@ extern OcrEngine g_ocrEngine;
 // environment cannot be had (the caller reports). A missing dictionary shows "ＯＣＲ辞書ファイルがありません。"
 // and the start still succeeds.
 int OcrEngineStart();
+// The engine of the reading window, kept from one opening to the next (its dictionary takes long to load):
+// started anew only when it is not running, runs without its dictionary, or the dictionary file changed
+// (path, size or time). 0 or -1 as OcrEngineStart.
+int OcrEngineKeep();
 // Ends the engine (and its dictionary when registered): the result of TeskEnd, 0 or -1.
 int OcrEngineEnd();
 // Sets the character types the next recognitions may answer: 0, or -1 when refused.

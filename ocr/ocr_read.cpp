@@ -164,7 +164,7 @@ void DeleteConvertedImages()
     }
 }
 
-// Closing: the sheet view, the engine and scanner, the tables, the page files; the main window shown and
+// Closing: the sheet view, the scanner, the tables, the page files; the main window shown and
 // the owner enabled on every path.
 void OcrReadClose(HWND window)
 {
@@ -176,8 +176,7 @@ void OcrReadClose(HWND window)
     if (HWND frame = ScrWindow(SCRW_WITHFRAME); frame && ScrSlotOfWindow(frame) >= 0)
         SendMessageA(frame, SCRM_CLOSE, 0, 0);
     ShtSetCurrentCode("0001");
-    OcrEngineEnd();
-    ScnTerminate();
+    ScnTerminate(); // the engine stays for the next opening
     if (g_ocrRun.putLog || g_ocrRun.errLog)
         OcrCloseLogs();
     CloseFiles();
@@ -279,7 +278,7 @@ void OcrReadOnOpen(HWND window, int slot)
 
     (void)OcrOpenIndexTables();
     (void)OcrLoadMasterList(ShtDataFolder(), ShtDataDb());
-    (void)OcrEngineStart();
+    (void)OcrEngineKeep();
     (void)ScnInitScanners();
     SelectReading();
     (void)ScnLoadScannerList();

@@ -86,6 +86,53 @@ TEST_F(OcrEng, EngineTextBecomesDoubleByteText)
         EXPECT_EQ(OcrResultText(c.in), c.out) << c.in;
 }
 
+// The reading window's engine is kept from one opening to the next while its dictionary file stays the same, and
+// started anew, with its message, once the file is changed or gone.
+TEST_F(OcrEng, TheKeptEngineFollowsItsDictionaryFile)
+{
+    std::string own = OwnDictionary();
+    Start(&own);
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(sizeof folder, folder);
+    std::string dict = std::string(folder) + "\\pattern.dic";
+    ASSERT_EQ(g_ocrEngine.dictState, 0);
+
+    // Changed (cut, so refused): read again, with its message.
+    ASSERT_TRUE(TestWriteFile(dict, own.substr(0, own.size() - 5)));
+    RecorderClear();
+    EXPECT_EQ(OcrEngineKeep(), 0);
+    EXPECT_EQ(g_ocrEngine.dictState, -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].text, "ＯＣＲ辞書ファイル“" + dict + "”を読み込めません。");
+
+    // Sound again: read, then kept: the file, locked against reading, is not read again (a fresh start under
+    // the lock cannot read it).
+    ASSERT_TRUE(TestWriteFile(dict, own));
+    RecorderClear();
+    EXPECT_EQ(OcrEngineKeep(), 0);
+    EXPECT_EQ(g_ocrEngine.dictState, 0);
+    HANDLE locked = CreateFileA(dict.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(OcrEngineKeep(), 0);
+    EXPECT_EQ(g_ocrEngine.dictState, 0);
+    EXPECT_EQ(OcrSetCharType(TESK_TYPE_DIGIT), 0);
+    EXPECT_TRUE(RecorderBoxes().empty());
+    EXPECT_EQ(OcrEngineEnd(), 0);
+    EXPECT_EQ(OcrEngineStart(), 0);
+    EXPECT_EQ(g_ocrEngine.dictState, -1);
+    EXPECT_EQ(RecorderBoxes().size(), 1u);
+    CloseHandle(locked);
+
+    // Gone: its message at every opening.
+    ASSERT_TRUE(DeleteFileA(dict.c_str()));
+    for (int opening = 0; opening < 2; opening++) {
+        RecorderClear();
+        EXPECT_EQ(OcrEngineKeep(), 0);
+        ASSERT_EQ(RecorderBoxes().size(), 1u);
+        EXPECT_EQ(RecorderBoxes()[0].text, "ＯＣＲ辞書ファイルがありません。");
+    }
+}
+
 std::vector<std::string> DictionaryBlocks(const std::string &dict);
 
 TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
