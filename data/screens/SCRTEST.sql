@@ -34,7 +34,7 @@ insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDLST, FLDX,
                      FLDARSTT, FLDKOHO)
 values ('L01', '0001', 'CODE', 'コード', '数字', '○', 2, 4, 5, 0, 0, -1, 'A,B'),
        ('L01', '0002', 'AMT', '金額', '数字', '○', 0, 0, 6, 3, 12, -1, ''),
-       ('L01', '0003', 'HDR', '見出し', '半角', '', 10, 2, 10, 0, 0, -1, '');
+       ('L01', '0003', 'HDR', '見出し', '半角', '', 10, 3, 10, 0, 0, -1, '');
 
 -- A list of 100 columns and 20 rows: more cells than the control table holds beside them.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCRNO, LINCNT)

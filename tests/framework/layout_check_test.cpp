@@ -121,8 +121,9 @@ TEST_F(LayoutCheckTest, EveryScreenOfEveryScreenDatabaseIsLegible)
                 unopened.push_back(screen);
             } else {
                 checked++;
-                if (Shipped(database)) // a picture of each shipped screen beside the test's folder
-                    TestShootWindow(ScrSlotAt(slot)->window, ("..\\layout_" + row.name + ".bmp").c_str());
+                // A picture of each screen beside the test's folder (the test screens' named by their database).
+                std::string shot = Shipped(database) ? row.name : database + "_" + row.name;
+                TestShootWindow(ScrSlotAt(slot)->window, ("..\\layout_" + shot + ".bmp").c_str());
                 for (const std::string &f : LayoutCheckSlot(slot, screen.c_str()))
                     failures.push_back(f);
             }
