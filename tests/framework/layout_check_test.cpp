@@ -2,6 +2,7 @@
 // the layout check (layout_check.h); and the check itself on a few made-up faults.
 #include "db/db.h"
 #include "framework/controls/ctl.h"
+#include "framework/paint/scr_paint.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
@@ -201,6 +202,23 @@ TEST_F(LayoutCheckTest, AWideScreenIsCheckedWithinItsScrollExtent)
     EXPECT_TRUE(failures.empty()) << failures[0];
     last->x += 200; // past the screen's 160 columns
     EXPECT_TRUE(Names(LayoutCheckSlot(slot, "BIGSUP"), "F090", "right of the client area by"));
+}
+
+// A list without heading buttons: a heading narrower than its title shows what fits of it, and the whole title
+// in its balloon.
+TEST_F(LayoutCheckTest, ANarrowLabelHeadingKeepsItsWholeTitleInItsBalloon)
+{
+    ASSERT_EQ(ScrOpenByName("", "SCRTEST", "WIDE", -1, -1, ""), 0);
+    int slot = SlotShowing("WIDE");
+    ASSERT_GE(slot, 0);
+    const CtlEntry *heading = CtlAt(CtlIndexInSlot(slot, "C100"));
+    ASSERT_NE(heading, nullptr);
+    char shown[CTL_VALUE_SIZE];
+    CtlDisplayText(CtlIndexInSlot(slot, "C100"), shown, sizeof shown);
+    EXPECT_STREQ(heading->help, "列100");
+    EXPECT_LT(strlen(shown), strlen("列100"));
+    EXPECT_EQ(std::string("列100").compare(0, strlen(shown), shown), 0) << shown;
+    EXPECT_TRUE(LayoutCheckSlot(slot, "WIDE").empty());
 }
 
 TEST(LayoutContrast, FiguresOfKnownPairs)
