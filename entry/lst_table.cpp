@@ -350,14 +350,14 @@ void LstScrollBlock(int direction)
 
 // ---- Headings and page ----
 
-// A heading button narrower than its title shows as much of the title as fits, in its own font, and the
-// whole title in its help balloon; a title that fits has no balloon.
+// A heading (button or label) narrower than its title shows as much of the title as fits, in its own font,
+// and the whole title in its help balloon; a title that fits has no balloon.
 static void LstFitHeading(const char *heading, const char *title)
 {
     int index = CtlIndexInSlot(g_lst.slot, heading);
     CtlEntry *e = CtlAt(index);
     ScrSlot *s = ScrSlotAt(g_lst.slot);
-    if (!e || !s || !s->window || !CtlIsButton(e->type) || e->edit != 'S')
+    if (!e || !s || !s->window || e->edit != 'S')
         return;
     if (!DrwBeginDC(s->window, g_lst.slot, 0, 0))
         return;

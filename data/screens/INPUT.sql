@@ -25,7 +25,7 @@ values ('I02', '0001', 'Q', 'Ｑ', '半角', '左詰', 10, 2, 4, 0, 0, 1, 5, '�
        ('I02', '0003', 'AVG', '平均', '平均', '', 10, 6, 5, 1, 0, -1, 0, ''),
        ('I02', '0004', 'AMT', '金額', '数字', '金額', 10, 8, 9, 0, 0, -1, 0, ''),
        ('I02', '0005', 'BTN1', '実行', 'PBUT', '中央', 2, 12, 6, 0, 112, -1, 0, ''),
-       ('I02', '0006', 'POP1', '選択', 'RPOP', '中央', 12, 12, 6, 0, 113, -1, 0, '');
+       ('I02', '0006', 'POP1', '選択', 'RPOP', '中央', 20, 12, 6, 0, 113, -1, 0, '');
 
 -- Choices for the pointer tests: a check group and a radio group of three items, a click-cycle control, a
 -- field and two buttons.
@@ -40,6 +40,8 @@ values ('I03', '0001', 'CHK', '', 'GCHK', '', 10, 2, 8, 3, 21, 'あ,い,う', 10
        ('I03', '0005', 'GO', '実行', 'PBUT', '中央', 2, 12, 6, 0, 5, '', 0, -1),
        ('I03', '0006', 'STOP', '中止', 'PBUT', '中央', 20, 12, 6, 0, 6, '', 0, -1);
 
+update S_FIELD set FLDTTL = 'FT' where SCRCODE in ('I01', 'I02', 'I03') and FLDTYPE = 'PBUT'; -- captions inside
+
 -- A list of eight rows for the row-selection tests.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, LINCNT)
 values ('I04', 'ROWS', 'ﾘｽﾄ', '行', 'DATA', 'DATADB', '入力', 53, 8);
@@ -48,9 +50,12 @@ values ('I04', '0001', 'CODE', 'コード', '数字', '○', 2, 4, 5, -1),
        ('I04', '0002', 'NAME', '名前', '半角', '○', 10, 4, 10, -1);
 
 -- A card-sized paper for the layout editor: fields, an array of three across, a button and two ruled lines.
+-- A card is narrower than the whole key bar: the greyed keys F1 to F9 are left out of it.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRNO, SCRWID, SCRHIG, SCRCSIZ,
-                      PAPSIZE)
-values ('I05', 'LAY1', 'ｾｯﾄ', '配置', '', 'DATADB', '入力', 54, 60, 14, 8, 'CD横');
+                      PAPSIZE, SCRFKEY00, SCRFKEY01, SCRFKEY02, SCRFKEY03, SCRFKEY04, SCRFKEY05, SCRFKEY06, SCRFKEY07,
+                      SCRFKEY08, SCRFKEY09, SCRFKEY10, SCRFKEY11, SCRFKEY12, SCRFKEY13, SCRFKEY14, SCRFKEY15)
+values ('I05', 'LAY1', 'ｾｯﾄ', '配置', '', 'DATADB', '入力', 54, 60, 14, 8, 'CD横', '2', '0', '0', '0', '0', '0',
+        '0', '0', '0', '0', '2', '2', '2', '0', '0', '0');
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDDEC, FLDRCD,
                      FLDGMSG, FLDARSTT, FLDARCNT, FLDARHOK)
 values ('I05', '0001', 'NAME', '氏名', '半角', '左詰', 8, 3, 10, 0, 0, '氏名を入力します|半角で', -1, 0, ''),

@@ -8,6 +8,7 @@
 #include "framework/paint/drw.h"
 #include "framework/paint/drw_ctl.h"
 #include "framework/paint/scr_paint.h"
+#include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include <windows.h>
 #include <algorithm>
@@ -238,6 +239,13 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
         frameHeight = (window.bottom - window.top) - client.bottom;
     int width = std::min((int)client.right, LAYOUT_DESKTOP_WIDTH - frameWidth);
     int height = std::min((int)client.bottom, LAYOUT_DESKTOP_HEIGHT - frameHeight);
+    // A screen its definition makes larger than the desktop scrolls there: its room is the extent its scroll
+    // bars reach, as the painter paints it (a window placed full size is as large as the desktop it opens on).
+    if (s->windowWidth > LAYOUT_DESKTOP_WIDTH && s->windowWidth != ScrScreenWidth())
+        width = s->contentWidth > ScrScreenWidth() ? s->contentWidth + client.right - ScrScreenWidth() : client.right;
+    if (s->windowHeight > LAYOUT_DESKTOP_HEIGHT && s->windowHeight != ScrScreenHeight())
+        height =
+            s->contentHeight > ScrScreenHeight() ? s->contentHeight + client.bottom - ScrScreenHeight() : client.bottom;
     if (!DrwBeginDC(s->window, slot, 0, 0)) {
         check.failures.push_back(std::string(screen) + ": no device context");
         return check.failures;
@@ -271,7 +279,9 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
     for (size_t i = 0; i < areas.size(); i++) {
         for (size_t j = i + 1; j < areas.size(); j++) {
             const Area &a = areas[i], &b = areas[j];
-            if (a.index == b.index || SharePlace(*CtlAt(a.index), *CtlAt(b.index)))
+            // The candidate button opens over the right edge of the field that has the focus, as a drop button does.
+            if (a.index == b.index || a.index == s->cbbox || b.index == s->cbbox ||
+                SharePlace(*CtlAt(a.index), *CtlAt(b.index)))
                 continue;
             int w = std::min(a.right, b.right) - std::max(a.left, b.left);
             int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);

@@ -2,6 +2,7 @@
 // the layout check (layout_check.h); and the check itself on a few made-up faults.
 #include "db/db.h"
 #include "framework/controls/ctl.h"
+#include "framework/paint/scr_paint.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
@@ -102,14 +103,13 @@ class LayoutCheckTest : public testing::Test
     }
 };
 
-// The screen databases the programs ship (the program folder's); the others are the fixtures of the tests,
-// whose odd layouts (oversized, crowded) those tests rely on: their findings are printed, not failed.
+// The screen databases the programs ship (the program folder's); the others are the fixtures of the tests.
 static bool Shipped(const std::string &database) { return database == "NALOTERB" || database == "RELVAN"; }
 
 TEST_F(LayoutCheckTest, EveryScreenOfEveryScreenDatabaseIsLegible)
 {
     ASSERT_GE(databases.size(), 10u);
-    std::vector<std::string> failures, findings, unopened;
+    std::vector<std::string> failures, unopened;
     int checked = 0;
     for (const std::string &database : databases) {
         ScrSetRelvan(database == "RELVAN");
@@ -122,10 +122,11 @@ TEST_F(LayoutCheckTest, EveryScreenOfEveryScreenDatabaseIsLegible)
                 unopened.push_back(screen);
             } else {
                 checked++;
-                if (Shipped(database)) // a picture of each shipped screen beside the test's folder
-                    TestShootWindow(ScrSlotAt(slot)->window, ("..\\layout_" + row.name + ".bmp").c_str());
+                // A picture of each screen beside the test's folder (the test screens' named by their database).
+                std::string shot = Shipped(database) ? row.name : database + "_" + row.name;
+                TestShootWindow(ScrSlotAt(slot)->window, ("..\\layout_" + shot + ".bmp").c_str());
                 for (const std::string &f : LayoutCheckSlot(slot, screen.c_str()))
-                    (Shipped(database) ? failures : findings).push_back(f);
+                    failures.push_back(f);
             }
             CloseAll();
         }
@@ -134,11 +135,8 @@ TEST_F(LayoutCheckTest, EveryScreenOfEveryScreenDatabaseIsLegible)
     std::string all;
     for (const std::string &f : failures)
         all += f + "\n";
-    printf("layout check: %d screens checked, %zu failures on the shipped screens, %zu findings on the tests' "
-           "fixture screens\ncontrast of each colour pair met:\n%s",
-           checked, failures.size(), findings.size(), LayoutColourFigures().c_str());
-    for (const std::string &f : findings)
-        printf("  fixture: %s\n", f.c_str());
+    printf("layout check: %d screens checked, %zu failures\ncontrast of each colour pair met:\n%s", checked,
+           failures.size(), LayoutColourFigures().c_str());
     for (const std::string &u : unopened)
         printf("  not shown in a window of its own: %s\n", u.c_str());
     EXPECT_GE(checked, 30);
@@ -188,6 +186,39 @@ TEST_F(LayoutCheckTest, TheCheckNamesEachKindOfFault)
     EXPECT_TRUE(Names(colours, "BTN1", "contrast")) << (colours.empty() ? "" : colours[0]);
     SetWindowTextA(ScrSlotAt(slot)->window, "");
     EXPECT_TRUE(Names(LayoutCheckSlot(slot, "MENU1"), "MENU1", "without a title"));
+}
+
+// A screen wider than the desktop scrolls: a field beyond the desktop's edge passes while it lies within the
+// extent the scroll bar reaches, and fails beyond it.
+TEST_F(LayoutCheckTest, AWideScreenIsCheckedWithinItsScrollExtent)
+{
+    ASSERT_EQ(ScrOpenByName("", "SCRTEST", "BIGSUP", -1, -1, ""), 0);
+    int slot = SlotShowing("BIGSUP");
+    ASSERT_GE(slot, 0);
+    CtlEntry *last = CtlAt(CtlIndexInSlot(slot, "F090"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_GT(last->x + last->width, LAYOUT_DESKTOP_WIDTH);
+    auto failures = LayoutCheckSlot(slot, "BIGSUP");
+    EXPECT_TRUE(failures.empty()) << failures[0];
+    last->x += 200; // past the screen's 160 columns
+    EXPECT_TRUE(Names(LayoutCheckSlot(slot, "BIGSUP"), "F090", "right of the client area by"));
+}
+
+// A list without heading buttons: a heading narrower than its title shows what fits of it, and the whole title
+// in its balloon.
+TEST_F(LayoutCheckTest, ANarrowLabelHeadingKeepsItsWholeTitleInItsBalloon)
+{
+    ASSERT_EQ(ScrOpenByName("", "SCRTEST", "WIDE", -1, -1, ""), 0);
+    int slot = SlotShowing("WIDE");
+    ASSERT_GE(slot, 0);
+    const CtlEntry *heading = CtlAt(CtlIndexInSlot(slot, "C100"));
+    ASSERT_NE(heading, nullptr);
+    char shown[CTL_VALUE_SIZE];
+    CtlDisplayText(CtlIndexInSlot(slot, "C100"), shown, sizeof shown);
+    EXPECT_STREQ(heading->help, "列100");
+    EXPECT_LT(strlen(shown), strlen("列100"));
+    EXPECT_EQ(std::string("列100").compare(0, strlen(shown), shown), 0) << shown;
+    EXPECT_TRUE(LayoutCheckSlot(slot, "WIDE").empty());
 }
 
 TEST(LayoutContrast, FiguresOfKnownPairs)
