@@ -25,6 +25,7 @@
 #include "ocr/ocr_classes.h"
 #include "ocr/def.h"
 #include "ocr/ocr_read.h"
+#include "ocr/ocr_ruler.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_view.h"
 #include "ocr/pln.h"
@@ -1160,6 +1161,76 @@ TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
     EXPECT_GT(CtlAt(item)->height, 0);
     RecorderClear();
     EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+}
+
+// Bad input in the designer under real input: right clicks on the rulers and on the tools open no menu
+// and change nothing; an item dragged off the page, out of the window or onto the paper's margin beyond the
+// page, stays whole on the page where it was let go (stored so), no longer follows the pointer, and the
+// sheet passes its check.
+TEST_P(OcrReadWindowTest, BadInputInTheDesignerGetsItsMessageAndLosesNothing)
+{
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    Send(120);
+    ASSERT_EQ(g_reading.editing, 1);
+    SetForegroundWindow(Reading());
+    for (POINT p : {POINT{OCR_SHEET_LEFT + 100, OCR_SHEET_TOP - 8}, POINT{OCR_SHEET_LEFT - 15, OCR_SHEET_TOP + 100},
+                    POINT{300, 20}}) {
+        SCOPED_TRACE(p.x);
+        RecorderClear();
+        ClickClient(Reading(), p, true);
+        Pump(300);
+        EXPECT_FALSE(PopupShown());
+        EXPECT_EQ(Messages(), "");
+    }
+    EXPECT_EQ(Count("TESK_FLD"), 1);
+
+    HWND sheet = ScrWindow(SCRW_OCR);
+    RECT view;
+    GetWindowRect(sheet, &view);
+    int id = CtlIndexInSlot(ShtSheetSlot(), "ID");
+    ASSERT_GE(id, 0);
+    const int pageWidth = 210 * 4, pageHeight = 297 * 4;
+    struct Drop {
+        const char *where;
+        POINT to; // on the screen
+    } drops[] = {
+        {"right of the window", {view.right + 60, (view.top + view.bottom) / 2}},
+        {"the margin beyond the page", {view.right - 30, view.top + 200}},
+        {"above and left of the window", {view.left - 30, view.top - 40}},
+    };
+    for (const Drop &d : drops) {
+        SCOPED_TRACE(d.where);
+        ScrSetCurrentSlot(ReadingSlot()); // the tools were used last
+        int left, top, right, bottom;
+        CtlHitRect(id, &left, &top, &right, &bottom);
+        const ScrSlot *s = ScrSlotAt(ShtSheetSlot());
+        POINT from = {(left + right) / 2 - s->scrollX, (top + bottom) / 2 - s->scrollY};
+        ClientToScreen(sheet, &from);
+        RecorderClear();
+        DragScreen(from, d.to);
+        Pump(200);
+        int x = atoi(Stored("TESK_FLD", "\"領域名\"='ID'", "Ｘ座標").c_str());
+        int y = atoi(Stored("TESK_FLD", "\"領域名\"='ID'", "Ｙ座標").c_str());
+        const CtlEntry *e = CtlAt(id);
+        EXPECT_EQ(x, e->x);
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x + e->width, pageWidth);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y + e->height, pageHeight);
+        EXPECT_NE(x, 120) << "moved";
+        // The pointer back over the sheet without a button: the item stays.
+        SetCursorPos((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+        Pump(200);
+        EXPECT_EQ(CtlAt(id)->x, x);
+        RecorderClear();
+        EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+    }
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\read_window_drag.bmp");
+    EXPECT_EQ(Count("TESK_FLD"), 1);
 }
 
 // ---- The reading run from the window's tools ----
