@@ -1233,6 +1233,76 @@ TEST_P(OcrReadWindowTest, BadInputInTheDesignerGetsItsMessageAndLosesNothing)
     EXPECT_EQ(Count("TESK_FLD"), 1);
 }
 
+// Names a list cannot take, typed by real input: in 記入欄一覧 a duplicate name and a row without a name
+// are stored as typed and the sheet check names each; in the check-field list a reserved name keeps the
+// list open with its message and saves nothing until it is changed.
+TEST_P(OcrReadWindowTest, BadNamesInTheListsGetTheirMessagesAndLoseNothing)
+{
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    Item("0002", "age");
+    Exec("TESK_FLD", "update TESK_FLD set \"Ｘ座標\"=200 where \"領域名\"='age'");
+    Open();
+    Send(120);
+    SetForegroundWindow(Reading());
+    ScrSetLastRow(1); // 記入欄一覧
+    Send(123);
+    ASSERT_GE(LstSlot(), 0) << Messages();
+    SetForegroundWindow(ScrWindow(SCRW_LST));
+    Pump(100);
+    ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
+    ClickControl(LstSlot(), "領域名03");
+    Type("age");
+    Keys({VK_TAB});
+    ClickControl(LstSlot(), "タイトル04");
+    Type("q");
+    Keys({VK_TAB});
+    RecorderClear();
+    ClickControl(LstSlot(), "FKEY00");
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(Count("TESK_FLD"), 4);
+    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='age'"), 2);
+    EXPECT_EQ(Count("TESK_FLD", "coalesce(\"領域名\",'')='' and \"タイトル\"='q'"), 1);
+    RecorderClear();
+    EXPECT_EQ(ShtCheckSheet(), -1);
+    EXPECT_EQ(Messages(), "フィールド名“age”は、重複しています。〔0002＝0003〕\n");
+    Exec("TESK_FLD", "update TESK_FLD set \"領域名\"='age2' where \"領域コード\"='0003'");
+    ASSERT_EQ(ShtRebuildScreen(ShtSheetSlot(), 0), 0);
+    RecorderClear();
+    EXPECT_EQ(ShtCheckSheet(), -1);
+    EXPECT_EQ(Messages(), "No.0004のフィールド名が空白です。\n");
+
+    // The check-field list: "date" is refused when saving and the list stays; the name changed, it saves.
+    SetForegroundWindow(Reading());
+    Send(134);
+    ASSERT_GE(LstSlot(), 0) << Messages();
+    SetForegroundWindow(ScrWindow(SCRW_LST));
+    Pump(100);
+    ClickControl(LstSlot(), "領域名01");
+    Type("date");
+    Keys({VK_TAB, VK_TAB});
+    Type("12");
+    RecorderClear();
+    ClickControl(LstSlot(), "HOZON");
+    Pump(300);
+    ASSERT_GE(LstSlot(), 0) << "the list stays open";
+    EXPECT_EQ(Messages(), "「項目名」に“date”は使用できません。\n　[001]\n");
+    EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 0);
+    ClickControl(LstSlot(), "領域名01");
+    Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+    Type("q");
+    Keys({VK_TAB});
+    RecorderClear();
+    ClickControl(LstSlot(), "HOZON");
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 1);
+    EXPECT_EQ(Stored("TESK_FLD", "\"編集\"='ﾁｪｯｸ'", "領域名"), "q");
+    EXPECT_GE(CtlIndexInSlot(ShtSheetSlot(), "q"), 0);
+}
+
 // ---- The reading run from the window's tools ----
 
 // A continuous read as a user starts it: a real click on "読取", one on the run dialog's "実 行": every page
