@@ -1119,8 +1119,8 @@ TEST_P(OcrReadWindowTest, TheCheckFieldListSavesThroughItsButtonAndAsksBeforeItC
     }
 }
 
-// A row typed into 記入欄一覧 under real input is on the sheet as soon as the list closes, with the
-// defaults a new item gets, and the sheet passes its check.
+// A row typed into 記入欄一覧 or テキスト項目一覧 under real input is on the sheet as soon as the list closes,
+// with the defaults a new item gets, and the sheet passes its check.
 TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
 {
     Record();
@@ -1128,39 +1128,59 @@ TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
     Item("0001", "ID");
     Open();
     Send(120);
-    SetForegroundWindow(Reading());
-    ScrSetLastRow(1); // the tool's first choice, 記入欄一覧
-    Send(123);
-    ASSERT_GE(LstSlot(), 0) << Messages();
-    SetForegroundWindow(ScrWindow(SCRW_LST));
-    Pump(100);
-    std::string cell;
-    for (int row = 1; row <= 30 && cell.empty(); row++) {
-        char name[32], text[64] = "";
-        snprintf(name, sizeof name, "領域名%02d", row);
-        CtlGetText(LstSlot(), name, text, sizeof text);
-        if (!text[0])
-            cell = name;
+    struct List {
+        int row;            // the tool's choice
+        const char *column; // the column typed into
+        const char *typed;
+    } lists[] = {{1, "領域名", "age"}, {2, "重ね文字", "note"}};
+    for (const List &l : lists) {
+        SCOPED_TRACE(l.column);
+        SetForegroundWindow(Reading());
+        ScrSetLastRow(l.row);
+        Send(123);
+        ASSERT_GE(LstSlot(), 0) << Messages();
+        SetForegroundWindow(ScrWindow(SCRW_LST));
+        Pump(100);
+        std::string cell;
+        for (int row = 1; row <= 30 && cell.empty(); row++) {
+            char name[32], text[64] = "";
+            snprintf(name, sizeof name, "%s%02d", l.column, row);
+            CtlGetText(LstSlot(), name, text, sizeof text);
+            if (!text[0])
+                cell = name;
+        }
+        ASSERT_FALSE(cell.empty());
+        ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
+        ClickControl(LstSlot(), cell.c_str());
+        Type(l.typed);
+        Keys({VK_TAB});
+        EXPECT_EQ(Messages(), "");
+        if (kind() == DB_KIND_JET)
+            TestShootWindow(ScrWindow(SCRW_LST), l.row == 1 ? "..\\field_list.bmp" : "..\\text_list.bmp");
+        RecorderClear();
+        ClickControl(LstSlot(), "FKEY00");
+        ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+        std::string where = std::string("\"") + l.column + "\"='" + l.typed + "'";
+        EXPECT_EQ(Count("TESK_FLD", where), 1) << Messages();
+        EXPECT_EQ(Stored("TESK_FLD", where, "種別"), "TESK");
+        std::string code = Stored("TESK_FLD", where, "領域コード");
+        EXPECT_EQ(code[0], l.row == 1 ? '0' : 'T') << code;
+        if (l.row == 1) {
+            EXPECT_EQ(Stored("TESK_FLD", where, "文字型"), "文字");
+        }
+        const ScrSlot *sheet = ScrSlotAt(ShtSheetSlot());
+        int item = -1;
+        for (int i = sheet->firstControl; i < sheet->firstControl + sheet->controlCount; i++)
+            if (code == CtlAt(i)->fldCode)
+                item = i;
+        ASSERT_GE(item, 0) << "drawn on the sheet";
+        EXPECT_GT(CtlAt(item)->width, 0);
+        EXPECT_GT(CtlAt(item)->height, 0);
+        RecorderClear();
+        EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
     }
-    ASSERT_FALSE(cell.empty());
-    ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
-    ClickControl(LstSlot(), cell.c_str());
-    Type("age");
-    Keys({VK_TAB});
     if (kind() == DB_KIND_JET)
-        TestShootWindow(ScrWindow(SCRW_LST), "..\\field_list.bmp");
-    RecorderClear();
-    ClickControl(LstSlot(), "FKEY00");
-    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
-    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='age'"), 1) << Messages();
-    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='age'", "種別"), "TESK");
-    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='age'", "文字型"), "文字");
-    int item = CtlIndexInSlot(ShtSheetSlot(), "age");
-    ASSERT_GE(item, 0) << "drawn on the sheet";
-    EXPECT_GT(CtlAt(item)->width, 0);
-    EXPECT_GT(CtlAt(item)->height, 0);
-    RecorderClear();
-    EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+        TestShootWindow(Reading(), "..\\read_window_list_rows.bmp");
 }
 
 // Bad input in the designer under real input: right clicks on the rulers and on the tools open no menu
