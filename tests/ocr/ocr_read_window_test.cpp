@@ -1328,7 +1328,7 @@ TEST_P(OcrReadWindowTest, BadNamesInTheListsGetTheirMessagesAndLoseNothing)
 // A continuous read as a user starts it: a real click on "読取", one on the run dialog's "実 行": every page
 // of the scanner's folder is read in that one run, its rows stored (read back through a connection of its
 // own) and the statistics line whole on the message line; a page whose key is blank stops the next run with
-// its message on screen.
+// its message on screen, and so does a file of the folder that is not an image, the pages after it kept.
 TEST_P(OcrReadWindowTest, OneReadTakesEveryPageOfTheFolderAndShowsItsStatistics)
 {
     RunKit kit;
@@ -1395,6 +1395,23 @@ TEST_P(OcrReadWindowTest, OneReadTakesEveryPageOfTheFolderAndShowsItsStatistics)
     EXPECT_EQ(RecorderBoxes().size(), 1u) << Messages();
     EXPECT_EQ(rows().size(), RunKit::PageAnswers(13).size());
     EXPECT_EQ(kit.TrayLeft(), 2);
+
+    // A file of the folder that is not an image among the pages.
+    kit.EmptyTray();
+    kit.FeedFrom(20);
+    kit.Feed("page", RunKit::SPECKED);
+    ASSERT_TRUE(TestWriteFile(kit.TrayFile("p21_notes.BMP"), "not an image\r\n"));
+    ASSERT_TRUE(TestWriteFile(kit.TrayFile("p21_readme.txt"), "not an image\r\n"));
+    kit.FeedFrom(22);
+    kit.Feed("page", RunKit::SPECKED);
+    kit.AnswerByPage();
+    RecorderClear();
+    readThroughTheDialog();
+    EXPECT_EQ(Messages(), "スキャナ“TRAY”から読み取れるページがありません。\n"
+                          "用紙がセットされているか、イメージが壊れていないか確認してください。\n");
+    EXPECT_EQ(rows().size(), RunKit::PageAnswers(13).size() + strlen("0020,140,;")); // the page before it
+    EXPECT_EQ(kit.Done(), 1);
+    EXPECT_EQ(kit.TrayLeft(), 3); // the file, the text file beside it and the page after it
 }
 
 // The window fits a 1024 x 768 screen with every tool inside it and the A4 sheet scrolling below them; the
