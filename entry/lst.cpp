@@ -36,6 +36,7 @@ static int s_whereCount;
 static char s_where[LST_WHERE_SIZE];
 static char s_chosen[LST_CHOSEN_SIZE];
 static char s_condition[LST_CONDITION_SIZE];
+static char s_codeBefore[LST_CODE_SIZE]; // LstSetCodeBefore
 static char s_initialName[LST_INITIAL_VALUES][LST_INITIAL_SIZE];
 static char s_initialValue[LST_INITIAL_VALUES][LST_INITIAL_SIZE];
 static int s_initialCount;
@@ -100,7 +101,7 @@ int LstBind(const char *folder, const char *database, const char *table, int kin
     memset(s_columns, 0, sizeof s_columns);
     memset(s_grid, 0, sizeof s_grid);
     s_whereCount = 0;
-    s_where[0] = s_chosen[0] = s_condition[0] = '\0';
+    s_where[0] = s_chosen[0] = s_condition[0] = s_codeBefore[0] = '\0';
     FkeyMenuText[0] = '\0';
     if (LstSetBinding(folder, database, table, kind, specFile, specSection, key) != 0)
         return -1;
@@ -349,6 +350,9 @@ void LstSetCondition(const char *format, ...)
 }
 
 const char *LstCondition() { return s_condition; }
+
+void LstSetCodeBefore(const char *code) { StrCopy(s_codeBefore, sizeof s_codeBefore, code); }
+const char *LstCodeBefore() { return s_codeBefore; }
 
 void LstSetChosenCondition(int kind, const char *column, const char *value)
 {

@@ -125,6 +125,10 @@ const char *LstInitialValue(const char *name);
 int LstUseInitialValue(const char *name);
 void LstSetCondition(const char *format, ...) __attribute__((format(printf, 1, 2)));
 const char *LstCondition();
+// The code that the first new row of an empty list follows, when its codes do not begin at zeros (a list
+// over one family of codes of a shared table); empty by default, reset by each binding.
+void LstSetCodeBefore(const char *code);
+const char *LstCodeBefore();
 // The chosen condition of a table choice: the column (quoted for the database kind) equal to the value.
 void LstSetChosenCondition(int kind, const char *column, const char *value);
 const char *LstChosenCondition();

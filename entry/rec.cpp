@@ -214,11 +214,14 @@ static int RecNextCode(const RecList &c, char *code)
     return 0;
 }
 
-// A new code: the last code in key order plus one, or 1 at the code width in an empty table.
+// A new code: the last code in key order plus one, or in an empty list the one after the list's code
+// before its first (1 at the code width by default).
 static int RecNewCode(const RecList &c, char *code, size_t size)
 {
     if (LstCurLast() == 0)
         StrCopy(code, size, LstCurCode());
+    else if (LstCodeBefore()[0])
+        StrCopy(code, size, LstCodeBefore());
     else
         snprintf(code, size, "%0*d", c.width, 0);
     return RecNextCode(c, code);

@@ -761,6 +761,10 @@ LRESULT CALLBACK OcrViewWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
         return 0;
     case WM_LBUTTONDOWN:
         SelCloseIfOpen();
+        // The press picks among the current slot's controls: the sheet's slot is made current first, as
+        // the reading window's tools leave their own screen current.
+        if (int slot = ScrSlotOfWindow(window); slot >= 0)
+            ScrSetCurrentSlot(slot);
         ScrSetPointer(window, (short)LOWORD(lparam), (short)HIWORD(lparam));
         if (ScrLButtonDownSheet(1) < 0 && ScrLButtonDownSheet(2) < 0 && g_reading.lineEditing == 1)
             (void)LinPick();

@@ -177,6 +177,7 @@ void ShtOpenTextList()
 {
     if (!Bind("TESK_FLD", "TESK_FLD", 2, 4))
         return;
+    LstSetCodeBefore("T000"); // text items share the table with the read items "0001".."0999"
     SheetHeader(20);
     static const ShtListColumn COLUMNS[] = {
         {"領域コード", "No.", DB_TEXT, 4, 4, 'X', 0, 'L', 1, "", ""},

@@ -516,6 +516,21 @@ static void SnapToGuides(CtlEntry &e)
         e.row = e.y = 0;
 }
 
+// A sheet item dropped past the page's edge stays whole on the page: beyond it, it could neither be printed
+// nor picked again.
+static void KeepOnPage(CtlEntry &e)
+{
+    const ShtWindowGeometry &g = ShtGeometry();
+    if (g.contentWidth > e.width && e.x > g.contentWidth - e.width)
+        e.x = g.contentWidth - e.width;
+    if (g.contentHeight > e.height && e.y > g.contentHeight - e.height)
+        e.y = g.contentHeight - e.height;
+    if (e.x < 0)
+        e.x = 0;
+    if (e.y < 0)
+        e.y = 0;
+}
+
 static void ScrEndControlDrag(int slot, const ScrSlot &s)
 {
     int index = g_scrDrag.control;
@@ -524,6 +539,11 @@ static void ScrEndControlDrag(int slot, const ScrSlot &s)
         return;
     CtlEntry &e = *p;
     int c = Positive(s.charWidth), pitch = Positive(s.rowPitch), t = s.topMargin;
+    if (IsSheet(s) && e.kind != CTL_KIND_STANDARD) {
+        KeepOnPage(e);
+        // The title and the position shown while dragging lie beyond the item's box: the view is drawn anew.
+        InvalidateRect(s.window, nullptr, TRUE);
+    }
     if (ScrGridSnap == 1 && !IsSheet(s)) {
         SnapToGrid(s, e);
     } else if (ScrGridSnap == 1) {
@@ -551,6 +571,8 @@ void ScrDragEnd()
 {
     int slot = ScrCurrentSlot();
     const ScrSlot &s = ScrCurSlot();
+    if (g_scrDrag.kind != SCR_DRAG_NONE && GetCapture() == s.window)
+        ReleaseCapture();
     if (!s.layoutEdit)
         return;
     if (g_scrDrag.kind == SCR_DRAG_LINE && !g_scrDrag.moved)

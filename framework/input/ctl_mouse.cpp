@@ -413,6 +413,7 @@ static int CtlLayoutPick(const ScrSlot &s, int index, const CtlEntry &e, bool sh
         box.top = e.y - 20;
     bool window = e.kind == CTL_KIND_STANDARD; // placed in window coordinates
     g_scrDrag.kind = SCR_DRAG_CONTROL;
+    SetCapture(s.window); // the drag ends where the button is let go, also outside the window
     g_scrDrag.control = index;
     g_scrDrag.moved = 0;
     g_scrDrag.lastX = window ? s_pointer.clientX : s_pointer.x;
@@ -470,6 +471,7 @@ static void LinPickAt(ScrSlot &s)
         g_scrDrag.lineEnd = mark;
     }
     g_scrDrag.kind = SCR_DRAG_LINE;
+    SetCapture(s.window);
     g_scrDrag.moved = 0;
     g_scrDrag.lastX = x, g_scrDrag.lastY = y;
     if (LinPicked(slot) >= 0)

@@ -25,6 +25,7 @@
 #include "ocr/ocr_classes.h"
 #include "ocr/def.h"
 #include "ocr/ocr_read.h"
+#include "ocr/ocr_ruler.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_view.h"
 #include "ocr/pln.h"
@@ -1118,8 +1119,8 @@ TEST_P(OcrReadWindowTest, TheCheckFieldListSavesThroughItsButtonAndAsksBeforeItC
     }
 }
 
-// A row typed into 記入欄一覧 under real input is on the sheet as soon as the list closes, with the
-// defaults a new item gets, and the sheet passes its check.
+// A row typed into 記入欄一覧 or テキスト項目一覧 under real input is on the sheet as soon as the list closes,
+// with the defaults a new item gets, and the sheet passes its check.
 TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
 {
     Record();
@@ -1127,39 +1128,199 @@ TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
     Item("0001", "ID");
     Open();
     Send(120);
+    struct List {
+        int row;            // the tool's choice
+        const char *column; // the column typed into
+        const char *typed;
+    } lists[] = {{1, "領域名", "age"}, {2, "重ね文字", "note"}};
+    for (const List &l : lists) {
+        SCOPED_TRACE(l.column);
+        SetForegroundWindow(Reading());
+        ScrSetLastRow(l.row);
+        Send(123);
+        ASSERT_GE(LstSlot(), 0) << Messages();
+        SetForegroundWindow(ScrWindow(SCRW_LST));
+        Pump(100);
+        std::string cell;
+        for (int row = 1; row <= 30 && cell.empty(); row++) {
+            char name[32], text[64] = "";
+            snprintf(name, sizeof name, "%s%02d", l.column, row);
+            CtlGetText(LstSlot(), name, text, sizeof text);
+            if (!text[0])
+                cell = name;
+        }
+        ASSERT_FALSE(cell.empty());
+        ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
+        ClickControl(LstSlot(), cell.c_str());
+        Type(l.typed);
+        Keys({VK_TAB});
+        EXPECT_EQ(Messages(), "");
+        if (kind() == DB_KIND_JET)
+            TestShootWindow(ScrWindow(SCRW_LST), l.row == 1 ? "..\\field_list.bmp" : "..\\text_list.bmp");
+        RecorderClear();
+        ClickControl(LstSlot(), "FKEY00");
+        ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+        std::string where = std::string("\"") + l.column + "\"='" + l.typed + "'";
+        EXPECT_EQ(Count("TESK_FLD", where), 1) << Messages();
+        EXPECT_EQ(Stored("TESK_FLD", where, "種別"), "TESK");
+        std::string code = Stored("TESK_FLD", where, "領域コード");
+        EXPECT_EQ(code[0], l.row == 1 ? '0' : 'T') << code;
+        if (l.row == 1) {
+            EXPECT_EQ(Stored("TESK_FLD", where, "文字型"), "文字");
+        }
+        const ScrSlot *sheet = ScrSlotAt(ShtSheetSlot());
+        int item = -1;
+        for (int i = sheet->firstControl; i < sheet->firstControl + sheet->controlCount; i++)
+            if (code == CtlAt(i)->fldCode)
+                item = i;
+        ASSERT_GE(item, 0) << "drawn on the sheet";
+        EXPECT_GT(CtlAt(item)->width, 0);
+        EXPECT_GT(CtlAt(item)->height, 0);
+        RecorderClear();
+        EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+    }
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\read_window_list_rows.bmp");
+}
+
+// Bad input in the designer under real input: right clicks on the rulers and on the tools open no menu
+// and change nothing; an item dragged off the page, out of the window or onto the paper's margin beyond the
+// page, stays whole on the page where it was let go (stored so), no longer follows the pointer, and the
+// sheet passes its check.
+TEST_P(OcrReadWindowTest, BadInputInTheDesignerGetsItsMessageAndLosesNothing)
+{
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    Send(120);
+    ASSERT_EQ(g_reading.editing, 1);
     SetForegroundWindow(Reading());
-    ScrSetLastRow(1); // the tool's first choice, 記入欄一覧
+    for (POINT p : {POINT{OCR_SHEET_LEFT + 100, OCR_SHEET_TOP - 8}, POINT{OCR_SHEET_LEFT - 15, OCR_SHEET_TOP + 100},
+                    POINT{300, 20}}) {
+        SCOPED_TRACE(p.x);
+        RecorderClear();
+        ClickClient(Reading(), p, true);
+        Pump(300);
+        EXPECT_FALSE(PopupShown());
+        EXPECT_EQ(Messages(), "");
+    }
+    EXPECT_EQ(Count("TESK_FLD"), 1);
+
+    HWND sheet = ScrWindow(SCRW_OCR);
+    RECT view;
+    GetWindowRect(sheet, &view);
+    int id = CtlIndexInSlot(ShtSheetSlot(), "ID");
+    ASSERT_GE(id, 0);
+    const int pageWidth = 210 * 4, pageHeight = 297 * 4;
+    struct Drop {
+        const char *where;
+        POINT to; // on the screen
+    } drops[] = {
+        {"right of the window", {view.right + 60, (view.top + view.bottom) / 2}},
+        {"the margin beyond the page", {view.right - 30, view.top + 200}},
+        {"above and left of the window", {view.left - 30, view.top - 40}},
+    };
+    for (const Drop &d : drops) {
+        SCOPED_TRACE(d.where);
+        ScrSetCurrentSlot(ReadingSlot()); // the tools were used last
+        int left, top, right, bottom;
+        CtlHitRect(id, &left, &top, &right, &bottom);
+        const ScrSlot *s = ScrSlotAt(ShtSheetSlot());
+        POINT from = {(left + right) / 2 - s->scrollX, (top + bottom) / 2 - s->scrollY};
+        ClientToScreen(sheet, &from);
+        RecorderClear();
+        DragScreen(from, d.to);
+        Pump(200);
+        int x = atoi(Stored("TESK_FLD", "\"領域名\"='ID'", "Ｘ座標").c_str());
+        int y = atoi(Stored("TESK_FLD", "\"領域名\"='ID'", "Ｙ座標").c_str());
+        const CtlEntry *e = CtlAt(id);
+        EXPECT_EQ(x, e->x);
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x + e->width, pageWidth);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y + e->height, pageHeight);
+        EXPECT_NE(x, 120) << "moved";
+        // The pointer back over the sheet without a button: the item stays.
+        SetCursorPos((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+        Pump(200);
+        EXPECT_EQ(CtlAt(id)->x, x);
+        RecorderClear();
+        EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+    }
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\read_window_drag.bmp");
+    EXPECT_EQ(Count("TESK_FLD"), 1);
+}
+
+// Names a list cannot take, typed by real input: in 記入欄一覧 a duplicate name and a row without a name
+// are stored as typed and the sheet check names each; in the check-field list a reserved name keeps the
+// list open with its message and saves nothing until it is changed.
+TEST_P(OcrReadWindowTest, BadNamesInTheListsGetTheirMessagesAndLoseNothing)
+{
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    Item("0002", "age");
+    Exec("TESK_FLD", "update TESK_FLD set \"Ｘ座標\"=200 where \"領域名\"='age'");
+    Open();
+    Send(120);
+    SetForegroundWindow(Reading());
+    ScrSetLastRow(1); // 記入欄一覧
     Send(123);
     ASSERT_GE(LstSlot(), 0) << Messages();
     SetForegroundWindow(ScrWindow(SCRW_LST));
     Pump(100);
-    std::string cell;
-    for (int row = 1; row <= 30 && cell.empty(); row++) {
-        char name[32], text[64] = "";
-        snprintf(name, sizeof name, "領域名%02d", row);
-        CtlGetText(LstSlot(), name, text, sizeof text);
-        if (!text[0])
-            cell = name;
-    }
-    ASSERT_FALSE(cell.empty());
     ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
-    ClickControl(LstSlot(), cell.c_str());
+    ClickControl(LstSlot(), "領域名03");
     Type("age");
     Keys({VK_TAB});
-    if (kind() == DB_KIND_JET)
-        TestShootWindow(ScrWindow(SCRW_LST), "..\\field_list.bmp");
+    ClickControl(LstSlot(), "タイトル04");
+    Type("q");
+    Keys({VK_TAB});
     RecorderClear();
     ClickControl(LstSlot(), "FKEY00");
     ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
-    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='age'"), 1) << Messages();
-    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='age'", "種別"), "TESK");
-    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='age'", "文字型"), "文字");
-    int item = CtlIndexInSlot(ShtSheetSlot(), "age");
-    ASSERT_GE(item, 0) << "drawn on the sheet";
-    EXPECT_GT(CtlAt(item)->width, 0);
-    EXPECT_GT(CtlAt(item)->height, 0);
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(Count("TESK_FLD"), 4);
+    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='age'"), 2);
+    EXPECT_EQ(Count("TESK_FLD", "coalesce(\"領域名\",'')='' and \"タイトル\"='q'"), 1);
     RecorderClear();
-    EXPECT_EQ(ShtCheckSheet(), 0) << Messages();
+    EXPECT_EQ(ShtCheckSheet(), -1);
+    EXPECT_EQ(Messages(), "フィールド名“age”は、重複しています。〔0002＝0003〕\n");
+    Exec("TESK_FLD", "update TESK_FLD set \"領域名\"='age2' where \"領域コード\"='0003'");
+    ASSERT_EQ(ShtRebuildScreen(ShtSheetSlot(), 0), 0);
+    RecorderClear();
+    EXPECT_EQ(ShtCheckSheet(), -1);
+    EXPECT_EQ(Messages(), "No.0004のフィールド名が空白です。\n");
+
+    // The check-field list: "date" is refused when saving and the list stays; the name changed, it saves.
+    SetForegroundWindow(Reading());
+    Send(134);
+    ASSERT_GE(LstSlot(), 0) << Messages();
+    SetForegroundWindow(ScrWindow(SCRW_LST));
+    Pump(100);
+    ClickControl(LstSlot(), "領域名01");
+    Type("date");
+    Keys({VK_TAB, VK_TAB});
+    Type("12");
+    RecorderClear();
+    ClickControl(LstSlot(), "HOZON");
+    Pump(300);
+    ASSERT_GE(LstSlot(), 0) << "the list stays open";
+    EXPECT_EQ(Messages(), "「項目名」に“date”は使用できません。\n　[001]\n");
+    EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 0);
+    ClickControl(LstSlot(), "領域名01");
+    Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+    Type("q");
+    Keys({VK_TAB});
+    RecorderClear();
+    ClickControl(LstSlot(), "HOZON");
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 1);
+    EXPECT_EQ(Stored("TESK_FLD", "\"編集\"='ﾁｪｯｸ'", "領域名"), "q");
+    EXPECT_GE(CtlIndexInSlot(ShtSheetSlot(), "q"), 0);
 }
 
 // ---- The reading run from the window's tools ----
@@ -1167,7 +1328,7 @@ TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
 // A continuous read as a user starts it: a real click on "読取", one on the run dialog's "実 行": every page
 // of the scanner's folder is read in that one run, its rows stored (read back through a connection of its
 // own) and the statistics line whole on the message line; a page whose key is blank stops the next run with
-// its message on screen.
+// its message on screen, and so does a file of the folder that is not an image, the pages after it kept.
 TEST_P(OcrReadWindowTest, OneReadTakesEveryPageOfTheFolderAndShowsItsStatistics)
 {
     RunKit kit;
@@ -1234,6 +1395,23 @@ TEST_P(OcrReadWindowTest, OneReadTakesEveryPageOfTheFolderAndShowsItsStatistics)
     EXPECT_EQ(RecorderBoxes().size(), 1u) << Messages();
     EXPECT_EQ(rows().size(), RunKit::PageAnswers(13).size());
     EXPECT_EQ(kit.TrayLeft(), 2);
+
+    // A file of the folder that is not an image among the pages.
+    kit.EmptyTray();
+    kit.FeedFrom(20);
+    kit.Feed("page", RunKit::SPECKED);
+    ASSERT_TRUE(TestWriteFile(kit.TrayFile("p21_notes.BMP"), "not an image\r\n"));
+    ASSERT_TRUE(TestWriteFile(kit.TrayFile("p21_readme.txt"), "not an image\r\n"));
+    kit.FeedFrom(22);
+    kit.Feed("page", RunKit::SPECKED);
+    kit.AnswerByPage();
+    RecorderClear();
+    readThroughTheDialog();
+    EXPECT_EQ(Messages(), "スキャナ“TRAY”から読み取れるページがありません。\n"
+                          "用紙がセットされているか、イメージが壊れていないか確認してください。\n");
+    EXPECT_EQ(rows().size(), RunKit::PageAnswers(13).size() + strlen("0020,140,;")); // the page before it
+    EXPECT_EQ(kit.Done(), 1);
+    EXPECT_EQ(kit.TrayLeft(), 3); // the file, the text file beside it and the page after it
 }
 
 // The window fits a 1024 x 768 screen with every tool inside it and the A4 sheet scrolling below them; the

@@ -61,6 +61,30 @@ void ClickScreen(POINT p, bool right)
     SendInput(2, in, sizeof(INPUT));
 }
 
+void DragScreen(POINT from, POINT to)
+{
+    SetCursorPos(from.x, from.y);
+    Pump(20);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &in, sizeof(INPUT));
+    Pump(60);
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    for (int step = 1; step <= 8; step++) {
+        INPUT move = {};
+        move.type = INPUT_MOUSE;
+        move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        move.mi.dx = (from.x + (to.x - from.x) * step / 8) * 65535 / (width - 1);
+        move.mi.dy = (from.y + (to.y - from.y) * step / 8) * 65535 / (height - 1);
+        SendInput(1, &move, sizeof(INPUT));
+        Pump(30);
+    }
+    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof(INPUT));
+    Pump(60);
+}
+
 void ClickClient(HWND window, POINT p, bool right)
 {
     ClientToScreen(window, &p);

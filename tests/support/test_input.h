@@ -17,5 +17,7 @@ void Keys(std::initializer_list<WORD> keys);
 void Type(const char *text);
 // A click of the left or right button at a point of the screen (the messages are not yet dispatched).
 void ClickScreen(POINT p, bool right = false);
+// A drag with the left button from one point of the screen to another in a few moves, dispatched as it goes.
+void DragScreen(POINT from, POINT to);
 // A click at a point of a window's client area, dispatched for a while afterwards.
 void ClickClient(HWND window, POINT p, bool right = false);
