@@ -54,6 +54,18 @@ bool OcrBenchStart()
     return true;
 }
 
+std::vector<CharClass> OcrBenchKanji()
+{
+    std::vector<CharClass> kanji = KanjiClasses();
+    for (CharClass &c : kanji) {
+        char code[2] = {(char)(c.sjis >> 8), (char)c.sjis};
+        wchar_t wide[2] = {};
+        if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, code, 2, wide, 2) == 1)
+            c.unicode = (unsigned short)wide[0];
+    }
+    return kanji;
+}
+
 std::string OcrBenchDigitText(int digit) { return std::string("０１２３４５６７８９" + 2 * digit, 2); }
 
 std::string OcrBenchReadBox(OcrImage &page, unsigned long mask, double &busy, int kind)
@@ -118,10 +130,11 @@ bool OcrBenchHeldOutFont(const char *list, std::string &face)
     return true;
 }
 
-bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<float> &grey)
+bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<float> &grey, int gside, int box)
 {
-    // Drawn in black and white at four times the size, then averaged 4 x 4 into grey ink.
-    const int fine = 4, em = 48 * fine, side = 64 * fine;
+    // Drawn in black and white at four times the size, then averaged 4 x 4 into grey ink: an em of 48 cells
+    // for the box of 40, in proportion for a larger one.
+    const int fine = 4, em = 48 * box / GLYPH_BOX * fine, side = 64 * box / GLYPH_BOX * fine;
     BITMAPINFO info = {};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void *bits = nullptr;
@@ -149,7 +162,7 @@ bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<
                         black += (px[(size_t)(y * fine + j) * side + x * fine + i] & 0xFF) < 128;
                 ink[(size_t)y * (side / fine) + x] = (unsigned char)(black * 255 / (fine * fine));
             }
-        ok = FitGlyph(ink.data(), side / fine, side / fine, side / fine, grey);
+        ok = FitGlyph(ink.data(), side / fine, side / fine, side / fine, grey, gside, box);
         SelectObject(dc, oldFont);
         SelectObject(dc, oldBitmap);
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/tesk32/tesk_api.h"
 #include "tools/ocrdic/box_frame.h"
+#include "tools/ocrdic/char_classes.h"
 #include "tools/ocrdic/digit_render.h"
 #include <random>
 #include <string>
@@ -17,8 +18,12 @@ int OcrBenchDraw(OcrImage &page, const float *grey, int x, int y, const DigitSty
                  int gside = 28, int morph = 0);
 // Loads the held-out font that the font list names (training never reads it): false after a line on stderr.
 bool OcrBenchHeldOutFont(const char *list, std::string &face);
-// The character drawn from the font as a grey source of GLYPH_SIDE cells: false when it has no ink.
-bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<float> &grey);
+// The character drawn from the font as a grey source of GLYPH_SIDE cells (or side, the glyph in box): false
+// when it has no ink.
+bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<float> &grey, int side = GLYPH_SIDE,
+                   int box = GLYPH_BOX);
+// The JIS level-1 and level-2 kanji with their Unicode codes (Windows' code page 932).
+std::vector<CharClass> OcrBenchKanji();
 // Makes the program's folder current and starts the engine: false after a line on stderr.
 bool OcrBenchStart();
 // The digit's full-width text.

@@ -161,7 +161,52 @@ void FramedDigits(const std::vector<std::pair<const float *, int>> &digits)
     g_ocrCurrentPage = {};
 }
 
-// The held-out font's characters: accuracy by character type.
+constexpr int kKanjiSource = 84, kKanjiBox = 60; // a kanji's finer grey source, in the digits' proportions
+
+// A page of 100 kanji boxes (level 1 and 2 alternately, in printed frames with specks, ten rows of ten) read
+// row by row through OcrRecognizeField: the time of the whole page.
+void KanjiPage(const std::string &face, const std::vector<CharClass> &kanji)
+{
+    constexpr int kPitch = 128, kSide = 10 * kPitch;
+    std::vector<unsigned char> pixels((size_t)kSide / 8 * kSide, 0xFF);
+    OcrImage page = {kSide, kSide, 1, kSide / 8, 300, 0, pixels.data()};
+    std::mt19937 rng(17);
+    std::string expected[10];
+    for (int i = 0; i < 100; i++) {
+        const CharClass &c = kanji[(size_t)(i % 2 ? 2965 + i * 31 : i * 29) % kanji.size()];
+        std::vector<float> grey;
+        if (!OcrBenchGlyph(face, c.unicode, grey, kKanjiSource, kKanjiBox))
+            continue;
+        int x = i % 10 * kPitch, y = i / 10 * kPitch;
+        DigitStyle style;
+        int morph = RandomStyle(rng, style, 0.5);
+        style.scale = 3;
+        OcrBenchDraw(page, grey.data(), x + 20, y + 20, style, kKanjiSource, morph);
+        DrawBoxFrame({2, false, false, 0, 0, 1.0}, x + 15, y + 15, 94, 94, rng, [&](int px, int py) {
+            pixels[(size_t)py * page.bytesPerRow + px / 8] &= (unsigned char)~(0x80 >> (px % 8));
+        });
+        expected[i / 10] += std::string{(char)(c.sjis >> 8), (char)c.sjis};
+    }
+    g_ocrCurrentPage = page;
+    int right = 0;
+    double start = BenchNow();
+    std::string text[10];
+    for (int row = 0; row < 10; row++) {
+        std::string marks;
+        int score;
+        OcrRecognizeField(text[row], &score, 10, 15, 15 + row * kPitch, 94, 94, 10, kPitch - 94, 0, 0, 0,
+                          OCR_KIND_BOXES, TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2, 0, marks);
+    }
+    double took = BenchNow() - start;
+    for (int row = 0; row < 10; row++)
+        for (size_t k = 0; k + 1 < expected[row].size() && k + 1 < text[row].size(); k += 2)
+            right += expected[row].compare(k, 2, text[row], k, 2) == 0;
+    g_ocrCurrentPage = {};
+    printf("a page of 100 kanji boxes (level 1 and 2, framed): read in %.3f s, %d read right\n", took, right);
+}
+
+// The held-out font's characters: accuracy by character type (ten drawings of each class, three of each kanji,
+// drawn from a finer glyph).
 void HeldOutCharacters()
 {
     std::string face;
@@ -172,16 +217,20 @@ void HeldOutCharacters()
         unsigned long mask;
         int right = 0, all = 0, flagged = 0, silent = 0;
         double busy = 0;
-    } kinds[] = {{"digits", TESK_TYPE_DIGIT},          {"signs", TESK_TYPE_SIGN},
-                 {"capital letters", TESK_TYPE_UPPER}, {"katakana", TESK_TYPE_KATAKANA},
-                 {"hiragana", TESK_TYPE_HIRAGANA},     {"symbols", TESK_TYPE_SYMBOL},
-                 {"kana signs", TESK_TYPE_KANA_SIGN}};
+    } kinds[] = {
+        {"digits", TESK_TYPE_DIGIT},         {"signs", TESK_TYPE_SIGN},           {"capital letters", TESK_TYPE_UPPER},
+        {"katakana", TESK_TYPE_KATAKANA},    {"hiragana", TESK_TYPE_HIRAGANA},    {"symbols", TESK_TYPE_SYMBOL},
+        {"kana signs", TESK_TYPE_KANA_SIGN}, {"kanji level 1", TESK_TYPE_KANJI1}, {"kanji level 2", TESK_TYPE_KANJI2}};
     std::mt19937 rng(99);
     int missing = 0, count = 0;
     std::string wrong;
-    for (const CharClass &c : CharClasses()) {
+    std::vector<CharClass> classes = CharClasses(), kanji = OcrBenchKanji();
+    classes.insert(classes.end(), kanji.begin(), kanji.end());
+    for (const CharClass &c : classes) {
         std::vector<float> grey;
-        if (!OcrBenchGlyph(face, c.unicode, grey)) {
+        bool isKanji = (c.typeBits & (TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2)) != 0;
+        int gside = isKanji ? kKanjiSource : GLYPH_SIDE;
+        if (!c.unicode || !OcrBenchGlyph(face, c.unicode, grey, gside, isKanji ? kKanjiBox : GLYPH_BOX)) {
             missing++;
             continue;
         }
@@ -193,13 +242,13 @@ void HeldOutCharacters()
             continue;
         }
         std::string code = {(char)(c.sjis >> 8), (char)c.sjis};
-        for (int n = 0; n < 10; n++) {
+        for (int n = 0; n < (isKanji ? 3 : 10); n++) {
             DigitStyle style;
             int morph = RandomStyle(rng, style);
             style.scale = 3; // the size of a character written in a box at 300 dpi
             OcrBenchBoxPage box;
             OcrImage &page = box.page;
-            OcrBenchDraw(page, grey.data(), 20, 20, style, GLYPH_SIDE, morph);
+            OcrBenchDraw(page, grey.data(), 20, 20, style, gside, morph);
             std::string text = OcrBenchReadBox(page, kind->mask, kind->busy, OCR_KIND_BOXES);
             kind->right += text == code;
             bool doubtful = g_ocrCharScores.size() != 1 || g_ocrCharScores[0].confidence < OCR_DEFAULT_DOUBT_SCORE;
@@ -220,6 +269,7 @@ void HeldOutCharacters()
                    k.silent);
     g_ocrCurrentPage = {};
     printf("some misreadings (true->read):%s\n", wrong.c_str());
+    KanjiPage(face, kanji);
 }
 
 } // namespace

@@ -12,7 +12,8 @@
 // Each character is cut out, scaled into a 28 x 28 grey image and scored by the dictionary's networks
 // (tesk_net): the narrowest group of networks that knows every type of the character-type mask, and within
 // it the narrower ones (the digits' own networks within the digits); the best class the mask allows is the
-// answer.
+// answer. A mask that allows kanji is read by the kanji classifier (tesk_kanji) over every allowed class,
+// the networks deciding when its best is not a kanji.
 #include "platform/tesk32/tesk_api.h"
 #include "platform/tesk32/tesk_net.h"
 #include <algorithm>
@@ -422,8 +423,38 @@ void JoinClosest(Layout &L, size_t n)
     }
 }
 
-// Scores the character and writes its result record: bytes 0-1 the best allowed class's code, 2-3 the
-// second's, 4 the confidence of the best in percent, 5 the second's, 6-7 the third's code, 8 its confidence.
+// Writes candidate r (0 the best, 1 the second, 2 the third) of a result record: bytes 0-1 the best allowed
+// class's code, 2-3 the second's, 4 the confidence of the best in percent, 5 the second's, 6-7 the third's
+// code, 8 its confidence.
+void PutCandidate(unsigned char *record, int r, const TeskClass &c, float likelihood)
+{
+    const int codeAt[3] = {0, 2, 6}, confidenceAt[3] = {4, 5, 8};
+    record[codeAt[r]] = c.lead;
+    record[codeAt[r] + 1] = c.trail;
+    record[confidenceAt[r]] = (unsigned char)(100.0 * likelihood + 0.5);
+}
+
+constexpr unsigned long kKanjiTypes = TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2;
+
+// Reads a character of an item that allows kanji with the kanji classifier, which knows every class: true when
+// it wrote the record, false when its best allowed class is one that the networks know (they read those
+// better among themselves). A digits-only item never comes here.
+bool ClassifyKanji(const TeskKanji &kanji, unsigned long mask, const std::vector<unsigned char> &cells, int w, int h,
+                   unsigned char *record)
+{
+    float features[TESK_KANJI_FEATURES], likelihood[3];
+    int best[3];
+    TeskKanjiFeatures(cells.data(), w, h, features);
+    int found = TeskKanjiRank(kanji, mask, features, 3, best, likelihood);
+    if (found > 0 && !(kanji.codes[best[0]].typeBits & kKanjiTypes))
+        return false;
+    memset(record, 0, TESK_RESULT_SIZE);
+    for (int r = 0; r < found; r++)
+        PutCandidate(record, r, kanji.codes[best[r]], likelihood[r]);
+    return true;
+}
+
+// Scores the character and writes its result record (PutCandidate).
 void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned char *record)
 {
     int w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
@@ -434,14 +465,20 @@ void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned ch
             cells[(size_t)y * w + x] =
                 id && std::find(c.components.begin(), c.components.end(), id) != c.components.end();
         }
+    unsigned long mask = dict.mask;
+    if ((mask & kKanjiTypes) && dict.dict.kanji.classes) {
+        if (ClassifyKanji(dict.dict.kanji, mask, cells, w, h, record))
+            return;
+        mask &= ~kKanjiTypes;
+    }
     static thread_local TeskActivations a;
     TeskNormalize(cells.data(), w, h, a.in);
     float p[TESK_MAX_CLASSES];
-    TeskScore(dict.dict, dict.mask, a, p);
+    TeskScore(dict.dict, mask, a, p);
     const TeskNet &net = dict.dict.Net();
     int ranked[3] = {-1, -1, -1}; // the three most probable allowed classes
     for (int k = 0; k < net.classes; k++) {
-        if (dict.mask && !(net.codes[k].typeBits & dict.mask))
+        if (mask && !(net.codes[k].typeBits & mask))
             continue;
         for (int r = 0; r < 3; r++)
             if (ranked[r] < 0 || p[k] > p[ranked[r]]) {
@@ -452,13 +489,8 @@ void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned ch
             }
     }
     memset(record, 0, TESK_RESULT_SIZE);
-    const int codeAt[3] = {0, 2, 6}, confidenceAt[3] = {4, 5, 8};
-    for (int r = 0; r < 3 && ranked[r] >= 0; r++) {
-        record[codeAt[r]] = net.codes[ranked[r]].lead;
-        record[codeAt[r] + 1] = net.codes[ranked[r]].trail;
-        // The allowed classes' probabilities sum to 1.
-        record[confidenceAt[r]] = (unsigned char)(100.0 * p[ranked[r]] + 0.5);
-    }
+    for (int r = 0; r < 3 && ranked[r] >= 0; r++) // the allowed classes' probabilities sum to 1
+        PutCandidate(record, r, net.codes[ranked[r]], p[ranked[r]]);
 }
 
 int EnvDict(short env) { return DictOk((short)s_envs[env].dict) ? s_envs[env].dict : 0; }
@@ -545,12 +577,13 @@ TESK_EXPORT short WINAPI TeskSetCharType(short engine, short dict, unsigned long
     if (!EngineOk(engine) || !DictOk(dict) || mask == 0)
         return -1;
     const TeskNet &net = s_dicts[dict].dict.Net();
-    for (int k = 0; k < net.classes; k++)
-        if (net.codes[k].typeBits & mask) {
-            s_dicts[dict].mask = mask;
-            return 0;
-        }
-    return -1; // the dictionary has no class of these types
+    bool known = TeskKanjiKnows(s_dicts[dict].dict.kanji, mask);
+    for (int k = 0; k < net.classes && !known; k++)
+        known = (net.codes[k].typeBits & mask) != 0;
+    if (!known)
+        return -1; // the dictionary has no class of these types
+    s_dicts[dict].mask = mask;
+    return 0;
 }
 
 TESK_EXPORT short WINAPI TeskSegChar(short engine, short env, const OcrImage *image, const OcrRect *rect,

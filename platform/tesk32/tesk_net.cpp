@@ -44,6 +44,9 @@ void AxisWeights(int n, int m, std::vector<float> &weights)
 
 } // namespace
 
+uint32_t TeskChecksum(const unsigned char *bytes, size_t size) { return Checksum(bytes, size); }
+void TeskAxisWeights(int n, int m, std::vector<float> &weights) { AxisWeights(n, m, weights); }
+
 bool TeskNetShape(TeskNet &net, int classes, int c1, int c2, int hidden)
 {
     if (classes < 1 || classes > TESK_MAX_CLASSES || c1 < 1 || c1 > TESK_MAX_C1 || c2 < 1 || c2 > TESK_MAX_C2 ||
@@ -129,6 +132,13 @@ bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict)
     if (size == 0)
         return false;
     for (size_t at = 0; at < size; found++) {
+        if (TeskKanjiBlock(bytes + at, size - at)) {
+            size_t used = parsed.kanji.classes ? 0 : TeskKanjiParse(bytes + at, size - at, parsed.kanji);
+            if (!used)
+                return false; // unsound, or a second one
+            at += used;
+            continue;
+        }
         TeskNet net;
         size_t used = ParseBlock(bytes + at, size - at, net);
         if (!used)
@@ -177,7 +187,10 @@ std::vector<unsigned char> TeskDictSeal(const std::vector<unsigned char> &blocks
     uint32_t count = 0;
     for (size_t at = 0; at < blocks.size(); count++) {
         TeskNet net;
-        size_t used = ParseBlock(blocks.data() + at, blocks.size() - at, net);
+        TeskKanji kanji;
+        size_t used = TeskKanjiBlock(blocks.data() + at, blocks.size() - at)
+                          ? TeskKanjiParse(blocks.data() + at, blocks.size() - at, kanji)
+                          : ParseBlock(blocks.data() + at, blocks.size() - at, net);
         if (!used)
             return {};
         at += used;

@@ -3,6 +3,7 @@
 // the pattern dictionary. Plain C++ without Windows: the engine DLL and the program that trains the
 // dictionary share it, so that both see a character the same way.
 #pragma once
+#include "platform/tesk32/tesk_kanji.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,12 +22,6 @@ constexpr int TESK_C1 = 16, TESK_C2 = 32, TESK_HIDDEN = 128;
 constexpr int TESK_MAX_C1 = 32, TESK_MAX_C2 = 64, TESK_MAX_HIDDEN = 256;
 constexpr int TESK_MAX_FLAT = TESK_MAX_C2 * TESK_P2 * TESK_P2;
 constexpr int TESK_MAX_CLASSES = 256;
-
-// One class of the dictionary: its Shift-JIS code and the character-type bits that allow it.
-struct TeskClass {
-    unsigned char lead, trail;
-    uint16_t typeBits;
-};
 
 // The network's shape and weights, in the order the dictionary file holds them.
 struct TeskNet {
@@ -61,10 +56,12 @@ struct TeskGroup {
 struct TeskDict {
     std::vector<TeskGroup> groups;
     int general = -1;
+    TeskKanji kanji; // the kanji classifier's block, when the file has one (no classes otherwise)
     const TeskNet &Net() const { return groups[general].nets[0]; }
 };
 
-// The dictionary file: blocks joined one after the other, each of "TESKDIC2", the class count, the network's
+// The dictionary file: blocks joined one after the other (a kanji classifier's block among them, at most one),
+// each network's of "TESKDIC2", the class count, the network's
 // shape (c1, c2, hidden), the classes, the weights, and a checksum of the block before it (a block of
 // "TESKDIC1" has no shape: the plain one); consecutive blocks of the same classes form a group. An end mark
 // closes the file: "TESKEND1", the number of blocks and a checksum of every byte before it, so that a file

@@ -1,6 +1,7 @@
 // The character types of the recognition engine, without Windows: the engine, the OCR code and the
 // dictionary trainer share them.
 #pragma once
+#include <cstdint>
 
 // Character-type mask bits (the reading run builds the mask from an item's flags): which classes a
 // recognition may answer. A mask that allows no class of the dictionary is refused.
@@ -14,3 +15,9 @@ constexpr unsigned long TESK_TYPE_KANJI1 = 0x0040;    // JIS level-1 kanji
 constexpr unsigned long TESK_TYPE_KANJI2 = 0x0400;    // JIS level-2 kanji
 constexpr unsigned long TESK_TYPE_SYMBOL = 0x0800;    // ：；？！／〝（）［］「」
 constexpr unsigned long TESK_TYPE_KANA_SIGN = 0x1000; // 。、
+
+// One class of the pattern dictionary: its Shift-JIS code and the character-type bits that allow it.
+struct TeskClass {
+    unsigned char lead, trail;
+    uint16_t typeBits;
+};

@@ -145,14 +145,16 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
     EXPECT_EQ(OcrSetCharType(TESK_TYPE_DIGIT), 0);
     EXPECT_EQ(OcrSetCharType(TESK_TYPE_KATAKANA), 0);
     EXPECT_EQ(OcrSetCharType(TESK_TYPE_HIRAGANA | TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN), 0);
-    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KANJI1), -1); // no class of this type in the dictionary
+    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KANJI1), 0);
+    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KANJI2 | TESK_TYPE_DIGIT), 0);
     EXPECT_EQ(OcrEngineEnd(), 0);
 
     // Damaged, or cut anywhere (between two blocks too, where every block left is sound): refused whole,
     // with the file named.
-    std::string corrupt = own;
+    std::string corrupt = own, corruptKanji = own;
     corrupt[corrupt.size() / 2] ^= 0x40;
-    std::vector<std::string> bad = {corrupt, own.substr(0, own.size() - 5), ""};
+    corruptKanji[own.size() - 1000] ^= 0x40; // within the kanji classifier's means
+    std::vector<std::string> bad = {corrupt, corruptKanji, own.substr(0, own.size() - 5), ""};
     size_t at = 0;
     for (const std::string &block : DictionaryBlocks(own))
         bad.push_back(own.substr(0, at += block.size()));
@@ -191,7 +193,7 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
 void DrawCharacters(TestPage &page, const wchar_t *text);
 
 // The dictionary's blocks: each "TESKDIC2", its class count, its shape, its classes, its weights and a
-// checksum; the end mark after them is none.
+// checksum, then the kanji block ("TESKKAN1"); the end mark after them is none.
 std::vector<std::string> DictionaryBlocks(const std::string &dict)
 {
     auto get = [&](size_t at) {
@@ -199,13 +201,18 @@ std::vector<std::string> DictionaryBlocks(const std::string &dict)
                (size_t)(unsigned char)dict[at + 2] << 16;
     };
     std::vector<std::string> blocks;
-    for (size_t at = 0; at + 24 <= dict.size() && dict.compare(at, 8, "TESKDIC2") == 0;) {
+    size_t at = 0;
+    while (at + 24 <= dict.size() && dict.compare(at, 8, "TESKDIC2") == 0) {
         size_t classes = get(at + 8), c1 = get(at + 12), c2 = get(at + 16), hidden = get(at + 20);
         size_t weights = c1 * TESK_K * TESK_K + c1 + c2 * c1 * TESK_K * TESK_K + c2 + hidden * c2 * TESK_P2 * TESK_P2 +
                          hidden + classes * hidden + classes;
         size_t size = 24 + 4 * classes + 4 * weights + 4;
         blocks.push_back(dict.substr(at, size));
         at += size;
+    }
+    if (at + 28 <= dict.size() && dict.compare(at, 8, "TESKKAN1") == 0) { // the kanji classifier's block
+        size_t classes = get(at + 8), features = get(at + 12), dims = get(at + 16);
+        blocks.push_back(dict.substr(at, 28 + 4 * classes + 4 * (features + dims * features + classes * dims) + 4));
     }
     return blocks;
 }
@@ -246,21 +253,29 @@ TEST_F(OcrEng, DictionaryGroupsAreChecked)
     ASSERT_GE(general, 2u);
     ASSERT_GE(blocks.size(), general + 2);
     std::string allGeneral;
+    ASSERT_EQ(blocks.back().compare(0, 8, "TESKKAN1"), 0);
+    const std::string kanjiBlock = blocks.back();
+    blocks.pop_back();
     for (size_t b = general; b < blocks.size(); b++)
         allGeneral += blocks[b];
+    const std::string twoKanji = Sealed(allGeneral + kanjiBlock + kanjiBlock),
+                      withKanji = Sealed(allGeneral + kanjiBlock);
     const std::string generalOnly = Sealed(allGeneral),
                       twoGeneral = Sealed(blocks[general] + Recoded(blocks[general + 1], 0x50)),
                       strangeDigit = Sealed(Recoded(blocks[0], 0x9F) + blocks[general]),
                       sameCode =
                           Sealed(Recoded(blocks[0], 0x4F) + blocks[general]); // the checksum as made by Recoded holds
     for (auto c : {std::make_pair(&generalOnly, 0), std::make_pair(&twoGeneral, -1), std::make_pair(&strangeDigit, -1),
-                   std::make_pair(&sameCode, 0)}) {
+                   std::make_pair(&sameCode, 0), std::make_pair(&twoKanji, -1), std::make_pair(&withKanji, 0)}) {
         Start(c.first);
         EXPECT_EQ(g_ocrEngine.dictState, c.second);
         EXPECT_EQ(OcrEngineEnd(), 0);
     }
-    // Without the digits' own networks the general one reads the digits.
+    // Without the digits' own networks the general one reads the digits; without the kanji block a kanji item
+    // is refused. Two kanji blocks are refused whole.
     Start(&generalOnly);
+    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KANJI1), -1);
+    EXPECT_EQ(OcrSetCharType(TESK_TYPE_KANJI1 | TESK_TYPE_HIRAGANA), 0);
     NewPage(1200, 300);
     DrawCharacters(*page, L"２７");
     Ready();
@@ -546,18 +561,29 @@ TEST_F(OcrEng, CharactersOfEachTypeAreReadWithinTheMask)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
+// The Shift-JIS code of a character.
+std::string ShiftJis(wchar_t c)
+{
+    char code[4] = {};
+    int n = WideCharToMultiByte(932, 0, &c, 1, code, sizeof code, nullptr, nullptr);
+    return std::string(code, n > 0 ? n : 0);
+}
+
 // The dictionary's type bits of a character's Shift-JIS code, 0 for a character it lacks.
 unsigned long TypeOf(const std::string &code)
 {
-    for (const CharClass &c : CharClasses())
+    std::vector<CharClass> classes = CharClasses(), kanji = KanjiClasses();
+    classes.insert(classes.end(), kanji.begin(), kanji.end());
+    for (const CharClass &c : classes)
         if (code.size() == 2 && (unsigned char)code[0] == c.sjis >> 8 && (unsigned char)code[1] == (c.sjis & 0xFF))
             return c.typeBits;
     return 0;
 }
 
-// Hiragana, symbols and kana signs as written on a scanned sheet: characters of the held-out face (which
-// training never saw), each a little turned and warped, in printed box frames turned by a degree, with
-// specks over the page; the kana signs written half as large. Each row reads right through
+// Hiragana, symbols, kana signs and level-1 and level-2 kanji as written on a scanned sheet: characters of the
+// held-out face (which training never saw), each a little turned and warped, in printed box frames turned by a
+// degree, with specks over the page; the kana signs written half as large; kanji, kana and a digit in one item
+// that allows them all. Each row reads right through
 // OcrRecognizeField within its types, box by box and as one line, with next best characters of those types;
 // a mask without a type never answers one of its characters, and no type the dictionary knows is refused.
 TEST_F(OcrEng, EveryCharacterTypeReadsOnAScannedPage)
@@ -576,9 +602,13 @@ TEST_F(OcrEng, EveryCharacterTypeReadsOnAScannedPage)
         {L"がでぱぼ", TESK_TYPE_HIRAGANA, "がでぱぼ", 3},
         {L"：？！（」［", TESK_TYPE_SYMBOL, "：？！（」［", 3},
         {L"。、", TESK_TYPE_KANA_SIGN, "。、", 1.5},
-        {L"ね！、ケ", TESK_TYPE_HIRAGANA | TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN | TESK_TYPE_KATAKANA, "ね！、ケ", 3}};
-    const unsigned long kTypes[] = {TESK_TYPE_DIGIT,    TESK_TYPE_SIGN,   TESK_TYPE_UPPER,    TESK_TYPE_KATAKANA,
-                                    TESK_TYPE_HIRAGANA, TESK_TYPE_SYMBOL, TESK_TYPE_KANA_SIGN};
+        {L"ね！、ケ", TESK_TYPE_HIRAGANA | TESK_TYPE_SYMBOL | TESK_TYPE_KANA_SIGN | TESK_TYPE_KATAKANA, "ね！、ケ", 3},
+        {L"東京駅前学", TESK_TYPE_KANJI1, "東京駅前学", 3},
+        {L"麒呟嘲憑掟", TESK_TYPE_KANJI2, "麒呟嘲憑掟", 3},
+        {L"山の２号", TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2 | TESK_TYPE_HIRAGANA | TESK_TYPE_DIGIT, "山の２号", 3}};
+    const unsigned long kTypes[] = {TESK_TYPE_DIGIT,     TESK_TYPE_SIGN,     TESK_TYPE_UPPER,
+                                    TESK_TYPE_KATAKANA,  TESK_TYPE_HIRAGANA, TESK_TYPE_SYMBOL,
+                                    TESK_TYPE_KANA_SIGN, TESK_TYPE_KANJI1,   TESK_TYPE_KANJI2};
     constexpr int kBox = 100, kPitch = 120, kLeft = 100, kTop = 100;
     for (auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -586,12 +616,15 @@ TEST_F(OcrEng, EveryCharacterTypeReadsOnAScannedPage)
         std::mt19937 rng(5), specks(7);
         int n = (int)wcslen(c.drawn);
         for (int i = 0; i < n; i++) {
+            // A kanji's many strokes are drawn from a finer glyph.
+            bool kanji = TypeOf(ShiftJis(c.drawn[i])) & (TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2);
+            int side = kanji ? 84 : GLYPH_SIDE;
             std::vector<float> grey;
-            ASSERT_TRUE(OcrBenchGlyph(face, (unsigned short)c.drawn[i], grey));
+            ASSERT_TRUE(OcrBenchGlyph(face, (unsigned short)c.drawn[i], grey, side, kanji ? 60 : GLYPH_BOX));
             DigitStyle style;
             int morph = RandomStyle(rng, style, 0.5);
             style.scale = c.scale;
-            OcrBenchDraw(p.image, grey.data(), kLeft + i * kPitch + 8, kTop + 8, style, GLYPH_SIDE, morph);
+            OcrBenchDraw(p.image, grey.data(), kLeft + i * kPitch + 8, kTop + 8, style, side, morph);
             DrawBoxFrame({2, false, false, 0, 0, 1.0}, kLeft + i * kPitch, kTop, kBox, kBox, rng,
                          [&](int x, int y) { p.Set(x, y); });
         }
@@ -626,15 +659,7 @@ TEST_F(OcrEng, EveryCharacterTypeReadsOnAScannedPage)
                 EXPECT_NE(TypeOf(text.substr(2 * i, 2)) & other, 0u) << other << ": " << text;
         }
     }
-    EXPECT_TRUE(RecorderBoxes().empty());
-    // Kanji have no network yet: such an item is refused with the reading's message, not read as kana.
-    std::string text;
-    for (unsigned long kanji : {TESK_TYPE_KANJI1, TESK_TYPE_KANJI2}) {
-        RecorderClear();
-        EXPECT_EQ(Read(text, kLeft, kTop, kBox, kBox, 1, 0, OCR_KIND_BOXES, kanji), -1);
-        ASSERT_EQ(RecorderBoxes().size(), 1u);
-        EXPECT_NE(RecorderBoxes()[0].text.find("認識対象文字種を設定できません。"), std::string::npos);
-    }
+    EXPECT_TRUE(RecorderBoxes().empty()); // no type refused, kanji neither
 }
 
 // A character that the scan broke is read whole, in a box and in a line that has room for one character: a

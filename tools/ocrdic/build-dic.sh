@@ -6,10 +6,12 @@
 # 20 epochs, 256 hidden cells), four networks of the digits, signs, capital letters and katakana (from the
 # handwritten digits and the training fonts, each glyph drawn four times an epoch with the stronger style, 30
 # epochs, 128 hidden cells) and three general networks of every class, hiragana, symbols and kana signs too
-# (each glyph drawn three times an epoch, 14 epochs, 256 hidden cells), each with its own seed; their blocks
-# joined in a fixed order and closed by sealdic's end mark make the dictionary (the engine reads with the
-# first two networks of a kind and asks all of them about a doubtful character). About 10 to 20 minutes per
-# network on an idle core, about an hour in all; the same seeds and thread counts give the same dictionary.
+# (each glyph drawn three times an epoch, 14 epochs, 256 hidden cells), each with its own seed, and the kanji
+# classifier (mkkanji: every JIS level-1 and level-2 kanji and every class above, each glyph of the training
+# fonts drawn eight times, on two threads, about 15 minutes); their blocks joined in a fixed order, the kanji
+# block last, and closed by sealdic's end mark make the dictionary (the engine reads with the first two
+# networks of a kind and asks all of them about a doubtful character). About 10 to 20 minutes per network on
+# an idle core, about an hour in all; the same seeds and thread counts give the same dictionary.
 # Usage: tools/ocrdic/build-dic.sh
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -19,7 +21,11 @@ fonts="$ROOT/tools/ocrdic/fonts.txt"
 out="$ROOT/build/host"
 mkdir -p "$out" "$ROOT/data/ocr"
 g++ -O3 -march=x86-64-v3 -std=c++17 -pthread -I"$ROOT" $(pkg-config --cflags freetype2) -o "$out/mkdic" \
-    "$ROOT/tools/ocrdic/mkdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" $(pkg-config --libs freetype2)
+    "$ROOT/tools/ocrdic/mkdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" "$ROOT/platform/tesk32/tesk_kanji.cpp" \
+    $(pkg-config --libs freetype2)
+g++ -O3 -march=x86-64-v3 -std=c++17 -pthread -I"$ROOT" $(pkg-config --cflags freetype2) -o "$out/mkkanji" \
+    "$ROOT/tools/ocrdic/mkkanji.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" "$ROOT/platform/tesk32/tesk_kanji.cpp" \
+    $(pkg-config --libs freetype2)
 train() { nice -n 10 "$out/mkdic" "$digits" "$@" --threads 1; }
 digit() {
   train "$out/digits$1.dic" --epochs 20 --seed "$1" --strength 1.3 --shape 16,32,256 --digits-only --fonts "$fonts" \
@@ -29,6 +35,8 @@ narrow() { train "$out/narrow$1.dic" --epochs 30 --seed "$1" --strength 1.3 --dr
 general() {
   train "$out/general$1.dic" --epochs 14 --seed "$1" --strength 1.3 --draws 3 --shape 16,32,256 --fonts "$fonts"
 }
+kanji() { nice -n 10 "$out/mkkanji" "$out/kanji$1.dic" --fonts "$fonts" --draws 8 --threads 2 --dims 200 \
+    --temperature 24; }
 blocks=() running=0
 # Runs one network in the background, first waiting while five are training.
 start() {
@@ -51,10 +59,12 @@ for seed in 31 32 33; do
   start general "$seed"
   blocks+=("$out/general$seed.dic")
 done
+start kanji ""
 while [ "$running" -gt 0 ]; do
   wait -n
   running=$((running - 1))
 done
-g++ -O2 -std=c++17 -I"$ROOT" -o "$out/sealdic" "$ROOT/tools/ocrdic/sealdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp"
-"$out/sealdic" "$ROOT/data/ocr/pattern.dic" "${blocks[@]}"
+g++ -O2 -std=c++17 -I"$ROOT" -o "$out/sealdic" "$ROOT/tools/ocrdic/sealdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" \
+    "$ROOT/platform/tesk32/tesk_kanji.cpp"
+"$out/sealdic" "$ROOT/data/ocr/pattern.dic" "${blocks[@]}" "$out/kanji.dic"
 echo "build-dic: wrote data/ocr/pattern.dic"

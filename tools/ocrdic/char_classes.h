@@ -59,3 +59,21 @@ inline std::vector<CharClass> CharClasses()
     out.push_back({0x8141, 0x3001, (unsigned short)TESK_TYPE_KANA_SIGN}); // 、
     return out;
 }
+
+// The JIS level-1 and level-2 kanji (Shift-JIS 0x889F-0x9872 and 0x989F-0xEAA4, every trail byte between
+// but 0x7F), with their type bits and a Unicode code of 0: the caller converts the Shift-JIS code.
+inline std::vector<CharClass> KanjiClasses()
+{
+    std::vector<CharClass> out;
+    for (unsigned lead = 0x88; lead <= 0xEA; lead = lead == 0x9F ? 0xE0 : lead + 1)
+        for (unsigned trail = 0x40; trail <= 0xFC; trail++) {
+            unsigned short code = (unsigned short)(lead << 8 | trail);
+            if (trail == 0x7F)
+                continue;
+            if (code >= 0x889F && code <= 0x9872)
+                out.push_back({code, 0, (unsigned short)TESK_TYPE_KANJI1});
+            else if (code >= 0x989F && code <= 0xEAA4)
+                out.push_back({code, 0, (unsigned short)TESK_TYPE_KANJI2});
+        }
+    return out;
+}

@@ -174,7 +174,9 @@ constexpr int GLYPH_BOX = 40;  // the glyph is scaled into a box of this side, a
 // A font's glyph (w x h grey bytes, 0 white .. 255 black, rows pitch bytes apart) as a grey source for
 // DrawDigit: scaled into the box keeping its proportions, its centre of mass at the centre. False when
 // the glyph has no ink.
-inline bool FitGlyph(const unsigned char *ink, int w, int h, int pitch, std::vector<float> &grey)
+// A finer source (a kanji's many strokes) takes a larger side and box in the same proportion.
+inline bool FitGlyph(const unsigned char *ink, int w, int h, int pitch, std::vector<float> &grey, int side = GLYPH_SIDE,
+                     int box = GLYPH_BOX)
 {
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; y++)
@@ -188,7 +190,7 @@ inline bool FitGlyph(const unsigned char *ink, int w, int h, int pitch, std::vec
     if (x1 < 0)
         return false;
     int gw = x1 - x0 + 1, gh = y1 - y0 + 1;
-    double scale = (double)GLYPH_BOX / (gw > gh ? gw : gh);
+    double scale = (double)box / (gw > gh ? gw : gh);
     // Mass centre of the ink, in glyph pixels.
     double mass = 0, mx = 0, my = 0;
     for (int y = y0; y <= y1; y++)
@@ -200,11 +202,10 @@ inline bool FitGlyph(const unsigned char *ink, int w, int h, int pitch, std::vec
         }
     mx /= mass;
     my /= mass;
-    grey.assign((size_t)GLYPH_SIDE * GLYPH_SIDE, 0.0f);
-    for (int v = 0; v < GLYPH_SIDE; v++)
-        for (int u = 0; u < GLYPH_SIDE; u++) {
-            double x = (u + 0.5 - GLYPH_SIDE / 2.0) / scale + mx - 0.5,
-                   y = (v + 0.5 - GLYPH_SIDE / 2.0) / scale + my - 0.5;
+    grey.assign((size_t)side * side, 0.0f);
+    for (int v = 0; v < side; v++)
+        for (int u = 0; u < side; u++) {
+            double x = (u + 0.5 - side / 2.0) / scale + mx - 0.5, y = (v + 0.5 - side / 2.0) / scale + my - 0.5;
             int ix = (int)std::floor(x), iy = (int)std::floor(y);
             double fx = x - ix, fy = y - iy, sum = 0;
             for (int dy = 0; dy < 2; dy++)
@@ -213,7 +214,7 @@ inline bool FitGlyph(const unsigned char *ink, int w, int h, int pitch, std::vec
                     if (xx >= 0 && yy >= 0 && xx < w && yy < h)
                         sum += (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy) * ink[(size_t)yy * pitch + xx] / 255.0;
                 }
-            grey[(size_t)v * GLYPH_SIDE + u] = (float)sum;
+            grey[(size_t)v * side + u] = (float)sum;
         }
     return true;
 }

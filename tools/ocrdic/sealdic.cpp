@@ -1,5 +1,5 @@
-// sealdic: joins the blocks that mkdic wrote into the pattern dictionary and closes it with the end mark
-// the engine asks for, without training again.
+// sealdic: joins the blocks that mkdic and mkkanji wrote into the pattern dictionary and closes it with the end
+// mark the engine asks for, without training again.
 // Usage: sealdic OUT BLOCKS... (OUT may be one of the BLOCKS: every input is read before OUT is written)
 #include "platform/tesk32/tesk_net.h"
 #include "tools/ocrdic/file_bytes.h"

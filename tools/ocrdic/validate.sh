@@ -17,9 +17,10 @@ others="$("$ROOT/scripts/fetch-mnist.sh" --more)"
 out="$ROOT/build/host/validate"
 mkdir -p "$out"
 g++ -O3 -march=x86-64-v3 -std=c++17 -pthread -I"$ROOT" $(pkg-config --cflags freetype2) -o "$ROOT/build/host/mkdic" \
-    "$ROOT/tools/ocrdic/mkdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" $(pkg-config --libs freetype2)
+    "$ROOT/tools/ocrdic/mkdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" "$ROOT/platform/tesk32/tesk_kanji.cpp" \
+    $(pkg-config --libs freetype2)
 g++ -O3 -march=x86-64-v3 -std=c++17 -I"$ROOT" -o "$ROOT/build/host/valdic" "$ROOT/tools/ocrdic/valdic.cpp" \
-    "$ROOT/platform/tesk32/tesk_net.cpp"
+    "$ROOT/platform/tesk32/tesk_net.cpp" "$ROOT/platform/tesk32/tesk_kanji.cpp"
 running=0
 for fold in $folds; do
   for seed in $seeds; do

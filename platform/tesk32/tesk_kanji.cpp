@@ -1,0 +1,279 @@
+// The kanji classifier: directional features, the discriminant projection and the nearest class mean.
+#include "platform/tesk32/tesk_kanji.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+const char kKanjiMagic[8] = {'T', 'E', 'S', 'K', 'K', 'A', 'N', '1'};
+constexpr size_t kKanjiHead = 28; // magic, classes, features, dims, temperature, reserved
+constexpr double kPi = 3.14159265358979323846;
+
+uint32_t Read32(const unsigned char *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+void Write32(std::vector<unsigned char> &out, uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        out.push_back((unsigned char)(v >> (8 * i)));
+}
+
+// The dot product of a and b, eight terms at a time in two vector sums that do not wait on each other.
+float Dot(const float *a, const float *b, int n)
+{
+    typedef float Quad __attribute__((vector_size(16)));
+    Quad s0 = {}, s1 = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Quad a0, a1, b0, b1;
+        memcpy(&a0, a + i, sizeof a0);
+        memcpy(&a1, a + i + 4, sizeof a1);
+        memcpy(&b0, b + i, sizeof b0);
+        memcpy(&b1, b + i + 4, sizeof b1);
+        s0 += a0 * b0;
+        s1 += a1 * b1;
+    }
+    Quad s = s0 + s1;
+    float sum = s[0] + s[1] + s[2] + s[3];
+    for (; i < n; i++)
+        sum += a[i] * b[i];
+    return sum;
+}
+
+// The source cells [from, to) that output cell j of an axis takes its weights from.
+void Span(int n, int m, int j, int &from, int &to)
+{
+    double step = (double)n / m;
+    from = std::min(n, (int)(j * step));
+    to = std::min(n, (int)std::ceil((j + 1) * step));
+}
+
+// The character as grey cells of TESK_KANJI_SIDE, scaled by area averaging into the box around its centre.
+void ScaleGrey(const unsigned char *cells, int w, int h, float *grey)
+{
+    const int side = TESK_KANJI_SIDE;
+    memset(grey, 0, sizeof(float) * side * side);
+    double scale = (double)TESK_KANJI_BOX / std::max(w, h);
+    int bw = std::clamp((int)lround(w * scale), 1, TESK_KANJI_BOX);
+    int bh = std::clamp((int)lround(h * scale), 1, TESK_KANJI_BOX);
+    std::vector<float> wx, wy, rows((size_t)h * bw, 0.0f);
+    TeskAxisWeights(w, bw, wx);
+    TeskAxisWeights(h, bh, wy);
+    int from, to;
+    for (int j = 0; j < bw; j++) {
+        Span(w, bw, j, from, to);
+        for (int y = 0; y < h; y++)
+            for (int x = from; x < to; x++)
+                if (cells[(size_t)y * w + x])
+                    rows[(size_t)y * bw + j] += wx[(size_t)j * w + x];
+    }
+    int ox = (side - bw) / 2, oy = (side - bh) / 2;
+    for (int i = 0; i < bh; i++) {
+        Span(h, bh, i, from, to);
+        for (int y = from; y < to; y++) {
+            float f = wy[(size_t)i * h + y];
+            if (f == 0)
+                continue;
+            for (int j = 0; j < bw; j++)
+                grey[(i + oy) * side + j + ox] += f * rows[(size_t)y * bw + j];
+        }
+    }
+}
+
+} // namespace
+
+void TeskKanjiFeatures(const unsigned char *cells, int w, int h, float *features)
+{
+    const int side = TESK_KANJI_SIDE, zones = TESK_KANJI_ZONES, dirs = TESK_KANJI_DIRS;
+    memset(features, 0, sizeof(float) * TESK_KANJI_FEATURES);
+    if (w < 1 || h < 1)
+        return;
+    // The grey cells with a white border, so that every cell has its eight neighbours.
+    constexpr int kPad = TESK_KANJI_SIDE + 2;
+    static thread_local float grey[TESK_KANJI_SIDE * TESK_KANJI_SIDE], padded[kPad * kPad];
+    static thread_local float planes[TESK_KANJI_DIRS][TESK_KANJI_SIDE * TESK_KANJI_SIDE];
+    ScaleGrey(cells, w, h, grey);
+    memset(planes, 0, sizeof planes);
+    memset(padded, 0, sizeof padded);
+    for (int y = 0; y < side; y++)
+        memcpy(padded + (y + 1) * kPad + 1, grey + y * side, sizeof(float) * side);
+    // Sobel gradients, each split between the two neighbouring of eight directions that enclose it: the
+    // vector as a * e(k) + b * e(k + 1), both non-negative, where e(k) points k times 45 degrees round.
+    const float root = (float)std::sqrt(0.5);
+    const float ex[8] = {1, root, 0, -root, -1, -root, 0, root}, ey[8] = {0, root, 1, root, 0, -root, -1, -root};
+    for (int y = 0; y < side; y++)
+        for (int x = 0; x < side; x++) {
+            const float *c = padded + (y + 1) * kPad + x + 1;
+            float gx = c[-kPad + 1] + 2 * c[1] + c[kPad + 1] - c[-kPad - 1] - 2 * c[-1] - c[kPad - 1];
+            float gy = c[kPad - 1] + 2 * c[kPad] + c[kPad + 1] - c[-kPad - 1] - 2 * c[-kPad] - c[-kPad + 1];
+            if (gx == 0 && gy == 0)
+                continue;
+            // The sector: the half-plane by the sign of gy, then the quarter, then the eighth.
+            int k;
+            if (gy >= 0)
+                k = gx > 0 ? (gy < gx ? 0 : 1) : (gy > -gx ? 2 : 3);
+            else
+                k = gx < 0 ? (-gy < -gx ? 4 : 5) : (-gy > gx ? 6 : 7);
+            int n = (k + 1) % dirs;
+            // Cross products: a = v x e(n) / (e(k) x e(n)), b = e(k) x v / (e(k) x e(n)), e(k) x e(n) = root.
+            float a = (gx * ey[n] - gy * ex[n]) / root, b = (ex[k] * gy - ey[k] * gx) / root;
+            planes[k][y * side + x] += std::max(a, 0.0f);
+            planes[n][y * side + x] += std::max(b, 0.0f);
+        }
+    // Each zone sums its plane under a Gaussian around the zone's centre (the zones overlap softly), so
+    // that a stroke a little off its place moves its weight between zones rather than jumping.
+    const int cell = side / zones;
+    const double sigma = std::sqrt(2.0) * cell / kPi;
+    static thread_local float weight[TESK_KANJI_ZONES][TESK_KANJI_SIDE];
+    for (int z = 0; z < zones; z++)
+        for (int x = 0; x < side; x++) {
+            double d = x + 0.5 - (z + 0.5) * cell;
+            weight[z][x] = (float)std::exp(-d * d / (2 * sigma * sigma));
+        }
+    float across[TESK_KANJI_ZONES];
+    for (int d = 0; d < dirs; d++)
+        for (int y = 0; y < side; y++) {
+            const float *row = planes[d] + y * side;
+            for (int zx = 0; zx < zones; zx++)
+                across[zx] = Dot(weight[zx], row, side);
+            for (int zy = 0; zy < zones; zy++) {
+                float wy = weight[zy][y];
+                for (int zx = 0; zx < zones; zx++)
+                    features[(d * zones + zy) * zones + zx] += wy * across[zx];
+            }
+        }
+    // The square root evens out the features' spread; the vector's length is made 1, so that thick and thin
+    // strokes weigh the same.
+    double sum = 0;
+    for (int i = 0; i < TESK_KANJI_FEATURES; i++) {
+        features[i] = std::sqrt(features[i]);
+        sum += (double)features[i] * features[i];
+    }
+    if (sum > 0) {
+        float scale = (float)(1 / std::sqrt(sum));
+        for (int i = 0; i < TESK_KANJI_FEATURES; i++)
+            features[i] *= scale;
+    }
+}
+
+bool TeskKanjiKnows(const TeskKanji &kanji, unsigned long mask)
+{
+    for (const TeskClass &c : kanji.codes)
+        if (c.typeBits & mask)
+            return true;
+    return false;
+}
+
+int TeskKanjiRank(const TeskKanji &kanji, unsigned long mask, const float *features, int n, int *best,
+                  float *likelihood)
+{
+    if (kanji.classes == 0 || n < 1)
+        return 0;
+    float centred[TESK_KANJI_FEATURES], y[TESK_KANJI_MAX_DIMS];
+    for (int i = 0; i < TESK_KANJI_FEATURES; i++)
+        centred[i] = features[i] - kanji.center[i];
+    float yy = 0;
+    for (int d = 0; d < kanji.dims; d++) {
+        float s = Dot(kanji.project.data() + (size_t)d * TESK_KANJI_FEATURES, centred, TESK_KANJI_FEATURES);
+        y[d] = s;
+        yy += s * s;
+    }
+    // Squared distances to the allowed classes' means; the n nearest kept in order.
+    std::vector<float> near((size_t)n, 1e30f);
+    int found = 0;
+    for (int k = 0; k < kanji.classes; k++) {
+        if (mask && !(kanji.codes[k].typeBits & mask))
+            continue;
+        float dist = yy - 2 * Dot(kanji.means.data() + (size_t)k * kanji.dims, y, kanji.dims) + kanji.norms[k];
+        if (found == n && dist >= near[n - 1])
+            continue;
+        int r = std::min(found, n - 1);
+        while (r > 0 && near[r - 1] > dist) {
+            near[r] = near[r - 1];
+            best[r] = best[r - 1];
+            r--;
+        }
+        near[r] = dist;
+        best[r] = k;
+        found = std::min(found + 1, n);
+    }
+    double sum = 0;
+    for (int r = 0; r < found; r++) {
+        likelihood[r] = (float)std::exp(-(near[r] - near[0]) / kanji.temperature);
+        sum += likelihood[r];
+    }
+    for (int r = 0; r < found; r++)
+        likelihood[r] = (float)(likelihood[r] / sum);
+    return found;
+}
+
+bool TeskKanjiBlock(const unsigned char *bytes, size_t size) { return size >= 8 && memcmp(bytes, kKanjiMagic, 8) == 0; }
+
+size_t TeskKanjiParse(const unsigned char *bytes, size_t size, TeskKanji &kanji)
+{
+    if (size < kKanjiHead + 4 || !TeskKanjiBlock(bytes, size))
+        return 0;
+    uint32_t classes = Read32(bytes + 8), features = Read32(bytes + 12), dims = Read32(bytes + 16);
+    float temperature;
+    uint32_t raw = Read32(bytes + 20);
+    memcpy(&temperature, &raw, 4);
+    if (classes < 1 || classes > TESK_KANJI_MAX_CLASSES || features != TESK_KANJI_FEATURES || dims < 1 ||
+        dims > TESK_KANJI_MAX_DIMS || !std::isfinite(temperature) || temperature <= 0)
+        return 0;
+    TeskKanji parsed;
+    parsed.classes = (int)classes;
+    parsed.dims = (int)dims;
+    parsed.temperature = temperature;
+    parsed.codes.resize(classes);
+    parsed.center.resize(features);
+    parsed.project.resize((size_t)dims * features);
+    parsed.means.resize((size_t)classes * dims);
+    size_t need =
+        kKanjiHead + 4 * (size_t)classes + 4 * (parsed.center.size() + parsed.project.size() + parsed.means.size());
+    if (size < need + 4 || Read32(bytes + need) != TeskChecksum(bytes, need))
+        return 0;
+    const unsigned char *p = bytes + kKanjiHead;
+    for (TeskClass &c : parsed.codes) {
+        c = {p[0], p[1], (uint16_t)(p[2] | p[3] << 8)};
+        p += 4;
+    }
+    for (std::vector<float> *t : {&parsed.center, &parsed.project, &parsed.means})
+        for (float &v : *t) {
+            raw = Read32(p);
+            memcpy(&v, &raw, 4);
+            if (!std::isfinite(v))
+                return 0;
+            p += 4;
+        }
+    parsed.norms.assign(classes, 0);
+    for (uint32_t k = 0; k < classes; k++)
+        for (uint32_t d = 0; d < dims; d++)
+            parsed.norms[k] += parsed.means[(size_t)k * dims + d] * parsed.means[(size_t)k * dims + d];
+    kanji = std::move(parsed);
+    return need + 4;
+}
+
+std::vector<unsigned char> TeskKanjiBytes(const TeskKanji &kanji)
+{
+    std::vector<unsigned char> out(kKanjiMagic, kKanjiMagic + 8);
+    Write32(out, (uint32_t)kanji.classes);
+    Write32(out, (uint32_t)TESK_KANJI_FEATURES);
+    Write32(out, (uint32_t)kanji.dims);
+    uint32_t raw;
+    memcpy(&raw, &kanji.temperature, 4);
+    Write32(out, raw);
+    Write32(out, 0); // reserved
+    for (const TeskClass &c : kanji.codes) {
+        out.push_back(c.lead);
+        out.push_back(c.trail);
+        out.push_back((unsigned char)c.typeBits);
+        out.push_back((unsigned char)(c.typeBits >> 8));
+    }
+    for (const std::vector<float> *t : {&kanji.center, &kanji.project, &kanji.means})
+        for (float v : *t) {
+            memcpy(&raw, &v, 4);
+            Write32(out, raw);
+        }
+    Write32(out, TeskChecksum(out.data(), out.size()));
+    return out;
+}

@@ -1,0 +1,427 @@
+// mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] [--seed N] [--threads N]
+//         [--test N]
+// Trains the kanji classifier's block of pattern.dic: every JIS level-1 and level-2 kanji and every class of
+// the general networks, drawn from each training font of LIST in N random handwriting styles (turned, sheared,
+// warped, thicker or thinner, ragged, at the sizes a box gives at 300 dpi), measured as the engine measures a
+// character (its directional features), and reduced by a linear discriminant to D dimensions in which each
+// class is its mean. With --test, it then reads N drawings of every class of LIST's held-out font (never
+// trained on) with the class's own character type and prints the share read right per type. The same seed
+// and thread count give the same block.
+#include "platform/tesk32/tesk_kanji.h"
+#include "tools/ocrdic/char_classes.h"
+#include "tools/ocrdic/train_input.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+constexpr int F = TESK_KANJI_FEATURES;
+constexpr int kPixels = 64;                // the size a glyph is rendered at
+constexpr int kSourceSide = 84, kBox = 60; // its grey source, in the proportions of the digits' 28 and 20
+
+// Fills in the Unicode codes of the kanji from their Shift-JIS codes; false when the host cannot convert.
+bool KanjiUnicode(std::vector<CharClass> &classes)
+{
+    iconv_t cd = iconv_open("UTF-32LE", "CP932");
+    if (cd == (iconv_t)-1)
+        return false;
+    bool ok = true;
+    for (CharClass &c : classes) {
+        if (c.unicode)
+            continue;
+        char in[2] = {(char)(c.sjis >> 8), (char)c.sjis}, *ip = in;
+        uint32_t u = 0;
+        char *op = (char *)&u;
+        size_t il = 2, ol = 4;
+        ok = ok && iconv(cd, &ip, &il, &op, &ol) != (size_t)-1 && u > 0 && u < 0x10000;
+        c.unicode = (unsigned short)u;
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+// One font's grey sources, by class (empty: no glyph).
+struct FontGlyphs {
+    std::vector<std::vector<float>> grey;
+};
+
+bool RenderFont(FT_Library lib, const char *path, const std::vector<CharClass> &classes, FontGlyphs &out)
+{
+    FT_Face face;
+    if (FT_New_Face(lib, path, 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, kPixels) != 0) {
+        fprintf(stderr, "mkkanji: cannot open the font %s (scripts/setup.sh installs it)\n", path);
+        return false;
+    }
+    out.grey.assign(classes.size(), {});
+    int found = 0;
+    for (size_t k = 0; k < classes.size(); k++) {
+        FT_UInt glyph = FT_Get_Char_Index(face, classes[k].unicode);
+        if (!glyph || FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0)
+            continue;
+        const FT_Bitmap &b = face->glyph->bitmap;
+        found += FitGlyph(b.buffer, (int)b.width, (int)b.rows, b.pitch, out.grey[k], kSourceSide, kBox);
+    }
+    FT_Done_Face(face);
+    printf("mkkanji: %s: %d of %zu glyphs\n", path, found, classes.size());
+    return true;
+}
+
+// The features of one drawing of a grey source: plain when rng is null.
+void Draw(const std::vector<float> &grey, std::mt19937 *rng, double strength, float *features)
+{
+    DigitStyle style;
+    int morph = rng ? RandomStyle(*rng, style, strength) : 0;
+    if (!rng)
+        style.scale = 3;
+    std::vector<unsigned char> cells, cut;
+    int side, w, h;
+    DrawDigit(grey.data(), style, cells, side, kSourceSide);
+    if (morph)
+        Morph(cells, side, morph);
+    if (rng)
+        Roughen(cells, side, std::uniform_real_distribution<double>(0, 0.15)(*rng), *rng);
+    if (!CropToBlack(cells, side, side, cut, w, h)) {
+        memset(features, 0, sizeof(float) * F);
+        return;
+    }
+    TeskKanjiFeatures(cut.data(), w, h, features);
+}
+
+// One thread's sums: per class the features' sum and count, and the sum of every sample's outer product.
+struct Sums {
+    std::vector<double> classSum, outer;
+    std::vector<long> count;
+    void Size(size_t classes)
+    {
+        classSum.assign(classes * F, 0);
+        outer.assign((size_t)F * F, 0);
+        count.assign(classes, 0);
+    }
+};
+
+void AddSample(Sums &s, int k, const float *x)
+{
+    double *c = s.classSum.data() + (size_t)k * F;
+    for (int i = 0; i < F; i++)
+        c[i] += x[i];
+    s.count[k]++;
+    for (int i = 0; i < F; i++) { // upper triangle; mirrored at the end
+        double xi = x[i];
+        if (xi == 0)
+            continue;
+        double *row = s.outer.data() + (size_t)i * F;
+        for (int j = i; j < F; j++)
+            row[j] += xi * x[j];
+    }
+}
+
+// Eigenvalues and eigenvectors (columns of v) of the symmetric n x n matrix a, by cyclic Jacobi rotations.
+void Eigen(std::vector<double> a, int n, std::vector<double> &values, std::vector<double> &v)
+{
+    v.assign((size_t)n * n, 0);
+    for (int i = 0; i < n; i++)
+        v[(size_t)i * n + i] = 1;
+    for (int sweep = 0; sweep < 30; sweep++) {
+        double off = 0, diag = 0;
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                (i == j ? diag : off) += a[(size_t)i * n + j] * a[(size_t)i * n + j];
+        if (off <= 1e-22 * diag)
+            break;
+        for (int p = 0; p < n; p++)
+            for (int q = p + 1; q < n; q++) {
+                double apq = a[(size_t)p * n + q];
+                if (std::fabs(apq) < 1e-300)
+                    continue;
+                double theta = (a[(size_t)q * n + q] - a[(size_t)p * n + p]) / (2 * apq);
+                double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+                double c = 1 / std::sqrt(t * t + 1), s = t * c;
+                for (int k = 0; k < n; k++) { // columns p and q
+                    double akp = a[(size_t)k * n + p], akq = a[(size_t)k * n + q];
+                    a[(size_t)k * n + p] = c * akp - s * akq;
+                    a[(size_t)k * n + q] = s * akp + c * akq;
+                }
+                for (int k = 0; k < n; k++) { // rows p and q
+                    double apk = a[(size_t)p * n + k], aqk = a[(size_t)q * n + k];
+                    a[(size_t)p * n + k] = c * apk - s * aqk;
+                    a[(size_t)q * n + k] = s * apk + c * aqk;
+                }
+                for (int k = 0; k < n; k++) {
+                    double vkp = v[(size_t)k * n + p], vkq = v[(size_t)k * n + q];
+                    v[(size_t)k * n + p] = c * vkp - s * vkq;
+                    v[(size_t)k * n + q] = s * vkp + c * vkq;
+                }
+            }
+    }
+    values.resize(n);
+    for (int i = 0; i < n; i++)
+        values[i] = a[(size_t)i * n + i];
+}
+
+// The held-out font of the list ("heldout PATH FACE"); empty when it names none.
+std::string HeldOutPath(const char *list)
+{
+    FILE *f = fopen(list, "r");
+    char line[1024], path[1024] = "";
+    std::string found;
+    while (f && found.empty() && fgets(line, sizeof line, f))
+        if (sscanf(line, "heldout %1023s", path) == 1)
+            found = path;
+    if (f)
+        fclose(f);
+    return found;
+}
+
+// Reads n drawings of every class of the held-out font with its own type and prints the share read right.
+void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classes, const TeskKanji &kanji, int n)
+{
+    std::string path = HeldOutPath(list);
+    FontGlyphs held;
+    if (path.empty() || !RenderFont(lib, path.c_str(), classes, held))
+        return;
+    struct Kind {
+        const char *name;
+        unsigned long mask;
+        int right = 0, all = 0, doubtful = 0, silent = 0;
+    } kinds[] = {
+        {"digits", TESK_TYPE_DIGIT},         {"signs", TESK_TYPE_SIGN},           {"capitals", TESK_TYPE_UPPER},
+        {"katakana", TESK_TYPE_KATAKANA},    {"hiragana", TESK_TYPE_HIRAGANA},    {"symbols", TESK_TYPE_SYMBOL},
+        {"kana signs", TESK_TYPE_KANA_SIGN}, {"kanji level 1", TESK_TYPE_KANJI1}, {"kanji level 2", TESK_TYPE_KANJI2}};
+    std::mt19937 rng(99);
+    float x[F], likelihood[3];
+    int best[3];
+    for (size_t k = 0; k < classes.size(); k++) {
+        if (held.grey[k].empty())
+            continue;
+        Kind *kind = nullptr;
+        for (Kind &t : kinds)
+            kind = !kind && (classes[k].typeBits & t.mask) ? &t : kind;
+        for (int d = 0; d < n; d++) {
+            DigitStyle style;
+            int morph = RandomStyle(rng, style);
+            style.scale = 3;
+            std::vector<unsigned char> cells, cut;
+            int side, w, h;
+            DrawDigit(held.grey[k].data(), style, cells, side, kSourceSide);
+            if (morph)
+                Morph(cells, side, morph);
+            if (!CropToBlack(cells, side, side, cut, w, h))
+                continue;
+            TeskKanjiFeatures(cut.data(), w, h, x);
+            int got = TeskKanjiRank(kanji, kind->mask, x, 3, best, likelihood);
+            bool right = got > 0 && best[0] == (int)k;
+            kind->all++;
+            kind->right += right;
+            kind->doubtful += got > 0 && likelihood[0] < 0.6f;
+            kind->silent += !right && got > 0 && likelihood[0] >= 0.6f;
+        }
+    }
+    for (Kind &t : kinds)
+        if (t.all)
+            printf(
+                "mkkanji: held-out %-14s %6d, read right %.2f %%, under 60 %% %.2f %%, misread at 60 %% or more %d\n",
+                t.name, t.all, 100.0 * t.right / t.all, 100.0 * t.doubtful / t.all, t.silent);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const char *usage = "usage: mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] "
+                        "[--seed N] [--threads N] [--test N]\n";
+    if (argc < 2) {
+        fputs(usage, stderr);
+        return 2;
+    }
+    const char *out = argv[1], *list = nullptr;
+    int draws = 6, dims = 160, threads = 2, test = 0;
+    double shrink = 0.02, temperature = 0, strength = 1;
+    unsigned seed = 20261216;
+    for (int i = 2; i < argc; i++) {
+        if (!strcmp(argv[i], "--fonts") && i + 1 < argc)
+            list = argv[++i];
+        else if (!strcmp(argv[i], "--draws") && i + 1 < argc)
+            draws = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--dims") && i + 1 < argc)
+            dims = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--shrink") && i + 1 < argc)
+            shrink = atof(argv[++i]);
+        else if (!strcmp(argv[i], "--temperature") && i + 1 < argc)
+            temperature = atof(argv[++i]);
+        else if (!strcmp(argv[i], "--strength") && i + 1 < argc)
+            strength = atof(argv[++i]);
+        else if (!strcmp(argv[i], "--seed") && i + 1 < argc)
+            seed = (unsigned)strtoul(argv[++i], nullptr, 10);
+        else if (!strcmp(argv[i], "--threads") && i + 1 < argc)
+            threads = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--test") && i + 1 < argc)
+            test = atoi(argv[++i]);
+        else {
+            fputs(usage, stderr);
+            return 2;
+        }
+    }
+    if (!list || draws < 1 || dims < 1 || dims > TESK_KANJI_MAX_DIMS || dims > F || threads < 1 || shrink < 0) {
+        fputs(usage, stderr);
+        return 2;
+    }
+    std::vector<CharClass> classes = CharClasses(), kanjiClasses = KanjiClasses();
+    classes.insert(classes.end(), kanjiClasses.begin(), kanjiClasses.end());
+    if (!KanjiUnicode(classes)) {
+        fprintf(stderr, "mkkanji: cannot convert Shift-JIS (iconv CP932)\n");
+        return 1;
+    }
+    const size_t C = classes.size();
+    FT_Library lib;
+    FILE *f = fopen(list, "r");
+    if (!f || FT_Init_FreeType(&lib) != 0) {
+        fprintf(stderr, "mkkanji: cannot read %s\n", list);
+        return 1;
+    }
+    std::vector<Sums> sums(threads);
+    for (Sums &s : sums)
+        s.Size(C);
+    char line[1024], path[1024];
+    int fontNo = 0;
+    while (fgets(line, sizeof line, f)) {
+        if (sscanf(line, "train %1023s", path) != 1 || strstr(line, " nokanji"))
+            continue; // comments, the held-out font and the faces whose kanji are another script
+        FontGlyphs glyphs;
+        if (!RenderFont(lib, path, classes, glyphs)) {
+            fclose(f);
+            return 1;
+        }
+        // Each thread its share of the classes; each drawing its own seed, whatever the thread.
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; t++)
+            pool.emplace_back([&, t]() {
+                float x[F];
+                for (size_t k = t; k < C; k += threads) {
+                    if (glyphs.grey[k].empty())
+                        continue;
+                    for (int d = 0; d < draws; d++) {
+                        std::mt19937 rng(seed ^ (unsigned)(fontNo * 1000003 + k * 131 + d));
+                        Draw(glyphs.grey[k], d == 0 ? nullptr : &rng, strength, x);
+                        AddSample(sums[t], (int)k, x);
+                    }
+                }
+            });
+        for (std::thread &th : pool)
+            th.join();
+        fontNo++;
+    }
+    fclose(f);
+    // Class means, their mean, the scatter within the classes and between them.
+    std::vector<double> mean((size_t)C * F, 0), all(F, 0), within((size_t)F * F, 0), between((size_t)F * F, 0);
+    std::vector<long> count(C, 0);
+    long samples = 0;
+    for (Sums &s : sums) {
+        for (size_t i = 0; i < mean.size(); i++)
+            mean[i] += s.classSum[i];
+        for (size_t i = 0; i < within.size(); i++)
+            within[i] += s.outer[i];
+        for (size_t k = 0; k < C; k++)
+            count[k] += s.count[k];
+    }
+    size_t known = 0;
+    for (size_t k = 0; k < C; k++) {
+        if (!count[k]) {
+            fprintf(stderr, "mkkanji: no training font draws class %04X\n", classes[k].sjis);
+            return 1;
+        }
+        samples += count[k];
+        known++;
+        for (int i = 0; i < F; i++) {
+            mean[k * F + i] /= count[k];
+            all[i] += mean[k * F + i] / C;
+        }
+    }
+    for (int i = 0; i < F; i++)
+        for (int j = i; j < F; j++) {
+            double w = within[(size_t)i * F + j], b = 0;
+            for (size_t k = 0; k < C; k++) {
+                const double *m = mean.data() + k * F;
+                w -= count[k] * m[i] * m[j];
+                b += (m[i] - all[i]) * (m[j] - all[j]);
+            }
+            within[(size_t)i * F + j] = within[(size_t)j * F + i] = w / samples;
+            between[(size_t)i * F + j] = between[(size_t)j * F + i] = b / C;
+        }
+    printf("mkkanji: %ld drawings of %zu classes; solving the discriminant\n", samples, known);
+    double trace = 0;
+    for (int i = 0; i < F; i++)
+        trace += within[(size_t)i * F + i];
+    for (int i = 0; i < F; i++)
+        within[(size_t)i * F + i] += shrink * trace / F;
+    // Whitening of the scatter within, then the directions of the most scatter between.
+    std::vector<double> values, vectors, whiten((size_t)F * F);
+    Eigen(within, F, values, vectors);
+    for (int i = 0; i < F; i++)
+        for (int j = 0; j < F; j++)
+            whiten[(size_t)i * F + j] = vectors[(size_t)i * F + j] / std::sqrt(std::max(values[j], 1e-12));
+    std::vector<double> tmp((size_t)F * F, 0), b2((size_t)F * F, 0);
+    for (int i = 0; i < F; i++)
+        for (int k = 0; k < F; k++) {
+            double bik = between[(size_t)i * F + k];
+            for (int j = 0; j < F; j++)
+                tmp[(size_t)i * F + j] += bik * whiten[(size_t)k * F + j];
+        }
+    for (int k = 0; k < F; k++)
+        for (int i = 0; i < F; i++) {
+            double wki = whiten[(size_t)k * F + i];
+            for (int j = 0; j < F; j++)
+                b2[(size_t)i * F + j] += wki * tmp[(size_t)k * F + j];
+        }
+    std::vector<double> bValues, bVectors;
+    Eigen(b2, F, bValues, bVectors);
+    std::vector<int> order(F);
+    for (int i = 0; i < F; i++)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return bValues[a] > bValues[b]; });
+    TeskKanji kanji;
+    kanji.classes = (int)C;
+    kanji.dims = dims;
+    kanji.temperature = (float)(temperature > 0 ? temperature : dims / 16.0);
+    for (const CharClass &c : classes)
+        kanji.codes.push_back({(unsigned char)(c.sjis >> 8), (unsigned char)c.sjis, c.typeBits});
+    kanji.center.assign(all.begin(), all.end());
+    kanji.project.assign((size_t)dims * F, 0);
+    for (int d = 0; d < dims; d++)
+        for (int i = 0; i < F; i++) {
+            double s = 0;
+            for (int j = 0; j < F; j++)
+                s += whiten[(size_t)i * F + j] * bVectors[(size_t)j * F + order[d]];
+            kanji.project[(size_t)d * F + i] = (float)s;
+        }
+    kanji.means.assign(C * dims, 0);
+    kanji.norms.assign(C, 0);
+    for (size_t k = 0; k < C; k++)
+        for (int d = 0; d < dims; d++) {
+            double s = 0;
+            for (int i = 0; i < F; i++)
+                s += kanji.project[(size_t)d * F + i] * (mean[k * F + i] - all[i]);
+            kanji.means[k * dims + d] = (float)s;
+            kanji.norms[k] += (float)(s * s);
+        }
+    std::vector<unsigned char> bytes = TeskKanjiBytes(kanji);
+    FILE *o = fopen(out, "wb");
+    if (!o || fwrite(bytes.data(), 1, bytes.size(), o) != bytes.size() || fclose(o) != 0) {
+        fprintf(stderr, "mkkanji: cannot write %s\n", out);
+        return 1;
+    }
+    printf("mkkanji: wrote %s (%zu bytes)\n", out, bytes.size());
+    if (test > 0)
+        Test(lib, list, classes, kanji, test);
+    FT_Done_FreeType(lib);
+    return 0;
+}
