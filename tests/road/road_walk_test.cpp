@@ -11,6 +11,7 @@
 // controls are found where their screens lay them out (columns and rows of fixed pixels), as the screenshots
 // show them.
 #include "common/str.h"
+#include "db/db.h"
 #include "tests/road/road.h"
 #include "tests/road/road_page.h"
 #include "tests/support/msg_recorder.h"
