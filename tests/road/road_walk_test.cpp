@@ -898,6 +898,13 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     // cell, then [集計表編集] opens RELVAN on that table, its title naming it.
     Click({frame.left + 197, frame.top + 171});
     Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+    // [集計表編集] while the row has no count table (its カウントデータ empty): the system's message, no RELVAN.
+    Click({frame.left + 58, frame.top + 589});
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("桁数(1～30)"), std::string::npos) << text;
+    EXPECT_EQ(FindWindowA(nullptr, "集計表の編集：q1（WALK）"), nullptr);
+    Click({frame.left + 197, frame.top + 171});
+    Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
     TypeText("1");
     Click({frame.left + 520, frame.top + 171}); // its 選択肢 emptied: the table holds them
     Keys({VK_END});
