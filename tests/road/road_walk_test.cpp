@@ -4,8 +4,9 @@
 // started again; the sheet designed (two rows of digit boxes and five questions placed through the sheet's
 // menu and the item editor, the editing ended); ten numbered sheets printed to the PDF printer; the corner
 // marks registered from a blank sheet; the survey items taken over; RELVAN opened on a question's count
-// table; the printed sheets filled in by hand, scanned and read through "シート読取"; a misread value corrected
-// in the list; the count table and the bar chart previewed over the rows. Each step is checked from outside
+// table and a row added there by keys; the printed sheets filled in by hand, scanned and read through
+// "シート読取"; a misread value corrected in the list; the count table and the bar chart previewed over the
+// rows. Each step is checked from outside
 // the program (the windows found by class and title, the definition file read through a connection of this
 // test's own, the printed PDF read back) and leaves a screenshot in the artefact folder. The windows'
 // controls are found where their screens lay them out (columns and rows of fixed pixels), as the screenshots
@@ -920,6 +921,26 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         nt.Shoot(GetDesktopWindow(), "no_relvan");
     ASSERT_TRUE(opened) << "RELVAN did not open on q1: " << BoxText(nt.Box());
     nt.Shoot(relvan, "relvan");
+    // A row added by keys: the code typed into the first row's code cell (which has the focus) and taken by
+    // Enter, its choice typed into the cell beside it and left by a click on the next row.
+    {
+        HWND code = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (code = FindWindowExA(relvan, nullptr, "Edit", nullptr)) != nullptr; }, 5000));
+        RECT cell;
+        GetWindowRect(code, &cell);
+        POINT choice = {cell.right + 40, (cell.top + cell.bottom) / 2}, nextRow = {choice.x, choice.y + 25};
+        SetForegroundWindow(relvan);
+        Sleep(500);
+        TypeText("1");
+        Keys({VK_RETURN});
+        Sleep(500);
+        Click(choice);
+        TypeText("yes");
+        Click(nextRow);
+        Sleep(500);
+        EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+        nt.Shoot(relvan, "relvan_row");
+    }
     // RELVAN closed by its return button.
     RECT rel;
     GetWindowRect(relvan, &rel);
@@ -927,6 +948,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     Sleep(500);
     Click({rel.left + 30, rel.top + 45});
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(relvan); }, 10000)) << "RELVAN stayed open";
+    // The row as NaloTerb's next load reads it: the count table q1 in the definition file.
+    EXPECT_EQ(Joined(Column(nt.folder, "q1", "CODE")) + "|" + Joined(Column(nt.folder, "q1", "DATA")), "1|yes");
     SetForegroundWindow(items);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
