@@ -673,8 +673,12 @@ int OcrCheckItem(OcrReadItem &item)
         item.errorFlag = 1;
     }
     if (item.edit == 'C') {
-        int marked =
-            item.charKind == 3 ? (int)std::count(item.value.begin(), item.value.end(), '1') : (int)item.value.size();
+        // The boxes marked, as the reading recorded them ("*" and a 1 for each); a value of whole-width
+        // characters holds two bytes for each.
+        std::string narrowed = Narrow(item.value);
+        int marked = !item.marks.empty()  ? (int)std::count(item.marks.begin() + 1, item.marks.end(), '1')
+                     : item.charKind == 3 ? (int)std::count(narrowed.begin(), narrowed.end(), '1')
+                                          : (int)narrowed.size();
         if (item.decimals > 0 && marked > item.decimals) {
             if (!IsNumericType(type))
                 item.value = "*";

@@ -46,7 +46,7 @@ values ('M02', '0001', 'DEFFILE', '定義ファイル選択', 'PBUT', '中央', 
 
 -- Label sub-mode (switch L): the items come from a label table.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRPOS, SCRNO, SCRWID, SCRHIG)
-values ('M03', 'KELU-GRAPH', 'ﾒﾆｭｰ', 'ラベル集計', '左上', 3, 54, 16);
+values ('M03', 'KELU-GRAPH', 'ﾒﾆｭｰ', 'ラベル集計', '左上', 3, 80, 16);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRCD, FLDBCOL,
                      FLDTTL, FLDARSTT)
 values ('M03', '0001', 'DEFFILE', '定義ファイル選択', 'PBUT', '中央', 2, 1, 22, 22, '灰', 'FT', -1),
@@ -59,7 +59,9 @@ values ('M03', '0001', 'DEFFILE', '定義ファイル選択', 'PBUT', '中央', 
        ('M03', '0008', 'PIE', '円グラフ', 'PBUT', '中央', 28, 7, 22, 8, '黄', 'FT', -1),
        ('M03', '0009', 'RADAR', 'レーダーチャート', 'PBUT', '中央', 28, 9, 22, 10, '黄', 'FT', -1),
        ('M03', '0010', 'MANUAL', 'マニュアル', 'PBUT', '中央', 2, 12, 22, 24, '灰', 'FT', -1),
-       ('M03', '0011', 'END', '終了', 'PBUT', '中央', 28, 12, 22, 99, '灰', 'FT', -1);
+       ('M03', '0011', 'END', '終了', 'PBUT', '中央', 28, 12, 22, 99, '灰', 'FT', -1),
+       ('M03', '0012', 'DESIGN', 'シート設計', 'PBUT', '中央', 54, 1, 22, 61, '緑', 'FT', -1),
+       ('M03', '0013', 'READ', 'シート読取', 'PBUT', '中央', 54, 3, 22, 62, '緑', 'FT', -1);
 
 -- The tool screen of the sheet reading window (DOVI_READ): above its rulers and the sheet view. Tools that
 -- belong to one state share a place with those of the other (WITHIMG/KNARABI, ZOKUSEI/CHKLIST); the window

@@ -141,6 +141,29 @@ TEST_P(OcrWriteTest, ANewKeyInsertsAndAStoredKeyIsRefusedOrOverwrittenByTheRule)
     EXPECT_NE(putText.find("〔00000〕 \r\n◎ 101 山田 12.34 \r\n"), std::string::npos) << putText;
 }
 
+// A check item allows as many marks as its check count: one mark of a whole-width value is one mark, two
+// marks over a count of one are stored as "*" and named in the ERR log.
+TEST_P(OcrWriteTest, ACheckItemCountsItsMarksNotTheBytesOfItsValue)
+{
+    OcrReadItem &check = Item("NAME", "");
+    check.edit = 'C';
+    check.fullWidth = 1;
+    check.decimals = 1;
+    check.value = "３";
+    check.marks = "*__1__";
+    Item("ID", "１０２");
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Row("102", "NAME"), "３,;");
+    EXPECT_EQ(ErrLog().find("チェック数"), std::string::npos);
+
+    check.value = "２４";
+    check.marks = "*_1_1_";
+    Item("ID", "１０３");
+    ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+    EXPECT_EQ(Row("103", "NAME"), "*,;");
+    EXPECT_NE(ErrLog().find("“NAME”のチェック数が“1”を越えました。"), std::string::npos);
+}
+
 // A doubtful reading is kept beside its row (table, key column, key, item, reason), read back through a
 // connection of its own; the sheet read again without the doubt takes it away, and a number key is kept
 // as its number's text.

@@ -116,6 +116,17 @@ int RoadTabulate(RoadContext &ctx); // road_tab.cpp
 int RoadRelvan(RoadContext &ctx);   // road_tab.cpp
 int RoadDovimelk(RoadContext &ctx); // road_tab.cpp
 
+// What a hand writes into a box of a printed page: a held-out handwritten digit 0..9, or -1 for a pencil mark.
+struct RoadPen {
+    RoadBox box; // on the paper, in millimetres
+    int digit = -1;
+};
+// One printed page (a PBM at 300 dpi) filled in by hand and scanned at dpi (at most 300; shifted, turned,
+// specks), written as a 1-bit BMP; without pens, the page scanned straight. The boxes are found at their printed frames
+// near where they are given (the whole set moved by up to 3 mm together). 0, or -1 with why.
+int RoadFillPage(const std::string &pbm, const std::vector<RoadPen> &pens, const std::string &digitsFolder,
+                 unsigned seed, int dpi, const std::string &bmp, std::string &why); // road_fill.cpp
+
 // Opens the step's record in the context (its name, and the clock started).
 RoadStep &RoadBeginStep(RoadContext &ctx, const char *name);
 // Closes the step's record: its time, its result line; returns 0 when ok, else -1.

@@ -62,7 +62,10 @@ struct Page {
             for (int i = x; i < x + w; i++)
                 Set(i, j, black);
     }
-    OcrImage Image() { return {(short)(stride * 8), (short)height, 1, (short)stride, (short)kDpi, 1, bits.data()}; }
+    OcrImage Image(int dpi = kDpi)
+    {
+        return {(short)(stride * 8), (short)height, 1, (short)stride, (short)dpi, 1, bits.data()};
+    }
 };
 
 struct Rect {
@@ -169,9 +172,9 @@ bool WriteTiff(const std::string &file, const std::vector<Page> &pages)
     return fclose(f) == 0 && ok;
 }
 
-bool WriteBmp(const std::string &file, Page &page)
+bool WriteBmp(const std::string &file, Page &page, int dpi = kDpi)
 {
-    OcrImage image = page.Image();
+    OcrImage image = page.Image(dpi);
     return OcrWriteBmp(file.c_str(), &image) == 1;
 }
 
@@ -670,4 +673,100 @@ int RoadFill(RoadContext &ctx)
              ROAD_SHEETS, ROAD_SHEETS * fill.pagesPerSheet, bmps, tiffs, upside.c_str(), fill.framed, fill.boxes,
              (int)ctx.badPages.size());
     return RoadEndStep(ctx, true, result);
+}
+
+namespace
+{
+// Where a set of boxes stands on the page: the shift (pixels) of the whole set within reach of the place
+// given that puts the most ink on the boxes' outlines (a printed frame, or only its corners, lies there).
+void LocateSet(const Page &p, const std::vector<RoadPen> &pens, int reach, int &bestX, int &bestY)
+{
+    bestX = bestY = 0;
+    long best = -1;
+    for (int step : {6, 1}) {
+        int fromX = bestX, fromY = bestY, span = step == 6 ? reach : 6;
+        for (int dy = -span; dy <= span; dy += step)
+            for (int dx = -span; dx <= span; dx += step) {
+                long ink = 0;
+                for (const RoadPen &pen : pens)
+                    ink += OutlineInk(p, Px(pen.box.x) + fromX + dx, Px(pen.box.y) + fromY + dy, Px(pen.box.w),
+                                      Px(pen.box.h));
+                if (ink > best) {
+                    best = ink;
+                    bestX = fromX + dx;
+                    bestY = fromY + dy;
+                }
+            }
+    }
+}
+} // namespace
+
+// The page as a scanner set to a lower resolution gives it: a pixel is black where at least two of the
+// page's pixels it covers are.
+Page Resample(const Page &src, int dpi)
+{
+    if (dpi >= kDpi)
+        return src;
+    double f = (double)kDpi / dpi;
+    Page out;
+    out.Create((int)(src.width / f), (int)(src.height / f));
+    for (int y = 0; y < out.height; y++)
+        for (int x = 0; x < out.width; x++) {
+            int ink = 0, x0 = (int)(x * f), y0 = (int)(y * f), x1 = (int)((x + 1) * f - 0.01),
+                y1 = (int)((y + 1) * f - 0.01);
+            for (int j = y0; j <= y1; j++)
+                for (int i = x0; i <= x1; i++)
+                    ink += src.Get(i, j);
+            if (ink >= 2)
+                out.Set(x, y);
+        }
+    return out;
+}
+
+int RoadFillPage(const std::string &pbm, const std::vector<RoadPen> &pens, const std::string &digitsFolder,
+                 unsigned seed, int dpi, const std::string &bmp, std::string &why)
+{
+    static std::vector<std::vector<float>> digits[10]; // read once: the files are large
+    for (int d = 0; d < 10; d++) {
+        std::string file = digitsFolder + "/" + std::to_string(d) + ".json";
+        if (digits[d].empty() && (!ReadDigitFile(file, digits[d]) || digits[d].size() <= (size_t)TESK_HELD_OUT)) {
+            digits[d].clear();
+            why = "the handwritten digits \"" + file + "\" cannot be read";
+            return -1;
+        }
+    }
+    Page page;
+    if (!ReadPbm(pbm, page) || page.width < Px(100) || page.height < Px(100)) {
+        why = "the rendered page " + pbm + " cannot be read as a sheet";
+        return -1;
+    }
+    OcrImage image = page.Image();
+    if (OcrAnalysePage(&image, 2) != 0 || g_ocrMarks.topLeftX < 0 || g_ocrMarks.topRightX < 0) {
+        why = "the rendered page " + pbm + " has no corner marks at its top";
+        return -1;
+    }
+    OcrCornerMarks marks = g_ocrMarks;
+    int shiftX = 0, shiftY = 0;
+    LocateSet(page, pens, Px(3), shiftX, shiftY);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> sample(0, TESK_HELD_OUT - 1);
+    for (const RoadPen &pen : pens) {
+        RoadBox at = pen.box;
+        at.x += shiftX / kPxPerMm;
+        at.y += shiftY / kPxPerMm;
+        bool framed = false;
+        Rect inside = Inside(LocateBox(page, at, &framed));
+        if (pen.digit < 0) {
+            Pencil(page, inside, rng);
+        } else {
+            const std::vector<std::vector<float>> &file = digits[pen.digit % 10];
+            Write(page, inside, file[file.size() - TESK_HELD_OUT + sample(rng)], rng);
+        }
+    }
+    Page scan = Resample(pens.empty() ? page : Spoil(page, marks, false, rng), dpi); // a blank one straight
+    if (!WriteBmp(bmp, scan, std::min(dpi, kDpi))) {
+        why = "the page " + bmp + " cannot be written";
+        return -1;
+    }
+    return 0;
 }

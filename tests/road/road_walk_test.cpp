@@ -1,13 +1,19 @@
 // The road walked by hand: NaloTerb started as a process on a fresh installation with no definition file and,
-// after the start, touched only through the system's input queue (clicks and keys of SendInput) as a user
-// would: a new definition file; the sheet designed (two rows of digit boxes and five questions placed through
-// the sheet's menu and the item editor, the editing ended); ten numbered sheets printed to the PDF printer;
-// the survey items taken over from the sheet; RELVAN opened on a question's count table. Each step is checked
-// from outside the program (the windows found by class and title, the definition file read through a
-// connection of this test's own, the printed PDF read back) and leaves a screenshot in the artefact folder.
-// The windows' controls are found where their screens lay them out (columns and rows of fixed pixels), as
-// the screenshots show them.
+// after the start, touched only through the system's input queue (clicks and keys of SendInput) and the files
+// a user brings (scanned pages put into the scanner's folder): a new definition file; the program ended and
+// started again; the sheet designed (two rows of digit boxes and five questions placed through the sheet's
+// menu and the item editor, the editing ended); ten numbered sheets printed to the PDF printer; the corner
+// marks registered from a blank sheet; the survey items taken over; RELVAN opened on a question's count
+// table and a row added there by keys; the printed sheets filled in by hand, scanned and read through
+// "シート読取"; a misread value corrected in the list; the count table and the bar chart previewed over the
+// rows. Each step is checked from outside
+// the program (the windows found by class and title, the definition file read through a connection of this
+// test's own, the printed PDF read back) and leaves a screenshot in the artefact folder. The windows'
+// controls are found where their screens lay them out (columns and rows of fixed pixels), as the screenshots
+// show them.
+#include "common/str.h"
 #include "db/db.h"
+#include "tests/road/road.h"
 #include "tests/road/road_page.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
@@ -21,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -292,9 +300,12 @@ bool OurSheets(const std::string &pdf, const std::string &scratch)
     return true;
 }
 
-// The middle of a field of the sheet print dialog, by its row and length: its fields start at column 10 of
-// 8-pixel columns, on 25-pixel rows below an 8-pixel margin.
-POINT PrintField(int row, int length) { return {10 * 8 + 1 + ((length + 2) * 8 - 2) / 2, row * 25 + 8 + 11}; }
+// The middle of a field of the sheet print dialog, by its row, length and column (of 8 pixels; the number
+// fields start at column 10), on 25-pixel rows below an 8-pixel margin.
+POINT PrintField(int row, int length, int column = 10)
+{
+    return {column * 8 + 1 + ((length + 2) * 8 - 2) / 2, row * 25 + 8 + 11};
+}
 
 // The items the walk places: name, the menu's row (1 記入欄作成, 2 チェック欄作成), the count of boxes,
 // the choices of a question, and where on the sheet view (fractions of its width and height).
@@ -333,6 +344,123 @@ std::string Joined(const std::vector<std::string> &values)
     for (const std::string &v : values)
         all += (all.empty() ? "" : ",") + v;
     return all;
+}
+
+// The boxes of a sheet item on the printed paper, from its row of TESK_FLD read through a connection of the
+// test's own: the item stands at its sheet place (quarter millimetres; printed with margins of 5 mm, which
+// undo the 5 mm it is drawn up and left), its boxes side by side, each 横幅 wide and 高さ high
+// (millimetres), Ｂサイズ apart.
+std::vector<RoadBox> ItemBoxes(const std::string &folder, const char *name)
+{
+    std::vector<RoadBox> boxes;
+    SetCurrentDirectoryA(folder.c_str());
+    db_init();
+    int t = db_openx((folder + "\\teigi").c_str(), "WALK", "TESK_FLD", DB_KIND_JET, "TESK_FLD", "", "");
+    if (t > 0) {
+        for (int rc = db_fetch(t, 2); rc == 0; rc = db_nread(t)) {
+            if (strcmp(db_getstr(t, "領域名"), name) != 0)
+                continue;
+            double x = db_getint(t, "Ｘ座標") / 4.0, y = db_getint(t, "Ｙ座標") / 4.0;
+            double w = db_getint(t, "横幅"), h = db_getint(t, "高さ"), gap = std::max(0, (int)db_getint(t, "Ｂサイズ"));
+            for (int i = 0; i < db_getint(t, "文字数"); i++) {
+                RoadBox b;
+                b.x = x + i * (w + gap);
+                b.y = y;
+                b.w = w;
+                b.h = h;
+                boxes.push_back(b);
+            }
+        }
+        db_close(t);
+    }
+    db_term();
+    return boxes;
+}
+
+// The scanner's resolution the reading window starts with; a sheet unit (a quarter millimetre) is 1.97 of its
+// pixels, which the image ratio is matched to.
+constexpr int SCAN_DPI = 200, RATIO_STEPS = 3;
+
+// What one filled sheet says: its printed key, the choice marked in each question, the digits written.
+struct WalkAnswer {
+    std::string key;
+    int choice[5];
+    std::string number[2];
+};
+
+// The printed sheets filled in as hands fill them and scanned: each page of the PDF rendered, its questions
+// marked and its digit rows written, turned and specked; "" or what went wrong. The first page is also kept
+// unfilled and straight (blank), to register the sheet's corner marks from.
+std::string MakePages(const std::string &pdf, const std::string &folder, std::vector<WalkAnswer> &answers,
+                      std::vector<std::string> &pages, std::string &blank)
+{
+    std::string host = BUILD_DIR_UNIX "/road_walk_pages", scratch = TestHostPath(host);
+    CreateDirectoryA(scratch.c_str(), nullptr);
+    for (const std::string &old : TestFilesOf(scratch, "*"))
+        DeleteFileA((scratch + "\\" + old).c_str());
+    if (!TestRunHost("pdftoppm -r 300 -mono '" + pdf + "' '" + host + "/S'", host))
+        return "pdftoppm did not end";
+    std::vector<std::string> rendered = TestFilesOf(scratch, "S-*.pbm");
+    std::sort(rendered.begin(), rendered.end());
+    if (rendered.size() != 10)
+        return std::to_string(rendered.size()) + " pages rendered, not 10";
+    std::vector<RoadBox> questions[5], numbers[2];
+    for (int q = 0; q < 5; q++)
+        if ((questions[q] = ItemBoxes(folder, PLACED[2 + q].name)).size() != 5)
+            return std::string("no five boxes of ") + PLACED[2 + q].name;
+    for (int e = 0; e < 2; e++)
+        if ((numbers[e] = ItemBoxes(folder, PLACED[e].name)).size() != 4)
+            return std::string("no four boxes of ") + PLACED[e].name;
+    std::mt19937 rng(20261216);
+    std::uniform_int_distribution<int> choice(1, 5), digit(0, 9);
+    std::string why;
+    blank = scratch + "\\BLANK.BMP";
+    if (RoadFillPage(scratch + "\\" + rendered[0], {}, MNIST_DIR, 1, SCAN_DPI, blank, why) != 0)
+        return why;
+    answers.clear();
+    pages.clear();
+    for (size_t s = 0; s < rendered.size(); s++) {
+        WalkAnswer a;
+        char key[8];
+        snprintf(key, sizeof key, "%04d", (int)s + 1);
+        a.key = key;
+        std::vector<RoadPen> pens;
+        for (int q = 0; q < 5; q++) {
+            a.choice[q] = choice(rng);
+            pens.push_back({questions[q][a.choice[q] - 1], -1});
+        }
+        for (int e = 0; e < 2; e++)
+            for (const RoadBox &b : numbers[e]) {
+                int d = digit(rng);
+                a.number[e] += (char)('0' + d);
+                pens.push_back({b, d});
+            }
+        std::string page = scratch + "\\P" + key + ".BMP";
+        if (RoadFillPage(scratch + "\\" + rendered[s], pens, MNIST_DIR, (unsigned)s + 7, SCAN_DPI, page, why) != 0)
+            return why;
+        answers.push_back(a);
+        pages.push_back(page);
+    }
+    return "";
+}
+
+// The rows of the answers read through a connection of the test's own: key to its values "num1 num2 q1..q5".
+std::map<std::string, std::vector<std::string>> AnswerRows(const std::string &folder)
+{
+    std::map<std::string, std::vector<std::string>> rows;
+    SetCurrentDirectoryA(folder.c_str());
+    db_init();
+    int t = db_openx((folder + "\\teigi").c_str(), "WALK", "回答データ", DB_KIND_JET, "回答データ", "", "");
+    if (t > 0) {
+        for (int rc = db_fetch(t, 2); rc == 0; rc = db_nread(t)) {
+            std::vector<std::string> &row = rows[db_getstr(t, "ID")];
+            for (const Placed &p : PLACED)
+                row.push_back(db_getstr(t, p.name));
+        }
+        db_close(t);
+    }
+    db_term();
+    return rows;
 }
 
 struct NaloTerb {
@@ -423,11 +551,27 @@ struct NaloTerb {
     }
     // A tool of the reading window's first row clicked, by its column and length: the tools lie on 7-pixel
     // columns below an 8-pixel margin, a tool (length + 2) columns wide and 16 pixels high.
-    void ClickTool(HWND reading, int column, int length)
+    void ClickTool(HWND reading, int column, int length, int row = 0)
     {
         SetForegroundWindow(reading);
         Sleep(300);
-        ClickAt(reading, {column * 7 + 1 + ((length + 2) * 7 - 2) / 2, 8 + 8});
+        ClickAt(reading, {column * 7 + 1 + ((length + 2) * 7 - 2) / 2, row * 22 + 8 + 8});
+    }
+    // [読取] opens the run dialog, whose [実 行] (its second button, on 8-pixel columns) starts the run; ""
+    // or what went wrong.
+    std::string RunDialog(HWND reading, const char *shot)
+    {
+        ClickTool(reading, 15, 4); // 読取
+        HWND dialog = nullptr;
+        if (!WaitFor([&] { return (dialog = WindowOf(pi.dwProcessId, "Def")) != nullptr; }, 10000))
+            return "no run dialog: " + BoxText(Box());
+        Shoot(dialog, shot);
+        SetForegroundWindow(dialog);
+        Sleep(300);
+        ClickAt(dialog, {10 * 8 + 1 + 20, 8 + 20}); // 実 行
+        if (!WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000))
+            return "the run dialog stayed: " + BoxText(Box());
+        return "";
     }
     // An item placed through the sheet's menu and the item editor: its name, count and choices typed into the
     // editor's fields, the editor closed by its button. "" or what went wrong.
@@ -457,6 +601,11 @@ struct NaloTerb {
         if (check) {
             ClickAt(editor, EditorField(34, 11, 40)); // 選択肢の内容
             TypeText(p.choices);
+            // The threshold raised from its 10 per mille: the sheet prints its box frames and choices black,
+            // some 4 % of a box, while a pencilled box is mostly black.
+            ClickAt(editor, EditorField(24, 9, 3)); // しきい値
+            Keys({VK_END, VK_BACK, VK_BACK, VK_BACK});
+            TypeText("100");
         }
         if (strcmp(p.name, "num1") == 0 || strcmp(p.name, "q1") == 0)
             Shoot(editor, check ? "question_editor" : "entry_editor");
@@ -476,7 +625,8 @@ struct NaloTerb {
         GetWindowRect(window, &r);
         (void)TestShootScreen(r, (artefacts + "\\" + file).c_str());
     }
-    ~NaloTerb()
+    // The process ended (ended here when it still runs) and its handles closed.
+    void Close()
     {
         if (!pi.hProcess)
             return;
@@ -486,7 +636,10 @@ struct NaloTerb {
         }
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
+        pi = {};
+        main = nullptr;
     }
+    ~NaloTerb() { Close(); }
 };
 
 // A fresh installation: the program folder's files and its standard folders, without a definition file or a
@@ -587,6 +740,13 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     text = nt.Answer(IDOK);
     EXPECT_NE(text.find("ボタン"), std::string::npos) << text;
     EXPECT_EQ(text.find("スクリーン"), std::string::npos) << text;
+    // The program ended by its end button and started again: the answer entry above took the answers'
+    // folder, which the sheet's windows must find by themselves; the chosen definition file is remembered.
+    ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 3));
+    ASSERT_EQ(WaitForSingleObject(nt.pi.hProcess, 15000), WAIT_OBJECT_0);
+    nt.Close();
+    ASSERT_TRUE(nt.Start("/S")) << "no start menu";
+    EXPECT_TRUE(WaitFor([&] { return TextOf(nt.main).find("WALK") != std::string::npos; }, 5000)) << TextOf(nt.main);
 
     // The sheet design: the reading window on that sheet, in its editing state; closed by Alt+F4.
     ASSERT_TRUE(nt.ClickMenu(GREEN, 0));
@@ -629,7 +789,10 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     if (!printing)
         nt.Shoot(reading, "no_print_dialog");
     ASSERT_TRUE(printing) << "no print dialog: " << BoxText(nt.Box());
-    for (const auto &field : {std::make_pair(PrintField(3, 12), "0001"), std::make_pair(PrintField(4, 12), "0010")}) {
+    // The margins 5 mm each, where the sheet's items stand on the paper as the sheet places them (they are drawn
+    // 5 mm up and left), so that the reading finds them there.
+    for (const auto &field : {std::make_pair(PrintField(3, 12), "0001"), std::make_pair(PrintField(4, 12), "0010"),
+                              std::make_pair(PrintField(12, 3), "5"), std::make_pair(PrintField(12, 3, 24), "5")}) {
         ClickAt(print, field.first);
         Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
         TypeText(field.second);
@@ -678,15 +841,35 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     SetForegroundWindow(list);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }, 10000));
-    SetForegroundWindow(reading);
-    Chord(VK_MENU, VK_F4);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
 
-    // The reading: the reading window again, in its sheet-read mode.
-    ASSERT_TRUE(nt.ClickMenu(GREEN, 1)); // "シート読取", below "シート設計"
-    ASSERT_TRUE(WaitFor([&] { return (reading = WindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
-        << "no reading window: " << BoxText(nt.Box());
-    nt.Shoot(reading, "sheet_read");
+    // The filled pages, made from the printed PDF as hands fill the sheets and a scanner gives them.
+    std::vector<WalkAnswer> answers;
+    std::vector<std::string> pages;
+    std::string blank;
+    ASSERT_EQ(MakePages(pdf, nt.folder, answers, pages, blank), "");
+    std::string scanner = nt.folder + "\\SCANIN";
+    CreateDirectoryA(scanner.c_str(), nullptr);
+
+    // The corner marks registered once, as an office does before its first run: an unfilled sheet put into
+    // the scanner's folder and test-read through [読取] and the run dialog's [実 行]; the image ratio matched
+    // to the printed sheet (横＋ and 縦＋, from 2.00 to 1.97 pixels a sheet unit); [基準位置登録] and its first choice.
+    ASSERT_TRUE(CopyFileA(blank.c_str(), (scanner + "\\BLANK.BMP").c_str(), FALSE));
+    ASSERT_EQ(nt.RunDialog(reading, "test_read_dialog"), "");
+    ASSERT_TRUE(WaitFor([&] { return TestFilesOf(scanner, "*.BMP").empty(); }, 30000)) << BoxText(nt.Box());
+    Sleep(1000);
+    ASSERT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    for (int i = 0; i < RATIO_STEPS; i++) {
+        nt.ClickTool(reading, 77, 4, 1); // 横＋
+        nt.ClickTool(reading, 96, 4, 1); // 縦＋
+    }
+    nt.Shoot(reading, "blank_read");
+    nt.ClickTool(reading, 17, 12, 1); // 基準位置登録
+    ASSERT_TRUE(nt.ChooseFromMenu(1, 2)) << "no menu of the mark registration";
+    text = nt.Answer(IDYES);
+    EXPECT_NE(text.find("基準になる位置を登録"), std::string::npos) << text;
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("登録しました"), std::string::npos) << text;
+    nt.Shoot(reading, "marks_registered");
     SetForegroundWindow(reading);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
@@ -716,6 +899,13 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     // cell, then [集計表編集] opens RELVAN on that table, its title naming it.
     Click({frame.left + 197, frame.top + 171});
     Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+    // [集計表編集] while the row has no count table (its カウントデータ empty): the system's message, no RELVAN.
+    Click({frame.left + 58, frame.top + 589});
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("桁数(1～30)"), std::string::npos) << text;
+    EXPECT_EQ(FindWindowA(nullptr, "集計表の編集：q1（WALK）"), nullptr);
+    Click({frame.left + 197, frame.top + 171});
+    Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
     TypeText("1");
     Click({frame.left + 520, frame.top + 171}); // its 選択肢 emptied: the table holds them
     Keys({VK_END});
@@ -731,6 +921,26 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         nt.Shoot(GetDesktopWindow(), "no_relvan");
     ASSERT_TRUE(opened) << "RELVAN did not open on q1: " << BoxText(nt.Box());
     nt.Shoot(relvan, "relvan");
+    // A row added by keys: the code typed into the first row's code cell (which has the focus) and taken by
+    // Enter, its choice typed into the cell beside it and left by a click on the next row.
+    {
+        HWND code = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (code = FindWindowExA(relvan, nullptr, "Edit", nullptr)) != nullptr; }, 5000));
+        RECT cell;
+        GetWindowRect(code, &cell);
+        POINT choice = {cell.right + 40, (cell.top + cell.bottom) / 2}, nextRow = {choice.x, choice.y + 25};
+        SetForegroundWindow(relvan);
+        Sleep(500);
+        TypeText("1");
+        Keys({VK_RETURN});
+        Sleep(500);
+        Click(choice);
+        TypeText("yes");
+        Click(nextRow);
+        Sleep(500);
+        EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+        nt.Shoot(relvan, "relvan_row");
+    }
     // RELVAN closed by its return button.
     RECT rel;
     GetWindowRect(relvan, &rel);
@@ -738,6 +948,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     Sleep(500);
     Click({rel.left + 30, rel.top + 45});
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(relvan); }, 10000)) << "RELVAN stayed open";
+    // The row as NaloTerb's next load reads it: the count table q1 in the definition file.
+    EXPECT_EQ(Joined(Column(nt.folder, "q1", "CODE")) + "|" + Joined(Column(nt.folder, "q1", "DATA")), "1|yes");
     SetForegroundWindow(items);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
@@ -767,6 +979,150 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         EXPECT_TRUE(IsRectEmpty(&shown)) << "a preview page is shown";
     }
     nt.Shoot(nt.main, "no_answers");
+
+    // The reading: the ten filled pages put into the scanner's folder; "シート読取" opens the reading window
+    // in its sheet-read mode, whose [読取] and run dialog read them all into the answers.
+    ASSERT_TRUE(nt.ClickMenu(GREEN, 1)); // "シート読取", below "シート設計"
+    ASSERT_TRUE(WaitFor([&] { return (reading = WindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
+        << "no reading window: " << BoxText(nt.Box());
+    Sleep(1000);
+    nt.Shoot(reading, "sheet_read");
+    // A run with the scanner's folder still empty: the system's message, and no row.
+    ASSERT_EQ(nt.RunDialog(reading, "empty_read_dialog"), "");
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("読み取れるページがありません"), std::string::npos) << text;
+    EXPECT_TRUE(AnswerRows(nt.folder).empty());
+    for (const std::string &page : pages)
+        ASSERT_TRUE(CopyFileA(page.c_str(), (scanner + page.substr(page.rfind('\\'))).c_str(), FALSE));
+    ASSERT_EQ(nt.RunDialog(reading, "read_dialog"), "");
+    std::string said;
+    bool read = WaitFor(
+        [&] {
+            if (HWND box = nt.Box()) { // a message on the way is kept and answered
+                said += BoxText(box) + " | ";
+                nt.Press(box, IDOK);
+            }
+            return TestFilesOf(scanner, "*.BMP").empty() && AnswerRows(nt.folder).size() >= 10;
+        },
+        180000);
+    nt.Shoot(reading, "pages_read");
+    ASSERT_TRUE(read) << "the pages were not all read: " << said;
+    // Each sheet's row is the one that agrees with its answers most (its printed key may be misread); the
+    // figures are printed, the marks must be read.
+    std::map<std::string, std::vector<std::string>> rows = AnswerRows(nt.folder);
+    EXPECT_EQ(rows.size(), 10u);
+    int marksRight = 0, digitsRight = 0, keysRight = 0;
+    std::string misread, fixKey, fixTruth;
+    int fixColumn = -1;
+    std::set<std::string> taken;
+    for (const WalkAnswer &a : answers) {
+        std::string best;
+        int bestScore = -1;
+        for (const auto &row : rows) {
+            if (taken.count(row.first))
+                continue;
+            int score = 0;
+            for (int e = 0; e < 2; e++) {
+                std::string value = StrToHalf(row.second[e].c_str());
+                for (size_t d = 0; d < 4; d++)
+                    score += d < value.size() && value[d] == a.number[e][d];
+            }
+            for (int q = 0; q < 5; q++)
+                score += StrToHalf(row.second[2 + q].c_str()) == std::to_string(a.choice[q]);
+            if (score > bestScore) {
+                bestScore = score;
+                best = row.first;
+            }
+        }
+        if (best.empty())
+            continue;
+        taken.insert(best);
+        const std::vector<std::string> &row = rows[best];
+        std::string key = StrToHalf(best.c_str());
+        keysRight += key == a.key;
+        if (key != a.key)
+            misread += " key " + a.key + "=" + key;
+        for (int e = 0; e < 2; e++) {
+            std::string value = StrToHalf(row[e].c_str());
+            for (size_t d = 0; d < 4; d++)
+                digitsRight += d < value.size() && value[d] == a.number[e][d];
+            if (value != a.number[e]) {
+                misread += " " + a.key + "/" + PLACED[e].name + "=" + value + " (" + a.number[e] + ")";
+                if (fixColumn < 0) { // the first misread number is corrected in the list below
+                    fixKey = best;
+                    fixColumn = e;
+                    fixTruth = a.number[e];
+                }
+            }
+        }
+        for (int q = 0; q < 5; q++) {
+            bool right = StrToHalf(row[2 + q].c_str()) == std::to_string(a.choice[q]);
+            marksRight += right;
+            if (!right)
+                misread += " " + a.key + "/" + PLACED[2 + q].name + "=" + row[2 + q] + " (" +
+                           std::to_string(a.choice[q]) + ")";
+        }
+    }
+    printf("walk reading: %d of 10 keys, %d of 50 marks and %d of 80 digits read right;%s\n", keysRight, marksRight,
+           digitsRight, misread.c_str());
+    EXPECT_GE(marksRight, 45) << misread;
+    SetForegroundWindow(reading);
+    Chord(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(reading); }, 10000));
+
+    // The correction: "回答データ入力" opens the generated list over the rows read (in the order of their
+    // keys); the first misread number is typed over in its cell and Enter stores it, read back through a
+    // fresh open after the list is closed.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
+    ASSERT_TRUE(WaitFor([&] { return (list = WindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000))
+        << "no answer list: " << BoxText(nt.Box());
+    nt.Shoot(list, "rows_read");
+    if (fixColumn >= 0) {
+        int position = 0;
+        for (const auto &row : rows)
+            position += row.first < fixKey;
+        RECT shown;
+        GetWindowRect(list, &shown);
+        SetForegroundWindow(list);
+        Sleep(300);
+        // The list's cells as the screenshot shows them: 24-pixel rows from 146 pixels below the frame's top,
+        // the number columns 42 pixels apart from 79 pixels.
+        Click({shown.left + 79 + 42 * fixColumn, shown.top + 146 + 24 * position});
+        Keys({VK_END});
+        for (int i = 0; i < 6; i++)
+            Keys({VK_BACK});
+        TypeText(fixTruth.c_str());
+        Keys({VK_RETURN});
+        Sleep(500);
+        nt.Shoot(list, "value_corrected");
+        EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    }
+    SetForegroundWindow(list);
+    Chord(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }, 10000));
+    if (fixColumn >= 0) {
+        EXPECT_EQ(StrToHalf(AnswerRows(nt.folder)[fixKey][fixColumn].c_str()), fixTruth) << "row " << fixKey;
+    }
+
+    // "集計表" and "棒グラフ" over the rows read: each previews its pages in a window of its name, without a
+    // message, closed by its exit button (the first of its tools).
+    for (const auto &output : {std::make_pair(0, "集計表"), std::make_pair(1, "棒グラフ")}) {
+        SCOPED_TRACE(output.second);
+        ASSERT_TRUE(nt.ClickMenu(YELLOW, (size_t)output.first));
+        HWND preview = nullptr;
+        bool shown = WaitFor([&] { return (preview = FindWindowA(nullptr, output.second)) != nullptr; }, 20000);
+        Sleep(1000);
+        nt.Shoot(GetDesktopWindow(), output.first == 0 ? "count_table" : "bar_chart");
+        ASSERT_TRUE(shown) << "no preview: " << BoxText(nt.Box());
+        EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+        RECT frame;
+        GetWindowRect(preview, &frame);
+        SetForegroundWindow(preview);
+        Sleep(300);
+        Click({frame.left + 38, frame.top + 50});
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(preview) || !IsWindowVisible(preview); }, 10000))
+            << "the preview stayed";
+    }
 
     // The end button, three rows below "レーダーチャート": the program ends.
     ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 3));

@@ -106,6 +106,8 @@ TEST_F(TabMainTest, EachStartMenuOpensInTheMainWindowWithItsCommands)
         EXPECT_EQ(ReturnCode("RADAR"), 10);
         EXPECT_EQ(ReturnCode("END"), 99);
         EXPECT_EQ(ReturnCode("JOINSET"), c.join ? 14 : -1);
+        EXPECT_EQ(ReturnCode("DESIGN"), 61); // the sheet's design and reading in every mode
+        EXPECT_EQ(ReturnCode("READ"), 62);
         EXPECT_TRUE(RecorderBoxes().empty());
         TearDown();
     }
