@@ -16,6 +16,7 @@ constexpr int SCAN_BLOCK = 128;
 // system prints.
 struct ScanColumn {
     SQLSMALLINT type;
+    char form;                 // 't' text, 'w' whole number, 'r' real number
     std::vector<wchar_t> text; // SCAN_BLOCK values of DB_SCAN_VALUE_SIZE characters
     std::vector<long> whole;
     std::vector<double> real;
@@ -119,10 +120,11 @@ int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow ro
         DbColumnName(name, slot.kind);
         named[c] = name;
         col.length.resize(block);
-        if (IsWhole(col.type)) {
+        col.form = IsWhole(col.type) ? 'w' : IsReal(col.type) ? 'r' : 't';
+        if (col.form == 'w') {
             col.whole.resize(block);
             SQLBindCol(stmt, c + 1, SQL_C_SLONG, col.whole.data(), sizeof(long), col.length.data());
-        } else if (IsReal(col.type)) {
+        } else if (col.form == 'r') {
             col.real.resize(block);
             SQLBindCol(stmt, c + 1, SQL_C_DOUBLE, col.real.data(), sizeof(double), col.length.data());
         } else {
@@ -147,12 +149,12 @@ int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow ro
                 values[c] = out;
                 if (col.length[r] == SQL_NULL_DATA)
                     out[0] = '\0';
-                else if (IsWhole(col.type))
-                    snprintf(out, size, "%ld", col.whole[r]);
-                else if (IsReal(col.type))
-                    snprintf(out, size, "%.15g", col.real[r]); // whole values without decimals, fractions kept
-                else
+                else if (col.form == 't')
                     ScanText(out, size, &col.text[r * DB_SCAN_VALUE_SIZE]);
+                else if (col.form == 'w')
+                    snprintf(out, size, "%ld", col.whole[r]);
+                else
+                    snprintf(out, size, "%.15g", col.real[r]); // whole values without decimals, fractions kept
             }
             row(context, values.data(), count);
         }
