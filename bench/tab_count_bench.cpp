@@ -32,7 +32,8 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
         return -1;
     SQLHDBC hdbc = g_dbSlots[h].hdbc, own = SQL_NULL_HDBC;
     if (stepping) {
-        std::string connect = std::string(g_dbSlots[h].connect) + "StepAPI=1;";
+        std::string connect = std::string(g_dbSlots[h].connect) +
+                              (kind == DB_KIND_SERVER ? "UseDeclareFetch=1;Fetch=4096;" : "StepAPI=1;");
         if (SQLAllocConnect(g_dbEnv, &own) != SQL_SUCCESS ||
             !SQL_SUCCEEDED(DbDriverConnect(own, nullptr, connect.c_str(), true)))
             return -1;
@@ -111,8 +112,8 @@ int main(int argc, char **argv)
     TabSetOutputKind(1);
     TabSetCountColumns(1, 1);
     for (int round = 0; round < rounds; round++) {
-        double seconds = server[0] ? whole : BareRead(where, database, kind, true, &steppedRows, &cpu);
-        stepped = std::min(stepped, seconds), steppedCpu = std::min(steppedCpu, server[0] ? 1e9 : cpu);
+        double seconds = BareRead(where, database, kind, true, &steppedRows, &cpu);
+        stepped = std::min(stepped, seconds), steppedCpu = std::min(steppedCpu, cpu);
 
         start = BenchNow();
         double startCpu = BenchCpu();
@@ -135,8 +136,6 @@ int main(int argc, char **argv)
             simple = all, loaded = load, read = answers, counted = all - load - answers;
         hits = TabCountSetAt(TAB_SET_GRAND).hits[1][0];
     }
-    if (server[0])
-        steppedCpu = cpu;
     double bare = std::min(whole, stepped); // the faster of the driver's two ways is the floor
 
     start = BenchNow();
@@ -156,8 +155,8 @@ int main(int argc, char **argv)
     printf("rows read: bare %ld, counted %d\n", bareRows, TabAnswerRowCount());
     printf("best of %d rounds, wall clock (processor seconds of the process in brackets)\n", rounds);
     printf("bare ODBC read of the %d columns:              %.3f s\n", TAB_BENCH_QUESTIONS + 1, whole);
-    if (!server[0])
-        printf("  the same, the driver stepping through rows:  %.3f s  (%.3f s)\n", stepped, steppedCpu);
+    printf("  the same, the driver %s:  %.3f s  (%.3f s)\n",
+           server[0] ? "fetching blocks by a cursor" : "stepping through rows", stepped, steppedCpu);
     printf("load questions + read answers + count all %d:  %.3f s  (%.3f s)  (%.2f x the faster bare read, %.2f x "
            "in processor time; goal < 1 s and <= 1.2 x)\n",
            TAB_BENCH_QUESTIONS, simple, simpleCpu, simple / bare, simpleCpu / steppedCpu);

@@ -503,7 +503,7 @@ static int TabReadAnswers()
     if (table < 0)
         return -1;
     s_answers.values.assign(s_answers.columns.size(), TabAnswerColumn{});
-    int rc = db_scanrows(table, select.c_str(), TabKeepRow, nullptr);
+    int rc = db_scanmany(table, select.c_str(), TabKeepRow, nullptr);
     db_disconn(table);
     if (rc != 0)
         return -1;
