@@ -18,6 +18,17 @@ double BenchNow()
     return (double)t.QuadPart / (double)frequency.QuadPart;
 }
 
+double BenchCpu()
+{
+    FILETIME created, ended, system, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &system, &user))
+        return 0;
+    auto seconds = [](const FILETIME &t) {
+        return (double)(((ULONGLONG)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(system) + seconds(user);
+}
+
 int BenchOpen(const char *database, char *connect, size_t connectSize)
 {
     CreateDirectoryA("bench_data", nullptr);

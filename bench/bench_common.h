@@ -5,6 +5,7 @@
 #include <cstddef>
 
 double BenchNow(); // seconds
+double BenchCpu(); // the process's processor seconds (user and system): a figure the machine's load barely moves
 // A bare ODBC connection to the benchmark's file, beside the layer: its statement, or null after a line on stderr.
 struct BenchConnection {
     void *env, *dbc, *stmt;

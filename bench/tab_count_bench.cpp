@@ -1,9 +1,11 @@
 // Counting speed of a survey: a generated answer table of 100,000 rows and 50 questions (single-byte codes,
 // comma lists of several answers, empty and "*" answers) and an axis of 10 categories. Times loading the
 // questions and counting every question, and a cross table by the axis, beside a bare ODBC loop reading the
-// same columns of the same rows in the same run.
-// Usage: tab_count_bench [rows] [server "host,port"]   (under Wine from the build folder; works in .\bench_data;
-// with a server the survey lies in its database "tabbench", else in the file database)
+// same columns of the same rows in the same run. The bare read and the count take turns `rounds` times; the best
+// of each is printed, in wall-clock seconds and in the process's processor seconds (which a shared machine's
+// load moves far less).
+// Usage: tab_count_bench [rows] [server "host,port"] [rounds]   (under Wine from the build folder; works in
+// .\bench_data; with a server the survey lies in its database "tabbench", else in the file database)
 #include "bench/bench_common.h"
 #include "bench/tab_bench_survey.h"
 #include "common/msg.h"
@@ -23,14 +25,15 @@
 // Bare ODBC on a connection of the layer's: the same columns bound as UTF-16 text, a forward-only fetch loop.
 // stepping: on a file database, through a connection made as the layer's passes over rows make theirs
 // (the driver steps through the rows in place of reading the whole result when the statement runs).
-static double BareRead(const char *folder, const char *database, int kind, bool stepping, long *rows)
+static double BareRead(const char *folder, const char *database, int kind, bool stepping, long *rows, double *cpu)
 {
     int h = db_connect(folder, database, "ans", kind);
     if (h < 0)
         return -1;
     SQLHDBC hdbc = g_dbSlots[h].hdbc, own = SQL_NULL_HDBC;
     if (stepping) {
-        std::string connect = std::string(g_dbSlots[h].connect) + "StepAPI=1;";
+        std::string connect = std::string(g_dbSlots[h].connect) +
+                              (kind == DB_KIND_SERVER ? "UseDeclareFetch=1;Fetch=4096;" : "StepAPI=1;");
         if (SQLAllocConnect(g_dbEnv, &own) != SQL_SUCCESS ||
             !SQL_SUCCEEDED(DbDriverConnect(own, nullptr, connect.c_str(), true)))
             return -1;
@@ -38,7 +41,7 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
     }
     SQLHSTMT stmt;
     SQLAllocStmt(hdbc, &stmt);
-    double start = BenchNow();
+    double start = BenchNow(), startCpu = BenchCpu();
     std::string select = "select ";
     for (int q = 1; q <= TAB_BENCH_QUESTIONS + 1; q++)
         select += (q > 1 ? ", q" : "q") + std::to_string(q);
@@ -53,6 +56,7 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
         n++;
     }
     double elapsed = BenchNow() - start + (sum == -1 ? 1 : 0);
+    *cpu = BenchCpu() - startCpu;
     SQLFreeStmt(stmt, SQL_DROP);
     if (own) {
         SQLDisconnect(own);
@@ -94,10 +98,11 @@ int main(int argc, char **argv)
            BenchNow() - start);
 
     long bareRows = 0, steppedRows = 0;
-    double whole = BareRead(where, database, kind, false, &bareRows);
-    double stepped = server[0] ? whole : BareRead(where, database, kind, true, &steppedRows);
-    double bare = std::min(whole, stepped); // the faster of the driver's two ways is the floor
-
+    double cpu;
+    double whole = BareRead(where, database, kind, false, &bareRows, &cpu);
+    int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
+    double stepped = 1e9, steppedCpu = 1e9, simple = 1e9, simpleCpu = 1e9, loaded = 1e9, read = 1e9, counted = 1e9;
+    double hits = 0;
     TabResetState();
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, where);
     StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, database);
@@ -106,23 +111,32 @@ int main(int argc, char **argv)
     TabSetAnswerTable(where, database, "ans");
     TabSetOutputKind(1);
     TabSetCountColumns(1, 1);
+    for (int round = 0; round < rounds; round++) {
+        double seconds = BareRead(where, database, kind, true, &steppedRows, &cpu);
+        stepped = std::min(stepped, seconds), steppedCpu = std::min(steppedCpu, cpu);
 
-    start = BenchNow();
-    if (TabLoadQuestions() != 0 || TabLoadAxes() != 1) {
-        fprintf(stderr, "loading failed\n");
-        return 1;
+        start = BenchNow();
+        double startCpu = BenchCpu();
+        if (TabLoadQuestions() != 0 || TabLoadAxes() != 1) {
+            fprintf(stderr, "loading failed\n");
+            return 1;
+        }
+        double load = BenchNow() - start;
+        if (TabPositionAnswers(0, 0) != 0) {
+            fprintf(stderr, "reading the answers failed\n");
+            return 1;
+        }
+        double answers = BenchNow() - start - load;
+        TabClearGrandSet();
+        for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
+            TabCount(q);
+        double all = BenchNow() - start;
+        simpleCpu = std::min(simpleCpu, BenchCpu() - startCpu);
+        if (all < simple)
+            simple = all, loaded = load, read = answers, counted = all - load - answers;
+        hits = TabCountSetAt(TAB_SET_GRAND).hits[1][0];
     }
-    double loaded = BenchNow() - start;
-    if (TabPositionAnswers(0, 0) != 0) {
-        fprintf(stderr, "reading the answers failed\n");
-        return 1;
-    }
-    double read = BenchNow() - start - loaded;
-    TabClearGrandSet();
-    for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
-        TabCount(q);
-    double simple = BenchNow() - start;
-    double hits = TabCountSetAt(TAB_SET_GRAND).hits[1][0];
+    double bare = std::min(whole, stepped); // the faster of the driver's two ways is the floor
 
     start = BenchNow();
     const TabAxis *axis = TabAxisAt(1);
@@ -139,14 +153,14 @@ int main(int argc, char **argv)
     double cross = BenchNow() - start;
 
     printf("rows read: bare %ld, counted %d\n", bareRows, TabAnswerRowCount());
+    printf("best of %d rounds, wall clock (processor seconds of the process in brackets)\n", rounds);
     printf("bare ODBC read of the %d columns:              %.3f s\n", TAB_BENCH_QUESTIONS + 1, whole);
-    if (!server[0])
-        printf("  the same, the driver stepping through rows:  %.3f s\n", stepped);
-    printf("load questions + read answers + count all %d:  %.3f s  (%.2f x the faster bare read; goal < 1 s and "
-           "<= 1.2 x)\n",
-           TAB_BENCH_QUESTIONS, simple, simple / bare);
-    printf("  of which: questions and axes %.3f s, answers read %.3f s, counting %.3f s\n", loaded, read,
-           simple - loaded - read);
+    printf("  the same, the driver %s:  %.3f s  (%.3f s)\n",
+           server[0] ? "fetching blocks by a cursor" : "stepping through rows", stepped, steppedCpu);
+    printf("load questions + read answers + count all %d:  %.3f s  (%.3f s)  (%.2f x the faster bare read, %.2f x "
+           "in processor time; goal < 1 s and <= 1.2 x)\n",
+           TAB_BENCH_QUESTIONS, simple, simpleCpu, simple / bare, simpleCpu / steppedCpu);
+    printf("  of which: questions and axes %.3f s, answers read %.3f s, counting %.3f s\n", loaded, read, counted);
     printf("cross table by the axis (%d categories):       %.3f s  (goal < 3 s)\n", categories, cross);
     printf("check: question 1 hits %.0f\n", hits);
     db_term();

@@ -142,6 +142,9 @@ void db_setslotword(int handle, int value);
 constexpr int DB_SCAN_VALUE_SIZE = 256;
 typedef void (*DbScanRow)(void *context, const char *const *values, int count);
 [[nodiscard]] int db_scanrows(int handle, const char *select, DbScanRow row, void *context);
+// The same for a pass over many rows: on the server through a connection of its own that fetches the rows
+// in blocks through a cursor (the slot's own serves inside its transaction), not on the slot's session.
+[[nodiscard]] int db_scanmany(int handle, const char *select, DbScanRow row, void *context);
 // The same, the result's column names (as a slot's fields are named: a server's in upper case) handed to
 // names once before the first row: for a reader of "select *" that finds its columns by name.
 typedef void (*DbScanNames)(void *context, const char *const *names, int count);

@@ -16,6 +16,7 @@ constexpr int SCAN_BLOCK = 128;
 // system prints.
 struct ScanColumn {
     SQLSMALLINT type;
+    char form;                 // 't' text, 'w' whole number, 'r' real number
     std::vector<wchar_t> text; // SCAN_BLOCK values of DB_SCAN_VALUE_SIZE characters
     std::vector<long> whole;
     std::vector<double> real;
@@ -44,28 +45,61 @@ void ScanText(char *out, size_t size, const wchar_t *text)
     out[WideCharToMultiByte(932, 0, text, -1, out, (int)size - 1, nullptr, nullptr)] = '\0';
 }
 
-// The file driver reads a whole result into memory when its statement runs, unless its connection is
-// made to step through the rows as they are fetched (which it does for a forward read outside a
-// transaction only). Passes on a file database read through such a connection of the slot's, to the same
-// file, made at the first pass and closed with the slot's own; the slot's own connection serves inside
-// its transaction, whose writes only it sees, or when the other cannot be made.
-SQLHDBC ScanConnection(DbSlot &slot)
-{
-    if (!DbRowsKind(slot.kind) || slot.inTran || !slot.connect[0])
-        return slot.hdbc;
-    if (slot.scanHdbc)
-        return slot.scanHdbc;
-    char connect[DB_CONNSTR_SIZE];
+// The drivers read a whole result into memory when its statement runs, unless their connection is made to
+// take the rows as they are fetched: the file driver stepping through them (for a forward read outside a
+// transaction), the server's driver fetching blocks through a cursor. A whole result of many rows costs
+// an allocation per value, and the server's several times the reading of it. Passes outside the slot's
+// transaction read through such a connection to the same database: on a file database made at the first
+// pass and closed with the slot's own; on the server taken from the kept connections and given back after
+// the pass, which leaves no cursor or transaction open. Inside its transaction, whose writes only it sees,
+// or when the other cannot be made, the slot's own connection serves; on the server only a pass over many
+// rows (db_scanmany) takes another connection, as a small one would wait longer for it than it reads.
+constexpr const char *SCAN_SERVER_FETCH = "4096"; // rows per block a server cursor fetches
+
+struct ScanLink {
     SQLHDBC hdbc = SQL_NULL_HDBC;
-    if (StrCopy(connect, sizeof connect, slot.connect) != 0 ||
-        DbConnPlain(connect, sizeof connect, "StepAPI", "1") != 0 || SQLAllocConnect(g_dbEnv, &hdbc) != SQL_SUCCESS)
-        return slot.hdbc;
-    if (!SQL_SUCCEEDED(DbDriverConnect(hdbc, nullptr, connect, true))) {
-        SQLFreeConnect(hdbc);
-        return slot.hdbc;
+    std::string keep; // a server connection's string: the connection is kept for reuse after the pass
+    ScanLink() = default;
+    ScanLink(const ScanLink &) = delete;
+    ScanLink &operator=(const ScanLink &) = delete;
+    ~ScanLink()
+    {
+        if (!keep.empty())
+            DbPoolKeep(hdbc, keep.c_str());
     }
-    slot.scanHdbc = hdbc;
-    return hdbc;
+};
+
+void ScanConnection(DbSlot &slot, bool many, ScanLink &link)
+{
+    link.hdbc = slot.hdbc;
+    bool server = slot.kind == DB_KIND_SERVER && many;
+    if ((!DbRowsKind(slot.kind) && !server) || slot.inTran || !slot.connect[0])
+        return;
+    if (slot.scanHdbc) {
+        link.hdbc = slot.scanHdbc;
+        return;
+    }
+    char connect[DB_CONNSTR_SIZE];
+    if (StrCopy(connect, sizeof connect, slot.connect) != 0)
+        return;
+    if (server ? DbConnPlain(connect, sizeof connect, "UseDeclareFetch", "1") != 0 ||
+                     DbConnPlain(connect, sizeof connect, "Fetch", SCAN_SERVER_FETCH) != 0
+               : DbConnPlain(connect, sizeof connect, "StepAPI", "1") != 0)
+        return;
+    SQLHDBC hdbc = server ? DbPoolTake(connect) : SQL_NULL_HDBC;
+    if (!hdbc) {
+        if (SQLAllocConnect(g_dbEnv, &hdbc) != SQL_SUCCESS)
+            return;
+        if (!SQL_SUCCEEDED(DbDriverConnect(hdbc, nullptr, connect, !server))) {
+            SQLFreeConnect(hdbc);
+            return;
+        }
+    }
+    link.hdbc = hdbc;
+    if (server)
+        link.keep = connect;
+    else
+        slot.scanHdbc = hdbc;
 }
 } // namespace
 
@@ -78,19 +112,33 @@ void DbScanFree(DbSlot &slot)
     slot.scanHdbc = SQL_NULL_HDBC;
 }
 
+static int DbScan(int handle, const char *select, bool many, DbScanNames names, DbScanRow row, void *context);
+
 int db_scanrows(int handle, const char *select, DbScanRow row, void *context)
 {
-    return db_scannamed(handle, select, nullptr, row, context);
+    return DbScan(handle, select, false, nullptr, row, context);
+}
+
+int db_scanmany(int handle, const char *select, DbScanRow row, void *context)
+{
+    return DbScan(handle, select, true, nullptr, row, context);
 }
 
 int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow row, void *context)
+{
+    return DbScan(handle, select, false, names, row, context);
+}
+
+static int DbScan(int handle, const char *select, bool many, DbScanNames names, DbScanRow row, void *context)
 {
     // A connected slot (phase 2) serves as well as one with its own SELECT.
     if (!DbValid(handle) || g_dbSlots[handle].phase < 2)
         return db_isopen(handle), -1;
     DbSlot &slot = g_dbSlots[handle];
+    ScanLink link;
+    ScanConnection(slot, many, link);
     SQLHSTMT stmt = SQL_NULL_HSTMT;
-    if (SQLAllocStmt(ScanConnection(slot), &stmt) != SQL_SUCCESS)
+    if (SQLAllocStmt(link.hdbc, &stmt) != SQL_SUCCESS)
         return -1;
     SQLRETURN rc = DbExecDirect(stmt, select);
     SQLSMALLINT count = 0;
@@ -119,10 +167,11 @@ int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow ro
         DbColumnName(name, slot.kind);
         named[c] = name;
         col.length.resize(block);
-        if (IsWhole(col.type)) {
+        col.form = IsWhole(col.type) ? 'w' : IsReal(col.type) ? 'r' : 't';
+        if (col.form == 'w') {
             col.whole.resize(block);
             SQLBindCol(stmt, c + 1, SQL_C_SLONG, col.whole.data(), sizeof(long), col.length.data());
-        } else if (IsReal(col.type)) {
+        } else if (col.form == 'r') {
             col.real.resize(block);
             SQLBindCol(stmt, c + 1, SQL_C_DOUBLE, col.real.data(), sizeof(double), col.length.data());
         } else {
@@ -147,12 +196,12 @@ int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow ro
                 values[c] = out;
                 if (col.length[r] == SQL_NULL_DATA)
                     out[0] = '\0';
-                else if (IsWhole(col.type))
-                    snprintf(out, size, "%ld", col.whole[r]);
-                else if (IsReal(col.type))
-                    snprintf(out, size, "%.15g", col.real[r]); // whole values without decimals, fractions kept
-                else
+                else if (col.form == 't')
                     ScanText(out, size, &col.text[r * DB_SCAN_VALUE_SIZE]);
+                else if (col.form == 'w')
+                    snprintf(out, size, "%ld", col.whole[r]);
+                else
+                    snprintf(out, size, "%.15g", col.real[r]); // whole values without decimals, fractions kept
             }
             row(context, values.data(), count);
         }

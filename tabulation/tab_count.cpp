@@ -263,9 +263,14 @@ constexpr size_t TAB_FEW_VALUES = 256;
 
 struct TabAnswerColumn {
     std::vector<std::string> distinct;
-    std::unordered_map<std::string, uint32_t> numbers; // value -> its place in distinct, while reading
-    uint32_t last = UINT32_MAX;                        // the previous row's value: rows often repeat it
-    std::vector<std::vector<uint8_t>> few;             // while distinct holds at most TAB_FEW_VALUES
+    // While reading, open-addressed indexes of distinct (sizes powers of two, kept at least twice the values):
+    // values of up to 7 bytes by the value packed into a number, longer ones by their bytes.
+    std::vector<uint64_t> shortKeys; // 0: free
+    std::vector<uint32_t> shortNumbers, index;
+    size_t shortCount = 0;
+    uint32_t last = UINT32_MAX; // the previous row's value (rows often repeat it), and its key when short
+    uint64_t lastKey = 0;
+    std::vector<std::vector<uint8_t>> few; // while distinct holds at most TAB_FEW_VALUES
     std::vector<std::vector<uint32_t>> many;
 
     uint32_t At(int row) const
@@ -273,23 +278,98 @@ struct TabAnswerColumn {
         return many.empty() ? few[row >> TAB_ROW_BLOCK_BITS][row & (TAB_ROW_BLOCK - 1)]
                             : many[row >> TAB_ROW_BLOCK_BITS][row & (TAB_ROW_BLOCK - 1)];
     }
-    uint32_t Number(const char *value)
+    // Whether a known value has these bytes (values are short: a loop beats a library call).
+    static bool Same(const std::string &known, const char *value, size_t length)
     {
-        if (distinct.size() <= 16) { // a few codes: found faster by comparing than by hashing
-            for (uint32_t v = 0; v < distinct.size(); v++)
-                if (strcmp(distinct[v].c_str(), value) == 0)
-                    return v;
-        } else {
-            auto known = numbers.find(value);
-            if (known != numbers.end())
-                return known->second;
+        if (known.size() != length)
+            return false;
+        for (size_t i = 0; i < length; i++)
+            if (known[i] != value[i])
+                return false;
+        return true;
+    }
+    static uint64_t Pack(const char *value, size_t length)
+    {
+        uint64_t key = (uint64_t)(length + 1) << 56;
+        for (size_t i = 0; i < length; i++)
+            key |= (uint64_t)(unsigned char)value[i] << (8 * i);
+        return key;
+    }
+    // The place of a long value's entry in index: the entry holding it, or the free one where it belongs.
+    size_t Slot(const char *value, size_t length) const
+    {
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < length; i++)
+            h = (h ^ (unsigned char)value[i]) * 16777619u;
+        size_t mask = index.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            uint32_t v = index[i];
+            if (v == UINT32_MAX || Same(distinct[v], value, length))
+                return i;
         }
+    }
+    size_t ShortSlot(uint64_t key) const
+    {
+        size_t mask = shortKeys.size() - 1;
+        for (size_t i = (size_t)((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;; i = (i + 1) & mask)
+            if (shortKeys[i] == key || shortKeys[i] == 0)
+                return i;
+    }
+    uint32_t Keep(const char *value, size_t length)
+    {
         uint32_t number = (uint32_t)distinct.size();
-        distinct.push_back(value);
-        numbers.emplace(value, number);
+        distinct.emplace_back(value, length);
         if (distinct.size() > TAB_FEW_VALUES && many.empty())
             Widen();
         return number;
+    }
+    uint32_t NumberShort(uint64_t key, const char *value, size_t length)
+    {
+        if (shortKeys.empty() || (shortCount + 1) * 2 > shortKeys.size()) {
+            std::vector<uint64_t> keys = std::move(shortKeys);
+            std::vector<uint32_t> numbers = std::move(shortNumbers);
+            shortKeys.assign(std::max<size_t>(64, keys.size() * 2), 0);
+            shortNumbers.assign(shortKeys.size(), 0);
+            for (size_t i = 0; i < keys.size(); i++)
+                if (keys[i]) {
+                    size_t slot = ShortSlot(keys[i]);
+                    shortKeys[slot] = keys[i], shortNumbers[slot] = numbers[i];
+                }
+        }
+        size_t slot = ShortSlot(key);
+        if (shortKeys[slot] == key)
+            return shortNumbers[slot];
+        shortKeys[slot] = key, shortNumbers[slot] = Keep(value, length), shortCount++;
+        return shortNumbers[slot];
+    }
+    uint32_t NumberLong(const char *value, size_t length)
+    {
+        if (index.empty() || (distinct.size() + 1) * 2 > index.size()) {
+            index.assign(std::max<size_t>(64, index.size() * 2), UINT32_MAX);
+            for (uint32_t v = 0; v < distinct.size(); v++)
+                if (distinct[v].size() > 7)
+                    index[Slot(distinct[v].data(), distinct[v].size())] = v;
+        }
+        size_t slot = Slot(value, length);
+        if (index[slot] == UINT32_MAX)
+            index[slot] = Keep(value, length);
+        return index[slot];
+    }
+    void Add(const char *value, size_t length)
+    {
+        if (length <= 7) {
+            uint64_t key = Pack(value, length);
+            if (key != lastKey || last == UINT32_MAX)
+                last = NumberShort(key, value, length), lastKey = key;
+        } else {
+            if (last == UINT32_MAX || !Same(distinct[last], value, length))
+                last = NumberLong(value, length);
+            lastKey = 0;
+        }
+        if (many.empty())
+            Append(few, last);
+        else
+            Append(many, last);
     }
     void Widen()
     {
@@ -306,15 +386,6 @@ struct TabAnswerColumn {
             blocks.back().reserve(TAB_ROW_BLOCK);
         }
         blocks.back().push_back((Cell)number);
-    }
-    void Add(const char *value)
-    {
-        if (last == UINT32_MAX || strcmp(distinct[last].c_str(), value) != 0)
-            last = Number(value);
-        if (many.empty())
-            Append(few, last);
-        else
-            Append(many, last);
     }
 };
 
@@ -409,12 +480,13 @@ static void TabKeepRow(void *context, const char *const *values, int count)
     (void)context;
     int n = std::min(count, (int)s_answers.values.size());
     for (int c = 0; c < n; c++) {
-        if (strlen(values[c]) > TAB_ANSWER_SIZE - 1) { // an answer is held in 255 bytes, never half a character
+        size_t length = strlen(values[c]);
+        if (length > TAB_ANSWER_SIZE - 1) { // an answer is held in 255 bytes, never half a character
             char cut[TAB_ANSWER_SIZE];
             StrCopy(cut, sizeof cut, values[c]);
-            s_answers.values[c].Add(cut);
+            s_answers.values[c].Add(cut, strlen(cut));
         } else {
-            s_answers.values[c].Add(values[c]);
+            s_answers.values[c].Add(values[c], length);
         }
     }
     s_answers.rows++;
@@ -431,12 +503,12 @@ static int TabReadAnswers()
     if (table < 0)
         return -1;
     s_answers.values.assign(s_answers.columns.size(), TabAnswerColumn{});
-    int rc = db_scanrows(table, select.c_str(), TabKeepRow, nullptr);
+    int rc = db_scanmany(table, select.c_str(), TabKeepRow, nullptr);
     db_disconn(table);
     if (rc != 0)
         return -1;
     for (TabAnswerColumn &column : s_answers.values)
-        column.numbers = {};
+        column.index = {}, column.shortKeys = {}, column.shortNumbers = {};
     s_answers.state = 1;
     return 0;
 }

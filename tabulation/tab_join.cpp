@@ -586,7 +586,7 @@ static int TabReadSourceRows(const JoinSource &source, const std::vector<TabSpcF
     int rc = 0;
     if (!select.empty() && DbQuoteIdent(quoted, sizeof quoted, kind, source.table.c_str()) == 0) {
         std::string sql = "select " + select + " from " + quoted + (order.empty() ? "" : " order by " + order);
-        rc = db_scanrows(table, sql.c_str(), TabScanRow, &target);
+        rc = db_scanmany(table, sql.c_str(), TabScanRow, &target);
     }
     db_close(table);
     mapped = target.map;

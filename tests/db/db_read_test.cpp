@@ -364,5 +364,49 @@ TEST_P(DbKindTest, AScanNamesItsColumnsAsTheSlotNamesItsFields)
     db_close(h);
 }
 
+// A pass over many rows reads every row of a result longer than a block, sees the writes of the slot's own
+// transaction, and leaves nothing open behind it: another connection drops the table at once.
+TEST_P(DbKindTest, APassOverManyRowsReadsThemAllAndLeavesNothingOpen)
+{
+    Raw("drop table if exists MANY"); // left by a run that failed
+    ASSERT_EQ(Sql("create table MANY (N int, T varchar(10))", 0), 0) << DbBoxes();
+    ASSERT_EQ(Sql("insert into MANY with recursive c(n) as (select 1 union all select n + 1 from c where n < 9000) "
+                  "select n, 'v' || n from c",
+                  0),
+              0)
+        << DbBoxes();
+    int h = db_connect("", db, "MANY", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    struct Seen {
+        long rows = 0, sum = 0;
+        bool texts = true;
+    };
+    auto take = [](void *context, const char *const *values, int) {
+        Seen &seen = *static_cast<Seen *>(context);
+        seen.rows++, seen.sum += atol(values[0]);
+        seen.texts = seen.texts && std::string(values[1]) == "v" + std::string(values[0]);
+    };
+    Seen seen;
+    ASSERT_EQ(db_scanmany(h, "select N, T from MANY", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen.rows, 9000);
+    EXPECT_EQ(seen.sum, 9000L * 9001 / 2);
+    EXPECT_TRUE(seen.texts);
+
+    ASSERT_EQ(db_begintran(h), 0) << DbBoxes();
+    ASSERT_EQ(db_runsql(h, "insert into MANY values (9001, 'v9001')", 0), 0) << DbBoxes();
+    seen = Seen();
+    ASSERT_EQ(db_scanmany(h, "select N, T from MANY", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen.rows, 9001);
+    ASSERT_EQ(db_rollback(h), 0) << DbBoxes();
+    seen = Seen();
+    ASSERT_EQ(db_scanmany(h, "select N, T from MANY where N > 8990", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen.rows, 10);
+
+    EXPECT_EQ(Raw("drop table MANY"), "") << "the pass left the table in use";
+    EXPECT_EQ(Raw("select count(*) from MANY"), "error");
+    db_disconn(h);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          DbKindName);

@@ -187,6 +187,23 @@ TEST_P(TabCountTest, SingleCodeCountsEqualTheDatabaseCounts)
     }
 }
 
+// The cell set's counts of question 1 (codes 1 to 5) as a group by reads through Raw: "value,count,;" for
+// each value counted, the empty and "*" answers first.
+static std::string CellCountsOfFirst()
+{
+    const TabCountSet &s = TabCountSetAt(TAB_SET_CELL);
+    std::string counted;
+    char piece[64];
+    if (s.noAnswer[1] > 0)
+        counted += (snprintf(piece, sizeof piece, ",%g,;", s.noAnswer[1]), piece);
+    if (s.invalid[1] > 0)
+        counted += (snprintf(piece, sizeof piece, "*,%g,;", s.invalid[1]), piece);
+    for (int i = 1; i <= 5; i++)
+        if (s.hits[1][i] > 0)
+            counted += (snprintf(piece, sizeof piece, "%d,%g,;", i, s.hits[1][i]), piece);
+    return counted;
+}
+
 // An axis of free answers with more distinct values than a small copy column holds (300), read from rows
 // that repeat them: its categories and each category's counts equal the database's.
 TEST_P(TabCountTest, ManyDistinctAnswersCountAsTheDatabaseDoes)
@@ -212,19 +229,39 @@ TEST_P(TabCountTest, ManyDistinctAnswersCountAsTheDatabaseDoes)
         TabCount(1);
         std::string raw = Raw("select " + TabIdent(kind(), "S1") + ", count(*) from " + TabIdent(kind(), "ANS") +
                               " where " + TabIdent(kind(), "AX") + " = '" + category + "' group by 1 order by 1");
-        const TabCountSet &s = TabCountSetAt(TAB_SET_CELL);
-        std::string counted;
-        char piece[64];
-        if (s.noAnswer[1] > 0)
-            counted += (snprintf(piece, sizeof piece, ",%g,;", s.noAnswer[1]), piece);
-        if (s.invalid[1] > 0)
-            counted += (snprintf(piece, sizeof piece, "*,%g,;", s.invalid[1]), piece);
-        for (int i = 1; i <= 5; i++)
-            if (s.hits[1][i] > 0)
-                counted += (snprintf(piece, sizeof piece, "%d,%g,;", i, s.hits[1][i]), piece);
-        EXPECT_EQ(counted, raw) << category;
+        EXPECT_EQ(CellCountsOfFirst(), raw) << category;
     }
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
+// Short and long answers mixed in one column, repeated row after row and past 256 distinct values: every
+// category's counts equal the database's.
+TEST_P(TabCountTest, ShortAndLongAnswersInOneColumnCountAsTheDatabaseDoes)
+{
+    std::vector<TabItemRow> items = {{"S1", "12345", "a,b,c,d,e"}, {"AX", "", "", 1}};
+    items[1].axis1 = 1;
+    Items(items);
+    std::vector<std::vector<std::string>> rows;
+    srand(13);
+    for (int r = 0; r < 1600; r++) {
+        char axis[32];
+        int n = r / 4 % 100; // a short value twice in a row, a long one and a short one
+        snprintf(axis, sizeof axis, r % 4 < 2 ? "s%03d" : r % 4 == 2 ? "answer %03d" : "%03d", n);
+        int v = rand() % 7;
+        rows.push_back({v == 0 ? "" : v == 6 ? "*" : std::string(1, (char)('0' + v)), axis});
+    }
+    Answers({"S1", "AX"}, rows);
+    ASSERT_EQ(TabLoadQuestions(), 0) << DbBoxes();
+    ASSERT_EQ(TabLoadAxes(), 1) << DbBoxes();
+    EXPECT_EQ(TabAxisAt(1)->count, 300);
+    EXPECT_EQ(Raw("select count(distinct " + TabIdent(kind(), "AX") + ") from " + TabIdent(kind(), "ANS")), "300,;");
+    for (const char *category : {"s000", "s099", "answer 000", "answer 057", "answer 099"}) {
+        ASSERT_EQ(TabFilterAnswers(0, category, "", 1), 0) << category;
+        TabCount(1);
+        std::string raw = Raw("select " + TabIdent(kind(), "S1") + ", count(*) from " + TabIdent(kind(), "ANS") +
+                              " where " + TabIdent(kind(), "AX") + " = '" + category + "' group by 1 order by 1");
+        EXPECT_EQ(CellCountsOfFirst(), raw) << category;
+    }
 }
 
 TEST_P(TabCountTest, LoadingKeepsItsLimits)
