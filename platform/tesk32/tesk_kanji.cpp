@@ -23,8 +23,8 @@ float Dot(const float *a, const float *b, int n)
 {
     typedef float Quad __attribute__((vector_size(16)));
     Quad s0 = {}, s1 = {};
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
+    const int whole = n - n % 8; // the terms the vector sums take; the rest one by one
+    for (int i = 0; i < whole; i += 8) {
         Quad a0, a1, b0, b1;
         memcpy(&a0, a + i, sizeof a0);
         memcpy(&a1, a + i + 4, sizeof a1);
@@ -35,7 +35,7 @@ float Dot(const float *a, const float *b, int n)
     }
     Quad s = s0 + s1;
     float sum = s[0] + s[1] + s[2] + s[3];
-    for (; i < n; i++)
+    for (int i = whole; i < n; i++)
         sum += a[i] * b[i];
     return sum;
 }

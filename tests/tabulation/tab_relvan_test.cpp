@@ -6,6 +6,7 @@
 #include "tabulation/tab_relvan.h"
 #include "tabulation/tab_survey.h"
 #include "tests/db/db_test_util.h"
+#include "tests/support/test_window.h"
 #include "tests/tabulation/tab_survey_fixture.h"
 #include <windows.h>
 
@@ -15,6 +16,9 @@ class TabRelvanTest : public DbKindTest
     void SetUp() override
     {
         GetCurrentDirectoryA(sizeof home, home);
+        // The program folder (where RELVAN is looked for) is the test program's own, as for NaloTerb's.
+        ASSERT_EQ(ScrStartup(TestMainWindow("TabRelvanTestMain", DefWindowProcA)), 0);
+        ASSERT_STRNE(ScrProgramFolder(), "");
         DbTest::SetUp();
         if (kind() == DB_KIND_SERVER && !UseServer())
             GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
