@@ -94,12 +94,14 @@ class RoadDesignTest : public testing::TestWithParam<int>
         ctx.pdfFolder = TestHostPath(folder);
         return !folder.empty();
     }
-    // The scheduler stopped by its process id, as the script's start left it; true once it no longer runs.
+    // The scheduler stopped by its process id, as the script's start left it (through sudo for a user who is
+    // not root, as the scripts start it); true once it no longer runs.
     bool StopPrinter()
     {
         std::string out = build + "/road_cups.txt";
-        return TestRunHost("kill $(cat /run/cups/cupsd.pid); for i in $(seq 1 100); do lpstat -r > " + out +
-                               " 2>&1; grep -q 'is running' " + out + " || break; sleep 0.1; done",
+        return TestRunHost("S=; [ $(id -u) -ne 0 ] && S=sudo; $S kill $(cat /run/cups/cupsd.pid); for i in $(seq 1 "
+                           "100); do lpstat -r > " +
+                               out + " 2>&1; grep -q 'is running' " + out + " || break; sleep 0.1; done",
                            build) &&
                TestReadFile(TestHostPath(out)).find("is running") == std::string::npos;
     }
