@@ -12,8 +12,10 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-# WARNINGS_AS_ERRORS=1 (the test command) turns every warning into an error, so that none comes back.
-launcher+=(-DWARNINGS_AS_ERRORS="${WARNINGS_AS_ERRORS:-0}")
+# WARNINGS_AS_ERRORS=1 (the test command) turns every warning into an error, so that none comes back. Unset,
+# the build folder keeps what it was configured with: the road or the program run after the tests rebuilds
+# nothing (a change of flags would compile everything again).
+[ -n "${WARNINGS_AS_ERRORS:-}" ] && launcher+=(-DWARNINGS_AS_ERRORS="$WARNINGS_AS_ERRORS")
 # DEEP_BUILD_FOLDER=1: each width builds in a folder as deep as a clone 120 characters long would give it,
 # reached by the short name build/<width>: the tests (which run in the build folder) then meet the long
 # paths a user's deep data folder gives, wherever the project is cloned.
