@@ -5,7 +5,7 @@
 // with the real engine, the key numbered by the program; all desks start together once every one is ready,
 // so that their start-up is not counted. Prints the pages per second in all and per desk, over the whole run
 // and while the desks read (the rows from a tenth of the total to nine tenths, counted every 50 ms), with the
-// machine's load beside each line, the rows written,
+// machine's load beside each line, the rows written, how many desks wait on a lock on the server on average,
 // the four desks' rate against one desk's (goal: at least 3 times on 8 cores), and what committing each
 // sheet costs on the server against a batch of many (goal: under 10 % of a page).
 #include "bench/bench_common.h"
@@ -115,15 +115,34 @@ struct Figures {
     double seconds; // from the common start until the last desk ended
     double steady;  // pages a second while the desks read: rows from a tenth of the total to nine tenths
     int rows;
+    double waiting; // desks waiting on a lock on the server, on average over the samples (-1 on a file)
 };
+
+void TakeCount(void *context, const char *const *values, int count)
+{
+    if (count >= 1)
+        *(int *)context = atoi(values[0]);
+}
+
+// The server's sessions of the bench's database that wait on a lock (a desk on the key lock); -1 unknown.
+int WaitingDesks(int h)
+{
+    int waiting = -1;
+    if (h <= 0 || db_scanrows(h,
+                              "select count(*) from pg_stat_activity where wait_event_type='Lock' and "
+                              "datname=current_database()",
+                              TakeCount, &waiting) != 0)
+        return -1;
+    return waiting;
+}
 
 // Waits for the desks, counting the rows every 50 ms; the steady rate is the rows between a tenth and nine
 // tenths of the expected total over the time between, so that neither the first sheets nor the last desk's
 // tail counts.
-bool WaitAndSample(const std::vector<HANDLE> &processes, int expected, double t0, Figures &figures)
+bool WaitAndSample(const std::vector<HANDLE> &processes, int expected, double t0, int watch, Figures &figures)
 {
     double low = -1, high = -1;
-    int lowRows = 0, highRows = 0;
+    int lowRows = 0, highRows = 0, samples = 0, waiting = 0;
     size_t ended = 0;
     while (ended < processes.size()) {
         DWORD r = WaitForMultipleObjects((DWORD)(processes.size() - ended), processes.data() + ended, TRUE, 50);
@@ -133,6 +152,11 @@ bool WaitAndSample(const std::vector<HANDLE> &processes, int expected, double t0
             return false;
         int rows = CountRows();
         double now = BenchNow();
+        int w = WaitingDesks(watch);
+        if (w >= 0 && rows < expected) {
+            samples++;
+            waiting += w;
+        }
         if (rows >= expected / 10 && low < 0) {
             low = now;
             lowRows = rows;
@@ -143,6 +167,7 @@ bool WaitAndSample(const std::vector<HANDLE> &processes, int expected, double t0
         }
     }
     figures.steady = high > low && low >= 0 ? (highRows - lowRows) / (high - low) : 0;
+    figures.waiting = samples > 0 ? (double)waiting / samples : -1;
     return true;
 }
 
@@ -203,7 +228,10 @@ bool RunDesks(const std::string &base, int kind, const char *server, int desks, 
         allReady = WaitForSingleObject(ready, 300000) == WAIT_OBJECT_0 && allReady;
     double t0 = BenchNow();
     SetEvent(go);
-    bool ended = WaitAndSample(processes, desks * (int)pages.size(), t0, figures);
+    int watch = kind == DB_KIND_SERVER ? db_connect("", "BENCH", "T", DB_KIND_SERVER) : -1;
+    bool ended = WaitAndSample(processes, desks * (int)pages.size(), t0, watch, figures);
+    if (watch > 0)
+        db_disconn(watch);
     for (HANDLE p : processes) {
         DWORD code = 1;
         ended = GetExitCodeProcess(p, &code) && code == 0 && ended;
@@ -286,7 +314,7 @@ int main(int argc, char **argv)
     bool sound = true;
     for (const Line &l : lines) {
         db_init();
-        Figures f = {0, 0, 0};
+        Figures f = {0, 0, 0, -1};
         std::string folder = base + "\\" + l.name + std::to_string(l.desks);
         bool ran = RunDesks(folder, l.kind, server, l.desks, names, f);
         double rate = f.seconds > 0 ? l.desks * pages / f.seconds : 0;
@@ -294,6 +322,8 @@ int main(int argc, char **argv)
                "(%5.2f a desk), %d of %d rows, load %s%s\n",
                l.name, l.desks, l.desks == 1 ? " " : "s", f.seconds, rate, rate / l.desks, f.steady, f.steady / l.desks,
                f.rows, l.desks * pages, HostLoad().c_str(), ran ? "" : " (a desk failed)");
+        if (f.waiting >= 0)
+            printf("         desks waiting on a lock while they read: %.2f on average\n", f.waiting);
         fflush(stdout);
         if (l.kind == DB_KIND_SERVER && l.desks == 1) {
             serverOne = rate;

@@ -428,20 +428,18 @@ static void RecNotify(UINT message)
     LstNotify(s ? s->ownerWindow : nullptr, message, s ? s->callerKey : 0);
 }
 
-// A stored row's cell corrected here, whose stored value was changed elsewhere (another desk, another
-// window) since the cell was entered: the stored value is put into the cell and returned in `other`, and
-// the typed one is not to be written, so that neither correction is lost without a word. The row is
-// positioned on its stored values.
-static bool RecChangedElsewhere(int g, int row, const char *typed, std::string &other)
+// A stored row's cell, shown as `shown` and now holding `typed`, whose stored value was changed elsewhere
+// (another desk, another window) since it was shown: the stored value is put into the cell and returned in
+// `other`, so that no correction is lost without a word. The row is positioned on its stored values.
+static bool RecChangedElsewhere(int g, int row, const char *shown, const char *typed, std::string &other)
 {
     if (g == 0 || !LstVisibleAt(g))
         return false;
     const char *cell = LstCellName(g);
-    char entered[CTL_VALUE_SIZE], stored[CTL_VALUE_SIZE];
-    FldGetEntryValue(entered, sizeof entered);
+    char stored[CTL_VALUE_SIZE];
     LstPutCell(LstHandle(), g, row);
     FldGetTextN(cell, row, stored, sizeof stored);
-    if (strcmp(stored, entered) == 0 || strcmp(stored, typed) == 0) {
+    if (strcmp(stored, shown) == 0 || strcmp(stored, typed) == 0) {
         FldSetTextN(cell, row, typed);
         return false;
     }
@@ -585,7 +583,9 @@ int RecCommitCell(int mode)
         return -1;
     }
     std::string other;
-    if (RecChangedElsewhere(g, row, value, other)) {
+    char entered[CTL_VALUE_SIZE];
+    FldGetEntryValue(entered, sizeof entered);
+    if (RecChangedElsewhere(g, row, entered, value, other)) {
         held.End(false);
         RecTellChangedElsewhere(c.title, code, LstVisibleAt(g)->title, other.c_str(), value);
         return -1;
@@ -637,8 +637,44 @@ int RecUpdateRow()
         return -1;
     RecCode(row, code, sizeof code);
     RecTopCode(top, sizeof top);
-    if (!code[0] || RecLocateCode(code) != 0)
+    if (!code[0])
         return -1;
+    // As a cell's write: the row held from its fresh read to the write. A cell changed elsewhere since it was
+    // shown keeps the other value when it was left alone here (the focused cell is the one changed); changed
+    // here too, the row is refused with the cell's message.
+    RecTransaction held(c.h, RecSessionOpen());
+    if (!held.Began() || db_holdrow(c.h, c.code->name, code) != 0 || RecLocateCode(code) != 0) {
+        held.End(false);
+        return -1;
+    }
+    struct Refusal {
+        int g;
+        std::string other, typed;
+    };
+    std::vector<Refusal> refused;
+    int focus = RecFocusGrid();
+    for (int g = 1; g < LstGridColumnCount(); g++) {
+        if (!RecWritable(g))
+            continue;
+        char typed[CTL_VALUE_SIZE], shown[CTL_VALUE_SIZE];
+        FldGetTextN(LstCellName(g), row, typed, sizeof typed);
+        if (g == focus)
+            FldGetEntryValue(shown, sizeof shown);
+        else
+            StrCopy(shown, sizeof shown, typed);
+        std::string other;
+        if (RecChangedElsewhere(g, row, shown, typed, other) && strcmp(typed, shown) != 0)
+            refused.push_back({g, other, typed});
+    }
+    if (!refused.empty()) {
+        held.End(false);
+        for (const Refusal &r : refused) {
+            if (r.g == focus)
+                CtlSetEntryValue(r.other.c_str()); // shown now: typed over, it is written
+            RecTellChangedElsewhere(c.title, code, LstVisibleAt(r.g)->title, r.other.c_str(), r.typed.c_str());
+        }
+        return -1;
+    }
     int rc;
     if (c.sql) {
         std::string columns, values;
@@ -649,6 +685,8 @@ int RecUpdateRow()
         RecWhereIntoBuffer(c.h);
         rc = db_rewrite(c.h);
     }
+    if (held.End(rc == 0) != 0)
+        rc = -1;
     if (rc == 0)
         LstMarkChanged();
     RecShowFrom(top);

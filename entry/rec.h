@@ -16,7 +16,9 @@ int RecCommitChanged();
 void RecSetLeftByClick(bool click);
 // After RecCommitCell: a new code left by a click was kept in its cell, unwritten, after a message.
 bool RecKeptNewCode();
-// Every cell of the focused row written over its record; 0 or -1.
+// Every cell of the focused row written over its record, held from its fresh read to the write: a cell
+// changed elsewhere since it was shown keeps the other value, unless the focused cell was changed both here
+// and elsewhere, which refuses the row after the message. 0 or -1.
 int RecUpdateRow();
 // The row above copied into the focused row; 1 copied, 0 nothing to copy, -1 refused.
 int RecCopyRow();

@@ -89,10 +89,11 @@ struct PageRecord {
 };
 PageRecord s_record;
 // Desks writing one output table check and number its keys one sheet at a time: the row of KEY_TABLE for
-// the table and its fixed index values is updated in the row's transaction before the key is checked or
-// numbered, so that another desk's check waits for that row's commit and then sees the row. The server
-// commits each sheet, so that the others wait no longer than a sheet's write; a file database is locked
-// whole by its first write anyway and keeps its batches.
+// the table and its fixed index values is updated in the row's transaction before the key is numbered or
+// checked for the last time (for a one-sided sheet just before its row's write), so that another desk's
+// check waits for that row's commit and then sees the row. The server commits each sheet, so that the
+// others wait no longer than a sheet's write; a file database is locked whole by its first write anyway and
+// keeps its batches.
 const char *const KEY_TABLE = "OCRKEYS";
 struct KeyLock {
     std::string scope; // the fixed index values of the run's rows

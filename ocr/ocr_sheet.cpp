@@ -124,6 +124,13 @@ struct LogLines {
 };
 LogLines s_putLines, s_errLines;
 bool s_putHeld = false;
+// While a sheet's key waits to be numbered, both logs keep what they are given, so that the key's lines can
+// go before it.
+struct WaitingLines {
+    bool on;
+    std::string put, err;
+};
+WaitingLines s_waiting;
 
 // The text in one write, each line ended by CR LF as FilPrintf ends them.
 void WriteWhole(HANDLE file, const std::string &text)
@@ -191,7 +198,10 @@ void OcrErrLog(const char *format, ...)
     va_start(args, format);
     std::string text = Format(format, args);
     va_end(args);
-    WriteLog(g_ocrRun.errLog, s_errLines, false, text);
+    if (s_waiting.on)
+        s_waiting.err += text;
+    else
+        WriteLog(g_ocrRun.errLog, s_errLines, false, text);
 }
 
 void OcrPutLog(const char *format, ...)
@@ -200,7 +210,19 @@ void OcrPutLog(const char *format, ...)
     va_start(args, format);
     std::string text = Format(format, args);
     va_end(args);
-    WriteLog(g_ocrRun.putLog, s_putLines, s_putHeld, text);
+    if (s_waiting.on)
+        s_waiting.put += text;
+    else
+        WriteLog(g_ocrRun.putLog, s_putLines, s_putHeld, text);
+}
+
+void OcrKeepLogLines() { s_waiting = WaitingLines{true, "", ""}; }
+
+void OcrTakeKeptLines(std::string &put, std::string &err)
+{
+    put = s_waiting.put;
+    err = s_waiting.err;
+    s_waiting = WaitingLines{};
 }
 
 void OcrHoldPutLog(bool hold)
@@ -220,6 +242,10 @@ void OcrDropPutLog() { s_putLines.held.clear(); }
 
 void OcrEndLogLines()
 {
+    std::string put, err;
+    OcrTakeKeptLines(put, err);
+    WriteLog(g_ocrRun.errLog, s_errLines, false, err);
+    WriteLog(g_ocrRun.putLog, s_putLines, s_putHeld, put);
     OcrFlushPutLog();
     s_putHeld = false;
     WriteWhole(g_ocrRun.putLog, s_putLines.part);

@@ -129,6 +129,10 @@ void OcrHoldPutLog(bool hold);
 void OcrFlushPutLog();
 void OcrDropPutLog();
 void OcrEndLogLines();
+// Kept, both logs keep what they are given in memory until it is taken out, which ends the keeping (a key
+// numbered just before its row's write logs its lines ahead of the sheet's other items).
+void OcrKeepLogLines();
+void OcrTakeKeptLines(std::string &put, std::string &err);
 
 // The engine call of one item; tests put a recorder here.
 typedef int (*OcrFieldReader)(std::string &text, int *score, int threshold, double left, double top, double width,

@@ -38,6 +38,14 @@ namespace
 CsvScanner s_shtCsv;
 std::string s_condition;         // the run's condition buffer
 std::vector<int> s_blankCutOuts; // cut-out numbers deleted as blank on this sheet
+// The values the sheet's items set into the output row since it was cleared or positioned, in order, so
+// that a row positioned afresh just before its write gets them again.
+std::vector<std::pair<std::string, std::string>> s_rowValues;
+// Where the key item of page "0001" takes the key lock and is checked against the stored rows: at the item
+// (KEY_AT_ITEM); or, for a row written by the lock's holder just after, the item checked before the lock
+// (KEY_BEFORE_LOCK, a read key, checked again under it) or numbered under it (KEY_AT_WRITE).
+enum KeyStep { KEY_AT_ITEM, KEY_BEFORE_LOCK, KEY_AT_WRITE };
+KeyStep s_keyStep = KEY_AT_ITEM;
 
 const char *const CANCELLED = "　書込みをキャンセルしました。\n";
 const char *const MASTER_MISSING = "記入欄“%s”の参照マスターに定義されているテーブル“%s”は作成されていません。";
@@ -94,7 +102,7 @@ bool IsNumericType(int type) { return type == DB_SHORT || type == DB_LONG || typ
 
 // Stores a value in a column of a record by the column's type. The column must exist and a text must fit
 // its width: else the reason goes to the ERR log and the item fails (-1).
-int SetColumn(int table, const char *column, const std::string &value)
+int PutColumn(int table, const char *column, const std::string &value)
 {
     OcrRun &run = g_ocrRun;
     if (db_fldidxq(table, column) < 0) {
@@ -128,6 +136,16 @@ int SetColumn(int table, const char *column, const std::string &value)
         return -1;
     }
     db_setstr(table, column, value.c_str());
+    return 0;
+}
+
+// PutColumn, the value kept for the output row.
+int SetColumn(int table, const char *column, const std::string &value)
+{
+    if (PutColumn(table, column, value) != 0)
+        return -1;
+    if (table == g_ocrRun.outputTable)
+        s_rowValues.emplace_back(column, value);
     return 0;
 }
 
@@ -429,6 +447,7 @@ static int StartNewRow(const char *keyName, const char *keyValue, bool log)
 {
     OcrRun &run = g_ocrRun;
     db_clear(run.outputTable);
+    s_rowValues.clear();
     if (log)
         OcrPutLog("◎ ");
     for (int i = 0; i < run.indexCount; i++) {
@@ -442,15 +461,17 @@ static int StartNewRow(const char *keyName, const char *keyValue, bool log)
     return SetColumn(run.outputTable, keyName, keyValue);
 }
 
-int OcrCheckDuplicate(int table, const char *keyName, const char *keyValue, OcrReadItem *item)
+// OcrCheckDuplicate; a new row's PUT log line begun when `log`.
+static int CheckDuplicate(int table, const char *keyName, const char *keyValue, OcrReadItem *item, bool log)
 {
     OcrRun &run = g_ocrRun;
     OcrKeyCondition(keyValue);
     std::string order = Quote(table, keyName);
     if (db_wsearch(table, s_condition.c_str(), order.c_str()) != 0) {
         run.writeState = 1;
-        return StartNewRow(keyName, keyValue, true);
+        return StartNewRow(keyName, keyValue, log);
     }
+    s_rowValues.clear();
     if (run.duplicateRule == 1) {
         OcrErrLog("“%s”は、すでに登録されています。\n%s", keyValue, CANCELLED);
         char text[CTL_VALUE_SIZE + 128];
@@ -470,6 +491,11 @@ int OcrCheckDuplicate(int table, const char *keyName, const char *keyValue, OcrR
     return 0;
 }
 
+int OcrCheckDuplicate(int table, const char *keyName, const char *keyValue, OcrReadItem *item)
+{
+    return CheckDuplicate(table, keyName, keyValue, item, true);
+}
+
 namespace
 {
 void TakeFirstValue(void *context, const char *const *values, int count)
@@ -477,6 +503,20 @@ void TakeFirstValue(void *context, const char *const *values, int count)
     std::string &last = *(std::string *)context;
     if (count >= 1 && last.empty())
         last = values[0];
+}
+
+// Whether the output table holds the row of the run's key, as the row's transaction sees it: 1, 0, or -1
+// after the layer's message.
+int KeyRowStored()
+{
+    int table = g_ocrRun.outputTable;
+    char name[DB_NAME_SIZE] = "";
+    db_tblname(table, name);
+    OcrKeyCondition(g_ocrRun.keyValue);
+    std::string select = "select 1 from " + Quote(table, name) + " where " + s_condition + " limit 1", found;
+    if (db_scanrows(table, select.c_str(), TakeFirstValue, &found) != 0)
+        return -1;
+    return found.empty() ? 0 : 1;
 }
 } // namespace
 
@@ -630,7 +670,7 @@ int OcrCheckItem(OcrReadItem &item)
     }
     if (key) {
         bool checked = run.page[0] && strcmp(run.page, "0001") == 0;
-        if (checked && OcrLockKeys() != 0)
+        if (checked && s_keyStep != KEY_BEFORE_LOCK && OcrLockKeys() != 0)
             return Cancel(0, item);
         if (run.keyNumbering == 2) {
             if (OcrTakeNextKey() != 0)
@@ -651,7 +691,7 @@ int OcrCheckItem(OcrReadItem &item)
             run.keyValue[0] = '\0';
             return Cancel(-2, item);
         }
-        if (checked && OcrCheckDuplicate(out, item.name, item.value.c_str(), &item))
+        if (checked && s_keyStep != KEY_AT_WRITE && OcrCheckDuplicate(out, item.name, item.value.c_str(), &item))
             return -1;
         if (HasMasterKey(item)) {
             int r = LookUpMaster(item);
@@ -728,6 +768,58 @@ int OcrCheckItem(OcrReadItem &item)
     return 0;
 }
 
+namespace
+{
+// The key item of a one-sided sheet settled under the key lock, just before its row's write: a key numbered
+// by the program numbered now (its log lines put before the other items'), and the key checked again against
+// what other desks committed since its item was checked. A row that came or went meanwhile, or one to be
+// overwritten, is read afresh (held from the read to the write) and gets the sheet's values again. 0, or -1
+// as OcrCheckItem.
+int SettleKey(OcrReadItem &key)
+{
+    OcrRun &run = g_ocrRun;
+    if (OcrLockKeys() != 0)
+        return Cancel(0, key);
+    if (run.keyNumbering == 2) {
+        std::string put, err;
+        OcrTakeKeptLines(put, err);
+        s_keyStep = KEY_AT_WRITE;
+        int r = OcrCheckItem(key);
+        s_keyStep = KEY_AT_ITEM;
+        OcrErrLog("%s", err.c_str());
+        OcrPutLog("%s", put.c_str());
+        if (r != 0)
+            return r;
+    }
+    int out = run.outputTable, stored = KeyRowStored();
+    if (stored < 0)
+        return -1;
+    if (stored == 0 && run.writeState == 1)
+        return 0;
+    std::vector<std::pair<std::string, std::string>> values;
+    values.swap(s_rowValues);
+    if (stored == 1 && db_holdrow(out, run.keyName, run.keyValue) != 0)
+        return -1;
+    if (CheckDuplicate(out, key.name, run.keyValue, &key, false) != 0)
+        return -1;
+    for (const auto &value : values)
+        if (SetColumn(out, value.first.c_str(), value.second) != 0)
+            return -1;
+    return 0;
+}
+
+// The lines a sheet's logs kept for its numbered key, written however the sheet ends.
+struct KeptLinesWritten {
+    ~KeptLinesWritten()
+    {
+        std::string put, err;
+        OcrTakeKeptLines(put, err);
+        OcrErrLog("%s", err.c_str());
+        OcrPutLog("%s", put.c_str());
+    }
+};
+} // namespace
+
 int OcrWriteSheet()
 {
     OcrRun &run = g_ocrRun;
@@ -769,8 +861,25 @@ int OcrWriteSheet()
     for (int i = 0; i < g_ocrSheet.count; i++)
         if (OnPage(g_ocrSheet.items[i]) && IsKey(g_ocrSheet.items[i]))
             keyItem = &g_ocrSheet.items[i];
+    // A continuous read takes the key lock for a one-sided sheet only just before its row's write, so that
+    // desks writing one table wait on one another for no more than a write and its commit: a read key is
+    // checked at its item and again under the lock, a key numbered by the program is numbered under it. A key
+    // looked up in a master (which fills other items) or written by another item is settled at its item.
+    bool settledAtWrite = keyItem && continuous && !twoSided && strcmp(run.page, "0001") == 0 &&
+                          !HasMasterKey(*keyItem) && !WrittenByOther(*keyItem);
+    KeptLinesWritten kept;
     if (keyItem) {
-        int r = OcrCheckItem(*keyItem);
+        int r;
+        if (settledAtWrite && run.keyNumbering == 2) {
+            run.writeState = 1;
+            run.keyValue[0] = '\0';
+            r = StartNewRow(run.keyName, "", true);
+            OcrKeepLogLines();
+        } else {
+            s_keyStep = settledAtWrite ? KEY_BEFORE_LOCK : KEY_AT_ITEM;
+            r = OcrCheckItem(*keyItem);
+            s_keyStep = KEY_AT_ITEM;
+        }
         if (r != 0) {
             OcrPutLog("\n");
             return r;
@@ -790,6 +899,13 @@ int OcrWriteSheet()
         OcrReadItem &item = g_ocrSheet.items[i];
         if (OnPage(item) && item.refTable[0] && !item.keyField[0] && OcrFillFromMaster(item) != 0)
             return -1;
+    }
+    if (settledAtWrite) {
+        int r = SettleKey(*keyItem);
+        if (r != 0) {
+            OcrPutLog("\n");
+            return r;
+        }
     }
     if (OcrSetCutOutColumns() != 0)
         return -1;

@@ -234,6 +234,45 @@ TEST_P(RecTest, ACorrectionMadeElsewhereIsNeverLostSilently)
     }
 }
 
+// A whole row written (a date chosen into a cell, the row stored before its count table) follows the cell's
+// rule: a cell changed at another desk since it was shown, and left alone here, keeps the other desk's value;
+// the focused cell changed both there and here refuses the row with the cell's message and shows the other
+// value.
+TEST_P(RecTest, AWholeRowWrittenKeepsCorrectionsMadeElsewhere)
+{
+    Rows("0001,0002");
+    for (bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "plain");
+        Sql("update ITEM set NAME='名0001', QTY=1 where CODE='0001'");
+        Sql("update ITEM set NAME='名0002', QTY=2 where CODE='0002'");
+        ASSERT_GE(Open(2, joined), 0) << RecorderBoxesText();
+        RecorderClear();
+        Focus("NAME", 1);
+        Sql("update ITEM set QTY=7 where CODE='0001'");
+        FldSetText("/CUR", "新名");
+        EXPECT_EQ(RecUpdateRow(), 0) << RecorderBoxesText();
+        EXPECT_EQ(Stored(), "0001:新名,0002:名0002");
+        EXPECT_EQ(Qty("0001"), 7);
+        EXPECT_EQ(Cell("QTY", 1), "7");
+        // Through the window, as a date chosen into the focused cell writes its row.
+        Focus("NAME", 2);
+        Sql("update ITEM set NAME='他端末' where CODE='0002'");
+        FldSetText("/CUR", "この端末");
+        SendMessageA(ScrWindow(SCRW_LST), SCRM_DATESET, 0, 0);
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+        EXPECT_EQ(RecorderBoxes()[0].text, "コード“0002”の「品名」は、他の端末で“他端末”に修正されています。\n入力"
+                                           "された“この端末”は書き込みませんでした。");
+        EXPECT_EQ(Cell("NAME", 2), "他端末");
+        EXPECT_EQ(Stored(), "0001:新名,0002:他端末");
+        EXPECT_EQ(Qty("0002"), 2);
+        // The value shown now is the stored one: typed over, the row is written.
+        FldSetText("/CUR", "この端末");
+        EXPECT_EQ(RecUpdateRow(), 0) << RecorderBoxesText();
+        EXPECT_EQ(Stored(), "0001:新名,0002:この端末");
+        SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    }
+}
+
 TEST_P(RecTest, AJoinedListWritesBySqlTextWithQuotesIntact)
 {
     Rows("0001,0002");

@@ -73,6 +73,15 @@ class OcrDesksTest : public OcrDbTest
         ASSERT_EQ(Sql("create table OUTT (ID varchar(10) primary key, NAME varchar(20))", 0), 0) << DbBoxes();
     }
 
+    // Fresh tables and the sheet design stored for the desks.
+    void FreshSheet()
+    {
+        FreshTables();
+        ASSERT_TRUE(kit.Open(folder));
+        ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
+        kit.Close();
+    }
+
     // Each desk's folder with its tray fed.
     void AddDesk(int first, int pages)
     {
@@ -111,14 +120,27 @@ class OcrDesksTest : public OcrDbTest
         return process.hProcess;
     }
 
+    // The desks of a run, started and not yet waited for.
+    struct Started {
+        HANDLE go = nullptr, done = nullptr;
+        std::vector<HANDLE> processes, correcting;
+        DWORD at = 0;
+    } started;
+
     // All desks started, released together, waited for; the figures of the run printed. The correcting desks
     // correct from the common start until every reading desk has finished.
     void RunDesks(bool numbered, int rule)
     {
+        StartDesks(numbered, rule);
+        WaitDesks();
+    }
+    void StartDesks(bool numbered, int rule)
+    {
         std::string goName = "OcrDesksGo" + std::to_string(GetCurrentProcessId());
         std::string doneName = "OcrDesksDone" + std::to_string(GetCurrentProcessId());
-        HANDLE go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
-        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, doneName.c_str());
+        HANDLE &go = started.go, &done = started.done;
+        go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
+        done = CreateEventA(nullptr, TRUE, FALSE, doneName.c_str());
         ASSERT_NE(go, nullptr);
         ASSERT_NE(done, nullptr);
         SetEnvironmentVariableA("OCR_DESK_DATA", folder.c_str());
@@ -126,7 +148,9 @@ class OcrDesksTest : public OcrDbTest
         SetEnvironmentVariableA("OCR_DESK_DONE", doneName.c_str());
         SetEnvironmentVariableA("OCR_DESK_NUMBERED", numbered ? "1" : "0");
         SetEnvironmentVariableA("OCR_DESK_RULE", std::to_string(rule).c_str());
-        std::vector<HANDLE> processes, correcting;
+        std::vector<HANDLE> &processes = started.processes, &correcting = started.correcting;
+        processes.clear();
+        correcting.clear();
         for (Desk &d : desks) {
             SetEnvironmentVariableA("OCR_DESK_FOLDER", d.folder.c_str());
             processes.push_back(StartTest("Desk"));
@@ -141,15 +165,19 @@ class OcrDesksTest : public OcrDbTest
         SetEnvironmentVariableA("OCR_CORRECTOR", nullptr);
         // Each desk signals nothing back: its start-up (about two seconds) passes before the common start.
         Sleep(4000);
-        DWORD started = GetTickCount();
+        started.at = GetTickCount();
         SetEvent(go);
+    }
+    void WaitDesks()
+    {
+        std::vector<HANDLE> &processes = started.processes, &correcting = started.correcting;
         for (size_t i = 0; i < processes.size(); i++) {
             EXPECT_EQ(WaitForSingleObject(processes[i], 600000), WAIT_OBJECT_0) << "desk " << i + 1;
             GetExitCodeProcess(processes[i], &desks[i].code);
             CloseHandle(processes[i]);
         }
-        DWORD elapsed = GetTickCount() - started;
-        SetEvent(done);
+        DWORD elapsed = GetTickCount() - started.at;
+        SetEvent(started.done);
         for (size_t i = 0; i < correcting.size(); i++) {
             EXPECT_EQ(WaitForSingleObject(correcting[i], 600000), WAIT_OBJECT_0) << "correcting desk " << i + 1;
             DWORD code = 1;
@@ -157,8 +185,9 @@ class OcrDesksTest : public OcrDbTest
             EXPECT_EQ(code, 0u) << "correcting desk " << i + 1;
             CloseHandle(correcting[i]);
         }
-        CloseHandle(go);
-        CloseHandle(done);
+        CloseHandle(started.go);
+        CloseHandle(started.done);
+        started = Started{};
         int pages = 0;
         for (Desk &d : desks) {
             d.result = TestReadFile(d.folder + "\\result.txt");
@@ -303,10 +332,7 @@ TEST_P(OcrDesksTest, NumberedKeysNeverCollide)
 {
     if (kind() != DB_KIND_SERVER)
         GTEST_SKIP() << "desks share a table on the server; a file database serves one desk";
-    FreshTables();
-    ASSERT_TRUE(kit.Open(folder));
-    ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
-    kit.Close();
+    FreshSheet();
     for (int d = 0; d < 4; d++)
         AddDesk(1 + d * 15, 15);
     RunDesks(true, 0);
@@ -340,10 +366,7 @@ TEST_P(OcrDesksTest, CorrectionsWhileDesksRead)
 {
     if (kind() != DB_KIND_SERVER)
         GTEST_SKIP() << "desks share a table on the server; a file database serves one desk";
-    FreshTables();
-    ASSERT_TRUE(kit.Open(folder));
-    ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
-    kit.Close();
+    FreshSheet();
     for (int d = 0; d < 4; d++)
         AddDesk(1 + d * 15, 15);
     correctors = 2;
@@ -430,10 +453,7 @@ TEST_P(OcrDesksTest, SameSheetsAtTwoDesks)
     for (int rule : {1, 0}) {
         SCOPED_TRACE(rule);
         desks.clear();
-        FreshTables();
-        ASSERT_TRUE(kit.Open(folder));
-        ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
-        kit.Close();
+        FreshSheet();
         AddDesk(1, 8);
         AddDesk(1, 8);
         RunDesks(false, rule);
@@ -452,6 +472,60 @@ TEST_P(OcrDesksTest, SameSheetsAtTwoDesks)
         for (Desk &d : desks)
             for (const char *f : {"\\result.txt", "\\messages.txt"})
                 DeleteFileA((d.folder + f).c_str());
+    }
+}
+
+// A row of the first sheet's key committed at another desk while this desk, its sheet checked, waits for the
+// key lock: the desk checks the key again under the lock. Under 既存データ 1 it is refused with the message,
+// its pages kept in its tray and the other row left as it was; under 0 it overwrites that row with what it
+// read, the row's column that the sheet does not read kept.
+TEST_P(OcrDesksTest, ARowCommittedWhileADeskWaitsForTheKeyLock)
+{
+    if (kind() != DB_KIND_SERVER)
+        GTEST_SKIP() << "desks share a table on the server; a file database serves one desk";
+    for (int rule : {1, 0}) {
+        SCOPED_TRACE(rule);
+        desks.clear();
+        FreshSheet();
+        ASSERT_EQ(Sql("alter table OUTT add column NOTE varchar(20)", 0), 0) << DbBoxes();
+        // The lock row made as a desk makes it, and held by the other desk.
+        ASSERT_EQ(Sql("create table OCRKEYS (OUTTABLE varchar(128) not null, SCOPE varchar(128) not null, TAKEN "
+                      "integer, primary key (OUTTABLE, SCOPE))",
+                      0),
+                  0);
+        ASSERT_EQ(Sql("insert into OCRKEYS (OUTTABLE, SCOPE, TAKEN) values ('OUTT', '', 0)", 0), 0);
+        int other = db_connect("", db, "OCRKEYS", kind());
+        ASSERT_GT(other, 0);
+        ASSERT_EQ(db_begintran(other), 0);
+        ASSERT_EQ(db_scanrows(
+                      other, "select TAKEN from OCRKEYS for update", [](void *, const char *const *, int) {}, nullptr),
+                  0)
+            << DbBoxes();
+        AddDesk(1, 3);
+        StartDesks(false, rule);
+        std::string waiting;
+        for (int i = 0; i < 600 && waiting != "1,;"; i++, Sleep(100))
+            waiting = Raw("select count(*) from pg_stat_activity where wait_event_type='Lock' and query like "
+                          "'update OCRKEYS%'");
+        EXPECT_EQ(waiting, "1,;") << "the desk waits for the key lock";
+        EXPECT_EQ(db_runsql(other, "insert into OUTT (ID, NAME, NOTE) values ('0001', '他端末', '備考')", 0), 0)
+            << DbBoxes();
+        EXPECT_EQ(db_commit(other), 0);
+        db_disconn(other);
+        WaitDesks();
+        const Desk &d = desks[0];
+        if (rule == 1) {
+            EXPECT_NE(d.result, "0");
+            EXPECT_NE(d.messages.find("“0001”はすでに登録されていますので"), std::string::npos) << d.messages;
+            EXPECT_EQ(d.left, 3) << "the refused desk keeps its pages";
+            EXPECT_EQ(Raw("select ID, NAME, NOTE from OUTT order by ID"), "0001,他端末,備考,;");
+        } else {
+            EXPECT_EQ(d.result, "0") << d.messages;
+            EXPECT_EQ(d.done, 3);
+            EXPECT_EQ(Raw("select ID, NAME, NOTE from OUTT order by ID"), "0001,7,備考,;0002,14,,;0003,21,,;");
+        }
+        for (const char *f : {"\\result.txt", "\\messages.txt"})
+            DeleteFileA((d.folder + f).c_str());
     }
 }
 

@@ -78,6 +78,25 @@ TEST_P(OcrRunTest, ThreeSheetsContinuously)
     EXPECT_EQ(TestReadFile(g_reading.endCodeFile).substr(0, 4), "0004");
 }
 
+// Keys numbered by the program: each sheet's as its row is written, after the last key stored, and logged
+// as a read key is, before the sheet's other items.
+TEST_P(OcrRunTest, NumberedKeysFollowTheLastKeyStored)
+{
+    ASSERT_EQ(Sql("insert into OUTT values ('0004','stored')", 0), 0);
+    for (int i = 0; i < 3; i++)
+        kit.Feed("page");
+    kit.Answer({"１１", "２２", "３３"});
+    g_reading.keyNumbering = 2;
+    StrCopy(g_ocrRun.nextNumber, sizeof g_ocrRun.nextNumber, "0001");
+    kit.Continuous();
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "0004,stored,;0005,11,;0006,22,;0007,33,;");
+    EXPECT_EQ(TestReadFile(g_reading.endCodeFile), "0007\n");
+    std::string put = TestReadFile(g_reading.putLog), err = TestReadFile(g_reading.errLog);
+    EXPECT_NE(put.find("◎ 0005 11 \r\n"), std::string::npos) << put;
+    EXPECT_NE(err.find("〔00003〕 \r\n〔ID：0007〕\r\n"), std::string::npos) << err;
+}
+
 TEST_P(OcrRunTest, MissingOutputTable)
 {
     Sql(kind() == DB_KIND_SERVER ? "drop table outt" : "drop table OUTT", 0);
