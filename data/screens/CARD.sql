@@ -3,11 +3,11 @@
 -- read-only look-up, in browse mode, as an OCR card with field images, and with a joined group name.
 
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCREDT, SCRINP, SCRNO, SCRWID, SCRHIG)
-values ('C11', 'PERSONCARD', 'ｶｰﾄﾞ', '個人カード', 'PERSON', 'CARDDB', '入力', 'Ｎ', 80, 60, 16),
-       ('C12', 'READONLYCARD', 'ｶｰﾄﾞ', '参照カード', 'PERSON', 'CARDDB', '入力', '', 81, 60, 16),
-       ('C13', 'BROWSECARD', 'ｶｰﾄﾞ', '閲覧カード', 'PERSON', 'CARDDB', '入力', '△', 82, 60, 16),
+values ('C11', 'PERSONCARD', 'ｶｰﾄﾞ', '個人カード', 'PERSON', 'CARDDB', '入力', 'Ｎ', 80, 72, 18),
+       ('C12', 'READONLYCARD', 'ｶｰﾄﾞ', '参照カード', 'PERSON', 'CARDDB', '入力', '', 81, 72, 18),
+       ('C13', 'BROWSECARD', 'ｶｰﾄﾞ', '閲覧カード', 'PERSON', 'CARDDB', '入力', '△', 82, 72, 18),
        ('C14', 'OCRCARD', 'OCRｶｰﾄﾞ', '読取カード', 'PERSON', 'CARDDB', '入力', '', 83, 70, 16),
-       ('C15', 'JOINCARD', 'ｶｰﾄﾞ', '結合カード', 'PERSON', 'CARDDB', '入力', '', 84, 60, 12),
+       ('C15', 'JOINCARD', 'ｶｰﾄﾞ', '結合カード', 'PERSON', 'CARDDB', '入力', '', 84, 72, 12),
        ('C16', 'NOTABLECARD', 'ｶｰﾄﾞ', '表なし', 'NOSUCH', 'CARDDB', '入力', '', 85, 60, 12),
        ('C17', 'BADLOOKUPCARD', 'ｶｰﾄﾞ', '参照先なし', 'PERSON', 'CARDDB', '入力', '', 86, 60, 12);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRMSU, FLDARSTT,
