@@ -290,6 +290,20 @@ TEST_F(LayoutCheckTest, TheCheckNamesEachKindOfFault)
     EXPECT_TRUE(Names(LayoutCheckSlot(slot, "MENU1"), "MENU1", "without a title"));
 }
 
+// A field placed so high that the key bar's band covers part of it.
+TEST_F(LayoutCheckTest, AFieldUnderTheKeyBarIsNamed)
+{
+    ASSERT_EQ(ScrOpenByName("", "SCRTEST", "CARD1", -1, -1, ""), 0) << RecorderBoxesText();
+    int slot = SlotShowing("CARD1");
+    ASSERT_GE(slot, 0);
+    auto failures = LayoutCheckSlot(slot, "CARD1");
+    EXPECT_TRUE(failures.empty()) << failures[0];
+    CtlEntry *code = CtlAt(CtlIndexInSlot(slot, "CODE"));
+    ASSERT_NE(code, nullptr);
+    code->y = ScrSlotAt(slot)->topBand - 6;
+    EXPECT_TRUE(Names(LayoutCheckSlot(slot, "CARD1"), "CODE", "under the key bar by 6 px"));
+}
+
 // A screen wider than the desktop scrolls: a field beyond the desktop's edge passes while it lies within the
 // extent the scroll bar reaches, and fails beyond it.
 TEST_F(LayoutCheckTest, AWideScreenIsCheckedWithinItsScrollExtent)
