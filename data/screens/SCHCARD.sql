@@ -6,10 +6,10 @@ values ('S11', 'SEARCHCARD', 'ｶｰﾄﾞ', '検索カード', 'PERSON', 'SCHCD
        ('S12', 'SEARCHNEW', 'ｶｰﾄﾞ', '検索カード', 'PERSON', 'SCHCDB', '入力', 'Ｎ', 81, 72, 16, 1);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRMSU, FLDARSTT,
                      FLDCD, FLDRCD)
-values ('S11', '0001', 'CODE', 'コード', '数字', 'ZERO', 12, 2, 4, 4, -1, 'K', 0),
-       ('S11', '0002', 'NAME', '氏　名', '全角', '', 12, 4, 20, 20, -1, '', 0),
-       ('S11', '0003', 'SCHNAME', '探す', 'PBUT', '中央', 34, 4, 6, 6, -1, '', 301),
-       ('S11', '0004', 'QTY', '数量', '数字', '', 12, 6, 6, 6, -1, '', 0);
+values ('S11', '0001', 'CODE', 'コード', '数字', 'ZERO', 12, 4, 4, 4, -1, 'K', 0),
+       ('S11', '0002', 'NAME', '氏　名', '全角', '', 12, 6, 20, 20, -1, '', 0),
+       ('S11', '0003', 'SCHNAME', '探す', 'PBUT', '中央', 34, 6, 6, 6, -1, '', 301),
+       ('S11', '0004', 'QTY', '数量', '数字', '', 12, 8, 6, 6, -1, '', 0);
 update S_FIELD set FLDTTL = 'FT' where FLDNAME = 'SCHNAME'; -- the caption inside the button
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRMSU, FLDARSTT,
                      FLDCD, FLDRCD, FLDTTL)

@@ -46,8 +46,8 @@ select 'L02', printf('%04d', i), printf('C%03d', i), printf('列%d', i), '半角
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRTBL, SCRDBS, SCRNO)
 values ('C01', 'CARD1', 'ｶｰﾄﾞ', 'カード', 'DATA', 'DATADB', 50);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDX, FLDY, FLDSMSU, FLDARSTT, FLDCD)
-values ('C01', '0001', 'CODE', 'コード', '数字', 10, 2, 5, -1, 'K'),
-       ('C01', '0002', 'BIRTH', '生年', '生年', 10, 4, 4, -1, '');
+values ('C01', '0001', 'CODE', 'コード', '数字', 10, 4, 5, -1, 'K'),
+       ('C01', '0002', 'BIRTH', '生年', '生年', 10, 6, 4, -1, '');
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDKOHO) values ('C01', '0003', 'FKEY09', 'ラベル(212)');
 
 -- A screen whose code holds a quote.

@@ -358,6 +358,67 @@ void DrwGrayFill(int left, int top, int right, int bottom, int shade)
     FillRect(g_drw.dc, &r, (HBRUSH)GetStockObject(shade == -1 ? LTGRAY_BRUSH : DKGRAY_BRUSH));
 }
 
+// A 32-bit top-down bitmap of width x height selected into a memory context; its pixels in *bits.
+static HBITMAP DrwPixelBitmap(HDC like, int width, int height, DWORD **bits)
+{
+    BITMAPINFOHEADER header = {sizeof header, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *pixels = nullptr;
+    HBITMAP bitmap = CreateDIBSection(like, (BITMAPINFO *)&header, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    *bits = (DWORD *)pixels;
+    return bitmap;
+}
+
+DrwGreyed::DrwGreyed(bool on, int left, int top, int right, int bottom)
+{
+    if (!on || !g_drw.dc || right <= left || bottom <= top)
+        return;
+    m_memory = CreateCompatibleDC(g_drw.dc);
+    m_bitmap = m_memory ? DrwPixelBitmap(g_drw.dc, right - left, bottom - top, &m_before) : nullptr;
+    if (!m_bitmap) {
+        if (m_memory)
+            DeleteDC(m_memory);
+        m_memory = nullptr;
+        return;
+    }
+    m_previous = SelectObject(m_memory, m_bitmap);
+    m_dc = g_drw.dc;
+    m_left = left, m_top = top, m_width = right - left, m_height = bottom - top;
+    BitBlt(m_memory, 0, 0, m_width, m_height, m_dc, m_left, m_top, SRCCOPY);
+    GdiFlush();
+}
+
+DrwGreyed::~DrwGreyed()
+{
+    if (!m_dc)
+        return;
+    DWORD *after = nullptr;
+    HDC memory = CreateCompatibleDC(m_dc);
+    HBITMAP bitmap = memory ? DrwPixelBitmap(m_dc, m_width, m_height, &after) : nullptr;
+    if (bitmap) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, m_width, m_height, m_dc, m_left, m_top, SRCCOPY);
+        GdiFlush();
+        for (int i = 0; i < m_width * m_height; i++) {
+            DWORD now = after[i] & 0xFFFFFF;
+            if (now == (m_before[i] & 0xFFFFFF))
+                continue;
+            // Brightness 0-255 taken into 96-223: black ink a mid grey, white still light.
+            int luma =
+                (2126 * (int)((now >> 16) & 0xFF) + 7152 * (int)((now >> 8) & 0xFF) + 722 * (int)(now & 0xFF)) / 10000;
+            DWORD grey = (DWORD)(96 + luma / 2);
+            after[i] = grey << 16 | grey << 8 | grey;
+        }
+        BitBlt(m_dc, m_left, m_top, m_width, m_height, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+    }
+    if (memory)
+        DeleteDC(memory);
+    SelectObject(m_memory, m_previous);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_memory);
+}
+
 void DrwClearRect(int slot, int left, int top, int right, int bottom)
 {
     ScrSlot *s = ScrSlotAt(slot);

@@ -58,6 +58,25 @@ void DrwSunkenFrame(int slot, int left, int top, int right, int bottom);
 void DrwRuler(int left, int top, int right, int bottom, int step, int colour);
 void DrwRing(int left, int top, int right, int bottom);
 
+// Greys what is drawn into a rectangle of the drawing context while it lives, as a disabled button shows its
+// picture: each pixel the drawing changed takes a grey of its own brightness, lightened, so that the picture
+// stays recognisable but reads as out of use. Does nothing when on is false or the rectangle is empty.
+class DrwGreyed
+{
+  public:
+    DrwGreyed(bool on, int left, int top, int right, int bottom);
+    ~DrwGreyed();
+    DrwGreyed(const DrwGreyed &) = delete;
+    DrwGreyed &operator=(const DrwGreyed &) = delete;
+
+  private:
+    HDC m_dc = nullptr, m_memory = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+    DWORD *m_before = nullptr;
+    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+};
+
 // Fonts and text (drw_text.cpp).
 constexpr int DRW_FACE_COUNT = 5;
 HFONT DrwCreateFont(int face, int height, int weight);

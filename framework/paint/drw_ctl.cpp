@@ -207,10 +207,15 @@ static void PaintPicture(CtlEntry &e, const ScrSlot &s, const RECT &r, const cha
         }
         return;
     }
-    if (own)
-        ImgDraw(g_drw.dc, e.imageHandle, r.left + 1, r.top + 1, 0, 0);
-    else
-        ImgDraw(g_drw.dc, e.imageHandle, r.left + 1, r.top + 1, r.right - r.left - 1, r.bottom - r.top - 1);
+    {
+        // A disabled picture button shows its picture greyed.
+        DrwGreyed grey(CtlIsButton(e.type) && e.state == CTL_DISABLED && !sheet, r.left, r.top, r.right + 1,
+                       r.bottom + 1);
+        if (own)
+            ImgDraw(g_drw.dc, e.imageHandle, r.left + 1, r.top + 1, 0, 0);
+        else
+            ImgDraw(g_drw.dc, e.imageHandle, r.left + 1, r.top + 1, r.right - r.left - 1, r.bottom - r.top - 1);
+    }
     if (s.layoutEdit && !e.keyButton && e.kind != CTL_KIND_STANDARD) {
         if (own) {
             int w = 0, h = 0;

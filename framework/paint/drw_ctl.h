@@ -36,5 +36,5 @@ void DrwClickMark(int index, const char *value, const RECT &inner, int fs);
 void DrwButtonMarks(int index, const RECT &inner, int fs);
 // "×" / "○" (or the first two items of the control's list) centred in the rectangle; variant 1 swaps them.
 void DrwCheckMarkText(int index, const char *value, int left, int right, int top, int bottom, int variant);
-// The label of a key button in blue under the button, centred on centreX.
-void DrwKeyLabel(int height, int centreX, int bottom, const char *text);
+// The label of a key button in blue under the button, centred on centreX; greyed for a disabled key.
+void DrwKeyLabel(int height, int centreX, int bottom, const char *text, bool greyed);

@@ -1,6 +1,6 @@
 // Drawn symbols of controls: the marks of click-cycle controls by their value, the pictures of the standard
 // controls (CBBOX, LTYPE1-LTYPE5), arrow buttons, and the icons and labels of key buttons without a
-// caption. Reads the control table, the paint slot and the list's reorder mode.
+// caption (greyed on a disabled key). Reads the control table, the paint slot and the list's reorder mode.
 #include "common/csv.h"
 #include "common/num.h"
 #include "common/str.h"
@@ -229,10 +229,12 @@ void DrwClickMark(int index, const char *value, const RECT &inner, int fs)
     }
 }
 
-void DrwKeyLabel(int height, int centreX, int bottom, const char *text)
+void DrwKeyLabel(int height, int centreX, int bottom, const char *text, bool greyed)
 {
     DrwSetFont(3, height - 3);
-    DrwText(centreX - DrwTextWidth(text) / 2, bottom + 8, text, 1);
+    int width = DrwTextWidth(text);
+    DrwGreyed grey(greyed, centreX - width / 2 - 1, bottom + 8, centreX + width / 2 + 2, bottom + 8 + height);
+    DrwText(centreX - width / 2, bottom + 8, text, 1);
 }
 
 // The standard controls of layout screens; true when the control is one of them.
@@ -457,8 +459,9 @@ void DrwButtonMarks(int index, const RECT &inner, int fs)
         ArrowButton(e, b);
         return;
     }
-    if (!e.keyButton || e.caption[0] || e.state != CTL_ENABLED)
+    if (!e.keyButton || e.caption[0] || e.state == CTL_HIDDEN)
         return;
+    bool greyed = e.state != CTL_ENABLED; // a disabled key shows its label and icon greyed
     bool relvan = ScrIsRelvan();
     bool keyed = s.callerKey == 91 || s.callerKey == 92;
     bool csv = !relvan && (keyed || s.fkeys[14] == '2');
@@ -466,12 +469,13 @@ void DrwButtonMarks(int index, const RECT &inner, int fs)
     bool reorder = s.kind == SCR_KIND_LIST && s.listSubKind == 4;
     if (!relvan && (s.kind == SCR_KIND_LIST || s.kind == SCR_KIND_CARD)) {
         if (const char *label = KeyLabel(e, s, csv, print, reorder))
-            DrwKeyLabel(2 * e.charSize, b.cx, b.B, label);
+            DrwKeyLabel(2 * e.charSize, b.cx, b.B, label, greyed);
         if (e.returnCode == 100 && s.kind == SCR_KIND_LIST && ScrHookListReorderMode() == 4) {
             DrwSetFont(3, 2 * e.charSize - 1);
             DrwText(3 * e.charSize + s.drawX, s.topBand + 4 + s.drawY,
                     "並び順を変更する場合は、該当する行をマウスでドラッグしてください。", -1);
         }
     }
+    DrwGreyed grey(greyed, b.L, b.T, b.R + 1, b.B + 1);
     KeyIcon(e, s, b, csv, reorder);
 }

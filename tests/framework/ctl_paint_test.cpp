@@ -256,6 +256,44 @@ TEST_F(CtlPaintTest, KeyButtonIconAndLabelOnlyWithoutCaption)
     EXPECT_EQ(Count(r.left - 10, r.bottom + 8, r.right + 10, r.bottom + 30, RGB(0, 0, 255)), 0);
 }
 
+// A disabled key keeps its icon and label, greyed: the shapes stay where they were, in greys alone.
+TEST_F(CtlPaintTest, ADisabledKeyShowsItsIconAndLabelGreyed)
+{
+    ScrSlotAt(0)->kind = SCR_KIND_LIST;
+    int key = Add('B', 'S', 1, 20, 20, 60, 40);
+    CtlEntry *e = CtlAt(key);
+    e->keyButton = 2;
+    e->returnCode = 118; // a red square with blue strokes
+    e->backColour = 8;
+    e->state = CTL_DISABLED;
+    DrwControl(key, "");
+    RECT r;
+    CtlRect(key, r);
+    RECT label = {r.left - 10, r.bottom + 8, r.right + 10, r.bottom + 30};
+    auto coloured = [&](const RECT &a) {
+        int n = 0;
+        for (int y = a.top; y < a.bottom; y++)
+            for (int x = a.left; x < a.right; x++) {
+                COLORREF c = At(x, y);
+                n += GetRValue(c) != GetGValue(c) || GetGValue(c) != GetBValue(c);
+            }
+        return n;
+    };
+    int cx = r.left + (r.right - r.left) / 2, cy = r.top + (r.bottom - r.top) / 2;
+    COLORREF square = At(cx + 1, cy - 5), face = At(r.left + 3, r.top + 3);
+    EXPECT_EQ(coloured(r), 0);
+    EXPECT_EQ(GetRValue(square), GetGValue(square));
+    EXPECT_NE(square, face); // the square still shows
+    EXPECT_EQ(coloured(label), 0);
+    EXPECT_GT(CountBlackInk(label.left, label.top, label.right, label.bottom), 5); // "削除" in grey
+
+    e->state = CTL_ENABLED; // the same key enabled: red and blue again
+    e->keyButton = 1;
+    DrwControl(key, "");
+    EXPECT_EQ(At(cx + 1, cy - 5), RGB(255, 0, 0));
+    EXPECT_GT(Count(label.left, label.top, label.right, label.bottom, RGB(0, 0, 255)), 5);
+}
+
 TEST_F(CtlPaintTest, ReorderKeyLabelFollowsTheListsReorderMode)
 {
     // A reorder list's key 123 reads "並び変更" in input mode and "入力" while rows are reordered: the label

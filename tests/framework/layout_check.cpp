@@ -275,6 +275,11 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
         int kind = CtlAt(a.index)->kind;
         bool scrolls = kind == CTL_KIND_CELL || kind == CTL_KIND_HEADING;
         check.Inside(a, scrolls ? std::max(width, a.right) : width, height);
+        // The key bar's band stays at the top and covers what scrolls under it.
+        const CtlEntry *e = CtlAt(a.index);
+        if (!e->keyButton && e->kind != CTL_KIND_MESSAGE && a.top < s->topBand && a.bottom > 0)
+            check.Fail(a.index, a.caption, "under the key bar by %d px (the bar %d px high)", s->topBand - a.top,
+                       s->topBand);
     }
     for (size_t i = 0; i < areas.size(); i++) {
         for (size_t j = i + 1; j < areas.size(); j++) {

@@ -6,6 +6,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
+#include "framework/screen/scrm.h"
 #include "ocr/ocr_classes.h"
 #include "tests/framework/layout_check.h"
 #include "tests/support/msg_recorder.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 static LRESULT CALLBACK LayoutMainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -61,8 +63,99 @@ int SlotShowing(const std::string &screen)
     return -1;
 }
 
+// The tables of the test screens over their own databases (the card, list and search tests' tables in one
+// definition each), made from their definitions with a few rows: those screens open only over their tables.
+const char *const PERSON_SPC = "FIELD\n"
+                               "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
+                               "\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
+                               "\"g\",\"char*\",\"GRP\",4,0,0,\"\",4\n"
+                               "\"b\",\"char*\",\"BIRTH\",10,0,0,\"\",10\n"
+                               "\"q\",\"long\",\"QTY\",0,0,0,\"\",6\n"
+                               "INDEX\n\"CODE\",\"\"\nEND\n";
+const char *const GRPS_SPC = "FIELD\n"
+                             "\"c\",\"char*\",\"GCODE\",4,0,0,\"\",4\n"
+                             "\"n\",\"char*\",\"GNAME\",20,0,0,\"\",20\n"
+                             "\"t\",\"char*\",\"GNOTE\",20,0,0,\"\",20\n"
+                             "INDEX\n\"GNAME\",\"\"\n\"GCODE\",\"\"\nEND\n";
+const char *const ITEM_SPC = "FIELD\n"
+                             "\"c\",\"char*\",\"CODE\",4,0,0,\"\",4\n"
+                             "\"n\",\"char*\",\"NAME\",20,0,0,\"\",20\n"
+                             "\"g\",\"char*\",\"GRP\",4,0,0,\"\",4\n"
+                             "\"q\",\"long\",\"Q\",0,7,0,\"\",6\n"
+                             "INDEX\n\"CODE\",\"\"\nEND\n";
+
+struct TestTable {
+    const char *database, *table, *rows;
+};
+const TestTable TEST_TABLES[] = {
+    {"CARDDB", "PERSON",
+     "insert into PERSON (CODE, NAME, GRP, BIRTH, QTY) values ('0001', '東京太郎', 'A', "
+     "'1990/04/01', 3), ('0002', '大阪花子', 'B', '', 12)"},
+    {"CARDDB", "GRPS", "insert into GRPS (GCODE, GNAME, GNOTE) values ('A', '分類Ａ', '注記Ａ'), ('B', '分類Ｂ', '')"},
+    {"LISTDB", "ITEM",
+     "insert into ITEM (CODE, NAME, GRP, Q00, Q01, Q02) values ('0001', '品目1', 'A', 1, 2, 3), "
+     "('0003', '品目2', 'B', 4, 5, 6)"},
+    {"LISTDB", "GRPS", "insert into GRPS (GCODE, GNAME) values ('A', '分類Ａ'), ('B', '分類Ｂ')"},
+    {"SCHCDB", "PERSON",
+     "insert into PERSON (CODE, NAME, QTY) values ('0001', '東京太郎', 1), ('0002', '大阪花子', 2)"},
+};
+
+// "" when every table was made and filled; else what failed.
+std::string MakeTestTables(const std::string &folder)
+{
+    for (const auto &spc :
+         {std::make_pair("PERSON", PERSON_SPC), std::make_pair("GRPS", GRPS_SPC), std::make_pair("ITEM", ITEM_SPC)})
+        if (!TestWriteFile(folder + "\\" + spc.first + ".SPC", spc.second))
+            return std::string(spc.first) + ".SPC";
+    for (const TestTable &t : TEST_TABLES) {
+        int h = db_open("", t.database, t.table, DB_KIND_JET, t.table, "", "");
+        if (h <= 0)
+            return std::string(t.database) + "/" + t.table;
+        db_close(h);
+        int c = db_connect("", t.database, t.table, DB_KIND_JET);
+        int rc = c > 0 ? db_runsql(c, t.rows, 1) : -1;
+        if (c > 0)
+            db_disconn(c);
+        if (rc != 0)
+            return std::string(t.database) + "/" + t.table + " rows";
+    }
+    return "";
+}
+
+// Screens the check does not open, each with its reason: they show no window of their own, or they exist
+// to be refused.
+struct Skipped {
+    const char *screen, *why;
+};
+const Skipped SKIPPED[] = {
+    {"PAINT/LINES", "a form: printed, shown in no window"},
+    {"SCRTEST/FORM1", "a form: printed, shown in no window"},
+    {"SCRTEST/QUOTE", "a form: printed, shown in no window"},
+    {"NALOTERB/SHEET1", "an OCR sheet: shown inside the reading window, checked with it"},
+    {"SHEET/SHEET1", "an OCR sheet: shown inside the reading window, checked with it"},
+    {"CARD/NOTABLECARD", "refused on purpose: its table is missing"},
+    {"CARD/BADLOOKUPCARD", "refused on purpose: the table of a look-up is missing"},
+    {"LIST/NOTABLE", "refused on purpose: its table is missing"},
+    {"LIST/NOCOLUMN", "refused on purpose: a column is missing"},
+    {"SCRTEST/EMPTYLIST", "refused on purpose: it defines no field"},
+    {"SCRTEST/BADARRAY", "refused on purpose: an array field without its count"},
+};
+
+const char *SkippedBecause(const std::string &screen)
+{
+    for (const Skipped &s : SKIPPED)
+        if (screen == s.screen)
+            return s.why;
+    return nullptr;
+}
+
+// Closes every screen as its window closes it (a card or settings window lets go of its table and binding),
+// then whatever is left.
 void CloseAll()
 {
+    for (int slot = SCR_SLOTS - 1; slot >= 0; slot--)
+        if (ScrSlotAt(slot) && ScrSlotAt(slot)->state == SCR_SLOT_OPEN && ScrSlotAt(slot)->window)
+            SendMessageA(ScrSlotAt(slot)->window, SCRM_CLOSE, 0, 0);
     for (int slot = SCR_SLOTS - 1; slot >= 0; slot--)
         if (ScrSlotAt(slot) && ScrSlotAt(slot)->state == SCR_SLOT_OPEN)
             ScrClose(slot);
@@ -93,6 +186,9 @@ class LayoutCheckTest : public testing::Test
         OcrRegister();
         ASSERT_EQ(ScrStartup(main), 0);
         db_setdir(folder.c_str());
+        db_setserver(DB_KIND_JET, 0, "");
+        ASSERT_EQ(MakeTestTables(folder), "") << RecorderBoxesText();
+        RecorderClear();
     }
     void TearDown() override
     {
@@ -115,11 +211,15 @@ TEST_F(LayoutCheckTest, EveryScreenOfEveryScreenDatabaseIsLegible)
         ScrSetRelvan(database == "RELVAN");
         for (const ScreenRow &row : ScreensOf(fixture.Path(), database)) {
             std::string screen = database + "/" + row.name;
+            if (const char *why = SkippedBecause(screen)) {
+                printf("  not checked: %s (%s)\n", screen.c_str(), why);
+                continue;
+            }
             RecorderClear();
             int rc = ScrOpenByName("", database.c_str(), row.name.c_str(), -1, -1, "");
             int slot = rc == 0 ? SlotShowing(row.name) : -1;
             if (slot < 0) {
-                unopened.push_back(screen);
+                unopened.push_back(screen + " " + RecorderBoxesText());
             } else {
                 checked++;
                 // A picture of each screen beside the test's folder (the test screens' named by their database).
@@ -137,9 +237,11 @@ TEST_F(LayoutCheckTest, EveryScreenOfEveryScreenDatabaseIsLegible)
         all += f + "\n";
     printf("layout check: %d screens checked, %zu failures\ncontrast of each colour pair met:\n%s", checked,
            failures.size(), LayoutColourFigures().c_str());
+    std::string refused;
     for (const std::string &u : unopened)
-        printf("  not shown in a window of its own: %s\n", u.c_str());
-    EXPECT_GE(checked, 30);
+        refused += u + "\n";
+    EXPECT_GE(checked, 40);
+    EXPECT_TRUE(unopened.empty()) << "screens that did not open:\n" << refused;
     EXPECT_TRUE(failures.empty()) << all;
 }
 
@@ -186,6 +288,20 @@ TEST_F(LayoutCheckTest, TheCheckNamesEachKindOfFault)
     EXPECT_TRUE(Names(colours, "BTN1", "contrast")) << (colours.empty() ? "" : colours[0]);
     SetWindowTextA(ScrSlotAt(slot)->window, "");
     EXPECT_TRUE(Names(LayoutCheckSlot(slot, "MENU1"), "MENU1", "without a title"));
+}
+
+// A field placed so high that the key bar's band covers part of it.
+TEST_F(LayoutCheckTest, AFieldUnderTheKeyBarIsNamed)
+{
+    ASSERT_EQ(ScrOpenByName("", "SCRTEST", "CARD1", -1, -1, ""), 0) << RecorderBoxesText();
+    int slot = SlotShowing("CARD1");
+    ASSERT_GE(slot, 0);
+    auto failures = LayoutCheckSlot(slot, "CARD1");
+    EXPECT_TRUE(failures.empty()) << failures[0];
+    CtlEntry *code = CtlAt(CtlIndexInSlot(slot, "CODE"));
+    ASSERT_NE(code, nullptr);
+    code->y = ScrSlotAt(slot)->topBand - 6;
+    EXPECT_TRUE(Names(LayoutCheckSlot(slot, "CARD1"), "CODE", "under the key bar by 6 px"));
 }
 
 // A screen wider than the desktop scrolls: a field beyond the desktop's edge passes while it lies within the
