@@ -67,6 +67,26 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
     return elapsed;
 }
 
+// The layer's pass over the same columns with a callback that only counts the rows: the scan without keeping.
+static void CountRow(void *context, const char *const *, int) { ++*(long *)context; }
+
+static double LayerPass(const char *folder, const char *database, long *rows, double *cpu)
+{
+    int h = db_connect(folder, database, "ans", -1);
+    if (h < 0)
+        return -1;
+    std::string select = "select ";
+    for (int q = 1; q <= TAB_BENCH_QUESTIONS + 1; q++)
+        select += (q > 1 ? ", q" : "q") + std::to_string(q);
+    double start = BenchNow(), startCpu = BenchCpu();
+    *rows = 0;
+    int rc = db_scanmany(h, (select + " from ans").c_str(), CountRow, rows);
+    double elapsed = BenchNow() - start;
+    *cpu = BenchCpu() - startCpu;
+    db_disconn(h);
+    return rc == 0 ? elapsed : -1;
+}
+
 // Messages go to stderr; the question whether to create the server's database is answered yes.
 static int BenchMessage(MsgKind kind, HWND owner, const char *caption, const char *text, UINT style)
 {
@@ -101,7 +121,8 @@ int main(int argc, char **argv)
     double cpu;
     double whole = BareRead(where, database, kind, false, &bareRows, &cpu);
     int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
-    double stepped = 1e9, steppedCpu = 1e9, simple = 1e9, simpleCpu = 1e9, loaded = 1e9, read = 1e9, counted = 1e9;
+    double pass = 1e9, passCpu = 1e9, stepped = 1e9, steppedCpu = 1e9, simple = 1e9, simpleCpu = 1e9, loaded = 1e9,
+           read = 1e9, counted = 1e9;
     double hits = 0;
     TabResetState();
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, where);
@@ -114,6 +135,9 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; round++) {
         double seconds = BareRead(where, database, kind, true, &steppedRows, &cpu);
         stepped = std::min(stepped, seconds), steppedCpu = std::min(steppedCpu, cpu);
+        long passRows = 0;
+        seconds = LayerPass(where, database, &passRows, &cpu);
+        pass = std::min(pass, seconds), passCpu = std::min(passCpu, cpu);
 
         start = BenchNow();
         double startCpu = BenchCpu();
@@ -157,6 +181,7 @@ int main(int argc, char **argv)
     printf("bare ODBC read of the %d columns:              %.3f s\n", TAB_BENCH_QUESTIONS + 1, whole);
     printf("  the same, the driver %s:  %.3f s  (%.3f s)\n",
            server[0] ? "fetching blocks by a cursor" : "stepping through rows", stepped, steppedCpu);
+    printf("the database layer's pass alone (values as text):  %.3f s  (%.3f s)\n", pass, passCpu);
     printf("load questions + read answers + count all %d:  %.3f s  (%.3f s)  (%.2f x the faster bare read, %.2f x "
            "in processor time; goal < 1 s and <= 1.2 x)\n",
            TAB_BENCH_QUESTIONS, simple, simpleCpu, simple / bare, simpleCpu / steppedCpu);

@@ -3,7 +3,9 @@
 #include "db/db.h"
 #include "common/str.h"
 #include "db/db_int.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,16 @@ namespace
 // Rows fetched per call: each ODBC call crosses to the driver, so a pass over many rows takes them in blocks.
 constexpr int SCAN_BLOCK = 128;
 
-// One result column, bound for a block of rows: as UTF-16 text, or as a number that keeps the text form the
-// system prints.
+// Bytes of a UTF-8 value of DB_SCAN_VALUE_SIZE - 1 characters and its end.
+constexpr int SCAN_UTF8_SIZE = 3 * (DB_SCAN_VALUE_SIZE - 1) + 1;
+
+// One result column, bound for a block of rows: as UTF-16 text, as the file driver's own UTF-8 text, or as a
+// number that keeps the text form the system prints.
 struct ScanColumn {
     SQLSMALLINT type;
-    char form;                 // 't' text, 'w' whole number, 'r' real number
+    char form;                 // 't' UTF-16 text, 'u' UTF-8 text, 'w' whole number, 'r' real number
     std::vector<wchar_t> text; // SCAN_BLOCK values of DB_SCAN_VALUE_SIZE characters
+    std::vector<char> utf8;    // SCAN_BLOCK values of SCAN_UTF8_SIZE bytes
     std::vector<long> whole;
     std::vector<double> real;
     std::vector<SQLLEN> length;
@@ -43,6 +49,33 @@ void ScanText(char *out, size_t size, const wchar_t *text)
         return;
     }
     out[WideCharToMultiByte(932, 0, text, -1, out, (int)size - 1, nullptr, nullptr)] = '\0';
+}
+
+// UTF-8 to Shift-JIS, cut at DB_SCAN_VALUE_SIZE - 1 characters as the UTF-16 form is; length: the bytes of
+// the whole value. Plain ASCII stays where the driver put it (most answers are codes); else out holds it.
+const char *ScanUtf8(char *out, size_t size, char *text, SQLLEN length)
+{
+    // Longer than the buffer, or of a length not told: what the buffer holds.
+    SQLLEN kept = length < 0 || length > SCAN_UTF8_SIZE - 1 ? (SQLLEN)strlen(text) : length;
+    SQLLEN i = 0;
+    while (i < kept && (unsigned char)text[i] < 0x80)
+        i++;
+    if (i == kept && kept <= DB_SCAN_VALUE_SIZE - 1) {
+        text[kept] = '\0';
+        return text;
+    }
+    // The buffer holds 255 whole characters of three bytes at most before a cut, so the cap at 255 characters
+    // also drops a character the cut went through.
+    wchar_t wide[DB_SCAN_VALUE_SIZE];
+    int n = MultiByteToWideChar(CP_UTF8, 0, text, (int)kept, wide, DB_SCAN_VALUE_SIZE);
+    if (n == 0 && kept > 0) { // longer in UTF-16 than the value may be: its first characters
+        std::vector<wchar_t> whole(kept);
+        n = std::min(MultiByteToWideChar(CP_UTF8, 0, text, (int)kept, whole.data(), (int)kept), DB_SCAN_VALUE_SIZE - 1);
+        std::copy(whole.begin(), whole.begin() + n, wide);
+    }
+    wide[std::min(n, DB_SCAN_VALUE_SIZE - 1)] = L'\0';
+    out[WideCharToMultiByte(932, 0, wide, -1, out, (int)size - 1, nullptr, nullptr)] = '\0';
+    return out;
 }
 
 // The drivers read a whole result into memory when its statement runs, unless their connection is made to
@@ -157,6 +190,9 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
                     : 1;
     if (block == 1)
         fetched = 1;
+    // The file driver hands text over as its UTF-8 bytes when asked for narrow text, saving a conversion
+    // and an allocation per value; the server's driver would convert to the host's own character set.
+    bool utf8 = DbRowsKind(slot.kind);
     std::vector<ScanColumn> columns(count);
     std::vector<std::string> named(count);
     for (SQLSMALLINT c = 0; c < count; c++) {
@@ -167,13 +203,16 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
         DbColumnName(name, slot.kind);
         named[c] = name;
         col.length.resize(block);
-        col.form = IsWhole(col.type) ? 'w' : IsReal(col.type) ? 'r' : 't';
+        col.form = IsWhole(col.type) ? 'w' : IsReal(col.type) ? 'r' : utf8 ? 'u' : 't';
         if (col.form == 'w') {
             col.whole.resize(block);
             SQLBindCol(stmt, c + 1, SQL_C_SLONG, col.whole.data(), sizeof(long), col.length.data());
         } else if (col.form == 'r') {
             col.real.resize(block);
             SQLBindCol(stmt, c + 1, SQL_C_DOUBLE, col.real.data(), sizeof(double), col.length.data());
+        } else if (col.form == 'u') {
+            col.utf8.resize((size_t)block * SCAN_UTF8_SIZE);
+            SQLBindCol(stmt, c + 1, SQL_C_CHAR, col.utf8.data(), SCAN_UTF8_SIZE, col.length.data());
         } else {
             col.text.resize((size_t)block * DB_SCAN_VALUE_SIZE);
             SQLBindCol(stmt, c + 1, SQL_C_WCHAR, col.text.data(), DB_SCAN_VALUE_SIZE * sizeof(wchar_t),
@@ -196,6 +235,8 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
                 values[c] = out;
                 if (col.length[r] == SQL_NULL_DATA)
                     out[0] = '\0';
+                else if (col.form == 'u')
+                    values[c] = ScanUtf8(out, size, &col.utf8[r * SCAN_UTF8_SIZE], col.length[r]);
                 else if (col.form == 't')
                     ScanText(out, size, &col.text[r * DB_SCAN_VALUE_SIZE]);
                 else if (col.form == 'w')

@@ -2,6 +2,7 @@
 // rows both ways, searches, counting, the slot limits, and the error funnel's messages.
 #include "db/db_int.h"
 #include "tests/db/db_test_util.h"
+#include <map>
 #include <string>
 
 // Rows of T1: the names hold 0x5C as a trail byte (表, ソ) and a single quote.
@@ -362,6 +363,48 @@ TEST_P(DbKindTest, AScanNamesItsColumnsAsTheSlotNamesItsFields)
     EXPECT_EQ(db_scannamed(h, "select * from NOSUCH", names, rows, &seen), -1);
     EXPECT_EQ(seen.names + seen.rows, "");
     db_close(h);
+}
+
+// A pass hands over texts cut at their 255th character, never through a character: Japanese, ASCII and a
+// cut that falls inside a character of the driver's own form.
+TEST_P(DbKindTest, APassCutsLongTextsAtWholeCharacters)
+{
+    Raw("drop table if exists LONGV"); // left by a run that failed
+    ASSERT_EQ(Sql("create table LONGV (N int, T varchar(400))", 0), 0) << DbBoxes();
+    std::string kanji, ascii(300, 'x');
+    for (int i = 0; i < 300; i++)
+        kanji += "表";
+    struct {
+        int n;
+        std::string value, expected;
+    } cases[] = {{1, "表ソ能", "表ソ能"},
+                 {2, kanji, kanji.substr(0, 255 * 2)},
+                 {3, ascii, ascii.substr(0, 255)},
+                 {4, "a" + kanji, "a" + kanji.substr(0, 254 * 2)},
+                 {5, "", ""}};
+    for (const auto &c : cases) {
+        int h = db_connect("", db, "LONGV", kind());
+        ASSERT_GT(h, 0) << DbBoxes();
+        int statement = db_prepare(h, "insert into LONGV values (?, ?)");
+        ASSERT_GT(statement, 0) << DbBoxes();
+        ASSERT_EQ(db_setparam(statement, 1, DB_LONG, std::to_string(c.n).c_str()), 0);
+        ASSERT_EQ(db_setparam(statement, 2, DB_TEXT, c.value.c_str()), 0);
+        ASSERT_EQ(db_runprep(statement), 0) << DbBoxes();
+        db_freeprep(statement);
+        db_disconn(h);
+    }
+    int h = db_connect("", db, "LONGV", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    std::map<int, std::string> seen;
+    auto take = [](void *context, const char *const *values, int) {
+        (*static_cast<std::map<int, std::string> *>(context))[atoi(values[0])] = values[1];
+    };
+    ASSERT_EQ(db_scanmany(h, "select N, T from LONGV", take, &seen), 0) << DbBoxes();
+    db_disconn(h);
+    for (const auto &c : cases)
+        EXPECT_EQ(seen[c.n], c.expected) << "row " << c.n;
+    Raw("drop table LONGV");
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
 // A pass over many rows reads every row of a result longer than a block, sees the writes of the slot's own
