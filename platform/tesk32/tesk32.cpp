@@ -12,13 +12,16 @@
 // Each character is cut out, scaled into a 28 x 28 grey image and scored by the dictionary's networks
 // (tesk_net): the narrowest group of networks that knows every type of the character-type mask, and within
 // it the narrower ones (the digits' own networks within the digits); the best class the mask allows is the
-// answer. A mask that allows kanji is read by the kanji classifier (tesk_kanji) over every allowed class,
-// the networks deciding when its best is not a kanji.
+// answer; a doubtful character is read again with its strokes thickened. A mask that allows kanji is read
+// by the kanji classifier (tesk_kanji) over every allowed class, the networks deciding when its best is not
+// a kanji. A kana read as a large form whose small form exists is the small one when it stands small in its
+// box or beside the other characters of its line.
 #include "platform/tesk32/tesk_api.h"
 #include "platform/tesk32/tesk_net.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -454,8 +457,40 @@ bool ClassifyKanji(const TeskKanji &kanji, unsigned long mask, const std::vector
     return true;
 }
 
-// Scores the character and writes its result record (PutCandidate).
-void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned char *record)
+// A small kana (ァィゥェォッャュョ and their hiragana) has the shape of its large form, one code after it:
+// a candidate read as such a large form is the small one when the character stands small, its width and
+// height at most `smallest` cells.
+void SmallKana(unsigned char *record, const Character &c, int smallest)
+{
+    static const unsigned short large[] = {0x8341, 0x8343, 0x8345, 0x8347, 0x8349, 0x8363, 0x8384, 0x8386, 0x8388,
+                                           0x82A0, 0x82A2, 0x82A4, 0x82A6, 0x82A8, 0x82C2, 0x82E2, 0x82E4, 0x82E6};
+    if (std::max(c.x1 - c.x0, c.y1 - c.y0) + 1 > smallest)
+        return;
+    for (int at : {0, 2, 6}) {
+        unsigned short code = (unsigned short)(record[at] << 8 | record[at + 1]);
+        if (std::find(std::begin(large), std::end(large), code) != std::end(large))
+            record[at + 1]--;
+    }
+}
+
+constexpr float kDoubtful = 0.9f; // a best class less likely than this is read again thickened
+
+// The cells (w x h) with every black cell spread to its eight neighbours: (w + 2) x (h + 2) cells.
+std::vector<unsigned char> Thickened(const std::vector<unsigned char> &cells, int w, int h)
+{
+    const int tw = w + 2;
+    std::vector<unsigned char> out((size_t)tw * (h + 2), 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (cells[(size_t)y * w + x])
+                for (int dy = 0; dy < 3; dy++)
+                    memset(&out[(size_t)(y + dy) * tw + x], 1, 3);
+    return out;
+}
+
+// Scores the character and writes its result record (PutCandidate); a kana at most `smallest` cells wide
+// and high is read as its small form.
+void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned char *record, int smallest)
 {
     int w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
     std::vector<unsigned char> cells((size_t)w * h, 0);
@@ -467,8 +502,10 @@ void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned ch
         }
     unsigned long mask = dict.mask;
     if ((mask & kKanjiTypes) && dict.dict.kanji.classes) {
-        if (ClassifyKanji(dict.dict.kanji, mask, cells, w, h, record))
+        if (ClassifyKanji(dict.dict.kanji, mask, cells, w, h, record)) {
+            SmallKana(record, c, smallest);
             return;
+        }
         mask &= ~kKanjiTypes;
     }
     static thread_local TeskActivations a;
@@ -476,6 +513,16 @@ void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned ch
     float p[TESK_MAX_CLASSES];
     TeskScore(dict.dict, mask, a, p);
     const TeskNet &net = dict.dict.Net();
+    if (*std::max_element(p, p + net.classes) < kDoubtful) {
+        // A thin pen, or a scan that thinned the strokes, leaves what the networks learnt least: a doubtful
+        // character is read again with its strokes a cell thicker, and the two readings averaged.
+        std::vector<unsigned char> thick = Thickened(cells, w, h);
+        float q[TESK_MAX_CLASSES];
+        TeskNormalize(thick.data(), w + 2, h + 2, a.in);
+        TeskScore(dict.dict, mask, a, q);
+        for (int k = 0; k < net.classes; k++)
+            p[k] = (p[k] + q[k]) / 2;
+    }
     int ranked[3] = {-1, -1, -1}; // the three most probable allowed classes
     for (int k = 0; k < net.classes; k++) {
         if (mask && !(net.codes[k].typeBits & mask))
@@ -491,6 +538,20 @@ void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned ch
     memset(record, 0, TESK_RESULT_SIZE);
     for (int r = 0; r < 3 && ranked[r] >= 0; r++) // the allowed classes' probabilities sum to 1
         PutCandidate(record, r, net.codes[ranked[r]], p[ranked[r]]);
+    SmallKana(record, c, smallest);
+}
+
+// A kana in a box is small when it fills at most 40 % of the box's height; in a line, when it is at most
+// 60 % of the line's largest character (a line may be widened beyond its boxes, so its height tells little;
+// a line of one character reads it large). The box's share leaves room for a large kana that lost a short
+// stroke to the speck filter.
+int SmallestInBox(const Layout &L) { return L.h * 40 / 100; }
+int SmallestInLine(const Layout &L, int n)
+{
+    int largest = 0;
+    for (int i = 0; i < n; i++)
+        largest = std::max({largest, L.chars[i].x1 - L.chars[i].x0 + 1, L.chars[i].y1 - L.chars[i].y0 + 1});
+    return n > 1 ? largest * 60 / 100 : 0;
 }
 
 int EnvDict(short env) { return DictOk((short)s_envs[env].dict) ? s_envs[env].dict : 0; }
@@ -635,7 +696,7 @@ TESK_EXPORT short WINAPI TeskExecuteFieldChar(short engine, short env, const Ocr
     }
     if (e.next >= e.layout.chars.size())
         return -1;
-    Classify(s_dicts[d], e.layout, e.layout.chars[e.next++], result);
+    Classify(s_dicts[d], e.layout, e.layout.chars[e.next++], result, SmallestInBox(e.layout));
     return 0;
 }
 
@@ -657,8 +718,9 @@ TESK_EXPORT short WINAPI TeskExecuteOneLine(short engine, short env, const OcrIm
     // At most maxCount - 1 characters: joining leaves at least one, so none are read where there is no place.
     JoinClosest(L, (size_t)maxCount - 1);
     int n = std::min((int)L.chars.size(), maxCount - 1);
+    int smallest = SmallestInLine(L, n);
     for (int i = 0; i < n; i++)
-        Classify(s_dicts[d], L, L.chars[i], result + (size_t)i * TESK_RESULT_SIZE);
+        Classify(s_dicts[d], L, L.chars[i], result + (size_t)i * TESK_RESULT_SIZE, smallest);
     return (short)(n + 1);
 }
 

@@ -662,6 +662,45 @@ TEST_F(OcrEng, EveryCharacterTypeReadsOnAScannedPage)
     EXPECT_TRUE(RecorderBoxes().empty()); // no type refused, kanji neither
 }
 
+// A small kana has the shape of its large form: written small in its box (a third of its height, low in it)
+// it reads as the small one, box by box and in a widened line beside large characters; written large it
+// stays large. A large kana alone in a line is read large however the line is widened.
+TEST_F(OcrEng, SmallKanaReadSmallWhereTheyStandSmall)
+{
+    std::string face;
+    ASSERT_TRUE(OcrBenchHeldOutFont(FONTS_LIST, face)) << "the held-out font";
+    std::string own = OwnDictionary();
+    Start(&own);
+    const wchar_t drawn[] = L"ツッあぁよょャュ";
+    const char *expected = "ツッあぁよょャュ";
+    constexpr int kBox = 100, kPitch = 120, kLeft = 100, kTop = 100, n = 8;
+    TestPage &p = NewPage(1200, 320);
+    std::mt19937 rng(5);
+    for (int i = 0; i < n; i++) {
+        bool small = i % 2 || i == 6; // every second one, and the last two
+        std::vector<float> grey;
+        ASSERT_TRUE(OcrBenchGlyph(face, (unsigned short)drawn[i], grey));
+        DigitStyle style;
+        int morph = RandomStyle(rng, style, 0.5);
+        style.scale = small ? 1.6 : 3;
+        OcrBenchDraw(p.image, grey.data(), kLeft + i * kPitch + (small ? 22 : 8), kTop + (small ? 40 : 8), style,
+                     GLYPH_SIDE, morph);
+        DrawBoxFrame({2, false, false, 0, 0, 1.0}, kLeft + i * kPitch, kTop, kBox, kBox, rng,
+                     [&](int x, int y) { p.Set(x, y); });
+    }
+    Ready();
+    const unsigned long kana = TESK_TYPE_KATAKANA | TESK_TYPE_HIRAGANA;
+    std::string boxes, line, alone;
+    ASSERT_EQ(Read(boxes, kLeft, kTop, kBox, kBox, n, kPitch - kBox, OCR_KIND_BOXES, kana), 0);
+    EXPECT_EQ(boxes, expected);
+    g_ocrPage.widen = 4;
+    ASSERT_EQ(Read(line, kLeft, kTop, kBox, kBox, n, kPitch - kBox, OCR_KIND_LINE, kana), 0);
+    EXPECT_EQ(line, expected);
+    ASSERT_EQ(Read(alone, kLeft + 2 * kPitch, kTop, kBox, kBox, 1, 0, OCR_KIND_LINE, kana), 0);
+    g_ocrPage.widen = 0;
+    EXPECT_EQ(alone, "あ");
+}
+
 // A character that the scan broke is read whole, in a box and in a line that has room for one character: a
 // plus whose upright is 4 x 4 specks a pixel apart (the pieces alone would leave a minus; a speck farther
 // off stays out), and a plus whose arms broke off beside the upright (the line would read its first piece).

@@ -2,7 +2,7 @@
 // katakana, hiragana, the symbols and the kana signs, each with its Shift-JIS code, its Unicode code (for
 // drawing it from a font) and the character-type bits that allow it. The trainer and the character
 // benchmark share the table. Small kana are left out: scaled to the character box they are their large
-// forms, which is what the engine answers for them. So are the kana no longer written (ヰヱゐゑ).
+// forms, and the engine tells them by their size. So are the kana no longer written (ヰヱゐゑ).
 #pragma once
 #include "platform/tesk32/tesk_types.h"
 #include <vector>
