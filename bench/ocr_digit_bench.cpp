@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include "tools/ocrdic/box_frame.h"
 #include "tools/ocrdic/char_classes.h"
+#include "tools/ocrdic/doubt_curve.h"
 #include "tools/ocrdic/idx_digits.h"
 
 namespace
@@ -28,11 +29,6 @@ namespace
 
 // One read for the doubt curve: the confidence the engine gave (0 when not one character was read) and whether
 // the digit was read right.
-struct DoubtRead {
-    int score;
-    bool right;
-};
-
 DoubtRead LastRead(bool right) { return {g_ocrCharScores.size() == 1 ? g_ocrCharScores[0].confidence : 0, right}; }
 
 // At each limit, the reads under it flagged and the misreadings left (silent errors); then the highest
@@ -43,28 +39,18 @@ void PrintDoubtCurve(const char *name, const std::vector<DoubtRead> &reads)
     for (const DoubtRead &r : reads)
         wrong += !r.right;
     printf("doubt curve, %s (%zu digits, %d misread): limit, flagged, silent errors\n", name, reads.size(), wrong);
-    auto count = [&](int limit, int &flagged, int &silent) {
-        flagged = silent = 0;
-        for (const DoubtRead &r : reads) {
-            flagged += r.score < limit;
-            silent += r.score >= limit && !r.right;
-        }
-    };
     std::vector<int> limits = {0, 50, 60, 70, 75, 80, 82, 84, 86, 88, 90, 95, 98, 100};
     if (std::find(limits.begin(), limits.end(), OCR_DEFAULT_DOUBT_SCORE) == limits.end())
         limits.push_back(OCR_DEFAULT_DOUBT_SCORE);
     std::sort(limits.begin(), limits.end());
-    int flagged, silent, within = 0;
+    int flagged, silent;
     for (int limit : limits) {
-        count(limit, flagged, silent);
+        DoubtCount(reads, limit, flagged, silent);
         printf("  %s%3d  %5.2f %% (%4d)  %d\n", limit == OCR_DEFAULT_DOUBT_SCORE ? "default " : "limit   ", limit,
                100.0 * flagged / (reads.empty() ? 1 : reads.size()), flagged, silent);
     }
-    for (int limit = 0; limit <= 100; limit++) {
-        count(limit, flagged, silent);
-        within = flagged * 50 <= (int)reads.size() ? limit : within;
-    }
-    count(within, flagged, silent);
+    int within = DoubtLimitWithinTwoPercent(reads);
+    DoubtCount(reads, within, flagged, silent);
     printf("  highest limit flagging at most 2 %%: %d (%.2f %%, %d silent)\n", within,
            100.0 * flagged / (reads.empty() ? 1 : reads.size()), silent);
     printf("  misreadings by score:");

@@ -1,0 +1,31 @@
+// Doubt curves of digit reads: at a confidence limit, the reads under it are flagged as doubtful and the
+// misreadings at or above it are left unflagged (silent errors). The digit benchmark and valdic share it.
+#pragma once
+#include <vector>
+
+// One read: the confidence given to the digit read (0 to 100) and whether it was read right.
+struct DoubtRead {
+    int score;
+    bool right;
+};
+
+// The reads flagged under limit and the misreadings left at or above it.
+inline void DoubtCount(const std::vector<DoubtRead> &reads, int limit, int &flagged, int &silent)
+{
+    flagged = silent = 0;
+    for (const DoubtRead &r : reads) {
+        flagged += r.score < limit;
+        silent += r.score >= limit && !r.right;
+    }
+}
+
+// The highest limit (0 to 100) that flags at most 2 % of the reads.
+inline int DoubtLimitWithinTwoPercent(const std::vector<DoubtRead> &reads)
+{
+    int within = 0, flagged, silent;
+    for (int limit = 0; limit <= 100; limit++) {
+        DoubtCount(reads, limit, flagged, silent);
+        within = flagged * 50 <= (int)reads.size() ? limit : within;
+    }
+    return within;
+}
