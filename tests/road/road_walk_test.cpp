@@ -6,7 +6,7 @@
 // marks registered from a blank sheet; the survey items taken over; RELVAN opened on a question's count
 // table and a row added there by keys; the printed sheets filled in by hand, scanned and read through
 // "シート読取"; a misread value corrected in the list; the count table and the bar chart previewed over the
-// rows. Each step is checked from outside
+// rows, the count table written as CSV through its window. Each step is checked from outside
 // the program (the windows found by class and title, the definition file read through a connection of this
 // test's own, the printed PDF read back) and leaves a screenshot in the artefact folder. The windows'
 // controls are found where their screens lay them out (columns and rows of fixed pixels), as the screenshots
@@ -616,6 +616,61 @@ struct NaloTerb {
             return "a message: " + BoxText(box);
         return "";
     }
+    // The count table written as CSV through the preview's [CSVファイル出力] button (below its settings, where
+    // the screenshot shows it): the name typed into the CSV window, F1 runs it, the question answered yes; the
+    // file read back through its path in the question, against the rows read through the test's connection.
+    void CountTableCsv(HWND preview, const std::map<std::string, std::vector<std::string>> &rows)
+    {
+        RECT frame;
+        GetWindowRect(preview, &frame);
+        SetForegroundWindow(preview);
+        Sleep(300);
+        Click({frame.left + 78, frame.top + 752});
+        HWND window = nullptr;
+        bool opened = WaitFor([&] { return (window = WindowOf(pi.dwProcessId, "CsvInp")) != nullptr; }, 10000);
+        Shoot(opened ? window : GetDesktopWindow(), "csv_window");
+        ASSERT_TRUE(opened) << "no CSV window: " << BoxText(Box());
+        SetForegroundWindow(window);
+        Sleep(300);
+        Keys({VK_HOME});
+        Chord(VK_SHIFT, VK_END);
+        Type("COUNT.CSV");
+        Keys({VK_F1});
+        std::string text = Answer(IDYES);
+        size_t open = text.find("“"), close = text.find("”");
+        ASSERT_TRUE(open != std::string::npos && close > open) << text;
+        std::string path = text.substr(open + 2, close - open - 2);
+        text = Answer(IDOK);
+        EXPECT_NE(text.find("に出力しました"), std::string::npos) << text;
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }, 20000)) << BoxText(Box());
+        EXPECT_EQ(Box(), nullptr) << BoxText(Box());
+        std::string csv = TestReadFile(path);
+        ASSERT_NE(csv, "<missing>") << path;
+        (void)TestWriteFile(artefacts + "\\count_table.csv", csv);
+        std::string lines = "\n" + csv + "\n";
+        lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
+        // The tables in the order of the items: q1's of its one code (1, "yes" in RELVAN), each other question's
+        // of its five choices, the counts followed by their total.
+        size_t at = 0;
+        for (int q = 2; q < 7; q++) {
+            int counts[6] = {};
+            for (const auto &row : rows) {
+                int choice = atoi(StrToHalf(row.second[q].c_str()));
+                if (choice >= 1 && choice <= (q == 2 ? 1 : 5))
+                    counts[choice - 1]++;
+            }
+            std::string expected = "\n";
+            for (int c = 0; c < (q == 2 ? 1 : 5); c++) {
+                expected += std::to_string(counts[c]) + ",";
+                counts[5] += counts[c];
+            }
+            expected += std::to_string(counts[5]) + "\n";
+            size_t found = lines.find(expected, at);
+            EXPECT_NE(found, std::string::npos) << PLACED[q].name << ": " << expected << csv;
+            if (found != std::string::npos)
+                at = found + 1;
+        }
+    }
     void Shoot(HWND window, const char *name)
     {
         char file[64];
@@ -1119,6 +1174,9 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
         RECT frame;
         GetWindowRect(preview, &frame);
+        if (output.first == 0) {
+            ASSERT_NO_FATAL_FAILURE(nt.CountTableCsv(preview, AnswerRows(nt.folder)));
+        }
         SetForegroundWindow(preview);
         Sleep(300);
         Click({frame.left + 38, frame.top + 50});
