@@ -10,9 +10,11 @@
 #include "tests/support/test_input.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_windows.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,43 +26,8 @@ static const char *COUNT_SPC = "FIELD\n"
                                "\"CODE\",\"\"\n"
                                "END\n";
 
-template <typename F> static bool WaitFor(F test, DWORD ms)
-{
-    for (DWORD waited = 0; waited < ms; waited += 100) {
-        if (test())
-            return true;
-        Sleep(100);
-    }
-    return test();
-}
-
-struct Found {
-    DWORD pid;
-    const char *cls;
-    HWND window;
-};
-
-static BOOL CALLBACK FindOf(HWND window, LPARAM data)
-{
-    Found &f = *(Found *)data;
-    DWORD owner = 0;
-    char cls[64] = "";
-    GetWindowThreadProcessId(window, &owner);
-    GetClassNameA(window, cls, sizeof cls);
-    if ((f.pid == 0 || owner == f.pid) && strcmp(cls, f.cls) == 0 && IsWindowVisible(window)) {
-        f.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible top-level window of the class (of the process, or of any process for pid 0).
-static HWND WindowOf(DWORD pid, const char *cls)
-{
-    Found f = {pid, cls, nullptr};
-    EnumWindows(FindOf, (LPARAM)&f);
-    return f.window;
-}
+// Until the test holds or the time is up, this program's messages dispatched meanwhile.
+static bool WaitFor(const std::function<bool()> &test, DWORD ms) { return PumpUntil(test, (int)ms); }
 
 struct WindowCount {
     const char *cls;
@@ -86,15 +53,6 @@ static int CountOf(const char *cls, bool visibleOnly = true)
     return c.n;
 }
 
-static BOOL CALLBACK AddStaticText(HWND child, LPARAM data)
-{
-    char cls[64] = "", text[512] = "";
-    GetClassNameA(child, cls, sizeof cls);
-    if (_stricmp(cls, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0)
-        *(std::string *)data += text;
-    return TRUE;
-}
-
 struct Relvan {
     PROCESS_INFORMATION pi = {};
     std::vector<std::string> boxes; // the texts of the boxes answered
@@ -106,16 +64,14 @@ struct Relvan {
         return CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, workFolder.c_str(), &si, &pi);
     }
     bool Running() { return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
-    HWND List() { return WindowOf(pi.dwProcessId, "Lst"); }
+    HWND List() { return TestWindowOf(pi.dwProcessId, "Lst"); }
     // Waits for a message box of the process and presses the button; false when none came.
     bool Answer(int button, DWORD ms = 15000)
     {
         HWND box = nullptr;
-        if (!WaitFor([&] { return (box = WindowOf(pi.dwProcessId, "#32770")) != nullptr; }, ms))
+        if (!WaitFor([&] { return (box = TestWindowOf(pi.dwProcessId, "#32770")) != nullptr; }, ms))
             return false;
-        std::string text;
-        EnumChildWindows(box, AddStaticText, (LPARAM)&text);
-        boxes.push_back(text);
+        boxes.push_back(TestBoxText(box));
         PostMessageA(box, WM_COMMAND, button, 0);
         WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
         return true;
@@ -271,7 +227,7 @@ TEST_P(RelvanProgramTest, ShowsTheCountTableAndARowTypedThereIsLoadedByNaloTerb)
     char title[256] = "";
     WaitFor([&] { return GetWindowTextA(list, title, sizeof title) > 0; }, 5000);
     EXPECT_EQ(std::string(title), std::string("集計表の編集：Q01（") + DB + "）"); // the table by name, no path
-    EXPECT_EQ(WindowOf(r.pi.dwProcessId, "#32770"), nullptr);
+    EXPECT_EQ(TestWindowOf(r.pi.dwProcessId, "#32770"), nullptr);
     Sleep(500); // painted
     std::string shot = "relvan_list_" + std::to_string(kind()) + ".bmp";
     EXPECT_TRUE(TestShootWindow(list, shot.c_str()));
