@@ -317,8 +317,10 @@ struct NaloTerb {
             return Fail("no output buttons on the start menu");
         double start = BenchNow();
         HWND preview = nullptr;
-        if (!Await([] { return FindWindowA(nullptr, "集計表"); }, start, o, preview))
-            return Fail("no count table preview");
+        if (!Await([] { return TestWindowTitled("集計表"); }, start, o, preview)) {
+            Shoot(GetDesktopWindow(), "no_count_table");
+            return Fail(preview ? "the count table preview was not painted" : "no count table preview");
+        }
         if (Box())
             return Fail("a message on the preview");
         Shoot(preview, "count_table");
@@ -336,19 +338,24 @@ struct NaloTerb {
     bool Relvan(Opening &o, bool first)
     {
         if (first) {
+            ClickItems(COUNT_DATA_CELL); // the first click takes the list's focus, the second the cell
             ClickItems(COUNT_DATA_CELL);
-            Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+            Keys({VK_END});
+            for (int i = 0; i < 40; i++) // the codes of its ten marks, "1234567890"
+                Keys({VK_BACK});
             Type("2");
             ClickItems(CHOICES_CELL);
             Keys({VK_END});
             for (int i = 0; i < 40; i++)
                 Keys({VK_BACK});
         }
+        if (first)
+            Shoot(items, "count_data");
         const char *title = "集計表の編集：M01（CLOCK）";
         ClickItems(COUNT_TABLE_BUTTON);
         double start = BenchNow();
         HWND relvan = nullptr;
-        if (!PumpUntil([&] { return (relvan = FindWindowA(nullptr, title)) != nullptr || Box(); }, 60000))
+        if (!PumpUntil([&] { return (relvan = TestWindowTitled(title)) != nullptr || Box(); }, 60000))
             return Fail("RELVAN did not open");
         if (!relvan) { // the question before the count table is opened
             HWND box = Box();
@@ -356,8 +363,10 @@ struct NaloTerb {
                 return Fail("the question stayed");
             start = BenchNow();
         }
-        if (!Await([&] { return FindWindowA(nullptr, title); }, start, o, relvan))
-            return Fail("RELVAN did not open");
+        if (!Await([&] { return TestWindowTitled(title); }, start, o, relvan)) {
+            Shoot(GetDesktopWindow(), "no_relvan");
+            return Fail(relvan ? "RELVAN's list was not painted" : "RELVAN did not open");
+        }
         Shoot(relvan, first ? "relvan" : "relvan_again");
         DWORD pid = 0;
         GetWindowThreadProcessId(relvan, &pid);
@@ -513,6 +522,7 @@ int main(int argc, char **argv)
     Opening reading[2], list[2], preview[2], relvan[2];
     bool sound = nt.OpenReading(reading[0]) && nt.Close(nt.reading) && nt.OpenReading(reading[1]);
     std::string tray = work + "\\SCANIN", endFile = work + "\\log\\READEND.TXT";
+    CreateDirectoryA(tray.c_str(), nullptr);
     CreateDirectoryA((tray + "\\done").c_str(), nullptr);
     size_t next = 0;
     double one = -1, again = -1, many = -1;
@@ -532,7 +542,8 @@ int main(int argc, char **argv)
     sound = sound && nt.Transfer(list[0]) && nt.Preview(preview[0]) && nt.Preview(preview[1]) &&
             nt.OpenItems(list[1]) && nt.Relvan(relvan[0], true) && nt.Relvan(relvan[1], false) && nt.Close(nt.items);
     if (!sound)
-        fprintf(stderr, "stopped: %s\n", nt.failure.c_str());
+        fprintf(stderr, "stopped: %s\n",
+                nt.failure.empty() ? "the pages could not be put into the scanner's folder" : nt.failure.c_str());
     bool ended = nt.End();
     long rows = AnswerRows(work, server);
     SetCurrentDirectoryA(bin.c_str());

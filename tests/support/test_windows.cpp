@@ -30,6 +30,20 @@ BOOL CALLBACK FindOf(HWND window, LPARAM data)
     return TRUE;
 }
 
+BOOL CALLBACK FindTitled(HWND window, LPARAM data)
+{
+    Found &f = *(Found *)data;
+    char title[256] = "";
+    RECT r = {};
+    GetWindowRect(window, &r);
+    if (IsWindowVisible(window) && !IsRectEmpty(&r) && GetWindowTextA(window, title, sizeof title) > 0 &&
+        strcmp(title, f.cls) == 0) {
+        f.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK AddStaticText(HWND child, LPARAM data)
 {
     char cls[64] = "", text[1024] = "";
@@ -44,6 +58,13 @@ HWND TestWindowOf(DWORD pid, const char *cls)
 {
     Found f = {pid, cls, nullptr};
     EnumWindows(FindOf, (LPARAM)&f);
+    return f.window;
+}
+
+HWND TestWindowTitled(const char *title)
+{
+    Found f = {0, title, nullptr};
+    EnumWindows(FindTitled, (LPARAM)&f);
     return f.window;
 }
 
@@ -70,8 +91,9 @@ TestPicture::TestPicture(HWND window, int top, int bottom)
         bottom = r.bottom;
     origin = {0, top};
     ClientToScreen(window, &origin);
-    width = r.right;
-    height = bottom - top;
+    // What lies off the display is not read: a copy that reaches past it fails whole.
+    width = std::min<int>(r.right, GetSystemMetrics(SM_CXSCREEN) - origin.x);
+    height = std::min<int>(bottom - top, GetSystemMetrics(SM_CYSCREEN) - origin.y);
     if (width <= 0 || height <= 0) {
         width = height = 0;
         return;

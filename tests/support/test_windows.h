@@ -15,13 +15,16 @@ const COLORREF TEST_MENU_SURVEY = RGB(100, 130, 230), TEST_MENU_OUTPUT = RGB(155
 
 // A visible top-level window of the class in the process (of any process for pid 0), or null.
 HWND TestWindowOf(DWORD pid, const char *cls);
+// A visible top-level window of any process with the title, of some size (a window kept hidden at no size
+// is left aside), or null.
+HWND TestWindowTitled(const char *title);
 // The window's title.
 std::string TestWindowText(HWND window);
 // The texts of a box's static children, joined: a message box's message.
 std::string TestBoxText(HWND box);
 
 // The pixels of a window's client area, or of the band of its rows from top to bottom, as the display
-// shows them.
+// shows them (what lies off the display left out).
 struct TestPicture {
     POINT origin = {}; // the screen point of the first pixel
     int width = 0, height = 0;
