@@ -3,9 +3,12 @@
 // against a stand-in reading window of this program (start to its last command handled). Each is started
 // `runs` times; the first start after the wineserver came up is printed apart, with the wall-clock time it
 // ended at, so that bench/relvan_bench.sh can add the wineserver's own start (a cold start).
-// Usage: relvan_bench.exe relvan|naloterb|dovimelk [runs]   (from the program folder)
+// RELVAN's count table lies in the embedded database or, with SERVER, on that PostgreSQL server.
+// Usage: relvan_bench.exe relvan|naloterb|dovimelk [runs] [SERVER]   (from the program folder)
 #include "bench/bench_common.h"
+#include "common/msg.h"
 #include "db/db.h"
+#include "tests/support/test_windows.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -24,33 +27,17 @@ static double UnixNow()
     return (double)(t - 116444736000000000ULL) / 1e7;
 }
 
-struct Found {
-    DWORD pid;
-    const char *cls;
-    HWND window;
-};
-
-static BOOL CALLBACK FindVisible(HWND window, LPARAM data)
-{
-    Found &f = *(Found *)data;
-    DWORD owner = 0;
-    char name[64] = "", title[8] = "";
-    GetWindowThreadProcessId(window, &owner);
-    GetClassNameA(window, name, sizeof name);
-    if (owner == f.pid && strcmp(name, f.cls) == 0 && IsWindowVisible(window) &&
-        GetWindowTextA(window, title, sizeof title) > 0) {
-        f.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // A visible, titled top-level window of the class in the process.
 static HWND VisibleOf(DWORD pid, const char *cls)
 {
-    Found f = {pid, cls, nullptr};
-    EnumWindows(FindVisible, (LPARAM)&f);
-    return f.window;
+    HWND window = TestWindowOf(pid, cls);
+    return window && !TestWindowText(window).empty() ? window : nullptr;
+}
+
+static int AnswerYes(MsgKind, HWND, const char *, const char *text, UINT)
+{
+    fprintf(stderr, "message: %s\n", text);
+    return IDYES;
 }
 
 static LRESULT CALLBACK ReaderProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -95,8 +82,9 @@ template <typename F> static double TimeStart(const std::string &command, const 
 }
 
 // The work folder of RELVAN: the screen database and kit beside the settings and the count table's
-// definition; the count table of 1,000 rows in the database "ansdb" of its "ans" folder.
-static bool PrepareRelvan(std::string &work)
+// definition; the count table of 1,000 rows in the database "ansdb" of its "ans" folder or, with a server
+// ("127.0.0.1,PORT"), of that PostgreSQL server.
+static bool PrepareRelvan(std::string &work, const std::string &server)
 {
     char full[MAX_PATH];
     CreateDirectoryA("bench_data", nullptr);
@@ -112,21 +100,30 @@ static bool PrepareRelvan(std::string &work)
         FILE *f = fopen((work + "\\" + name).c_str(), "w");
         return f && fputs(text, f) >= 0 && fclose(f) == 0;
     };
-    const char *ini = "SQL=ACCESS\nSERVER=LOCAL\n";
-    if (!write("OCR.INI", ini) || !write("PRJ.INI", ini) ||
+    std::string ini = server.empty() ? "SQL=ACCESS\nSERVER=LOCAL\n" : "SQL=MSSQL\nSERVER=" + server + "\n";
+    if (!write("OCR.INI", ini.c_str()) || !write("PRJ.INI", ini.c_str()) ||
         !write("Q01.spc",
                "FIELD\n\"ｺｰﾄﾞ\",\"char*\",\"CODE\",4,0,0,\"\",4\n\"選　択　肢\",\"char*\",\"DATA\",40,0,0,\"\","
                "40\nINDEX\n\"CODE\",\"\"\nEND\n"))
         return false;
     SetCurrentDirectoryA(work.c_str());
+    MsgSetHook(AnswerYes); // the server's database made on the first run
     db_init();
     std::string answers = work + "\\ans";
+    int kind = server.empty() ? DB_KIND_JET : DB_KIND_SERVER;
     DeleteFileA((answers + "\\ansdb.mdb").c_str());
-    int h = db_open(answers.c_str(), "ansdb", "Q01", DB_KIND_JET, "Q01", "", "");
+    if (!server.empty()) {
+        int c = db_connect(answers.c_str(), "ansdb", "Q01", kind);
+        if (c > 0) {
+            (void)db_runsql(c, "drop table if exists Q01", 1);
+            db_disconn(c);
+        }
+    }
+    int h = db_open(answers.c_str(), "ansdb", "Q01", kind, "Q01", "", "");
     bool ok = h > 0;
     if (ok) {
         db_close(h);
-        int c = db_connect(answers.c_str(), "ansdb", "Q01", DB_KIND_JET);
+        int c = db_connect(answers.c_str(), "ansdb", "Q01", kind);
         std::string sql = "insert into Q01 (CODE, DATA) values ";
         for (int i = 1; i <= 1000; i++) {
             char row[64];
@@ -146,13 +143,14 @@ int main(int argc, char **argv)
 {
     std::string what = argc > 1 ? argv[1] : "relvan";
     int runs = argc > 2 ? atoi(argv[2]) : 5;
+    std::string server = argc > 3 ? argv[3] : "";
     char folder[MAX_PATH];
     GetCurrentDirectoryA(sizeof folder, folder);
     s_bin = folder;
     std::string command, work = s_bin;
     HWND reader = nullptr;
     if (what == "relvan") {
-        if (!PrepareRelvan(work)) {
+        if (!PrepareRelvan(work, server)) {
             fprintf(stderr, "relvan_bench: the work folder or the count table could not be made\n");
             return 1;
         }
@@ -168,9 +166,10 @@ int main(int argc, char **argv)
         reader = CreateWindowA("DOVI_READ", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
         command = "\"" + s_bin + "\\DOVIMELK.exe\" /E /Q";
     } else {
-        fprintf(stderr, "usage: relvan_bench.exe relvan|naloterb|dovimelk [runs]\n");
+        fprintf(stderr, "usage: relvan_bench.exe relvan|naloterb|dovimelk [runs] [SERVER]\n");
         return 2;
     }
+    std::string label = what + (server.empty() ? "" : " on the server");
     std::vector<double> warm;
     for (int run = 0; run < runs; run++) {
         s_commands = 0;
@@ -186,7 +185,7 @@ int main(int argc, char **argv)
             return 1;
         }
         if (run == 0)
-            printf("%s first start: %.3f s (ended at %.3f)\n", what.c_str(), took, UnixNow());
+            printf("%s first start: %.3f s (ended at %.3f)\n", label.c_str(), took, UnixNow());
         else
             warm.push_back(took);
     }
@@ -194,7 +193,7 @@ int main(int argc, char **argv)
         DestroyWindow(reader);
     if (!warm.empty()) {
         std::sort(warm.begin(), warm.end());
-        printf("%s warm starts: %zu, best %.3f s, median %.3f s\n", what.c_str(), warm.size(), warm[0],
+        printf("%s warm starts: %zu, best %.3f s, median %.3f s\n", label.c_str(), warm.size(), warm[0],
                warm[warm.size() / 2]);
     }
     return 0;

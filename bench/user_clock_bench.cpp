@@ -3,9 +3,12 @@
 // start menu (the first start after the copy, then warm starts); "シート読取" to the reading window shown and
 // its tools painted (first and second opening); [読取] of one page, of one page again and of PAGES pages, each from the
 // run dialog's [実 行] to the statistics line (the run's end file written and the line's band of the window changed on
-// the display). The definition file holds the reading benchmarks' sheet, its answers in the embedded database or,
-// with SERVER ("127.0.0.1,PORT"), in the database CLOCK of that PostgreSQL server; the pages are those `ocr_run_bench`
-// reads, which runs afterwards on the same count for the ratio. Each figure printed against its goal; screenshots in
+// the display); "調査項目" to the survey items list (whose [転送入力] takes the sheet's items over); "集計表" to the
+// count table's preview over the rows read; the list's [集計表編集] to RELVAN's list on a count table. Each window
+// is timed to its showing and to its client area painted and still, at its first and second opening. The
+// definition file holds the reading benchmarks' sheet, its answers in the embedded database or, with SERVER
+// ("127.0.0.1,PORT"), in the database CLOCK of that PostgreSQL server; the pages are those `ocr_run_bench` reads,
+// which runs afterwards on the same count for the ratio. Each figure printed against its goal; screenshots in
 // .\bench_data\clock_shots.
 //
 // Usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER]   (under Wine from the program folder, build/<width>/bin)
@@ -17,7 +20,9 @@
 #include "framework/screen/sht_view.h"
 #include "ocr/sht_tables.h"
 #include "tests/support/test_input.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_windows.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -29,94 +34,6 @@
 
 namespace
 {
-
-const char *const MAIN_CLASS = "集計表印刷";
-const COLORREF SHEET_BUTTON = RGB(102, 153, 0); // the start menu's sheet buttons ("緑")
-
-struct Found {
-    DWORD pid;
-    const char *cls;
-    HWND window;
-};
-
-BOOL CALLBACK FindOf(HWND window, LPARAM data)
-{
-    Found &f = *(Found *)data;
-    DWORD owner = 0;
-    char cls[64] = "";
-    GetWindowThreadProcessId(window, &owner);
-    GetClassNameA(window, cls, sizeof cls);
-    if (owner == f.pid && strcmp(cls, f.cls) == 0 && IsWindowVisible(window)) {
-        f.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible top-level window of the class in the process.
-HWND WindowOf(DWORD pid, const char *cls)
-{
-    Found f = {pid, cls, nullptr};
-    EnumWindows(FindOf, (LPARAM)&f);
-    return f.window;
-}
-
-BOOL CALLBACK AddText(HWND child, LPARAM data)
-{
-    char text[1024] = "";
-    if (GetWindowTextA(child, text, sizeof text) > 0)
-        *(std::string *)data += std::string(text) + " ";
-    return TRUE;
-}
-
-std::string TitleOf(HWND window)
-{
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-// The copy of the program folder: its files, its standard folders and its fonts; the path files empty.
-bool Install(const std::string &bin, const std::string &target)
-{
-    CreateDirectoryA(target.c_str(), nullptr);
-    for (const char *sub : {"\\teigi", "\\join", "\\fonts", "\\SCANIN", "\\SCANIN\\done"})
-        CreateDirectoryA((target + sub).c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((bin + "\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    bool sound = true;
-    do {
-        std::string name = found.cFileName;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
-        size_t n = name.size();
-        bool pathFile = n > 4 && _stricmp(name.c_str() + n - 4, ".dat") == 0 && name != "server.dat";
-        bool bench = n > 10 && _stricmp(name.c_str() + n - 10, "_bench.exe") == 0;
-        bool test = n > 9 && _stricmp(name.c_str() + n - 9, "_test.exe") == 0;
-        if (bench || test)
-            continue;
-        if (pathFile) {
-            FILE *f = fopen((target + "\\" + name).c_str(), "w");
-            sound = sound && f && fclose(f) == 0;
-        } else if (!CopyFileA((bin + "\\" + name).c_str(), (target + "\\" + name).c_str(), FALSE)) {
-            fprintf(stderr, "cannot copy %s\n", name.c_str());
-            sound = false;
-        }
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-    HANDLE fonts = FindFirstFileA((bin + "\\fonts\\*.*").c_str(), &found);
-    if (fonts != INVALID_HANDLE_VALUE) {
-        do
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                CopyFileA((bin + "\\fonts\\" + found.cFileName).c_str(),
-                          (target + "\\fonts\\" + found.cFileName).c_str(), FALSE);
-        while (FindNextFileA(fonts, &found));
-        FindClose(fonts);
-    }
-    return sound;
-}
 
 // On the server: the settings of the copy name it, and its database "CLOCK" holds the answer table OUTT, made
 // afresh with the columns of the sheet's items.
@@ -207,47 +124,18 @@ long AnswerRows(const std::string &work, const std::string &server)
     return rows;
 }
 
-// The pixels of a band of a window's client area as the display shows them (0x00RRGGBB).
-std::vector<DWORD> BandOf(HWND window, int top, int bottom)
-{
-    RECT r;
-    GetClientRect(window, &r);
-    POINT origin = {0, top};
-    ClientToScreen(window, &origin);
-    int width = r.right, height = bottom - top;
-    std::vector<DWORD> pixels((size_t)width * height);
-    HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = -height;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    GetDIBits(memory, bitmap, 0, height, pixels.data(), (BITMAPINFO *)&info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-// Waits until the band shows something drawn other than `before` and holds it for 100 ms; `changed`, when it
-// last changed (BenchNow). false after a minute.
+// Waits until the band of rows (to the client's bottom for -1) shows something drawn other than `before` and
+// holds it for 100 ms; `changed`, when it last changed (BenchNow). false after a minute.
 bool Settled(HWND window, int top, int bottom, const std::vector<DWORD> &before, double &changed)
 {
     std::vector<DWORD> last = before;
     return PumpUntil(
         [&] {
-            std::vector<DWORD> now = BandOf(window, top, bottom);
-            bool plain = std::all_of(now.begin(), now.end(), [&](DWORD p) { return p == now[0]; });
-            if (now == before || plain)
+            TestPicture now(window, top, bottom);
+            if (now.pixels == before || now.Plain())
                 return false;
-            if (now != last) {
-                last = now;
+            if (now.pixels != last) {
+                last = now.pixels;
                 changed = BenchNow();
                 return false;
             }
@@ -258,11 +146,20 @@ bool Settled(HWND window, int top, int bottom, const std::vector<DWORD> &before,
 
 // The reading window's statistics line and record count, below its two rows of tools.
 const int STATS_TOP = 52, STATS_BOTTOM = 76;
+// The survey items list's buttons and the cells of its third row (the first mark item, M01), from its frame's
+// top-left corner, where the list lays them out.
+const POINT TRANSFER_BUTTON = {58, 567}, COUNT_TABLE_BUTTON = {58, 589}, COUNT_DATA_CELL = {197, 171},
+            CHOICES_CELL = {520, 171};
+
+// Seconds to a window shown and to its client area painted, or -1 each.
+struct Opening {
+    double shown = -1, painted = -1;
+};
 
 struct NaloTerb {
     PROCESS_INFORMATION pi = {};
     std::string folder, shots;
-    HWND main = nullptr, reading = nullptr;
+    HWND main = nullptr, reading = nullptr, items = nullptr;
     std::string failure;
 
     // Seconds from the process's creation to its start menu titled with the version, or -1.
@@ -276,8 +173,8 @@ struct NaloTerb {
             return -1;
         bool shown = PumpUntil(
             [&] {
-                main = WindowOf(pi.dwProcessId, MAIN_CLASS);
-                return main && TitleOf(main).rfind("集計表印刷 2.6", 0) == 0;
+                main = TestWindowOf(pi.dwProcessId, TEST_NALOTERB_CLASS);
+                return main && TestWindowText(main).rfind("集計表印刷 2.6", 0) == 0;
             },
             60000);
         return shown ? BenchNow() - start : -1;
@@ -300,92 +197,56 @@ struct NaloTerb {
         return ended;
     }
     ~NaloTerb() { End(); }
-    HWND Box() { return WindowOf(pi.dwProcessId, "#32770"); }
-    std::string BoxText()
-    {
-        std::string text;
-        if (HWND box = Box())
-            EnumChildWindows(box, AddText, (LPARAM)&text);
-        return text;
-    }
+    HWND Box() { return TestWindowOf(pi.dwProcessId, "#32770"); }
+    std::string BoxText() { return TestBoxText(Box()); }
     void Shoot(HWND window, const char *name)
     {
         RECT r;
         GetWindowRect(window, &r);
         (void)TestShootScreen(r, (shots + "\\" + name + ".bmp").c_str());
     }
-    // The start menu's second sheet button ("シート読取", below "シート設計"), found by its face's colour.
-    bool ClickReadButton(double &clicked)
+    bool Fail(const std::string &why)
     {
-        SetForegroundWindow(main);
-        Pump(300);
-        RECT r;
-        GetClientRect(main, &r);
-        POINT origin = {0, 0};
-        ClientToScreen(main, &origin);
-        HDC screen = GetDC(nullptr);
-        // The first column of the colour from the right half; its runs of rows are the two sheet buttons.
-        std::vector<std::pair<int, int>> runs;
-        for (int x = r.right / 2; x < r.right && runs.empty(); x += 4) {
-            int from = -1;
-            for (int y = 0; y <= r.bottom; y++) {
-                COLORREF c = y < r.bottom ? GetPixel(screen, origin.x + x, origin.y + y) : CLR_INVALID;
-                bool in = c == SHEET_BUTTON;
-                if (in && from < 0)
-                    from = y;
-                if (!in && from >= 0) {
-                    if (y - from >= 10)
-                        runs.push_back({from, y});
-                    from = -1;
-                }
-            }
-            if (runs.size() >= 2) {
-                int y = (runs[1].first + runs[1].second) / 2;
-                ReleaseDC(nullptr, screen);
-                ClickScreen({origin.x + x + 40, origin.y + y});
-                clicked = BenchNow();
-                return true;
-            }
-            runs.clear();
-        }
-        ReleaseDC(nullptr, screen);
+        failure = why + (Box() ? ": " + BoxText() : "");
         return false;
     }
-    // "シート読取" to the reading window shown, then to its tools painted: both in seconds, or false.
-    bool OpenReading(double &shown, double &painted)
+    // Waits for the window the test finds, then for its client area painted: seconds from `start` to each.
+    bool Await(const std::function<HWND()> &find, double start, Opening &o, HWND &window)
     {
-        double start = 0;
-        if (!ClickReadButton(start)) {
-            failure = "no sheet buttons on the start menu";
+        if (!PumpUntil([&] { return (window = find()) != nullptr || Box(); }, 60000) || !window)
             return false;
-        }
-        if (!PumpUntil([&] { return (reading = WindowOf(pi.dwProcessId, "DOVI_READ")) != nullptr || Box(); }, 60000) ||
-            !reading) {
-            failure = "no reading window: " + BoxText();
-            return false;
-        }
-        shown = BenchNow() - start;
-        // Painted: its first row of tools drawn and held.
+        o.shown = BenchNow() - start;
         double at = 0;
-        if (!Settled(reading, 8, 24, std::vector<DWORD>(), at)) {
-            failure = "the reading window's tools were not painted";
+        if (!Settled(window, 0, -1, std::vector<DWORD>(), at))
             return false;
-        }
-        painted = at - start;
-        if (Box()) {
-            failure = "a message on opening: " + BoxText();
-            return false;
-        }
+        o.painted = at - start;
         return true;
     }
-    bool CloseReading()
+    // "シート読取" (the second sheet button) to the reading window shown and its first row of tools painted.
+    bool OpenReading(Opening &o)
     {
-        SetForegroundWindow(reading);
+        if (!TestClickFace(main, TEST_MENU_SHEET, 1))
+            return Fail("no sheet buttons on the start menu");
+        double start = BenchNow();
+        if (!PumpUntil([&] { return (reading = TestWindowOf(pi.dwProcessId, "DOVI_READ")) != nullptr || Box(); },
+                       60000) ||
+            !reading)
+            return Fail("no reading window");
+        o.shown = BenchNow() - start;
+        double at = 0;
+        if (!Settled(reading, 8, 24, std::vector<DWORD>(), at))
+            return Fail("the reading window's tools were not painted");
+        o.painted = at - start;
+        return !Box() || Fail("a message on opening");
+    }
+    bool Close(HWND window)
+    {
+        SetForegroundWindow(window);
         Pump(200);
         INPUT in[4] = {KeyInput(VK_MENU, false), KeyInput(VK_F4, false), KeyInput(VK_F4, true),
                        KeyInput(VK_MENU, true)};
         SendInput(4, in, sizeof(INPUT));
-        return PumpUntil([&] { return !IsWindowVisible(reading); }, 15000);
+        return PumpUntil([&] { return !IsWindowVisible(window); }, 15000);
     }
     // One continuous read of the scanner's pages: [読取], then the dialog's [実 行] (its key F1); seconds from
     // [実 行] to the statistics line shown, or -1.
@@ -396,52 +257,127 @@ struct NaloTerb {
         Pump(300);
         ClickClient(reading, {15 * 7 + 1 + (6 * 7 - 2) / 2, 8 + 8}); // 読取: column 15, four wide
         HWND dialog = nullptr;
-        if (!PumpUntil([&] { return (dialog = WindowOf(pi.dwProcessId, "Def")) != nullptr || Box(); }, 20000) ||
+        if (!PumpUntil([&] { return (dialog = TestWindowOf(pi.dwProcessId, "Def")) != nullptr || Box(); }, 20000) ||
             !dialog) {
-            failure = "no run dialog: " + BoxText();
+            Fail("no run dialog");
             return -1;
         }
         SetForegroundWindow(dialog);
         Pump(300);
         Shoot(dialog, "run_dialog");
-        std::vector<DWORD> before = BandOf(reading, STATS_TOP, STATS_BOTTOM);
+        std::vector<DWORD> before = TestPicture(reading, STATS_TOP, STATS_BOTTOM).pixels;
         double start = BenchNow();
         Keys({VK_F1});
         bool ended =
             PumpUntil([&] { return GetFileAttributesA(endFile.c_str()) != INVALID_FILE_ATTRIBUTES || Box(); }, 600000);
-        if (!ended || Box()) {
-            failure = "the run did not end: " + BoxText();
-            return -1;
-        }
         double changed = 0;
-        if (!Settled(reading, STATS_TOP, STATS_BOTTOM, before, changed)) {
-            failure = "no statistics line after the run: " + BoxText();
-            return -1;
+        if (!ended || Box())
+            Fail("the run did not end");
+        else if (!Settled(reading, STATS_TOP, STATS_BOTTOM, before, changed))
+            Fail("no statistics line after the run");
+        else
+            return changed - start;
+        return -1;
+    }
+    // "調査項目" to the survey items list shown and painted.
+    bool OpenItems(Opening &o)
+    {
+        if (!TestClickFace(main, TEST_MENU_SURVEY, 0))
+            return Fail("no survey buttons on the start menu");
+        double start = BenchNow();
+        if (!Await([&] { return TestWindowOf(pi.dwProcessId, "Lst"); }, start, o, items) || Box())
+            return Fail("no survey items list");
+        return true;
+    }
+    void ClickItems(POINT at)
+    {
+        RECT frame;
+        GetWindowRect(items, &frame);
+        SetForegroundWindow(items);
+        Pump(300);
+        ClickScreen({frame.left + at.x, frame.top + at.y});
+        Pump(100);
+    }
+    // The sheet's items taken over as survey items by the list's [転送入力] and its two messages.
+    bool Transfer(Opening &o)
+    {
+        if (!OpenItems(o))
+            return false;
+        ClickItems(TRANSFER_BUTTON);
+        std::string asked = TestAnswerBox(pi.dwProcessId, IDYES), told = TestAnswerBox(pi.dwProcessId, IDOK);
+        if (told.find("件の質問項目を転送入力しました") == std::string::npos)
+            return Fail("the items were not taken over: " + asked + " | " + told);
+        Shoot(items, "survey_items");
+        return Close(items) || Fail("the survey items list stayed");
+    }
+    // "集計表" to its preview window shown and its page painted; the preview closed by its exit button.
+    bool Preview(Opening &o)
+    {
+        if (!TestClickFace(main, TEST_MENU_OUTPUT, 0))
+            return Fail("no output buttons on the start menu");
+        double start = BenchNow();
+        HWND preview = nullptr;
+        if (!Await([] { return TestWindowTitled("集計表"); }, start, o, preview)) {
+            Shoot(GetDesktopWindow(), "no_count_table");
+            return Fail(preview ? "the count table preview was not painted" : "no count table preview");
         }
-        return changed - start;
+        if (Box())
+            return Fail("a message on the preview");
+        Shoot(preview, "count_table");
+        RECT frame;
+        GetWindowRect(preview, &frame);
+        SetForegroundWindow(preview);
+        Pump(300);
+        ClickScreen({frame.left + 38, frame.top + 50});
+        return PumpUntil([&] { return !IsWindow(preview) || !IsWindowVisible(preview); }, 15000) ||
+               Fail("the preview stayed");
+    }
+    // The first mark item's count data made two digits wide with its choices left to the count table, then
+    // [集計表編集] to RELVAN's list on that table shown and painted (from the last click, on the button or on
+    // the question's [はい]); RELVAN closed afterwards.
+    bool Relvan(Opening &o, bool first)
+    {
+        if (first) {
+            ClickItems(COUNT_DATA_CELL); // the first click takes the list's focus, the second the cell
+            ClickItems(COUNT_DATA_CELL);
+            Keys({VK_END});
+            for (int i = 0; i < 40; i++) // the codes of its ten marks, "1234567890"
+                Keys({VK_BACK});
+            Type("2");
+            ClickItems(CHOICES_CELL);
+            Keys({VK_END});
+            for (int i = 0; i < 40; i++)
+                Keys({VK_BACK});
+        }
+        if (first)
+            Shoot(items, "count_data");
+        const char *title = "集計表の編集：M01（CLOCK）";
+        ClickItems(COUNT_TABLE_BUTTON);
+        double start = BenchNow();
+        HWND relvan = nullptr;
+        if (!PumpUntil([&] { return (relvan = TestWindowTitled(title)) != nullptr || Box(); }, 60000))
+            return Fail("RELVAN did not open");
+        if (!relvan) { // the question before the count table is opened
+            HWND box = Box();
+            if (!TestPressButton(box, IDYES))
+                return Fail("the question stayed");
+            start = BenchNow();
+        }
+        if (!Await([&] { return TestWindowTitled(title); }, start, o, relvan)) {
+            Shoot(GetDesktopWindow(), "no_relvan");
+            return Fail(relvan ? "RELVAN's list was not painted" : "RELVAN did not open");
+        }
+        Shoot(relvan, first ? "relvan" : "relvan_again");
+        DWORD pid = 0;
+        GetWindowThreadProcessId(relvan, &pid);
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+        PostMessageA(relvan, WM_CLOSE, 0, 0);
+        bool ended = process && WaitForSingleObject(process, 15000) == WAIT_OBJECT_0;
+        if (process)
+            CloseHandle(process);
+        return ended || Fail("RELVAN did not end when its list closed");
     }
 };
-
-// The folder and all below it removed; true when it is gone.
-bool RemoveTree(const std::string &folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName, path = folder + "\\" + name;
-            if (name == "." || name == "..")
-                continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-    return GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
-}
 
 // Moves the next count of pages from the generated ones into the scanner's tray.
 bool Feed(const std::vector<std::string> &pages, size_t &next, size_t count, const std::string &tray)
@@ -509,6 +445,16 @@ void Figure(const char *what, double seconds, const char *goal)
         printf("%-44s %8.3f s        (goal: %s)\n", what, seconds, goal);
 }
 
+// A window's first and second opening, shown and painted.
+void Opened(const char *what, const Opening (&o)[2], const char *goal)
+{
+    for (int i = 0; i < 2; i++)
+        for (bool painted : {false, true}) {
+            std::string line = std::string(what) + (painted ? " painted, " : " shown, ") + (i ? "second" : "first");
+            Figure(line.c_str(), painted ? o[i].painted : o[i].shown, goal);
+        }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -530,13 +476,16 @@ int main(int argc, char **argv)
     if (!OcrBenchHeldOut(digitsFolder, digits, store))
         return 1;
     // A fresh copy each time: the first start is the program's first in its folder.
-    if (!RemoveTree(work)) {
+    if (!TestRemoveTree(work)) {
         fprintf(stderr, "cannot remove the earlier copy %s\n", work.c_str());
         return 1;
     }
     std::vector<std::string> names;
     std::string generated = work + "\\pages";
-    if (!Install(bin, work) || !MakeDefinition(work, server) || !CreateDirectoryA(generated.c_str(), nullptr) ||
+    std::string installed = TestInstallProgram(bin, work);
+    if (!installed.empty())
+        fprintf(stderr, "%s\n", installed.c_str());
+    if (!installed.empty() || !MakeDefinition(work, server) || !CreateDirectoryA(generated.c_str(), nullptr) ||
         !OcrBenchWritePages(generated, pages + 2, digits, names)) {
         fprintf(stderr, "the program's copy, its definition file or the pages could not be made\n");
         return 1;
@@ -546,7 +495,7 @@ int main(int argc, char **argv)
     nt.folder = work;
     nt.shots = data + "\\clock_shots";
     CreateDirectoryA(nt.shots.c_str(), nullptr);
-    if (FindWindowA(MAIN_CLASS, nullptr)) {
+    if (FindWindowA(TEST_NALOTERB_CLASS, nullptr)) {
         fprintf(stderr, "a NaloTerb runs already on this display\n");
         return 1;
     }
@@ -570,9 +519,11 @@ int main(int argc, char **argv)
     nt.Shoot(nt.main, "start_menu");
     std::sort(warm.begin(), warm.end());
     // The reading window opened twice; the reads in the second.
-    double shown[2] = {-1, -1}, painted[2] = {-1, -1};
-    bool sound = nt.OpenReading(shown[0], painted[0]) && nt.CloseReading() && nt.OpenReading(shown[1], painted[1]);
+    Opening reading[2], list[2], preview[2], relvan[2];
+    bool sound = nt.OpenReading(reading[0]) && nt.Close(nt.reading) && nt.OpenReading(reading[1]);
     std::string tray = work + "\\SCANIN", endFile = work + "\\log\\READEND.TXT";
+    CreateDirectoryA(tray.c_str(), nullptr);
+    CreateDirectoryA((tray + "\\done").c_str(), nullptr);
     size_t next = 0;
     double one = -1, again = -1, many = -1;
     if (sound) {
@@ -584,13 +535,19 @@ int main(int argc, char **argv)
     if (sound) {
         sound = Feed(names, next, (size_t)pages, tray) && (many = nt.Read(endFile)) >= 0;
         nt.Shoot(nt.reading, "after_read");
+        sound = nt.Close(nt.reading) && sound;
     }
+    // The survey items taken over (the list's first opening), the count table previewed twice over the rows
+    // read, then RELVAN started twice from the list opened again.
+    sound = sound && nt.Transfer(list[0]) && nt.Preview(preview[0]) && nt.Preview(preview[1]) &&
+            nt.OpenItems(list[1]) && nt.Relvan(relvan[0], true) && nt.Relvan(relvan[1], false) && nt.Close(nt.items);
     if (!sound)
-        fprintf(stderr, "stopped: %s\n", nt.failure.c_str());
+        fprintf(stderr, "stopped: %s\n",
+                nt.failure.empty() ? "the pages could not be put into the scanner's folder" : nt.failure.c_str());
     bool ended = nt.End();
     long rows = AnswerRows(work, server);
     SetCurrentDirectoryA(bin.c_str());
-    if (!RemoveTree(work)) // the copy and its pages, a hundred megabytes
+    if (!TestRemoveTree(work)) // the copy and its pages, a hundred megabytes
         fprintf(stderr, "the copy %s could not be removed\n", work.c_str());
 
     std::string where = server.empty() ? "in the embedded database" : "on the server " + server;
@@ -598,10 +555,7 @@ int main(int argc, char **argv)
            where.c_str());
     Figure("start to the start menu, first in its folder", first, "-");
     Figure("start to the start menu, warm (best of 3)", warm[0], "under 1.5 s");
-    Figure("reading window shown, first opening", shown[0], "under 1 s");
-    Figure("reading window painted, first opening", painted[0], "under 1 s");
-    Figure("reading window shown, second opening", shown[1], "under 1 s");
-    Figure("reading window painted, second opening", painted[1], "under 1 s");
+    Opened("reading window", reading, "under 1 s");
     Figure("read of 1 page, first in the program", one, "at most 1 s over a later one");
     Figure("read of 1 page, a later one", again, "-");
     if (one >= 0 && again >= 0)
@@ -609,6 +563,9 @@ int main(int argc, char **argv)
     Figure("read of all pages to the statistics line", many, "1.5 times ocr_run_bench");
     if (many >= 0)
         printf("  per page: %.3f s\n", many / pages);
+    Opened("survey items list", list, "-");
+    Opened("count table preview", preview, "-");
+    Opened("RELVAN's count table list", relvan, "under 1.5 s warm");
     printf("answer rows read back: %ld (of %d pages read)\n", rows, pages + 2);
     if (!ended)
         printf("NaloTerb did not end by its close\n");

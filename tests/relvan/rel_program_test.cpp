@@ -10,9 +10,11 @@
 #include "tests/support/test_input.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_windows.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,43 +26,8 @@ static const char *COUNT_SPC = "FIELD\n"
                                "\"CODE\",\"\"\n"
                                "END\n";
 
-template <typename F> static bool WaitFor(F test, DWORD ms)
-{
-    for (DWORD waited = 0; waited < ms; waited += 100) {
-        if (test())
-            return true;
-        Sleep(100);
-    }
-    return test();
-}
-
-struct Found {
-    DWORD pid;
-    const char *cls;
-    HWND window;
-};
-
-static BOOL CALLBACK FindOf(HWND window, LPARAM data)
-{
-    Found &f = *(Found *)data;
-    DWORD owner = 0;
-    char cls[64] = "";
-    GetWindowThreadProcessId(window, &owner);
-    GetClassNameA(window, cls, sizeof cls);
-    if ((f.pid == 0 || owner == f.pid) && strcmp(cls, f.cls) == 0 && IsWindowVisible(window)) {
-        f.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible top-level window of the class (of the process, or of any process for pid 0).
-static HWND WindowOf(DWORD pid, const char *cls)
-{
-    Found f = {pid, cls, nullptr};
-    EnumWindows(FindOf, (LPARAM)&f);
-    return f.window;
-}
+// Until the test holds or the time is up, this program's messages dispatched meanwhile.
+static bool WaitFor(const std::function<bool()> &test, DWORD ms) { return PumpUntil(test, (int)ms); }
 
 struct WindowCount {
     const char *cls;
@@ -86,15 +53,6 @@ static int CountOf(const char *cls, bool visibleOnly = true)
     return c.n;
 }
 
-static BOOL CALLBACK AddStaticText(HWND child, LPARAM data)
-{
-    char cls[64] = "", text[512] = "";
-    GetClassNameA(child, cls, sizeof cls);
-    if (_stricmp(cls, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0)
-        *(std::string *)data += text;
-    return TRUE;
-}
-
 struct Relvan {
     PROCESS_INFORMATION pi = {};
     std::vector<std::string> boxes; // the texts of the boxes answered
@@ -106,16 +64,14 @@ struct Relvan {
         return CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, workFolder.c_str(), &si, &pi);
     }
     bool Running() { return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
-    HWND List() { return WindowOf(pi.dwProcessId, "Lst"); }
+    HWND List() { return TestWindowOf(pi.dwProcessId, "Lst"); }
     // Waits for a message box of the process and presses the button; false when none came.
     bool Answer(int button, DWORD ms = 15000)
     {
         HWND box = nullptr;
-        if (!WaitFor([&] { return (box = WindowOf(pi.dwProcessId, "#32770")) != nullptr; }, ms))
+        if (!WaitFor([&] { return (box = TestWindowOf(pi.dwProcessId, "#32770")) != nullptr; }, ms))
             return false;
-        std::string text;
-        EnumChildWindows(box, AddStaticText, (LPARAM)&text);
-        boxes.push_back(text);
+        boxes.push_back(TestBoxText(box));
         PostMessageA(box, WM_COMMAND, button, 0);
         WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
         return true;
@@ -146,31 +102,12 @@ struct Relvan {
 // The centre of the pixels of the colour in the window's client area; false when it has none.
 static bool FindColour(HWND window, COLORREF colour, POINT *centre)
 {
-    RECT r;
-    GetClientRect(window, &r);
-    int w = r.right, h = r.bottom;
-    HDC dc = GetDC(window), memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = -h;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    std::vector<DWORD> pixels((size_t)w * h);
-    GetDIBits(memory, bitmap, 0, h, pixels.data(), (BITMAPINFO *)&info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, dc);
+    TestPicture picture(window);
     DWORD want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
     long sx = 0, sy = 0, n = 0;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            if ((pixels[(size_t)y * w + x] & 0xFFFFFF) == want)
+    for (int y = 0; y < picture.height; y++)
+        for (int x = 0; x < picture.width; x++)
+            if ((picture.pixels[(size_t)y * picture.width + x] & 0xFFFFFF) == want)
                 sx += x, sy += y, n++;
     if (n == 0)
         return false;
@@ -271,7 +208,7 @@ TEST_P(RelvanProgramTest, ShowsTheCountTableAndARowTypedThereIsLoadedByNaloTerb)
     char title[256] = "";
     WaitFor([&] { return GetWindowTextA(list, title, sizeof title) > 0; }, 5000);
     EXPECT_EQ(std::string(title), std::string("集計表の編集：Q01（") + DB + "）"); // the table by name, no path
-    EXPECT_EQ(WindowOf(r.pi.dwProcessId, "#32770"), nullptr);
+    EXPECT_EQ(TestWindowOf(r.pi.dwProcessId, "#32770"), nullptr);
     Sleep(500); // painted
     std::string shot = "relvan_list_" + std::to_string(kind()) + ".bmp";
     EXPECT_TRUE(TestShootWindow(list, shot.c_str()));

@@ -26,6 +26,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_host.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_windows.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -388,26 +389,6 @@ int Tabulate(RoadContext &ctx, std::string &why)
     return 0;
 }
 
-// RELVAN's list window of the process, once it shows.
-struct RelvanList {
-    DWORD pid;
-    HWND window;
-};
-
-BOOL CALLBACK FindRelvanList(HWND window, LPARAM data)
-{
-    RelvanList &r = *(RelvanList *)data;
-    DWORD owner = 0;
-    char cls[32] = "";
-    GetWindowThreadProcessId(window, &owner);
-    GetClassNameA(window, cls, sizeof cls);
-    if (owner == r.pid && strcmp(cls, "Lst") == 0 && IsWindowVisible(window)) {
-        r.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 int Relvan(RoadContext &ctx, std::string &why)
 {
     if (ChooseSurvey(ctx, why) != 0)
@@ -448,9 +429,10 @@ int Relvan(RoadContext &ctx, std::string &why)
         CloseItems(items);
         return Fail(why, "RELVAN was not started from the count-data command");
     }
-    RelvanList list = {started.back(), nullptr};
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, list.pid);
-    bool shown = WaitFor([&] { return EnumWindows(FindRelvanList, (LPARAM)&list), list.window != nullptr; }, 30000);
+    DWORD pid = started.back();
+    HWND list = nullptr;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    bool shown = WaitFor([&] { return (list = TestWindowOf(pid, "Lst")) != nullptr; }, 30000);
     ctx.figures.push_back({"RELVAN start", RoadClock() - start});
     if (!shown) {
         if (process)
@@ -460,10 +442,10 @@ int Relvan(RoadContext &ctx, std::string &why)
     }
     Sleep(300);
     RECT area;
-    GetWindowRect(list.window, &area);
+    GetWindowRect(list, &area);
     TestShootScreen(area, (ctx.artefacts + "\\relvan.bmp").c_str());
     // A row typed into the empty table: code, Enter, choice as the input method hands it over, Enter.
-    HWND edit = FindWindowExA(list.window, nullptr, "Edit", nullptr);
+    HWND edit = FindWindowExA(list, nullptr, "Edit", nullptr);
     if (edit) {
         for (const char *p = RELVAN_CODE; *p; p++)
             SendMessageA(edit, WM_CHAR, (WPARAM)*p, 0);
@@ -474,7 +456,7 @@ int Relvan(RoadContext &ctx, std::string &why)
         SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
         SendMessageA(edit, WM_KEYDOWN, VK_UP, 0);
     }
-    PostMessageA(list.window, WM_CLOSE, 0, 0);
+    PostMessageA(list, WM_CLOSE, 0, 0);
     bool ended = process && WaitForSingleObject(process, 15000) == WAIT_OBJECT_0;
     if (process)
         CloseHandle(process);

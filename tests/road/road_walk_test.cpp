@@ -20,6 +20,7 @@
 #include "tests/support/test_host.h"
 #include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
+#include "tests/support/test_windows.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
@@ -35,7 +36,8 @@
 
 namespace
 {
-const char *const MAIN_CLASS = "集計表印刷";
+const char *const MAIN_CLASS = TEST_NALOTERB_CLASS;
+const COLORREF CYAN = TEST_MENU_SURVEY, YELLOW = TEST_MENU_OUTPUT, GREEN = TEST_MENU_SHEET;
 
 // Until the test holds or the time is up (the shared poll of the input helpers).
 bool WaitFor(const std::function<bool()> &test, DWORD ms) { return PumpUntil(test, (int)ms); }
@@ -45,28 +47,6 @@ struct Found {
     const char *cls;
     HWND window;
 };
-
-BOOL CALLBACK FindOf(HWND window, LPARAM data)
-{
-    Found &f = *(Found *)data;
-    DWORD owner = 0;
-    char cls[64] = "";
-    GetWindowThreadProcessId(window, &owner);
-    GetClassNameA(window, cls, sizeof cls);
-    if (owner == f.pid && strcmp(cls, f.cls) == 0 && IsWindowVisible(window)) {
-        f.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible top-level window of the class in the process.
-HWND WindowOf(DWORD pid, const char *cls)
-{
-    Found f = {pid, cls, nullptr};
-    EnumWindows(FindOf, (LPARAM)&f);
-    return f.window;
-}
 
 BOOL CALLBACK FindChildOf(HWND child, LPARAM data);
 
@@ -86,30 +66,6 @@ HWND ChildWindowOf(DWORD pid, const char *cls)
     Found f = {pid, cls, nullptr};
     EnumWindows(FindInside, (LPARAM)&f);
     return f.window;
-}
-
-std::string TextOf(HWND window)
-{
-    char text[512] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-BOOL CALLBACK AddStaticText(HWND child, LPARAM data)
-{
-    char cls[64] = "", text[1024] = "";
-    GetClassNameA(child, cls, sizeof cls);
-    if (_stricmp(cls, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0)
-        *(std::string *)data += text;
-    return TRUE;
-}
-
-// The texts of a message box.
-std::string BoxText(HWND box)
-{
-    std::string all;
-    EnumChildWindows(box, AddStaticText, (LPARAM)&all);
-    return all;
 }
 
 void Chord(WORD hold, WORD key)
@@ -134,91 +90,6 @@ void Click(POINT p)
     ClickScreen(p);
     Sleep(100);
 }
-
-// The pixels of a window's client area as the display shows them.
-struct Picture {
-    POINT origin = {};
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels; // 0x00RRGGBB, top row first
-
-    explicit Picture(HWND window)
-    {
-        RECT r;
-        GetClientRect(window, &r);
-        ClientToScreen(window, &origin);
-        width = r.right;
-        height = r.bottom;
-        if (width <= 0 || height <= 0)
-            return;
-        HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-        SelectObject(memory, old);
-        BITMAPINFOHEADER info = {};
-        info.biSize = sizeof info;
-        info.biWidth = width;
-        info.biHeight = -height;
-        info.biPlanes = 1;
-        info.biBitCount = 32;
-        info.biCompression = BI_RGB;
-        pixels.resize((size_t)width * height);
-        GetDIBits(memory, bitmap, 0, height, pixels.data(), (BITMAPINFO *)&info, DIB_RGB_COLORS);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-    }
-    bool Is(int x, int y, COLORREF colour) const
-    {
-        DWORD p = pixels[(size_t)y * width + x];
-        auto alike = [](int a, int b) { return a - b < 12 && b - a < 12; };
-        return alike((p >> 16) & 0xFF, GetRValue(colour)) && alike((p >> 8) & 0xFF, GetGValue(colour)) &&
-               alike(p & 0xFF, GetBValue(colour));
-    }
-    // The faces filled with the colour (at least 30 by 10 pixels), top to bottom and left to right, in screen
-    // coordinates. A face grows from its top-left pixel along its top row and its left column, which the
-    // caption, centred, leaves plain.
-    std::vector<RECT> Faces(COLORREF colour) const
-    {
-        std::vector<RECT> faces;
-        for (int y = 0; y < height; y++)
-            for (int x = 0; x < width; x++) {
-                if (!Is(x, y, colour))
-                    continue;
-                bool inside = false;
-                for (const RECT &f : faces)
-                    inside |= x >= f.left - origin.x && x < f.right - origin.x && y >= f.top - origin.y &&
-                              y < f.bottom - origin.y;
-                if (inside)
-                    continue;
-                int right = x, bottom = y;
-                while (right + 1 < width && Is(right + 1, y, colour))
-                    right++;
-                while (bottom + 1 < height && Is(x, bottom + 1, colour))
-                    bottom++;
-                if (right - x >= 30 && bottom - y >= 10)
-                    faces.push_back({origin.x + x, origin.y + y, origin.x + right + 1, origin.y + bottom + 1});
-                x = right;
-            }
-        // The caption splits a face's rows: pieces side by side on one row are one face.
-        for (bool merged = true; merged;) {
-            merged = false;
-            for (size_t i = 0; i < faces.size() && !merged; i++)
-                for (size_t j = i + 1; j < faces.size() && !merged; j++) {
-                    RECT &a = faces[i], &b = faces[j];
-                    if (abs(a.top - b.top) > 8 || b.left - a.right > 80 || a.left - b.right > 80)
-                        continue;
-                    a = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                         std::max(a.bottom, b.bottom)};
-                    faces.erase(faces.begin() + (long)j);
-                    merged = true;
-                }
-        }
-        return faces;
-    }
-};
-
-POINT Centre(const RECT &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 BOOL CALLBACK FindChildOf(HWND child, LPARAM data)
 {
@@ -268,11 +139,6 @@ POINT EditorField(int column, int row, int length)
 {
     return {column * 7 + 1 + ((length + 2) * 7 - 2) / 2, row * 22 + 8 + 10};
 }
-
-// The faces of the start menu's buttons as the screen paints them: the survey buttons ("水") blue, the output
-// buttons ("黄") olive, the sheet buttons ("緑") green; the file and end buttons are grey like the window and
-// found from the others.
-const COLORREF CYAN = RGB(100, 130, 230), YELLOW = RGB(155, 155, 0), GREEN = RGB(102, 153, 0);
 
 // The folder the PDF printer writes to, the printing service started when it does not run; "" without one.
 std::string PdfFolder(const std::string &build)
@@ -478,59 +344,30 @@ struct NaloTerb {
             return false;
         return WaitFor(
             [&] {
-                main = WindowOf(pi.dwProcessId, MAIN_CLASS);
-                return main && TextOf(main).rfind("集計表印刷 2.6", 0) == 0;
+                main = TestWindowOf(pi.dwProcessId, MAIN_CLASS);
+                return main && TestWindowText(main).rfind("集計表印刷 2.6", 0) == 0;
             },
             30000);
     }
     bool Running() { return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
-    HWND Box() { return WindowOf(pi.dwProcessId, "#32770"); }
+    HWND Box() { return TestWindowOf(pi.dwProcessId, "#32770"); }
     // A message box or dialog of the program, waited for; its texts into text.
     HWND WaitBox(std::string *text = nullptr, DWORD ms = 15000)
     {
         HWND box = nullptr;
         WaitFor([&] { return (box = Box()) != nullptr; }, ms);
         if (box && text)
-            *text = BoxText(box);
+            *text = TestBoxText(box);
         return box;
     }
-    // A button of the box clicked where it shows; true when the box went.
-    bool Press(HWND box, int id)
-    {
-        HWND button = GetDlgItem(box, id);
-        if (!button)
-            return false;
-        SetForegroundWindow(box);
-        Sleep(300);
-        RECT r;
-        GetWindowRect(button, &r);
-        Click(Centre(r));
-        return WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
-    }
     // The message box that must come: its text, answered by its button.
-    std::string Answer(int id)
-    {
-        std::string text;
-        HWND box = WaitBox(&text);
-        if (!box)
-            return "(no message box)";
-        if (!Press(box, id))
-            return "(the box stayed) " + text;
-        return text;
-    }
-    // A start-menu button: the nth face of the colour, moved down by menu rows (a face two rows below the first
-    // gives the distance of two rows).
+    std::string Answer(int id) { return TestAnswerBox(pi.dwProcessId, id); }
+    // A start-menu button: the nth face of the colour, moved down by menu rows.
     bool ClickMenu(COLORREF colour, size_t nth, int rowsBelow = 0)
     {
-        SetForegroundWindow(main);
-        Sleep(300);
-        std::vector<RECT> faces = Picture(main).Faces(colour);
-        if (faces.size() < 2 || nth >= faces.size())
+        if (!TestClickFace(main, colour, nth, rowsBelow))
             return false;
-        int pitch = faces[1].top - faces[0].top;
-        POINT p = Centre(faces[nth]);
-        p.y += rowsBelow * pitch / 2;
-        Click(p);
+        Sleep(100);
         return true;
     }
     // A row of the popup list that shows (the list always exists, empty, until it shows) clicked.
@@ -563,14 +400,14 @@ struct NaloTerb {
     {
         ClickTool(reading, 15, 4); // 読取
         HWND dialog = nullptr;
-        if (!WaitFor([&] { return (dialog = WindowOf(pi.dwProcessId, "Def")) != nullptr; }, 10000))
-            return "no run dialog: " + BoxText(Box());
+        if (!WaitFor([&] { return (dialog = TestWindowOf(pi.dwProcessId, "Def")) != nullptr; }, 10000))
+            return "no run dialog: " + TestBoxText(Box());
         Shoot(dialog, shot);
         SetForegroundWindow(dialog);
         Sleep(300);
         ClickAt(dialog, {10 * 8 + 1 + 20, 8 + 20}); // 実 行
         if (!WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000))
-            return "the run dialog stayed: " + BoxText(Box());
+            return "the run dialog stayed: " + TestBoxText(Box());
         return "";
     }
     // An item placed through the sheet's menu and the item editor: its name, count and choices typed into the
@@ -591,8 +428,8 @@ struct NaloTerb {
         if (!shown)
             return "no menu";
         HWND editor = nullptr;
-        if (!WaitFor([&] { return (editor = WindowOf(pi.dwProcessId, "Pln")) != nullptr; }, 5000))
-            return "no item editor: " + BoxText(Box());
+        if (!WaitFor([&] { return (editor = TestWindowOf(pi.dwProcessId, "Pln")) != nullptr; }, 5000))
+            return "no item editor: " + TestBoxText(Box());
         bool check = p.menuRow == 2;
         ClickAt(editor, EditorField(check ? 22 : 20, 7, 30)); // 領域名
         TypeText(p.name);
@@ -611,9 +448,9 @@ struct NaloTerb {
             Shoot(editor, check ? "question_editor" : "entry_editor");
         ClickAt(editor, {25, 18}); // the close button
         if (!WaitFor([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000))
-            return "the item editor stayed: " + BoxText(Box());
+            return "the item editor stayed: " + TestBoxText(Box());
         if (HWND box = Box())
-            return "a message: " + BoxText(box);
+            return "a message: " + TestBoxText(box);
         return "";
     }
     // The count table written as CSV through the preview's [CSVファイル出力] button (below its settings, where
@@ -697,44 +534,6 @@ struct NaloTerb {
     ~NaloTerb() { Close(); }
 };
 
-// A fresh installation: the program folder's files and its standard folders, without a definition file or a
-// remembered path.
-std::string Install(const std::string &bin, const std::string &target)
-{
-    CreateDirectoryA(target.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((bin + "\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return "no program folder " + bin;
-    do {
-        std::string name = found.cFileName;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (name == "teigi" || name == "join" || name == "fonts" || name == "SCANIN")
-                CreateDirectoryA((target + "\\" + name).c_str(), nullptr);
-            continue;
-        }
-        bool pathFile =
-            name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".dat") == 0 && name != "server.dat";
-        if (pathFile)
-            (void)TestWriteFile(target + "\\" + name, "");
-        else if (!CopyFileA((bin + "\\" + name).c_str(), (target + "\\" + name).c_str(), FALSE))
-            return "cannot copy " + name;
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-    HANDLE fonts = FindFirstFileA((bin + "\\fonts\\*.*").c_str(), &found);
-    if (fonts != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                CopyFileA((bin + "\\fonts\\" + found.cFileName).c_str(),
-                          (target + "\\fonts\\" + found.cFileName).c_str(), FALSE);
-        } while (FindNextFileA(fonts, &found));
-        FindClose(fonts);
-    }
-    for (const char *standard : {"teigi", "join"})
-        if (GetFileAttributesA((target + "\\" + standard).c_str()) == INVALID_FILE_ATTRIBUTES)
-            return std::string("the install has no folder ") + standard;
-    return "";
-}
 } // namespace
 
 TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
@@ -745,7 +544,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     NaloTerb nt;
     nt.folder = TestFolder("road_walk");
     nt.artefacts = TestFolder("road_walk_artefacts");
-    ASSERT_EQ(Install(bin, nt.folder), "");
+    ASSERT_EQ(TestInstallProgram(bin, nt.folder), "");
     ASSERT_EQ(FindWindowA(MAIN_CLASS, nullptr), nullptr) << "a NaloTerb runs already";
     ASSERT_TRUE(nt.Start("/S")) << "no start menu";
     nt.Shoot(nt.main, "menu");
@@ -754,14 +553,14 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     ASSERT_TRUE(nt.ClickMenu(GREEN, 0));
     std::string text = nt.Answer(IDOK);
     EXPECT_NE(text.find("「定義ファイル選択」ボタン"), std::string::npos) << text;
-    EXPECT_EQ(WindowOf(nt.pi.dwProcessId, "DOVI_READ"), nullptr);
+    EXPECT_EQ(TestWindowOf(nt.pi.dwProcessId, "DOVI_READ"), nullptr);
 
     // A new definition file: the dialog opens in the standard folder; the name typed and Enter, the question
     // answered yes, the choice confirmed.
     ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -2)); // "定義ファイル選択", two rows above "調査項目"
     HWND dialog = nt.WaitBox(&text);
     ASSERT_NE(dialog, nullptr) << "no file dialog";
-    EXPECT_NE(TextOf(dialog).find("標準フォルダ"), std::string::npos) << TextOf(dialog);
+    EXPECT_NE(TestWindowText(dialog).find("標準フォルダ"), std::string::npos) << TestWindowText(dialog);
     nt.Shoot(dialog, "file_dialog");
     Keys({VK_HOME}); // the name field holds "*.mdb": replaced by the name typed
     Chord(VK_SHIFT, VK_END);
@@ -774,7 +573,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     EXPECT_NE(text.find("“WALK”が選択されました"), std::string::npos) << text;
     std::string made = nt.folder + "\\teigi\\WALK.mdb";
     ASSERT_NE(GetFileAttributesA(made.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(WaitFor([&] { return TextOf(nt.main).find("WALK") != std::string::npos; }, 5000)) << TextOf(nt.main);
+    EXPECT_TRUE(WaitFor([&] { return TestWindowText(nt.main).find("WALK") != std::string::npos; }, 5000))
+        << TestWindowText(nt.main);
     nt.Shoot(nt.main, "definition_made");
 
     // The made file read through a connection of this test: the sheet record and its key item.
@@ -801,13 +601,14 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     ASSERT_EQ(WaitForSingleObject(nt.pi.hProcess, 15000), WAIT_OBJECT_0);
     nt.Close();
     ASSERT_TRUE(nt.Start("/S")) << "no start menu";
-    EXPECT_TRUE(WaitFor([&] { return TextOf(nt.main).find("WALK") != std::string::npos; }, 5000)) << TextOf(nt.main);
+    EXPECT_TRUE(WaitFor([&] { return TestWindowText(nt.main).find("WALK") != std::string::npos; }, 5000))
+        << TestWindowText(nt.main);
 
     // The sheet design: the reading window on that sheet, in its editing state; closed by Alt+F4.
     ASSERT_TRUE(nt.ClickMenu(GREEN, 0));
     HWND reading = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (reading = WindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
-        << "no reading window: " << BoxText(nt.Box());
+    ASSERT_TRUE(WaitFor([&] { return (reading = TestWindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
+        << "no reading window: " << TestBoxText(nt.Box());
     // The editing state makes the key item's field on the new sheet and says where.
     text = nt.Answer(IDOK);
     EXPECT_NE(text.find("キー項目欄"), std::string::npos) << text;
@@ -828,7 +629,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     // [編集] ends the editing state; the items are in the definition file.
     nt.ClickTool(reading, 53, 4); // 編集
     Sleep(1000);
-    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
     nt.Shoot(reading, "editing_ended");
     EXPECT_EQ(Joined(Column(nt.folder, "TESK_FLD", "領域名")), "ID,num1,num2,q1,q2,q3,q4,q5");
     // A numbered print to the PDF printer: [印刷] and its first choice; the numbers
@@ -840,10 +641,10 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     nt.ClickTool(reading, 9, 4); // 印刷
     ASSERT_TRUE(nt.ChooseFromMenu(1, 2)) << "no menu of the print tool";
     HWND print = nullptr;
-    bool printing = WaitFor([&] { return (print = WindowOf(nt.pi.dwProcessId, "PrnSheet")) != nullptr; }, 10000);
+    bool printing = WaitFor([&] { return (print = TestWindowOf(nt.pi.dwProcessId, "PrnSheet")) != nullptr; }, 10000);
     if (!printing)
         nt.Shoot(reading, "no_print_dialog");
-    ASSERT_TRUE(printing) << "no print dialog: " << BoxText(nt.Box());
+    ASSERT_TRUE(printing) << "no print dialog: " << TestBoxText(nt.Box());
     // The margins 5 mm each, where the sheet's items stand on the paper as the sheet places them (they are drawn
     // 5 mm up and left), so that the reading finds them there.
     for (const auto &field : {std::make_pair(PrintField(3, 12), "0001"), std::make_pair(PrintField(4, 12), "0010"),
@@ -857,7 +658,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     HWND printer = nt.WaitBox(&text);
     ASSERT_NE(printer, nullptr) << "no printer dialog";
     nt.Shoot(printer, "printer_dialog");
-    ASSERT_TRUE(nt.Press(printer, IDOK));
+    ASSERT_TRUE(TestPressButton(printer, IDOK));
     // The printer is shared: the PDF of this print is the new one of ten pages numbered 0001 to 0010.
     std::string pdf;
     for (int wait = 0; wait < 2 && pdf.empty(); wait++) {
@@ -868,18 +669,18 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
                 pdf = file;
         }
     }
-    ASSERT_FALSE(pdf.empty()) << "no PDF of ten numbered sheets came: " << BoxText(nt.Box());
+    ASSERT_FALSE(pdf.empty()) << "no PDF of ten numbered sheets came: " << TestBoxText(nt.Box());
     CopyFileA(TestHostPath(pdf).c_str(), (nt.artefacts + "\\sheets.pdf").c_str(), FALSE);
 
     // [一覧] generates the list screen over the answers and opens it without a message: the answer table is
     // made where the sheet record says, in the definition file, though the settings name no database folder.
     nt.ClickTool(reading, 39, 4); // 一覧
     HWND list = nullptr;
-    bool listed = WaitFor([&] { return (list = WindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000);
+    bool listed = WaitFor([&] { return (list = TestWindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000);
     if (!listed)
         nt.Shoot(reading, "no_list");
-    ASSERT_TRUE(listed) << "no list of the answers: " << BoxText(nt.Box());
-    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    ASSERT_TRUE(listed) << "no list of the answers: " << TestBoxText(nt.Box());
+    EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
     nt.Shoot(list, "answer_list");
     {
         SetCurrentDirectoryA(nt.folder.c_str());
@@ -912,9 +713,9 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     // to the printed sheet (横＋ and 縦＋, from 2.00 to 1.97 pixels a sheet unit); [基準位置登録] and its first choice.
     ASSERT_TRUE(CopyFileA(blank.c_str(), (scanner + "\\BLANK.BMP").c_str(), FALSE));
     ASSERT_EQ(nt.RunDialog(reading, "test_read_dialog"), "");
-    ASSERT_TRUE(WaitFor([&] { return TestFilesOf(scanner, "*.BMP").empty(); }, 30000)) << BoxText(nt.Box());
+    ASSERT_TRUE(WaitFor([&] { return TestFilesOf(scanner, "*.BMP").empty(); }, 30000)) << TestBoxText(nt.Box());
     Sleep(1000);
-    ASSERT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    ASSERT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
     for (int i = 0; i < RATIO_STEPS; i++) {
         nt.ClickTool(reading, 77, 4, 1); // 横＋
         nt.ClickTool(reading, 96, 4, 1); // 縦＋
@@ -934,9 +735,9 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     // The survey items: their list over the definition file, with the button that opens a count table.
     ASSERT_TRUE(nt.ClickMenu(CYAN, 0));
     HWND items = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (items = WindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000))
-        << "no survey item list: " << BoxText(nt.Box());
-    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    ASSERT_TRUE(WaitFor([&] { return (items = TestWindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000))
+        << "no survey item list: " << TestBoxText(nt.Box());
+    EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
     nt.Shoot(items, "survey_items");
     // [転送入力], below the list's rows (where the screenshot shows it), takes the sheet's items over after a
     // question; the definition file holds them as survey items.
@@ -976,7 +777,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         WaitFor([&] { return (relvan = FindWindowA(nullptr, "集計表の編集：q1（WALK）")) != nullptr; }, 30000);
     if (!opened)
         nt.Shoot(GetDesktopWindow(), "no_relvan");
-    ASSERT_TRUE(opened) << "RELVAN did not open on q1: " << BoxText(nt.Box());
+    ASSERT_TRUE(opened) << "RELVAN did not open on q1: " << TestBoxText(nt.Box());
     nt.Shoot(relvan, "relvan");
     // A row added by keys: the code typed into the first row's code cell (which has the focus) and taken by
     // Enter, its choice typed into the cell beside it and left by a click on the next row.
@@ -995,7 +796,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         TypeText("yes");
         Click(nextRow);
         Sleep(500);
-        EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+        EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
         nt.Shoot(relvan, "relvan_row");
     }
     // RELVAN closed by its return button.
@@ -1014,11 +815,11 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     // The answer entry, once the survey items are in, opens the list screen the design generated, over the
     // same answers.
     ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
-    bool entered = WaitFor([&] { return (list = WindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000);
+    bool entered = WaitFor([&] { return (list = TestWindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000);
     if (!entered)
         nt.Shoot(nt.main, "no_answer_entry");
-    ASSERT_TRUE(entered) << "no answer entry: " << BoxText(nt.Box());
-    EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+    ASSERT_TRUE(entered) << "no answer entry: " << TestBoxText(nt.Box());
+    EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
     nt.Shoot(list, "answer_entry");
     SetForegroundWindow(list);
     Chord(VK_MENU, VK_F4);
@@ -1030,7 +831,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     text = nt.Answer(IDOK);
     EXPECT_NE(text.find("回答データが登録されていません。"), std::string::npos) << text;
     EXPECT_NE(text.find("teigi\\WALK] [回答データ]"), std::string::npos) << text;
-    if (HWND page = WindowOf(nt.pi.dwProcessId, "Fom")) {
+    if (HWND page = TestWindowOf(nt.pi.dwProcessId, "Fom")) {
         RECT shown;
         GetWindowRect(page, &shown);
         EXPECT_TRUE(IsRectEmpty(&shown)) << "a preview page is shown";
@@ -1040,8 +841,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     // The reading: the ten filled pages put into the scanner's folder; "シート読取" opens the reading window
     // in its sheet-read mode, whose [読取] and run dialog read them all into the answers.
     ASSERT_TRUE(nt.ClickMenu(GREEN, 1)); // "シート読取", below "シート設計"
-    ASSERT_TRUE(WaitFor([&] { return (reading = WindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
-        << "no reading window: " << BoxText(nt.Box());
+    ASSERT_TRUE(WaitFor([&] { return (reading = TestWindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
+        << "no reading window: " << TestBoxText(nt.Box());
     Sleep(1000);
     nt.Shoot(reading, "sheet_read");
     // A run with the scanner's folder still empty: the system's message, and no row.
@@ -1056,8 +857,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     bool read = WaitFor(
         [&] {
             if (HWND box = nt.Box()) { // a message on the way is kept and answered
-                said += BoxText(box) + " | ";
-                nt.Press(box, IDOK);
+                said += TestBoxText(box) + " | ";
+                TestPressButton(box, IDOK);
             }
             return TestFilesOf(scanner, "*.BMP").empty() && AnswerRows(nt.folder).size() >= 10;
         },
@@ -1131,8 +932,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     // keys); the first misread number is typed over in its cell and Enter stores it, read back through a
     // fresh open after the list is closed.
     ASSERT_TRUE(nt.ClickMenu(CYAN, 2)); // "回答データ入力"
-    ASSERT_TRUE(WaitFor([&] { return (list = WindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000))
-        << "no answer list: " << BoxText(nt.Box());
+    ASSERT_TRUE(WaitFor([&] { return (list = TestWindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000))
+        << "no answer list: " << TestBoxText(nt.Box());
     nt.Shoot(list, "rows_read");
     if (fixColumn >= 0) {
         int position = 0;
@@ -1152,7 +953,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         Keys({VK_RETURN});
         Sleep(500);
         nt.Shoot(list, "value_corrected");
-        EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+        EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
     }
     SetForegroundWindow(list);
     Chord(VK_MENU, VK_F4);
@@ -1170,8 +971,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         bool shown = WaitFor([&] { return (preview = FindWindowA(nullptr, output.second)) != nullptr; }, 20000);
         Sleep(1000);
         nt.Shoot(GetDesktopWindow(), output.first == 0 ? "count_table" : "bar_chart");
-        ASSERT_TRUE(shown) << "no preview: " << BoxText(nt.Box());
-        EXPECT_EQ(nt.Box(), nullptr) << BoxText(nt.Box());
+        ASSERT_TRUE(shown) << "no preview: " << TestBoxText(nt.Box());
+        EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
         RECT frame;
         GetWindowRect(preview, &frame);
         if (output.first == 0) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-static void RemoveTree(const std::string &folder)
+bool TestRemoveTree(const std::string &folder)
 {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -15,7 +15,7 @@ static void RemoveTree(const std::string &folder)
                 continue;
             std::string path = folder + "\\" + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
+                TestRemoveTree(path);
             else {
                 SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
                 DeleteFileA(path.c_str());
@@ -24,6 +24,7 @@ static void RemoveTree(const std::string &folder)
         FindClose(search);
     }
     RemoveDirectoryA(folder.c_str());
+    return GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 std::vector<std::string> TestFilesOf(const std::string &folder, const char *pattern)
@@ -47,7 +48,7 @@ std::string TestFolder(const char *name)
     char current[MAX_PATH];
     GetCurrentDirectoryA(sizeof current, current);
     std::string folder = std::string(current) + "\\" + name;
-    RemoveTree(folder);
+    TestRemoveTree(folder);
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }
@@ -57,7 +58,7 @@ std::string TestShortFolder(const char *name)
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     std::string folder = std::string(temp) + name;
-    RemoveTree(folder);
+    TestRemoveTree(folder);
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }

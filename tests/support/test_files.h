@@ -9,6 +9,8 @@ std::string TestFolder(const char *name);
 // The same under the Windows temporary folder: for paths that a short column must hold, wherever the build
 // folder lies.
 std::string TestShortFolder(const char *name);
+// The folder and all below it removed; true when it is gone.
+bool TestRemoveTree(const std::string &folder);
 // The names of the files (not folders) of the folder matching the pattern ("*.bmp"), in name order.
 std::vector<std::string> TestFilesOf(const std::string &folder, const char *pattern = "*");
 // Writes bytes to a file; true on success.
