@@ -464,9 +464,9 @@ struct NaloTerb {
         Sleep(300);
         Click({frame.left + 78, frame.top + 752});
         HWND window = nullptr;
-        bool opened = WaitFor([&] { return (window = WindowOf(pi.dwProcessId, "CsvInp")) != nullptr; }, 10000);
+        bool opened = WaitFor([&] { return (window = TestWindowOf(pi.dwProcessId, "CsvInp")) != nullptr; }, 10000);
         Shoot(opened ? window : GetDesktopWindow(), "csv_window");
-        ASSERT_TRUE(opened) << "no CSV window: " << BoxText(Box());
+        ASSERT_TRUE(opened) << "no CSV window: " << TestBoxText(Box());
         SetForegroundWindow(window);
         Sleep(300);
         Keys({VK_HOME});
@@ -479,8 +479,8 @@ struct NaloTerb {
         std::string path = text.substr(open + 2, close - open - 2);
         text = Answer(IDOK);
         EXPECT_NE(text.find("に出力しました"), std::string::npos) << text;
-        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }, 20000)) << BoxText(Box());
-        EXPECT_EQ(Box(), nullptr) << BoxText(Box());
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }, 20000)) << TestBoxText(Box());
+        EXPECT_EQ(Box(), nullptr) << TestBoxText(Box());
         std::string csv = TestReadFile(path);
         ASSERT_NE(csv, "<missing>") << path;
         (void)TestWriteFile(artefacts + "\\count_table.csv", csv);
