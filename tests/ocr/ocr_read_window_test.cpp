@@ -1,8 +1,9 @@
 // The reading window opened over fixture sheets on every database kind: its commands (editing state,
 // unknown commands, shifts, ratios, marks), the mark-template move, the duplicate-number log, files dropped
 // on the sheet window, the check-field list written back, the image check window, and commands from other
-// processes (a second test program and the relay program). Every write is read back through a table opened
-// afresh. Screenshots read_window.bmp, read_window_edit.bmp and with_frame.bmp are written beside the folder.
+// processes (a second test program and the relay program), a designed sheet printed to PDF and read back.
+// Every write is read back through a table opened afresh. Screenshots read_window.bmp, read_window_edit.bmp
+// and with_frame.bmp are written beside the folder.
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/lst.h"
@@ -29,6 +30,7 @@
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_view.h"
 #include "ocr/pln.h"
+#include "ocr/prn_sheet.h"
 #include "ocr/scr_set.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_output.h"
@@ -36,9 +38,12 @@
 #include "ocr/ocr_tools.h"
 #include "ocr/sht_tables.h"
 #include "ocr/with_frame.h"
+#include "output/out_dev.h"
 #include "tests/ocr/ocr_run_fixture.h"
+#include "tests/road/road_page.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_host.h"
 #include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
@@ -46,6 +51,7 @@
 #include <shlobj.h>
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -899,12 +905,35 @@ namespace
 {
 HWND Popup() { return ScrWindow(SCRW_SEL); }
 bool PopupShown() { return CtlCandidateOpen(); }
+// The list of a tool's choices shown.
+bool ChoicesShown()
+{
+    RECT r;
+    return Popup() && IsWindowVisible(Popup()) && GetClientRect(Popup(), &r) && r.bottom > 10;
+}
 // A click on a row of the shown popup list (rows counted from 1 of count).
 void ChoosePopupRow(int row, int count)
 {
     RECT client;
     GetClientRect(Popup(), &client);
     ClickClient(Popup(), {client.right / 2, (2 * row - 1) * client.bottom / (2 * count)});
+}
+// A real click on a control of a slot: its middle, in the window's client area.
+void ClickControl(int slot, const char *name)
+{
+    const ScrSlot *s = ScrSlotAt(slot);
+    const CtlEntry *e = CtlAt(CtlIndexInSlot(slot, name));
+    ASSERT_TRUE(s && e) << name;
+    bool fixed = e->keyButton || e->kind == CTL_KIND_STANDARD || e->kind == CTL_KIND_FT;
+    POINT p = {e->x + e->width / 2 - (fixed ? 0 : s->scrollX), e->y + e->height / 2 - (fixed ? 0 : s->scrollY)};
+    ClickClient(s->window, p);
+}
+// A real click on the reading window's print tool, and on its first choice when it offers the two sides.
+void ClickPrintTool(int readingSlot)
+{
+    ClickControl(readingSlot, "PRINT");
+    if (PumpUntil(ChoicesShown, 500))
+        ChoosePopupRow(1, 2);
 }
 } // namespace
 
@@ -1004,21 +1033,18 @@ TEST_P(OcrReadWindowTest, TheKeyItemKeepsTheDefinitionsLength)
     EXPECT_NE(Messages().find("キー項目“ID”の桁数(6)が、シート定義の「キー項目」の桁数(4)を越えています。"),
               std::string::npos)
         << Messages();
+    // The editing ended and the print tool clicked, as a user meets the check: the message on screen and no
+    // print dialog.
+    SetForegroundWindow(Reading());
+    ClickControl(ReadingSlot(), "OCREDT");
+    ASSERT_TRUE(PumpUntil([] { return g_reading.editing == 0; }, 3000)) << Messages();
+    RecorderClear();
+    SetForegroundWindow(Reading());
+    ClickPrintTool(ReadingSlot());
+    EXPECT_TRUE(PumpUntil([] { return !RecorderBoxes().empty(); }, 3000));
+    EXPECT_LT(PrnSheetSlot(), 0);
+    EXPECT_NE(Messages().find("キー項目“ID”の桁数(6)"), std::string::npos) << Messages();
 }
-
-namespace
-{
-// A real click on a control of a slot: its middle, in the window's client area.
-void ClickControl(int slot, const char *name)
-{
-    const ScrSlot *s = ScrSlotAt(slot);
-    const CtlEntry *e = CtlAt(CtlIndexInSlot(slot, name));
-    ASSERT_TRUE(s && e) << name;
-    bool fixed = e->keyButton || e->kind == CTL_KIND_STANDARD || e->kind == CTL_KIND_FT;
-    POINT p = {e->x + e->width / 2 - (fixed ? 0 : s->scrollX), e->y + e->height / 2 - (fixed ? 0 : s->scrollY)};
-    ClickClient(s->window, p);
-}
-} // namespace
 
 // The check-field list under real input: its five buttons shown with their captions within a 1024 x 768
 // screen; a question typed and saved through "保存して終了" becomes a check field that passes the sheet
@@ -1321,6 +1347,97 @@ TEST_P(OcrReadWindowTest, BadNamesInTheListsGetTheirMessagesAndLoseNothing)
     EXPECT_EQ(Count("TESK_FLD", "\"編集\"='ﾁｪｯｸ'"), 1);
     EXPECT_EQ(Stored("TESK_FLD", "\"編集\"='ﾁｪｯｸ'", "領域名"), "q");
     EXPECT_GE(CtlIndexInSlot(ShtSheetSlot(), "q"), 0);
+}
+
+// ---- A designed sheet printed ----
+
+// A sheet designed by hand and printed through the window's print tool and its dialog to the PDF printer:
+// the item made through the menu's "記入欄作成" and the item editor stands on the printed page beside the key
+// item, its boxes and its title, in the dialog's PDF set of margins and scale.
+TEST_P(OcrReadWindowTest, AnItemMadeThroughTheMenuIsPrintedBesideTheKeyItem)
+{
+    std::string build = BUILD_DIR_UNIX, answer = build + "/read_window_printer.txt";
+    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + answer, build));
+    std::string pdfFolder = TestTrimmed(TestReadFile(TestHostPath(answer)));
+    ASSERT_FALSE(pdfFolder.empty()) << "no PDF printer";
+    RoadPrintPlace place;
+    ASSERT_TRUE(PrinterOffset(place.offsetX, place.offsetY)) << "no default printer";
+    struct DefaultPrinter {
+        DefaultPrinter() { OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr); }
+        ~DefaultPrinter() { OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr); }
+    } printer;
+    Record();
+    IndexItem("ID");
+    Open();
+    SetForegroundWindow(Reading());
+    ClickControl(ReadingSlot(), "OCREDT"); // 編集: the key item's field is made
+    ASSERT_TRUE(PumpUntil([] { return g_reading.editing == 1; }, 3000)) << Messages();
+    HWND sheet = ScrWindow(SCRW_OCR);
+    RECT client;
+    GetClientRect(sheet, &client);
+    ClickClient(sheet, {client.right / 2, client.bottom / 3}, true);
+    ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no menu";
+    ChoosePopupRow(1, 4); // 記入欄作成
+    ASSERT_TRUE(PumpUntil([] { return PlnPanelSlot() >= 0; }, 2000)) << Messages();
+    SetForegroundWindow(ScrWindow(SCRW_PLN));
+    for (auto [field, text] :
+         {std::pair<const char *, const char *>{"領域名", "age"}, {"タイトル", "years"}, {"文字数", "3"}}) {
+        ClickControl(PlnPanelSlot(), field);
+        Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+        Type(text);
+    }
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(ScrWindow(SCRW_PLN), "..\\entry_editor.bmp");
+    ClickControl(PlnPanelSlot(), "C00");
+    ASSERT_TRUE(PumpUntil([] { return PlnPanelSlot() < 0; }, 3000)) << Messages();
+    ASSERT_EQ(Count("TESK_FLD", "\"領域名\"='age' and \"タイトル\"='years' and \"文字数\"=3"), 1) << Messages();
+    RecorderClear();
+
+    // The editing ended by [編集]; [印刷] (its first choice when it offers two sides) and the dialog's [実 行]:
+    // the new PDF whose page holds the new item's title.
+    SetForegroundWindow(Reading());
+    ClickControl(ReadingSlot(), "OCREDT");
+    ASSERT_TRUE(PumpUntil([] { return g_reading.editing == 0; }, 3000)) << Messages();
+    EXPECT_EQ(Messages(), "");
+    std::set<std::string> before = TestPdfFiles(pdfFolder);
+    SetForegroundWindow(Reading());
+    ClickPrintTool(ReadingSlot());
+    ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() >= 0; }, 3000)) << Messages();
+    SetForegroundWindow(ScrWindow(SCRW_PRNSHEET));
+    Pump(100);
+    // "ＰＤＦファイルに出力" ticked: the PDF set of margins and scale (103 %), as for the PDF printer.
+    const CtlEntry *pdfSet = CtlAt(CtlIndexInSlot(PrnSheetSlot(), "PDFPUT"));
+    ASSERT_TRUE(pdfSet);
+    ClickClient(ScrWindow(SCRW_PRNSHEET), {pdfSet->x + 3 * pdfSet->charSize, pdfSet->y + pdfSet->height / 2});
+    EXPECT_EQ(TextOn(PrnSheetSlot(), "WARIAI"), "103");
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(ScrWindow(SCRW_PRNSHEET), "..\\prn_sheet_dialog.bmp");
+    place.shiftX = atoi(TextOn(PrnSheetSlot(), "LFTMGN").c_str()) - 5;
+    place.shiftY = atoi(TextOn(PrnSheetSlot(), "TOPMGN").c_str()) - 5;
+    place.scale = atoi(TextOn(PrnSheetSlot(), "WARIAI").c_str());
+    ClickControl(PrnSheetSlot(), "DEF01");
+    ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() < 0; }, 30000)) << Messages();
+    EXPECT_EQ(Messages(), "");
+    std::string pdf;
+    for (std::string file = TestWaitNewPdf(pdfFolder, before); !file.empty() && pdf.empty();
+         file = TestWaitNewPdf(pdfFolder, before)) {
+        before.insert(file.substr(file.rfind('/') + 1));
+        if (RoadPdf(file, build).Text(1).find("years") != std::string::npos)
+            pdf = file;
+    }
+    ASSERT_FALSE(pdf.empty()) << "no PDF with the new item's title came";
+    RoadPdf printed(pdf, build);
+    EXPECT_EQ(printed.Pages(), 1);
+    RoadPage page;
+    ASSERT_TRUE(printed.Render(1, page));
+    for (const char *name : {"ID", "age"}) {
+        const CtlEntry *e = CtlAt(CtlIndexInSlot(ShtSheetSlot(), name));
+        ASSERT_TRUE(e) << name;
+        for (int n : {1, e->length}) {
+            RoadBox box = PrintedBox(*e, n, place);
+            EXPECT_TRUE(page.FrameAt(box, 0.5, true)) << name << " box " << n << " at " << box.x << "," << box.y;
+        }
+    }
 }
 
 // ---- The reading run from the window's tools ----

@@ -12,7 +12,6 @@
 #include "framework/controls/fld.h"
 #include "framework/input/scr_keys.h"
 #include "framework/input/scr_row.h"
-#include "framework/paint/drw_sheet.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
@@ -35,7 +34,6 @@
 #include "tests/support/test_host.h"
 #include "tests/support/test_shot.h"
 #include <windows.h>
-#include <winspool.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -290,40 +288,6 @@ std::string ImportQuestions(const std::string &csvFile)
     if (LstSlot() >= 0)
         return "the check-field list stayed open: " + Messages();
     return "";
-}
-
-// The physical offset of the default printer's page, in millimetres. false when it has none.
-bool PrinterOffset(double &x, double &y)
-{
-    char printer[256];
-    DWORD size = sizeof printer;
-    if (!GetDefaultPrinterA(printer, &size))
-        return false;
-    HDC dc = CreateDCA("WINSPOOL", printer, nullptr, nullptr);
-    if (!dc)
-        return false;
-    x = GetDeviceCaps(dc, PHYSICALOFFSETX) * 25.4 / GetDeviceCaps(dc, LOGPIXELSX);
-    y = GetDeviceCaps(dc, PHYSICALOFFSETY) * 25.4 / GetDeviceCaps(dc, LOGPIXELSY);
-    DeleteDC(dc);
-    return true;
-}
-
-// A box of an item of the sheet screen as the sheet printing places it: the item at its sheet position less
-// the 5 mm every sheet item is drawn up and left, plus the print margins, the boxes a box and a gap apart,
-// all scaled about the printable area's corner, which lies at the printer's physical offset.
-RoadBox PrintedBox(const CtlEntry &e, int n, const RoadPrintPlace &place)
-{
-    int row = 0, column = 0;
-    DrwSheetBoxCell(e, n, &row, &column);
-    double gap = e.boxSize > 0 ? e.boxSize : 0;
-    double width = e.type == 'Z' && e.length > 0 ? (e.widthUnits - (e.length - 1) * gap) / e.length : e.widthUnits;
-    double left = e.x / 4.0 + column * (width + gap), top = e.y / 4.0 + row * (e.heightUnits + e.rowGap);
-    RoadBox box;
-    box.x = place.offsetX + (left + place.shiftX) * place.scale / 100.0;
-    box.y = place.offsetY + (top + place.shiftY) * place.scale / 100.0;
-    box.w = width * place.scale / 100.0;
-    box.h = e.heightUnits * place.scale / 100.0;
-    return box;
 }
 
 // The boxes of the context worked out from the sheet screen's items. "" or what is missing.

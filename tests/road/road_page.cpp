@@ -1,11 +1,14 @@
 // A printed PDF read back through pdfinfo, pdftotext and pdftoppm on the host.
 #include "tests/road/road_page.h"
+#include "framework/paint/drw_sheet.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_host.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <windows.h>
+#include <winspool.h>
 
 bool RoadPage::Load(const std::string &bytes)
 {
@@ -154,4 +157,34 @@ bool RoadPdf::Render(int page, RoadPage &out)
     char file[32];
     snprintf(file, sizeof file, "-%0*d.pbm", digits, page);
     return out.Load(TestReadFile(TestHostPath(prefix + file)));
+}
+
+bool PrinterOffset(double &x, double &y)
+{
+    char printer[256];
+    DWORD size = sizeof printer;
+    if (!GetDefaultPrinterA(printer, &size))
+        return false;
+    HDC dc = CreateDCA("WINSPOOL", printer, nullptr, nullptr);
+    if (!dc)
+        return false;
+    x = GetDeviceCaps(dc, PHYSICALOFFSETX) * 25.4 / GetDeviceCaps(dc, LOGPIXELSX);
+    y = GetDeviceCaps(dc, PHYSICALOFFSETY) * 25.4 / GetDeviceCaps(dc, LOGPIXELSY);
+    DeleteDC(dc);
+    return true;
+}
+
+RoadBox PrintedBox(const CtlEntry &e, int n, const RoadPrintPlace &place)
+{
+    int row = 0, column = 0;
+    DrwSheetBoxCell(e, n, &row, &column);
+    double gap = e.boxSize > 0 ? e.boxSize : 0;
+    double width = e.type == 'Z' && e.length > 0 ? (e.widthUnits - (e.length - 1) * gap) / e.length : e.widthUnits;
+    double left = e.x / 4.0 + column * (width + gap), top = e.y / 4.0 + row * (e.heightUnits + e.rowGap);
+    RoadBox box;
+    box.x = place.offsetX + (left + place.shiftX) * place.scale / 100.0;
+    box.y = place.offsetY + (top + place.shiftY) * place.scale / 100.0;
+    box.w = width * place.scale / 100.0;
+    box.h = e.heightUnits * place.scale / 100.0;
+    return box;
 }

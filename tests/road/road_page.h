@@ -1,6 +1,7 @@
 // A printed PDF read back through the host's poppler tools: its page count, each page's text and each page
 // rendered at 300 dpi as a 1-bit page, where ink is looked for in millimetres from the paper's top-left.
 #pragma once
+#include "framework/controls/ctl.h"
 #include "tests/road/road.h"
 #include <string>
 #include <vector>
@@ -53,3 +54,10 @@ class RoadPdf
     int pages = -2;
     bool rendered = false;
 };
+
+// The physical offset of the default printer's page, in millimetres. false when it has none.
+bool PrinterOffset(double &x, double &y);
+// Box n of an item of the sheet screen as the sheet printing places it: the item at its sheet position less
+// the 5 mm every sheet item is drawn up and left, plus the print margins, the boxes a box and a gap apart,
+// all scaled about the printable area's corner, which lies at the printer's physical offset.
+RoadBox PrintedBox(const CtlEntry &e, int n, const RoadPrintPlace &place);
