@@ -356,13 +356,3 @@ HANDLE FilOpenAppend(const char *path)
     }
     return file;
 }
-
-bool FilStampOf(const char *path, FilStamp &stamp)
-{
-    WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &a))
-        return false;
-    stamp.size = ((unsigned long long)a.nFileSizeHigh << 32) | a.nFileSizeLow;
-    stamp.written = ((unsigned long long)a.ftLastWriteTime.dwHighDateTime << 32) | a.ftLastWriteTime.dwLowDateTime;
-    return true;
-}

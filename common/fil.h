@@ -45,15 +45,6 @@ bool FilReadLine(FILE *file, char *line, int size);
 
 char PrjIniChar(const char *key);
 
-// A file as it stood when looked at: its size and last write, to know whether it changed since.
-struct FilStamp {
-    unsigned long long size = 0, written = 0;
-    bool operator==(const FilStamp &o) const { return size == o.size && written == o.written; }
-    bool operator!=(const FilStamp &o) const { return !(*this == o); }
-};
-// The file's stamp; false (the stamp left as it was) when the file cannot be looked at.
-bool FilStampOf(const char *path, FilStamp &stamp);
-
 // The file opened for writing at its end (created when missing; no sharing). On failure the box
 // "“%s”をオープンできません。" and INVALID_HANDLE_VALUE.
 HANDLE FilOpenAppend(const char *path);

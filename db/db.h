@@ -60,9 +60,6 @@ int db_mkdatabase(int handle);
 // 0 when the database exists: the file of a file kind (named as the connect names it, kind -1 the default
 // kind; an empty folder is the database folder), or any server database; -1 otherwise. No message.
 int db_dbexists(const char *folder, const char *database, int kind);
-// The file of a file database, named as db_dbexists names it, into dest (DB_NAME_SIZE * 2 + 8 bytes hold
-// any); -1 with dest empty for a server database or an empty name.
-int db_dbfilepath(char *dest, size_t size, const char *folder, const char *database, int kind);
 // dest at least DB_NAME_SIZE bytes; a path longer than that is refused with its message (-1, dest empty).
 int db_normdir(char *dest, const char *path);
 void db_defdir(char *dest, const char *drive, const char *name);
@@ -227,9 +224,8 @@ int db_lastlookup();
 // ---- Fields by name: lookup, metadata ----
 int db_fldidx(int handle, const char *name); // entry, or -1 after "フィールド“%s”は、テーブル“%s”に存在しません。"
 int db_fldidxn(int handle, const char *base, int element);
-int db_fldidxq(int handle, const char *name);            // entry or -1, no message
-void db_fldmissing(const char *name, const char *table); // the box db_fldidx gives for a missing field
-int db_fldtype(int handle, const char *name);            // DbFieldType or -1, no message
+int db_fldidxq(int handle, const char *name); // entry or -1, no message
+int db_fldtype(int handle, const char *name); // DbFieldType or -1, no message
 int db_fldtypeq(int handle, const char *name);
 int db_fldlen(int handle, const char *name);
 int db_flddispw(int handle, const char *name);

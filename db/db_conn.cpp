@@ -89,31 +89,18 @@ static void db_dbfile(char *dest, size_t size, const char *path, int kind)
     snprintf(dest, size, "%s.%s", path, kind == DB_KIND_ANYWHERE ? "db" : "mdb");
 }
 
-int db_dbfilepath(char *dest, size_t size, const char *folder, const char *database, int kind)
-{
-    dest[0] = '\0';
-    if (kind == -1)
-        kind = g_dbSet.defkind;
-    if (kind != DB_KIND_JET && kind != DB_KIND_ANYWHERE)
-        return -1;
-    char name[DB_NAME_SIZE], path[DB_NAME_SIZE * 2];
-    db_mapname(name, sizeof name, database, "");
-    if (!name[0])
-        return -1;
-    db_dbpath(path, sizeof path, folder[0] ? folder : g_dbSet.dir, name);
-    db_dbfile(dest, size, path, kind);
-    return 0;
-}
-
 int db_dbexists(const char *folder, const char *database, int kind)
 {
     if (kind == -1)
         kind = g_dbSet.defkind;
     if (kind != DB_KIND_JET && kind != DB_KIND_ANYWHERE)
         return 0;
-    char file[DB_NAME_SIZE * 2 + 8];
-    if (db_dbfilepath(file, sizeof file, folder, database, kind) != 0)
+    char name[DB_NAME_SIZE], path[DB_NAME_SIZE * 2], file[DB_NAME_SIZE * 2 + 8];
+    db_mapname(name, sizeof name, database, "");
+    if (!name[0])
         return -1;
+    db_dbpath(path, sizeof path, folder[0] ? folder : g_dbSet.dir, name);
+    db_dbfile(file, sizeof file, path, kind);
     DWORD attributes = GetFileAttributesA(file);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : -1;
 }

@@ -35,16 +35,12 @@ int db_fldidxq(int handle, const char *name)
     return -1;
 }
 
-void db_fldmissing(const char *name, const char *table)
-{
-    MsgInfo("DATA-BASE", "フィールド“%s”は、テーブル“%s”に存在しません。", name, table);
-}
-
 int db_fldidx(int handle, const char *name)
 {
     int entry = db_fldidxq(handle, name);
     if (entry < 0)
-        db_fldmissing(name, DbValid(handle) ? g_dbSlots[handle].table : "");
+        MsgInfo("DATA-BASE", "フィールド“%s”は、テーブル“%s”に存在しません。", name,
+                DbValid(handle) ? g_dbSlots[handle].table : "");
     return entry;
 }
 

@@ -7,7 +7,6 @@
 // Character boxes are segmented and read one by one; one-line items are read in one call over their
 // whole width. Mark boxes never call the engine: they are measured on the page grid of the current page.
 #include "ocr/ocr_eng.h"
-#include "common/fil.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
 #include "common/msg.h"
@@ -136,16 +135,19 @@ void DictionaryPath(char *dict, size_t size)
 // A dictionary file as the engine registered it: its path, size and last write, to know it again.
 struct DictStamp {
     std::string path;
-    FilStamp file;
-    bool operator==(const DictStamp &o) const { return path == o.path && file == o.file; }
+    unsigned long long size = 0, written = 0;
+    bool operator==(const DictStamp &o) const { return path == o.path && size == o.size && written == o.written; }
 };
 DictStamp s_registered;
 
 bool StampOf(const char *path, DictStamp &stamp)
 {
-    if (!FilStampOf(path, stamp.file))
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &a))
         return false;
     stamp.path = path;
+    stamp.size = ((unsigned long long)a.nFileSizeHigh << 32) | a.nFileSizeLow;
+    stamp.written = ((unsigned long long)a.ftLastWriteTime.dwHighDateTime << 32) | a.ftLastWriteTime.dwLowDateTime;
     return true;
 }
 

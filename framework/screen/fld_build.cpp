@@ -166,6 +166,7 @@ static void FldEntryFirst(const ScrEntrySteps &list, const FldDef &f)
 int FldBuildEntry(int slot)
 {
     ScrSlot *s = ScrSlotAt(slot);
+    int table = ScrDefFieldTable();
     static const ScrEntrySteps none = {};
     const ScrEntrySteps *hooked = ScrHookedEntry(SCR_KIND_LIST);
     const ScrEntrySteps &list = hooked ? *hooked : none;
@@ -175,7 +176,7 @@ int FldBuildEntry(int slot)
     s_entryRow = 3;
     s_entryBlockRows = 0;
     s_entryColumns = 0;
-    if (!s || ScrDefFirstField() != 0) {
+    if (!s || db_toppos(table, "FLDCODE") != 0) {
         MsgInfo("", "スクリーンフィールドは定義されていません。");
         return -1;
     }
@@ -266,7 +267,7 @@ int FldBuildEntry(int slot)
             visible += shown ? 1 : 0;
             s_entryColumns = ++fields;
         }
-    } while (ScrDefNextField() == 0);
+    } while (db_nread(table) == 0);
     if (blockFirst >= 0 && list.setScrollColumns)
         list.setScrollColumns(blockFirst, blockLength, blockShown);
     return 0;
@@ -459,11 +460,11 @@ int FldBuildForm(int slot, int screenType, int first)
     ScrSlot *s = ScrSlotAt(slot);
     // Sheets (not in RELVAN, which has no sheet items) build from the TESK_FLD rows.
     bool sheet = screenType == SCR_KIND_SHEET && !ScrIsRelvan();
-    int table = sheet ? ShtFldTable() : -1;
+    int table = sheet ? ShtFldTable() : ScrDefFieldTable();
     s_kamoku = 0;
     int fields = 0, autoRow = 3, titleButtons = 0;
-    // No field rows (RELVAN opens no table for a sheet): nothing to build.
-    if (!s || (sheet ? table < 0 || db_toppos(table, "\"領域コード\"") != 0 : ScrDefFirstField() != 0))
+    // No field table (RELVAN opens none for a sheet): nothing to build.
+    if (!s || table < 0 || db_toppos(table, sheet ? "\"領域コード\"" : "FLDCODE") != 0)
         return 0;
     int debug = db_debuglevel();
     bool titleButtonsAllowed = screenType == SCR_KIND_CARD && s->borateFlag && !ScrIsRelvan();
@@ -550,49 +551,46 @@ int FldBuildForm(int slot, int screenType, int first)
             if (entry && entry->setFieldCount)
                 entry->setFieldCount(fields);
         }
-    } while (sheet ? db_nread(table) == 0 : ScrDefNextField() == 0);
+    } while (db_nread(table) == 0);
     return 0;
 }
 
-// The first field row of the screen being opened whose FLDNAME begins with the prefix, or null. found is 1
-// when the screen has no rows, 0 on a row, -1 when no row matches.
-static const FldDef *FldFindByPrefix(const char *prefix, int &found)
+// The first row of the open field table whose FLDNAME begins with the prefix; 0 on it, 1 when the table
+// has no rows, -1 when no row matches.
+static int FldFindByPrefix(int table, const char *prefix)
 {
-    found = ScrDefFieldRow(0) ? -1 : 1;
+    if (table < 0 || db_toppos(table, "FLDCODE") != 0)
+        return 1;
     size_t length = strlen(prefix);
-    for (size_t n = 0; const FldDef *row = ScrDefFieldRow(n); n++)
-        if (strncmp(row->name, prefix, length) == 0) {
-            found = 0;
-            return row;
-        }
-    return nullptr;
+    do {
+        if (strncmp(db_getstr(table, "FLDNAME"), prefix, length) == 0)
+            return 0;
+    } while (db_nread(table) == 0);
+    return -1;
 }
 
 int FldRenameByPrefix(const char *prefix, const char *newName)
 {
-    int found = 0;
-    const FldDef *row = FldFindByPrefix(prefix ? prefix : "", found);
-    if (!row)
+    int table = ScrDefFieldTable();
+    int found = FldFindByPrefix(table, prefix ? prefix : "");
+    if (found != 0)
         return found == 1 ? 0 : -1;
-    newName = newName ? newName : "";
-    if (strcmp(row->name, newName) == 0)
-        return 0; // named so already: the screen database is left as it is
     char code[FLD_TEXT_SIZE], literal[2 * CTL_NAME_SIZE + 1], set[2 * CTL_NAME_SIZE + 16];
-    StrCopy(code, sizeof code, row->code);
-    if (DbEscapeLiteral(literal, sizeof literal, newName) != 0)
+    StrCopy(code, sizeof code, db_getstr(table, "FLDCODE"));
+    if (DbEscapeLiteral(literal, sizeof literal, newName ? newName : "") != 0)
         return -1;
     snprintf(set, sizeof set, "FLDNAME='%s'", literal);
-    return ScrDefUpdateField(code, set);
+    return FldUpdateRow(table, ScrDefCode(), code, set);
 }
 
 int FldUpdateByPrefix(const char *prefix, int what, int value, int a, int b)
 {
-    int found = 0;
-    const FldDef *row = FldFindByPrefix(prefix ? prefix : "", found);
-    if (!row)
+    int table = ScrDefFieldTable();
+    int found = FldFindByPrefix(table, prefix ? prefix : "");
+    if (found != 0)
         return found == 1 ? 0 : -1;
     char code[FLD_TEXT_SIZE], set[128] = "";
-    StrCopy(code, sizeof code, row->code);
+    StrCopy(code, sizeof code, db_getstr(table, "FLDCODE"));
     size_t used = 0;
     auto add = [&](const char *format, auto value) {
         used += (size_t)snprintf(set + used, sizeof set - used, used ? "," : "");
@@ -614,7 +612,7 @@ int FldUpdateByPrefix(const char *prefix, int what, int value, int a, int b)
         if (b >= 0)
             add("FLDY=%d", b);
     }
-    return set[0] ? ScrDefUpdateField(code, set) : 0;
+    return set[0] ? FldUpdateRow(table, ScrDefCode(), code, set) : 0;
 }
 
 int FldSavePos(int table, int slot, int index)

@@ -1,6 +1,5 @@
 // Screen definition tables: owns the S_SCREEN and S_FIELD table slots of the screen being opened, the
-// definitions kept from earlier openings, the field-definition record g_fldDef, the marked field and the
-// rename table. Reads the slot's open mode.
+// field-definition record g_fldDef, the marked field and the rename table. Reads the slot's open mode.
 #include "framework/screen/scr_def.h"
 #include "common/fil.h"
 #include "common/msg.h"
@@ -10,36 +9,12 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/sht_fld.h"
 #include "framework/screen/sht_view.h"
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 FldDef g_fldDef;
-
-namespace
-{
-// A screen's definition as read from its screen database, kept for the next opening while the database
-// file stays the same: its S_SCREEN row and its S_FIELD rows in FLDCODE order, as read before the opening's
-// renames and marks (a sheet's items are TESK_FLD rows of its definition file, read at each opening).
-struct ScrDefKept {
-    std::string file, key; // the screen database's file; the key column, a blank and the screen
-    std::string folder, database;
-    FilStamp stamp;
-    bool valid = false, sheet = false; // sheet: read for a sheet, without field rows
-    unsigned long used = 0;            // when last taken, to replace the longest unused
-    ScrDef def;
-    std::vector<FldDef> fields;
-    std::string missingColumn, missingTable; // the first column the reading found missing, said again
-};
-constexpr int SCR_DEF_KEPT = 16;
-ScrDefKept s_kept[SCR_DEF_KEPT];
-unsigned long s_takes;
-int s_current = -1; // the kept definition of the screen being opened, -1 outside an opening
-size_t s_fieldRow;  // the field row FldReadRow takes
-} // namespace
 
 static int s_screenTable = -1;
 static int s_fieldTable = -1;
@@ -48,11 +23,12 @@ static char s_marked[FLD_TEXT_SIZE];
 static char s_renames[FLD_RENAMES][2][FLD_RENAME_SIZE]; // new name, old name
 static int s_renameCount;
 // A damaged definition table lacks a column on every row it has: the first missing column is reported
-// once per reading of a screen's definition, and missing columns read as empty or 0.
+// once per open of a screen, and missing columns read as empty or 0.
 static bool s_missingReported;
-static std::string s_missingColumn, s_missingTable;
 static char s_tableOverride[SCR_TABLE_SIZE];
 
+int ScrDefScreenTable() { return s_screenTable; }
+int ScrDefFieldTable() { return s_fieldTable; }
 const char *ScrDefCode() { return s_code; }
 const char *FldMarkedField() { return s_marked; }
 void ScrSetDefTable(const char *text) { StrCopy(s_tableOverride, sizeof s_tableOverride, text ? text : ""); }
@@ -82,62 +58,6 @@ int ScrOpenFieldRows(const char *folder, const char *database, const char *code)
     return handle;
 }
 
-static void ScrReadDefFrom(int t, ScrDef &d);
-static void FldReadRaw(int t, FldDef &f);
-
-// The field rows of the open field table, in FLDCODE order, as read before an opening's renames.
-static void ScrReadFields(std::vector<FldDef> &fields)
-{
-    fields.clear();
-    if (db_toppos(s_fieldTable, "FLDCODE") != 0)
-        return;
-    do {
-        fields.emplace_back();
-        FldReadRaw(s_fieldTable, fields.back());
-    } while (db_nread(s_fieldTable) == 0);
-}
-
-// The definition read afresh through the tables into a kept entry (the one unused longest); its index, or -1
-// after the message. The tables stay open for the opening.
-static int ScrReadKept(const char *file, const std::string &key, const ScrSlot &s, const char *keyColumn)
-{
-    FilStamp stamp;
-    bool stamped = FilStampOf(file, stamp); // before the reading: a write meanwhile is read again next time
-    s_screenTable = db_open(s.defFolder, s.defDatabase, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
-    if (s_screenTable < 0) {
-        MsgInfo("", "スクリーン定義ファイル“%s”をオープンできません。", "S_SCREEN");
-        return -1;
-    }
-    if (db_search(s_screenTable, s.screenName, keyColumn) != 0) {
-        MsgInfo("", "“%s”にスクリーン定義情報“%s”がありません。", s.defDatabase, s.screenName);
-        return -1;
-    }
-    int slot = 0;
-    for (int i = 1; i < SCR_DEF_KEPT; i++)
-        if (s_kept[i].used < s_kept[slot].used)
-            slot = i;
-    ScrDefKept &k = s_kept[slot];
-    k.valid = false;
-    ScrReadDefFrom(s_screenTable, k.def);
-    k.fields.clear();
-    k.sheet = s.openMode == SCR_OPEN_SHEET;
-    if (!k.sheet) {
-        s_fieldTable = ScrOpenFieldRows(s.defFolder, s.defDatabase, k.def.code);
-        if (s_fieldTable < 0)
-            return -1;
-        ScrReadFields(k.fields);
-    }
-    k.file = file;
-    k.key = key;
-    k.folder = s.defFolder;
-    k.database = s.defDatabase;
-    k.stamp = stamp;
-    k.missingColumn = s_missingColumn;
-    k.missingTable = s_missingTable;
-    k.valid = stamped;
-    return slot;
-}
-
 int ScrOpenDefTables(int slot, const char *folder, const char *database, const char *screen)
 {
     ScrSlot *s = ScrSlotAt(slot);
@@ -147,41 +67,30 @@ int ScrOpenDefTables(int slot, const char *folder, const char *database, const c
     StrCopy(s->defDatabase, sizeof s->defDatabase, database);
     StrCopy(s->screenName, sizeof s->screenName, screen);
     s_missingReported = false;
-    s_missingColumn.clear();
-    s_current = -1;
-    s_fieldRow = 0;
     const char *keyColumn = s->openMode == SCR_OPEN_BY_CODE ? "SCRCODE" : "SCRNAME";
 
     // The screen database is never made here: opening a missing one would leave an empty file behind.
-    char file[DB_NAME_SIZE * 2 + 8];
-    if (db_dbexists(s->defFolder, database, DB_KIND_JET) != 0 ||
-        db_dbfilepath(file, sizeof file, s->defFolder, database, DB_KIND_JET) != 0) {
+    s_screenTable = db_dbexists(s->defFolder, database, DB_KIND_JET) != 0
+                        ? -1
+                        : db_open(s->defFolder, database, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
+    if (s_screenTable < 0) {
         MsgInfo("", "スクリーン定義ファイル“%s”をオープンできません。", "S_SCREEN");
         return -1;
     }
-    std::string key = std::string(keyColumn) + " " + screen;
-    bool sheet = s->openMode == SCR_OPEN_SHEET;
-    FilStamp now;
-    for (int i = 0; i < SCR_DEF_KEPT && s_current < 0; i++) {
-        const ScrDefKept &k = s_kept[i];
-        if (k.valid && k.key == key && k.file == file && k.sheet == sheet && FilStampOf(file, now) && now == k.stamp)
-            s_current = i;
-    }
-    if (s_current < 0 && (s_current = ScrReadKept(file, key, *s, keyColumn)) < 0)
+    if (db_search(s_screenTable, screen, keyColumn) != 0) {
+        MsgInfo("", "“%s”にスクリーン定義情報“%s”がありません。", database, screen);
         return -1;
-    ScrDefKept &k = s_kept[s_current];
-    if (s_missingColumn.empty() && !k.missingColumn.empty()) { // taken as kept: said as when it was read
-        s_missingReported = true;
-        db_fldmissing(k.missingColumn.c_str(), k.missingTable.c_str());
     }
-    k.used = ++s_takes;
-    StrCopy(s_code, sizeof s_code, k.def.code);
-    if (sheet) { // an OCR sheet: its items are the rows of TESK_FLD (RELVAN has none)
+    StrCopy(s_code, sizeof s_code, db_getstr(s_screenTable, "SCRCODE"));
+    if (s->openMode == SCR_OPEN_SHEET) { // an OCR sheet: its items are the rows of TESK_FLD (RELVAN has none)
         if (ScrIsRelvan())
             return 0;
         s_fieldTable = ShtOpenFld();
         return s_fieldTable < 0 ? -1 : 0;
     }
+    s_fieldTable = ScrOpenFieldRows(s->defFolder, database, s_code);
+    if (s_fieldTable < 0)
+        return -1;
     return 0;
 }
 
@@ -194,33 +103,6 @@ void ScrCloseDefTables()
     if (s_screenTable > 0)
         db_close(s_screenTable);
     s_fieldTable = s_screenTable = -1;
-    s_current = -1;
-}
-
-void ScrForgetDefs()
-{
-    ScrCloseDefTables();
-    for (ScrDefKept &k : s_kept)
-        k = ScrDefKept();
-}
-
-int ScrDefFirstField()
-{
-    s_fieldRow = 0;
-    return s_current >= 0 && !s_kept[s_current].fields.empty() ? 0 : -1;
-}
-
-int ScrDefNextField()
-{
-    if (s_current < 0 || s_fieldRow + 1 >= s_kept[s_current].fields.size())
-        return -1;
-    s_fieldRow++;
-    return 0;
-}
-
-const FldDef *ScrDefFieldRow(size_t n)
-{
-    return s_current >= 0 && n < s_kept[s_current].fields.size() ? &s_kept[s_current].fields[n] : nullptr;
 }
 
 static bool ScrDefHas(int table, const char *column)
@@ -229,11 +111,7 @@ static bool ScrDefHas(int table, const char *column)
         return true;
     if (!s_missingReported) {
         s_missingReported = true;
-        char name[DB_NAME_SIZE] = "";
-        db_tblname(table, name);
-        s_missingColumn = column;
-        s_missingTable = name;
-        db_fldmissing(column, name);
+        (void)db_fldidx(table, column); // shows the layer's message for the column
     }
     return false;
 }
@@ -252,14 +130,7 @@ static int ScrDefWithin(int value, int low, int high) { return value < low ? low
 
 void ScrReadDef(ScrDef &d)
 {
-    if (s_current >= 0)
-        d = s_kept[s_current].def;
-    else
-        memset(&d, 0, sizeof d);
-}
-
-static void ScrReadDefFrom(int t, ScrDef &d)
-{
+    int t = s_screenTable;
     memset(&d, 0, sizeof d);
     ScrDefGet(d.code, sizeof d.code, t, "SCRCODE");
     ScrDefGet(d.name, sizeof d.name, t, "SCRNAME");
@@ -348,9 +219,11 @@ void FldKeepGeometry(FldDef &f)
     f.yShift = ScrDefWithin(f.yShift, -SCR_PIXEL_MAX, SCR_PIXEL_MAX);
 }
 
-// The values of the field table's current row, with the button preset of its SCRNAME word.
-static void FldReadRaw(int t, FldDef &f)
+void FldReadRow()
 {
+    int t = s_fieldTable;
+    FldDef &f = g_fldDef;
+    f.duplicate = 0; // S_FIELD rows have no 重複 column
     ScrDefGet(f.code, sizeof f.code, t, "FLDCODE");
     ScrDefGet(f.name, sizeof f.name, t, "FLDNAME");
     ScrDefGet(f.title, sizeof f.title, t, "FLDTITLE");
@@ -364,7 +237,7 @@ static void FldReadRaw(int t, FldDef &f)
     ScrDefGet(f.type, sizeof f.type, t, "FLDTYPE");
     ScrDefGet(f.textColour, sizeof f.textColour, t, "FLDCCOL");
     ScrDefGet(f.backColour, sizeof f.backColour, t, "FLDBCOL");
-    if (ScrLayoutFlag() == 1) {
+    if (ScrLayoutFlag() == 1) { // the older layout has neither column: they keep their previous values
         ScrDefGet(f.exec, sizeof f.exec, t, "FLDEXEC");
         ScrDefGet(f.subField, sizeof f.subField, t, "FLDSFLD");
     }
@@ -396,32 +269,14 @@ static void FldReadRaw(int t, FldDef &f)
     f.listFlag = GetOptionalInt(t, "FLDTFLG");
     f.printNo = GetOptionalInt(t, "FLDPNO");
     f.columnShift = GetOptionalInt(t, "FLDTNO");
-    char preset[FLD_TEXT_SIZE];
-    GetOptional(preset, sizeof preset, t, "SCRNAME");
-    FldApplyPreset(f, preset);
-}
 
-void FldReadRow()
-{
-    const FldDef *row = ScrDefFieldRow(s_fieldRow);
-    if (!row)
-        return;
-    FldDef &f = g_fldDef;
-    // A field row sets the values before the sheet items' own, which keep theirs; the older layout has
-    // neither FLDEXEC nor FLDSFLD: they keep their previous values too.
-    char exec[FLD_TEXT_SIZE], subField[FLD_TEXT_SIZE];
-    StrCopy(exec, sizeof exec, f.exec);
-    StrCopy(subField, sizeof subField, f.subField);
-    memcpy(&f, row, offsetof(FldDef, widthClass));
-    if (ScrLayoutFlag() != 1) {
-        StrCopy(f.exec, sizeof f.exec, exec);
-        StrCopy(f.subField, sizeof f.subField, subField);
-    }
-    f.duplicate = 0; // S_FIELD rows have no 重複 column
     if (f.name[0] == '*') {
         StrRemoveChar(f.name, '*');
         StrCopy(s_marked, sizeof s_marked, f.name);
     }
+    char preset[FLD_TEXT_SIZE];
+    GetOptional(preset, sizeof preset, t, "SCRNAME");
+    FldApplyPreset(f, preset);
     for (int i = 0; i < s_renameCount; i++) // in table order, so chained renames apply
         if (strcmp(f.name, s_renames[i][1]) == 0)
             StrCopy(f.name, sizeof f.name, s_renames[i][0]);
@@ -454,22 +309,9 @@ static int ScrDefUpdate(int table, const char *tableName, const char *set, const
     return db_exec(table, sql);
 }
 
-// The table of the kept definition's screen database opened for a write when the opening read it from the
-// kept entry; the table handle, or -1 after its message.
-static int ScrDefWriteTable(int &table, const char *name)
-{
-    if (table > 0 || s_current < 0)
-        return s_current < 0 ? -1 : table;
-    const ScrDefKept &k = s_kept[s_current];
-    table = strcmp(name, "S_SCREEN") == 0
-                ? db_open(k.folder.c_str(), k.database.c_str(), "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "")
-                : ScrOpenFieldRows(k.folder.c_str(), k.database.c_str(), s_code);
-    return table;
-}
-
 void ScrWriteKeyDigits(const char *digits)
 {
-    if (s_current < 0)
+    if (s_screenTable < 0)
         return;
     char set[SCR_FKEYS * 24] = "";
     size_t length = strlen(digits), used = 0;
@@ -479,10 +321,7 @@ void ScrWriteKeyDigits(const char *digits)
             return;
         used += (size_t)snprintf(set + used, sizeof set - used, "%sSCRFKEY%02d='%s'", i ? "," : "", i, literal);
     }
-    if (ScrDefWriteTable(s_screenTable, "S_SCREEN") < 0)
-        return;
     (void)ScrDefUpdate(s_screenTable, "S_SCREEN", set, s_code, "");
-    s_kept[s_current].valid = false; // the next opening reads the row as written
 }
 
 int FldUpdateRow(int table, const char *screenCode, const char *fldCode, const char *set)
@@ -490,16 +329,4 @@ int FldUpdateRow(int table, const char *screenCode, const char *fldCode, const c
     if (table < 0)
         return -1;
     return ScrDefUpdate(table, "S_FIELD", set, screenCode, fldCode);
-}
-
-int ScrDefUpdateField(const char *fldCode, const char *set)
-{
-    if (s_current < 0 || s_kept[s_current].fields.empty() || ScrDefWriteTable(s_fieldTable, "S_FIELD") < 0)
-        return -1;
-    ScrDefKept &k = s_kept[s_current];
-    int rc = FldUpdateRow(s_fieldTable, s_code, fldCode, set);
-    // The opening builds from the rows as they now stand, read again.
-    k.valid = rc == 0 && FilStampOf(k.file.c_str(), k.stamp);
-    ScrReadFields(k.fields);
-    return rc;
 }

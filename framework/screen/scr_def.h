@@ -77,25 +77,13 @@ struct FldDef {
 // The row read last by FldReadRow.
 extern FldDef g_fldDef;
 
-// Takes the screen's S_SCREEN row (by SCRCODE in open mode -2, else SCRNAME) and its S_FIELD rows: as
-// read at an earlier opening while the screen database file is unchanged since, else read afresh (and
-// kept). A sheet's items are the TESK_FLD rows of its definition file, opened at each opening. 0, or -1
-// after its message; the caller then calls ScrCloseDefTables.
+// Opens S_SCREEN positioned on the screen's row (by SCRCODE in open mode -2, else SCRNAME) and the
+// screen's S_FIELD rows. 0, or -1 after its message; the caller then calls ScrCloseDefTables.
 [[nodiscard]] int ScrOpenDefTables(int slot, const char *folder, const char *database, const char *screen);
 void ScrCloseDefTables();
-// The kept definitions dropped (at shutdown): the next opening of each screen reads it afresh.
-void ScrForgetDefs();
+int ScrDefScreenTable();  // table handle of S_SCREEN, -1 when closed
+int ScrDefFieldTable();   // table handle of the field rows, -1 when closed
 const char *ScrDefCode(); // SCRCODE of the screen opened last
-// The field rows of the screen being opened, in FLDCODE order: the first (0, or -1 when it has none) and
-// the next (-1 after the last) made the row that FldReadRow takes.
-int ScrDefFirstField();
-int ScrDefNextField();
-// Field row n as read from the screen database (before the opening's renames), or null past the last.
-const FldDef *ScrDefFieldRow(size_t n);
-// Changes the screen's S_FIELD row of FLDCODE in the screen database during its opening (the SET part
-// escaped by the caller); the rest of the opening takes the rows as written. 0, or -1 after the layer's
-// message.
-[[nodiscard]] int ScrDefUpdateField(const char *fldCode, const char *set);
 
 // A column of the definition table's current row: text cut to size, a number, a character. A missing
 // column reads empty or 0; the first one is reported once per opening of a screen.
@@ -105,9 +93,9 @@ int ScrDefChr(int table, const char *column);
 // S_FIELD of the screen database on the rows of the screen code; -1 after "フィールド定義ファイル“%s”を
 // オープンできません。".
 [[nodiscard]] int ScrOpenFieldRows(const char *folder, const char *database, const char *code);
-// The S_SCREEN row of the screen being opened.
+// Reads the S_SCREEN row the screen table stands on.
 void ScrReadDef(ScrDef &def);
-// The current field row of the screen being opened into g_fldDef, with its presets, renames and defaults.
+// Reads the current S_FIELD row into g_fldDef, with its presets, renames and defaults.
 void FldReadRow();
 // Character size, lengths, place and pixel sizes of a field row taken within what a screen can show.
 void FldKeepGeometry(FldDef &f);
@@ -121,9 +109,9 @@ void ScrSetDefTable(const char *text);
 const char *ScrDefTableOverride();
 void ScrClearDefTableOverride();
 void FldClearMarked();
-// Writes the sixteen key digits into the S_SCREEN row of the screen being opened (a missing digit as a
-// blank); nothing outside an opening.
+// Writes the sixteen key digits into the S_SCREEN row the screen table stands on (a missing digit as a
+// blank); nothing when the table is not open.
 void ScrWriteKeyDigits(const char *digits);
-// Changes the S_FIELD row of the screen code and FLDCODE through an open field table: set is the SET part
+// Changes the S_FIELD row of the screen code and FLDCODE through the open field table: set is the SET part
 // of the statement, its values escaped by the caller. 0, or -1 after the layer's message.
 [[nodiscard]] int FldUpdateRow(int table, const char *screenCode, const char *fldCode, const char *set);

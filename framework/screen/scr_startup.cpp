@@ -11,7 +11,6 @@
 #include "framework/controls/ctl_layout.h"
 #include "framework/paint/img.h"
 #include "framework/screen/msgwnd.h"
-#include "framework/screen/scr_def.h"
 #include "framework/screen/scr_hooks.h"
 #include "framework/paint/scr_kit.h"
 #include "framework/screen/scr_slot.h"
@@ -339,7 +338,6 @@ void ScrShutdown()
     // The cached images are freed through the kit, so before the kit is unloaded.
     ImgTerm();
     ScrFreeImageKit();
-    ScrForgetDefs();
     db_term();
     for (int slot = 0; slot < SCR_SLOTS; slot++)
         ScrClearCtls(slot);

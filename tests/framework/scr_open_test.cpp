@@ -511,37 +511,3 @@ TEST_F(ScrOpenTest, AMissingFieldColumnIsReportedOncePerOpen)
         ScrClose(ScrCurrentSlot());
     }
 }
-
-// A screen's definition is read from the screen database once and kept: an opening while another program
-// holds the database file shut builds the screen as before, its marked key field too; a change written to
-// the database through another connection is read at the next opening.
-TEST_F(ScrOpenTest, ADefinitionIsKeptUntilItsScreenDatabaseChanges)
-{
-    std::string file = fixture.Path() + "\\SCRTEST.mdb";
-    for (const char *screen : {"LIST1", "SUP1"}) {
-        SCOPED_TRACE(screen);
-        // Twice: the first opening writes its key pattern back, which the second reads.
-        for (int i = 0; i < 2; i++) {
-            ASSERT_EQ(Open(screen), 0) << Boxes();
-            ScrClose(ScrCurrentSlot());
-        }
-        RecorderClear();
-        HANDLE shut = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(shut, INVALID_HANDLE_VALUE);
-        int rc = Open(screen);
-        CloseHandle(shut);
-        ASSERT_EQ(rc, 0) << Boxes();
-        EXPECT_TRUE(RecorderBoxes().empty()) << Boxes();
-        if (strcmp(screen, "SUP1") == 0) {
-            EXPECT_STREQ(FldMarkedField(), "CODE");
-            EXPECT_EQ(Ctl(ScrCurrentSlot(), "NAME")->digits, 40);
-        }
-        ScrClose(ScrCurrentSlot());
-    }
-    int h = db_open(".", "SCRTEST", "S_FIELD", DB_KIND_JET, "FSCRTBL3", "FLDTBL", "");
-    ASSERT_GT(h, 0);
-    EXPECT_EQ(db_exec(h, "update S_FIELD set FLDRMSU=30 where SCRCODE='S01' and FLDCODE='0002'"), 0);
-    db_close(h);
-    ASSERT_EQ(Open("SUP1"), 0) << Boxes();
-    EXPECT_EQ(Ctl(ScrCurrentSlot(), "NAME")->digits, 30);
-}
