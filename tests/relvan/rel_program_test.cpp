@@ -102,31 +102,12 @@ struct Relvan {
 // The centre of the pixels of the colour in the window's client area; false when it has none.
 static bool FindColour(HWND window, COLORREF colour, POINT *centre)
 {
-    RECT r;
-    GetClientRect(window, &r);
-    int w = r.right, h = r.bottom;
-    HDC dc = GetDC(window), memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = -h;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    std::vector<DWORD> pixels((size_t)w * h);
-    GetDIBits(memory, bitmap, 0, h, pixels.data(), (BITMAPINFO *)&info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, dc);
+    TestPicture picture(window);
     DWORD want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
     long sx = 0, sy = 0, n = 0;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            if ((pixels[(size_t)y * w + x] & 0xFFFFFF) == want)
+    for (int y = 0; y < picture.height; y++)
+        for (int x = 0; x < picture.width; x++)
+            if ((picture.pixels[(size_t)y * picture.width + x] & 0xFFFFFF) == want)
                 sx += x, sy += y, n++;
     if (n == 0)
         return false;
