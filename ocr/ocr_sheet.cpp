@@ -484,6 +484,17 @@ int OcrCheckMarks(int report)
 namespace
 {
 
+// The number the sheet of the page being read is written under, for its ERR lines before it is written: the
+// next one, or the front's for the back side of a two-sided sheet.
+std::string PageSequence()
+{
+    char next[sizeof g_ocrRun.sequence];
+    StrCopy(next, sizeof next, g_ocrRun.sequence);
+    if (!((g_ocrRun.sides == 3 || g_ocrRun.sides == 4) && g_ocrRun.side == 2))
+        StrIncDigits(next);
+    return next;
+}
+
 // A top mark that is cut off or spoiled, placed from the other top mark or the bottom-left one and the
 // registered marks, when the two found marks stand to each other as registered within a mark's size.
 // Says so in the ERR log. The correction of a page fed turned has already been applied.
@@ -515,7 +526,7 @@ void PlaceMissingTopMark()
         m.topRightY = m.topLeftY + (c.regY2 - c.regY1);
         which = "右上";
     }
-    OcrErrLog("〔%s〕%sのマーク“■”を認識できませんので、ほかのマークから位置を補正しました。\n", g_ocrRun.sequence,
+    OcrErrLog("〔%s〕%sのマーク“■”を認識できませんので、ほかのマークから位置を補正しました。\n", PageSequence().c_str(),
               which);
 }
 
@@ -544,7 +555,7 @@ int OcrApplyMarks()
         }
         OcrCheckMarks(0);
     } else if (OcrCheckMarks(0) != 0) {
-        OcrErrLog("〔%s〕補正マーク“■”を認識できませんので、処理を中断します。\n", g_ocrRun.sequence);
+        OcrErrLog("〔%s〕補正マーク“■”を認識できませんので、処理を中断します。\n", PageSequence().c_str());
         return -1;
     }
     if (missing)

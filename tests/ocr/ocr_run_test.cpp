@@ -374,12 +374,25 @@ TEST_P(OcrRunTest, PageWithoutMarks)
     kit.MarksOn();
     kit.Feed("0001");
     kit.Feed("0002", RunKit::NO_MARKS);
-    kit.Answer({"０００１", "１１", "０００２", "２２"});
+    kit.Feed("0003");
+    kit.Answer({"０００１", "１１", "０００３", "３３"});
     kit.Continuous();
     EXPECT_EQ(OcrReadRun(0), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
     EXPECT_NE(RecorderBoxes()[0].text.find("“■マーク”を認識できませんので、処理を中断します。"), std::string::npos);
+    // The ERR line names the sheet number the spoiled page would have had.
+    EXPECT_NE(TestReadFile(g_reading.errLog).find("〔00002〕補正マーク“■”を認識できませんので、処理を中断します。"),
+              std::string::npos)
+        << TestReadFile(g_reading.errLog);
     EXPECT_EQ(Rows(), "0001,11,;");
+    // The spoiled page and every later one stay in the tray; with the spoiled page taken out, the next run
+    // reads the rest.
+    EXPECT_EQ(kit.TrayLeft(), 2);
+    ASSERT_TRUE(DeleteFileA(kit.TrayFile("p02_0002.BMP").c_str()));
+    RecorderClear();
+    ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+    EXPECT_EQ(Rows(), "0001,11,;0003,33,;");
+    EXPECT_EQ(kit.TrayLeft(), 0);
 }
 
 // A page fed so high that the edge cuts its top marks is corrected by them (moved up by the 25 rows); a
