@@ -191,19 +191,28 @@ TEST_F(OcrSheetTest, AMissingTopMarkIsPlacedFromTheOthersWhenTheyAgree)
         const char *what;
         int x1, y1, x2, y2, x3, y3;
         int result;
+        const char *errLine; // what the ERR log says of the page
     } cases[] = {
-        {"the top-left mark gone", -1, -1, 1503, 52, 53, 2002, 0},
-        {"the top-right mark gone", 53, 52, -1, -1, 53, 2002, 0},
-        {"the top-left mark cut, found off the page", 53, -4, 1503, -4, 53, 1946, 0},
-        {"the top-left gone, the others apart by more than a mark", -1, -1, 1503, 52, 53, 2030, -1},
-        {"the top-right and the bottom-left gone", 53, 52, -1, -1, -1, -1, -1},
+        {"the top-left mark gone", -1, -1, 1503, 52, 53, 2002, 0,
+         "〔00001〕左上のマーク“■”を認識できませんので、ほかのマークから位置を補正しました。\n"},
+        {"the top-right mark gone", 53, 52, -1, -1, 53, 2002, 0,
+         "〔00001〕右上のマーク“■”を認識できませんので、ほかのマークから位置を補正しました。\n"},
+        {"the top-left mark cut, found off the page", 53, -4, 1503, -4, 53, 1946, 0, ""},
+        {"the top-left gone, the others apart by more than a mark", -1, -1, 1503, 52, 53, 2030, -1,
+         "〔00001〕補正マーク“■”を認識できませんので、処理を中断します。\n"},
+        {"the top-right and the bottom-left gone", 53, 52, -1, -1, -1, -1, -1,
+         "〔00001〕補正マーク“■”を認識できませんので、処理を中断します。\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         SetFound(c.x1, c.y1, c.x2, c.y2);
         g_ocrMarks.bottomLeftX = c.x3;
         g_ocrMarks.bottomLeftY = c.y3;
+        OcrKeepLogLines();
         std::vector<Call> calls = Run(c.result);
+        std::string put, err;
+        OcrTakeKeptLines(put, err);
+        EXPECT_EQ(err, c.errLine);
         if (c.result != 0) {
             EXPECT_TRUE(calls.empty());
             continue;

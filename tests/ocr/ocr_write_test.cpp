@@ -294,6 +294,11 @@ TEST_P(OcrWriteTest, DoubtfulReadsAndRequiredBlanksAreNamedInTheErrLog)
     Item("ID", "２３");
     ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
     EXPECT_EQ(Row("23", "NAME"), ",;");
+    // Going on, the blank is still named in the ERR log, and the sheet is not cancelled.
+    std::string err = ErrLog(), blank = "“NAME”には、何も記入されていません。\r\n";
+    size_t second = err.find(blank, err.find(blank) + 1);
+    ASSERT_NE(second, std::string::npos) << err;
+    EXPECT_EQ(err.find("書込みをキャンセルしました。", second), std::string::npos) << err;
 }
 
 TEST_P(OcrWriteTest, AMissingMasterTableOrAnUnsoundNameIsReportedBeforeTheFirstSheet)
