@@ -875,6 +875,10 @@ int OcrConvertSheet()
             result = OcrWriteSheet();
             if (result == 0)
                 Step(OCR_STEP_WRITTEN);
+            else if (Continuous() && OcrRowLineBegun() && run.keyValue[0]) // its line is no row stored
+                OcrPutLog("次の行は、登録されていません。（%s）\n", run.keyValue);
+            else if (Continuous() && OcrRowLineBegun())
+                OcrPutLog("次の行は、登録されていません。\n");
             bool waitsForBack = TwoSided() && run.side == 1;
             if (result == 0 && Continuous() && !waitsForBack) {
                 result = RecordSheetPages();
