@@ -21,6 +21,8 @@ constexpr size_t REASON_BYTES = 254; // a reason cut at a character's end within
 std::string s_table;                                              // the table whose doubts were read last
 std::string s_keyColumn;                                          // its key column
 std::map<std::string, std::map<std::string, std::string>> s_rows; // reason by item by key
+bool s_keepTable = false;                                         // in a run: the doubt table found once stays
+int s_tableOn = -1; // the output handle the doubt table was found or made on in this run, -1 when not yet
 
 // A statement prepared on the handle's connection, run with its values and freed. 0, or -1 after the message.
 int RunPrepared(int handle, const char *sql, const std::vector<std::string> &values)
@@ -159,8 +161,12 @@ int OcrSaveDoubts()
     if (!g_reading.outputTable[0])
         db_tblname(out, named);
     const char *table = g_reading.outputTable[0] ? g_reading.outputTable : named;
-    if (HaveDoubtTable(out) != 0)
-        return -1;
+    // Asked once a run: on the server the question is a round trip made while the key lock is held.
+    if (!s_keepTable || s_tableOn != out) {
+        if (HaveDoubtTable(out) != 0)
+            return -1;
+        s_tableOn = s_keepTable ? out : -1;
+    }
     std::string key = OcrDoubtKey(out, run.keyName);
     bool twoSided = run.sides == 3 || run.sides == 4;
     bool withFront = run.readKind == 2 && twoSided && run.side == 2; // the front's items are written now
@@ -183,6 +189,12 @@ int OcrSaveDoubts()
             return -1;
     }
     return 0;
+}
+
+void OcrKeepDoubtTable(bool keep)
+{
+    s_keepTable = keep;
+    s_tableOn = -1;
 }
 
 int OcrReadDoubts(int handle, const char *table)

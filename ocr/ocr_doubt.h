@@ -7,6 +7,9 @@
 // Records the doubts of the items just written to the output table (its record buffer holds the row):
 // those read on the page (and on the front of a pair written with its back). 0, or -1 after the message.
 int OcrSaveDoubts();
+// While kept (a run's start to its end), the doubt table is looked for (and made) at the first save only;
+// each call forgets the table found (a batch rolled back takes a table made in it along).
+void OcrKeepDoubtTable(bool keep);
 
 // The key of the record buffer's row as the doubt table keeps it: a whole number "%ld", other numbers
 // "%.15g", a text without its trailing blanks.

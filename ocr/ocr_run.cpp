@@ -6,6 +6,7 @@
 //   OcrShowRunStats    the figures of a continuous read
 #include "ocr/ocr_run.h"
 #include "ocr/def.h"
+#include "ocr/ocr_doubt.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_img_grid.h"
 #include "ocr/ocr_page.h"
@@ -54,6 +55,13 @@ const char *const DASH_LINE =
     "----------------------------------------------------------------------------------------------------\n";
 
 unsigned long (*s_clock)() = nullptr;
+void (*s_stepHook)(int) = nullptr;
+
+void Step(OcrRunStep step)
+{
+    if (s_stepHook)
+        s_stepHook(step);
+}
 
 // A continuous read commits its rows a batch at a time, since one commit of the file database costs as
 // much as many rows: after BATCH_SHEETS sheets or BATCH_MS from the batch's first row, when a sheet stops
@@ -226,6 +234,7 @@ bool WriteTextFile(const char *file, const char *text)
     }
     bool written = fputs(text, f) >= 0 && fflush(f) == 0;
     written = fclose(f) == 0 && written;
+    Step(OCR_STEP_END_FILE);
     if (!written || !MoveFileExA(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temporary.c_str());
         MsgReadInfo("", "“%s”を保存できません。", file);
@@ -470,6 +479,7 @@ void TellUnexplainedStop(unsigned long shownBefore)
 
 unsigned long OcrRunClock() { return s_clock ? s_clock() : GetTickCount(); }
 void OcrSetRunClock(unsigned long (*clock)()) { s_clock = clock; }
+void OcrSetStepHook(void (*hook)(int step)) { s_stepHook = hook; }
 
 int OcrSetSideFiles(int side)
 {
@@ -582,6 +592,7 @@ int OcrOpenVerification()
 int OcrOpenRunFiles()
 {
     OcrRun &run = g_ocrRun;
+    OcrKeepDoubtTable(true);
     if (OcrOpenVerification() != 0)
         return -1;
     EndTornLine(g_reading.putLog);
@@ -660,9 +671,11 @@ int OcrCommitRunRows()
     s_keys.held = false; // the commit or the rollback lets the lock go
     if (s_batch.open) {
         ForgetLeftPages();
+        Step(OCR_STEP_COMMIT);
         if (db_commit(run.outputTable) != 0) {
             // Nothing of the batch stays: its pages wait in the source for the next run.
             (void)db_rollback(run.outputTable);
+            OcrKeepDoubtTable(true); // one made in the batch went with it
             s_batch.open = false;
             OcrDropPutLog();
             OcrHoldPutLog(false);
@@ -692,9 +705,11 @@ int OcrCommitRunRows()
     }
     s_batch.lastKey[0] = '\0';
     // A page the kit could not move stays in the source with its record, and is skipped next time.
-    for (const TakenPage &page : s_batch.pages)
+    for (const TakenPage &page : s_batch.pages) {
+        Step(OCR_STEP_MOVE);
         if (ScnReleasePage(page.number) == 0)
             s_batch.left.push_back(page.print);
+    }
     s_batch.pages.clear();
     s_batch.keys.clear();
     return result;
@@ -731,6 +746,7 @@ void OcrCloseLogs()
             (void)db_commit(run.outputTable);
     }
     s_batch = RunBatch{};
+    OcrKeepDoubtTable(false);
     s_sheetPages.clear();
     s_record = PageRecord{};
     s_keys = KeyLock{};
@@ -833,6 +849,7 @@ int OcrConvertSheet()
     bool single = !Continuous(), correctionOnly = single && (run.subMode == 1 || run.subMode == 7);
     if (!scanned && !(Continuous() && TwoSided()) && !ScanOnly() && OcrLoadPage(g_ocrFiles.scanFile) != 0)
         return -1;
+    Step(OCR_STEP_PREPARE);
     if (scanned ? OcrPrepareScannedPage(scanned, g_ocrFiles.scanFile, g_ocrFiles.convFile) != 0
                 : OcrPreparePage(g_ocrFiles.scanFile, g_ocrFiles.convFile) != 0) {
         if (scanned)
@@ -849,12 +866,19 @@ int OcrConvertSheet()
             OcrFreePage();
             return -1;
         }
+        Step(OCR_STEP_RECOGNISE);
         result = OcrRecognizeSheet();
         if (result == 0) {
             if (!(TwoSided() && run.side == 2))
                 StrIncDigits(run.sequence);
             BeginBatch();
             result = OcrWriteSheet();
+            if (result == 0)
+                Step(OCR_STEP_WRITTEN);
+            else if (Continuous() && OcrRowLineBegun() && run.keyValue[0]) // its line is no row stored
+                OcrPutLog("次の行は、登録されていません。（%s）\n", run.keyValue);
+            else if (Continuous() && OcrRowLineBegun())
+                OcrPutLog("次の行は、登録されていません。\n");
             bool waitsForBack = TwoSided() && run.side == 1;
             if (result == 0 && Continuous() && !waitsForBack) {
                 result = RecordSheetPages();

@@ -98,6 +98,19 @@ extern OcrRunCounts g_ocrCounts;
 // The run clock in milliseconds; tests set their own (nullptr: GetTickCount).
 unsigned long OcrRunClock();
 void OcrSetRunClock(unsigned long (*clock)());
+// The steps of a sheet in a continuous read that a stop can fall in: the page's preparation, its
+// recognition, the row just written (not committed), the batch's commit, a page's move out of the source,
+// an end file written beside its name (not yet renamed over it).
+enum OcrRunStep {
+    OCR_STEP_PREPARE,
+    OCR_STEP_RECOGNISE,
+    OCR_STEP_WRITTEN,
+    OCR_STEP_COMMIT,
+    OCR_STEP_MOVE,
+    OCR_STEP_END_FILE
+};
+// Called as the run reaches each step; tests stop the process there (nullptr: none).
+void OcrSetStepHook(void (*hook)(int step));
 // The output table narrowed by the fixed index values (the run's SELECT), never created: its handle, or
 // -1 (no message) when it cannot be opened.
 int OcrOpenOutputTable();

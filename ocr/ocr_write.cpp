@@ -442,14 +442,18 @@ int OcrKeyCondition(const char *key)
 
 const char *OcrKeyConditionText() { return s_condition.c_str(); }
 
+static bool s_rowLineBegun = false; // the sheet being written began its row's PUT log line
+
 // Clears the record and sets the index columns and the key for a new row; logs them in the PUT log.
 static int StartNewRow(const char *keyName, const char *keyValue, bool log)
 {
     OcrRun &run = g_ocrRun;
     db_clear(run.outputTable);
     s_rowValues.clear();
-    if (log)
+    if (log) {
         OcrPutLog("◎ ");
+        s_rowLineBegun = true;
+    }
     for (int i = 0; i < run.indexCount; i++) {
         if (!run.index[i].value[0] || strcmp(run.index[i].name, keyName) == 0)
             continue;
@@ -820,6 +824,8 @@ struct KeptLinesWritten {
 };
 } // namespace
 
+bool OcrRowLineBegun() { return s_rowLineBegun; }
+
 int OcrWriteSheet()
 {
     OcrRun &run = g_ocrRun;
@@ -827,6 +833,7 @@ int OcrWriteSheet()
     bool continuous = run.readKind == 2;
     run.writeState = -1;
     run.failingItem[0] = run.failingValue[0] = '\0';
+    s_rowLineBegun = false;
     if (twoSided && run.side == 1)
         run.pairFound = 0;
     if (run.outputTable < 0)

@@ -56,6 +56,8 @@ int OcrCheckItem(OcrReadItem &item);
 int OcrMasterMissing(OcrReadItem &item, const char *master);
 int OcrFillFromMaster(OcrReadItem &item);
 int OcrWriteSheet();
+// Whether the last OcrWriteSheet began a row's line in the PUT log.
+bool OcrRowLineBegun();
 
 // value with "." before its last d characters, padded with "0" when shorter ("5", 2 -> "0.05"); a value
 // that holds "." is copied unchanged (-1). 0, or -1.

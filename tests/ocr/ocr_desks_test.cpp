@@ -530,9 +530,13 @@ TEST_P(OcrDesksTest, ARowCommittedWhileADeskWaitsForTheKeyLock)
 }
 
 // The server stopped while a run reads its twelfth sheet (a cluster of the test's own, stopped at once as a
-// machine that goes away): the run stops with the message naming the server, the eleven rows committed stay,
-// the pages from the twelfth on stay in the tray and ENDCODE.TXT names the key to resume from. With the
-// server back, the same read again reads the rest: thirty rows, each once.
+// machine that goes away), once in its recognition and once at its commit: the run stops with the message
+// naming the server, the eleven rows committed stay, the pages from the twelfth on stay in the tray and
+// ENDCODE.TXT names the key to resume from; a row the commit lost is named in the PUT log as not stored.
+// With the server back, the same read again reads the rest: thirty rows, each once.
+std::string s_stop;
+int s_commits;
+
 TEST_P(OcrDesksTest, AServerThatStopsHalfWay)
 {
     if (kind() != DB_KIND_SERVER)
@@ -547,37 +551,56 @@ TEST_P(OcrDesksTest, AServerThatStopsHalfWay)
     Restart();
     db_setserver(DB_KIND_SERVER, 7, ("127.0.0.1," + port).c_str());
     RecorderScriptAnswer(IDYES); // the database is created at its first use
-    FreshTables();
-    ASSERT_TRUE(kit.Open(folder));
-    ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
-    for (int i = 0; i < 30; i++)
-        kit.Feed("page", RunKit::SPECKED);
-    kit.AnswerByPage();
-    kit.Continuous();
-    static std::string stop;
-    stop = script + "stop " + cluster;
-    kit.onRead = [](int call) {
-        if (call == 2 * 11 + 1)
-            TestRunHost(stop, BUILD_DIR_UNIX);
-    };
-    RecorderClear();
-    EXPECT_EQ(OcrReadRun(0), -1);
-    std::string shown = RecorderBoxesText();
-    printf("shown when the server stopped:\n%s\n", shown.c_str());
-    EXPECT_NE(shown.find("0011"), std::string::npos) << shown;
-    kit.onRead = nullptr;
-    EXPECT_EQ(kit.TrayLeft(), 19);
-    EXPECT_EQ(kit.Done(), 11);
-    EXPECT_EQ(TestReadFile(g_reading.endCodeFile), "0011\n");
-    ASSERT_TRUE(TestRunHost(script + "start " + cluster, BUILD_DIR_UNIX));
-    EXPECT_EQ(Raw("select ID, NAME from OUTT order by ID"), RunKit::PageAnswers(11));
-    RecorderClear();
-    kit.AnswerByPage();
-    EXPECT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
-    EXPECT_EQ(Raw("select ID, NAME from OUTT order by ID"), RunKit::PageAnswers(30));
-    EXPECT_EQ(kit.TrayLeft(), 0);
-    EXPECT_EQ(kit.Done(), 30);
-    kit.Close();
+    s_stop = script + "stop " + cluster;
+    for (bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "stopped at the commit" : "stopped in the recognition");
+        FreshTables();
+        ASSERT_TRUE(kit.Open(folder));
+        ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
+        kit.EmptyTray();
+        for (int i = 0; i < 30; i++)
+            kit.Feed("page", RunKit::SPECKED);
+        kit.AnswerByPage();
+        kit.Continuous();
+        ASSERT_EQ(OcrPrepareRun(), 0); // the names of the run files
+        size_t logBefore = TestReadFile(g_reading.putLog).size();
+        s_commits = 0;
+        if (atCommit)
+            OcrSetStepHook([](int step) {
+                if (step == OCR_STEP_COMMIT && ++s_commits == 12) // the server commits each sheet
+                    TestRunHost(s_stop, BUILD_DIR_UNIX);
+            });
+        else
+            kit.onRead = [](int call) {
+                if (call == 2 * 11 + 1)
+                    TestRunHost(s_stop, BUILD_DIR_UNIX);
+            };
+        RecorderClear();
+        EXPECT_EQ(OcrReadRun(0), -1);
+        kit.onRead = nullptr;
+        OcrSetStepHook(nullptr);
+        std::string shown = RecorderBoxesText();
+        printf("shown when the server stopped:\n%s\n", shown.c_str());
+        EXPECT_NE(shown.find("登録済みの最後のキーは“0011”です。"), std::string::npos) << shown;
+        EXPECT_EQ(kit.TrayLeft(), 19);
+        EXPECT_EQ(kit.Done(), 11);
+        EXPECT_EQ(TestReadFile(g_reading.endCodeFile), "0011\n");
+        std::string log = TestReadFile(g_reading.putLog).substr(logBefore);
+        // The row's line, begun before the server went, is followed by the line that says it is not stored.
+        size_t row = log.find("◎ 0012 ");
+        EXPECT_NE(log.find("次の行は、登録されていません。（0012）", row == std::string::npos ? 0 : row),
+                  std::string::npos)
+            << log;
+        ASSERT_TRUE(TestRunHost(script + "start " + cluster, BUILD_DIR_UNIX));
+        EXPECT_EQ(Raw("select ID, NAME from OUTT order by ID"), RunKit::PageAnswers(11));
+        RecorderClear();
+        kit.AnswerByPage();
+        EXPECT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+        EXPECT_EQ(Raw("select ID, NAME from OUTT order by ID"), RunKit::PageAnswers(30));
+        EXPECT_EQ(kit.TrayLeft(), 0);
+        EXPECT_EQ(kit.Done(), 30);
+        kit.Close();
+    }
     Restart();
     TestRunHost(script + "drop " + cluster, BUILD_DIR_UNIX);
 }

@@ -1,10 +1,10 @@
 // A continuous read of 60 pages killed again and again, on every database kind: each run is a process of
-// its own (this program, running the test Child), ended by TerminateProcess from this process after a
-// seeded number of sheets and a seeded delay, so that the kills fall in a page's preparation, its
-// recognition, its write, a batch's commit, the pages' move and the ENDCODE.TXT write, the last run
-// unkilled. The run is started
-// again each time on the same tray and table. In the end the table, read through a connection of the
-// test's own, holds each page's row once with the values an unkilled run gives, and every page is in
+// its own (this program, running the test Child), ended by TerminateProcess from this process at a step
+// that a seeded schedule picks in turn: a page's preparation, its recognition, its row written, a batch's
+// commit, a page's move and an end file's write. Half the kills fall while the run waits at the step,
+// the others a seeded delay after it, wherever the run has got to; the last run is not killed. The run is
+// started again each time on the same tray and table. In the end the table, read through a connection of
+// the test's own, holds each page's row once with the values an unkilled run gives, and every page is in
 // "done".
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
@@ -23,7 +23,8 @@
 namespace
 {
 
-constexpr int PAGES = 60, KILLS = 32;
+constexpr int PAGES = 60, KILLS = 36, STEPS = OCR_STEP_END_FILE + 1;
+const char *const STEP_NAMES[STEPS] = {"preparation", "recognition", "row written", "commit", "move", "end file"};
 
 class OcrKillTest : public OcrDbTest
 {
@@ -38,8 +39,28 @@ std::string Env(const char *name)
     return value ? value : "";
 }
 
-// One run, as the desk starts it: in the folder of the test that starts it, a signal on the named event
-// once the sheet numbered OCR_KILL_AT (from 1) is being recognised.
+// What the child is told: the step to signal at (-1 none), its occurrence in the run (from 1), whether it
+// waits there for the kill, and whether each sheet commits alone (else by the real clock, as at a desk).
+struct KillPoint {
+    int step = -1, at = 1;
+    bool hold = false, sheetBatches = false;
+};
+
+int s_step, s_at, s_seen;
+bool s_hold;
+HANDLE s_signal;
+
+void AtStep(int step)
+{
+    if (step != s_step || ++s_seen != s_at || !s_signal)
+        return;
+    SetEvent(s_signal);
+    if (s_hold)
+        Sleep(INFINITE); // the kill falls here
+}
+
+// One run, as the desk starts it, in the folder of the test that starts it, signalling the named event at
+// the step it is told.
 TEST_P(OcrKillTest, Child)
 {
     std::string parent = Env("OCR_KILL_FOLDER");
@@ -53,21 +74,29 @@ TEST_P(OcrKillTest, Child)
     ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
     kit.AnswerByPage();
     kit.Continuous();
-    OcrSetRunClock(nullptr); // batches by the real clock, as at a desk
-    static int killAt, sheets;
-    static HANDLE signal;
-    killAt = atoi(Env("OCR_KILL_AT").c_str());
-    sheets = 0;
-    signal = OpenEventA(EVENT_MODIFY_STATE, FALSE, Env("OCR_KILL_EVENT").c_str());
-    kit.onRead = [](int call) {
-        if (call % 2 == 1 && ++sheets == killAt && signal)
-            SetEvent(signal);
-    };
+    if (Env("OCR_KILL_BATCH") != "1")
+        OcrSetRunClock(nullptr); // the kit's clock makes each sheet's batch due
+    s_step = atoi(Env("OCR_KILL_STEP").c_str());
+    s_at = atoi(Env("OCR_KILL_AT").c_str());
+    s_hold = Env("OCR_KILL_HOLD") == "1";
+    s_seen = 0;
+    s_signal = OpenEventA(EVENT_MODIFY_STATE, FALSE, Env("OCR_KILL_EVENT").c_str());
+    OcrSetStepHook(AtStep);
     int result = OcrReadRun(0);
     EXPECT_EQ(result, 0) << RecorderBoxesText();
+    OcrSetStepHook(nullptr);
     kit.Close();
-    if (signal)
-        CloseHandle(signal);
+    if (s_signal)
+        CloseHandle(s_signal);
+}
+
+// An end file is there whole or not at all: four digits and its line end.
+bool WholeEndFile(const std::string &file)
+{
+    if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    std::string text = TestReadFile(file);
+    return text.size() == 5 && text[4] == '\n' && text.find_first_not_of("0123456789") == 4;
 }
 
 TEST_P(OcrKillTest, KilledRunsResume)
@@ -95,21 +124,33 @@ TEST_P(OcrKillTest, KilledRunsResume)
     SetEnvironmentVariableA("OCR_KILL_EVENT", eventName.c_str());
 
     std::mt19937 seeded(60 + kind());
-    int kills = 0, runs = 0;
-    while (kit.TrayLeft() > 0 && runs < 4 * KILLS) {
+    int kills = 0, runs = 0, killsAt[STEPS] = {};
+    while (kit.TrayLeft() > 0 && runs < 2 * KILLS) {
         runs++;
-        // Every eighth kill falls about the tenth sheet, when a batch commits (by its count or its age),
-        // moves its pages and writes ENDCODE.TXT; the others fall in the first sheets, in their preparation,
-        // recognition and writes, before any commit.
-        int killAt = kills >= KILLS ? 0 : kills % 8 == 7 ? 10 : 1 + (int)(seeded() % 3);
-        DWORD delay = seeded() % 60;
-        // A fast machine reads several sheets past the kill point: when the tray runs short of the kills
-        // still to make, the kill falls at once on the first sheet, before anything is committed.
-        if (kills < KILLS && kit.TrayLeft() < KILLS - kills + 5) {
-            killAt = 1;
-            delay = 0;
+        // The steps in turn. A page's preparation, recognition and row fall in one of the first three
+        // sheets, before a batch by the clock commits (the server commits each sheet); the first kills at
+        // the commit, the move and the end file meet batches of up to ten sheets, the later ones (and every
+        // kill a seeded delay late at the commit) batches of one, so that the tray lasts for every kill. A
+        // move falls before the batch's first or second page leaves.
+        KillPoint point;
+        if (kills < KILLS) {
+            point.step = kills % STEPS;
+            point.hold = kills / STEPS % 2 == 0;
+            bool committing = point.step >= OCR_STEP_COMMIT;
+            point.sheetBatches = committing && (kills >= STEPS || (point.step == OCR_STEP_COMMIT && !point.hold));
+            point.at = !committing                   ? 1 + (int)(seeded() % 3)
+                       : point.step == OCR_STEP_MOVE ? 1 + (int)(seeded() % 2)
+                                                     : 1;
+            // Short of pages for the kills still to make, the kill falls at the first page's preparation,
+            // before anything is committed.
+            if (kit.TrayLeft() < KILLS - kills + 5)
+                point = KillPoint{OCR_STEP_PREPARE, 1, true, false};
         }
-        SetEnvironmentVariableA("OCR_KILL_AT", std::to_string(killAt).c_str());
+        DWORD delay = seeded() % 40;
+        SetEnvironmentVariableA("OCR_KILL_STEP", std::to_string(point.step).c_str());
+        SetEnvironmentVariableA("OCR_KILL_AT", std::to_string(point.at).c_str());
+        SetEnvironmentVariableA("OCR_KILL_HOLD", point.hold ? "1" : "0");
+        SetEnvironmentVariableA("OCR_KILL_BATCH", point.sheetBatches ? "1" : "0");
         ResetEvent(signal);
         STARTUPINFOA start = {};
         start.cb = sizeof start;
@@ -121,10 +162,11 @@ TEST_P(OcrKillTest, KilledRunsResume)
             CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &start, &process));
         HANDLE both[2] = {signal, process.hProcess};
         DWORD woke = WaitForMultipleObjects(2, both, FALSE, 300000);
+        bool killed = false;
         if (woke == WAIT_OBJECT_0) {
-            Sleep(delay);
-            if (TerminateProcess(process.hProcess, 9))
-                kills++;
+            if (!point.hold)
+                Sleep(delay);
+            killed = TerminateProcess(process.hProcess, 9) != 0;
         }
         EXPECT_NE(woke, (DWORD)WAIT_TIMEOUT) << "run " << runs;
         WaitForSingleObject(process.hProcess, 60000);
@@ -132,21 +174,29 @@ TEST_P(OcrKillTest, KilledRunsResume)
         GetExitCodeProcess(process.hProcess, &code);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        if (woke != WAIT_OBJECT_0 || code == 0) { // not killed: the run ended as it should
-            EXPECT_EQ(code, 0u) << "run " << runs;
+        if (killed && code == 9) {
+            kills++;
+            killsAt[point.step]++;
+        } else {
+            EXPECT_EQ(code, 0u) << "run " << runs << ": not killed, it ends as it should";
         }
+        EXPECT_TRUE(WholeEndFile(endCode)) << "run " << runs << ": " << TestReadFile(endCode);
     }
     CloseHandle(signal);
-    SetEnvironmentVariableA("OCR_KILL_FOLDER", nullptr);
-    // How many kills land before the tray is empty depends on the machine's speed (a run reads on past its
-    // kill point while the kill is on its way): at least ten, the count printed.
-    EXPECT_GE(kills, 10);
-    printf("kill test: %d kills over %d runs\n", kills, runs);
+    for (const char *variable : {"OCR_KILL_FOLDER", "OCR_KILL_STEP", "OCR_KILL_AT", "OCR_KILL_HOLD", "OCR_KILL_BATCH"})
+        SetEnvironmentVariableA(variable, nullptr);
+    printf("kill test: %d kills over %d runs;", kills, runs);
+    for (int step = 0; step < STEPS; step++)
+        printf(" %s %d%s", STEP_NAMES[step], killsAt[step], step + 1 < STEPS ? "," : "\n");
     RecordProperty("kills", kills);
+    EXPECT_GE(kills, 30);
+    for (int step = 0; step < STEPS; step++)
+        EXPECT_GE(killsAt[step], 3) << STEP_NAMES[step];
     EXPECT_EQ(Raw("select ID, NAME from OUTT order by ID"), RunKit::PageAnswers(PAGES));
     EXPECT_EQ(kit.TrayLeft(), 0);
     EXPECT_EQ(kit.Done(), PAGES);
     EXPECT_EQ(TestReadFile(endCode), "0060\n");
+    EXPECT_EQ(GetFileAttributesA((endCode + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES) << "no end file left half-made";
     // Every run's header stands on a line of its own; a row is logged as written once at most, and a row
     // that a kill kept out of the log (between its commit and its lines) is logged as skipped.
     std::string log = TestReadFile(putLog);
@@ -161,7 +211,6 @@ TEST_P(OcrKillTest, KilledRunsResume)
             EXPECT_EQ(log.find(row, first + 1), std::string::npos) << row << " logged twice";
         }
     }
-    printf("%d runs, %d kills\n", runs, kills);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OcrKillTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
