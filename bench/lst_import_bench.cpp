@@ -90,12 +90,12 @@ int main(int argc, char **argv)
     }
     snprintf(g_job.file, sizeof g_job.file, "%s\\import.csv", folder);
     g_job.codes = 1;
-    double start = BenchNow();
+    double start = BenchNow(), cpuStart = BenchCpu();
     int written = LstImportText();
-    double elapsed = BenchNow() - start;
+    double elapsed = BenchNow() - start, cpu = BenchCpu() - cpuStart;
     SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
-    printf("list import: %d of %ld rows in %.2f s (%.0f rows/s)\n", written, rows, elapsed,
-           elapsed > 0 ? written / elapsed : 0.0);
+    printf("list import: %d of %ld rows in %.2f s (%.0f rows/s), processor %.2f s\n", written, rows, elapsed,
+           elapsed > 0 ? written / elapsed : 0.0, cpu);
     ScrShutdown();
     DestroyWindow(main);
     return written == rows ? 0 : 1;

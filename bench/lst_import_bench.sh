@@ -14,12 +14,12 @@ for ((run = 1; run <= runs; run++)); do
     line=$(wine lst_import_bench.exe "$rows" | grep '^list import:')
     echo "$line"
     list=$(echo "$line" | sed -n 's/.* in \([0-9.]*\) s.*/\1/p')
-    start=$(date +%s.%N)
-    sqlite3 bench_data/IMPORT_SQ.mdb ".mode csv" ".import bench_data/import.csv IMPORT"
-    end=$(date +%s.%N)
-    sqlite=$(echo "$end - $start" | bc)
+    times=$( { TIMEFORMAT='%R %U %S'; time sqlite3 bench_data/IMPORT_SQ.mdb ".mode csv" \
+        ".import bench_data/import.csv IMPORT"; } 2>&1)
+    sqlite=${times%% *}
     count=$(sqlite3 bench_data/IMPORT_SQ.mdb "select count(*) from IMPORT")
-    printf 'sqlite3 .import: %s rows in %.2f s\n' "$count" "$sqlite"
+    printf 'sqlite3 .import: %s rows in %.2f s, processor %.2f s\n' "$count" "$sqlite" \
+        "$(echo "$times" | awk '{print $2 + $3}')"
     if [ -z "$best_list" ] || [ "$(echo "$list < $best_list" | bc)" = 1 ]; then best_list=$list; fi
     if [ -z "$best_sqlite" ] || [ "$(echo "$sqlite < $best_sqlite" | bc)" = 1 ]; then best_sqlite=$sqlite; fi
 done

@@ -19,6 +19,7 @@ struct DbParam {
     int type = 0;  // DbFieldType of the value set, 0 before the first
     int bound = 0; // the type the parameter is bound as, 0 when unbound
     std::vector<wchar_t> wide;
+    std::vector<char> utf8; // the text as the file driver's own UTF-8 bytes
     int16_t shortValue = 0;
     int32_t longValue = 0;
     double doubleValue = 0;
@@ -31,6 +32,8 @@ struct DbPrep {
     std::string sql;
     std::vector<DbParam> params;
     SQLLEN rows = -1; // rows changed by the last run
+    // The file driver takes text as its UTF-8 bytes: no conversion and allocation per value in the driver.
+    bool utf8 = false;
 };
 } // namespace
 
@@ -117,6 +120,7 @@ int db_prepare(int handle, const char *sql)
         return -1;
     }
     p.params.resize(count);
+    p.utf8 = DbRowsKind(slot.kind);
     p.stmt = stmt.release();
     return free;
 }
@@ -141,11 +145,42 @@ static SQLRETURN db_bindparam(DbPrep &p, int n)
                               &v.length);
         break;
     default:
+        if (p.utf8) {
+            rc = SQLBindParameter(p.stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, v.utf8.size() - 1, 0,
+                                  v.utf8.data(), (SQLLEN)v.utf8.size(), &v.length);
+            break;
+        }
         rc = SQLBindParameter(p.stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, v.wide.size() - 1, 0,
                               v.wide.data(), (SQLLEN)(v.wide.size() * sizeof(wchar_t)), &v.length);
     }
     v.bound = SQL_SUCCEEDED(rc) ? v.type : 0;
     return rc;
+}
+
+// Sets a Shift-JIS text as UTF-8 bytes (ASCII as it stands); true when the buffer had to grow.
+static bool db_setutf8(DbParam &v, const char *text, int bytes)
+{
+    bool ascii = true;
+    for (int i = 0; i < bytes && ascii; i++)
+        ascii = (unsigned char)text[i] < 0x80;
+    int chars = 0, size = bytes;
+    if (!ascii) {
+        chars = MultiByteToWideChar(932, 0, text, bytes, nullptr, 0);
+        if (v.wide.size() < (size_t)chars + 1)
+            v.wide.assign(std::max(DB_PARAM_TEXT, (size_t)chars + 1), L'\0');
+        MultiByteToWideChar(932, 0, text, bytes, v.wide.data(), chars);
+        size = WideCharToMultiByte(CP_UTF8, 0, v.wide.data(), chars, nullptr, 0, nullptr, nullptr);
+    }
+    bool grown = v.utf8.size() < (size_t)size + 1;
+    if (grown)
+        v.utf8.assign(std::max(3 * DB_PARAM_TEXT, (size_t)size + 1), '\0');
+    if (ascii)
+        memcpy(v.utf8.data(), text, bytes);
+    else if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, v.wide.data(), chars, v.utf8.data(), size, nullptr, nullptr);
+    v.utf8[size] = '\0';
+    v.length = size;
+    return grown;
 }
 
 int db_setparam(int statement, int n, int type, const char *text)
@@ -177,6 +212,11 @@ int db_setparam(int statement, int n, int type, const char *text)
     default: {
         // One character is the text's first byte, as the record buffer keeps it.
         int bytes = type == DB_CHAR ? (text[0] ? 1 : 0) : (int)strlen(text);
+        if (p->utf8) {
+            if (db_setutf8(v, text, bytes))
+                rebind = true;
+            break;
+        }
         int chars = bytes ? MultiByteToWideChar(932, 0, text, bytes, nullptr, 0) : 0;
         if (v.wide.size() < (size_t)chars + 1) {
             v.wide.assign(std::max(DB_PARAM_TEXT, (size_t)chars + 1), L'\0');

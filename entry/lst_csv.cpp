@@ -412,13 +412,19 @@ static std::string LstLineText(const char *text, size_t start, size_t end)
 static void LstImportValues(const ImportStatement &s, const std::vector<std::string> &fields, size_t first,
                             size_t given, const std::string &code, std::vector<std::string> &values)
 {
+    // Assigned in place: the strings keep their buffers from row to row (a copy per value costs the heap
+    // an allocation and a release for every field of a large file).
     values.resize(s.params.size());
     for (size_t n = 0; n < s.params.size(); n++) {
         int source = s.params[n].source;
-        values[n] = source >= 0          ? ((size_t)source < given ? fields[first + source] : std::string())
-                    : source == SRC_CODE ? code
-                    : source == SRC_NONE ? std::string()
-                                         : std::string(LstWhereValue(SRC_WHERE - source));
+        if (source >= 0 && (size_t)source < given)
+            values[n].assign(fields[first + source]);
+        else if (source == SRC_CODE)
+            values[n].assign(code);
+        else if (source >= 0 || source == SRC_NONE)
+            values[n].clear();
+        else
+            values[n].assign(LstWhereValue(SRC_WHERE - source));
     }
 }
 
@@ -584,6 +590,8 @@ int LstImportText()
     // One pass over the stored codes rather than a look-up per line.
     for (int rc = c.codesInFile ? LstCurFirst() : -1; rc == 0; rc = LstCurNext())
         c.stored.insert(LstCurCode());
+    // Room for a code a line: the set is not rebuilt as the file's codes join it.
+    c.stored.reserve(c.stored.size() + std::count(text.data(), text.data() + text.size(), '\n') + 1);
     bool began = !c.ownTran || db_begintran(c.h) == 0;
     std::vector<std::string> fields;
     bool stopped = false;

@@ -16,7 +16,7 @@ TEST_P(DbKindTest, PreparedInsertAndUpdateBindEveryType)
         const char *code, *name, *qty, *big, *rate, *kbn;
     } rows[] = {{"0001", "ソ'); drop T1;--", "-12", "123456789", "2.5", "xyz"},
                 {"0002", "", "", "", "", ""},
-                {"0003", "能力", "7", "-70000", "-0.125", "k"}};
+                {"0003", "能力ｶﾅ", "7", "-70000", "-0.125", "k"}};
     for (const auto &r : rows) {
         ASSERT_EQ(db_setparam(ins, 1, DB_TEXT, r.code), 0);
         ASSERT_EQ(db_setparam(ins, 2, DB_TEXT, r.name), 0);
@@ -31,23 +31,32 @@ TEST_P(DbKindTest, PreparedInsertAndUpdateBindEveryType)
     ASSERT_EQ(db_commit(h), 0) << DbBoxes();
     EXPECT_EQ(Raw("select CODE,NAME,QTY,BIG,RATE,KBN from T1 where CODE<>'0002' order by CODE"),
               "0001,ソ'); drop T1;--,-12,123456789,2.5,x,;"
-              "0003,能力,7,-70000,-0.125,k,;");
+              "0003,能力ｶﾅ,7,-70000,-0.125,k,;");
 
     EXPECT_EQ(Raw("select CODE,NAME,KBN from T1 where QTY=0 and BIG=0 and RATE=0"), "0002,,,;");
 
-    // A text longer than the buffer the statement began with, and an update that names its row by a value.
+    // A text longer than the buffer the statement began with (in characters and in UTF-8 bytes), and an update
+    // that names its row by a value.
     int upd = db_prepare(h, "update T1 set NAME=substr(?,300,3) where CODE=?");
     ASSERT_GT(upd, 0) << DbBoxes();
-    std::string longText = std::string(299, 'a') + "終わり";
+    std::string longText;
+    for (int i = 0; i < 299; i++)
+        longText += i % 2 ? "a" : "ア";
     ASSERT_EQ(db_setparam(upd, 1, DB_TEXT, longText.c_str()), 0);
     ASSERT_EQ(db_setparam(upd, 2, DB_TEXT, "0002"), 0);
     ASSERT_EQ(db_runprep(upd), 0) << DbBoxes();
     EXPECT_EQ(db_preprows(upd), 1);
+    longText.clear(); // a value that outgrows the buffer of the first
+    for (int i = 0; i < 299; i++)
+        longText += "ア";
+    longText += "終わり";
+    ASSERT_EQ(db_setparam(upd, 1, DB_TEXT, longText.c_str()), 0);
+    ASSERT_EQ(db_runprep(upd), 0) << DbBoxes();
     ASSERT_EQ(db_setparam(upd, 1, DB_TEXT, "ソ"), 0);
     ASSERT_EQ(db_setparam(upd, 2, DB_TEXT, "0' or '1'='1"), 0);
     ASSERT_EQ(db_runprep(upd), 0) << DbBoxes();
     EXPECT_EQ(db_preprows(upd), 0);
-    EXPECT_EQ(Raw("select CODE,NAME from T1 order by CODE"), "0001,ソ'); drop T1;--,;0002,終わり,;0003,能力,;");
+    EXPECT_EQ(Raw("select CODE,NAME from T1 order by CODE"), "0001,ソ'); drop T1;--,;0002,終わり,;0003,能力ｶﾅ,;");
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     db_close(h);
 }
