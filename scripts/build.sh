@@ -31,9 +31,27 @@ build_one() {
     mkdir -p "$(deep_folder)/$width"
     ln -s "$(basename "$(deep_folder)")/$width" "$BUILD_DIR/$width"
   fi
-  cmake -S "$ROOT" -B "$BUILD_DIR/$width" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw$bits.cmake" "${launcher[@]}" >/dev/null
-  cmake --build "$BUILD_DIR/$width" -j "$jobs" "$@"
+  # cmake works in the deep folder by its own path, not through the short name: ccache writes the headers'
+  # paths relative to the real folder, which make, reading them against the short name, would find missing
+  # and compile everything again on every build.
+  local dir="$BUILD_DIR/$width" flags=("${launcher[@]}")
+  [ -L "$dir" ] && dir="$(cd "$dir" && pwd -P)"
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qxF "CMAKE_CACHEFILE_DIR:INTERNAL=$dir" "$dir/CMakeCache.txt"; then
+    # Configured through the short name: configured anew by its own path, its warnings setting kept.
+    local kept
+    kept="$(sed -n 's/^WARNINGS_AS_ERRORS:BOOL=//p' "$dir/CMakeCache.txt")"
+    [ -z "${WARNINGS_AS_ERRORS:-}" ] && [ -n "$kept" ] && flags+=(-DWARNINGS_AS_ERRORS="$kept")
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  # The fetched digits beside the short name are reached from beside the real folder too.
+  if [ "$dir" != "$BUILD_DIR/$width" ]; then
+    for fetched in mnist mnist-data; do
+      [ -e "$(dirname "$dir")/$fetched" ] || ln -sfn "$BUILD_DIR/$fetched" "$(dirname "$dir")/$fetched"
+    done
+  fi
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw$bits.cmake" "${flags[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs" "$@"
 }
 case "${1:-all}" in
   w64) build_one w64 ;;

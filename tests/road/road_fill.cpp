@@ -199,39 +199,90 @@ bool FreshFolder(const std::string &folder)
     return Exists(folder) && TestFilesOf(folder, "*").empty();
 }
 
-// Black pixels on the outline of the rectangle.
-int OutlineInk(const Page &p, int x, int y, int w, int h)
+// The ink of a window of the page summed down its columns and along its rows, so that the ink of any
+// vertical or horizontal run in it takes two look-ups. Outside the window counts as white.
+class InkRuns
 {
-    int n = 0;
-    for (int i = 0; i < w; i++)
-        n += p.Get(x + i, y) + p.Get(x + i, y + h - 1);
-    for (int j = 1; j < h - 1; j++)
-        n += p.Get(x, y + j) + p.Get(x + w - 1, y + j);
-    return n;
-}
+  public:
+    InkRuns(const Page &p, int x0, int y0, int w, int h)
+        : x0(x0), y0(y0), w(w), h(h), down((size_t)w * (h + 1)), across((size_t)(w + 1) * h)
+    {
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                int ink = p.Get(x0 + x, y0 + y);
+                down[(size_t)(y + 1) * w + x] = down[(size_t)y * w + x] + ink;
+                across[(size_t)y * (w + 1) + x + 1] = across[(size_t)y * (w + 1) + x] + ink;
+            }
+    }
+    // Black pixels of column x from row y, n rows down (page coordinates).
+    int Column(int x, int y, int n) const
+    {
+        x -= x0;
+        if (x < 0 || x >= w)
+            return 0;
+        int a = std::clamp(y - y0, 0, h), b = std::clamp(y - y0 + n, 0, h);
+        return down[(size_t)b * w + x] - down[(size_t)a * w + x];
+    }
+    // Black pixels of row y from column x, n columns across (page coordinates).
+    int Row(int x, int y, int n) const
+    {
+        y -= y0;
+        if (y < 0 || y >= h)
+            return 0;
+        int a = std::clamp(x - x0, 0, w), b = std::clamp(x - x0 + n, 0, w);
+        return across[(size_t)y * (w + 1) + b] - across[(size_t)y * (w + 1) + a];
+    }
+
+  private:
+    int x0, y0, w, h;
+    std::vector<int> down, across;
+};
+
+// The ink on the four sides of a frame whose lines stand at x and x + w, y and y + h, each side counted
+// over a band of lines either side of it: a thin line a pixel off its place still counts.
+struct FrameInk {
+    int left = 0, right = 0, top = 0, bottom = 0;
+
+    FrameInk(const InkRuns &ink, int x, int y, int w, int h, int band)
+    {
+        for (int k = -band; k <= band; k++) {
+            left += ink.Column(x + k, y, h + 1);
+            right += ink.Column(x + w + k, y, h + 1);
+            top += ink.Row(x, y + k, w + 1);
+            bottom += ink.Row(x, y + h + k, w + 1);
+        }
+    }
+    int Sum() const { return left + right + top + bottom; }
+    // Each side inked along a tenth of its length at least: a whole frame, a dashed one or its corners
+    // alone, as the print draws them; two sides of a larger frame around it are not.
+    bool Framed(int w, int h) const { return 10 * std::min(left, right) >= h && 10 * std::min(top, bottom) >= w; }
+};
 
 // Where the box stands on the rendered page: its printed frame looked for within a millimetre of the
-// place given (the middle of the frame lines' best fit); the place given when no frame is printed there.
+// place given (the middle of the best fits); the place given when no frame is printed there.
 Rect LocateBox(const Page &p, const RoadBox &b, bool *framed)
 {
     Rect r = {Px(b.x), Px(b.y), Px(b.w), Px(b.h)};
-    const int reach = Px(1.0), outline = 2 * (r.w + r.h);
-    std::vector<int> score((size_t)(2 * reach + 1) * (2 * reach + 1));
-    int best = 0;
+    const int reach = Px(1.0), band = 1, span = 2 * reach + 1, margin = reach + band;
+    InkRuns ink(p, r.x - margin, r.y - margin, r.w + 2 * margin + 1, r.h + 2 * margin + 1);
+    std::vector<int> score((size_t)span * span, -1);
+    int best = -1;
     for (int dy = -reach; dy <= reach; dy++)
         for (int dx = -reach; dx <= reach; dx++) {
-            int s = OutlineInk(p, r.x + dx, r.y + dy, r.w, r.h);
-            score[(size_t)(dy + reach) * (2 * reach + 1) + dx + reach] = s;
-            best = std::max(best, s);
+            FrameInk f(ink, r.x + dx, r.y + dy, r.w, r.h, band);
+            if (!f.Framed(r.w, r.h))
+                continue;
+            score[(size_t)(dy + reach) * span + dx + reach] = f.Sum();
+            best = std::max(best, f.Sum());
         }
-    *framed = best >= outline * 6 / 10;
+    *framed = best > 0;
     if (!*framed)
         return r;
     double sx = 0, sy = 0;
     int n = 0;
     for (int dy = -reach; dy <= reach; dy++)
         for (int dx = -reach; dx <= reach; dx++)
-            if (score[(size_t)(dy + reach) * (2 * reach + 1) + dx + reach] * 20 >= best * 19) {
+            if (score[(size_t)(dy + reach) * span + dx + reach] * 20 >= best * 19) {
                 sx += dx;
                 sy += dy;
                 n++;
@@ -275,6 +326,49 @@ void Pencil(Page &p, const Rect &inside, std::mt19937 &rng)
     }
 }
 
+// Pieces of black in the cells (touching at a side or a corner).
+int Pieces(const std::vector<unsigned char> &cells, int side)
+{
+    std::vector<unsigned char> seen(cells.size(), 0);
+    std::vector<int> stack;
+    int pieces = 0;
+    for (int start = 0; start < (int)cells.size(); start++) {
+        if (!cells[start] || seen[start])
+            continue;
+        pieces++;
+        seen[start] = 1;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            int at = stack.back(), x = at % side, y = at / side;
+            stack.pop_back();
+            for (int j = std::max(0, y - 1); j <= std::min(side - 1, y + 1); j++)
+                for (int i = std::max(0, x - 1); i <= std::min(side - 1, x + 1); i++)
+                    if (cells[(size_t)j * side + i] && !seen[(size_t)j * side + i]) {
+                        seen[(size_t)j * side + i] = 1;
+                        stack.push_back(j * side + i);
+                    }
+        }
+    }
+    return pieces;
+}
+
+// The digit drawn in black and white as a pencil lays it: the grey edge of a faint stroke is ink where
+// leaving it white would break the digit into more pieces than its strokes make (a thin loop of a "4" cut
+// off its stem reads as a "1"). The highest threshold that keeps the digit as whole as its faintest ink.
+void DrawWhole(const std::vector<float> &grey, DigitStyle style, std::vector<unsigned char> &cells, int &side)
+{
+    static const double thresholds[] = {0.5, 0.4, 0.3, 0.2};
+    style.threshold = thresholds[3];
+    DrawDigit(grey.data(), style, cells, side);
+    int whole = Pieces(cells, side);
+    for (double t : thresholds) {
+        style.threshold = t;
+        DrawDigit(grey.data(), style, cells, side);
+        if (Pieces(cells, side) <= whole)
+            return;
+    }
+}
+
 // The held-out digit written in the box as a hand writes it: its size and place varying inside the frame,
 // a little turned.
 void Write(Page &p, const Rect &inside, const std::vector<float> &grey, std::mt19937 &rng)
@@ -291,7 +385,7 @@ void Write(Page &p, const Rect &inside, const std::vector<float> &grey, std::mt1
     std::vector<unsigned char> cells, ink;
     int side, w = 0, h = 0;
     for (int tries = 0; tries < 8; tries++, style.scale *= 0.9) {
-        DrawDigit(grey.data(), style, cells, side);
+        DrawWhole(grey, style, cells, side);
         if (!CropToBlack(cells, side, side, ink, w, h))
             return;
         if (w <= inside.w - 4 && h <= inside.h - 4)
@@ -678,19 +772,26 @@ int RoadFill(RoadContext &ctx)
 namespace
 {
 // Where a set of boxes stands on the page: the shift (pixels) of the whole set within reach of the place
-// given that puts the most ink on the boxes' outlines (a printed frame, or only its corners, lies there).
+// given that puts the most ink on the boxes' sides (a printed frame, or only its corners, lies there). The
+// first pass steps 6 pixels with a band wide enough to meet a thin line between its steps.
 void LocateSet(const Page &p, const std::vector<RoadPen> &pens, int reach, int &bestX, int &bestY)
 {
+    const int fine = 6, margin = reach + fine + 3;
+    std::vector<InkRuns> inks;
+    for (const RoadPen &pen : pens)
+        inks.emplace_back(p, Px(pen.box.x) - margin, Px(pen.box.y) - margin, Px(pen.box.w) + 2 * margin + 1,
+                          Px(pen.box.h) + 2 * margin + 1);
     bestX = bestY = 0;
-    long best = -1;
-    for (int step : {6, 1}) {
-        int fromX = bestX, fromY = bestY, span = step == 6 ? reach : 6;
+    for (int step : {fine, 1}) {
+        int fromX = bestX, fromY = bestY, span = step == fine ? reach : fine, band = step == fine ? 3 : 1;
+        long best = -1;
         for (int dy = -span; dy <= span; dy += step)
             for (int dx = -span; dx <= span; dx += step) {
                 long ink = 0;
-                for (const RoadPen &pen : pens)
-                    ink += OutlineInk(p, Px(pen.box.x) + fromX + dx, Px(pen.box.y) + fromY + dy, Px(pen.box.w),
-                                      Px(pen.box.h));
+                for (size_t i = 0; i < pens.size(); i++) {
+                    const RoadBox &b = pens[i].box;
+                    ink += FrameInk(inks[i], Px(b.x) + fromX + dx, Px(b.y) + fromY + dy, Px(b.w), Px(b.h), band).Sum();
+                }
                 if (ink > best) {
                     best = ink;
                     bestX = fromX + dx;
