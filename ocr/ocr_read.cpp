@@ -441,10 +441,12 @@ void InputScreen(int form)
 void PrintSheets()
 {
     ReadingState &r = g_reading;
+    // A two-sided sheet prints what was chosen from the tool's list (1 one side, 2 both); others the page shown.
     int sides = r.scannerType == 3 ? ScrLastRow() : 0;
     if (!ShtCurrentCode()[0] || ShtCheckSheet() != 0 || ShtCheckHandFont() != 0)
         return;
     bool numbered = r.preprint == 1 && (sides == 2 || strcmp(ShtCurrentCode(), "0001") == 0);
+    PrnSheetSettings().sheetMode = sides == 1 || sides == 2 ? sides : 0;
     OcrReadStepBegin();
     (void)PrnSheetOpen(numbered ? 5 : 0);
     OcrReadStepEnd();

@@ -66,13 +66,14 @@ values ('M03', '0001', 'DEFFILE', '定義ファイル選択', 'PBUT', '中央', 
 -- The tool screen of the sheet reading window (DOVI_READ): above its rulers and the sheet view. Tools that
 -- belong to one state share a place with those of the other (WITHIMG/KNARABI, ZOKUSEI/CHKLIST); the window
 -- switches them by name. Return codes are the window's commands. The tools stay within the 146 columns (of 7 pixels) of
--- a 1024-pixel screen; the two-sided choice (RYOUMEN) spans rows 1 and 2, one item a row.
+-- a 1024-pixel screen; the two-sided choice (RYOUMEN) spans rows 1 and 2, one item a row. PRINT prints at once;
+-- a two-sided sheet gives it its list of sides when the window opens or the scanner type changes.
 insert into S_SCREEN (SCRCODE, SCRNAME, SCRTYPE, SCRTITLE, SCRPOS, SCRNO, SCRWID, SCRHIG, SCRCSIZ)
 values ('R01', 'OCR-READ', 'ﾒﾆｭｰ', 'ＯＣＲシート読取', '左上', 90, 146, 5, 7);
 insert into S_FIELD (SCRCODE, FLDCODE, FLDNAME, FLDTITLE, FLDTYPE, FLDEDT, FLDX, FLDY, FLDSMSU, FLDRCD, FLDBCOL,
                      FLDTTL, FLDKOHO, FLDARSTT)
 values ('R01', '0001', 'PRJESC', '閉じる', 'PBUT', '中央', 1, 0, 6, 100, '灰', 'FT', '', -1),
-       ('R01', '0002', 'PRINT', '印刷', 'RPOP', '中央', 9, 0, 4, 112, '水', 'FT', '片面のみ印刷,両面同時印刷', -1),
+       ('R01', '0002', 'PRINT', '印刷', 'RPOP', '中央', 9, 0, 4, 112, '水', 'FT', '', -1),
        ('R01', '0003', 'OCRREAD', '読取', 'PBUT', '中央', 15, 0, 4, 113, '黄', 'FT', '', -1),
        ('R01', '0004', 'IMGCHR', '変換', 'PBUT', '中央', 21, 0, 4, 114, '水', 'FT', '', -1),
        ('R01', '0005', 'LOGDSP', 'ログ', 'RPOP', '中央', 27, 0, 4, 115, '水', 'FT', 'エラーログ表示,エラーログ削除', -1),

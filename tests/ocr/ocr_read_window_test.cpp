@@ -322,6 +322,16 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
         ASSERT_GE(ReadingSlot(), 0);
     }
     void Send(int command) { SendMessageA(Reading(), COMMAND, command, 0); }
+    // A sheet of the key item "ID" opened in the editing state, the reading window in front.
+    void OpenDesigning()
+    {
+        Record();
+        IndexItem("ID");
+        Item("0001", "ID");
+        Open();
+        Send(120);
+        SetForegroundWindow(Reading());
+    }
     std::string Text(const char *name)
     {
         char text[256] = "";
@@ -928,13 +938,37 @@ void ClickControl(int slot, const char *name)
     POINT p = {e->x + e->width / 2 - (fixed ? 0 : s->scrollX), e->y + e->height / 2 - (fixed ? 0 : s->scrollY)};
     ClickClient(s->window, p);
 }
-// A real click on the reading window's print tool, and on its first choice when it offers the two sides.
-void ClickPrintTool(int readingSlot)
+// The PDF printer made the default, its dialog skipped, for the life of the object; folder() is where its
+// files arrive (empty without one).
+class PdfPrinter
 {
-    ClickControl(readingSlot, "PRINT");
-    if (PumpUntil(ChoicesShown, 500))
-        ChoosePopupRow(1, 2);
-}
+  public:
+    PdfPrinter()
+    {
+        std::string answer = std::string(BUILD_DIR_UNIX) + "/read_window_printer.txt";
+        if (TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + answer, BUILD_DIR_UNIX))
+            pdfFolder = TestTrimmed(TestReadFile(TestHostPath(answer)));
+        OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    }
+    ~PdfPrinter() { OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr); }
+    const std::string &folder() const { return pdfFolder; }
+    // The first PDF new since the files of before whose text holds the words (on any page); "" when none came.
+    std::string Printed(std::set<std::string> before, const std::string &words) const
+    {
+        for (std::string file = TestWaitNewPdf(pdfFolder, before); !file.empty();
+             file = TestWaitNewPdf(pdfFolder, before)) {
+            before.insert(file.substr(file.rfind('/') + 1));
+            RoadPdf pdf(file, BUILD_DIR_UNIX);
+            for (int page = 1; page <= pdf.Pages(); page++)
+                if (pdf.Text(page).find(words) != std::string::npos)
+                    return file;
+        }
+        return "";
+    }
+
+  private:
+    std::string pdfFolder;
+};
 } // namespace
 
 // Right clicks on the sheet in the editing state open the menu of the place clicked every time, whichever
@@ -1013,6 +1047,100 @@ TEST_P(OcrReadWindowTest, RightClicksOpenTheMenuOfThePlaceAndItsChoicesOpenTheEd
     EXPECT_EQ(Count("TESK_FLD"), 2);
 }
 
+// Every choice of both menus does its work under real clicks: on an empty place the item editor of each kind
+// (closed untouched, it writes nothing) and the end of the editing state, and in the reading state the
+// editing state; on an item its editor, its repeat settings, a copy and its deletion, read back afresh.
+TEST_P(OcrReadWindowTest, EveryChoiceOfTheMenusDoesItsWork)
+{
+    struct AsNaloTerb { // the program that hosts the designer: its item menu has no master definition
+        int kept = ScrProgKind;
+        AsNaloTerb() { ScrProgKind = 2; }
+        ~AsNaloTerb() { ScrProgKind = kept; }
+    } program;
+    Record();
+    IndexItem("ID");
+    Item("0001", "ID");
+    Item("0002", "age");
+    Exec("TESK_FLD", "update TESK_FLD set \"Ｘ座標\"=300,\"Ｙ座標\"=300 where \"領域名\"='age'");
+    Open();
+    HWND sheet = ScrWindow(SCRW_OCR);
+    RECT client;
+    GetClientRect(sheet, &client);
+    const POINT empty = {client.right / 2, client.bottom / 5};
+    auto choose = [&](POINT at, int row, int rows) {
+        SetForegroundWindow(Reading());
+        ScrSetCurrentSlot(ReadingSlot());
+        ClickClient(sheet, at, true);
+        ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no menu";
+        ChoosePopupRow(row, rows);
+        Pump(200);
+    };
+    auto closeEditor = [&] {
+        SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CLOSE, 0);
+        ASSERT_TRUE(PumpUntil([] { return PlnPanelSlot() < 0; }, 2000)) << Messages();
+    };
+    // The reading state's menu: its first row enters the editing state.
+    choose(empty, 1, 1);
+    ASSERT_EQ(g_reading.editing, 1) << Messages();
+    struct Editor {
+        int row, kind;
+    } editors[] = {{1, PLN_ENTRY}, {2, PLN_CHECK}, {3, PLN_TEXT}};
+    for (const Editor &e : editors) {
+        SCOPED_TRACE(e.row);
+        choose(empty, e.row, 4);
+        ASSERT_GE(PlnPanelSlot(), 0) << Messages();
+        EXPECT_EQ(PlnKind(), e.kind);
+        closeEditor();
+        EXPECT_EQ(Count("TESK_FLD"), 2);
+    }
+    // The item's menu, on "age".
+    int age = CtlIndexInSlot(ShtSheetSlot(), "age");
+    ASSERT_GE(age, 0);
+    auto onAge = [&] {
+        int left, top, right, bottom;
+        CtlHitRect(CtlIndexInSlot(ShtSheetSlot(), "age"), &left, &top, &right, &bottom);
+        const ScrSlot *s = ScrSlotAt(ShtSheetSlot());
+        return POINT{(left + right) / 2 - s->scrollX, (top + bottom) / 2 - s->scrollY};
+    };
+    choose(onAge(), 1, 4); // 編集
+    ASSERT_GE(PlnPanelSlot(), 0) << Messages();
+    EXPECT_EQ(PlnKind(), PLN_ENTRY);
+    char name[64] = "";
+    CtlGetText(PlnPanelSlot(), "領域名", name, sizeof name);
+    EXPECT_STREQ(name, "age");
+    closeEditor();
+    choose(onAge(), 2, 4); // 繰返し項目
+    ASSERT_GE(PlnPanelSlot(), 0) << Messages();
+    EXPECT_EQ(PlnKind(), PLN_REPEAT);
+    closeEditor();
+    EXPECT_EQ(Count("TESK_FLD"), 2);
+    // 複写: a copy of the same name beside it, on the sheet at once.
+    choose(onAge(), 4, 4);
+    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='age'"), 2) << Messages();
+    auto onSheet = [](const char *code) {
+        const ScrSlot *s = ScrSlotAt(ShtSheetSlot());
+        for (int i = s->firstControl; i < s->firstControl + s->controlCount; i++)
+            if (strcmp(CtlAt(i)->fldCode, code) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(onSheet("0003"));
+    // 削除 of the item under the pointer, asked first.
+    RecorderClear();
+    RecorderScriptAnswer(IDYES);
+    choose(onAge(), 3, 4);
+    EXPECT_NE(Messages().find("を削除してもよろしいですか？"), std::string::npos) << Messages();
+    EXPECT_EQ(Count("TESK_FLD"), 2);
+    EXPECT_EQ(Count("TESK_FLD", "\"領域コード\"='0002'"), 0);
+    EXPECT_FALSE(onSheet("0002"));
+    EXPECT_TRUE(onSheet("0003"));
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\read_window_menu_done.bmp");
+    // The empty place's last row ends the editing state.
+    choose(empty, 4, 4);
+    EXPECT_EQ(g_reading.editing, 0) << Messages();
+}
+
 // The key item field made on entering the editing state has as many boxes as the definition gives the key;
 // a key item wider than that is refused when the sheet is checked, before any sheet is read.
 TEST_P(OcrReadWindowTest, TheKeyItemKeepsTheDefinitionsLength)
@@ -1040,7 +1168,7 @@ TEST_P(OcrReadWindowTest, TheKeyItemKeepsTheDefinitionsLength)
     ASSERT_TRUE(PumpUntil([] { return g_reading.editing == 0; }, 3000)) << Messages();
     RecorderClear();
     SetForegroundWindow(Reading());
-    ClickPrintTool(ReadingSlot());
+    ClickControl(ReadingSlot(), "PRINT");
     EXPECT_TRUE(PumpUntil([] { return !RecorderBoxes().empty(); }, 3000));
     EXPECT_LT(PrnSheetSlot(), 0);
     EXPECT_NE(Messages().find("キー項目“ID”の桁数(6)"), std::string::npos) << Messages();
@@ -1051,12 +1179,7 @@ TEST_P(OcrReadWindowTest, TheKeyItemKeepsTheDefinitionsLength)
 // check; "キャンセル" asks and keeps the sheet as it was; × asks whether to save.
 TEST_P(OcrReadWindowTest, TheCheckFieldListSavesThroughItsButtonAndAsksBeforeItCloses)
 {
-    Record();
-    IndexItem("ID");
-    Item("0001", "ID");
-    Open();
-    Send(120);
-    SetForegroundWindow(Reading());
+    OpenDesigning();
     // A question typed in the first empty row, below the sheet's check fields, its last cell left in the
     // edit; with a pitch, the row pitch is typed first.
     auto typeQuestion = [&](const char *name, const char *pitch = "") {
@@ -1209,6 +1332,52 @@ TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
         TestShootWindow(Reading(), "..\\read_window_list_rows.bmp");
 }
 
+// 記入欄一覧 lies within the screen it opens on, scrolling where its columns run past it: its last column is
+// reached by clicks on the scroll bar's arrow and typed into, the value stored.
+TEST_P(OcrReadWindowTest, TheFieldListFitsTheScreenAndScrollsToItsLastColumn)
+{
+    OpenDesigning();
+    ScrSetLastRow(1);
+    Send(123);
+    ASSERT_GE(LstSlot(), 0) << Messages();
+    HWND list = ScrWindow(SCRW_LST);
+    SetForegroundWindow(list);
+    Pump(100);
+    RECT frame, client;
+    GetWindowRect(list, &frame);
+    GetClientRect(list, &client);
+    EXPECT_GE(frame.left, 0);
+    EXPECT_GE(frame.top, 0);
+    EXPECT_LE(frame.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(frame.bottom, GetSystemMetrics(SM_CYSCREEN));
+    ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
+    const char *cell = "行文字数01";
+    const CtlEntry *last = CtlAt(CtlIndexInSlot(LstSlot(), cell));
+    ASSERT_TRUE(last);
+    auto inView = [&] {
+        const ScrSlot *s = ScrSlotAt(LstSlot());
+        return last->x - s->scrollX >= 0 && last->x - s->scrollX + last->width <= client.right;
+    };
+    POINT arrow = {client.right - GetSystemMetrics(SM_CXHSCROLL) / 2,
+                   client.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2};
+    ClientToScreen(list, &arrow);
+    for (int i = 0; i < 300 && !inView(); i++) {
+        ClickScreen(arrow);
+        Pump(10);
+    }
+    ASSERT_TRUE(inView()) << "scrolled to " << ScrSlotAt(LstSlot())->scrollX << " of " << last->x;
+    ClickControl(LstSlot(), cell);
+    Type("12");
+    Keys({VK_TAB});
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(list, GetSystemMetrics(SM_CXSCREEN) <= 1024 ? "..\\field_list_small.bmp"
+                                                                    : "..\\field_list_scrolled.bmp");
+    RecorderClear();
+    ClickControl(LstSlot(), "FKEY00");
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='ID'", "行文字数"), "12") << Messages();
+}
+
 // Bad input in the designer under real input: right clicks on the rulers and on the tools open no menu
 // and change nothing; an item dragged off the page, out of the window or onto the paper's margin beyond the
 // page, stays whole on the page where it was let go (stored so), no longer follows the pointer, and the
@@ -1356,16 +1525,10 @@ TEST_P(OcrReadWindowTest, BadNamesInTheListsGetTheirMessagesAndLoseNothing)
 // item, its boxes and its title, in the dialog's PDF set of margins and scale.
 TEST_P(OcrReadWindowTest, AnItemMadeThroughTheMenuIsPrintedBesideTheKeyItem)
 {
-    std::string build = BUILD_DIR_UNIX, answer = build + "/read_window_printer.txt";
-    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + answer, build));
-    std::string pdfFolder = TestTrimmed(TestReadFile(TestHostPath(answer)));
-    ASSERT_FALSE(pdfFolder.empty()) << "no PDF printer";
+    PdfPrinter printer;
+    ASSERT_FALSE(printer.folder().empty()) << "no PDF printer";
     RoadPrintPlace place;
     ASSERT_TRUE(PrinterOffset(place.offsetX, place.offsetY)) << "no default printer";
-    struct DefaultPrinter {
-        DefaultPrinter() { OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr); }
-        ~DefaultPrinter() { OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr); }
-    } printer;
     Record();
     IndexItem("ID");
     Open();
@@ -1393,15 +1556,15 @@ TEST_P(OcrReadWindowTest, AnItemMadeThroughTheMenuIsPrintedBesideTheKeyItem)
     ASSERT_EQ(Count("TESK_FLD", "\"領域名\"='age' and \"タイトル\"='years' and \"文字数\"=3"), 1) << Messages();
     RecorderClear();
 
-    // The editing ended by [編集]; [印刷] (its first choice when it offers two sides) and the dialog's [実 行]:
-    // the new PDF whose page holds the new item's title.
+    // The editing ended by [編集]; [印刷] and the dialog's [実 行]: the new PDF whose page holds the new item's
+    // title.
     SetForegroundWindow(Reading());
     ClickControl(ReadingSlot(), "OCREDT");
     ASSERT_TRUE(PumpUntil([] { return g_reading.editing == 0; }, 3000)) << Messages();
     EXPECT_EQ(Messages(), "");
-    std::set<std::string> before = TestPdfFiles(pdfFolder);
+    std::set<std::string> before = TestPdfFiles(printer.folder());
     SetForegroundWindow(Reading());
-    ClickPrintTool(ReadingSlot());
+    ClickControl(ReadingSlot(), "PRINT");
     ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() >= 0; }, 3000)) << Messages();
     SetForegroundWindow(ScrWindow(SCRW_PRNSHEET));
     Pump(100);
@@ -1418,15 +1581,9 @@ TEST_P(OcrReadWindowTest, AnItemMadeThroughTheMenuIsPrintedBesideTheKeyItem)
     ClickControl(PrnSheetSlot(), "DEF01");
     ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() < 0; }, 30000)) << Messages();
     EXPECT_EQ(Messages(), "");
-    std::string pdf;
-    for (std::string file = TestWaitNewPdf(pdfFolder, before); !file.empty() && pdf.empty();
-         file = TestWaitNewPdf(pdfFolder, before)) {
-        before.insert(file.substr(file.rfind('/') + 1));
-        if (RoadPdf(file, build).Text(1).find("years") != std::string::npos)
-            pdf = file;
-    }
+    std::string pdf = printer.Printed(before, "years");
     ASSERT_FALSE(pdf.empty()) << "no PDF with the new item's title came";
-    RoadPdf printed(pdf, build);
+    RoadPdf printed(pdf, BUILD_DIR_UNIX);
     EXPECT_EQ(printed.Pages(), 1);
     RoadPage page;
     ASSERT_TRUE(printed.Render(1, page));
@@ -1438,6 +1595,66 @@ TEST_P(OcrReadWindowTest, AnItemMadeThroughTheMenuIsPrintedBesideTheKeyItem)
             EXPECT_TRUE(page.FrameAt(box, 0.5, true)) << name << " box " << n << " at " << box.x << "," << box.y;
         }
     }
+}
+
+// [印刷] as the scanner type leaves it, by real clicks: a sheet whose type is not chosen yet, a one-sided one and
+// a set of two sheets open the print dialog at the click, for the page shown; a two-sided sheet offers its
+// sides first, and the dialog prints the side or sides chosen.
+TEST_P(OcrReadWindowTest, ThePrintToolOffersTheSidesOnlyForATwoSidedSheet)
+{
+    Record();
+    Record("", "", "0002");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    // The print tool clicked: the dialog, or the list of sides, shows; the dialog's sheet mode.
+    auto clickPrint = [&] {
+        SetForegroundWindow(Reading());
+        ClickControl(ReadingSlot(), "PRINT");
+        PumpUntil([] { return ChoicesShown() || PrnSheetSlot() >= 0; }, 3000);
+    };
+    auto cancel = [&] {
+        ASSERT_GE(PrnSheetSlot(), 0) << Messages();
+        ClickControl(PrnSheetSlot(), "DEF00");
+        ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() < 0; }, 3000));
+    };
+    auto chooseType = [&](int row) {
+        SetForegroundWindow(Reading());
+        ClickControl(ReadingSlot(), "SCNTYPE");
+        ASSERT_TRUE(PumpUntil(ChoicesShown, 2000)) << "no list of scanner types";
+        ChoosePopupRow(row, 4);
+        ASSERT_TRUE(PumpUntil([] { return !ChoicesShown(); }, 2000));
+    };
+    clickPrint();
+    EXPECT_FALSE(ChoicesShown()) << "no scanner type yet";
+    EXPECT_EQ(PrnSheetSettings().sheetMode, 0);
+    cancel();
+    for (int type : {2, 4}) { // ＡＤＦ, ＡＤＦ２枚１組
+        SCOPED_TRACE(type);
+        chooseType(type);
+        EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "予備１"), std::to_string(type));
+        clickPrint();
+        EXPECT_FALSE(ChoicesShown());
+        EXPECT_EQ(PrnSheetSettings().sheetMode, 0);
+        cancel();
+    }
+    chooseType(3); // ＡＤＦ両面
+    EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "予備１"), "3");
+    clickPrint();
+    ASSERT_TRUE(ChoicesShown()) << "no choice of sides";
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\read_window_print_sides.bmp");
+    ChoosePopupRow(1, 2); // 片面のみ印刷
+    ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() >= 0; }, 3000)) << Messages();
+    EXPECT_EQ(PrnSheetSettings().sheetMode, 1);
+    cancel();
+    clickPrint();
+    ASSERT_TRUE(ChoicesShown());
+    ChoosePopupRow(2, 2); // 両面同時印刷
+    ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() >= 0; }, 3000)) << Messages();
+    EXPECT_EQ(PrnSheetSettings().sheetMode, 2);
+    cancel();
+    EXPECT_EQ(Messages(), "");
 }
 
 // ---- The reading run from the window's tools ----

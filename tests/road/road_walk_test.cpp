@@ -632,14 +632,13 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
     nt.Shoot(reading, "editing_ended");
     EXPECT_EQ(Joined(Column(nt.folder, "TESK_FLD", "領域名")), "ID,num1,num2,q1,q2,q3,q4,q5");
-    // A numbered print to the PDF printer: [印刷] and its first choice; the numbers
-    // 0001 to 0010 typed into the print dialog, which runs it; the printer's own dialog confirmed.
+    // A numbered print to the PDF printer: [印刷] of this one-sided sheet opens the print dialog at once; the
+    // numbers 0001 to 0010 typed into it, which runs it; the printer's own dialog confirmed.
     std::string build = BUILD_DIR_UNIX;
     std::string pdfFolder = PdfFolder(build);
     ASSERT_FALSE(pdfFolder.empty()) << "no PDF printer";
     std::set<std::string> before = TestPdfFiles(pdfFolder);
     nt.ClickTool(reading, 9, 4); // 印刷
-    ASSERT_TRUE(nt.ChooseFromMenu(1, 2)) << "no menu of the print tool";
     HWND print = nullptr;
     bool printing = WaitFor([&] { return (print = TestWindowOf(nt.pi.dwProcessId, "PrnSheet")) != nullptr; }, 10000);
     if (!printing)
