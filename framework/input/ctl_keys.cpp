@@ -262,6 +262,31 @@ static int CtlOnChar(HWND window, WPARAM wparam)
     return 0;
 }
 
+// A paste that would leave more bytes than the field holds is refused whole: the box counts characters, and a
+// double-byte character takes two of the field's bytes.
+static LRESULT CtlOnPaste(HWND window, WNDPROC previous)
+{
+    const CtlEntry *e = CtlAt(CtlGetCurrent());
+    if (!e || e->digits <= 0 || ScrCurSlot().rowSelectMode)
+        return CallWindowProcA(previous, window, WM_PASTE, 0, 0);
+    char before[SCR_WORK_TEXT_SIZE];
+    GetWindowTextA(window, before, sizeof before);
+    DWORD start = 0, end = 0;
+    SendMessageA(window, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    LRESULT result = CallWindowProcA(previous, window, WM_PASTE, 0, 0);
+    char after[SCR_WORK_TEXT_SIZE];
+    GetWindowTextA(window, after, sizeof after);
+    if ((int)strlen(after) > e->digits) {
+        SetWindowTextA(window, before);
+        SendMessageA(window, EM_SETSEL, start, end);
+        CtlRefuseChar();
+        return 0;
+    }
+    if (strcmp(before, after) != 0)
+        CtlMarkChanged();
+    return result;
+}
+
 static void CtlSampleState(HWND window, WPARAM wparam)
 {
     CtlSetKey((int)wparam);
@@ -299,6 +324,8 @@ LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_CHAR:
         swallowed = CtlOnChar(window, wparam);
         break;
+    case WM_PASTE:
+        return CtlOnPaste(window, previous);
     }
     return swallowed ? 0 : CallWindowProcA(previous, window, message, wparam, lparam);
 }

@@ -28,19 +28,6 @@
 
 namespace
 {
-bool SetClipboardText(const char *text)
-{
-    if (!OpenClipboard(nullptr))
-        return false;
-    EmptyClipboard();
-    size_t n = strlen(text) + 1;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, n);
-    memcpy(GlobalLock(memory), text, n);
-    GlobalUnlock(memory);
-    bool ok = SetClipboardData(CF_TEXT, memory) != nullptr;
-    CloseClipboard();
-    return ok;
-}
 std::string WindowText(HWND window)
 {
     char text[256] = "";
@@ -205,8 +192,9 @@ class RealInputTest : public testing::TestWithParam<int>
         }
         return PumpUntil([&] { return strcmp(Current(), name) == 0; });
     }
-    // The text pasted into the focused field from the edit box's right-click menu.
-    bool Paste(const char *text)
+    // The text pasted into the focused field from the edit box's right-click menu; false when the box does not
+    // show it within the time.
+    bool Paste(const char *text, int ms = 5000)
     {
         if (!SetClipboardText(text))
             return false;
@@ -227,7 +215,7 @@ class RealInputTest : public testing::TestWithParam<int>
             }
         });
         ClickScreen({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, true);
-        bool pasted = PumpUntil([&] { return WindowText(Edit()) == text; });
+        bool pasted = PumpUntil([&] { return WindowText(Edit()) == text; }, ms);
         chooser.join();
         return pasted;
     }
@@ -268,6 +256,17 @@ class RealInputTest : public testing::TestWithParam<int>
         EXPECT_EQ(Field("T2"), "old2");
         RecorderClear();
     }
+    // "あいうえおか" (six characters, twelve bytes) pasted into T2 (ten bytes) is refused whole: the field keeps
+    // its text, and nothing is cut when it is stored. The focus goes back to NUM.
+    void PasteRefusedLongText()
+    {
+        ASSERT_TRUE(ClickField("T2")) << Current() << RecorderBoxesText();
+        EXPECT_FALSE(Paste("あいうえおか", 1500));
+        EXPECT_EQ(WindowText(Edit()), "old2");
+        ASSERT_TRUE(ClickField("NUM")) << Current() << RecorderBoxesText();
+        EXPECT_EQ(Field("T2"), "old2");
+        EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+    }
 };
 
 TEST_P(RealInputTest, SettingsWindowCommitsEachEditToItsOwnField)
@@ -277,6 +276,7 @@ TEST_P(RealInputTest, SettingsWindowCommitsEachEditToItsOwnField)
     PasteRefusedNumber();
     EXPECT_EQ(Stored(), "old1:old2:old3:1.0:2020/01/01"); // written only when the window closes
     ASSERT_TRUE(Paste("99.5")) << WindowText(Edit());
+    PasteRefusedLongText();
     Keys({VK_ESCAPE}); // closes the window, which writes the record back
     ASSERT_TRUE(PumpUntil([] { return ScrSlotOfWindow(ScrWindow(SCRW_SUP)) < 0; }));
     EXPECT_EQ(Stored(), "xyz:old2:abc:99.5:2020/01/01");
@@ -292,6 +292,7 @@ TEST_P(RealInputTest, CardCommitsEachEditToItsOwnFieldAndRefusesDaysThatDoNotExi
     TypeTabPasteAndClick();
     PasteRefusedNumber();
     ASSERT_TRUE(Paste("99.5")) << WindowText(Edit());
+    PasteRefusedLongText();
     // A mistyped date is refused by the card's date handler: its message, the text kept, the focus kept.
     ASSERT_TRUE(ClickField("DAY")) << Current() << RecorderBoxesText();
     ASSERT_TRUE(Paste("2023/2/29")) << WindowText(Edit());

@@ -5,6 +5,7 @@
 #include "framework/controls/fld.h"
 #include "framework/input/scr_keys.h"
 #include "tests/framework/input_fixture.h"
+#include "tests/support/test_input.h"
 #include <cstring>
 #include <string>
 
@@ -111,7 +112,8 @@ TEST_F(CtlFocusTest, CommitStoresTypedTextAndZeroFillsChangedFields)
 }
 
 // Typed or pasted through the window's input queue, a field takes no more characters than it holds (five
-// digits here); nothing longer reaches the value.
+// digits in A, six bytes in B); nothing longer reaches the value. A paste of double-byte characters is
+// counted in bytes, and one that would not fit is refused whole.
 TEST_F(CtlFocusTest, TheEditBoxTakesNoMoreThanTheFieldHolds)
 {
     auto pump = [] {
@@ -126,25 +128,34 @@ TEST_F(CtlFocusTest, TheEditBoxTakesNoMoreThanTheFieldHolds)
             PostMessageA(Edit(), WM_CHAR, (WPARAM)(unsigned char)*p, 0);
         pump();
     };
+    auto paste = [&](const char *before, const char *text) {
+        SetWindowTextA(Edit(), before);
+        SendMessageA(Edit(), EM_SETSEL, strlen(before), strlen(before));
+        EXPECT_TRUE(SetClipboardText(text));
+        PostMessageA(Edit(), WM_PASTE, 0, 0);
+        pump();
+        return EditText();
+    };
     FldSetFocus("A");
     SetWindowTextA(Edit(), "");
     type("1234567");
     EXPECT_EQ(EditText(), "12345");
-    SetWindowTextA(Edit(), "");
-    ASSERT_TRUE(OpenClipboard(Edit()));
-    EmptyClipboard();
-    const char pasted[] = "9876543";
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
-    memcpy(GlobalLock(memory), pasted, sizeof pasted);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_TEXT, memory);
-    CloseClipboard();
-    PostMessageA(Edit(), WM_PASTE, 0, 0);
-    pump();
-    EXPECT_EQ(EditText(), "98765");
+    EXPECT_EQ(paste("", "9876543"), "98765");
     CtlMarkChanged();
     Key(VK_TAB);
     EXPECT_STREQ(E("A").value, "98765");
+    FldSetFocus("B");
+    struct {
+        const char *before, *pasted, *shown;
+    } cases[] = {
+        {"", "あいう", "あいう"}, {"", "あいうえ", ""},     {"ab", "あい", "abあい"},
+        {"ab", "あいう", "ab"},   {"abcde", "あ", "abcde"},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(paste(c.before, c.pasted), c.shown) << c.before << " + " << c.pasted;
+    paste("", "あいうえ");
+    Key(VK_TAB);
+    EXPECT_STREQ(E("B").value, "") << "a refused paste leaves nothing to be cut";
 }
 
 TEST_F(CtlFocusTest, DisplayFormats)

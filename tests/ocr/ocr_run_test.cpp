@@ -9,6 +9,7 @@
 #include "framework/paint/img.h"
 #include "framework/paint/scr_kit.h"
 #include "framework/screen/scr.h"
+#include "framework/screen/sht_view.h"
 #include "ocr/def.h"
 #include "ocr/ocr_img.h"
 #include "ocr/ocr_run.h"
@@ -485,6 +486,14 @@ TEST_P(OcrRunTest, NextCode)
     EXPECT_EQ(OcrReadEndCode(), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u);
     EXPECT_NE(RecorderBoxes()[0].text.find("桁に収まりません"), std::string::npos) << RecorderBoxesText();
+    // A key wide enough takes a last code of 129 digits whole.
+    ShtIndexItems wide = ShtIndex();
+    ASSERT_GT(wide.count, 0);
+    wide.items[wide.count - 1].width = 130;
+    ShtSetIndex(wide);
+    TestWriteFile(g_reading.endCodeFile, std::string(128, '1') + "5\r\n");
+    ASSERT_EQ(OcrReadEndCode(), 0) << RecorderBoxesText();
+    EXPECT_EQ(std::string(g_ocrRun.nextNumber), "0" + std::string(128, '1') + "6");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OcrRunTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER), DbKindName);

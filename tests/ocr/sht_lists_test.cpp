@@ -28,6 +28,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_host.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include "tests/ocr/sht_fixture.h"
@@ -614,19 +615,6 @@ TEST_P(ShtListsTest, QuestionFilesAreImportedWholeOrRefused)
 
 // ---- The clipboard window ----
 
-void SetClipboardText(const std::string &text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    if (!text.empty()) {
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-        memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-        GlobalUnlock(memory);
-        SetClipboardData(CF_TEXT, memory);
-    }
-    CloseClipboard();
-}
-
 TEST_P(ShtListsTest, ClipboardLinesBecomeTheCheckFieldsTitles)
 {
     for (int i = 1; i <= 8; i++) {
@@ -637,7 +625,7 @@ TEST_P(ShtListsTest, ClipboardLinesBecomeTheCheckFieldsTitles)
     }
     Item("0001", "0009", "読まない", "\"編集\",\"しきい値\",\"タイトル\"", "'ﾁｪｯｸ',-1,'旧'");
     // An empty clipboard: the notice in the first line and no paste.
-    SetClipboardText("");
+    ASSERT_TRUE(SetClipboardText(""));
     ASSERT_EQ(ShtListCommand(134, 5, 0), 1);
     HWND clip = ScrWindow(SCRW_CLIP);
     ASSERT_GE(ScrSlotOfWindow(clip), 0) << RecorderBoxesText();
@@ -648,7 +636,7 @@ TEST_P(ShtListsTest, ClipboardLinesBecomeTheCheckFieldsTitles)
     EXPECT_LT(ScrSlotOfWindow(clip), 0);
     EXPECT_EQ(Page("0001", "タイトル"), "0001:旧 0002:旧 0003:旧 0004:旧 0005:旧 0009:旧 ");
 
-    SetClipboardText("あなたの性別\r\n  年齢は？\r\n\"職業\"\r\n趣味\tは\r\n住所\r\n");
+    ASSERT_TRUE(SetClipboardText("あなたの性別\r\n  年齢は？\r\n\"職業\"\r\n趣味\tは\r\n住所\r\n"));
     ASSERT_EQ(ShtListCommand(134, 5, 0), 1);
     ASSERT_GE(ScrSlotOfWindow(clip), 0);
     ShowWindow(clip, SW_SHOWNORMAL);

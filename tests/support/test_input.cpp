@@ -1,6 +1,7 @@
 // Real input through the system's input queue for the window tests.
 #include "tests/support/test_input.h"
 #include <cctype>
+#include <cstring>
 
 bool PumpUntil(const std::function<bool()> &done, int ms)
 {
@@ -90,4 +91,21 @@ void ClickClient(HWND window, POINT p, bool right)
     ClientToScreen(window, &p);
     ClickScreen(p, right);
     Pump(60);
+}
+
+bool SetClipboardText(const char *text)
+{
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    bool ok = true;
+    if (text[0]) {
+        size_t n = strlen(text) + 1;
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, n);
+        memcpy(GlobalLock(memory), text, n);
+        GlobalUnlock(memory);
+        ok = SetClipboardData(CF_TEXT, memory) != nullptr;
+    }
+    CloseClipboard();
+    return ok;
 }

@@ -19,5 +19,8 @@ void Type(const char *text);
 void ClickScreen(POINT p, bool right = false);
 // A drag with the left button from one point of the screen to another in a few moves, dispatched as it goes.
 void DragScreen(POINT from, POINT to);
+// The clipboard emptied and given the text as CF_TEXT (nothing for an empty text); false when it cannot be
+// opened.
+bool SetClipboardText(const char *text);
 // A click at a point of a window's client area, dispatched for a while afterwards.
 void ClickClient(HWND window, POINT p, bool right = false);
