@@ -701,6 +701,28 @@ TEST_F(OcrEng, SmallKanaReadSmallWhereTheyStandSmall)
     EXPECT_EQ(alone, "あ");
 }
 
+// The stroke data's median lines are read from a character's file; a file cut short or otherwise unsound
+// gives none.
+TEST(OcrEngStrokes, StrokeFilesAreReadOrRefused)
+{
+    PenCharacter strokes;
+    ASSERT_TRUE(ParseStrokes("{\"strokes\": [\"M 1 2\"], \"medians\": [[[10, 20], [30, -4]], [[5.5, 6]]]}", strokes));
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(strokes[0].x, (std::vector<double>{10, 30}));
+    EXPECT_EQ(strokes[0].y, (std::vector<double>{20, -4}));
+    EXPECT_EQ(strokes[1].x, (std::vector<double>{5.5}));
+    const char *unsound[] = {"",
+                             "{\"strokes\": []}",
+                             "{\"medians\": []}",
+                             "{\"medians\": [[[10, 20], [30",
+                             "{\"medians\": [[[10, 20, 30]]]}",
+                             "{\"medians\": [[[[10, 20]]]]}",
+                             "{\"medians\": [[]]}",
+                             "{\"medians\": [[[10, x]]]}"};
+    for (const char *text : unsound)
+        EXPECT_FALSE(ParseStrokes(text, strokes)) << text;
+}
+
 // A character that the scan broke is read whole, in a box and in a line that has room for one character: a
 // plus whose upright is 4 x 4 specks a pixel apart (the pieces alone would leave a minus; a speck farther
 // off stays out), and a plus whose arms broke off beside the upright (the line would read its first piece).
