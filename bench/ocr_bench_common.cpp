@@ -54,6 +54,27 @@ bool OcrBenchStart()
     return true;
 }
 
+bool OcrBenchStrokes(const char *folder, unsigned short unicode, PenCharacter &strokes)
+{
+    // The file is named by the character itself: opened by its wide name, which Wine gives the host in UTF-8.
+    std::wstring path;
+    for (const char *p = folder; *p; p++)
+        path += (wchar_t)(unsigned char)*p;
+    path += L"/";
+    path += (wchar_t)unicode;
+    path += L".json";
+    FILE *f = _wfopen(path.c_str(), L"rb");
+    if (!f)
+        return false;
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    fclose(f);
+    return ParseStrokes(text, strokes);
+}
+
 std::vector<CharClass> OcrBenchKanji()
 {
     std::vector<CharClass> kanji = KanjiClasses();

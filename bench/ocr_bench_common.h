@@ -5,6 +5,7 @@
 #include "tools/ocrdic/box_frame.h"
 #include "tools/ocrdic/char_classes.h"
 #include "tools/ocrdic/digit_render.h"
+#include "tools/ocrdic/pen_strokes.h"
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ bool OcrBenchHeldOutFont(const char *list, std::string &face);
 // when it has no ink.
 bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<float> &grey, int side = GLYPH_SIDE,
                    int box = GLYPH_BOX);
+// The strokes of a character in the stroke data's folder (scripts/fetch-strokes.sh): false when its file is
+// missing or unsound.
+bool OcrBenchStrokes(const char *folder, unsigned short unicode, PenCharacter &strokes);
 // The JIS level-1 and level-2 kanji with their Unicode codes (Windows' code page 932).
 std::vector<CharClass> OcrBenchKanji();
 // Makes the program's folder current and starts the engine: false after a line on stderr.

@@ -9,7 +9,9 @@
 // the misreadings left unflagged (silent errors); then the characters of the held-out font of
 // tools/ocrdic/fonts.txt (never trained on), each class drawn in ten random handwriting styles and read
 // with its own character type, with the accuracy and time per character of each type and, at the reading's
-// default 認識不可スコア, the share flagged and the silent errors.
+// default 認識不可スコア, the share flagged and the silent errors; then the kanji that training drew from pen
+// strokes (data/ocr/pen-kanji.txt) drawn along their stroke data with the pen that tools/ocrdic/fonts.txt holds
+// out, which training never drew with.
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "ocr/ocr_eng.h"
@@ -23,6 +25,8 @@
 #include "tools/ocrdic/char_classes.h"
 #include "tools/ocrdic/doubt_curve.h"
 #include "tools/ocrdic/idx_digits.h"
+#include "tools/ocrdic/pen_strokes.h"
+#include <unordered_map>
 
 namespace
 {
@@ -191,6 +195,74 @@ void KanjiPage(const std::string &face, const std::vector<CharClass> &kanji)
     printf("a page of 100 kanji boxes (level 1 and 2, framed): read in %.3f s, %d read right\n", took, right);
 }
 
+// The kanji that training drew from pen strokes, each drawn three times with the held-out pen in a random hand
+// and read in a box with its own type: accuracy and time per character by level.
+void HeldOutPenKanji(const std::vector<CharClass> &kanji)
+{
+    const Pen *pen = HeldOutPen(FONTS_LIST);
+    FILE *list = fopen(PEN_KANJI, "rb");
+    if (!pen || !list) {
+        printf("kanji drawn with a pen are left out: %s\n",
+               pen ? "data/ocr/pen-kanji.txt is missing (tools/ocrdic/build-dic.sh writes it)"
+                   : "tools/ocrdic/fonts.txt holds out no pen");
+        if (list)
+            fclose(list);
+        return;
+    }
+    std::unordered_map<unsigned short, const CharClass *> byCode;
+    for (const CharClass &c : kanji)
+        byCode[c.unicode] = &c;
+    struct Level {
+        const char *name;
+        int right = 0, all = 0, flagged = 0, silent = 0;
+        double busy = 0;
+    } levels[2] = {{"kanji level 1"}, {"kanji level 2"}};
+    std::mt19937 rng(77);
+    char line[64];
+    int unread = 0;
+    while (fgets(line, sizeof line, list)) {
+        unsigned short u = FromUtf8(line);
+        auto found = byCode.find(u);
+        PenCharacter strokes;
+        if (!u || found == byCode.end() || !OcrBenchStrokes(STROKES_DIR, u, strokes)) {
+            unread++;
+            continue;
+        }
+        const CharClass &c = *found->second;
+        Level &level = levels[(c.typeBits & TESK_TYPE_KANJI1) ? 0 : 1];
+        std::string code = {(char)(c.sjis >> 8), (char)c.sjis};
+        for (int n = 0; n < 3; n++) {
+            std::vector<float> grey;
+            if (!PenGlyph(strokes, *pen, &rng, grey, kKanjiSource, kKanjiBox))
+                continue;
+            DigitStyle style;
+            int morph = RandomStyle(rng, style);
+            style.scale = 3;
+            OcrBenchBoxPage box;
+            OcrBenchDraw(box.page, grey.data(), 20, 20, style, kKanjiSource, morph);
+            std::string text = OcrBenchReadBox(box.page, c.typeBits, level.busy, OCR_KIND_BOXES);
+            bool doubtful = g_ocrCharScores.size() != 1 || g_ocrCharScores[0].confidence < OCR_DEFAULT_DOUBT_SCORE;
+            level.right += text == code;
+            level.flagged += doubtful;
+            level.silent += !doubtful && text != code;
+            level.all++;
+        }
+    }
+    fclose(list);
+    g_ocrCurrentPage = {};
+    if (levels[0].all + levels[1].all == 0) {
+        printf("kanji drawn with a pen are left out: the stroke data is not fetched (scripts/fetch-strokes.sh)\n");
+        return;
+    }
+    printf("kanji drawn along the stroke data with the held-out pen \"%s\" (%d listed kanji unread):\n", pen->name,
+           unread);
+    for (Level &l : levels)
+        if (l.all)
+            printf("  %-16s %4d, read right %4d: %.2f %%  (%.3f ms per character)  flagged %.2f %%, silent errors %d\n",
+                   l.name, l.all, l.right, 100.0 * l.right / l.all, 1000 * l.busy / l.all, 100.0 * l.flagged / l.all,
+                   l.silent);
+}
+
 // The held-out font's characters: accuracy by character type (ten drawings of each class, three of each kanji,
 // drawn from a finer glyph).
 void HeldOutCharacters()
@@ -256,6 +328,7 @@ void HeldOutCharacters()
     g_ocrCurrentPage = {};
     printf("some misreadings (true->read):%s\n", wrong.c_str());
     KanjiPage(face, kanji);
+    HeldOutPenKanji(kanji);
 }
 
 } // namespace

@@ -701,6 +701,77 @@ TEST_F(OcrEng, SmallKanaReadSmallWhereTheyStandSmall)
     EXPECT_EQ(alone, "あ");
 }
 
+// Kanji written with a pen that training never drew with (the held-out pen, along the stroke data of
+// scripts/fetch-strokes.sh), a little turned and warped, in printed box frames turned by a degree with specks
+// over the page: level-1 and level-2 kanji in one item read box by box, all but one right (the fonts alone
+// read two of these wrong), every answer a kanji.
+TEST_F(OcrEng, KanjiWrittenWithAPenReadOnAScannedPage)
+{
+    const Pen *pen = HeldOutPen(FONTS_LIST);
+    ASSERT_NE(pen, nullptr) << "the held-out pen";
+    const wchar_t drawn[] = L"東京学森書麒嘲憑";
+    const char *expected = "東京学森書麒嘲憑";
+    constexpr int kBox = 100, kPitch = 120, kLeft = 100, kTop = 100, n = 8;
+    std::vector<PenCharacter> strokes(n);
+    for (int i = 0; i < n; i++)
+        if (!OcrBenchStrokes(STROKES_DIR, (unsigned short)drawn[i], strokes[i]))
+            GTEST_SKIP() << "the stroke data of the npm package hanzi-writer-data is not fetched "
+                            "(scripts/fetch-strokes.sh)";
+    std::string own = OwnDictionary();
+    Start(&own);
+    TestPage &p = NewPage(1200, 320);
+    std::mt19937 rng(5), specks(7);
+    for (int i = 0; i < n; i++) {
+        std::vector<float> grey;
+        ASSERT_TRUE(PenGlyph(strokes[i], *pen, &rng, grey, 84, 60));
+        DigitStyle style;
+        int morph = RandomStyle(rng, style, 0.5);
+        style.scale = 3;
+        OcrBenchDraw(p.image, grey.data(), kLeft + i * kPitch + 8, kTop + 8, style, 84, morph);
+        DrawBoxFrame({2, false, false, 0, 0, 1.0}, kLeft + i * kPitch, kTop, kBox, kBox, rng,
+                     [&](int x, int y) { p.Set(x, y); });
+    }
+    std::uniform_int_distribution<int> x(0, 1196), y(0, 316), size(1, 3);
+    for (int k = 0; k < 40; k++) {
+        int side = size(specks);
+        p.Fill(x(specks), y(specks), side, side);
+    }
+    Ready();
+    std::string text;
+    const unsigned long kanji = TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2;
+    ASSERT_EQ(Read(text, kLeft, kTop, kBox, kBox, n, kPitch - kBox, OCR_KIND_BOXES, kanji), 0);
+    ASSERT_EQ(text.size(), 2u * n);
+    int right = 0;
+    for (int i = 0; i < n; i++) {
+        right += text.compare(2 * i, 2, expected, 2 * i, 2) == 0;
+        EXPECT_NE(TypeOf(text.substr(2 * i, 2)) & kanji, 0u) << text;
+    }
+    EXPECT_GE(right, n - 1) << text;
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// The stroke data's median lines are read from a character's file; a file cut short or otherwise unsound
+// gives none.
+TEST(OcrEngStrokes, StrokeFilesAreReadOrRefused)
+{
+    PenCharacter strokes;
+    ASSERT_TRUE(ParseStrokes("{\"strokes\": [\"M 1 2\"], \"medians\": [[[10, 20], [30, -4]], [[5.5, 6]]]}", strokes));
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(strokes[0].x, (std::vector<double>{10, 30}));
+    EXPECT_EQ(strokes[0].y, (std::vector<double>{20, -4}));
+    EXPECT_EQ(strokes[1].x, (std::vector<double>{5.5}));
+    const char *unsound[] = {"",
+                             "{\"strokes\": []}",
+                             "{\"medians\": []}",
+                             "{\"medians\": [[[10, 20], [30",
+                             "{\"medians\": [[[10, 20, 30]]]}",
+                             "{\"medians\": [[[[10, 20]]]]}",
+                             "{\"medians\": [[]]}",
+                             "{\"medians\": [[[10, x]]]}"};
+    for (const char *text : unsound)
+        EXPECT_FALSE(ParseStrokes(text, strokes)) << text;
+}
+
 // A character that the scan broke is read whole, in a box and in a line that has room for one character: a
 // plus whose upright is 4 x 4 specks a pixel apart (the pieces alone would leave a minus; a speck farther
 // off stays out), and a plus whose arms broke off beside the upright (the line would read its first piece).

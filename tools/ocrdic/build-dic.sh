@@ -8,15 +8,21 @@
 # epochs, 128 hidden cells) and three general networks of every class, hiragana, symbols and kana signs too
 # (each glyph drawn three times an epoch, 14 epochs, 256 hidden cells), each with its own seed, and the kanji
 # classifier (mkkanji: every JIS level-1 and level-2 kanji and every class above, each glyph of the training
-# fonts drawn eight times, on two threads, about 15 minutes); their blocks joined in a fixed order, the kanji
-# block last, and closed by sealdic's end mark make the dictionary (the engine reads with the first two
-# networks of a kind and asks all of them about a doubtful character). About 10 to 20 minutes per network on
-# an idle core, about an hour in all; the same seeds and thread counts give the same dictionary.
+# fonts drawn eight times, and the kanji of the npm package "hanzi-writer-data" whose stroke data draws their
+# Japanese form drawn 16 times with each pen but the held-out one, on two threads, about 20 minutes; the kanji
+# drawn from strokes are listed in data/ocr/pen-kanji.txt, which the benchmark reads); their blocks joined in
+# a fixed order, the kanji block last, and closed by sealdic's end mark make the dictionary (the engine reads
+# with the first two networks of a kind and asks all of them about a doubtful character). About 10 to 20
+# minutes per network on an idle core, about an hour in all; the same seeds and thread counts give the same
+# dictionary. It ends with the dictionary's size, the time to read it back as the engine loads it, and the
+# time the whole build took.
 # Usage: tools/ocrdic/build-dic.sh
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 digits="$("$ROOT/scripts/fetch-mnist.sh")"
 more="$("$ROOT/scripts/fetch-mnist.sh" --more)"
+strokes="$("$ROOT/scripts/fetch-strokes.sh")"
+began=$SECONDS
 fonts="$ROOT/tools/ocrdic/fonts.txt"
 out="$ROOT/build/host"
 mkdir -p "$out" "$ROOT/data/ocr"
@@ -36,7 +42,7 @@ general() {
   train "$out/general$1.dic" --epochs 14 --seed "$1" --strength 1.3 --draws 3 --shape 16,32,256 --fonts "$fonts"
 }
 kanji() { nice -n 10 "$out/mkkanji" "$out/kanji$1.dic" --fonts "$fonts" --draws 8 --threads 2 --dims 200 \
-    --temperature 24; }
+    --temperature 24 --strokes "$strokes" --pen-draws 16 --pen-list "$ROOT/data/ocr/pen-kanji.txt"; }
 blocks=() running=0
 # Runs one network in the background, first waiting while five are training.
 start() {
@@ -67,4 +73,4 @@ done
 g++ -O2 -std=c++17 -I"$ROOT" -o "$out/sealdic" "$ROOT/tools/ocrdic/sealdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" \
     "$ROOT/platform/tesk32/tesk_kanji.cpp"
 "$out/sealdic" "$ROOT/data/ocr/pattern.dic" "${blocks[@]}" "$out/kanji.dic"
-echo "build-dic: wrote data/ocr/pattern.dic"
+echo "build-dic: wrote data/ocr/pattern.dic in $(((SECONDS - began) / 60)) min $(((SECONDS - began) % 60)) s"

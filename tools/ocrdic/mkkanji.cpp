@@ -1,14 +1,19 @@
 // mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] [--seed N] [--threads N]
-//         [--test N]
+//         [--strokes FOLDER --pen-draws N --pen-list OUT] [--test N]
 // Trains the kanji classifier's block of pattern.dic: every JIS level-1 and level-2 kanji and every class of
 // the general networks, drawn from each training font of LIST in N random handwriting styles (turned, sheared,
 // warped, thicker or thinner, ragged, at the sizes a box gives at 300 dpi), measured as the engine measures a
 // character (its directional features), and reduced by a linear discriminant to D dimensions in which each
-// class is its mean. With --test, it then reads N drawings of every class of LIST's held-out font (never
-// trained on) with the class's own character type and prints the share read right per type. The same seed
-// and thread count give the same block.
+// class is its mean. With --strokes, the kanji of the stroke data in FOLDER (scripts/fetch-strokes.sh) are
+// drawn too, N times with each pen but the one LIST holds out; a kanji whose plain pen drawing the fonts'
+// classifier does not rank among its first three has another form in Japanese and learns from the fonts alone
+// (--pen-list writes the kanji drawn, one a line). With --test, it then reads N drawings of every class of LIST's
+// held-out font (never trained on) with the class's own character type and prints the share read right per type, then N
+// drawings of each kanji drawn with the held-out pen. The same seed and thread count give the same block.
 #include "platform/tesk32/tesk_kanji.h"
 #include "tools/ocrdic/char_classes.h"
+#include "tools/ocrdic/file_bytes.h"
+#include "tools/ocrdic/pen_strokes.h"
 #include "tools/ocrdic/train_input.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -97,6 +102,35 @@ void Draw(const std::vector<float> &grey, std::mt19937 *rng, double strength, fl
     TeskKanjiFeatures(cut.data(), w, h, features);
 }
 
+// The features of one drawing with the pen: plain when rng is null.
+void DrawPen(const PenCharacter &character, const Pen &pen, std::mt19937 *rng, double strength, float *features)
+{
+    std::vector<float> grey;
+    if (!PenGlyph(character, pen, rng, grey, kSourceSide, kBox)) {
+        memset(features, 0, sizeof(float) * F);
+        return;
+    }
+    Draw(grey, rng, strength, features);
+}
+
+// The pen strokes of the kanji classes found in the folder, by class.
+using PenSet = std::vector<std::pair<size_t, PenCharacter>>;
+
+PenSet ReadPenSet(const std::string &folder, const std::vector<CharClass> &classes)
+{
+    PenSet found;
+    for (size_t k = 0; k < classes.size(); k++) {
+        if (!(classes[k].typeBits & (TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2)))
+            continue;
+        std::vector<unsigned char> bytes;
+        PenCharacter character;
+        std::string path = folder + "/" + Utf8(classes[k].unicode) + ".json";
+        if (ReadAll(path.c_str(), bytes) && ParseStrokes(std::string(bytes.begin(), bytes.end()), character))
+            found.push_back({k, std::move(character)});
+    }
+    return found;
+}
+
 // One thread's sums: per class the features' sum and count, and the sum of every sample's outer product.
 struct Sums {
     std::vector<double> classSum, outer;
@@ -168,6 +202,107 @@ void Eigen(std::vector<double> a, int n, std::vector<double> &values, std::vecto
         values[i] = a[(size_t)i * n + i];
 }
 
+// The classifier of the drawings summed in sums: the discriminant of D dimensions and the classes' means in it.
+// False after a line on stderr when a class has no drawing.
+bool Solve(const std::vector<Sums> &sums, const std::vector<CharClass> &classes, int dims, double shrink,
+           double temperature, TeskKanji &kanji)
+{
+    const size_t C = classes.size();
+    // Class means, their mean, the scatter within the classes and between them.
+    std::vector<double> mean((size_t)C * F, 0), all(F, 0), within((size_t)F * F, 0), between((size_t)F * F, 0);
+    std::vector<long> count(C, 0);
+    long samples = 0;
+    for (const Sums &s : sums) {
+        for (size_t i = 0; i < mean.size(); i++)
+            mean[i] += s.classSum[i];
+        for (size_t i = 0; i < within.size(); i++)
+            within[i] += s.outer[i];
+        for (size_t k = 0; k < C; k++)
+            count[k] += s.count[k];
+    }
+    size_t known = 0;
+    for (size_t k = 0; k < C; k++) {
+        if (!count[k]) {
+            fprintf(stderr, "mkkanji: no training font draws class %04X\n", classes[k].sjis);
+            return false;
+        }
+        samples += count[k];
+        known++;
+        for (int i = 0; i < F; i++) {
+            mean[k * F + i] /= count[k];
+            all[i] += mean[k * F + i] / C;
+        }
+    }
+    for (int i = 0; i < F; i++)
+        for (int j = i; j < F; j++) {
+            double w = within[(size_t)i * F + j], b = 0;
+            for (size_t k = 0; k < C; k++) {
+                const double *m = mean.data() + k * F;
+                w -= count[k] * m[i] * m[j];
+                b += (m[i] - all[i]) * (m[j] - all[j]);
+            }
+            within[(size_t)i * F + j] = within[(size_t)j * F + i] = w / samples;
+            between[(size_t)i * F + j] = between[(size_t)j * F + i] = b / C;
+        }
+    printf("mkkanji: %ld drawings of %zu classes; solving the discriminant\n", samples, known);
+    fflush(stdout);
+    double trace = 0;
+    for (int i = 0; i < F; i++)
+        trace += within[(size_t)i * F + i];
+    for (int i = 0; i < F; i++)
+        within[(size_t)i * F + i] += shrink * trace / F;
+    // Whitening of the scatter within, then the directions of the most scatter between.
+    std::vector<double> values, vectors, whiten((size_t)F * F);
+    Eigen(within, F, values, vectors);
+    for (int i = 0; i < F; i++)
+        for (int j = 0; j < F; j++)
+            whiten[(size_t)i * F + j] = vectors[(size_t)i * F + j] / std::sqrt(std::max(values[j], 1e-12));
+    std::vector<double> tmp((size_t)F * F, 0), b2((size_t)F * F, 0);
+    for (int i = 0; i < F; i++)
+        for (int k = 0; k < F; k++) {
+            double bik = between[(size_t)i * F + k];
+            for (int j = 0; j < F; j++)
+                tmp[(size_t)i * F + j] += bik * whiten[(size_t)k * F + j];
+        }
+    for (int k = 0; k < F; k++)
+        for (int i = 0; i < F; i++) {
+            double wki = whiten[(size_t)k * F + i];
+            for (int j = 0; j < F; j++)
+                b2[(size_t)i * F + j] += wki * tmp[(size_t)k * F + j];
+        }
+    std::vector<double> bValues, bVectors;
+    Eigen(b2, F, bValues, bVectors);
+    std::vector<int> order(F);
+    for (int i = 0; i < F; i++)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return bValues[a] > bValues[b]; });
+    kanji.classes = (int)C;
+    kanji.dims = dims;
+    kanji.temperature = (float)(temperature > 0 ? temperature : dims / 16.0);
+    for (const CharClass &c : classes)
+        kanji.codes.push_back({(unsigned char)(c.sjis >> 8), (unsigned char)c.sjis, c.typeBits});
+    kanji.center.assign(all.begin(), all.end());
+    kanji.project.assign((size_t)dims * F, 0);
+    for (int d = 0; d < dims; d++)
+        for (int i = 0; i < F; i++) {
+            double s = 0;
+            for (int j = 0; j < F; j++)
+                s += whiten[(size_t)i * F + j] * bVectors[(size_t)j * F + order[d]];
+            kanji.project[(size_t)d * F + i] = (float)s;
+        }
+    kanji.means.assign(C * dims, 0);
+    kanji.norms.assign(C, 0);
+    for (size_t k = 0; k < C; k++)
+        for (int d = 0; d < dims; d++) {
+            double s = 0;
+            for (int i = 0; i < F; i++)
+                s += kanji.project[(size_t)d * F + i] * (mean[k * F + i] - all[i]);
+            kanji.means[k * dims + d] = (float)s;
+            kanji.norms[k] += (float)(s * s);
+        }
+    return true;
+}
+
 // The held-out font of the list ("heldout PATH FACE"); empty when it names none.
 std::string HeldOutPath(const char *list)
 {
@@ -182,30 +317,122 @@ std::string HeldOutPath(const char *list)
     return found;
 }
 
-// Reads n drawings of every class of the held-out font with its own type and prints the share read right.
-void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classes, const TeskKanji &kanji, int n)
+// Adds to sums the pen drawings of the kanji of the stroke data in folder whose form the fonts share (pens),
+// draws times with each pen but the held-out one, and writes them to penList when it is given. False after a
+// line on stderr.
+bool AddPenDrawings(const char *folder, const char *list, const std::vector<CharClass> &classes,
+                    std::vector<Sums> &sums, int draws, unsigned seed, double strength, int dims, double shrink,
+                    double temperature, const char *penList, PenSet &pens)
+{
+    const Pen *held = HeldOutPen(list);
+    if (!held) {
+        fprintf(stderr, "mkkanji: %s names no held-out pen (pen NAME heldout)\n", list);
+        return false;
+    }
+    PenSet all = ReadPenSet(folder, classes);
+    if (all.empty()) {
+        fprintf(stderr, "mkkanji: no stroke data in %s (scripts/fetch-strokes.sh fetches it)\n", folder);
+        return false;
+    }
+    std::vector<const Pen *> training;
+    for (const Pen &p : Pens())
+        if (&p != held)
+            training.push_back(&p);
+    // The fonts' own classifier tells which strokes draw the Japanese form.
+    TeskKanji fonts;
+    if (!Solve(sums, classes, dims, shrink, temperature, fonts))
+        return false;
+    float x[F], likelihood[3];
+    int best[3];
+    for (auto &p : all) {
+        DrawPen(p.second, *training[0], nullptr, strength, x);
+        int got = TeskKanjiRank(fonts, TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2, x, 3, best, likelihood);
+        if (std::find(best, best + got, (int)p.first) != best + got)
+            pens.push_back(std::move(p));
+    }
+    printf("mkkanji: %zu kanji drawn with %zu pens (held out: %s), %zu of the stroke data left to the fonts\n",
+           pens.size(), training.size(), held->name, all.size() - pens.size());
+    fflush(stdout);
+    const int threads = (int)sums.size();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; t++)
+        pool.emplace_back([&, t]() {
+            float features[F];
+            for (size_t i = t; i < pens.size(); i += threads)
+                for (size_t q = 0; q < training.size(); q++)
+                    for (int d = 0; d < draws; d++) {
+                        size_t k = pens[i].first;
+                        std::mt19937 rng(seed ^ (unsigned)(0x40000000u + (k * 8 + q) * 1024 + d));
+                        DrawPen(pens[i].second, *training[q], &rng, strength, features);
+                        AddSample(sums[t], (int)k, features);
+                    }
+        });
+    for (std::thread &th : pool)
+        th.join();
+    if (!penList)
+        return true;
+    FILE *o = fopen(penList, "wb");
+    bool ok = o != nullptr;
+    for (size_t i = 0; ok && i < pens.size(); i++)
+        ok = fprintf(o, "%s\n", Utf8(classes[pens[i].first].unicode).c_str()) > 0;
+    if (!o || fclose(o) != 0 || !ok) {
+        fprintf(stderr, "mkkanji: cannot write %s\n", penList);
+        return false;
+    }
+    return true;
+}
+
+// Held-out readings counted by character type: read right, doubtful (under 60 %) and misread without doubt.
+struct Tally {
+    struct Kind {
+        const char *name;
+        unsigned long mask;
+        int right = 0, all = 0, doubtful = 0, silent = 0;
+    } kinds[9] = {
+        {"digits", TESK_TYPE_DIGIT},         {"signs", TESK_TYPE_SIGN},           {"capitals", TESK_TYPE_UPPER},
+        {"katakana", TESK_TYPE_KATAKANA},    {"hiragana", TESK_TYPE_HIRAGANA},    {"symbols", TESK_TYPE_SYMBOL},
+        {"kana signs", TESK_TYPE_KANA_SIGN}, {"kanji level 1", TESK_TYPE_KANJI1}, {"kanji level 2", TESK_TYPE_KANJI2}};
+
+    // Reads the features of a drawing of class k with the class's own type.
+    void Read(const TeskKanji &kanji, const CharClass &c, int k, const float *x)
+    {
+        Kind *kind = nullptr;
+        for (Kind &t : kinds)
+            kind = !kind && (c.typeBits & t.mask) ? &t : kind;
+        float likelihood[3];
+        int best[3];
+        int got = TeskKanjiRank(kanji, kind->mask, x, 3, best, likelihood);
+        bool right = got > 0 && best[0] == k;
+        kind->all++;
+        kind->right += right;
+        kind->doubtful += got > 0 && likelihood[0] < 0.6f;
+        kind->silent += !right && got > 0 && likelihood[0] >= 0.6f;
+    }
+
+    void Print(const char *what) const
+    {
+        for (const Kind &t : kinds)
+            if (t.all)
+                printf("mkkanji: %s %-14s %6d, read right %.2f %%, under 60 %% %.2f %%, misread at 60 %% or more %d\n",
+                       what, t.name, t.all, 100.0 * t.right / t.all, 100.0 * t.doubtful / t.all, t.silent);
+    }
+};
+
+// Reads n drawings of every class of the held-out font, and of every kanji of pens with the held-out pen, with
+// the class's own type and prints the share read right.
+void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classes, const TeskKanji &kanji, int n,
+          const PenSet &pens)
 {
     std::string path = HeldOutPath(list);
     FontGlyphs held;
     if (path.empty() || !RenderFont(lib, path.c_str(), classes, held))
         return;
-    struct Kind {
-        const char *name;
-        unsigned long mask;
-        int right = 0, all = 0, doubtful = 0, silent = 0;
-    } kinds[] = {
-        {"digits", TESK_TYPE_DIGIT},         {"signs", TESK_TYPE_SIGN},           {"capitals", TESK_TYPE_UPPER},
-        {"katakana", TESK_TYPE_KATAKANA},    {"hiragana", TESK_TYPE_HIRAGANA},    {"symbols", TESK_TYPE_SYMBOL},
-        {"kana signs", TESK_TYPE_KANA_SIGN}, {"kanji level 1", TESK_TYPE_KANJI1}, {"kanji level 2", TESK_TYPE_KANJI2}};
+    Tally fonts, penned;
     std::mt19937 rng(99);
-    float x[F], likelihood[3];
-    int best[3];
+    float x[F];
     for (size_t k = 0; k < classes.size(); k++) {
         if (held.grey[k].empty())
             continue;
-        Kind *kind = nullptr;
-        for (Kind &t : kinds)
-            kind = !kind && (classes[k].typeBits & t.mask) ? &t : kind;
         for (int d = 0; d < n; d++) {
             DigitStyle style;
             int morph = RandomStyle(rng, style);
@@ -218,19 +445,18 @@ void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classe
             if (!CropToBlack(cells, side, side, cut, w, h))
                 continue;
             TeskKanjiFeatures(cut.data(), w, h, x);
-            int got = TeskKanjiRank(kanji, kind->mask, x, 3, best, likelihood);
-            bool right = got > 0 && best[0] == (int)k;
-            kind->all++;
-            kind->right += right;
-            kind->doubtful += got > 0 && likelihood[0] < 0.6f;
-            kind->silent += !right && got > 0 && likelihood[0] >= 0.6f;
+            fonts.Read(kanji, classes[k], (int)k, x);
         }
     }
-    for (Kind &t : kinds)
-        if (t.all)
-            printf(
-                "mkkanji: held-out %-14s %6d, read right %.2f %%, under 60 %% %.2f %%, misread at 60 %% or more %d\n",
-                t.name, t.all, 100.0 * t.right / t.all, 100.0 * t.doubtful / t.all, t.silent);
+    fonts.Print("held-out face");
+    const Pen *pen = HeldOutPen(list);
+    for (size_t i = 0; pen && i < pens.size(); i++)
+        for (int d = 0; d < n; d++) {
+            DrawPen(pens[i].second, *pen, &rng, 1, x);
+            penned.Read(kanji, classes[pens[i].first], (int)pens[i].first, x);
+        }
+    if (pen)
+        penned.Print((std::string("held-out pen ") + pen->name).c_str());
 }
 
 } // namespace
@@ -238,13 +464,13 @@ void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classe
 int main(int argc, char **argv)
 {
     const char *usage = "usage: mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] "
-                        "[--seed N] [--threads N] [--test N]\n";
+                        "[--seed N] [--threads N] [--strokes FOLDER --pen-draws N --pen-list OUT] [--test N]\n";
     if (argc < 2) {
         fputs(usage, stderr);
         return 2;
     }
-    const char *out = argv[1], *list = nullptr;
-    int draws = 6, dims = 160, threads = 2, test = 0;
+    const char *out = argv[1], *list = nullptr, *strokes = nullptr, *penList = nullptr;
+    int draws = 6, dims = 160, threads = 2, test = 0, penDraws = 8;
     double shrink = 0.02, temperature = 0, strength = 1;
     unsigned seed = 20261216;
     for (int i = 2; i < argc; i++) {
@@ -264,6 +490,12 @@ int main(int argc, char **argv)
             seed = (unsigned)strtoul(argv[++i], nullptr, 10);
         else if (!strcmp(argv[i], "--threads") && i + 1 < argc)
             threads = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--strokes") && i + 1 < argc)
+            strokes = argv[++i];
+        else if (!strcmp(argv[i], "--pen-draws") && i + 1 < argc)
+            penDraws = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--pen-list") && i + 1 < argc)
+            penList = argv[++i];
         else if (!strcmp(argv[i], "--test") && i + 1 < argc)
             test = atoi(argv[++i]);
         else {
@@ -271,7 +503,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    if (!list || draws < 1 || dims < 1 || dims > TESK_KANJI_MAX_DIMS || dims > F || threads < 1 || shrink < 0) {
+    if (!list || draws < 1 || dims < 1 || dims > TESK_KANJI_MAX_DIMS || dims > F || threads < 1 || shrink < 0 ||
+        penDraws < 1) {
         fputs(usage, stderr);
         return 2;
     }
@@ -321,98 +554,13 @@ int main(int argc, char **argv)
         fontNo++;
     }
     fclose(f);
-    // Class means, their mean, the scatter within the classes and between them.
-    std::vector<double> mean((size_t)C * F, 0), all(F, 0), within((size_t)F * F, 0), between((size_t)F * F, 0);
-    std::vector<long> count(C, 0);
-    long samples = 0;
-    for (Sums &s : sums) {
-        for (size_t i = 0; i < mean.size(); i++)
-            mean[i] += s.classSum[i];
-        for (size_t i = 0; i < within.size(); i++)
-            within[i] += s.outer[i];
-        for (size_t k = 0; k < C; k++)
-            count[k] += s.count[k];
-    }
-    size_t known = 0;
-    for (size_t k = 0; k < C; k++) {
-        if (!count[k]) {
-            fprintf(stderr, "mkkanji: no training font draws class %04X\n", classes[k].sjis);
-            return 1;
-        }
-        samples += count[k];
-        known++;
-        for (int i = 0; i < F; i++) {
-            mean[k * F + i] /= count[k];
-            all[i] += mean[k * F + i] / C;
-        }
-    }
-    for (int i = 0; i < F; i++)
-        for (int j = i; j < F; j++) {
-            double w = within[(size_t)i * F + j], b = 0;
-            for (size_t k = 0; k < C; k++) {
-                const double *m = mean.data() + k * F;
-                w -= count[k] * m[i] * m[j];
-                b += (m[i] - all[i]) * (m[j] - all[j]);
-            }
-            within[(size_t)i * F + j] = within[(size_t)j * F + i] = w / samples;
-            between[(size_t)i * F + j] = between[(size_t)j * F + i] = b / C;
-        }
-    printf("mkkanji: %ld drawings of %zu classes; solving the discriminant\n", samples, known);
-    double trace = 0;
-    for (int i = 0; i < F; i++)
-        trace += within[(size_t)i * F + i];
-    for (int i = 0; i < F; i++)
-        within[(size_t)i * F + i] += shrink * trace / F;
-    // Whitening of the scatter within, then the directions of the most scatter between.
-    std::vector<double> values, vectors, whiten((size_t)F * F);
-    Eigen(within, F, values, vectors);
-    for (int i = 0; i < F; i++)
-        for (int j = 0; j < F; j++)
-            whiten[(size_t)i * F + j] = vectors[(size_t)i * F + j] / std::sqrt(std::max(values[j], 1e-12));
-    std::vector<double> tmp((size_t)F * F, 0), b2((size_t)F * F, 0);
-    for (int i = 0; i < F; i++)
-        for (int k = 0; k < F; k++) {
-            double bik = between[(size_t)i * F + k];
-            for (int j = 0; j < F; j++)
-                tmp[(size_t)i * F + j] += bik * whiten[(size_t)k * F + j];
-        }
-    for (int k = 0; k < F; k++)
-        for (int i = 0; i < F; i++) {
-            double wki = whiten[(size_t)k * F + i];
-            for (int j = 0; j < F; j++)
-                b2[(size_t)i * F + j] += wki * tmp[(size_t)k * F + j];
-        }
-    std::vector<double> bValues, bVectors;
-    Eigen(b2, F, bValues, bVectors);
-    std::vector<int> order(F);
-    for (int i = 0; i < F; i++)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return bValues[a] > bValues[b]; });
+    PenSet pens;
+    if (strokes && !AddPenDrawings(strokes, list, classes, sums, penDraws, seed, strength, dims, shrink, temperature,
+                                   penList, pens))
+        return 1;
     TeskKanji kanji;
-    kanji.classes = (int)C;
-    kanji.dims = dims;
-    kanji.temperature = (float)(temperature > 0 ? temperature : dims / 16.0);
-    for (const CharClass &c : classes)
-        kanji.codes.push_back({(unsigned char)(c.sjis >> 8), (unsigned char)c.sjis, c.typeBits});
-    kanji.center.assign(all.begin(), all.end());
-    kanji.project.assign((size_t)dims * F, 0);
-    for (int d = 0; d < dims; d++)
-        for (int i = 0; i < F; i++) {
-            double s = 0;
-            for (int j = 0; j < F; j++)
-                s += whiten[(size_t)i * F + j] * bVectors[(size_t)j * F + order[d]];
-            kanji.project[(size_t)d * F + i] = (float)s;
-        }
-    kanji.means.assign(C * dims, 0);
-    kanji.norms.assign(C, 0);
-    for (size_t k = 0; k < C; k++)
-        for (int d = 0; d < dims; d++) {
-            double s = 0;
-            for (int i = 0; i < F; i++)
-                s += kanji.project[(size_t)d * F + i] * (mean[k * F + i] - all[i]);
-            kanji.means[k * dims + d] = (float)s;
-            kanji.norms[k] += (float)(s * s);
-        }
+    if (!Solve(sums, classes, dims, shrink, temperature, kanji))
+        return 1;
     std::vector<unsigned char> bytes = TeskKanjiBytes(kanji);
     FILE *o = fopen(out, "wb");
     if (!o || fwrite(bytes.data(), 1, bytes.size(), o) != bytes.size() || fclose(o) != 0) {
@@ -421,7 +569,7 @@ int main(int argc, char **argv)
     }
     printf("mkkanji: wrote %s (%zu bytes)\n", out, bytes.size());
     if (test > 0)
-        Test(lib, list, classes, kanji, test);
+        Test(lib, list, classes, kanji, test, pens);
     FT_Done_FreeType(lib);
     return 0;
 }

@@ -1,8 +1,10 @@
 // sealdic: joins the blocks that mkdic and mkkanji wrote into the pattern dictionary and closes it with the end
-// mark the engine asks for, without training again.
+// mark the engine asks for, without training again; then reads the file back as the engine loads it and says its
+// size and that load's time.
 // Usage: sealdic OUT BLOCKS... (OUT may be one of the BLOCKS: every input is read before OUT is written)
 #include "platform/tesk32/tesk_net.h"
 #include "tools/ocrdic/file_bytes.h"
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -26,6 +28,15 @@ int main(int argc, char **argv)
         fprintf(stderr, "sealdic: cannot write %s\n", argv[1]);
         return 1;
     }
-    printf("sealdic: wrote %s (%zu bytes, %zu groups)\n", argv[1], dict.size(), parsed.groups.size());
+    auto start = std::chrono::steady_clock::now();
+    std::vector<unsigned char> back;
+    TeskDict loaded;
+    if (!ReadAll(argv[1], back) || !TeskDictParse(back.data(), back.size(), loaded)) {
+        fprintf(stderr, "sealdic: %s does not read back\n", argv[1]);
+        return 1;
+    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    printf("sealdic: wrote %s (%.1f MB, %zu groups and %d kanji classes), read back and parsed in %.0f ms\n", argv[1],
+           dict.size() / 1e6, parsed.groups.size(), loaded.kanji.classes, ms);
     return 0;
 }
