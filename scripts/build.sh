@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds both widths: build/w64 (tests run here) and build/w32. Usage: build.sh [w64|w32|all|run]
+# Builds both widths: build/w64 (tests run here) and build/w32. Usage: build.sh [w64|w32|all|run] [cmake --build options]
+# (with w64 or w32, e.g. "--target NAME": the options go to cmake --build)
 # BUILD_JOBS sets the number of parallel compiles (default: every core).
 # "run" builds only what running NaloTerb needs (64-bit): the program, the imaging kit and its files.
 set -euo pipefail
@@ -54,8 +55,8 @@ build_one() {
   cmake --build "$dir" -j "$jobs" "$@"
 }
 case "${1:-all}" in
-  w64) build_one w64 ;;
-  w32) build_one w32 ;;
+  w64) build_one w64 "${@:2}" ;;
+  w32) build_one w32 "${@:2}" ;;
   all) build_one w64; build_one w32 ;;
   run) build_one w64 --target NaloTerb ;;
   *) echo "usage: build.sh [w64|w32|all|run]" >&2; exit 2 ;;
