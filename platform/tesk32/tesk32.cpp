@@ -350,9 +350,11 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
         // bend inside their box.
         bool fromTop = c.y0 < L.h / 5 && c.y1 < L.h / 2, fromBottom = c.y1 >= L.h - L.h / 5 && c.y0 >= L.h / 2;
         bool fromLeft = c.x0 < L.w / 5 && c.x1 < L.w / 2, fromRight = c.x1 >= L.w - L.w / 5 && c.x0 >= L.w / 2;
-        // A dash of a top or bottom edge that the scan made two pixels thick is as flat as a line, too.
+        // A dash of a top or bottom edge that the scan made two pixels thick is as flat as a line, too; in a line
+        // of boxes, where the frames' dashes lie along the rectangle's top and bottom, one as thick as a printed
+        // line as well: left in, it joins the figure over or under it (a 7 over a dash reads as 3).
         bool lineThin = 4 * c.pixels <= 5 * (cw + ch) && (fromTop || fromBottom || fromLeft || fromRight);
-        bool edgeDash = ch < thin && cw > 2 * ch && (fromTop || fromBottom);
+        bool edgeDash = (ch < thin || (line && ch == thin)) && cw > 2 * ch && (fromTop || fromBottom);
         if ((lineThin || edgeDash) && cw < L.w / 2 && ch < L.h / 2 && FrameStroke(L, id, c.x0, c.y0, c.x1, c.y1))
             continue;
         int edges = (c.x0 == 0) + (c.y0 == 0) + (c.x1 == L.w - 1) + (c.y1 == L.h - 1);

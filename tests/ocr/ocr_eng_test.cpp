@@ -909,17 +909,19 @@ TEST_F(OcrEng, DigitsInFramedBoxesReadAsWithoutFrames)
 // into dashed frames, printed and scanned at 300 dpi (a dash of a box side standing alone inside the line, a
 // stroke the scanner broke off a digit, a fragment beside one), and the key of a numbered sheet, four
 // touching 4 x 5 mm boxes whose printed figures are about as tall as the dashes of the box sides between them,
-// scanned at 200 dpi. Each reads as its digits, no more.
+// scanned at 200 dpi: cut wider than the boxes, or just as the reading cuts them, where the dashes of the top
+// and bottom sides lie three pixels thick over and under the figures. Each reads as its digits, no more.
 TEST_F(OcrEng, ALineOfBoxesKeepsItsCharactersWhole)
 {
     std::string own = OwnDictionary();
     Start(&own);
     struct {
         const char *file, *digits;
-        int dpi;
-    } lines[] = {{"line_684", "684", 300}, {"line_338", "338", 300},  {"line_745", "745", 300},
-                 {"line_547", "547", 300}, {"key_0001", "0001", 200}, {"key_0002", "0002", 200},
-                 {"key_0010", "0010", 200}};
+        int dpi, inset; // the line's rectangle: this many pixels in from both sides
+    } lines[] = {{"line_684", "684", 300, 16},  {"line_338", "338", 300, 16},  {"line_745", "745", 300, 16},
+                 {"line_547", "547", 300, 16},  {"key_0001", "0001", 200, 16}, {"key_0002", "0002", 200, 16},
+                 {"key_0010", "0010", 200, 16}, {"key_0004", "0004", 200, 0},  {"key_0006", "0006", 200, 0},
+                 {"key_0007", "0007", 200, 0}};
     for (const auto &l : lines) {
         SCOPED_TRACE(l.file);
         std::string file = TestReadFile(std::string(SOURCE_DIR_UNIX "/tests/ocr/scanned/") + l.file + ".pbm");
@@ -933,11 +935,12 @@ TEST_F(OcrEng, ALineOfBoxesKeepsItsCharactersWhole)
                 if ((unsigned char)file[at + y * rowBytes + x / 8] & (0x80 >> (x % 8)))
                     p.Set(x, y);
         Ready();
-        // The line's rectangle: 16 pixels in from both sides, the whole height but 4 pixels above and 5 below
-        // (the reading adds its margin).
-        int boxes = (int)strlen(l.digits);
+        // The whole height: the reading adds its margin above and below.
+        int boxes = (int)strlen(l.digits), margin = l.dpi == 300 ? 4 : 2;
         std::string line, expected;
-        ASSERT_EQ(Read(line, 16, 4, (w - 33) / (double)boxes, h - 9, boxes, 0, OCR_KIND_LINE), 0);
+        ASSERT_EQ(Read(line, l.inset, margin, (w - 1 - 2 * l.inset) / (double)boxes, h - 1 - 2 * margin, boxes, 0,
+                       OCR_KIND_LINE),
+                  0);
         for (const char *d = l.digits; *d; d++)
             expected.append(kFullDigits + 2 * (*d - '0'), 2);
         EXPECT_EQ(line, expected);
