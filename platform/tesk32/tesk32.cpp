@@ -350,8 +350,12 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
         // bend inside their box.
         bool fromTop = c.y0 < L.h / 5 && c.y1 < L.h / 2, fromBottom = c.y1 >= L.h - L.h / 5 && c.y0 >= L.h / 2;
         bool fromLeft = c.x0 < L.w / 5 && c.x1 < L.w / 2, fromRight = c.x1 >= L.w - L.w / 5 && c.x0 >= L.w / 2;
-        if (4 * c.pixels <= 5 * (cw + ch) && cw < L.w / 2 && ch < L.h / 2 &&
-            (fromTop || fromBottom || fromLeft || fromRight) && FrameStroke(L, id, c.x0, c.y0, c.x1, c.y1))
+        // A dash of a top or bottom edge that the scan made two pixels thick is as flat as a line, too; in a line
+        // of boxes, where the frames' dashes lie along the rectangle's top and bottom, one as thick as a printed
+        // line as well: left in, it joins the figure over or under it (a 7 over a dash reads as 3).
+        bool lineThin = 4 * c.pixels <= 5 * (cw + ch) && (fromTop || fromBottom || fromLeft || fromRight);
+        bool edgeDash = (ch < thin || (line && ch == thin)) && cw > 2 * ch && (fromTop || fromBottom);
+        if ((lineThin || edgeDash) && cw < L.w / 2 && ch < L.h / 2 && FrameStroke(L, id, c.x0, c.y0, c.x1, c.y1))
             continue;
         int edges = (c.x0 == 0) + (c.y0 == 0) + (c.x1 == L.w - 1) + (c.y1 == L.h - 1);
         bool flatLine = ch <= unit && cw >= L.w / 2, tallLine = cw <= unit && ch >= L.h / 2;
@@ -368,13 +372,31 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
         return a.x0 <= b.x1 + unit && b.x0 <= a.x1 + unit && a.y0 <= b.y1 + unit && b.y0 <= a.y1 + unit;
     };
     auto small = [unit](const Character &c) { return c.x1 - c.x0 < 2 * unit && c.y1 - c.y0 < 2 * unit; };
+    auto alone = [&kept, &touches](const Character &c) {
+        for (const Character &o : kept)
+            if (&o != &c && touches(c, o))
+                return false;
+        return true;
+    };
+    // Boxes side by side share their sides, whose dashes stand between the characters on the same rows box
+    // after box, as tall as small printed figures: a thin lone piece shorter than half the line, with another
+    // thin piece (kept or not) on its rows, is a dash too.
+    auto upright = [&](int x0, int x1, int y0, int y1) { return x1 - x0 < thin && (y1 - y0 + 1) * 2 < L.h; };
+    auto repeated = [&](const Character &c) {
+        for (int id = 1; id < (int)comps.size(); id++) {
+            const Comp &o = comps[id];
+            bool own = std::find(c.components.begin(), c.components.end(), id) != c.components.end();
+            if (!own && upright(o.x0, o.x1, o.y0, o.y1) && std::abs(o.y0 - c.y0) <= thin &&
+                std::abs(o.y1 - c.y1) <= thin)
+                return true;
+        }
+        return false;
+    };
     std::vector<Character> pieces;
     for (const Character &c : kept) {
-        bool dash = line && c.x1 - c.x0 < thin && (c.y1 - c.y0 + 1) * 4 < L.h;
-        bool alone = true;
-        for (const Character &o : kept)
-            alone = alone && (&o == &c || !touches(c, o));
-        if (!(dash && alone))
+        bool dash = line && c.x1 - c.x0 < thin && alone(c) &&
+                    ((c.y1 - c.y0 + 1) * 4 < L.h || (upright(c.x0, c.x1, c.y0, c.y1) && repeated(c)));
+        if (!dash)
             pieces.push_back(c);
     }
     std::sort(pieces.begin(), pieces.end(), [](const Character &a, const Character &b) { return a.x0 < b.x0; });

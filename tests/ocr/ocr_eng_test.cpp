@@ -59,10 +59,10 @@ class OcrEng : public testing::Test
         SetCurrentDirectoryA(folder.c_str());
         ASSERT_EQ(OcrEngineStart(), 0);
     }
-    // A white page at 300 dpi made the current page, its grid filled again by Ready().
-    TestPage &NewPage(int width = 1200, int height = 400)
+    // A white page (at 300 dpi unless told) made the current page, its grid filled again by Ready().
+    TestPage &NewPage(int width = 1200, int height = 400, int dpi = 300)
     {
-        page.reset(new TestPage(width, height, 300));
+        page.reset(new TestPage(width, height, dpi));
         g_ocrCurrentPage = page->image;
         return *page;
     }
@@ -976,30 +976,43 @@ TEST_F(OcrEng, DigitsInFramedBoxesReadAsWithoutFrames)
     EXPECT_TRUE(RecorderBoxes().empty());
 }
 
-// Lines of three framed boxes as the reading run cut them from filled-in road sheets (held-out digits pasted
-// into dashed frames, printed, scanned): a dash of a box side standing alone inside the line, a stroke the
-// scanner broke off a digit, a fragment beside one. Each reads as its three digits, no more.
+// Lines of framed boxes as the reading run cut them from scanned sheets: three boxes of held-out digits pasted
+// into dashed frames, printed and scanned at 300 dpi (a dash of a box side standing alone inside the line, a
+// stroke the scanner broke off a digit, a fragment beside one), and the key of a numbered sheet, four
+// touching 4 x 5 mm boxes whose printed figures are about as tall as the dashes of the box sides between them,
+// scanned at 200 dpi: cut wider than the boxes, or just as the reading cuts them, where the dashes of the top
+// and bottom sides lie three pixels thick over and under the figures. Each reads as its digits, no more.
 TEST_F(OcrEng, ALineOfBoxesKeepsItsCharactersWhole)
 {
     std::string own = OwnDictionary();
     Start(&own);
-    for (const char *digits : {"684", "338", "745", "547"}) {
-        SCOPED_TRACE(digits);
-        std::string file = TestReadFile(std::string(SOURCE_DIR_UNIX "/tests/ocr/scanned/line_") + digits + ".pbm");
+    struct {
+        const char *file, *digits;
+        int dpi, inset; // the line's rectangle: this many pixels in from both sides
+    } lines[] = {{"line_684", "684", 300, 16},  {"line_338", "338", 300, 16},  {"line_745", "745", 300, 16},
+                 {"line_547", "547", 300, 16},  {"key_0001", "0001", 200, 16}, {"key_0002", "0002", 200, 16},
+                 {"key_0010", "0010", 200, 16}, {"key_0004", "0004", 200, 0},  {"key_0006", "0006", 200, 0},
+                 {"key_0007", "0007", 200, 0}};
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.file);
+        std::string file = TestReadFile(std::string(SOURCE_DIR_UNIX "/tests/ocr/scanned/") + l.file + ".pbm");
         int w = 0, h = 0, header = 0;
         ASSERT_EQ(sscanf(file.c_str(), "P4 %d %d%n", &w, &h, &header), 2);
         size_t rowBytes = (size_t)(w + 7) / 8, at = (size_t)header + 1;
         ASSERT_EQ(file.size(), at + rowBytes * h);
-        TestPage &p = NewPage(w, h);
+        TestPage &p = NewPage(w, h, l.dpi);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++)
                 if ((unsigned char)file[at + y * rowBytes + x / 8] & (0x80 >> (x % 8)))
                     p.Set(x, y);
         Ready();
-        // The line's rectangle: 16 pixels in from both sides, the whole height (the reading's 4-pixel margin).
+        // The whole height: the reading adds its margin above and below.
+        int boxes = (int)strlen(l.digits), margin = l.dpi == 300 ? 4 : 2;
         std::string line, expected;
-        ASSERT_EQ(Read(line, 16, 4, (w - 33) / 3.0, h - 9, 3, 0, OCR_KIND_LINE), 0);
-        for (const char *d = digits; *d; d++)
+        ASSERT_EQ(Read(line, l.inset, margin, (w - 1 - 2 * l.inset) / (double)boxes, h - 1 - 2 * margin, boxes, 0,
+                       OCR_KIND_LINE),
+                  0);
+        for (const char *d = l.digits; *d; d++)
             expected.append(kFullDigits + 2 * (*d - '0'), 2);
         EXPECT_EQ(line, expected);
     }

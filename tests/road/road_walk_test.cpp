@@ -864,41 +864,28 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         180000);
     nt.Shoot(reading, "pages_read");
     ASSERT_TRUE(read) << "the pages were not all read: " << said;
-    // Each sheet's row is the one that agrees with its answers most (its printed key may be misread); the
-    // figures are printed, the marks must be read.
+    // Each sheet's row is found by the key printed on it, which must be read right; the figures are printed, the
+    // marks must be read.
     std::map<std::string, std::vector<std::string>> rows = AnswerRows(nt.folder);
     EXPECT_EQ(rows.size(), 10u);
+    std::map<std::string, std::string> byKey; // the printed number to the row's key as stored
+    std::string keysRead;
+    for (const auto &row : rows) {
+        byKey[StrToHalf(row.first.c_str())] = row.first;
+        keysRead += " " + std::string(StrToHalf(row.first.c_str()));
+    }
     int marksRight = 0, digitsRight = 0, keysRight = 0;
     std::string misread, fixKey, fixTruth;
     int fixColumn = -1;
-    std::set<std::string> taken;
     for (const WalkAnswer &a : answers) {
-        std::string best;
-        int bestScore = -1;
-        for (const auto &row : rows) {
-            if (taken.count(row.first))
-                continue;
-            int score = 0;
-            for (int e = 0; e < 2; e++) {
-                std::string value = StrToHalf(row.second[e].c_str());
-                for (size_t d = 0; d < 4; d++)
-                    score += d < value.size() && value[d] == a.number[e][d];
-            }
-            for (int q = 0; q < 5; q++)
-                score += StrToHalf(row.second[2 + q].c_str()) == std::to_string(a.choice[q]);
-            if (score > bestScore) {
-                bestScore = score;
-                best = row.first;
-            }
-        }
-        if (best.empty())
+        auto found = byKey.find(a.key);
+        if (found == byKey.end()) {
+            misread += " key " + a.key + " not read";
             continue;
-        taken.insert(best);
+        }
+        keysRight++;
+        const std::string &best = found->second;
         const std::vector<std::string> &row = rows[best];
-        std::string key = StrToHalf(best.c_str());
-        keysRight += key == a.key;
-        if (key != a.key)
-            misread += " key " + a.key + "=" + key;
         for (int e = 0; e < 2; e++) {
             std::string value = StrToHalf(row[e].c_str());
             for (size_t d = 0; d < 4; d++)
@@ -922,6 +909,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     }
     printf("walk reading: %d of 10 keys, %d of 50 marks and %d of 80 digits read right;%s\n", keysRight, marksRight,
            digitsRight, misread.c_str());
+    EXPECT_EQ(keysRight, 10) << "the keys read:" << keysRead;
     EXPECT_GE(marksRight, 45) << misread;
     SetForegroundWindow(reading);
     Chord(VK_MENU, VK_F4);
