@@ -64,14 +64,9 @@ bool OcrBenchStrokes(const char *folder, unsigned short unicode, PenCharacter &s
     path += (wchar_t)unicode;
     path += L".json";
     FILE *f = _wfopen(path.c_str(), L"rb");
-    if (!f)
-        return false;
     std::string text;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-    fclose(f);
+    if (!f || !ReadAllAndClose(f, text))
+        return false;
     return ParseStrokes(text, strokes);
 }
 

@@ -67,6 +67,27 @@ class OcrEng : public testing::Test
         return *page;
     }
     void Ready() { ASSERT_EQ(OcrFillGrid(&g_ocrCurrentPage, 1), 0); }
+    // A glyph of side x side grey values drawn, a little turned and warped, into a printed frame of a box
+    // `box` px wide at (left, top), as a scanned row of boxes shows it.
+    static void DrawInFramedBox(TestPage &p, const std::vector<float> &grey, int side, double scale, int left, int top,
+                                int box, std::mt19937 &rng)
+    {
+        DigitStyle style;
+        int morph = RandomStyle(rng, style, 0.5);
+        style.scale = scale;
+        OcrBenchDraw(p.image, grey.data(), left + 8, top + 8, style, side, morph);
+        DrawBoxFrame({2, false, false, 0, 0, 1.0}, left, top, box, box, rng, [&](int x, int y) { p.Set(x, y); });
+    }
+    // Forty specks of 1 to 3 px over a 1200 x 320 page.
+    static void ScatterSpecks(TestPage &p)
+    {
+        std::mt19937 specks(7);
+        std::uniform_int_distribution<int> x(0, 1196), y(0, 316), size(1, 3);
+        for (int k = 0; k < 40; k++) {
+            int side = size(specks);
+            p.Fill(x(specks), y(specks), side, side);
+        }
+    }
     int Read(std::string &text, double left, double top, double w, double h, int n, double gap, int kind,
              unsigned long mask = TESK_TYPE_DIGIT, int inner = 0)
     {
@@ -613,7 +634,7 @@ TEST_F(OcrEng, EveryCharacterTypeReadsOnAScannedPage)
     for (auto &c : cases) {
         SCOPED_TRACE(c.text);
         TestPage &p = NewPage(1200, 320);
-        std::mt19937 rng(5), specks(7);
+        std::mt19937 rng(5);
         int n = (int)wcslen(c.drawn);
         for (int i = 0; i < n; i++) {
             // A kanji's many strokes are drawn from a finer glyph.
@@ -621,18 +642,9 @@ TEST_F(OcrEng, EveryCharacterTypeReadsOnAScannedPage)
             int side = kanji ? 84 : GLYPH_SIDE;
             std::vector<float> grey;
             ASSERT_TRUE(OcrBenchGlyph(face, (unsigned short)c.drawn[i], grey, side, kanji ? 60 : GLYPH_BOX));
-            DigitStyle style;
-            int morph = RandomStyle(rng, style, 0.5);
-            style.scale = c.scale;
-            OcrBenchDraw(p.image, grey.data(), kLeft + i * kPitch + 8, kTop + 8, style, side, morph);
-            DrawBoxFrame({2, false, false, 0, 0, 1.0}, kLeft + i * kPitch, kTop, kBox, kBox, rng,
-                         [&](int x, int y) { p.Set(x, y); });
+            DrawInFramedBox(p, grey, side, c.scale, kLeft + i * kPitch, kTop, kBox, rng);
         }
-        std::uniform_int_distribution<int> x(0, 1196), y(0, 316), size(1, 3);
-        for (int k = 0; k < 40; k++) {
-            int side = size(specks);
-            p.Fill(x(specks), y(specks), side, side);
-        }
+        ScatterSpecks(p);
         Ready();
         std::string boxes, line;
         ASSERT_EQ(Read(boxes, kLeft, kTop, kBox, kBox, n, kPitch - kBox, OCR_KIND_BOXES, c.mask), 0);
@@ -720,22 +732,13 @@ TEST_F(OcrEng, KanjiWrittenWithAPenReadOnAScannedPage)
     std::string own = OwnDictionary();
     Start(&own);
     TestPage &p = NewPage(1200, 320);
-    std::mt19937 rng(5), specks(7);
+    std::mt19937 rng(5);
     for (int i = 0; i < n; i++) {
         std::vector<float> grey;
         ASSERT_TRUE(PenGlyph(strokes[i], *pen, &rng, grey, 84, 60));
-        DigitStyle style;
-        int morph = RandomStyle(rng, style, 0.5);
-        style.scale = 3;
-        OcrBenchDraw(p.image, grey.data(), kLeft + i * kPitch + 8, kTop + 8, style, 84, morph);
-        DrawBoxFrame({2, false, false, 0, 0, 1.0}, kLeft + i * kPitch, kTop, kBox, kBox, rng,
-                     [&](int x, int y) { p.Set(x, y); });
+        DrawInFramedBox(p, grey, 84, 3, kLeft + i * kPitch, kTop, kBox, rng);
     }
-    std::uniform_int_distribution<int> x(0, 1196), y(0, 316), size(1, 3);
-    for (int k = 0; k < 40; k++) {
-        int side = size(specks);
-        p.Fill(x(specks), y(specks), side, side);
-    }
+    ScatterSpecks(p);
     Ready();
     std::string text;
     const unsigned long kanji = TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2;

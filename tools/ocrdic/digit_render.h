@@ -2,6 +2,7 @@
 // drawn as black-and-white characters, as a scanner at 300 dpi gives them. The trainer and the benchmarks
 // share it. The last TESK_HELD_OUT digits of each file are held out: training never takes them.
 #pragma once
+#include "tools/ocrdic/file_bytes.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +20,9 @@ inline bool InFold(int i, int n, int fold) { return fold >= 0 && i * TESK_FOLDS 
 inline bool ReadDigitFile(const std::string &path, std::vector<std::vector<float>> &digits)
 {
     FILE *f = fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
     std::string text;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-    fclose(f);
+    if (!f || !ReadAllAndClose(f, text))
+        return false;
     size_t at = text.find('[');
     if (at == std::string::npos)
         return false;

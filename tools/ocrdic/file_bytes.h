@@ -1,7 +1,20 @@
 // A whole file's bytes, for the dictionary tools.
 #pragma once
 #include <cstdio>
+#include <string>
 #include <vector>
+
+// Appends the rest of an open file to out and closes it; false when reading failed.
+inline bool ReadAllAndClose(FILE *in, std::string &out)
+{
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0)
+        out.append(buffer, got);
+    bool ok = !ferror(in);
+    fclose(in);
+    return ok;
+}
 
 // Appends the file's bytes to out; false when it cannot be read.
 inline bool ReadAll(const char *path, std::vector<unsigned char> &out)
