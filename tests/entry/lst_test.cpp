@@ -8,6 +8,7 @@
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
 #include "entry/lst_wnd.h"
+#include "entry/rec.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/fkey.h"
 #include "framework/controls/fld.h"
@@ -154,6 +155,34 @@ class LstTest : public testing::TestWithParam<int>
         return LstOpen(a);
     }
     bool ListOpen() { return ScrSlotOfWindow(ScrWindow(SCRW_LST)) >= 0; }
+    // NAME of the item, read through a table opened afresh.
+    std::string StoredName(const char *code)
+    {
+        int h = db_open("", "LISTDB", "ITEM", kind(), "ITEM", "", "select * from ITEM where CODE='%s'", code);
+        std::string name = h > 0 && db_fetch(h, 2) == 0 ? db_tostr(h, "NAME") : "<none>";
+        if (h > 0)
+            db_close(h);
+        return name;
+    }
+    // A click on the list's popup button GRPBTN and its candidate row down rows below the first, chosen.
+    void ChooseGroup(int down)
+    {
+        HWND list = ScrWindow(SCRW_LST);
+        int slot = ScrSlotOfWindow(list);
+        const CtlEntry *button = CtlAt(CtlIndexInSlot(slot, "GRPBTN"));
+        ASSERT_TRUE(button);
+        SetActiveWindow(list);
+        ScrSetCurrentSlot(slot);
+        LPARAM at = MAKELPARAM(button->x + button->width / 2, button->y + button->height / 2);
+        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(list, WM_LBUTTONUP, 0, at);
+        HWND sel = ScrWindow(SCRW_SEL);
+        ASSERT_TRUE(sel && IsWindowVisible(sel)) << RecorderBoxesText();
+        UpdateWindow(sel);
+        for (int i = 0; i < down; i++)
+            SendMessageA(sel, WM_KEYDOWN, VK_DOWN, 0);
+        SendMessageA(sel, WM_KEYUP, VK_RETURN, 0);
+    }
 };
 
 TEST_P(LstTest, BlockMapsGridAndDataColumnsBothWays)
@@ -363,7 +392,6 @@ TEST_P(LstTest, ATableChoiceButtonChoosesTheRowsTheListShows)
     ASSERT_EQ(ScrOpenByName("", "LIST", "GRPLIST", -1, -1, ""), 0) << RecorderBoxesText();
     ASSERT_TRUE(ListOpen()) << RecorderBoxesText();
     HWND list = ScrWindow(SCRW_LST);
-    int slot = ScrSlotOfWindow(list);
     EXPECT_EQ(LstTableOpen(), 0);
     EXPECT_EQ(Cell("CODE", 1), "");
     RecorderClear();
@@ -378,19 +406,7 @@ TEST_P(LstTest, ATableChoiceButtonChoosesTheRowsTheListShows)
         RecorderClear();
         s_heard.clear();
         // A click on the popup button opens its candidates: the rows of GRPS.
-        const CtlEntry *button = CtlAt(CtlIndexInSlot(slot, "GRPBTN"));
-        ASSERT_TRUE(button);
-        SetActiveWindow(list);
-        ScrSetCurrentSlot(slot);
-        LPARAM at = MAKELPARAM(button->x + button->width / 2, button->y + button->height / 2);
-        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageA(list, WM_LBUTTONUP, 0, at);
-        HWND sel = ScrWindow(SCRW_SEL);
-        ASSERT_TRUE(sel && IsWindowVisible(sel)) << c.group << RecorderBoxesText();
-        UpdateWindow(sel);
-        for (int i = 0; i < c.down; i++)
-            SendMessageA(sel, WM_KEYDOWN, VK_DOWN, 0);
-        SendMessageA(sel, WM_KEYUP, VK_RETURN, 0);
+        ChooseGroup(c.down);
         EXPECT_EQ(LstTableOpen(), 1) << RecorderBoxesText();
         char group[8] = "";
         FldGetText("GRP", group, sizeof group);
@@ -403,6 +419,49 @@ TEST_P(LstTest, ATableChoiceButtonChoosesTheRowsTheListShows)
     }
     UpdateWindow(list);
     TestShootWindow(list, (fixture.Home() + "\\lst_choice_" + std::to_string(kind()) + ".bmp").c_str());
+}
+
+// A list screen that keeps a transaction (SCRTRN) shows its screen's title while it waits for the choice and
+// after it. Each choice ends the transaction of the rows shown before (committed) and begins one for the rows
+// chosen, which a close with Shift held rolls back when the question is answered yes. Read back through
+// tables opened afresh.
+TEST_P(LstTest, EachTableChoiceCommitsTheRowsBeforeItAndBeginsATransaction)
+{
+    ASSERT_EQ(ScrOpenByName("", "LIST", "GRPTRN", -1, -1, ""), 0) << RecorderBoxesText();
+    ASSERT_TRUE(ListOpen()) << RecorderBoxesText();
+    HWND list = ScrWindow(SCRW_LST);
+    auto title = [&] {
+        char text[128] = "";
+        GetWindowTextA(list, text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(LstTableOpen(), 0);
+    EXPECT_EQ(title(), "分類別品目（一括更新）");
+    ChooseGroup(1); // B: 0003, 0007 ...
+    ASSERT_EQ(LstTableOpen(), 1) << RecorderBoxesText();
+    EXPECT_EQ(title(), "分類別品目（一括更新）");
+    ASSERT_EQ(Cell("CODE", 1), "0003");
+    FldSetFocus("NAME01");
+    FldSetText("/CUR", "変更Ｂ");
+    EXPECT_EQ(RecCommitCell(1), 2) << RecorderBoxesText();
+    ChooseGroup(0); // A: the change in B is committed with the choice
+    ASSERT_EQ(Cell("CODE", 1), "0001");
+    EXPECT_EQ(StoredName("0003"), "変更Ｂ");
+    EXPECT_EQ(title(), "分類別品目（一括更新）");
+    FldSetFocus("NAME01");
+    FldSetText("/CUR", "変更Ａ");
+    EXPECT_EQ(RecCommitCell(1), 2) << RecorderBoxesText();
+    // Closed with Shift held after a change: the question, and yes discards the change of this choice.
+    RecorderClear();
+    RecorderScriptAnswer(IDYES);
+    g_lst.shift = 1;
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+    EXPECT_FALSE(ListOpen());
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxes()[0].text,
+              "今回の処理で変更した内容を破棄しますか？\n　変更前の状態に戻す場合は、〔はい〕");
+    EXPECT_EQ(StoredName("0001"), "品目1");
+    EXPECT_EQ(StoredName("0003"), "変更Ｂ");
 }
 
 TEST_P(LstTest, BadListsShowTheirMessageAndStayClosed)
