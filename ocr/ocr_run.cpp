@@ -1090,20 +1090,32 @@ void OcrShowRecordCount()
     FldSetText("RECCNT", text);
 }
 
-int OcrOutputFieldList(char *dest, size_t size)
+int OcrOutputFields(std::vector<OcrOutputField> &fields)
 {
-    dest[0] = '\0';
+    fields.clear();
     const char *table = g_reading.outputTable;
     if (!table[0])
         return -1;
     int t = OpenDataTable(table, "select * from " + QuoteName(table), false);
     if (t < 0)
         return -2;
-    std::string names;
     int count = db_fldcount(t);
-    for (int i = 0; i < count; i++)
-        names += (i ? "," : "") + std::string(db_fldname(t, i));
+    for (int i = 1; i <= count; i++) // the layer counts fields from 1
+        fields.push_back({db_fldname(t, i), db_fldtypen(t, i), db_fldwidthn(t, i)});
     db_close(t);
+    return count;
+}
+
+int OcrOutputFieldList(char *dest, size_t size)
+{
+    dest[0] = '\0';
+    std::vector<OcrOutputField> fields;
+    int count = OcrOutputFields(fields);
+    if (count < 0)
+        return count;
+    std::string names;
+    for (const OcrOutputField &f : fields)
+        names += (names.empty() ? "" : ",") + f.name;
     snprintf(dest, size, "%s,(10)", names.c_str());
     return count;
 }

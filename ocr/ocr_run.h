@@ -17,6 +17,8 @@
 #include "platform/imagekit7/ik7_api.h"
 #include <windows.h>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // The read command; 0, or -1 when the run did not start or its reason was reported. command: 1 from the
 // run dialog (the settings of the dialog and the sheet), 0 from a reading window tool (g_ocrRun as set).
@@ -64,6 +66,14 @@ int OcrSwitchSide();
 // After a run: page "0001" shown again, or page "0002" made current.
 void OcrShowPage1();
 void OcrShowPage2();
+// A column of the output table: name, DbFieldType and width.
+struct OcrOutputField {
+    std::string name;
+    int type, width;
+};
+// The output table's columns in table order; their number, -1 without a table name, -2 when the table
+// cannot be opened.
+int OcrOutputFields(std::vector<OcrOutputField> &fields);
 // The output table's column names joined by "," plus ",(10)" into dest; their number, -1 without a table
 // name, -2 when the table cannot be opened.
 int OcrOutputFieldList(char *dest, size_t size);

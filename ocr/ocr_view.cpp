@@ -6,6 +6,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/lst.h"
+#include "entry/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/lin.h"
 #include "framework/edit/scr_edit.h"
@@ -55,11 +56,17 @@ constexpr int READ_PATH_LIMIT = 128; // bytes of a file read as a sheet
 constexpr int PAPER_COLOUR = 7, MARGIN_COLOUR = 8;
 constexpr int SNAP_GRID_COLOUR = 6, GRID_COLOUR = 5, CENTRE_COLOUR = 2, EDGE_COLOUR = 2, MARK_COLOUR = 1;
 
+// The editing state's extra row of the empty-place menu: the columns of the output table, one of which then
+// becomes a new entry box at the place clicked.
+const char *const OUTPUT_COLUMN_ROW = "出力項目から記入欄作成";
+constexpr int OUTPUT_COLUMN_MENU = 11, OUTPUT_COLUMN_ROWS = 10, ENTRY_BOXES_MAX = 100;
+
 struct SheetView {
     int slot = -1;
     int draw = 1; // 0 while a second dropped image is read in sheet reading
     int listChanges = 0;
     int lastListKey = 0;
+    std::vector<OcrOutputField> columns; // the output table's columns the last column list showed
 };
 SheetView s_view;
 ShtCheckLayout s_layout;
@@ -147,11 +154,51 @@ void OnScroll(HWND window, int bar, WPARAM wparam)
     }
 }
 
+// The output table's columns offered at the place of the right click; -1 when there are none to offer.
+int OpenOutputColumnList()
+{
+    int count = OcrOutputFields(s_view.columns);
+    if (count <= 0) {
+        MsgInfo("", "“%s”をオープンできません。", g_reading.outputTable);
+        return -1;
+    }
+    std::string text;
+    for (const OcrOutputField &f : s_view.columns)
+        text += (text.empty() ? "\"" : ",\"") + f.name + "\"";
+    ScrSetCurrentSlot(s_view.slot);
+    return SelOpenPopupList(text.c_str(), OUTPUT_COLUMN_ROWS, OUTPUT_COLUMN_MENU);
+}
+
+// The chosen column (row from 1) becomes a new entry box named after it, of its type and width, where the
+// menu was opened.
+int MakeOutputColumnItem(int row)
+{
+    FocusSheet();
+    if (row < 1 || row > (int)s_view.columns.size())
+        return -1;
+    const OcrOutputField &f = s_view.columns[row - 1];
+    const ScrPopupContext &p = ScrPopup();
+    PlnSetTarget(-1, p.x, p.y);
+    PlnSetKind(PLN_ENTRY);
+    int width = f.width > ENTRY_BOXES_MAX ? ENTRY_BOXES_MAX : f.width; // as many boxes as the editor allows
+    int table = PlnPrepareItem(1, f.name.c_str(), "", f.type, width);
+    if (table < 0)
+        return -1;
+    ShtForgetFldTable(table);
+    db_close(table);
+    ShtSetItemsChanged(1);
+    return ShtRebuildScreen(s_view.slot, 1);
+}
+
 // The context menu's choices.
 void OnPopupChoice(int kind)
 {
     int row = ScrLastRow();
     const ScrPopupContext &p = ScrPopup();
+    if (kind == OUTPUT_COLUMN_MENU) {
+        (void)MakeOutputColumnItem(row);
+        return;
+    }
     if (kind == SCR_POPUP_EMPTY) {
         if (Editing()) {
             PlnSetTarget(-1, p.x, p.y);
@@ -166,6 +213,8 @@ void OnPopupChoice(int kind)
                 ScrSetCurrentSlot(s_view.slot);
                 ScrToggleEdit();
                 ShtLeaveEditMode();
+            } else if (row == 5) {
+                (void)OpenOutputColumnList();
             }
         } else if (row == 1) {
             ScrSetCurrentSlot(s_view.slot);
@@ -780,6 +829,7 @@ LRESULT CALLBACK OcrViewWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
         if (g_reading.readingMode == 1) {
             if (int slot = ScrSlotOfWindow(window); slot >= 0)
                 ScrSetCurrentSlot(slot);
+            ShtSetMenuExtraRow(g_reading.outputTable[0] ? OUTPUT_COLUMN_ROW : "");
             (void)ShtContextMenu();
         }
         return 0;

@@ -217,6 +217,7 @@ PlnPanel s_panel;
 } // namespace
 
 int PlnKind() { return g_pln.kind; }
+void PlnSetKind(int kind) { g_pln.kind = kind; }
 int PlnPanelSlot() { return s_panel.slot; }
 void PlnSetChanged() { s_panel.changedByEditor = true; }
 

@@ -17,6 +17,8 @@ int PlnOpen(int kind);
 // The panel kind (kept from one opening to the next) and the panel's slot (-1 when closed).
 int PlnKind();
 int PlnPanelSlot();
+// Sets the kept kind, which gives a new item made without the panel its family and defaults.
+void PlnSetKind(int kind);
 // What the next operation acts on: the control of the sheet screen under the pointer (one past the slot's
 // controls, or -1, for none: a new item) and the point where a new item goes, in sheet units. The sheet
 // window sets them from its context menu (ScrPopup) or a file drop before it calls the operations below.

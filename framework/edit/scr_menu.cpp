@@ -12,8 +12,10 @@
 #include "framework/screen/scrm.h"
 #include "framework/screen/scr_hooks.h"
 #include <windows.h>
+#include <string>
 
 static ScrPopupContext s_popup = {SCR_POPUP_NONE, 0, -1, -1, 0, 0};
+static std::string s_sheetExtraRow;
 static POINT s_clicks[SCR_SLOTS];
 static bool s_clicked[SCR_SLOTS];
 
@@ -205,10 +207,13 @@ int ShtItemMenu(int pass)
     ScrSlot &s = ScrCurSlot();
     if (hit.index < 0) {
         s_popup.area = SCR_POPUP_EMPTY;
-        if (pass == 2 || s.kind != SCR_KIND_SHEET) // the first pass leaves the empty part to the second
-            Popup(s.layoutEdit ? "記  入  欄 作 成,チェック欄 作 成,テキスト項目作成,フォーム編集終了"
-                               : "フォーム編集開始",
-                  s.layoutEdit ? 4 : 1);
+        if (pass == 2 || s.kind != SCR_KIND_SHEET) { // the first pass leaves the empty part to the second
+            std::string rows = "記  入  欄 作 成,チェック欄 作 成,テキスト項目作成,フォーム編集終了";
+            bool extra = s.layoutEdit && !s_sheetExtraRow.empty();
+            if (extra)
+                rows += "," + s_sheetExtraRow;
+            Popup(s.layoutEdit ? rows.c_str() : "フォーム編集開始", s.layoutEdit ? (extra ? 5 : 4) : 1);
+        }
         return 0;
     }
     const CtlEntry &e = *CtlAt(hit.index);
@@ -222,6 +227,8 @@ int ShtItemMenu(int pass)
         SheetItemMenu(e);
     return hit.index;
 }
+
+void ShtSetMenuExtraRow(const char *text) { s_sheetExtraRow = text ? text : ""; }
 
 int ShtContextMenu()
 {

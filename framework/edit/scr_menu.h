@@ -27,5 +27,7 @@ int ScrDesignMenu(int type);
 int ShtItemMenu(int pass);
 // Pass 1, then pass 2 when it found no item: the item index, else 0.
 int ShtContextMenu();
+// A row the sheet window adds after the last row of the editing state's empty-place menu (empty: none).
+void ShtSetMenuExtraRow(const char *text);
 // Closes the candidate window when it is shown.
 void SelCloseIfOpen();
