@@ -9,6 +9,8 @@
 #include "entry/job.h"
 #include "entry/sch.h"
 #include "entry/lst.h"
+#include "entry/ctr.h"
+#include "entry/lst_wnd.h"
 #include "framework/controls/fld.h"
 #include "framework/controls/lin.h"
 #include "framework/edit/scr_edit.h"
@@ -476,16 +478,28 @@ LRESULT CALLBACK CadWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         return 0;
     case WM_RBUTTONDOWN:
         SendMessageA(ScrMainWindow(), SCRM_RBUTTON, (WPARAM)s->callerKey, 0);
-        if (s->ocrCardMode == 2)
-            s_designMenu = ScrDesignMenu(1) == 0;
+        if (s->ocrCardMode == 2) {
+            int shown = ScrDesignMenu(1);
+            s_designMenu = shown == 0 || (shown == -1 && ScrPopup().area == SCR_POPUP_EMPTY);
+        }
         return 0;
     case SCRM_POPUPCHOICE:
         SendMessageA(ScrMainWindow(), SCRM_POPUPCHOICE, (WPARAM)s->callerKey, lparam);
-        if (s_designMenu && lparam == 1)
+        // The menu of the card's empty part: "スクリーン" lists the card's fields, the second row starts or
+        // ends the placing of its fields.
+        if (s_designMenu && lparam == SCR_POPUP_EMPTY && ScrLastRow() == 1)
+            (void)LstOpenFieldList(s->defFolder, s->defDatabase, s->screenName, 0);
+        else if (s_designMenu && lparam == SCR_POPUP_EMPTY && ScrLastRow() == 2)
             ScrToggleEdit();
-        else if (s_designMenu && lparam == 4)
-            ScrToggleSnap();
         s_designMenu = false;
+        return 0;
+    case SCRM_CLOSED:
+        // The card's field list closed after a change: the card is built again from its rows, on its record.
+        if (wparam == ';' && LstIsChanged()) {
+            const CtlEntry *code = CadField(0);
+            CadSetStartCode(code ? code->value : "");
+            (void)FldReopenScreen(g_cad.slot, true);
+        }
         return 0;
     case WM_MOUSEWHEEL:
         ScrScreenWndProc(window, WM_VSCROLL, (short)HIWORD(wparam) < 0 ? SB_LINEDOWN : SB_LINEUP, 0);

@@ -149,6 +149,32 @@ static std::string CtrFormText(const char *name)
 
 // ---- Opening ----
 
+int FldReopenScreen(int slot, bool windowCloses)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s || !s->window)
+        return -1;
+    std::string folder = s->defFolder, database = s->defDatabase, screen = s->screenName;
+    int key = s->callerKey, mode = s->openMode;
+    HWND window = s->window, owner = s->ownerWindow;
+    RECT at;
+    GetWindowRect(window, &at);
+    if (windowCloses) {
+        SendMessageA(window, SCRM_CLOSE, 0, 0);
+        if (ScrSlotOfWindow(window) >= 0)
+            return -1; // the window stayed open
+    } else {
+        ScrClose(slot);
+    }
+    if (ScrOpenByNameAt(folder.c_str(), database.c_str(), screen.c_str(), key, mode, "", 0, 0, owner) != 0)
+        return -1;
+    ScrSlot *again = ScrSlotAt(ScrCurrentSlot());
+    if (again && again->window) // the place and the size the user saw
+        SetWindowPos(again->window, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top, SWP_NOZORDER);
+    FldSetFocus("/HOME");
+    return 0;
+}
+
 static void CtrAddForm()
 {
     CtlEntry *e;
@@ -182,7 +208,8 @@ int FldEditOpen()
     const CtlEntry *e = CtlAt(control);
     int x = 0, y = 0;
     ScrCursorPos(&x, &y);
-    if ((e && e->kind == 11) || y < s->topMargin)
+    // Full-screen launcher screens (their fields name the programs they start) are not edited here.
+    if ((e && e->kind == 11) || s->pageCode == SCR_PAGE_EXEC || y < s->topMargin)
         return -1;
     int h = ScrOpenFieldRows(s->defFolder, s->defDatabase, s->screenCode);
     if (h < 0)
@@ -328,18 +355,7 @@ static void CtrClose()
     ScrClose(formSlot);
     ScrSlot *s = ScrSlotAt(editSlot);
     if (written && rebuild && s && s->window) {
-        // The screen built again from its rows: closed and opened by name in the same place.
-        std::string folder = s->defFolder, database = s->defDatabase, screen = s->screenName;
-        int key = s->callerKey, mode = s->openMode;
-        RECT at;
-        GetWindowRect(s->window, &at);
-        ScrClose(editSlot);
-        if (ScrOpenByName(folder.c_str(), database.c_str(), screen.c_str(), key, mode, "") == 0) {
-            ScrSlot *again = ScrSlotAt(ScrCurrentSlot());
-            if (again && again->window)
-                SetWindowPos(again->window, nullptr, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-            FldSetFocus("/HOME");
-        }
+        (void)FldReopenScreen(editSlot, false);
         return;
     }
     if (written && s && s->window)

@@ -985,3 +985,38 @@ HWND LstRegisterClass(HWND main)
                               WS_POPUPWINDOW | WS_DLGFRAME, nullptr, false, LstWndProc},
                              main);
 }
+
+// ---- The field list of a screen ----
+
+int LstOpenFieldList(const char *folder, const char *database, const char *screen, int mode)
+{
+    const char *where = folder ? folder : ScrProgramFolder();
+    int h = db_openx(where, database, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
+    if (h <= 0) {
+        MsgInfo("", "スクリーン定義ファイル“%s”をオープンできません。", "S_SCREEN");
+        return -1;
+    }
+    char code[LST_CODE_SIZE] = "";
+    if (db_search(h, screen, "SCRNAME") == 0)
+        StrCopy(code, sizeof code, db_tostr(h, "SCRCODE"));
+    db_close(h);
+    if (!code[0]) {
+        MsgInfo("", "“%s”にスクリーン定義情報“%s”がありません。", database, screen);
+        return -1;
+    }
+    if (LstBind(where, database, "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL", 0, 4) != 0)
+        return -1;
+    // The field codes are four digits wide: the number column shows them whole.
+    LstSetColumn(0, "FLDCODE", "No.", DB_TEXT, "", 4);
+    LstSetColumn(1, "FLDTITLE", "項目名", DB_TEXT, "", 30);
+    LstSetColumnLayout(0, 4, 'X', 0, 'L', 1, 0, 0, "", "");
+    LstSetColumnLayout(1, 30, 'K', 0, 'L', 0, 0, 0, "", "");
+    if (mode == 0) {
+        LstSetColumn(2, "FLDLOCK", "使用", DB_TEXT, "", 2);
+        LstSetColumnLayout(2, 4, 'X', 0, 'S', 0, 0, 0, "", "○=有効,＃=無効");
+    }
+    LstSetCondition("FLDNAME<>'FKEY09' and FLDTYPE<>'PBUT'");
+    LstAddWhere("SCRCODE", code);
+    LstOpenArgs a = {nullptr, ';', 2, 4, mode == 0 ? 520 : 650, -1, 20, 8, 3, 1, 1, 0, "2222200000003000", "", 0, 0};
+    return LstOpen(a) < 0 ? -1 : 0;
+}

@@ -25,5 +25,9 @@ struct LstOpenArgs {
 // Opens the bound list; its slot, or -1 after the messages (nothing stays open). Controls the caller added
 // (CtlAdd) since the last open are the list's own fixed controls; a refused open drops them.
 int LstOpen(const LstOpenArgs &args);
+// The fields of a screen of the definition database in the folder (null: the program folder) as a list of key
+// ';' whose rows are dragged into a new order; mode 0 adds the column 使用, in which ○ keeps a field on its
+// screen and ＃ leaves it off. 0, or -1 after the message.
+int LstOpenFieldList(const char *folder, const char *database, const char *screen, int mode);
 int LstSlot();
 int LstTableOpen();
