@@ -111,6 +111,16 @@ TEST_F(CtrTest, AChangedFieldIsWrittenAndADeletedOneLeavesTheScreen)
     EXPECT_GE(CtlIndexInSlot(slot, "C"), 0);
 }
 
+// The form is refused on a full-screen launcher screen, with nothing shown and the owner left enabled.
+TEST_F(CtrTest, AFullScreenLauncherScreenIsNotEdited)
+{
+    PointAt("D");
+    ScrSlotAt(slot)->pageCode = SCR_PAGE_EXEC;
+    EXPECT_EQ(FldEditOpen(), -1);
+    EXPECT_EQ(CtrFormSlot(), -1);
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
 static WNDPROC s_screenProc;
 static WPARAM s_command;
 static LRESULT CALLBACK Heard(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -1141,6 +1141,199 @@ TEST_P(OcrReadWindowTest, EveryChoiceOfTheMenusDoesItsWork)
     EXPECT_EQ(g_reading.editing, 0) << Messages();
 }
 
+// In the editing state the empty place's menu of a sheet that names its output table offers the table's
+// columns; the column chosen becomes an entry box named after it where the menu was opened, of its type and
+// width, read back from TESK_FLD opened afresh. A sheet without an output table has no such row, and a table
+// not there (dropped behind the window) is said and makes nothing.
+TEST_P(OcrReadWindowTest, AColumnOfTheOutputTableBecomesAnEntryBoxWhereTheMenuWasOpened)
+{
+    auto sql = [&](const char *text) {
+        int h = db_connect(ShtDataFolder(), ShtDataDb(), "KEKKA", kind());
+        ASSERT_GT(h, 0) << Messages();
+        db_runsql(h, text, 1);
+        db_disconn(h);
+    };
+    sql("drop table if exists KEKKA");
+    sql("create table KEKKA (ID varchar(6), NAME varchar(12), AGE integer)");
+    Record("\"テーブル\"", "'KEKKA'");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    SetForegroundWindow(Reading());
+    ClickControl(ReadingSlot(), "OCREDT"); // 編集
+    ASSERT_TRUE(PumpUntil([] { return g_reading.editing == 1; }, 3000)) << Messages();
+    HWND sheet = ScrWindow(SCRW_OCR);
+    RECT client;
+    GetClientRect(sheet, &client);
+    struct Case {
+        int row;
+        POINT at;
+        const char *name, *type;
+        int boxes;
+    } cases[] = {{2, {client.right / 2, client.bottom / 3}, "NAME", "文字", 12},
+                 {3, {client.right / 3, client.bottom / 2}, "AGE", "数値", 10}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetForegroundWindow(Reading());
+        ClickClient(sheet, c.at, true);
+        ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no menu";
+        EXPECT_STREQ(SelLastPopupText(),
+                     "記  入  欄 作 成,チェック欄 作 成,テキスト項目作成,フォーム編集終了,出力項目から記入欄作成");
+        ChoosePopupRow(5, 5);
+        ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no column list" << Messages();
+        EXPECT_STREQ(SelLastPopupText(), "\"ID\",\"NAME\",\"AGE\"");
+        if (kind() == DB_KIND_JET && c.row == 2)
+            TestShootWindow(Reading(), "..\\output_column_list.bmp");
+        ChoosePopupRow(c.row, 3);
+        ASSERT_TRUE(PumpUntil([&] { return CtlIndexInSlot(ShtSheetSlot(), c.name) >= 0; }, 2000)) << Messages();
+        std::string where = std::string("\"領域名\"='") + c.name + "'";
+        EXPECT_EQ(Stored("TESK_FLD", where, "文字型"), c.type);
+        EXPECT_EQ(Stored("TESK_FLD", where, "文字数"), std::to_string(c.boxes));
+        EXPECT_EQ(Stored("TESK_FLD", where, "領域コード").substr(0, 1), "0"); // an entry box
+        const ScrSlot *s = ScrSlotAt(ShtSheetSlot());
+        int x = atoi(Stored("TESK_FLD", where, "Ｘ座標").c_str()),
+            y = atoi(Stored("TESK_FLD", where, "Ｙ座標").c_str());
+        EXPECT_NEAR(x, c.at.x + s->scrollX, 2);
+        EXPECT_NEAR(y, c.at.y + s->scrollY, 2);
+    }
+    EXPECT_EQ(Count("TESK_FLD"), 3);
+    EXPECT_EQ(Messages(), "");
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\output_column_items.bmp");
+
+    // The table gone: the list cannot be shown, and nothing is made.
+    sql("drop table KEKKA");
+    SetForegroundWindow(Reading());
+    ClickClient(sheet, {client.right / 4, client.bottom / 4}, true);
+    ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no menu";
+    ChoosePopupRow(5, 5);
+    ASSERT_TRUE(PumpUntil([] { return Messages() != ""; }, 2000));
+    EXPECT_EQ(Messages(), "“KEKKA”をオープンできません。\n");
+    EXPECT_FALSE(PopupShown());
+    EXPECT_EQ(Count("TESK_FLD"), 3);
+
+    // A sheet that names no output table: the menu of four rows.
+    Exec("TESK_PAP", "update TESK_PAP set \"テーブル\"=''");
+    SendMessageA(Reading(), SCRM_CLOSE, 0, 0);
+    Open();
+    SetForegroundWindow(Reading());
+    ClickControl(ReadingSlot(), "OCREDT");
+    ASSERT_TRUE(PumpUntil([] { return g_reading.editing == 1; }, 3000)) << Messages();
+    ClickClient(ScrWindow(SCRW_OCR), {client.right / 4, client.bottom / 4}, true);
+    ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no menu";
+    EXPECT_STREQ(SelLastPopupText(), "記  入  欄 作 成,チェック欄 作 成,テキスト項目作成,フォーム編集終了");
+}
+
+// The card opened from the reading window's tools: the menu of its empty part lists the card's fields
+// ("スクリーン"); a field marked ＃ (無効) in the list's 使用 column, by the input mode's key, a click, F11 and
+// the candidate, is stored in its definition row and is gone from the card built again on closing the list.
+TEST_P(OcrReadWindowTest, TheCardsScreenMenuListsItsFieldsAndOneLeftOffLeavesTheCard)
+{
+    Record("\"テーブル\"", "'KEKKA'");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Item("0002", "氏名");
+    Item("0003", "年齢");
+    Open();
+    ASSERT_EQ(ShtBuildScreenRecord(2), 0) << Messages();
+    ASSERT_EQ(ShtRebuildScreenFields(2), 0) << Messages();
+    SetForegroundWindow(Reading());
+    ClickControl(ReadingSlot(), "CARDINP");
+    ASSERT_TRUE(PumpUntil([] { return ScrSetSlot() >= 0; }, 3000)) << Messages();
+    // 〔実行〕 with Ctrl held: the screen opens as it was generated, without the comparison with the sheet.
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageA(ScrWindow(SCRW_SCRSET), SCRM_COMMAND, 112, 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    HWND card = ScrWindow(SCRW_CAD);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(card) && ScrSlotOfWindow(card) >= 0; }, 3000)) << Messages();
+    int cardSlot = ScrSlotOfWindow(card);
+    ASSERT_GE(CtlIndexInSlot(cardSlot, "年齢"), 0);
+    RECT before;
+    GetWindowRect(card, &before);
+    if (kind() == DB_KIND_JET) {
+        UpdateWindow(card);
+        TestShootWindow(card, "..\\card_field_before.bmp");
+    }
+    // A place of the card's client area below its band that no control covers, high up so that the menu
+    // opened there has room below it.
+    auto emptyPlace = [&] {
+        const ScrSlot *s = ScrSlotAt(ScrSlotOfWindow(card));
+        RECT client;
+        GetClientRect(card, &client);
+        for (int y = s->topBand + 12; y < client.bottom - 12; y += 10)
+            for (int x = client.right - 12; x > 12; x -= 10) {
+                bool covered = false;
+                for (int i = s->firstControl; i < s->firstControl + s->controlCount && !covered; i++) {
+                    const CtlEntry *e = CtlAt(i);
+                    covered = e->state != CTL_HIDDEN && x + s->scrollX >= e->x - 4 &&
+                              x + s->scrollX <= e->x + e->width + 4 && y + s->scrollY >= e->y - 4 &&
+                              y + s->scrollY <= e->y + e->height + 4;
+                }
+                if (!covered)
+                    return POINT{x, y};
+            }
+        return POINT{-1, -1};
+    };
+    POINT empty = emptyPlace();
+    ASSERT_GE(empty.x, 0);
+    SetForegroundWindow(card);
+    ClickClient(card, empty, true);
+    ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no menu" << Messages();
+    EXPECT_STREQ(SelLastPopupText(), "スクリーン,フィールド配置開始");
+    ChoosePopupRow(1, 2);
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() >= 0; }, 3000)) << Messages();
+    int list = LstSlot();
+    HWND listWindow = ScrWindow(SCRW_LST);
+    int row = 0;
+    for (int r = 1; r <= 20 && !row; r++)
+        if (TextOn(list, ("FLDTITLE" + std::string(r < 10 ? "0" : "") + std::to_string(r)).c_str()) == "年齢")
+            row = r;
+    ASSERT_GT(row, 0);
+    char cell[16];
+    snprintf(cell, sizeof cell, "FLDLOCK%02d", row);
+    EXPECT_EQ(TextOn(list, cell), "○");
+    if (kind() == DB_KIND_JET) {
+        UpdateWindow(listWindow);
+        TestShootWindow(listWindow, "..\\card_field_list.bmp");
+    }
+    SetForegroundWindow(listWindow);
+    ClickControl(list, "FKEY12"); // out of the drag mode: the cells take input
+    ClickControl(list, cell);
+    Keys({VK_F11});
+    ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no candidates" << Messages();
+    ChoosePopupRow(2, 2); // ＃=無効
+    ASSERT_TRUE(PumpUntil([&] { return TextOn(list, cell) == "＃"; }, 2000)) << Messages();
+    ClickControl(list, "FKEY00"); // close
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    // Read back through the definition table opened afresh; the card built again without the field.
+    int t = db_open(ShtDataFolder(), ShtDataDb(), "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL",
+                    "select * from S_FIELD where SCRCODE='201' and FLDNAME='年齢'");
+    ASSERT_GT(t, 0);
+    ASSERT_EQ(db_fetch(t, 2), 0);
+    EXPECT_STREQ(db_getstr(t, "FLDLOCK"), "＃");
+    db_close(t);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(card) && ScrSlotOfWindow(card) >= 0; }, 3000)) << Messages();
+    cardSlot = ScrSlotOfWindow(card);
+    EXPECT_LT(CtlIndexInSlot(cardSlot, "年齢"), 0);
+    EXPECT_GE(CtlIndexInSlot(cardSlot, "氏名"), 0);
+    RECT after;
+    GetWindowRect(card, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    EXPECT_EQ(Messages(), "");
+    if (kind() == DB_KIND_JET) {
+        UpdateWindow(card);
+        TestShootWindow(card, "..\\card_field_left_off.bmp");
+    }
+    SendMessageA(card, SCRM_CLOSE, 0, 0);
+}
+
 // The key item field made on entering the editing state has as many boxes as the definition gives the key;
 // a key item wider than that is refused when the sheet is checked, before any sheet is read.
 TEST_P(OcrReadWindowTest, TheKeyItemKeepsTheDefinitionsLength)
