@@ -154,6 +154,19 @@ void OnScroll(HWND window, int bar, WPARAM wparam)
     }
 }
 
+// A new item of the sheet at (x, y), from a file or named after a column, written and shown: 0 or -1.
+int AddNewItem(int x, int y, const char *name, const char *path, int valueType, int length)
+{
+    PlnSetTarget(-1, x, y);
+    int table = PlnPrepareItem(1, name, path, valueType, length);
+    if (table < 0)
+        return -1;
+    ShtForgetFldTable(table);
+    db_close(table);
+    ShtSetItemsChanged(1);
+    return ShtRebuildScreen(s_view.slot, 1);
+}
+
 // The output table's columns offered at the place of the right click; -1 when there are none to offer.
 int OpenOutputColumnList()
 {
@@ -178,16 +191,9 @@ int MakeOutputColumnItem(int row)
         return -1;
     const OcrOutputField &f = s_view.columns[row - 1];
     const ScrPopupContext &p = ScrPopup();
-    PlnSetTarget(-1, p.x, p.y);
     PlnSetKind(PLN_ENTRY);
     int width = f.width > ENTRY_BOXES_MAX ? ENTRY_BOXES_MAX : f.width; // as many boxes as the editor allows
-    int table = PlnPrepareItem(1, f.name.c_str(), "", f.type, width);
-    if (table < 0)
-        return -1;
-    ShtForgetFldTable(table);
-    db_close(table);
-    ShtSetItemsChanged(1);
-    return ShtRebuildScreen(s_view.slot, 1);
+    return AddNewItem(p.x, p.y, f.name.c_str(), "", f.type, width);
 }
 
 // The context menu's choices.
@@ -685,14 +691,7 @@ int DropInEditing(HDROP drop)
         ScrSlot *s = ScrSlotAt(s_view.slot);
         int x = p.x + (s ? s->drawX : 0), y = p.y + (s ? s->drawY : 0);
         ScrSetCurrentSlot(s_view.slot);
-        PlnSetTarget(-1, x, y);
-        int table = PlnPrepareItem(1, "", path.c_str(), 0, 0);
-        if (table < 0)
-            return -1;
-        ShtForgetFldTable(table);
-        db_close(table);
-        ShtSetItemsChanged(1);
-        return ShtRebuildScreen(s_view.slot, 1);
+        return AddNewItem(x, y, "", path.c_str(), 0, 0);
     }
     if (strcmp(ext, "CSV") == 0) {
         return ShtOpenCheckListWithCsv(path.c_str()) == 0 ? 0 : -1;
