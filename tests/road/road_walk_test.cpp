@@ -423,7 +423,7 @@ struct NaloTerb {
             SetForegroundWindow(reading);
             Sleep(300);
             ClickAt(sheet, at, true);
-            shown = ChooseFromMenu(p.menuRow, 4);
+            shown = ChooseFromMenu(p.menuRow, 5); // the fifth row: an item from a column of the answer table
         }
         if (!shown)
             return "no menu";
