@@ -13,7 +13,7 @@
 #include "framework/screen/scr_hooks.h"
 #include <windows.h>
 
-static ScrPopupContext s_popup = {SCR_POPUP_NONE, 0, -1, -1, 0, 0};
+static ScrPopupContext s_popup = {SCR_POPUP_NONE, 0, -1, -1, 0, 0, 0};
 static POINT s_clicks[SCR_SLOTS];
 static bool s_clicked[SCR_SLOTS];
 
@@ -119,7 +119,11 @@ static Hit ScrMenuHit(MenuOwner owner, int pass)
 }
 
 // The choice arrives with the kind of place the menu is about (SCR_POPUP_ITEM or SCR_POPUP_EMPTY).
-static void Popup(const char *text, int rows) { (void)ScrHookOpenPopupList(text, rows, s_popup.area); }
+static void Popup(const char *text, int rows)
+{
+    s_popup.rows = rows;
+    (void)ScrHookOpenPopupList(text, rows, s_popup.area);
+}
 
 // The item menu of a sheet item, by its kind.
 static void SheetItemMenu(const CtlEntry &e)
