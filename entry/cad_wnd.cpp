@@ -239,7 +239,7 @@ static void CadResize(const ScrSlot &s, int command)
         width += command == CAD_WIDER ? s.charWidth : -s.charWidth;
     else
         height += command == CAD_TALLER ? s.rowPitch : -s.rowPitch;
-    int fullWidth = GetSystemMetrics(SM_CXFULLSCREEN), fullHeight = GetSystemMetrics(SM_CYFULLSCREEN);
+    int fullWidth = ScrScreenWidth(), fullHeight = ScrClientHeight();
     if (s.contentWidth > fullWidth || s.contentHeight > fullHeight) { // room for the scroll bars
         fullWidth -= GetSystemMetrics(SM_CXVSCROLL);
         fullHeight -= GetSystemMetrics(SM_CYHSCROLL);

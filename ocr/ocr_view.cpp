@@ -240,12 +240,19 @@ void OnPopupChoice(int kind)
         action = row == 1 ? DELETE_ITEM : NO_ACTION;
     else if (inArray)
         action = row == 1 ? EDIT_ITEM : row == 2 ? DELETE_ITEM : row == 3 ? COPY_ITEM : NO_ACTION;
-    else
+    else if (p.rows == 5 && row == 2) {
+        // The master definition of other programs' entry menu: its columns are edited in 記入欄一覧.
+        (void)ShtListCommand(123, 1, Editing() ? 1 : 0);
+        return;
+    } else {
+        if (p.rows == 5 && row > 2)
+            row--; // the rows after it are the four-row menu's
         action = row == 1   ? EDIT_ITEM
                  : row == 2 ? REPEAT_ITEM
                  : row == 3 ? DELETE_ITEM
                  : row == 4 ? COPY_ITEM
                             : NO_ACTION;
+    }
     if (action == EDIT_ITEM)
         (void)PlnOpen(0);
     else if (action == REPEAT_ITEM)

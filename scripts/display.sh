@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# start [NAME]: prints "export DISPLAY=..." for an Xvfb (1280x1024x24) started here; stop [NAME]: ends it.
+# start [NAME]: prints "export DISPLAY=..." for an Xvfb (1280x1024x24, or SCREEN_SIZE) started here; stop [NAME]:
+# ends it.
 # NAME tells apart the displays of one build folder (the test command's display slots).
 # Xvfb chooses a free display itself (-displayfd), so two sessions on one machine never share one, and
 # the display is reported only once the server started here answers on it.
@@ -10,7 +11,7 @@ case "${1:-}" in
   start)
     mkdir -p "$BUILD_DIR"
     numfile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
     pid=$!
     for _ in $(seq 100); do
       [ -s "$numfile" ] && break

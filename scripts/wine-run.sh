@@ -7,7 +7,27 @@
 # that no other test holds, waiting for one when all are taken; without a session's slots, windowed tests
 # take turns on the one display.
 slot_fd=""
-if [ -n "${TEST_DISPLAY:-}" ]; then
+if [ "${TEST_DISPLAY:-}" = small ]; then
+  # A screen of 1024 x 768, one test at a time. The screen's size belongs to a whole Wine session, so the
+  # program runs on an Xvfb of that size with a prefix and a wineserver of its own, all ended afterwards; the
+  # prefix is linked, not copied (Wine writes changed files anew).
+  exec {slot_fd}>"$BUILD_DIR/small-screen.lock"
+  flock "$slot_fd"
+  small="$BUILD_DIR/wineprefix-small"
+  rm -rf "$small"
+  cp -al "$WINEPREFIX" "$small"
+  for reg in "$WINEPREFIX"/*.reg; do cp --remove-destination "$reg" "$small/"; done
+  eval "$(SCREEN_SIZE=1024x768 "$ROOT/scripts/display.sh" start small)"
+  export WINEPREFIX="$small" DISPLAY
+  small_end() {
+    wineserver -k 2>/dev/null || true
+    "$ROOT/scripts/display.sh" stop small
+    rm -rf "$small"
+  }
+  trap small_end EXIT
+  wineserver -p {slot_fd}>&-
+  wine cmd /c exit </dev/null >/dev/null 2>&1 {slot_fd}>&- || true
+elif [ -n "${TEST_DISPLAY:-}" ]; then
   if [ -d "${DISPLAY_SLOTS_DIR:-}" ]; then
     while [ -z "$slot_fd" ]; do
       for slot_env in "$DISPLAY_SLOTS_DIR"/*.env; do

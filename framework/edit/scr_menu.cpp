@@ -14,7 +14,7 @@
 #include <windows.h>
 #include <string>
 
-static ScrPopupContext s_popup = {SCR_POPUP_NONE, 0, -1, -1, 0, 0};
+static ScrPopupContext s_popup = {SCR_POPUP_NONE, 0, -1, -1, 0, 0, 0};
 static std::string s_sheetExtraRow;
 static POINT s_clicks[SCR_SLOTS];
 static bool s_clicked[SCR_SLOTS];
@@ -121,7 +121,11 @@ static Hit ScrMenuHit(MenuOwner owner, int pass)
 }
 
 // The choice arrives with the kind of place the menu is about (SCR_POPUP_ITEM or SCR_POPUP_EMPTY).
-static void Popup(const char *text, int rows) { (void)ScrHookOpenPopupList(text, rows, s_popup.area); }
+static void Popup(const char *text, int rows)
+{
+    s_popup.rows = rows;
+    (void)ScrHookOpenPopupList(text, rows, s_popup.area);
+}
 
 // The item menu of a sheet item, by its kind.
 static void SheetItemMenu(const CtlEntry &e)

@@ -14,6 +14,7 @@ struct ScrPopupContext {
     int slot;     // the slot the menu is about
     int control;  // the control; one past the slot's last control for an empty part
     int x, y;     // the click in content coordinates
+    int rows;     // the rows of the menu shown
 };
 const ScrPopupContext &ScrPopup();
 // The click position kept for the slot at its last right click (for the next drag start); false when none.

@@ -137,7 +137,7 @@ static void ScrSetMetrics(ScrSlot &s, const ScrDef &d, int displayClass)
     s.rowPitch = d.linePitch > 0 ? d.linePitch : s.textHeight + 2;
     s.screenColumns = d.width;
     // A pitch of 0 in the row would divide by zero: the computed pitch stands in for it.
-    s.screenRows = d.height == -1 ? GetSystemMetrics(SM_CYFULLSCREEN) / s.rowPitch : d.height;
+    s.screenRows = d.height == -1 ? ScrClientHeight() / s.rowPitch : d.height;
 }
 
 // The sixteen key digits: defaults for list, card and single-record screens whose row has fewer.

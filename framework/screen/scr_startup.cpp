@@ -286,9 +286,13 @@ int ScrStartup(HWND main)
     StrCopy(s_layoutFile, sizeof s_layoutFile, s_layoutFlag ? "FSCRTBL3.SPC" : "FSCRTBL2.SPC");
 
     s_main = main;
-    s_screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
-    s_clientHeight = GetSystemMetrics(SM_CYFULLSCREEN);
-    s_screenHeight = s_clientHeight + GetSystemMetrics(SM_CYCAPTION);
+    // The work area is what windows may cover: SM_CYFULLSCREEN is its height less a caption on Windows,
+    // but Wine gives more than the screen itself (779 on a 768-pixel screen), so windows ran off it.
+    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    (void)SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    s_screenWidth = work.right - work.left;
+    s_screenHeight = work.bottom - work.top;
+    s_clientHeight = s_screenHeight - GetSystemMetrics(SM_CYCAPTION);
 
     ScrWinVersion = SysWinVersion();
     ScrDisplayMetrics();

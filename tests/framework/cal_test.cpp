@@ -28,6 +28,7 @@
 #include "ocr/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -392,7 +393,8 @@ TEST_F(ScreenHelpTest, MessageWindowSizesToItsLinesAndOnlyRepaintsWhileShown)
     EXPECT_EQ(r.right - r.left, 16);
     EXPECT_EQ(r.bottom - r.top, 14 + 16);
     EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN) - 2);
-    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN) - 2);
+    // At the screen's foot, kept above the client height of a full-screen window (the work area less a caption).
+    EXPECT_EQ(r.bottom, std::min(GetSystemMetrics(SM_CYSCREEN) - 2, ScrClientHeight()));
     MsgWinClose();
     EXPECT_TRUE(RecorderBoxes().empty());
 }

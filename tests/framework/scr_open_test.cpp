@@ -304,7 +304,7 @@ TEST_F(ScrOpenTest, ListTablesFromSpecFilesAndVMarks)
     EXPECT_EQ(s->listSubKind, 4);
     EXPECT_EQ(s->listCFlag, 1);
     EXPECT_EQ(s->rowPitch, 22);
-    EXPECT_EQ(s->screenRows, GetSystemMetrics(SM_CYFULLSCREEN) / 22);
+    EXPECT_EQ(s->screenRows, ScrClientHeight() / 22);
     EXPECT_STREQ(s->fkeys, "2222222222122000");
 }
 

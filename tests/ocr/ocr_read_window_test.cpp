@@ -47,6 +47,7 @@
 #include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "tests/support/test_windows.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <algorithm>
@@ -322,6 +323,16 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
         ASSERT_GE(ReadingSlot(), 0);
     }
     void Send(int command) { SendMessageA(Reading(), COMMAND, command, 0); }
+    // A sheet of the key item "ID" and the entry item "age" apart from it, opened.
+    void OpenWithItemAge()
+    {
+        Record();
+        IndexItem("ID");
+        Item("0001", "ID");
+        Item("0002", "age");
+        Exec("TESK_FLD", "update TESK_FLD set \"Ｘ座標\"=300,\"Ｙ座標\"=300 where \"領域名\"='age'");
+        Open();
+    }
     // A sheet of the key item "ID" opened in the editing state, the reading window in front.
     void OpenDesigning()
     {
@@ -1057,12 +1068,7 @@ TEST_P(OcrReadWindowTest, EveryChoiceOfTheMenusDoesItsWork)
         AsNaloTerb() { ScrProgKind = 2; }
         ~AsNaloTerb() { ScrProgKind = kept; }
     } program;
-    Record();
-    IndexItem("ID");
-    Item("0001", "ID");
-    Item("0002", "age");
-    Exec("TESK_FLD", "update TESK_FLD set \"Ｘ座標\"=300,\"Ｙ座標\"=300 where \"領域名\"='age'");
-    Open();
+    OpenWithItemAge();
     HWND sheet = ScrWindow(SCRW_OCR);
     RECT client;
     GetClientRect(sheet, &client);
@@ -1334,6 +1340,41 @@ TEST_P(OcrReadWindowTest, TheCardsScreenMenuListsItsFieldsAndOneLeftOffLeavesThe
     SendMessageA(card, SCRM_CLOSE, 0, 0);
 }
 
+// Outside NaloTerb an entry item's menu has the master definition as its second row: it opens 記入欄一覧,
+// where the master columns are, and the rows after it keep their work (repeat settings, deletion, copy).
+TEST_P(OcrReadWindowTest, TheFiveRowItemMenuOfOtherProgramsDoesEachRowsWork)
+{
+    ASSERT_NE(ScrProgKind, 2);
+    OpenWithItemAge();
+    Send(120);
+    HWND sheet = ScrWindow(SCRW_OCR);
+    auto choose = [&](int row) {
+        int left, top, right, bottom;
+        CtlHitRect(CtlIndexInSlot(ShtSheetSlot(), "age"), &left, &top, &right, &bottom);
+        const ScrSlot *s = ScrSlotAt(ShtSheetSlot());
+        SetForegroundWindow(Reading());
+        ScrSetCurrentSlot(ReadingSlot());
+        ClickClient(sheet, {(left + right) / 2 - s->scrollX, (top + bottom) / 2 - s->scrollY}, true);
+        ASSERT_TRUE(PumpUntil(PopupShown, 2000)) << "no menu";
+        EXPECT_EQ(std::string(SelLastPopupText()).find("記 入 欄 編 集,参照マスター定義"), 0u) << SelLastPopupText();
+        ChoosePopupRow(row, 5);
+        Pump(200);
+    };
+    choose(2);
+    ASSERT_GE(LstSlot(), 0) << Messages();
+    EXPECT_EQ(TestWindowText(ScrWindow(SCRW_LST)), "記入欄一覧");
+    ClickControl(LstSlot(), "FKEY00");
+    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    choose(3);
+    ASSERT_GE(PlnPanelSlot(), 0) << Messages();
+    EXPECT_EQ(PlnKind(), PLN_REPEAT);
+    SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CLOSE, 0);
+    ASSERT_TRUE(PumpUntil([] { return PlnPanelSlot() < 0; }, 2000)) << Messages();
+    EXPECT_EQ(Count("TESK_FLD"), 2);
+    choose(5);
+    EXPECT_EQ(Count("TESK_FLD", "\"領域名\"='age'"), 2) << Messages();
+}
+
 // The key item field made on entering the editing state has as many boxes as the definition gives the key;
 // a key item wider than that is refused when the sheet is checked, before any sheet is read.
 TEST_P(OcrReadWindowTest, TheKeyItemKeepsTheDefinitionsLength)
@@ -1525,50 +1566,127 @@ TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
         TestShootWindow(Reading(), "..\\read_window_list_rows.bmp");
 }
 
-// 記入欄一覧 lies within the screen it opens on, scrolling where its columns run past it: its last column is
-// reached by clicks on the scroll bar's arrow and typed into, the value stored.
-TEST_P(OcrReadWindowTest, TheFieldListFitsTheScreenAndScrollsToItsLastColumn)
+// The reading window's list editors lie within the work area of the screen they open on, their scroll bars
+// included, and reach their last column by clicks on the scroll bar's arrow; in 記入欄一覧 a value typed
+// there is stored. Run on the test display and, as ocr_small_screen_test, on a screen of 1024 x 768.
+TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
 {
-    OpenDesigning();
-    ScrSetLastRow(1);
-    Send(123);
-    ASSERT_GE(LstSlot(), 0) << Messages();
-    HWND list = ScrWindow(SCRW_LST);
-    SetForegroundWindow(list);
-    Pump(100);
-    RECT frame, client;
-    GetWindowRect(list, &frame);
-    GetClientRect(list, &client);
-    EXPECT_GE(frame.left, 0);
-    EXPECT_GE(frame.top, 0);
-    EXPECT_LE(frame.right, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_LE(frame.bottom, GetSystemMetrics(SM_CYSCREEN));
-    ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
-    const char *cell = "行文字数01";
-    const CtlEntry *last = CtlAt(CtlIndexInSlot(LstSlot(), cell));
-    ASSERT_TRUE(last);
-    auto inView = [&] {
-        const ScrSlot *s = ScrSlotAt(LstSlot());
-        return last->x - s->scrollX >= 0 && last->x - s->scrollX + last->width <= client.right;
+    Record("\"テーブル\"", "'KEKKA'");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    auto within = [&](const RECT &r) {
+        return r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom;
     };
-    POINT arrow = {client.right - GetSystemMetrics(SM_CXHSCROLL) / 2,
-                   client.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2};
-    ClientToScreen(list, &arrow);
-    for (int i = 0; i < 300 && !inView(); i++) {
-        ClickScreen(arrow);
-        Pump(10);
+    auto shoot = [&](HWND window, const std::string &name) {
+        RECT frame;
+        GetWindowRect(window, &frame);
+        if (kind() == DB_KIND_JET)
+            TestShootScreen(frame,
+                            ("..\\" + name + (GetSystemMetrics(SM_CXSCREEN) <= 1024 ? "_small" : "") + ".bmp").c_str());
+    };
+    struct Editor {
+        const char *title;
+        int command, row, editing; // the tool command and its choice, in the editing state or not
+        const char *close;         // the button that closes it
+    } editors[] = {
+        {"記入欄一覧", 123, 1, 1, "FKEY00"},
+        {"テキスト項目一覧", 123, 2, 1, "FKEY00"},
+        {"チェック欄一覧", 134, 0, 1, "CANSEL"},
+        {"記入欄並び順変更", 133, 1, 1, "FKEY00"},
+        {"記入欄・チェック欄移動", 121, 1, 1, "FKEY00"},
+        {"マーク欄一覧", 134, 1, 0, "FKEY00"},
+        {"質問内容一覧", 134, 2, 0, "FKEY00"},
+        {"説明文等一覧", 134, 3, 0, "FKEY00"},
+        {"囲み枠一覧", 134, 4, 0, "FKEY00"},
+    };
+    for (const Editor &e : editors) {
+        SCOPED_TRACE(e.title);
+        if (g_reading.editing != e.editing)
+            Send(120);
+        ASSERT_EQ(g_reading.editing, e.editing);
+        SetForegroundWindow(Reading());
+        ScrSetLastRow(e.row);
+        Send(e.command);
+        ASSERT_GE(LstSlot(), 0) << Messages();
+        HWND list = ScrWindow(SCRW_LST);
+        EXPECT_EQ(TestWindowText(list), e.title);
+        SetForegroundWindow(list);
+        Pump(100);
+        RECT frame, client;
+        GetWindowRect(list, &frame);
+        GetClientRect(list, &client);
+        EXPECT_TRUE(within(frame)) << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom
+                                   << " on " << work.right << " x " << work.bottom;
+        // The last cell of the first row, and the horizontal bar when the columns run past the window.
+        const ScrSlot *s = ScrSlotAt(LstSlot());
+        const CtlEntry *last = nullptr;
+        for (int i = s->firstControl; i < s->firstControl + s->controlCount; i++) {
+            const CtlEntry *c = CtlAt(i);
+            size_t n = strlen(c->name);
+            if (n > 2 && strcmp(c->name + n - 2, "01") == 0 && c->state != CTL_HIDDEN && (!last || c->x > last->x))
+                last = c;
+        }
+        ASSERT_TRUE(last);
+        auto inView = [&] {
+            const ScrSlot *now = ScrSlotAt(LstSlot());
+            return last->x - now->scrollX >= 0 && last->x - now->scrollX + last->width <= client.right;
+        };
+        if (!inView()) {
+            SCROLLBARINFO bar = {};
+            bar.cbSize = sizeof bar;
+            ASSERT_TRUE(GetScrollBarInfo(list, OBJID_HSCROLL, &bar));
+            EXPECT_FALSE(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "no scroll bar";
+            EXPECT_TRUE(within(bar.rcScrollBar)) << bar.rcScrollBar.bottom << " below " << work.bottom;
+            POINT arrow = {bar.rcScrollBar.right - GetSystemMetrics(SM_CXHSCROLL) / 2,
+                           (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2};
+            for (int i = 0; i < 300 && !inView(); i++) {
+                ClickScreen(arrow);
+                Pump(10);
+            }
+        }
+        ASSERT_TRUE(inView()) << "scrolled to " << ScrSlotAt(LstSlot())->scrollX << " of " << last->name << " at "
+                              << last->x;
+        if (e.command == 123 && e.row == 1) {
+            ClickControl(LstSlot(), "FKEY12"); // 入力: from choosing rows to typing
+            ClickControl(LstSlot(), last->name);
+            Type("12");
+            Keys({VK_TAB});
+        }
+        shoot(list, "list_" + std::to_string(e.command) + "_" + std::to_string(e.row));
+        RecorderClear();
+        ClickControl(LstSlot(), e.close);
+        ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+        if (e.command == 123 && e.row == 1) {
+            EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='ID'", "行文字数"), "12") << Messages();
+        }
     }
-    ASSERT_TRUE(inView()) << "scrolled to " << ScrSlotAt(LstSlot())->scrollX << " of " << last->x;
-    ClickControl(LstSlot(), cell);
-    Type("12");
-    Keys({VK_TAB});
-    if (kind() == DB_KIND_JET)
-        TestShootWindow(list, GetSystemMetrics(SM_CXSCREEN) <= 1024 ? "..\\field_list_small.bmp"
-                                                                    : "..\\field_list_scrolled.bmp");
-    RecorderClear();
-    ClickControl(LstSlot(), "FKEY00");
-    ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
-    EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='ID'", "行文字数"), "12") << Messages();
+    // The input-screen settings window of each form, and the field-order list it opens.
+    for (int form : {1, 2}) {
+        SCOPED_TRACE(form);
+        ASSERT_EQ(ShtBuildScreenRecord(form), 0) << Messages();
+        ASSERT_EQ(ShtRebuildScreenFields(form), 0) << Messages();
+        SetActiveWindow(Reading());
+        Send(form == 2 ? 116 : 117);
+        ASSERT_GE(ScrSetSlot(), 0) << Messages();
+        HWND set = ScrWindow(SCRW_SCRSET);
+        RECT frame;
+        GetWindowRect(set, &frame);
+        EXPECT_TRUE(within(frame)) << frame.right << "," << frame.bottom;
+        shoot(set, "screen_settings_" + std::to_string(form));
+        SendMessageA(set, COMMAND, 100, 0);
+        ASSERT_LT(ScrSetSlot(), 0);
+        ASSERT_GE(OpenFieldOrderList(form), 0) << Messages();
+        HWND list = ScrWindow(SCRW_LST);
+        Pump(100);
+        GetWindowRect(list, &frame);
+        EXPECT_TRUE(within(frame)) << frame.right << "," << frame.bottom;
+        shoot(list, "field_order_" + std::to_string(form));
+        CloseList();
+        ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
+    }
 }
 
 // Bad input in the designer under real input: right clicks on the rulers and on the tools open no menu
