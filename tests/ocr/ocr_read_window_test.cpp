@@ -51,6 +51,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -980,6 +981,25 @@ class PdfPrinter
   private:
     std::string pdfFolder;
 };
+
+// The sheet print dialog's margins and scale taken as where the page is printed, then its [実 行] clicked: the
+// new PDF whose text holds the words, "" when the dialog stayed open or no such PDF came.
+std::string PrintFromDialog(const PdfPrinter &printer, const std::set<std::string> &before, const std::string &words,
+                            RoadPrintPlace &place)
+{
+    auto number = [](const char *name) {
+        char text[16] = "";
+        CtlGetText(PrnSheetSlot(), name, text, sizeof text);
+        return atoi(text);
+    };
+    place.shiftX = number("LFTMGN") - 5;
+    place.shiftY = number("TOPMGN") - 5;
+    place.scale = number("WARIAI");
+    ClickControl(PrnSheetSlot(), "DEF01");
+    if (!PumpUntil([] { return PrnSheetSlot() < 0; }, 30000))
+        return "";
+    return printer.Printed(before, words);
+}
 } // namespace
 
 // Right clicks on the sheet in the editing state open the menu of the place clicked every time, whichever
@@ -1886,13 +1906,8 @@ TEST_P(OcrReadWindowTest, AnItemMadeThroughTheMenuIsPrintedBesideTheKeyItem)
     EXPECT_EQ(TextOn(PrnSheetSlot(), "WARIAI"), "103");
     if (kind() == DB_KIND_JET)
         TestShootWindow(ScrWindow(SCRW_PRNSHEET), "..\\prn_sheet_dialog.bmp");
-    place.shiftX = atoi(TextOn(PrnSheetSlot(), "LFTMGN").c_str()) - 5;
-    place.shiftY = atoi(TextOn(PrnSheetSlot(), "TOPMGN").c_str()) - 5;
-    place.scale = atoi(TextOn(PrnSheetSlot(), "WARIAI").c_str());
-    ClickControl(PrnSheetSlot(), "DEF01");
-    ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() < 0; }, 30000)) << Messages();
+    std::string pdf = PrintFromDialog(printer, before, "years", place);
     EXPECT_EQ(Messages(), "");
-    std::string pdf = printer.Printed(before, "years");
     ASSERT_FALSE(pdf.empty()) << "no PDF with the new item's title came";
     RoadPdf printed(pdf, BUILD_DIR_UNIX);
     EXPECT_EQ(printed.Pages(), 1);
@@ -1966,6 +1981,124 @@ TEST_P(OcrReadWindowTest, ThePrintToolOffersTheSidesOnlyForATwoSidedSheet)
     EXPECT_EQ(PrnSheetSettings().sheetMode, 2);
     cancel();
     EXPECT_EQ(Messages(), "");
+}
+
+// A two-sided sheet with items on both sides printed to the PDF printer by real clicks on [印刷], its list of
+// sides and the dialog, the PDF read back: "片面のみ印刷" prints the side shown alone; "両面同時印刷" the front
+// and then the back on a page of its own (its third corner mark below the first), also when the back is
+// shown, which ends with the front shown; numbered, each number's front is followed by its back.
+TEST_P(OcrReadWindowTest, BothSidesOfATwoSidedSheetPrintOnPagesOfTheirOwn)
+{
+    PdfPrinter printer;
+    ASSERT_FALSE(printer.folder().empty()) << "no PDF printer";
+    RoadPrintPlace place;
+    ASSERT_TRUE(PrinterOffset(place.offsetX, place.offsetY)) << "no default printer";
+    Record("\"予備１\",LINESTYLE", "3,1");
+    Record("", "", "0002");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Item("0002", "frontside");
+    Item("0003", "backside");
+    Exec("TESK_FLD", "update TESK_FLD set \"Ｙ座標\"=400 where \"領域名\"='frontside'");
+    Exec("TESK_FLD", "update TESK_FLD set \"ＯＣＲコード\"='0002' where \"領域名\"='backside'");
+    // Titles of size 10, but one stored without a size, as a row written outside the designer can be.
+    Exec("TESK_FLD", "update TESK_FLD set \"サイズ\"=10 where \"領域名\"<>'frontside'");
+    Open();
+    ASSERT_EQ(g_reading.scannerType, 3);
+    // [印刷], the row of the list of sides, the dialog's numbers when it asks for them, [実 行]: the new PDF
+    // whose text holds words.
+    auto print = [&](int row, const char *words, std::string &pdf, const char *start = nullptr,
+                     const char *end = nullptr) {
+        std::set<std::string> before = TestPdfFiles(printer.folder());
+        SetForegroundWindow(Reading());
+        ClickControl(ReadingSlot(), "PRINT");
+        ASSERT_TRUE(PumpUntil(ChoicesShown, 3000)) << "no choice of sides";
+        ChoosePopupRow(row, 2);
+        ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() >= 0; }, 3000)) << Messages();
+        SetForegroundWindow(ScrWindow(SCRW_PRNSHEET));
+        Pump(100);
+        for (auto [field, text] : {std::pair<const char *, const char *>{"PRESNO", start}, {"PREENO", end}}) {
+            if (!text)
+                continue;
+            ClickControl(PrnSheetSlot(), field);
+            Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+            Type(text);
+        }
+        pdf = PrintFromDialog(printer, before, words, place);
+        EXPECT_EQ(Messages(), "");
+        ASSERT_FALSE(pdf.empty()) << "no PDF with \"" << words << "\" came";
+    };
+    // Whether a page carries the back's third mark, 4 mm below the first (sheet 6, 10 mm, 2 mm square).
+    auto thirdMark = [&](RoadPdf &pdf, int page) {
+        RoadPage render;
+        EXPECT_TRUE(pdf.Render(page, render)) << page;
+        double x = place.offsetX + (7 + place.shiftX) * place.scale / 100.0;
+        double y = place.offsetY + (11 + place.shiftY) * place.scale / 100.0, cx, cy;
+        return render.InkCentre(x, y, 1.5, cx, cy) && fabs(cx - x) < 0.5 && fabs(cy - y) < 0.5;
+    };
+    // Each page's side, "front" or "back" by its items, "?" for a page with neither or both.
+    auto sides = [&](RoadPdf &pdf) {
+        std::string all;
+        for (int page = 1; page <= pdf.Pages(); page++) {
+            std::string text = pdf.Text(page);
+            bool front = text.find("frontside") != std::string::npos && text.find("ID") != std::string::npos;
+            bool back = text.find("backside") != std::string::npos;
+            all += std::string(front == back ? "?"
+                               : front       ? "front"
+                                             : "back") +
+                   (thirdMark(pdf, page) ? "+" : "") + ",";
+        }
+        return all;
+    };
+    auto shownSide = [&] { return ShtCurrentCode() + std::string(",") + Text("RYOUMEN"); };
+    std::string pdf;
+
+    print(1, "frontside", pdf); // 片面のみ印刷, the front shown
+    ASSERT_FALSE(HasFatalFailure());
+    RoadPdf front(pdf, BUILD_DIR_UNIX);
+    EXPECT_EQ(sides(front), "front,");
+
+    // The back shown by a click on its side, printed alone.
+    const CtlEntry *side = CtlAt(CtlIndexInSlot(ReadingSlot(), "RYOUMEN"));
+    ASSERT_TRUE(side);
+    SetForegroundWindow(Reading());
+    ClickClient(Reading(),
+                {side->x + 3 * side->charSize, side->y + 2 * side->height / (std::max(side->decimals, 1) + 1)});
+    ASSERT_TRUE(PumpUntil([] { return strcmp(ShtCurrentCode(), "0002") == 0; }, 3000)) << Messages();
+    print(1, "backside", pdf);
+    ASSERT_FALSE(HasFatalFailure());
+    RoadPdf back(pdf, BUILD_DIR_UNIX);
+    EXPECT_EQ(sides(back), "back+,");
+    EXPECT_EQ(shownSide(), "0002,2");
+
+    // Both sides from the back shown: the front first, and the front shown afterwards.
+    print(2, "backside", pdf);
+    ASSERT_FALSE(HasFatalFailure());
+    RoadPdf both(pdf, BUILD_DIR_UNIX);
+    EXPECT_EQ(sides(both), "front,back+,");
+    EXPECT_EQ(shownSide(), "0001,1");
+
+    // Numbered sheets on both sides, the window opened again on the sheet that prints numbers: 0001's front
+    // and back, then 0002's.
+    Exec("TESK_PAP", "update TESK_PAP set \"プレプリント\"=1 where \"ＯＣＲコード\"='0001'");
+    SendMessageA(Reading(), SCRM_CLOSE, 0, 0);
+    ASSERT_FALSE(Shown());
+    Open();
+    ShtSetFontProbe([](const char *) { return 0; }); // the handwriting face taken as installed
+    print(2, "backside", pdf, "1", "2");
+    ShtSetFontProbe(nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    RoadPdf numbered(pdf, BUILD_DIR_UNIX);
+    EXPECT_EQ(sides(numbered), "front,back+,front,back+,");
+    const CtlEntry *id = CtlAt(CtlIndexInSlot(ShtSheetSlot(), "ID"));
+    ASSERT_TRUE(id);
+    RoadBox keyBox = PrintedBox(*id, 1, place);
+    RoadBox last = PrintedBox(*id, id->length, place);
+    keyBox.w = last.x + last.w - keyBox.x;
+    std::string numbers;
+    for (int page = 1; page <= numbered.Pages(); page++)
+        numbers += numbered.TextIn(page, keyBox) + ",";
+    EXPECT_EQ(numbers, "0001,,0002,,");
 }
 
 // ---- The reading run from the window's tools ----

@@ -354,6 +354,23 @@ TEST_P(PrnSheetTest, CornerMarksStandByTheSheetWidthWithAndWithoutHmx)
     EXPECT_TRUE(MarkLefts(Recorded()).empty());
 }
 
+// A title stored without a size prints in a font of some height: the PostScript printer driver makes a font of
+// no height one of size zero, whose error loses the rest of the job.
+TEST_P(PrnSheetTest, ATitleWithoutASizeIsPrintedInAFontOfSomeHeight)
+{
+    Exec("TESK_FLD",
+         "update TESK_FLD set \"タイトル\"='NAME',\"タイトル位置\"='←',\"サイズ\"=0 where \"領域名\"='NAME'");
+    ASSERT_GE(OpenSheet(), 0);
+    Record();
+    ASSERT_EQ(ShtPrintBlank(0), 0) << RecorderBoxesText();
+    std::vector<EmfRecord> records = Recorded();
+    EXPECT_EQ(Letters(records), "NAME");
+    std::vector<EmfRecord> fonts = EmfOfType(records, EMR_EXTCREATEFONTINDIRECTW);
+    ASSERT_FALSE(fonts.empty());
+    for (const EmfRecord &font : fonts)
+        EXPECT_NE(font.params.size() > 1 ? font.params[1] : 0, 0) << "a font of no height"; // LOGFONT's lfHeight
+}
+
 TEST_P(PrnSheetTest, TheDialogKeepsBothSetsAndStoresTheShownOneEvenOnCancel)
 {
     ASSERT_GE(OpenSheet(), 0);
