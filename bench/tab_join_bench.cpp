@@ -1,6 +1,7 @@
 // Join-mode generation speed: three generated source definition files of N respondents and 50 items each,
 // joined by key (multi-sheet join) and stacked as a time series, beside a bare ODBC loop that reads the same
-// source rows and inserts the same answer rows (one prepared statement, one transaction) in the same run.
+// source rows and inserts the same answer rows (prepared statements of as many rows as the join writes at once,
+// one transaction) in the same run.
 // Usage: tab_join_bench [respondents] [server "host,port"]   (under Wine from the build folder; works in
 // .\bench_data; the definition files are file databases, the output and answer tables lie on the server when
 // one is given)
@@ -16,6 +17,7 @@
 #include <windows.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,8 +111,9 @@ static bool BenchSurvey(const std::string &folder, int joinKind)
     return ok;
 }
 
-// The bare loop: every source row read by a bound forward fetch, every answer row inserted by one prepared
-// statement in one transaction (the rows joined by key in a map, or stacked). Seconds, or -1.
+// The bare loop: every source row read by a bound forward fetch, the answer rows inserted in one transaction by
+// prepared statements of several rows, as many as the join puts in one (the rows joined by key in a map, or
+// stacked). Seconds, or -1.
 static double BareJoin(const std::string &dataFolder, int kind, bool series, long *written)
 {
     int h = db_connect(dataFolder.c_str(), "jbans", "BARE", kind);
@@ -165,16 +168,35 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
         SQLFreeStmt(stmt, SQL_DROP);
         db_disconn(s);
     }
-    std::string insert = "insert into bare values (?";
+    // Rows a statement: at most 100 and 900 values, as the join writes them.
+    size_t batch = std::max<size_t>(1, std::min<size_t>(100, 900 / (columns + 1)));
+    std::string group = "(?";
     for (int c = 0; c < columns; c++)
-        insert += ",?";
-    int statement = db_prepare(h, (insert + ")").c_str());
-    if (statement < 0 || db_begintran(h) != 0)
+        group += ",?";
+    group += ")";
+    int statement = -1;
+    size_t prepared = 0;
+    if (db_begintran(h) != 0)
         return -1;
-    for (const auto &row : rows) {
-        db_setparam(statement, 1, DB_TEXT, row.first.c_str());
-        for (int c = 0; c < columns; c++)
-            db_setparam(statement, c + 2, DB_TEXT, row.second[c].c_str());
+    for (size_t first = 0; first < rows.size(); first += batch) {
+        size_t n = std::min(batch, rows.size() - first);
+        if (n != prepared) {
+            if (statement > 0)
+                db_freeprep(statement);
+            std::string insert = "insert into bare values " + group;
+            for (size_t r = 1; r < n; r++)
+                insert += "," + group;
+            if ((statement = db_prepare(h, insert.c_str())) < 0)
+                return -1;
+            prepared = n;
+        }
+        for (size_t r = 0; r < n; r++) {
+            const auto &row = rows[first + r];
+            int base = (int)r * (columns + 1);
+            db_setparam(statement, base + 1, DB_TEXT, row.first.c_str());
+            for (int c = 0; c < columns; c++)
+                db_setparam(statement, base + c + 2, DB_TEXT, row.second[c].c_str());
+        }
         if (db_runprep(statement) != 0)
             return -1;
     }

@@ -14,11 +14,13 @@
 #include "framework/screen/scr.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_transfer.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -31,11 +33,40 @@ struct JoinSource {
     int keyWidth = 0;
 };
 
-// Rows of one table kept in memory: the columns of its record buffer and their values as text.
+// Rows of one table kept in memory: the columns of its record buffer and their values as text. The values
+// lie end to end in one text, each cell the offset of its value (0: empty), so that many rows of short
+// answers cost no allocation per value. The cells grow in blocks, never moved: fresh memory is slow to
+// touch under the Windows layer, and a growing array would touch it again at every move.
 struct JoinRows {
     std::vector<std::string> columns;
     std::vector<int> types;
-    std::vector<std::vector<std::string>> rows;
+    std::deque<size_t> cells; // row by row
+    std::string text = std::string(1, '\0');
+
+    size_t count() const { return columns.empty() ? 0 : cells.size() / columns.size(); }
+    size_t add()
+    {
+        cells.resize(cells.size() + columns.size(), 0);
+        return count() - 1;
+    }
+    const char *at(size_t row, size_t column) const { return text.c_str() + cells[row * columns.size() + column]; }
+    void set(size_t row, size_t column, const char *value)
+    {
+        size_t &cell = cells[row * columns.size() + column];
+        if (!value[0]) {
+            cell = 0;
+            return;
+        }
+        cell = text.size();
+        text.append(value, strlen(value) + 1);
+    }
+    void clear()
+    {
+        columns.clear();
+        types.clear();
+        cells.clear();
+        text.assign(1, '\0');
+    }
 };
 
 struct JoinState {
@@ -72,37 +103,56 @@ static void TabTakeColumns(int handle, JoinRows &rows)
 
 static void TabTakeRecord(int handle, JoinRows &rows)
 {
-    std::vector<std::string> values;
-    for (const std::string &c : rows.columns)
-        values.push_back(db_tostr(handle, c.c_str()));
-    rows.rows.push_back(values);
+    size_t row = rows.add();
+    for (size_t c = 0; c < rows.columns.size(); c++)
+        rows.set(row, c, db_tostr(handle, rows.columns[c].c_str()));
 }
 
-// Inserts the rows through one prepared statement on the slot's connection; 0 or -1 after the message.
+// Rows one insert statement carries (fewer when they would pass INSERT_VALUES values): each statement run
+// costs the file driver a compile and the server a round trip with its savepoints.
+constexpr size_t INSERT_ROWS = 100;
+constexpr size_t INSERT_VALUES = 900; // under the file database's limit of values in one statement
+
+// Inserts the rows on the slot's connection, several rows a statement; 0 or -1 after the message.
 static int TabInsertRows(int handle, const char *table, const JoinRows &rows)
 {
-    if (rows.rows.empty())
+    size_t count = rows.count(), width = rows.columns.size();
+    if (count == 0)
         return 0;
     int kind = db_slotkind(handle);
     char quoted[256];
     if (DbQuoteIdent(quoted, sizeof quoted, kind, table) != 0)
         return -1;
-    std::string sql = std::string("insert into ") + quoted + " (", marks;
-    for (size_t c = 0; c < rows.columns.size(); c++) {
+    std::string head = std::string("insert into ") + quoted + " (", group = "(";
+    for (size_t c = 0; c < width; c++) {
         if (DbQuoteIdent(quoted, sizeof quoted, kind, rows.columns[c].c_str()) != 0)
             return -1;
-        sql += (c ? "," : "") + std::string(quoted);
-        marks += c ? ",?" : "?";
+        head += (c ? "," : "") + std::string(quoted);
+        group += c ? ",?" : "?";
     }
-    sql += ") values (" + marks + ")";
-    int statement = db_prepare(handle, sql.c_str());
-    if (statement < 0)
-        return -1;
+    head += ") values ";
+    group += ")";
+    size_t batch = std::max<size_t>(1, std::min(INSERT_ROWS, INSERT_VALUES / width));
+    int statement = -1;
+    size_t prepared = 0; // rows of the statement prepared
     int rc = 0;
-    for (size_t r = 0; r < rows.rows.size() && rc == 0; r++) {
-        for (size_t c = 0; c < rows.columns.size() && rc == 0; c++)
-            rc = db_setparam(statement, (int)c + 1, rows.types[c] < 0 ? DB_TEXT : rows.types[c],
-                             rows.rows[r][c].c_str());
+    for (size_t first = 0; first < count && rc == 0; first += batch) {
+        size_t n = std::min(batch, count - first);
+        if (n != prepared) { // the full batch once, and the rows left at the end
+            if (statement > 0)
+                db_freeprep(statement);
+            std::string sql = head + group;
+            for (size_t r = 1; r < n; r++)
+                sql += "," + group;
+            statement = db_prepare(handle, sql.c_str());
+            if (statement < 0)
+                return -1;
+            prepared = n;
+        }
+        for (size_t r = 0; r < n && rc == 0; r++)
+            for (size_t c = 0; c < width && rc == 0; c++)
+                rc = db_setparam(statement, (int)(r * width + c + 1), rows.types[c] < 0 ? DB_TEXT : rows.types[c],
+                                 rows.at(first + r, c));
         if (rc == 0)
             rc = db_runprep(statement);
     }
@@ -425,7 +475,7 @@ static int TabOpenScreenRows(const JoinSource *source, const char *table)
 // Adds a field row: cleared, then the given values.
 static int TabAddField(int shape, JoinScreen &out, char *code, const std::map<std::string, std::string> &values)
 {
-    if (out.fields.rows.size() >= TAB_JOIN_MAX_FIELDS) {
+    if (out.fields.count() >= TAB_JOIN_MAX_FIELDS) {
         MsgInfo("", "画面“101”の項目が%d個を超えるため、生成できません。", TAB_JOIN_MAX_FIELDS);
         return -1;
     }
@@ -478,7 +528,7 @@ static int TabBuildScreen(int screenShape, int fieldShape, JoinScreen &out)
             if (name.empty() || seen)
                 continue;
             taken.push_back(name);
-            bool first = out.fields.rows.empty();
+            bool first = out.fields.count() == 0;
             std::map<std::string, std::string> values = {
                 {"FLDX", first ? "2" : "0"}, {"FLDY", first ? "5" : "0"}, {"FLDYSFT", "0"}, {"FLDLST", "○"}};
             for (const char *c :
@@ -535,27 +585,81 @@ static int TabBuildScreen(int screenShape, int fieldShape, JoinScreen &out)
 
 // ---- Answers ----
 
-struct ScanTarget {
-    std::vector<int> map; // answer column of each selected column
-    std::vector<std::vector<std::string>> *rows;
-    size_t width;
+// One source's pass over its output table, each row put into the answers as it comes (in key order).
+struct AnswerPass {
+    JoinRows *answers;
+    size_t source;                                    // from 0
+    std::vector<int> map;                             // answer column of each selected column
+    int key = -1;                                     // answer column of the join key, -1 when the source has none
+    int keyValue = -1;                                // selected column of the join key
+    int series = -1;                                  // answer column of the time-series item (time series)
+    std::string *ident;                               // the source's SIKIBETU
+    std::string *lastKey;                             // time series: the key given last
+    std::unordered_map<std::string, size_t> *written; // key value -> answer row (multi-sheet join)
+    std::vector<size_t> *mergedBy;                    // per answer row: 1 + the last source merged into it
+    std::string value;                                // scratch
 };
 
-static void TabScanRow(void *context, const char *const *values, int count)
+// Time series: every row of every source stacked, the series item its source's, the keys of the later sources
+// numbered on from the last key before them.
+static void TabStackRow(AnswerPass &p, const char *const *values, int count)
 {
-    ScanTarget &t = *(ScanTarget *)context;
-    std::vector<std::string> row(t.width);
-    for (int c = 0; c < count && c < (int)t.map.size(); c++)
-        row[t.map[c]] = values[c];
-    t.rows->push_back(row);
+    JoinRows &a = *p.answers;
+    size_t row = a.add();
+    for (int c = 0; c < count && c < (int)p.map.size(); c++)
+        a.set(row, p.map[c], values[c]);
+    if (p.series >= 0)
+        a.set(row, p.series, p.ident->c_str());
+    if (p.key < 0)
+        return;
+    if (p.source == 0) {
+        p.lastKey->assign(values[p.keyValue]);
+        return;
+    }
+    std::vector<char> next(p.lastKey->begin(), p.lastKey->end());
+    next.push_back('\0');
+    StrIncDigits(next.data());
+    p.lastKey->assign(next.data());
+    a.set(row, p.key, p.lastKey->c_str());
 }
 
-// The rows of a source's output table in the columns of the answer table (others empty), in key order.
-// keyColumn: the answer column of the join key, -1 when the source has none.
-static int TabReadSourceRows(const JoinSource &source, const std::vector<TabSpcField> &columns,
-                             std::vector<std::vector<std::string>> &rows, int &keyColumn, std::vector<int> &mapped)
+// Multi-sheet join: the first source gives a row to each key (its first row); a later source fills its columns
+// into the row of its key from its first row of that key, and has no row of its own.
+static void TabJoinRow(AnswerPass &p, const char *const *values, int count)
 {
-    keyColumn = -1;
+    JoinRows &a = *p.answers;
+    p.value.assign(values[p.keyValue]);
+    if (p.source == 0) {
+        auto added = p.written->emplace(p.value, a.count());
+        if (!added.second)
+            return;
+        size_t row = a.add();
+        p.mergedBy->push_back(1);
+        for (int c = 0; c < count && c < (int)p.map.size(); c++)
+            a.set(row, p.map[c], values[c]);
+        return;
+    }
+    auto found = p.written->find(p.value);
+    if (found == p.written->end() || (*p.mergedBy)[found->second] == p.source + 1)
+        return; // respondents of the first source only, or a key given before
+    (*p.mergedBy)[found->second] = p.source + 1;
+    for (int c = 0; c < count && c < (int)p.map.size(); c++)
+        if (p.map[c] != p.key)
+            a.set(found->second, p.map[c], values[c]);
+}
+
+static void TabAnswerRow(void *context, const char *const *values, int count)
+{
+    AnswerPass &p = *(AnswerPass *)context;
+    if (g_survey.joinKind == 2)
+        TabStackRow(p, values, count);
+    else
+        TabJoinRow(p, values, count);
+}
+
+// Puts the rows of a source's output table that carry answer columns into the answers (in key order).
+static int TabReadSourceRows(const JoinSource &source, const std::vector<TabSpcField> &columns, AnswerPass &pass)
+{
     // Opened for its fields only: the rows are read by one pass below, not by the open's cursor.
     char quoted[256];
     int table = DbQuoteIdent(quoted, sizeof quoted, db_getdefkind(), source.table.c_str()) != 0
@@ -568,36 +672,35 @@ static int TabReadSourceRows(const JoinSource &source, const std::vector<TabSpcF
     }
     int kind = db_slotkind(table);
     std::string select, order;
-    ScanTarget target{{}, &rows, columns.size()};
     for (int n = 1; n <= db_fldcount(table); n++) {
         std::string name = db_fldname(table, n);
         for (size_t c = 0; c < columns.size(); c++) {
             if (!TabSameText(name, columns[c].name) || DbQuoteIdent(quoted, sizeof quoted, kind, name.c_str()) != 0)
                 continue;
             select += (select.empty() ? "" : ",") + std::string(quoted);
-            target.map.push_back((int)c);
             if (TabSameText(name, s_join.joinKey)) {
-                keyColumn = (int)c;
+                pass.key = (int)c;
+                pass.keyValue = (int)pass.map.size();
                 order = quoted;
             }
+            pass.map.push_back((int)c);
             break;
         }
     }
     int rc = 0;
-    if (!select.empty() && DbQuoteIdent(quoted, sizeof quoted, kind, source.table.c_str()) == 0) {
+    // Without the key no row of a multi-sheet join can be joined: the source adds nothing.
+    bool read = !select.empty() && (g_survey.joinKind == 2 || pass.key >= 0);
+    if (read && DbQuoteIdent(quoted, sizeof quoted, kind, source.table.c_str()) == 0) {
         std::string sql = "select " + select + " from " + quoted + (order.empty() ? "" : " order by " + order);
-        rc = db_scanmany(table, sql.c_str(), TabScanRow, &target);
+        rc = db_scanmany(table, sql.c_str(), TabAnswerRow, &pass);
     }
     db_close(table);
-    mapped = target.map;
     return rc;
 }
 
 static int TabBuildAnswers(const std::vector<TabSpcField> &columns, JoinRows &answers)
 {
-    answers.columns.clear();
-    answers.types.clear();
-    answers.rows.clear();
+    answers.clear();
     for (const TabSpcField &f : columns) {
         answers.columns.push_back(f.name);
         answers.types.push_back(DB_TEXT);
@@ -606,7 +709,8 @@ static int TabBuildAnswers(const std::vector<TabSpcField> &columns, JoinRows &an
     for (size_t c = 0; c < columns.size(); c++)
         if (g_survey.joinKind == 2 && columns[c].name == g_survey.trendItem)
             series = (int)c;
-    std::map<std::string, size_t> written; // key value -> answer row (multi-sheet join)
+    std::unordered_map<std::string, size_t> written;
+    std::vector<size_t> mergedBy;
     std::string lastKey;
     for (size_t i = 0; i < s_join.sources.size(); i++) {
         JoinSource &source = s_join.sources[i];
@@ -615,49 +719,16 @@ static int TabBuildAnswers(const std::vector<TabSpcField> &columns, JoinRows &an
             return -1;
         if (source.table.empty())
             continue;
-        std::vector<std::vector<std::string>> rows;
-        int key = -1;
-        std::vector<int> mapped;
-        if (TabReadSourceRows(source, columns, rows, key, mapped) != 0)
+        AnswerPass pass;
+        pass.answers = &answers;
+        pass.source = i;
+        pass.series = series;
+        pass.ident = &source.ident;
+        pass.lastKey = &lastKey;
+        pass.written = &written;
+        pass.mergedBy = &mergedBy;
+        if (TabReadSourceRows(source, columns, pass) != 0)
             return -1;
-        if (g_survey.joinKind == 2) {
-            for (std::vector<std::string> &row : rows) {
-                if (series >= 0)
-                    row[series] = source.ident;
-                if (key >= 0) {
-                    if (i == 0) {
-                        lastKey = row[key];
-                    } else {
-                        std::vector<char> next(lastKey.begin(), lastKey.end());
-                        next.push_back('\0');
-                        StrIncDigits(next.data());
-                        lastKey = next.data();
-                        row[key] = lastKey;
-                    }
-                }
-                answers.rows.push_back(row);
-            }
-            continue;
-        }
-        if (key < 0)
-            continue;                 // without the key no row can be joined
-        std::set<std::string> merged; // a later source gives each key its first row only
-        for (std::vector<std::string> &row : rows) {
-            auto found = written.find(row[key]);
-            if (i == 0) {
-                if (found == written.end()) {
-                    written[row[key]] = answers.rows.size();
-                    answers.rows.push_back(row);
-                }
-                continue;
-            }
-            if (found == written.end() || !merged.insert(row[key]).second)
-                continue; // respondents of source 1 only
-            std::vector<std::string> &target = answers.rows[found->second];
-            for (int c : mapped)
-                if (c != key)
-                    target[c] = row[c];
-        }
     }
     return 0;
 }

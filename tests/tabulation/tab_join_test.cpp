@@ -191,6 +191,28 @@ TEST_P(TabJoinTest, MultiSheetJoinTakesEachKeyOnce)
     EXPECT_EQ(Answers(Ident("ID") + "," + Ident("B1")), "0001,;0002,1;0003,;");
 }
 
+// Hundreds of respondents go to the answer table several rows a statement: every row whole across the
+// statements' bounds and the rows left at the end.
+TEST_P(TabJoinTest, ManyRowsWhole)
+{
+    std::vector<std::vector<std::string>> first, second;
+    std::string expected;
+    for (int r = 1; r <= 250; r++) {
+        char id[8];
+        snprintf(id, sizeof id, "%04d", r);
+        std::string a = std::to_string(r % 2 + 1), b = r % 3 ? std::to_string(r / 3 % 2 + 1) : "";
+        first.push_back({id, a});
+        if (!b.empty())
+            second.push_back({id, b});
+        expected += std::string(id) + "," + a + "," + b + ";";
+    }
+    Source(Sheet(1, first));
+    Source(Sheet(2, second));
+    Survey(1, {"SRC1", "SRC2"});
+    ASSERT_EQ(Generate(), 0) << DbBoxes();
+    EXPECT_EQ(Answers(Ident("ID") + "," + Ident("A1") + "," + Ident("B1")), expected);
+}
+
 TEST_P(TabJoinTest, AFailedRunLeavesThePreviousSurveyWhole)
 {
     Source(Sheet(1, {{"0001", "1"}, {"0002", "2"}}));
