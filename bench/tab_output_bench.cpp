@@ -1,8 +1,12 @@
 // Speed of the count-table output on the generated survey (100,000 answers, 50 questions, axes of 10 and 5
 // categories) in the file database: the whole simple table previewed page by page, printed on the default
 // printer (the PDF printer here; timed until the spooler has the job), written as a CSV file, and the cross
-// table by 10 x 5 categories as a CSV file; each beside counting alone in the same run.
-// Usage: tab_output_bench [rows]   (under Wine from the build folder; works in .\bench_data)
+// table by 10 x 5 categories as a CSV file. The CSV files are judged beside counting alone; the print beside
+// its floor: the same pages, recorded from the table's own output into a metafile each, played by bare GDI
+// calls into a job of their own on the same printer. Each output and its floor take turns, the best and the
+// median printed.
+// Usage: tab_output_bench [rows] [rounds]   (under Wine from the build folder; works in .\bench_data; rounds
+// of the CSV files and counting, 15 unless given; the print and its floor take a third as many, at least 3)
 #include "bench/bench_common.h"
 #include "bench/tab_bench_survey.h"
 #include "common/csv.h"
@@ -20,8 +24,11 @@
 #include "tabulation/tab_question.h"
 #include "tabulation/tab_survey.h"
 #include <windows.h>
+#include <winspool.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 static int BenchMessage(MsgKind, HWND, const char *, const char *text, UINT)
 {
@@ -68,10 +75,95 @@ static void Line(const char *what, double output, double counting, const char *g
            counting > 0 ? (output - counting) / counting * 100 : 0, goal);
 }
 
+// The times of one measure over its rounds: the best and the median.
+struct Times {
+    std::vector<double> seconds;
+    void Add(double s) { seconds.push_back(s); }
+    double Best() const { return seconds.empty() ? 0 : *std::min_element(seconds.begin(), seconds.end()); }
+    double Median() const
+    {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        size_t n = sorted.size();
+        return n == 0 ? 0 : n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+};
+
+// An output beside its floor, by best and by median of the rounds.
+static void Lines(const char *what, const Times &output, const char *floorName, const Times &floor, const char *goal)
+{
+    auto adds = [](double a, double b) { return b > 0 ? (a - b) / b * 100 : 0; };
+    printf("%-44s best %7.3f s  %s %7.3f s  adds %6.1f %%%s\n", what, output.Best(), floorName, floor.Best(),
+           adds(output.Best(), floor.Best()), goal);
+    printf("%-44s  med %7.3f s  %s %7.3f s  adds %6.1f %%  (%zu rounds)\n", "", output.Median(), floorName,
+           floor.Median(), adds(output.Median(), floor.Median()), output.seconds.size());
+}
+
+// The simple table's pages printed through the output device into a metafile each (made for the printer),
+// as the print draws them; empty when one could not be recorded.
+static std::vector<HENHMETAFILE> RecordPages(int pages)
+{
+    std::vector<HENHMETAFILE> recorded;
+    for (int page = 1; page <= pages; page++) {
+        HDC metafile = (HDC)BenchPrinterMetafile();
+        OutSetPrinterSource(OUT_PRINTER_GIVEN, metafile, nullptr);
+        g_prnWnd.startPage = page;
+        TabSetEndPage(page);
+        int rc = metafile ? TabOutput(TAB_OUT_PRINTER, 1) : -1;
+        HENHMETAFILE done = metafile ? CloseEnhMetaFile(metafile) : nullptr;
+        if (rc != 0 || !done) {
+            if (done)
+                DeleteEnhMetaFile(done);
+            for (HENHMETAFILE m : recorded)
+                DeleteEnhMetaFile(m);
+            recorded.clear();
+            break;
+        }
+        recorded.push_back(done);
+    }
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    g_prnWnd.startPage = 1;
+    TabSetEndPage(pages);
+    return recorded;
+}
+
+// The floor of the print: the recorded pages played into one job on the default printer by bare GDI calls,
+// each at the size and place it was recorded at; until the spooler has the job. -1 without a printer.
+// Without drawing, as many blank pages: what the printer's job costs by itself.
+static double PlayPages(const std::vector<HENHMETAFILE> &pages, bool draw)
+{
+    char name[256];
+    DWORD size = sizeof name;
+    if (!GetDefaultPrinterA(name, &size))
+        return -1;
+    double start = BenchNow();
+    HDC dc = CreateDCA("winspool", name, nullptr, nullptr);
+    if (!dc)
+        return -1;
+    DOCINFOA info = {};
+    info.cbSize = sizeof info;
+    info.lpszDocName = "Document";
+    bool ok = StartDocA(dc, &info) > 0;
+    int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    for (size_t i = 0; ok && i < pages.size(); i++) {
+        ENHMETAHEADER header = {};
+        GetEnhMetaFileHeader(pages[i], sizeof header, &header);
+        // The frame is in 0.01 mm; the page's own units are its pixels.
+        RECT place = {MulDiv(header.rclFrame.left, dpiX, 2540), MulDiv(header.rclFrame.top, dpiY, 2540),
+                      MulDiv(header.rclFrame.right, dpiX, 2540), MulDiv(header.rclFrame.bottom, dpiY, 2540)};
+        ok = StartPage(dc) > 0 && (!draw || PlayEnhMetaFile(dc, pages[i], &place)) && EndPage(dc) > 0;
+    }
+    ok = EndDoc(dc) > 0 && ok;
+    DeleteDC(dc);
+    return ok ? BenchNow() - start : -1;
+}
+
 int main(int argc, char **argv)
 {
     MsgSetHook(BenchMessage);
     long rows = argc > 1 ? atol(argv[1]) : 100000;
+    int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
+    int printRounds = std::max(3, rounds / 3);
     CreateDirectoryA("bench_data", nullptr);
     SetCurrentDirectoryA("bench_data");
     char folder[MAX_PATH];
@@ -143,30 +235,57 @@ int main(int argc, char **argv)
 
     g_prnWnd.startPage = 1;
     TabSetEndPage(pages);
-    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    // The pages as the print draws them, recorded once: the floor plays them, and the recording alone is
+    // the table's own drawing without the printer.
     start = BenchNow();
-    int printed = TabOutput(TAB_OUT_PRINTER, 1);
-    double print = BenchNow() - start;
-    if (printed != 0)
+    std::vector<HENHMETAFILE> recorded = RecordPages(pages);
+    double recording = BenchNow() - start;
+    Times print, played, blank;
+    for (int round = 0; round < printRounds && !recorded.empty(); round++) {
+        OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+        start = BenchNow();
+        int printed = TabOutput(TAB_OUT_PRINTER, 1);
+        double seconds = BenchNow() - start;
+        double floor = PlayPages(recorded, true), empty = PlayPages(recorded, false);
+        if (printed != 0 || floor < 0 || empty < 0) {
+            print.seconds.clear();
+            break;
+        }
+        print.Add(seconds);
+        played.Add(floor);
+        blank.Add(empty);
+    }
+    if (print.seconds.empty()) {
         printf("printing failed (no printer?)\n");
-    else
-        Line("print of the simple table (spooled):", print, counting, "  (goal <= 50 %)");
+    } else {
+        printf("the simple table's %d pages recorded into metafiles: %.3f s\n", pages, recording);
+        Lines("print of the simple table (spooled):", print, "the same pages by bare GDI", played, "  (goal <= 50 %)");
+        printf("%-44s best %7.3f s  median %7.3f s\n", "  as many blank pages by bare GDI:", blank.Best(),
+               blank.Median());
+    }
+    for (HENHMETAFILE m : recorded)
+        DeleteEnhMetaFile(m);
 
-    char csv[MAX_PATH];
-    snprintf(csv, sizeof csv, "%s\\simple.csv", folder);
-    TabSetCsvFile(csv);
-    start = BenchNow();
-    TabOutput(TAB_OUT_CSV, 1);
-    double simpleCsv = BenchNow() - start;
-    Line("CSV of the simple table:", simpleCsv, counting, "  (goal <= 50 %, under 2.5 s in all)");
-
-    double crossCounting = CountCross();
-    snprintf(csv, sizeof csv, "%s\\cross.csv", folder);
-    TabSetCsvFile(csv);
-    start = BenchNow();
-    TabOutput(TAB_OUT_CSV, 3);
-    double crossCsv = BenchNow() - start;
-    Line("CSV of the cross table, 10 x 5 categories:", crossCsv, crossCounting, "  (goal <= 50 %)");
+    // The CSV files beside counting alone, taking turns.
+    char simplePath[MAX_PATH], crossPath[MAX_PATH];
+    snprintf(simplePath, sizeof simplePath, "%s\\simple.csv", folder);
+    snprintf(crossPath, sizeof crossPath, "%s\\cross.csv", folder);
+    Times simpleCounting, simpleCsv, crossCounting, crossCsv;
+    for (int round = 0; round < rounds; round++) {
+        simpleCounting.Add(CountSimple());
+        TabSetCsvFile(simplePath);
+        start = BenchNow();
+        TabOutput(TAB_OUT_CSV, 1);
+        simpleCsv.Add(BenchNow() - start);
+        crossCounting.Add(CountCross());
+        TabSetCsvFile(crossPath);
+        start = BenchNow();
+        TabOutput(TAB_OUT_CSV, 3);
+        crossCsv.Add(BenchNow() - start);
+    }
+    Lines("CSV of the simple table:", simpleCsv, "counting alone", simpleCounting,
+          "  (goal <= 50 %, under 2.5 s in all)");
+    Lines("CSV of the cross table, 10 x 5 categories:", crossCsv, "counting alone", crossCounting, "  (goal <= 50 %)");
     DestroyWindow(fom);
     db_term();
     return 0;

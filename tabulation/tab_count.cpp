@@ -397,10 +397,13 @@ struct TabAnswerCopy {
     int axisColumn[3];
     std::vector<TabAnswerColumn> values; // one per column
     int rows;
-    std::vector<int> selected; // the rows the next count reads
+    std::vector<int> all; // every row, in order
     // The rows of each category filtered so far: a table counts every question per category, and the rows
     // of a category stay the same for the run.
     std::map<std::string, std::vector<int>> filtered;
+    // The rows the next count reads: all of them or a category's, never copied per question; none when
+    // the last filter failed.
+    const std::vector<int> *selected = nullptr;
 };
 static TabAnswerCopy s_answers;
 
@@ -417,7 +420,8 @@ void TabForgetAnswers()
     s_answers.state = 0;
     s_answers.columns.clear();
     s_answers.values.clear();
-    s_answers.selected.clear();
+    s_answers.selected = nullptr;
+    s_answers.all.clear();
     s_answers.filtered.clear();
     s_answers.rows = 0;
 }
@@ -529,9 +533,12 @@ int TabPositionAnswers(int answerTable, int axis)
     (void)axis;        // counts do not depend on the order of the rows
     if (TabEnsureAnswers() != 0)
         return -1;
-    s_answers.selected.resize(s_answers.rows);
-    for (int r = 0; r < s_answers.rows; r++)
-        s_answers.selected[r] = r;
+    if ((int)s_answers.all.size() != s_answers.rows) {
+        s_answers.all.resize(s_answers.rows);
+        for (int r = 0; r < s_answers.rows; r++)
+            s_answers.all[r] = r;
+    }
+    s_answers.selected = &s_answers.all;
     return s_answers.rows ? 0 : -1;
 }
 
@@ -553,7 +560,7 @@ static bool TabHolds(const char *value, const char *category)
 int TabFilterAnswers(int answerTable, const char *value1, const char *value2, int depth)
 {
     (void)answerTable;
-    s_answers.selected.clear();
+    s_answers.selected = nullptr;
     if (TabEnsureAnswers() != 0 || s_answers.axisColumn[1] < 0 || (depth == 2 && s_answers.axisColumn[2] < 0))
         return -1;
     std::string key = std::to_string(depth) + '\x1f' + std::to_string(s_answers.axisColumn[1]) + '\x1f' + value1;
@@ -561,8 +568,8 @@ int TabFilterAnswers(int answerTable, const char *value1, const char *value2, in
         key += '\x1f' + std::to_string(s_answers.axisColumn[2]) + '\x1f' + value2;
     auto known = s_answers.filtered.find(key);
     if (known != s_answers.filtered.end()) {
-        s_answers.selected = known->second;
-        return s_answers.selected.empty() ? -1 : 0;
+        s_answers.selected = &known->second;
+        return known->second.empty() ? -1 : 0;
     }
     // Each value is tried once; a row then holds the category when its value does.
     auto holding = [](int column, const char *category) {
@@ -576,11 +583,12 @@ int TabFilterAnswers(int answerTable, const char *value1, const char *value2, in
     std::vector<char> holds1 = holding(s_answers.axisColumn[1], value1), holds2;
     if (depth == 2)
         holds2 = holding(s_answers.axisColumn[2], value2);
+    std::vector<int> &rows = s_answers.filtered[key];
     for (int r = 0; r < s_answers.rows; r++)
         if (holds1[first.At(r)] && (depth != 2 || holds2[s_answers.values[s_answers.axisColumn[2]].At(r)]))
-            s_answers.selected.push_back(r);
-    s_answers.filtered[key] = s_answers.selected;
-    return s_answers.selected.empty() ? -1 : 0;
+            rows.push_back(r);
+    s_answers.selected = &rows;
+    return rows.empty() ? -1 : 0;
 }
 
 // ---- Axes ----
@@ -764,8 +772,9 @@ int TabCount(int question)
     const TabAnswerColumn &answers = s_answers.values[s_answers.questionColumn[question]];
     static std::vector<uint32_t> tally; // rows selected per value
     tally.assign(answers.distinct.size(), 0);
-    for (int r : s_answers.selected)
-        tally[answers.At(r)]++;
+    if (s_answers.selected)
+        for (int r : *s_answers.selected)
+            tally[answers.At(r)]++;
     for (size_t v = 0; v < tally.size(); v++) {
         if (!tally[v])
             continue;

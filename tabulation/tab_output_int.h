@@ -18,3 +18,5 @@ extern TabTableLayout g_tabTable;
 bool TabItemOn(int item);
 // A CSV field: quoted with doubled quotes when it holds a comma, a quote or a line break, else as it is.
 void TabCsvField(std::string &out, const char *text);
+// A count ("%.0f") or percentage ("%.1f") as the C library writes it, without its cost for most values.
+void TabCsvNumber(char *text, size_t size, double value, bool percent);

@@ -5,6 +5,7 @@
 #include "tabulation/tab_count.h"
 #include "tabulation/tab_output_int.h"
 #include "tabulation/tab_survey.h"
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -201,6 +202,24 @@ void TabWriteHead(int mode, int question)
 
 // ---- Values ----
 
+// A value as "%.0f" or "%.1f" writes it. A cross table writes tens of thousands of them, and the
+// library's formatting of a real number costs ten times an integer's, so a value whose rounding is plain
+// is written from integers; one at a half, or too large, is left to the library.
+void TabCsvNumber(char *text, size_t size, double value, bool percent)
+{
+    double scaled = percent ? value * 10 : value; // within 1e-7 of ten times the value below 1e9
+    double whole = floor(scaled + 0.5);
+    if (value < 0 || scaled >= (percent ? 1e9 : 1e15) || fabs(scaled - floor(scaled) - 0.5) < 1e-6) {
+        snprintf(text, size, percent ? "%.1f" : "%.0f", value);
+        return;
+    }
+    long long n = (long long)whole;
+    if (percent)
+        snprintf(text, size, "%lld.%d", n / 10, (int)(n % 10));
+    else
+        snprintf(text, size, "%lld", n);
+}
+
 // One value: a choice cell (extra false) or an extra cell; percentages of the set's base; grand cells of
 // zero stay empty; sumCell marks the grand percentage row's zero sum field, written as ", ".
 static void TabWriteValue(double count, double base, bool percent, bool grand, bool extra, bool first, int digits,
@@ -219,7 +238,7 @@ static void TabWriteValue(double count, double base, bool percent, bool grand, b
         else if (zero)
             snprintf(text, sizeof text, percent ? "0.0" : "0");
         else
-            snprintf(text, sizeof text, percent ? "%.1f" : "%.0f", value);
+            TabCsvNumber(text, sizeof text, value, percent);
         out += text;
         if (grand && zero && percent && sumCell)
             out += " ";

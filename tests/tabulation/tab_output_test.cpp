@@ -4,7 +4,9 @@
 #include "common/csv.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_host.h"
+#include "tabulation/tab_output_int.h"
 #include "tests/tabulation/tab_output_fixture.h"
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -58,6 +60,23 @@ class TabCsvTest : public TabOutputTest
         return ReadAll(path);
     }
 };
+
+// Numbers are written as the C library rounds them: halves (exact or only near one in binary), values
+// just off a half, fractions of thirds and sevenths, and large counts.
+TEST(TabCsvNumberTest, WritesWhatTheLibraryWrites)
+{
+    std::vector<double> values = {0.04,  0.05,  0.15,  0.25, 0.35,    1.45,        2.5,      3.5,
+                                  12.25, 12.35, 99.95, 100,  1e9 / 3, 12345678.25, 1e15 + 1, 4503599627370497.0};
+    for (int n = 1; n <= 3000; n++)
+        values.push_back(n * 100.0 / 7), values.push_back(n * 100.0 / 3), values.push_back(n / 20.0);
+    for (double value : values)
+        for (bool percent : {false, true}) {
+            char expected[64], written[64];
+            snprintf(expected, sizeof expected, percent ? "%.1f" : "%.0f", value);
+            TabCsvNumber(written, sizeof written, value, percent);
+            EXPECT_STREQ(written, expected) << value << (percent ? " as a percentage" : " as a count");
+        }
+}
 
 TEST_P(TabCsvTest, TablesMatchTheirGoldenFiles)
 {
