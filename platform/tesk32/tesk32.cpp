@@ -469,7 +469,7 @@ bool ClassifyKanji(const TeskKanji &kanji, unsigned long mask, const std::vector
 {
     float features[TESK_KANJI_FEATURES], likelihood[3];
     int best[3];
-    TeskKanjiFeatures(cells.data(), w, h, features);
+    TeskKanjiFeatures(cells.data(), w, h, features, kanji.shape);
     int found = TeskKanjiRank(kanji, mask, features, 3, best, likelihood);
     if (found > 0 && !(kanji.codes[best[0]].typeBits & kKanjiTypes))
         return false;

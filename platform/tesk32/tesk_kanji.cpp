@@ -8,7 +8,7 @@ namespace
 {
 
 const char kKanjiMagic[8] = {'T', 'E', 'S', 'K', 'K', 'A', 'N', '1'};
-constexpr size_t kKanjiHead = 28; // magic, classes, features, dims, temperature, reserved
+constexpr size_t kKanjiHead = 28; // magic, classes, features, dims, temperature, shape
 constexpr double kPi = 3.14159265358979323846;
 
 uint32_t Read32(const unsigned char *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
@@ -80,9 +80,68 @@ void ScaleGrey(const unsigned char *cells, int w, int h, float *grey)
     }
 }
 
+// One axis of a fitting: source coordinate x lands at offset + scale * x; source cell i gives output cells
+// [lo[i], hi[i]) the lengths of its span that fall in them (weights [side][n]).
+struct AxisMap {
+    std::vector<int> lo, hi;
+    std::vector<float> weights;
+    AxisMap(int n, double scale, double offset) : lo(n), hi(n), weights((size_t)TESK_KANJI_SIDE * n, 0.0f)
+    {
+        const int side = TESK_KANJI_SIDE;
+        for (int i = 0; i < n; i++) {
+            double a = offset + scale * i, b = offset + scale * (i + 1);
+            lo[i] = std::clamp((int)std::floor(a), 0, side);
+            hi[i] = std::clamp((int)std::ceil(b), lo[i], side);
+            for (int j = lo[i]; j < hi[i]; j++)
+                weights[(size_t)j * n + i] = (float)std::max(0.0, std::min(b, j + 1.0) - std::max(a, (double)j));
+        }
+    }
+};
+
+// The character as grey cells of TESK_KANJI_SIDE, its ink's centre of mass at the centre and each axis scaled
+// so that four standard deviations of the ink along it span the box; the ratio of the two spans is brought
+// nearer to 1 (the square root of its sine), and ink beyond the side is cut.
+void MomentGrey(const unsigned char *cells, int w, int h, float *grey)
+{
+    const int side = TESK_KANJI_SIDE;
+    memset(grey, 0, sizeof(float) * side * side);
+    double mass = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (cells[(size_t)y * w + x]) {
+                mass++;
+                sx += x + 0.5;
+                sy += y + 0.5;
+                sxx += (x + 0.5) * (x + 0.5);
+                syy += (y + 0.5) * (y + 0.5);
+            }
+    if (mass == 0)
+        return;
+    double cx = sx / mass, cy = sy / mass;
+    // A cell's own width adds 1/12 to the variance, so that a line one cell thick still has a spread.
+    double spanX = 4 * std::sqrt(std::max(sxx / mass - cx * cx, 0.0) + 1.0 / 12);
+    double spanY = 4 * std::sqrt(std::max(syy / mass - cy * cy, 0.0) + 1.0 / 12);
+    double ratio = std::sqrt(std::sin(kPi / 2 * std::min(spanX, spanY) / std::max(spanX, spanY)));
+    double scaleX = TESK_KANJI_BOX * (spanX >= spanY ? 1 : ratio) / spanX;
+    double scaleY = TESK_KANJI_BOX * (spanY >= spanX ? 1 : ratio) / spanY;
+    AxisMap mx(w, scaleX, side / 2.0 - scaleX * cx), my(h, scaleY, side / 2.0 - scaleY * cy);
+    std::vector<float> rows((size_t)h * side, 0.0f);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (cells[(size_t)y * w + x])
+                for (int j = mx.lo[x]; j < mx.hi[x]; j++)
+                    rows[(size_t)y * side + j] += mx.weights[(size_t)j * w + x];
+    for (int y = 0; y < h; y++)
+        for (int i = my.lo[y]; i < my.hi[y]; i++) {
+            float f = my.weights[(size_t)i * h + y];
+            for (int j = 0; j < side; j++)
+                grey[i * side + j] += f * rows[(size_t)y * side + j];
+        }
+}
+
 } // namespace
 
-void TeskKanjiFeatures(const unsigned char *cells, int w, int h, float *features)
+void TeskKanjiFeatures(const unsigned char *cells, int w, int h, float *features, TeskKanjiShape shape)
 {
     const int side = TESK_KANJI_SIDE, zones = TESK_KANJI_ZONES, dirs = TESK_KANJI_DIRS;
     memset(features, 0, sizeof(float) * TESK_KANJI_FEATURES);
@@ -92,7 +151,10 @@ void TeskKanjiFeatures(const unsigned char *cells, int w, int h, float *features
     constexpr int kPad = TESK_KANJI_SIDE + 2;
     static thread_local float grey[TESK_KANJI_SIDE * TESK_KANJI_SIDE], padded[kPad * kPad];
     static thread_local float planes[TESK_KANJI_DIRS][TESK_KANJI_SIDE * TESK_KANJI_SIDE];
-    ScaleGrey(cells, w, h, grey);
+    if (shape == TESK_SHAPE_MOMENTS)
+        MomentGrey(cells, w, h, grey);
+    else
+        ScaleGrey(cells, w, h, grey);
     memset(planes, 0, sizeof planes);
     memset(padded, 0, sizeof padded);
     for (int y = 0; y < side; y++)
@@ -217,13 +279,16 @@ size_t TeskKanjiParse(const unsigned char *bytes, size_t size, TeskKanji &kanji)
     float temperature;
     uint32_t raw = Read32(bytes + 20);
     memcpy(&temperature, &raw, 4);
-    if (classes < 1 || classes > TESK_KANJI_MAX_CLASSES || features != TESK_KANJI_FEATURES || dims < 1 ||
-        dims > TESK_KANJI_MAX_DIMS || !std::isfinite(temperature) || temperature <= 0)
+    uint32_t shape = Read32(bytes + 24);
+    if (shape > TESK_SHAPE_MOMENTS || classes < 1 || classes > TESK_KANJI_MAX_CLASSES ||
+        features != TESK_KANJI_FEATURES || dims < 1 || dims > TESK_KANJI_MAX_DIMS || !std::isfinite(temperature) ||
+        temperature <= 0)
         return 0;
     TeskKanji parsed;
     parsed.classes = (int)classes;
     parsed.dims = (int)dims;
     parsed.temperature = temperature;
+    parsed.shape = (TeskKanjiShape)shape;
     parsed.codes.resize(classes);
     parsed.center.resize(features);
     parsed.project.resize((size_t)dims * features);
@@ -262,7 +327,7 @@ std::vector<unsigned char> TeskKanjiBytes(const TeskKanji &kanji)
     uint32_t raw;
     memcpy(&raw, &kanji.temperature, 4);
     Write32(out, raw);
-    Write32(out, 0); // reserved
+    Write32(out, (uint32_t)kanji.shape);
     for (const TeskClass &c : kanji.codes) {
         out.push_back(c.lead);
         out.push_back(c.trail);

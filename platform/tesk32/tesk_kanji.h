@@ -17,10 +17,16 @@ constexpr int TESK_KANJI_FEATURES = TESK_KANJI_ZONES * TESK_KANJI_ZONES * TESK_K
 constexpr int TESK_KANJI_MAX_DIMS = 256;
 constexpr int TESK_KANJI_MAX_CLASSES = 8192;
 
+// How a character is fitted into the box before its features: scaled whole keeping its proportions, or
+// centred on its ink's centre of mass with each axis scaled by the ink's spread along it (a hand's uneven
+// proportions and off-centre strokes are evened out; a flat or tall character stays flatter or taller).
+enum TeskKanjiShape { TESK_SHAPE_LINEAR = 0, TESK_SHAPE_MOMENTS = 1 };
+
 // The classifier's tables, in the order its dictionary block holds them.
 struct TeskKanji {
     int classes = 0, dims = 0;
     float temperature = 1; // squared distance over which a class's likelihood falls by e
+    TeskKanjiShape shape = TESK_SHAPE_LINEAR;
     std::vector<TeskClass> codes;
     std::vector<float> center;  // [FEATURES]: the mean feature vector, taken off before projecting
     std::vector<float> project; // [dims][FEATURES]
@@ -28,8 +34,8 @@ struct TeskKanji {
     std::vector<float> norms;   // [classes]: squared lengths of the means (computed, not stored)
 };
 
-// The feature vector of a black-and-white character (w x h cells, 1 = black, cut to its black).
-void TeskKanjiFeatures(const unsigned char *cells, int w, int h, float *features);
+// The feature vector of a black-and-white character (w x h cells, 1 = black, cut to its black), fitted by shape.
+void TeskKanjiFeatures(const unsigned char *cells, int w, int h, float *features, TeskKanjiShape shape);
 
 // The n best classes (indices into codes) whose type bits meet mask, best first, with their likelihoods among
 // those n (summing to 1): how many were found (fewer than n when fewer classes are allowed).
@@ -40,8 +46,8 @@ int TeskKanjiRank(const TeskKanji &kanji, unsigned long mask, const float *featu
 bool TeskKanjiKnows(const TeskKanji &kanji, unsigned long mask);
 
 // The block of the dictionary file: "TESKKAN1", the class count, the feature count, the dimensions, the
-// temperature, the classes, the tables and a checksum of the block before it. TeskKanjiParse returns the
-// block's length, or 0 when the bytes hold no sound block of this kind.
+// temperature, the shape (a word that older blocks hold as 0: linear), the classes, the tables and a checksum of the
+// block before it. TeskKanjiParse returns the block's length, or 0 when the bytes hold no sound block of this kind.
 size_t TeskKanjiParse(const unsigned char *bytes, size_t size, TeskKanji &kanji);
 std::vector<unsigned char> TeskKanjiBytes(const TeskKanji &kanji);
 // Whether the bytes begin a block of this kind (sound or not).

@@ -11,6 +11,7 @@
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "platform/tesk32/tesk_kanji.h"
 #include "platform/tesk32/tesk_net.h"
 #include "tools/ocrdic/box_frame.h"
 #include "tools/ocrdic/char_classes.h"
@@ -279,15 +280,21 @@ TEST_F(OcrEng, DictionaryGroupsAreChecked)
     blocks.pop_back();
     for (size_t b = general; b < blocks.size(); b++)
         allGeneral += blocks[b];
+    // A kanji block that fits its characters in a way this engine does not know (its shape word), though its
+    // checksum holds, is refused.
+    std::string strangeShape = kanjiBlock;
+    strangeShape[24] = 7;
     const std::string twoKanji = Sealed(allGeneral + kanjiBlock + kanjiBlock),
-                      withKanji = Sealed(allGeneral + kanjiBlock);
+                      withKanji = Sealed(allGeneral + kanjiBlock),
+                      unknownShape = Sealed(allGeneral + Resummed(strangeShape));
     const std::string generalOnly = Sealed(allGeneral),
                       twoGeneral = Sealed(blocks[general] + Recoded(blocks[general + 1], 0x50)),
                       strangeDigit = Sealed(Recoded(blocks[0], 0x9F) + blocks[general]),
                       sameCode =
                           Sealed(Recoded(blocks[0], 0x4F) + blocks[general]); // the checksum as made by Recoded holds
     for (auto c : {std::make_pair(&generalOnly, 0), std::make_pair(&twoGeneral, -1), std::make_pair(&strangeDigit, -1),
-                   std::make_pair(&sameCode, 0), std::make_pair(&twoKanji, -1), std::make_pair(&withKanji, 0)}) {
+                   std::make_pair(&sameCode, 0), std::make_pair(&twoKanji, -1), std::make_pair(&withKanji, 0),
+                   std::make_pair(&unknownShape, -1)}) {
         Start(c.first);
         EXPECT_EQ(g_ocrEngine.dictState, c.second);
         EXPECT_EQ(OcrEngineEnd(), 0);
@@ -773,6 +780,51 @@ TEST(OcrEngStrokes, StrokeFilesAreReadOrRefused)
                              "{\"medians\": [[[10, x]]]}"};
     for (const char *text : unsound)
         EXPECT_FALSE(ParseStrokes(text, strokes)) << text;
+}
+
+// A kanji fitted by its ink's moments: whatever is cut out (a lone cell, a line one cell thick, a block), its
+// features are finite and of length 1; a character drawn three times as large, or off its place in a wider
+// cut, gives nearly the same features.
+TEST(OcrEngKanjiShape, MomentFittingIsSoundAtAnySize)
+{
+    float features[TESK_KANJI_FEATURES];
+    auto sound = [&](const std::vector<unsigned char> &cells, int w, int h) {
+        TeskKanjiFeatures(cells.data(), w, h, features, TESK_SHAPE_MOMENTS);
+        double sum = 0;
+        for (float f : features) {
+            if (!std::isfinite(f))
+                return false;
+            sum += f * f;
+        }
+        return std::fabs(sum - 1) < 1e-4;
+    };
+    struct {
+        int w, h;
+    } blocks[] = {{1, 1}, {1, 150}, {150, 1}, {60, 3}, {30, 30}};
+    for (auto b : blocks)
+        EXPECT_TRUE(sound(std::vector<unsigned char>((size_t)b.w * b.h, 1), b.w, b.h)) << b.w << " x " << b.h;
+    // A frame with a cross (田), strokes 3 cells thick, at 30 cells; three times as large; and at 30 cells with a
+    // wide white margin on its right and below.
+    auto field = [](int side, int w, int h) {
+        std::vector<unsigned char> cells((size_t)w * h, 0);
+        for (int y = 0; y < side; y++)
+            for (int x = 0; x < side; x++) {
+                int t = side / 10, mid = side / 2 - t / 2;
+                cells[(size_t)y * w + x] = x < t || y < t || x >= side - t || y >= side - t ||
+                                           (x >= mid && x < mid + t) || (y >= mid && y < mid + t);
+            }
+        return cells;
+    };
+    ASSERT_TRUE(sound(field(30, 30, 30), 30, 30));
+    const std::vector<float> small(features, features + TESK_KANJI_FEATURES);
+    for (auto other : {std::make_pair(90, 90), std::make_pair(30, 45)}) {
+        int side = other.first, cut = other.second;
+        ASSERT_TRUE(sound(field(side, cut, cut), cut, cut));
+        double dot = 0;
+        for (int i = 0; i < TESK_KANJI_FEATURES; i++)
+            dot += small[i] * features[i];
+        EXPECT_GT(dot, 0.99) << side << " in " << cut;
+    }
 }
 
 // A character that the scan broke is read whole, in a box and in a line that has room for one character: a

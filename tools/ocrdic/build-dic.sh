@@ -9,13 +9,14 @@
 # (each glyph drawn three times an epoch, 14 epochs, 256 hidden cells), each with its own seed, and the kanji
 # classifier (mkkanji: every JIS level-1 and level-2 kanji and every class above, each glyph of the training
 # fonts drawn eight times, and the kanji of the npm package "hanzi-writer-data" whose stroke data draws their
-# Japanese form drawn 16 times with each pen but the held-out one, on two threads, about 20 minutes; the kanji
-# drawn from strokes are listed in data/ocr/pen-kanji.txt, which the benchmark reads); their blocks joined in
-# a fixed order, the kanji block last, and closed by sealdic's end mark make the dictionary (the engine reads
-# with the first two networks of a kind and asks all of them about a doubtful character). About 10 to 20
-# minutes per network on an idle core, about an hour in all; the same seeds and thread counts give the same
-# dictionary. It ends with the dictionary's size, the time to read it back as the engine loads it, and the
-# time the whole build took.
+# Japanese form drawn 16 times with each pen but the held-out one in a wider hand than the pen's own; each
+# character centred on its ink and scaled by its spread; on three threads, started first as it takes longest,
+# about 20 to 40 minutes; the kanji drawn from strokes are listed in data/ocr/pen-kanji.txt, which the benchmark
+# reads); their blocks joined in a fixed order, the kanji block last, and closed by sealdic's end mark make the
+# dictionary (the engine reads with the first two networks of a kind and asks all of them about a doubtful
+# character). About 10 to 20 minutes per network on an idle core, about an hour in all; the same seeds and
+# thread counts give the same dictionary. It ends with the dictionary's size, the time to read it back as the
+# engine loads it, and the time the whole build took.
 # Usage: tools/ocrdic/build-dic.sh
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -41,8 +42,9 @@ narrow() { train "$out/narrow$1.dic" --epochs 30 --seed "$1" --strength 1.3 --dr
 general() {
   train "$out/general$1.dic" --epochs 14 --seed "$1" --strength 1.3 --draws 3 --shape 16,32,256 --fonts "$fonts"
 }
-kanji() { nice -n 10 "$out/mkkanji" "$out/kanji$1.dic" --fonts "$fonts" --draws 8 --threads 2 --dims 200 \
-    --temperature 24 --strokes "$strokes" --pen-draws 16 --pen-list "$ROOT/data/ocr/pen-kanji.txt"; }
+kanji() { nice -n 10 "$out/mkkanji" "$out/kanji$1.dic" --fonts "$fonts" --draws 8 --threads 3 --dims 200 \
+    --temperature 24 --shape moments --strokes "$strokes" --pen-draws 16 --hand 1.6,0.3,0.12 \
+    --pen-list "$ROOT/data/ocr/pen-kanji.txt"; }
 blocks=() running=0
 # Runs one network in the background, first waiting while five are training.
 start() {
@@ -53,6 +55,7 @@ start() {
   "$@" > "$out/$1$2.log" &
   running=$((running + 1))
 }
+start kanji ""
 for seed in 20261214 2 3 4 5 6 7; do
   start digit "$seed"
   blocks+=("$out/digits$seed.dic")
@@ -65,7 +68,6 @@ for seed in 31 32 33; do
   start general "$seed"
   blocks+=("$out/general$seed.dic")
 done
-start kanji ""
 while [ "$running" -gt 0 ]; do
   wait -n
   running=$((running - 1))

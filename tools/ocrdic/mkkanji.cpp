@@ -1,15 +1,20 @@
 // mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] [--seed N] [--threads N]
-//         [--strokes FOLDER --pen-draws N --pen-list OUT] [--test N]
+//         [--shape linear|moments] [--strokes FOLDER --pen-draws N --pen-list OUT [--hand W,H,S]] [--every N]
+//         [--test N]
 // Trains the kanji classifier's block of pattern.dic: every JIS level-1 and level-2 kanji and every class of
 // the general networks, drawn from each training font of LIST in N random handwriting styles (turned, sheared,
 // warped, thicker or thinner, ragged, at the sizes a box gives at 300 dpi), measured as the engine measures a
 // character (its directional features), and reduced by a linear discriminant to D dimensions in which each
-// class is its mean. With --strokes, the kanji of the stroke data in FOLDER (scripts/fetch-strokes.sh) are
-// drawn too, N times with each pen but the one LIST holds out; a kanji whose plain pen drawing the fonts'
-// classifier does not rank among its first three has another form in Japanese and learns from the fonts alone
-// (--pen-list writes the kanji drawn, one a line). With --test, it then reads N drawings of every class of LIST's
-// held-out font (never trained on) with the class's own character type and prints the share read right per type, then N
-// drawings of each kanji drawn with the held-out pen. The same seed and thread count give the same block.
+// class is its mean. --shape chooses how a character is fitted into its box before its features (linear by
+// default). With --strokes, the kanji of the stroke data in FOLDER (scripts/fetch-strokes.sh) are drawn too, N
+// times with each pen but the one LIST holds out, in the pen's own hand or a wider one (--hand: the wobble's
+// factor, the share of hooked stroke ends and the stretch of a stroke, as PenHand takes them); a kanji whose
+// plain pen drawing the fonts' classifier does not rank among its first three has another form in Japanese and
+// learns from the fonts alone (--pen-list writes the kanji drawn, one a line). --every N keeps every Nth kanji
+// only, for quick trials of settings (not for the dictionary). With --test, it then reads N drawings of every
+// class of LIST's held-out font (never trained on) with the class's own character type and prints the share
+// read right per type, then N drawings of each kanji drawn with the held-out pen. The same seed and thread
+// count give the same block.
 #include "platform/tesk32/tesk_kanji.h"
 #include "tools/ocrdic/char_classes.h"
 #include "tools/ocrdic/file_bytes.h"
@@ -31,8 +36,10 @@ namespace
 {
 
 constexpr int F = TESK_KANJI_FEATURES;
-constexpr int kPixels = 64;                // the size a glyph is rendered at
-constexpr int kSourceSide = 84, kBox = 60; // its grey source, in the proportions of the digits' 28 and 20
+constexpr int kPixels = 64;                 // the size a glyph is rendered at
+constexpr int kSourceSide = 84, kBox = 60;  // its grey source, in the proportions of the digits' 28 and 20
+TeskKanjiShape g_shape = TESK_SHAPE_LINEAR; // how a character is fitted before its features (--shape)
+PenHand g_hand;                             // the trained pens' hand (--hand; by default the pens' own)
 
 // Fills in the Unicode codes of the kanji from their Shift-JIS codes; false when the host cannot convert.
 bool KanjiUnicode(std::vector<CharClass> &classes)
@@ -99,14 +106,15 @@ void Draw(const std::vector<float> &grey, std::mt19937 *rng, double strength, fl
         memset(features, 0, sizeof(float) * F);
         return;
     }
-    TeskKanjiFeatures(cut.data(), w, h, features);
+    TeskKanjiFeatures(cut.data(), w, h, features, g_shape);
 }
 
 // The features of one drawing with the pen: plain when rng is null.
-void DrawPen(const PenCharacter &character, const Pen &pen, std::mt19937 *rng, double strength, float *features)
+void DrawPen(const PenCharacter &character, const Pen &pen, std::mt19937 *rng, double strength, float *features,
+             const PenHand &hand = PenHand())
 {
     std::vector<float> grey;
-    if (!PenGlyph(character, pen, rng, grey, kSourceSide, kBox)) {
+    if (!PenGlyph(character, pen, rng, grey, kSourceSide, kBox, hand)) {
         memset(features, 0, sizeof(float) * F);
         return;
     }
@@ -279,6 +287,7 @@ bool Solve(const std::vector<Sums> &sums, const std::vector<CharClass> &classes,
     kanji.classes = (int)C;
     kanji.dims = dims;
     kanji.temperature = (float)(temperature > 0 ? temperature : dims / 16.0);
+    kanji.shape = g_shape;
     for (const CharClass &c : classes)
         kanji.codes.push_back({(unsigned char)(c.sjis >> 8), (unsigned char)c.sjis, c.typeBits});
     kanji.center.assign(all.begin(), all.end());
@@ -363,7 +372,7 @@ bool AddPenDrawings(const char *folder, const char *list, const std::vector<Char
                     for (int d = 0; d < draws; d++) {
                         size_t k = pens[i].first;
                         std::mt19937 rng(seed ^ (unsigned)(0x40000000u + (k * 8 + q) * 1024 + d));
-                        DrawPen(pens[i].second, *training[q], &rng, strength, features);
+                        DrawPen(pens[i].second, *training[q], &rng, strength, features, g_hand);
                         AddSample(sums[t], (int)k, features);
                     }
         });
@@ -444,7 +453,7 @@ void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classe
                 Morph(cells, side, morph);
             if (!CropToBlack(cells, side, side, cut, w, h))
                 continue;
-            TeskKanjiFeatures(cut.data(), w, h, x);
+            TeskKanjiFeatures(cut.data(), w, h, x, g_shape);
             fonts.Read(kanji, classes[k], (int)k, x);
         }
     }
@@ -464,13 +473,15 @@ void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classe
 int main(int argc, char **argv)
 {
     const char *usage = "usage: mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] "
-                        "[--seed N] [--threads N] [--strokes FOLDER --pen-draws N --pen-list OUT] [--test N]\n";
+                        "[--seed N] [--threads N] [--shape linear|moments] [--strokes FOLDER --pen-draws N "
+                        "--pen-list OUT [--hand W,H,S]] [--every N] [--test N]\n";
     if (argc < 2) {
         fputs(usage, stderr);
         return 2;
     }
     const char *out = argv[1], *list = nullptr, *strokes = nullptr, *penList = nullptr;
-    int draws = 6, dims = 160, threads = 2, test = 0, penDraws = 8;
+    int draws = 6, dims = 160, threads = 2, test = 0, penDraws = 8, every = 1;
+    bool usable = true;
     double shrink = 0.02, temperature = 0, strength = 1;
     unsigned seed = 20261216;
     for (int i = 2; i < argc; i++) {
@@ -498,18 +509,29 @@ int main(int argc, char **argv)
             penList = argv[++i];
         else if (!strcmp(argv[i], "--test") && i + 1 < argc)
             test = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--every") && i + 1 < argc)
+            every = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--shape") && i + 1 < argc) {
+            i++;
+            usable = !strcmp(argv[i], "linear") || !strcmp(argv[i], "moments");
+            g_shape = !strcmp(argv[i], "linear") ? TESK_SHAPE_LINEAR : TESK_SHAPE_MOMENTS;
+        } else if (!strcmp(argv[i], "--hand") && i + 1 < argc)
+            usable = sscanf(argv[++i], "%lf,%lf,%lf", &g_hand.wobble, &g_hand.hooks, &g_hand.stretch) == 3 &&
+                     g_hand.wobble >= 1 && g_hand.wobble <= 2.5 && g_hand.hooks >= 0 && g_hand.hooks <= 1 &&
+                     g_hand.stretch >= 0 && g_hand.stretch < 0.5;
         else {
             fputs(usage, stderr);
             return 2;
         }
     }
-    if (!list || draws < 1 || dims < 1 || dims > TESK_KANJI_MAX_DIMS || dims > F || threads < 1 || shrink < 0 ||
-        penDraws < 1) {
+    if (!usable || !list || every < 1 || draws < 1 || dims < 1 || dims > TESK_KANJI_MAX_DIMS || dims > F ||
+        threads < 1 || shrink < 0 || penDraws < 1) {
         fputs(usage, stderr);
         return 2;
     }
     std::vector<CharClass> classes = CharClasses(), kanjiClasses = KanjiClasses();
-    classes.insert(classes.end(), kanjiClasses.begin(), kanjiClasses.end());
+    for (size_t k = 0; k < kanjiClasses.size(); k += every)
+        classes.push_back(kanjiClasses[k]);
     if (!KanjiUnicode(classes)) {
         fprintf(stderr, "mkkanji: cannot convert Shift-JIS (iconv CP932)\n");
         return 1;

@@ -131,17 +131,28 @@ inline unsigned short FromUtf8(const std::string &s)
     return 0;
 }
 
+// A wider range of hands than a pen's own, for training: the pen's wobble scaled by a factor from
+// 1 - (wobble - 1) / 2 to wobble (1: the pen's own), a hook at the lifted end of a share `hooks` of the strokes,
+// and each stroke stretched or shrunk along its own direction by up to the share `stretch`.
+struct PenHand {
+    double wobble = 1, hooks = 0, stretch = 0;
+};
+
 // Draws the character with the pen as grey ink (side x side bytes, 0 white .. 255 black), each stroke moved,
-// grown, bent by a slow wobble and pressed a little differently; plainly (the pen's own width, no wobble)
-// when rng is null.
+// grown, bent by a slow wobble and pressed a little differently, in the hand given; plainly (the pen's own
+// width, no wobble) when rng is null.
 inline void DrawWithPen(const PenCharacter &character, const Pen &pen, std::mt19937 *rng,
-                        std::vector<unsigned char> &ink, int side)
+                        std::vector<unsigned char> &ink, int side, const PenHand &hand = PenHand())
 {
     std::uniform_real_distribution<double> u(-1, 1);
     auto r = [&](double a) { return rng ? a * u(*rng) : 0.0; };
     ink.assign((size_t)side * side, 0);
     const double scale = side / 1100.0; // the frame, some strokes reaching below 0, with a margin
     const double width = pen.width * (1 + r(pen.spread));
+    double wobble = pen.wobble;
+    if (rng && hand.wobble != 1)
+        wobble *= 1 + (hand.wobble - 1) * (0.25 + 0.75 * u(*rng));
+    const bool varied = rng && (hand.hooks > 0 || hand.stretch > 0);
     auto stamp = [&](double cx, double cy, double radius) {
         int x0 = (int)std::floor(cx - radius - 1), x1 = (int)std::ceil(cx + radius + 1);
         int y0 = (int)std::floor(cy - radius - 1), y1 = (int)std::ceil(cy + radius + 1);
@@ -153,21 +164,47 @@ inline void DrawWithPen(const PenCharacter &character, const Pen &pen, std::mt19
                 at = grey > at ? grey : at;
             }
     };
-    for (const PenStroke &stroke : character) {
-        size_t n = stroke.x.size();
+    for (const PenStroke &line : character) {
+        std::vector<double> xs = line.x, ys = line.y;
+        size_t n = xs.size();
         double cx = 0, cy = 0;
         for (size_t i = 0; i < n; i++) {
-            cx += stroke.x[i] / n;
-            cy += stroke.y[i] / n;
+            cx += xs[i] / n;
+            cy += ys[i] / n;
         }
-        double dx = r(18 * pen.wobble), dy = r(18 * pen.wobble), grow = 1 + r(0.08 * pen.wobble);
-        double amplitude = r(10 * pen.wobble), frequency = 0.5 + std::fabs(r(1.5)), phase = r(3.14159);
+        double dx = r(18 * wobble), dy = r(18 * wobble), grow = 1 + r(0.08 * wobble);
+        double amplitude = r(10 * wobble), frequency = 0.5 + std::fabs(r(1.5)), phase = r(3.14159);
         bool swept = rng && u(*rng) > 0; // a swept end thins as the pen lifts
         double press = 1 + r(0.1);
+        double ux = xs[n - 1] - xs[0], uy = ys[n - 1] - ys[0], along = std::hypot(ux, uy);
+        if (varied && along > 0) {
+            ux /= along;
+            uy /= along;
+            // Stretched along the stroke's direction about its centre.
+            double stretch = hand.stretch * u(*rng);
+            for (size_t i = 0; i < n; i++) {
+                double p = (xs[i] - cx) * ux + (ys[i] - cy) * uy;
+                xs[i] += stretch * p * ux;
+                ys[i] += stretch * p * uy;
+            }
+            // A hook: the pen turns back sharply, to one side or the other, before it lifts.
+            if ((u(*rng) + 1) / 2 < hand.hooks) {
+                double turn = (2.0 + 0.6 * u(*rng)) * (u(*rng) > 0 ? 1 : -1), size = 70 + 30 * u(*rng);
+                double ex = n > 1 ? xs[n - 1] - xs[n - 2] : ux, ey = n > 1 ? ys[n - 1] - ys[n - 2] : uy;
+                double e = std::hypot(ex, ey);
+                if (e > 0) {
+                    double hx = (ex * std::cos(turn) - ey * std::sin(turn)) / e;
+                    double hy = (ex * std::sin(turn) + ey * std::cos(turn)) / e;
+                    xs.push_back(xs[n - 1] + size * hx);
+                    ys.push_back(ys[n - 1] + size * hy);
+                    n++;
+                }
+            }
+        }
         // The line's length, for the position along it.
         std::vector<double> at(n, 0);
         for (size_t i = 1; i < n; i++)
-            at[i] = at[i - 1] + std::hypot(stroke.x[i] - stroke.x[i - 1], stroke.y[i] - stroke.y[i - 1]);
+            at[i] = at[i - 1] + std::hypot(xs[i] - xs[i - 1], ys[i] - ys[i - 1]);
         double length = at[n - 1] > 0 ? at[n - 1] : 1;
         auto draw = [&](double x, double y, double nx, double ny, double t) {
             double off = amplitude * std::sin(6.28318 * frequency * t + phase);
@@ -177,19 +214,18 @@ inline void DrawWithPen(const PenCharacter &character, const Pen &pen, std::mt19
             stamp((px + 38) * scale, (962 - py) * scale, w * scale / 2);
         };
         if (n == 1) {
-            draw(stroke.x[0], stroke.y[0], 0, 0, 0);
+            draw(xs[0], ys[0], 0, 0, 0);
             continue;
         }
         for (size_t i = 1; i < n; i++) {
-            double ex = stroke.x[i] - stroke.x[i - 1], ey = stroke.y[i] - stroke.y[i - 1];
+            double ex = xs[i] - xs[i - 1], ey = ys[i] - ys[i - 1];
             double seg = std::hypot(ex, ey);
             if (seg <= 0)
                 continue;
             int steps = (int)std::ceil(seg / 4);
             for (int k = 0; k <= steps; k++) {
                 double f = (double)k / steps;
-                draw(stroke.x[i - 1] + f * ex, stroke.y[i - 1] + f * ey, -ey / seg, ex / seg,
-                     (at[i - 1] + f * seg) / length);
+                draw(xs[i - 1] + f * ex, ys[i - 1] + f * ey, -ey / seg, ex / seg, (at[i - 1] + f * seg) / length);
             }
         }
     }
@@ -198,10 +234,10 @@ inline void DrawWithPen(const PenCharacter &character, const Pen &pen, std::mt19
 // The character drawn with the pen (plainly when rng is null) as a grey source for DrawDigit: side cells, its
 // ink scaled into box. False when it has no ink.
 inline bool PenGlyph(const PenCharacter &character, const Pen &pen, std::mt19937 *rng, std::vector<float> &grey,
-                     int side, int box)
+                     int side, int box, const PenHand &hand = PenHand())
 {
     constexpr int kInk = 128; // the side the pen inks at
     std::vector<unsigned char> ink;
-    DrawWithPen(character, pen, rng, ink, kInk);
+    DrawWithPen(character, pen, rng, ink, kInk, hand);
     return FitGlyph(ink.data(), kInk, kInk, kInk, grey, side, box);
 }
