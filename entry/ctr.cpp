@@ -175,7 +175,9 @@ int FldReopenScreen(int slot, bool windowCloses)
     return 0;
 }
 
-static void CtrAddForm()
+// The form's buttons, fields and radio groups. On a launcher screen the message field holds the program its
+// field starts, and is labelled so (the editor refuses launcher screens when opened, so no form shows it yet).
+static void CtrAddForm(int pageCode)
 {
     CtlEntry *e;
     int end =
@@ -188,7 +190,8 @@ static void CtrAddForm()
     int row = 3;
     for (const CtrField &f : FIELDS) {
         int length = f.width == 0 ? 6 : f.width > 60 ? 60 : f.width;
-        CtlAdd(f.label, f.column, 14, row++, 0, length, f.width == 0 ? 6 : f.width, 6,
+        const char *label = pageCode == SCR_PAGE_EXEC && strcmp(f.column, "FLDGMSG") == 0 ? "実行ﾌｧｲﾙ名" : f.label;
+        CtlAdd(label, f.column, 14, row++, 0, length, f.width == 0 ? 6 : f.width, 6,
                f.width == 0 ? CTL_TYPE_INTEGER : CTL_TYPE_FULL, 0, strcmp(f.column, "FLDCODE") == 0 ? 1 : 0, 0, 'L', 0,
                0, CTL_KIND_LEFT, 0, 0, "", "");
     }
@@ -254,7 +257,7 @@ int FldEditOpen()
     int formSlot = ScrFreeSlot();
     ScrSetCharWidth(formSlot, 6);
     ScrSetPitch(formSlot, 19);
-    CtrAddForm();
+    CtrAddForm(s->pageCode);
     char title[32];
     snprintf(title, sizeof title, " (%s)", CtrColumn("FLDCODE").c_str());
     ScrOpenArgs args = {ScrWindow(SCRW_CTR), SCR_CENTRE, 20, 0, 0, 0, 'c', 1, 1, 0, title};
