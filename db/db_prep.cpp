@@ -19,7 +19,7 @@ struct DbParam {
     int type = 0;  // DbFieldType of the value set, 0 before the first
     int bound = 0; // the type the parameter is bound as, 0 when unbound
     std::vector<wchar_t> wide;
-    std::vector<char> utf8; // the text as the file driver's own UTF-8 bytes
+    std::vector<char> utf8; // the text as the file driver's own UTF-8 bytes, ended by a zero
     int16_t shortValue = 0;
     int32_t longValue = 0;
     double doubleValue = 0;
@@ -157,29 +157,32 @@ static SQLRETURN db_bindparam(DbPrep &p, int n)
     return rc;
 }
 
-// Sets a Shift-JIS text as UTF-8 bytes (ASCII as it stands); true when the buffer had to grow.
+// Sets a Shift-JIS text as UTF-8 bytes (ASCII as it stands); true when the buffer had to grow. A Shift-JIS
+// byte gives at most one UTF-16 unit and a unit at most three UTF-8 bytes: the buffers are sized from the
+// text's bytes, so each conversion runs once.
 static bool db_setutf8(DbParam &v, const char *text, int bytes)
 {
     bool ascii = true;
     for (int i = 0; i < bytes && ascii; i++)
         ascii = (unsigned char)text[i] < 0x80;
-    int chars = 0, size = bytes;
-    if (!ascii) {
-        chars = MultiByteToWideChar(932, 0, text, bytes, nullptr, 0);
-        if (v.wide.size() < (size_t)chars + 1)
-            v.wide.assign(std::max(DB_PARAM_TEXT, (size_t)chars + 1), L'\0');
-        MultiByteToWideChar(932, 0, text, bytes, v.wide.data(), chars);
-        size = WideCharToMultiByte(CP_UTF8, 0, v.wide.data(), chars, nullptr, 0, nullptr, nullptr);
-    }
-    bool grown = v.utf8.size() < (size_t)size + 1;
+    size_t most = ascii ? (size_t)bytes : 3 * (size_t)bytes;
+    bool grown = v.utf8.size() < most + 1;
     if (grown)
-        v.utf8.assign(std::max(3 * DB_PARAM_TEXT, (size_t)size + 1), '\0');
-    if (ascii)
+        v.utf8.assign(std::max(3 * DB_PARAM_TEXT, most + 1), '\0');
+    int size = bytes;
+    if (ascii) {
         memcpy(v.utf8.data(), text, bytes);
-    else if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, v.wide.data(), chars, v.utf8.data(), size, nullptr, nullptr);
+    } else {
+        if (v.wide.size() < (size_t)bytes + 1)
+            v.wide.assign(std::max(DB_PARAM_TEXT, (size_t)bytes + 1), L'\0');
+        int chars = MultiByteToWideChar(932, 0, text, bytes, v.wide.data(), bytes);
+        size = chars > 0
+                   ? WideCharToMultiByte(CP_UTF8, 0, v.wide.data(), chars, v.utf8.data(), (int)most, nullptr, nullptr)
+                   : 0;
+    }
     v.utf8[size] = '\0';
-    v.length = size;
+    // Given by its zero: the file driver reads it where it stands (a length would have it copied first).
+    v.length = SQL_NTS;
     return grown;
 }
 

@@ -20,11 +20,11 @@
 #include "output/rpt.h"
 #include "output/rpt_draw.h"
 #include <windows.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 #include <cstring>
 
 int LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::string> &fields)
@@ -44,17 +44,27 @@ int LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::s
     };
     std::string *field = &next();
     bool quoted = false;
+    // Bytes up to the next one that means something are taken as one run (no Shift-JIS trail byte is a
+    // quote, a comma or a line end).
     while (i < length) {
+        size_t run = i;
+        if (quoted) {
+            const char *quote = static_cast<const char *>(memchr(text + i, '"', length - i));
+            run = quote ? (size_t)(quote - text) : length;
+        } else {
+            while (run < length && text[run] != '"' && text[run] != ',' && text[run] != '\r' && text[run] != '\n')
+                run++;
+        }
+        field->append(text + i, run - i);
+        if ((i = run) >= length)
+            break;
         char c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < length && text[i + 1] == '"') {
+            if (i + 1 < length && text[i + 1] == '"') {
                 *field += '"';
                 i += 2;
-            } else if (c == '"') {
-                quoted = false;
-                i++;
             } else {
-                *field += c;
+                quoted = false;
                 i++;
             }
             continue;
@@ -68,12 +78,9 @@ int LstCsvRecord(const char *text, size_t length, size_t *at, std::vector<std::s
         } else if (c == '\r' && i + 1 < length && text[i + 1] == '\n') {
             i += 2;
             break;
-        } else if (c == '\n' || c == '\r') {
+        } else {
             i++;
             break;
-        } else {
-            *field += c;
-            i++;
         }
     }
     fields.resize(n);
@@ -184,6 +191,92 @@ struct ImportRow {
     std::string code;
 };
 
+// The codes of the list's selection and of the lines written, by open addressing over one table of
+// strings: a short code fits a string's own room, so a large file costs no allocation per line.
+class ImportCodes
+{
+  public:
+    // Room for this many codes in all without the table being rebuilt.
+    void reserve(size_t codes)
+    {
+        if (codes * 2 > m_keys.size())
+            rehash(codes * 2);
+    }
+    bool contains(const std::string &code) const
+    {
+        if (m_keys.empty())
+            return false;
+        size_t at = slot(code);
+        return m_state[at] == FULL;
+    }
+    void insert(const std::string &code)
+    {
+        if ((m_taken + 1) * 2 > m_keys.size())
+            rehash(std::max<size_t>(64, m_used * 4));
+        size_t at = slot(code);
+        if (m_state[at] == FULL)
+            return;
+        m_taken += m_state[at] == EMPTY ? 1 : 0;
+        m_state[at] = FULL;
+        m_keys[at].assign(code);
+        m_used++;
+    }
+    void erase(const std::string &code)
+    {
+        if (m_keys.empty())
+            return;
+        size_t at = slot(code);
+        if (m_state[at] == FULL) {
+            m_state[at] = GONE; // still taken: the codes probed past it stay found
+            m_used--;
+        }
+    }
+    size_t size() const { return m_used; }
+
+  private:
+    enum : unsigned char { EMPTY, FULL, GONE };
+    std::vector<std::string> m_keys;
+    std::vector<unsigned char> m_state;
+    size_t m_used = 0, m_taken = 0; // codes held; slots full or gone
+
+    static size_t hash(const std::string &code)
+    {
+        uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : code)
+            h = (h ^ c) * 1099511628211ull;
+        return (size_t)(h ^ (h >> 32));
+    }
+    // The slot holding the code, else the first gone or empty one on its way (the table is never full).
+    size_t slot(const std::string &code) const
+    {
+        size_t mask = m_keys.size() - 1, at = hash(code) & mask, free = SIZE_MAX;
+        for (;; at = (at + 1) & mask) {
+            if (m_state[at] == EMPTY)
+                return free != SIZE_MAX ? free : at;
+            if (m_state[at] == GONE) {
+                if (free == SIZE_MAX)
+                    free = at;
+            } else if (m_keys[at] == code) {
+                return at;
+            }
+        }
+    }
+    void rehash(size_t wanted)
+    {
+        size_t size = 64;
+        while (size < wanted)
+            size *= 2;
+        std::vector<std::string> keys(size);
+        std::vector<unsigned char> state(size, EMPTY);
+        m_keys.swap(keys);
+        m_state.swap(state);
+        m_used = m_taken = 0;
+        for (size_t i = 0; i < keys.size(); i++)
+            if (state[i] == FULL)
+                insert(keys[i]);
+    }
+};
+
 struct ImportContext {
     int h = -1, kind = 0;
     bool sql = false, serial = true, codesInFile = true, ownTran = false;
@@ -192,9 +285,9 @@ struct ImportContext {
     char codeEdit = 0;
     char qtable[DB_QUOTED_SIZE] = "";
     std::string where;
-    std::vector<int> columns;               // data columns that take a field, in file order after the code
-    int keepBefore = 0;                     // stored rows keep the data columns before this one (view-marked lists)
-    std::unordered_set<std::string> stored; // codes of the list's selection, read once and kept up to date
+    std::vector<int> columns; // data columns that take a field, in file order after the code
+    int keepBefore = 0;       // stored rows keep the data columns before this one (view-marked lists)
+    ImportCodes stored;       // codes of the list's selection, read once and kept up to date
     // By (update, fields on the line): the statements prepared so far.
     std::map<std::pair<bool, size_t>, ImportStatement> statements;
     // Adds of one statement wait here and go as one statement of several rows.
@@ -520,13 +613,13 @@ static int LstImportRecord(ImportContext &c, std::vector<std::string> &fields, c
                 LstLineText(text, start, end).c_str());
         return -1;
     }
-    bool exists = c.codesInFile && c.stored.count(code) > 0;
+    bool exists = c.codesInFile && c.stored.contains(code);
     // A code added earlier in the file may be among the adds waiting: they go first, and the code counts as
     // stored only when its add went through.
     if (exists && c.waiting) {
         if (LstImportFlush(c) != 0)
             return -1;
-        exists = c.stored.count(code) > 0;
+        exists = c.stored.contains(code);
     }
     if (!exists && !c.serial)
         return 0; // no adding to a table without serial numbering
@@ -589,7 +682,7 @@ int LstImportText()
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     // One pass over the stored codes rather than a look-up per line.
     for (int rc = c.codesInFile ? LstCurFirst() : -1; rc == 0; rc = LstCurNext())
-        c.stored.insert(LstCurCode());
+        c.stored.insert(std::string(LstCurCode()));
     // Room for a code a line: the set is not rebuilt as the file's codes join it.
     c.stored.reserve(c.stored.size() + std::count(text.data(), text.data() + text.size(), '\n') + 1);
     bool began = !c.ownTran || db_begintran(c.h) == 0;

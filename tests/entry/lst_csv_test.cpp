@@ -266,6 +266,30 @@ TEST_P(CsvTest, AFailingLineAmongManyAddsActsAsAlone)
     }
 }
 
+// A selection of many stored codes (more than the import's first table of codes holds): each line finds its
+// code among them and updates the row, or adds it.
+TEST_P(CsvTest, ManyStoredCodesAreEachFoundByTheirLines)
+{
+    std::string stored, file;
+    for (int i = 1; i <= 400; i++) {
+        char code[8], line[32];
+        snprintf(code, sizeof code, "%04d", i);
+        snprintf(line, sizeof line, "%s,行%d,%d\r\n", code, i, i % 500 + 1);
+        if (i % 2 == 0)
+            stored += (stored.empty() ? "" : ",") + std::string(code);
+        file += line;
+    }
+    Rows(stored.c_str());
+    ASSERT_GE(Open(2), 0) << RecorderBoxesText();
+    EXPECT_EQ(Import(file), 400) << RecorderBoxesText();
+    SendMessageA(ScrWindow(SCRW_LST), SCRM_CLOSE, 0, 0);
+    std::string rows = Stored();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), ','), 399);
+    EXPECT_EQ(rows.find("名"), std::string::npos); // every stored row was updated
+    EXPECT_NE(rows.find("0001:行1,0002:行2,"), std::string::npos);
+    EXPECT_NE(rows.find(",0400:行400"), std::string::npos);
+}
+
 // A view-marked list keeps the columns before its first unlocked one on stored rows; new rows get them all.
 TEST_P(CsvTest, AViewMarkedListKeepsTheColumnsBeforeItsFirstUnlockedOne)
 {
