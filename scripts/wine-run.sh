@@ -31,6 +31,10 @@ elif [ -n "${TEST_DISPLAY:-}" ]; then
   if [ -d "${DISPLAY_SLOTS_DIR:-}" ]; then
     while [ -z "$slot_fd" ]; do
       for slot_env in "$DISPLAY_SLOTS_DIR"/*.env; do
+        if [ ! -e "$slot_env" ]; then
+          echo "wine-run.sh: no test display is left in $DISPLAY_SLOTS_DIR (its session has ended); run the tests again" >&2
+          exit 1
+        fi
         exec {slot_fd}>"${slot_env%.env}.lock"
         if flock -n "$slot_fd"; then
           . "$slot_env"
