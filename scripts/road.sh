@@ -138,6 +138,22 @@ for kind in 1 2; do
   fi
 done
 
+# The road walked by hand on the same server: NaloTerb started as a process on a fresh installation whose
+# settings are the README's lines, driven by clicks and keys alone, its rows checked on the server through a
+# connection of the test's own (the walk on the embedded database is in the test command).
+echo "road: the walk by hand on PostgreSQL"
+started=$SECONDS
+if ROAD_WORK="$WORK" ROAD_OCR_INI="$WORK/OCR.INI" ROAD_SERVER_DAT="$WORK/server.dat" DB_TEST_PGPORT="$PG_PORT" \
+  wine "$BUILD_DIR/w64/tests/road/road_walk_test.exe" --gtest_filter="*FromTheStartMenu*Kind2" > "$WORK/road_walk.log" 2>&1 &&
+  grep -aq '^\[  PASSED  \] 1 test' "$WORK/road_walk.log"; then
+  echo "road: the walk passed in $((SECONDS - started)) s; screenshots in $WORK/road_walk_server/artefacts"
+else
+  status=1
+  echo "road: FAILED: the walk by hand on PostgreSQL; its last lines:"
+  grep -a 'Failure\|Expected\|Which is\|failed\|SKIPPED' "$WORK/road_walk.log" | tail -n 8 | to_terminal || true
+fi
+grep -a '^walk reading:' "$WORK/road_walk.log" | to_terminal || true
+
 # The engines side by side, steps in road order: PostgreSQL within 2 times the embedded database on each
 # step, the whole road under 5 minutes per engine. A failed step says FAILED; a step one engine did not run
 # has no ratio.

@@ -43,8 +43,8 @@ static bool TabFileNameOk(const char *name)
 }
 
 // The sheet record of a new definition: an A4 upright sheet read through the folder-fed scanner, with corner
-// marks and numbered sheets, its answers in the table "回答データ" of the definition file itself, and the key
-// item "ID" (four digits) that numbers the sheets.
+// marks and numbered sheets, its answers in the table "回答データ" of the definition file itself, list headings
+// by item name, and the key item "ID" (four digits) that numbers the sheets.
 static int TabWriteNewSheetRecord(const char *name, const char *file)
 {
     int paper = ShtOpenTable("TESK_PAP", "");
@@ -63,6 +63,7 @@ static int TabWriteNewSheetRecord(const char *name, const char *file)
     db_setint(paper, "プレプリント", 1);
     db_setint(paper, "印字カラー", 1);
     db_setint(paper, "既存データ", 1);
+    db_setint(paper, "一覧表項目種別", 2); // the list's headings are the item names: items are placed without titles
     int rc = db_write(paper);
     db_close(paper);
     if (rc != 0)
@@ -114,9 +115,10 @@ int TabCreateDefinitionFile(const char *folder, const char *name)
     return 0;
 }
 
-int TabTakeDefinitionFile(const char *path)
+// The chosen path as a definition file's folder and name, each short enough for the path file, the name given
+// and holding no character a file name cannot hold. 0, or -1 after the message.
+static int TabCheckDefinitionPath(const char *path, char (&folder)[MAX_PATH], char (&name)[MAX_PATH])
 {
-    char folder[MAX_PATH] = "", name[MAX_PATH] = "";
     FilDir(folder, path);
     FilTitle(name, path);
     if (strlen(folder) >= TAB_PATH_SIZE || strlen(name) >= TAB_PATH_SIZE) {
@@ -124,17 +126,27 @@ int TabTakeDefinitionFile(const char *path)
                 TAB_PATH_SIZE - 1);
         return -1;
     }
-    if (!name[0]) {
+    // The name as typed, after its folder: "A:B" is no drive and file but a name with a colon.
+    const char *typed = strrchr(path, '\\') ? strrchr(path, '\\') + 1 : path;
+    if (!name[0] && TabFileNameOk(typed)) {
         MsgInfo("",
                 "定義ファイルの名前が入力されていません。\n「ファイル名」に名前を入力して［開く］を押してください。");
         return -1;
     }
-    if (!TabFileNameOk(name) || strchr(path, ',')) { // the path file keeps folder and name between commas
+    if (!TabFileNameOk(typed) || strchr(path, ',')) { // the path file keeps folder and name between commas
         MsgInfo("",
                 "“%s”は、定義ファイルの名前にできません。\n記号（\\ / : * ? \" < > | ,）を含まない名前にしてください。",
-                name);
+                typed);
         return -1;
     }
+    return 0;
+}
+
+int TabTakeDefinitionFile(const char *path)
+{
+    char folder[MAX_PATH] = "", name[MAX_PATH] = "";
+    if (TabCheckDefinitionPath(path, folder, name) != 0)
+        return -1;
     std::string file = std::string(folder) + "\\" + name + ".mdb";
     if (FilExists(path) != 0 && FilExists(file.c_str()) != 0 && TabCreateDefinitionFile(folder, name) != 0)
         return -1;
@@ -155,6 +167,20 @@ int TabTakeDefinitionFile(const char *path)
     FldSetText("設定矢印", "");
     MsgInfo("", "“%s”が選択されました。\n以降の処理は、このファイルの定義内容に基づいて行います。", g_tab.defDatabase);
     return result;
+}
+
+// The dialog's check of the name chosen, before it closes: a refused name keeps the dialog open after the
+// message, for another name (the dialog itself takes "A:B" for a drive and a file, and fails on it).
+static UINT_PTR CALLBACK TabFileDialogHook(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    if (message != WM_NOTIFY || ((OFNOTIFYA *)lParam)->hdr.code != CDN_FILEOK)
+        return 0;
+    char folder[MAX_PATH] = "", name[MAX_PATH] = "";
+    if (TabCheckDefinitionPath(((OFNOTIFYA *)lParam)->lpOFN->lpstrFile, folder, name) == 0)
+        return 0;
+    SetWindowLongPtrA(child, DWLP_MSGRESULT, 1);
+    return 1;
 }
 
 int TabChooseDefinitionFile()
@@ -187,7 +213,8 @@ int TabChooseDefinitionFile()
     ofn.nMaxFileTitle = sizeof fileTitle;
     ofn.lpstrInitialDir = folder;
     ofn.lpstrTitle = title;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLEHOOK;
+    ofn.lpfnHook = TabFileDialogHook;
     if (!GetOpenFileNameA(&ofn)) {
         if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
             MsgInfo("", "選択されたファイルのパスが長すぎます。\n%dバイト以内のパスのファイルを選択してください。",

@@ -15,6 +15,7 @@
 #include "db/db.h"
 #include "tests/road/road.h"
 #include "tests/road/road_page.h"
+#include "tests/road/road_run.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_host.h"
@@ -186,13 +187,34 @@ const Placed PLACED[] = {{"num1", 1, "4", "", 0.35, 0.30},        {"num2", 1, "4
                          {"q3", 2, "5", "1,2,3,4,5", 0.25, 0.59}, {"q4", 2, "5", "1,2,3,4,5", 0.25, 0.66},
                          {"q5", 2, "5", "1,2,3,4,5", 0.25, 0.73}};
 
-// A column of a table of the definition file, read through a connection of the test's own, sorted.
-std::vector<std::string> Column(const std::string &folder, const char *table, const char *column)
+// The server of the walk on PostgreSQL, "host,port" as the installation's "server.dat" names it; "" for the
+// embedded database.
+std::string g_walkServer;
+
+// A connection of the test's own begun in the installation: its settings read, the server named as
+// NaloTerb names it from "server.dat".
+void OwnInit(const std::string &folder)
 {
-    std::vector<std::string> values;
     SetCurrentDirectoryA(folder.c_str());
     db_init();
-    int t = db_openx((folder + "\\teigi").c_str(), "WALK", table, DB_KIND_JET, table, "", "");
+    if (!g_walkServer.empty())
+        db_setserver(DB_KIND_SERVER, 7, g_walkServer.c_str());
+}
+
+// A table of the walk's definition "WALK" opened on a connection of the test's own (db_init has read the
+// installation's settings): in the definition file for kind 1, in the server database of its name for 2.
+int OpenWalkTable(const std::string &folder, const char *table, int kind)
+{
+    return db_openx(kind == DB_KIND_SERVER ? "" : (folder + "\\teigi").c_str(), "WALK", table, kind, table, "", "");
+}
+
+// A column of a table of the definition, read through a connection of the test's own, sorted.
+std::vector<std::string> Column(const std::string &folder, const char *table, const char *column,
+                                int kind = DB_KIND_JET)
+{
+    std::vector<std::string> values;
+    OwnInit(folder);
+    int t = OpenWalkTable(folder, table, kind);
     if (t > 0) {
         for (int rc = db_fetch(t, 2); rc == 0; rc = db_nread(t))
             if (db_getstr(t, column)[0])
@@ -202,6 +224,31 @@ std::vector<std::string> Column(const std::string &folder, const char *table, co
     db_term();
     std::sort(values.begin(), values.end());
     return values;
+}
+
+std::string Env(const char *name)
+{
+    const char *value = getenv(name);
+    return value ? value : "";
+}
+
+// The server database of the walk's definition dropped, so that the walk meets it missing, as a new
+// definition does. "" or the failure.
+std::string DropWalkDatabase(const std::string &folder)
+{
+    OwnInit(folder);
+    std::string failure;
+    char quoted[DB_QUOTED_SIZE];
+    int h = db_connect("", "postgres", "T", DB_KIND_SERVER);
+    if (h <= 0)
+        failure = "no connection to the server: " + RecorderBoxesText();
+    else if (DbQuoteIdent(quoted, sizeof quoted, DB_KIND_SERVER, "WALK") != 0 ||
+             db_runsql(h, (std::string("drop database if exists ") + quoted + " with (force)").c_str(), 1) != 0)
+        failure = "cannot drop the walk's database: " + RecorderBoxesText();
+    if (h > 0)
+        db_disconn(h);
+    db_term();
+    return failure;
 }
 
 std::string Joined(const std::vector<std::string> &values)
@@ -219,8 +266,7 @@ std::string Joined(const std::vector<std::string> &values)
 std::vector<RoadBox> ItemBoxes(const std::string &folder, const char *name)
 {
     std::vector<RoadBox> boxes;
-    SetCurrentDirectoryA(folder.c_str());
-    db_init();
+    OwnInit(folder);
     int t = db_openx((folder + "\\teigi").c_str(), "WALK", "TESK_FLD", DB_KIND_JET, "TESK_FLD", "", "");
     if (t > 0) {
         for (int rc = db_fetch(t, 2); rc == 0; rc = db_nread(t)) {
@@ -311,12 +357,11 @@ std::string MakePages(const std::string &pdf, const std::string &folder, std::ve
 }
 
 // The rows of the answers read through a connection of the test's own: key to its values "num1 num2 q1..q5".
-std::map<std::string, std::vector<std::string>> AnswerRows(const std::string &folder)
+std::map<std::string, std::vector<std::string>> AnswerRows(const std::string &folder, int kind)
 {
     std::map<std::string, std::vector<std::string>> rows;
-    SetCurrentDirectoryA(folder.c_str());
-    db_init();
-    int t = db_openx((folder + "\\teigi").c_str(), "WALK", "回答データ", DB_KIND_JET, "回答データ", "", "");
+    OwnInit(folder);
+    int t = OpenWalkTable(folder, "回答データ", kind);
     if (t > 0) {
         for (int rc = db_fetch(t, 2); rc == 0; rc = db_nread(t)) {
             std::vector<std::string> &row = rows[db_getstr(t, "ID")];
@@ -332,6 +377,7 @@ std::map<std::string, std::vector<std::string>> AnswerRows(const std::string &fo
 struct NaloTerb {
     PROCESS_INFORMATION pi = {};
     std::string folder, artefacts;
+    int kind = DB_KIND_JET; // where the answers, survey items and count tables are kept
     HWND main = nullptr;
     int shot = 0;
 
@@ -360,8 +406,21 @@ struct NaloTerb {
             *text = TestBoxText(box);
         return box;
     }
-    // The message box that must come: its text, answered by its button.
-    std::string Answer(int id) { return TestAnswerBox(pi.dwProcessId, id); }
+    // The message box that must come: its text, answered by its button. On the server, the question that
+    // creates the definition's database at its first use is answered yes on the way and named in the text.
+    std::string Answer(int id)
+    {
+        std::string asked;
+        for (;;) {
+            HWND box = WaitBox();
+            std::string text = box ? TestBoxText(box) : "";
+            if (kind != DB_KIND_SERVER || text.find("データベース“WALK”を作成しますか") == std::string::npos)
+                return asked + TestAnswerBox(pi.dwProcessId, id);
+            asked = "(created) ";
+            if (!TestPressButton(box, IDYES))
+                return "(the box stayed) " + text;
+        }
+    }
     // A start-menu button: the nth face of the colour, moved down by menu rows.
     bool ClickMenu(COLORREF colour, size_t nth, int rowsBelow = 0)
     {
@@ -536,15 +595,41 @@ struct NaloTerb {
 
 } // namespace
 
-TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
+// The walk on the embedded database (kind 1), and on PostgreSQL (kind 2) where scripts/road.sh gives its
+// cluster (ROAD_WORK and DB_TEST_PGPORT, with the settings lines it took from the README in ROAD_OCR_INI and
+// ROAD_SERVER_DAT): the installation's settings name the server, and the rows are checked there.
+class RoadWalk : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(RoadWalk, FromTheStartMenuByClicksAndKeys)
 {
     char full[MAX_PATH] = "";
     ASSERT_GT(GetFullPathNameA(NT_BIN_DIR, sizeof full, full, nullptr), 0u);
     std::string bin = full;
     NaloTerb nt;
-    nt.folder = TestFolder("road_walk");
-    nt.artefacts = TestFolder("road_walk_artefacts");
+    nt.kind = GetParam();
+    std::string work = Env("ROAD_WORK"), port = Env("DB_TEST_PGPORT");
+    if (nt.kind == DB_KIND_SERVER && (work.empty() || port.empty()))
+        GTEST_SKIP() << "the walk on PostgreSQL is run by scripts/road.sh (ROAD_WORK and DB_TEST_PGPORT)";
+    std::string name = nt.kind == DB_KIND_SERVER ? "road_walk_server" : "road_walk";
+    nt.folder = work.empty() ? TestFolder(name.c_str()) : TestHostPath(work + "/" + name);
+    TestRemoveTree(nt.folder + "\\teigi"); // a fresh installation, also in a working folder used before
+    nt.artefacts = work.empty() ? TestFolder((name + "_artefacts").c_str()) : nt.folder + "\\artefacts";
     ASSERT_EQ(TestInstallProgram(bin, nt.folder), "");
+    CreateDirectoryA(nt.artefacts.c_str(), nullptr);
+    if (nt.kind == DB_KIND_SERVER) {
+        // NaloTerb's and RELVAN's settings and the database kind name the server, as the README has a user write.
+        std::string server = "127.0.0.1," + port, ini = Env("ROAD_OCR_INI"), dat = Env("ROAD_SERVER_DAT");
+        ini = ini.empty() ? RoadIniLines(DB_KIND_SERVER, server) : TestReadFile(TestHostPath(ini));
+        dat = dat.empty() ? RoadServerLine(DB_KIND_SERVER, server) : TestReadFile(TestHostPath(dat));
+        ASSERT_TRUE(TestWriteFile(nt.folder + "\\OCR.INI", ini) && TestWriteFile(nt.folder + "\\PRJ.INI", ini) &&
+                    TestWriteFile(nt.folder + "\\server.dat", dat));
+        size_t open = dat.find('"'), close = dat.find('"', open + 1);
+        ASSERT_NE(close, std::string::npos) << "no server in server.dat: " << dat;
+        g_walkServer = dat.substr(open + 1, close - open - 1);
+        ASSERT_EQ(DropWalkDatabase(nt.folder), "");
+    }
     ASSERT_EQ(FindWindowA(MAIN_CLASS, nullptr), nullptr) << "a NaloTerb runs already";
     ASSERT_TRUE(nt.Start("/S")) << "no start menu";
     nt.Shoot(nt.main, "menu");
@@ -579,8 +664,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
 
     // The made file read through a connection of this test: the sheet record and its key item.
     {
-        SetCurrentDirectoryA(nt.folder.c_str());
-        db_init();
+        OwnInit(nt.folder);
         int paper =
             db_open((nt.folder + "\\teigi").c_str(), "WALK", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
         ASSERT_GT(paper, 0) << RecorderBoxesText();
@@ -682,13 +766,11 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
     nt.Shoot(list, "answer_list");
     {
-        SetCurrentDirectoryA(nt.folder.c_str());
-        db_init();
-        int answers =
-            db_openx((nt.folder + "\\teigi").c_str(), "WALK", "回答データ", DB_KIND_JET, "回答データ", "", "");
+        OwnInit(nt.folder);
+        int answers = OpenWalkTable(nt.folder, "回答データ", nt.kind);
         EXPECT_GT(answers, 0) << RecorderBoxesText();
         if (answers > 0) {
-            EXPECT_GT(db_colpos(answers, "q5"), 0);
+            EXPECT_GT(db_colpos(answers, "q5"), 0) << RecorderBoxesText();
             db_close(answers);
         }
         db_term();
@@ -750,7 +832,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     text = nt.Answer(IDOK);
     EXPECT_NE(text.find("件の質問項目を転送入力しました"), std::string::npos) << text;
     nt.Shoot(items, "items_transferred");
-    EXPECT_EQ(Joined(Column(nt.folder, "調査項目", "項目名")), "num1,num2,q1,q2,q3,q4,q5");
+    EXPECT_EQ(Joined(Column(nt.folder, "調査項目", "項目名", nt.kind)), "num1,num2,q1,q2,q3,q4,q5");
 
     // A count table for q1 (the list's third row): the digits of its count data typed into its カウントデータ
     // cell, then [集計表編集] opens RELVAN on that table, its title naming it.
@@ -761,6 +843,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     text = nt.Answer(IDOK);
     EXPECT_NE(text.find("桁数(1～30)"), std::string::npos) << text;
     EXPECT_EQ(FindWindowA(nullptr, "集計表の編集：q1（WALK）"), nullptr);
+    EXPECT_EQ(Joined(Column(nt.folder, "q1", "CODE", nt.kind)), "") << "a count table was made";
     Click({frame.left + 197, frame.top + 171});
     Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
     TypeText("1");
@@ -806,7 +889,8 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     Click({rel.left + 30, rel.top + 45});
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(relvan); }, 10000)) << "RELVAN stayed open";
     // The row as NaloTerb's next load reads it: the count table q1 in the definition file.
-    EXPECT_EQ(Joined(Column(nt.folder, "q1", "CODE")) + "|" + Joined(Column(nt.folder, "q1", "DATA")), "1|yes");
+    EXPECT_EQ(Joined(Column(nt.folder, "q1", "CODE", nt.kind)) + "|" + Joined(Column(nt.folder, "q1", "DATA", nt.kind)),
+              "1|yes");
     SetForegroundWindow(items);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(items); }, 10000));
@@ -829,7 +913,9 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     ASSERT_TRUE(nt.ClickMenu(YELLOW, 0));
     text = nt.Answer(IDOK);
     EXPECT_NE(text.find("回答データが登録されていません。"), std::string::npos) << text;
-    EXPECT_NE(text.find("teigi\\WALK] [回答データ]"), std::string::npos) << text;
+    EXPECT_NE(text.find(nt.kind == DB_KIND_SERVER ? "WALK] [回答データ]" : "teigi\\WALK] [回答データ]"),
+              std::string::npos)
+        << text;
     if (HWND page = TestWindowOf(nt.pi.dwProcessId, "Fom")) {
         RECT shown;
         GetWindowRect(page, &shown);
@@ -848,7 +934,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     ASSERT_EQ(nt.RunDialog(reading, "empty_read_dialog"), "");
     text = nt.Answer(IDOK);
     EXPECT_NE(text.find("読み取れるページがありません"), std::string::npos) << text;
-    EXPECT_TRUE(AnswerRows(nt.folder).empty());
+    EXPECT_TRUE(AnswerRows(nt.folder, nt.kind).empty());
     for (const std::string &page : pages)
         ASSERT_TRUE(CopyFileA(page.c_str(), (scanner + page.substr(page.rfind('\\'))).c_str(), FALSE));
     ASSERT_EQ(nt.RunDialog(reading, "read_dialog"), "");
@@ -859,14 +945,14 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
                 said += TestBoxText(box) + " | ";
                 TestPressButton(box, IDOK);
             }
-            return TestFilesOf(scanner, "*.BMP").empty() && AnswerRows(nt.folder).size() >= 10;
+            return TestFilesOf(scanner, "*.BMP").empty() && AnswerRows(nt.folder, nt.kind).size() >= 10;
         },
         180000);
     nt.Shoot(reading, "pages_read");
     ASSERT_TRUE(read) << "the pages were not all read: " << said;
     // Each sheet's row is found by the key printed on it, which must be read right; the figures are printed, the
     // marks must be read.
-    std::map<std::string, std::vector<std::string>> rows = AnswerRows(nt.folder);
+    std::map<std::string, std::vector<std::string>> rows = AnswerRows(nt.folder, nt.kind);
     EXPECT_EQ(rows.size(), 10u);
     std::map<std::string, std::string> byKey; // the printed number to the row's key as stored
     std::string keysRead;
@@ -946,7 +1032,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }, 10000));
     if (fixColumn >= 0) {
-        EXPECT_EQ(StrToHalf(AnswerRows(nt.folder)[fixKey][fixColumn].c_str()), fixTruth) << "row " << fixKey;
+        EXPECT_EQ(StrToHalf(AnswerRows(nt.folder, nt.kind)[fixKey][fixColumn].c_str()), fixTruth) << "row " << fixKey;
     }
 
     // "集計表" and "棒グラフ" over the rows read: each previews its pages in a window of its name, without a
@@ -963,7 +1049,7 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
         RECT frame;
         GetWindowRect(preview, &frame);
         if (output.first == 0) {
-            ASSERT_NO_FATAL_FAILURE(nt.CountTableCsv(preview, AnswerRows(nt.folder)));
+            ASSERT_NO_FATAL_FAILURE(nt.CountTableCsv(preview, AnswerRows(nt.folder, nt.kind)));
         }
         SetForegroundWindow(preview);
         Sleep(300);
@@ -975,4 +1061,129 @@ TEST(RoadWalk, FromTheStartMenuByClicksAndKeys)
     // The end button, three rows below "レーダーチャート": the program ends.
     ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 3));
     EXPECT_EQ(WaitForSingleObject(nt.pi.hProcess, 15000), WAIT_OBJECT_0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RoadWalk, testing::Values(DB_KIND_JET, DB_KIND_SERVER),
+                         [](const testing::TestParamInfo<int> &info) { return "Kind" + std::to_string(info.param); });
+
+namespace
+{
+// The path files of an installation that hold something (a definition file remembered).
+std::string FilledPathFiles(const std::string &folder)
+{
+    std::string filled;
+    for (const std::string &file : TestFilesOf(folder, "*.dat"))
+        if (_stricmp(file.c_str(), "server.dat") != 0 && TestReadFile(folder + "\\" + file) != "")
+            filled += " " + file;
+    return filled;
+}
+} // namespace
+
+// Bad definition names typed into the file dialog of "定義ファイル選択" through the input queue, each with the
+// message the user meets: our refusal of a name the dialog passes on ("A:B", which the dialog takes for a
+// drive and a file), the dialog's own refusal of characters it knows, the dialog's reading of a quote and a
+// star, a folder that does not exist and one that cannot be written, asked about first. None leaves a file,
+// a folder or a remembered definition file behind; a name that exists is taken as it is, not made anew.
+TEST(RoadWalk, BadDefinitionNamesByKeys)
+{
+    char full[MAX_PATH] = "";
+    ASSERT_GT(GetFullPathNameA(NT_BIN_DIR, sizeof full, full, nullptr), 0u);
+    NaloTerb nt;
+    nt.folder = TestFolder("road_walk_names");
+    nt.artefacts = TestFolder("road_walk_names_artefacts");
+    ASSERT_EQ(TestInstallProgram(full, nt.folder), "");
+    ASSERT_EQ(FindWindowA(MAIN_CLASS, nullptr), nullptr) << "a NaloTerb runs already";
+    ASSERT_TRUE(nt.Start("/S")) << "no start menu";
+    std::string teigi = nt.folder + "\\teigi";
+    // The dialog opened from the start menu, the name typed over "*.mdb" and Enter; the messages that follow,
+    // over the dialog or after it, joined by " | ", a question answered by the answer, the others by OK.
+    auto offer = [&](const char *name, int answer, HWND &dialog) -> std::string {
+        EXPECT_TRUE(nt.ClickMenu(CYAN, 0, -2));
+        dialog = nt.WaitBox();
+        if (!dialog)
+            return "(no file dialog)";
+        SetForegroundWindow(dialog);
+        Sleep(300);
+        Keys({VK_HOME});
+        Chord(VK_SHIFT, VK_END);
+        Keys({VK_DELETE});
+        TypeChars(name);
+        Keys({VK_RETURN});
+        std::string said;
+        for (;;) {
+            HWND box = nullptr;
+            WaitFor(
+                [&] {
+                    box = TestWindowOwnedBy(nt.pi.dwProcessId, "#32770", dialog);
+                    if (!box && (!IsWindow(dialog) || !IsWindowVisible(dialog)))
+                        box = nt.Box();
+                    return box != nullptr;
+                },
+                2000);
+            if (!box)
+                return said;
+            nt.Shoot(box, "bad_name");
+            said += (said.empty() ? "" : " | ") + TestBoxText(box);
+            if (!TestPressButton(box, GetDlgItem(box, IDYES) ? answer : IDOK))
+                return said + " (the box stayed)";
+        }
+    };
+    // The dialog cancelled by Escape, or closed when the key does not reach it.
+    auto cancel = [&](HWND dialog) {
+        if (!IsWindow(dialog) || !IsWindowVisible(dialog))
+            return;
+        SetForegroundWindow(dialog);
+        Sleep(200);
+        Keys({VK_ESCAPE});
+        if (!WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 3000))
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000));
+    };
+
+    const struct {
+        const char *name;
+        int answer;       // to the question of a new definition file
+        const char *said; // a part of the messages, "" for none
+        bool stays;       // the dialog stays open for another name
+    } cases[] = {
+        {"A:B", 0, "“A:B”は、定義ファイルの名前にできません。", true},
+        {"A|B", 0, "|", true}, // the dialog's own message lists the characters it refuses
+        {"A<B", 0, "<", true},
+        {"A>B", 0, ">", true},
+        {"A*B", 0, "", true}, // a pattern the dialog lists its files by
+        {"", 0, "", true},
+        {"A\"B", IDNO, "定義ファイル“B”はありません。", false}, // the dialog reads a quote as around a name
+        {"A\\B", IDNO, "（フォルダ：", false},                  // a folder that does not exist, made only after a yes
+        {"Z:\\proc\\WALK", IDYES, "書き込めないため、定義ファイル“WALK”を作成できません", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = nullptr;
+        std::string said = offer(c.name, c.answer, dialog);
+        ASSERT_NE(dialog, nullptr) << "no file dialog";
+        if (c.said[0]) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+        EXPECT_EQ(IsWindow(dialog) && IsWindowVisible(dialog), c.stays);
+        cancel(dialog);
+        EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
+        EXPECT_EQ(Joined(TestFilesOf(teigi, "*")), "");
+        EXPECT_EQ(FilledPathFiles(nt.folder), "");
+        EXPECT_EQ(TestWindowText(nt.main).find("WALK"), std::string::npos) << TestWindowText(nt.main);
+    }
+
+    // A name that exists: made once, then chosen again without a question and taken as it is.
+    HWND dialog = nullptr;
+    std::string said = offer("KEEP", IDYES, dialog);
+    EXPECT_NE(said.find("“KEEP”が選択されました"), std::string::npos) << said;
+    std::string made = teigi + "\\KEEP.mdb", before = TestReadFile(made);
+    ASSERT_NE(before, "<missing>");
+    said = offer("KEEP", IDNO, dialog);
+    EXPECT_EQ(said.find("ありません"), std::string::npos) << said;
+    EXPECT_NE(said.find("“KEEP”が選択されました"), std::string::npos) << said;
+    EXPECT_EQ(TestReadFile(made), before) << "the definition file was made anew";
+    EXPECT_EQ(Joined(TestFilesOf(teigi, "*")), "KEEP.mdb");
+    nt.Close();
 }

@@ -51,6 +51,20 @@ void Type(const char *text)
     }
 }
 
+void TypeChars(const char *text)
+{
+    for (const char *p = text; *p; p++) {
+        INPUT in[2] = {};
+        for (int k = 0; k < 2; k++) {
+            in[k].type = INPUT_KEYBOARD;
+            in[k].ki.wScan = (unsigned char)*p;
+            in[k].ki.dwFlags = KEYEVENTF_UNICODE | (k ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, in, sizeof(INPUT));
+        Pump(30);
+    }
+}
+
 void ClickScreen(POINT p, bool right)
 {
     SetCursorPos(p.x, p.y);

@@ -15,6 +15,9 @@ INPUT KeyInput(WORD vk, bool up);
 void Keys(std::initializer_list<WORD> keys);
 // Characters typed as keys: digits, lower-case letters and '.'.
 void Type(const char *text);
+// ASCII characters typed as unicode key events, whatever key the keyboard layout gives them (symbols such as
+// \ : | < that lie on other keys from one layout to the next).
+void TypeChars(const char *text);
 // A click of the left or right button at a point of the screen (the messages are not yet dispatched).
 void ClickScreen(POINT p, bool right = false);
 // A drag with the left button from one point of the screen to another in a few moves, dispatched as it goes.

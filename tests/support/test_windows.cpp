@@ -14,6 +14,7 @@ struct Found {
     DWORD pid;
     const char *cls;
     HWND window;
+    HWND owner = nullptr; // when given, only a window it owns
 };
 
 BOOL CALLBACK FindOf(HWND window, LPARAM data)
@@ -23,7 +24,8 @@ BOOL CALLBACK FindOf(HWND window, LPARAM data)
     char cls[64] = "";
     GetWindowThreadProcessId(window, &owner);
     GetClassNameA(window, cls, sizeof cls);
-    if ((f.pid == 0 || owner == f.pid) && strcmp(cls, f.cls) == 0 && IsWindowVisible(window)) {
+    if ((f.pid == 0 || owner == f.pid) && strcmp(cls, f.cls) == 0 && IsWindowVisible(window) &&
+        (!f.owner || (window != f.owner && GetWindow(window, GW_OWNER) == f.owner))) {
         f.window = window;
         return FALSE;
     }
@@ -57,6 +59,13 @@ BOOL CALLBACK AddStaticText(HWND child, LPARAM data)
 HWND TestWindowOf(DWORD pid, const char *cls)
 {
     Found f = {pid, cls, nullptr};
+    EnumWindows(FindOf, (LPARAM)&f);
+    return f.window;
+}
+
+HWND TestWindowOwnedBy(DWORD pid, const char *cls, HWND owner)
+{
+    Found f = {pid, cls, nullptr, owner};
     EnumWindows(FindOf, (LPARAM)&f);
     return f.window;
 }

@@ -15,6 +15,9 @@ const COLORREF TEST_MENU_SURVEY = RGB(100, 130, 230), TEST_MENU_OUTPUT = RGB(155
 
 // A visible top-level window of the class in the process (of any process for pid 0), or null.
 HWND TestWindowOf(DWORD pid, const char *cls);
+// A visible top-level window of the class in the process that the window owns (a message box over a dialog),
+// or null.
+HWND TestWindowOwnedBy(DWORD pid, const char *cls, HWND owner);
 // A visible top-level window of any process with the title, of some size (a window kept hidden at no size
 // is left aside), or null.
 HWND TestWindowTitled(const char *title);

@@ -382,6 +382,8 @@ TEST_F(TabMainTest, NewDefinitionNameMakesTheDefinitionFileAfterTheQuestion)
     } refused[] = {{teigi + "\\", 0, "名前が入力されていません"},
                    {teigi + "\\a*b", 0, "名前にできません"},
                    {teigi + "\\a<b>", 0, "名前にできません"},
+                   {teigi + "\\a:b", 0, "“a:b”は、定義ファイルの名前にできません"},
+                   {"A:B", 0, "“A:B”は、定義ファイルの名前にできません"},
                    {teigi + "\\TRY2", IDNO, nullptr},
                    {"Q:\\nowhere\\TRY2", IDYES, "書き込めない"}};
     for (auto &c : refused) {
@@ -410,6 +412,7 @@ TEST_F(TabMainTest, NewDefinitionNameMakesTheDefinitionFileAfterTheQuestion)
     ASSERT_EQ(db_search(paper, "0001", "ＯＣＲコード"), 0);
     EXPECT_STREQ(db_getstr(paper, "ＯＣＲ用紙名"), "TRY2");
     EXPECT_STREQ(db_getstr(paper, "テーブル"), "回答データ");
+    EXPECT_EQ(db_getint(paper, "一覧表項目種別"), 2); // the list's headings name the items
     EXPECT_EQ(std::string(db_getstr(paper, "データベースＪ")), made);
     db_close(paper);
     int index = db_open(teigi.c_str(), "TRY2", "TESK_IDX", DB_KIND_JET, "TESKDATA", "TESK_IDX", "");
