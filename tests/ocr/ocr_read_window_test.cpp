@@ -1683,8 +1683,9 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
             EXPECT_EQ(Stored("TESK_FLD", "\"領域名\"='ID'", "行文字数"), "12") << Messages();
         }
     }
-    // The input-screen settings window of each form, and the field-order list it opens.
-    for (int form : {1, 2}) {
+    // The input-screen settings window of the card form, and the field-order list it opens (the list form's
+    // screen record is left to its own test: on the server kind it lies in the test folder, kept between runs).
+    for (int form : {2}) {
         SCOPED_TRACE(form);
         ASSERT_EQ(ShtBuildScreenRecord(form), 0) << Messages();
         ASSERT_EQ(ShtRebuildScreenFields(form), 0) << Messages();
