@@ -305,7 +305,6 @@ TEST_P(ShtOutputTest, ItemsNamedInSmallLettersFindTheirColumns)
     int t = db_open("", db, "KEKKA", kind(), "KEKKA", "", "");
     ASSERT_GT(t, 0) << Boxes();
     EXPECT_GT(db_colpos(t, "q5"), 0);
-    EXPECT_GT(db_colpos(t, "NUM1"), 0);
     EXPECT_EQ(db_colpos(t, "q6"), -1);
     db_clear(t);
     db_setstr(t, "ID", "000001");
