@@ -161,7 +161,8 @@ int db_freeslot(int handle);
 [[nodiscard]] int db_dropsql(int handle, const char *table);
 [[nodiscard]] int db_droptbl(const char *folder, const char *database, const char *table);
 [[nodiscard]] int db_droptblk(const char *folder, const char *database, const char *table, int kind);
-int db_colpos(int handle, const char *name); // 1-based column number, or -1
+// A column's 1-based number, or -1; a server's names are found whatever the case of the letters asked for.
+int db_colpos(int handle, const char *name);
 [[nodiscard]] int db_altertext(int handle, const char *name, int width);
 [[nodiscard]] int db_altercol(int handle, const char *name, int type, int width);
 [[nodiscard]] int db_addcol(int handle, int type, const char *name, int width);
@@ -224,7 +225,7 @@ int db_lastlookup();
 // ---- Fields by name: lookup, metadata ----
 int db_fldidx(int handle, const char *name); // entry, or -1 after "フィールド“%s”は、テーブル“%s”に存在しません。"
 int db_fldidxn(int handle, const char *base, int element);
-int db_fldidxq(int handle, const char *name); // entry or -1, no message
+int db_fldidxq(int handle, const char *name); // entry or -1, no message; on a server, letters of either case
 int db_fldtype(int handle, const char *name); // DbFieldType or -1, no message
 int db_fldtypeq(int handle, const char *name);
 int db_fldlen(int handle, const char *name);

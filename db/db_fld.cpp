@@ -29,6 +29,8 @@ int db_fldidxq(int handle, const char *name)
     DbSlot &slot = g_dbSlots[handle];
     char full[DB_TOKEN_SIZE + 8];
     snprintf(full, sizeof full, "%02d%s", handle, name);
+    // Asked for as written, found as the slot's fields are named (a server's folded to capitals).
+    DbColumnName(full + 2, slot.kind);
     for (int e = slot.first; e >= 1 && e <= slot.last; e++)
         if (strcmp(g_dbFields[e].name, full) == 0)
             return e;

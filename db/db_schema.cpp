@@ -175,6 +175,9 @@ int db_colpos(int handle, const char *name)
     SQLSMALLINT columns = 0;
     SQLNumResultCols(slot.hstmt, &columns);
     int found = -1;
+    char sought[DB_COLNAME_SIZE];
+    StrCopy(sought, sizeof sought, name);
+    DbColumnName(sought, slot.kind);
     for (int c = 1; c <= columns && c <= DB_MAX_COLUMNS && found < 0; c++) {
         char column[DB_COLNAME_SIZE];
         SQLSMALLINT type = 0;
@@ -182,7 +185,7 @@ int db_colpos(int handle, const char *name)
         if (!SQL_SUCCEEDED(DbDescribe(slot.hstmt, c, column, sizeof column, &type, &size)) || type == 0)
             break;
         DbColumnName(column, slot.kind);
-        if (strcmp(column, name) == 0)
+        if (strcmp(column, sought) == 0)
             found = c;
     }
     SQLFreeStmt(slot.hstmt, SQL_CLOSE);

@@ -200,6 +200,15 @@ std::string OutputPlace(const std::string &table)
     return std::string(ShtOutputDb()) + "|" + std::to_string(ShtOutputKind()) + "|" + table;
 }
 
+} // namespace
+
+bool ShtColumnNameLess::operator()(const std::string &a, const std::string &b) const
+{
+    return Upper(a.c_str()) < Upper(b.c_str());
+}
+
+namespace
+{
 // Columns held by the live scope for the output table, or nullptr.
 const ShtOutputColumns *HeldColumns(const std::string &table)
 {

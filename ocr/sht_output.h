@@ -73,7 +73,12 @@ int ShtCreateOutputTableOf(const ShtSheetData &sheet);
 struct ShtOutputColumn {
     int type, width;
 };
-using ShtOutputColumns = std::map<std::string, ShtOutputColumn>;
+// Column names compared as the databases compare them: letters of either case alike (a server reports its
+// columns in capitals, the sheet names its items as the user typed them).
+struct ShtColumnNameLess {
+    bool operator()(const std::string &a, const std::string &b) const;
+};
+using ShtOutputColumns = std::map<std::string, ShtOutputColumn, ShtColumnNameLess>;
 // The output table's columns as it stands; false when it cannot be opened. Inside a ShtGenerationScope the
 // columns seen when the output table was made or opened last are taken without opening it again.
 bool ShtReadOutputColumns(const ShtSheetInfo &info, ShtOutputColumns &columns);

@@ -287,6 +287,35 @@ TEST_P(ShtOutputTest, ListAndCardScreensAreWrittenFromTheSheet)
     EXPECT_EQ(ScreenRows("select count(*) from S_SCREEN where SCRCODE='201'"), "0,;");
 }
 
+// Items named in small letters, as a user types them: a server reports its columns in capitals, and the
+// list, the reading's writes and a check by name still find each item's column there.
+TEST_P(ShtOutputTest, ItemsNamedInSmallLettersFindTheirColumns)
+{
+    Run("delete from " + Name("TESK_FLD"));
+    Item("0001", "ID", {{"文字数", "6"}});
+    Item("0002", "num1", {{"文字型", "'数値'"}, {"最小値", "'0'"}, {"最大値", "'9999'"}, {"編集", "'右詰'"}});
+    Item("0003", "q5", {{"文字数", "1"}});
+    ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Boxes();
+    ASSERT_EQ(ShtRebuildScreenFields(1), 0) << Boxes();
+    EXPECT_EQ(Fields("FLDNAME"), "ID,;num1,;q5,;");
+    EXPECT_EQ(Boxes(), "");
+
+    // Through a connection of its own: the columns found by the names the sheet gives, a row written by them
+    // and read back by plain SQL.
+    int t = db_open("", db, "KEKKA", kind(), "KEKKA", "", "");
+    ASSERT_GT(t, 0) << Boxes();
+    EXPECT_GT(db_colpos(t, "q5"), 0);
+    EXPECT_EQ(db_colpos(t, "q6"), -1);
+    db_clear(t);
+    db_setstr(t, "ID", "000001");
+    db_setint(t, "num1", 42);
+    db_setstr(t, "q5", "3");
+    EXPECT_EQ(db_write(t), 0) << Boxes();
+    EXPECT_STREQ(db_getstr(t, "q5"), "3");
+    db_close(t);
+    EXPECT_EQ(Raw("select ID,num1,q5 from KEKKA"), "000001,42,3,;");
+}
+
 TEST_P(ShtOutputTest, PostcodeAndMasterItemsGetTheirCandidateTexts)
 {
     Item("0007", "ZIP", {{"有効文字種", "'0000000001'"}, {"書込項目名", "'ADDR'"}});
