@@ -153,19 +153,20 @@ static void CadOnOpen(HWND window, int slot)
 
 // ---- Closing ----
 
-// An OCR card opened with '[' keeps its window size, in characters and rows, in its screen row.
+// An OCR card opened with '[' keeps its window size, in characters and rows, in its screen row: the
+// size the next open makes the window, frame and caption included.
 static void CadStoreWindowSize(const ScrSlot &s)
 {
     int h = db_open(s.defFolder, s.defDatabase, "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
     if (h <= 0)
         return;
     if (db_search(h, s.screenCode, "SCRCODE") == 0) {
-        RECT client;
-        GetClientRect(s.window, &client);
+        RECT frame;
+        GetWindowRect(s.window, &frame);
         int charWidth = s.charWidth > 0 ? s.charWidth : 1, pitch = s.rowPitch > 0 ? s.rowPitch : 1;
         db_setstr(h, "SCRPOS", "左上");
-        db_setint(h, "SCRWID", (client.right - client.left) / charWidth);
-        db_setint(h, "SCRHIG", (client.bottom - client.top) / pitch);
+        db_setint(h, "SCRWID", (frame.right - frame.left) / charWidth);
+        db_setint(h, "SCRHIG", (frame.bottom - frame.top - ScrCaptionAllowance()) / pitch);
         (void)db_rewrite(h); // a failure shows its message; the card closes all the same
     }
     db_close(h);

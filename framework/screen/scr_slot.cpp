@@ -178,6 +178,12 @@ static void ScrSetMargins(ScrSlot &s)
     }
 }
 
+int ScrCaptionAllowance()
+{
+    int caption = GetSystemMetrics(SM_CYCAPTION);
+    return caption > 19 ? caption - 19 : 0;
+}
+
 static int ScrResolveWidth(const ScrSlot &s, int width)
 {
     if (width == SCR_FULL)
@@ -205,8 +211,7 @@ static int ScrResolveHeight(const ScrSlot &s, int height)
         return 0;
     if (height < 1)
         return s.measuredHeight + 50; // computed heights get no caption allowance
-    int caption = GetSystemMetrics(SM_CYCAPTION);
-    return caption > 19 ? height + caption - 19 : height;
+    return height + ScrCaptionAllowance();
 }
 
 // The position codes, then the clamping to the screen.

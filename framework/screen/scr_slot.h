@@ -134,6 +134,8 @@ struct ScrOpenArgs {
 
 // Places the window as a screen in the first free slot and makes it current; 0, or -1 after its message.
 [[nodiscard]] int ScrOpen(const ScrOpenArgs &args);
+// The pixels ScrOpen adds to a given window height for a caption taller than the usual 19.
+int ScrCaptionAllowance();
 // The sheet window Ocr in a new slot (slot -1), or only its size and scroll state again (a slot number).
 int ScrPlaceSheet(int slot, int contentWidth, int contentHeight, int callerKey, int hide);
 // The image view WITHIMAGE in a new slot; only its command window is set.

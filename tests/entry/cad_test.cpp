@@ -680,21 +680,31 @@ TEST_P(CadTest, OcrCardKeepsItsEnlargedSizeInItsScreenRow)
     ASSERT_EQ(Open("OCRCARD", '['), 0) << RecorderBoxesText();
     ScrSlot s = *ScrSlotAt(g_cad.slot);
     RECT before;
-    GetClientRect(Card(), &before);
+    GetWindowRect(Card(), &before);
     for (int command : {156, 156, 158})
         Key(command);
     RECT after;
-    GetClientRect(Card(), &after);
-    EXPECT_EQ(after.right - before.right, 2 * s.charWidth);
-    EXPECT_EQ(after.bottom - before.bottom, s.rowPitch);
+    GetWindowRect(Card(), &after);
+    EXPECT_EQ((after.right - after.left) - (before.right - before.left), 2 * s.charWidth);
+    EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), s.rowPitch);
     SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    // The row holds the window's size as the screen gives it (70 x 16 in the fixture), frame and caption
+    // included, so that the card opens as large as it was closed.
     int h = db_open(fixture.Path().c_str(), "CARD", "S_SCREEN", DB_KIND_JET, "FSCRTBL3.SPC", "SCRTBL", "");
     ASSERT_GT(h, 0) << RecorderBoxesText();
     ASSERT_EQ(db_search(h, "C14", "SCRCODE"), 0);
     EXPECT_STREQ(db_getstr(h, "SCRPOS"), "左上");
-    EXPECT_EQ(db_getint(h, "SCRWID"), after.right / s.charWidth);
-    EXPECT_EQ(db_getint(h, "SCRHIG"), after.bottom / s.rowPitch);
+    EXPECT_EQ(db_getint(h, "SCRWID"), 72);
+    EXPECT_EQ(db_getint(h, "SCRHIG"), 17);
     db_close(h);
+    for (int again = 0; again < 2; again++) {
+        ASSERT_EQ(Open("OCRCARD", '['), 0) << RecorderBoxesText();
+        RECT reopened;
+        GetWindowRect(Card(), &reopened);
+        EXPECT_EQ(reopened.right - reopened.left, after.right - after.left) << again;
+        EXPECT_EQ(reopened.bottom - reopened.top, after.bottom - after.top) << again;
+        SendMessageA(Card(), SCRM_CLOSE, 0, 0);
+    }
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
