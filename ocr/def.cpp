@@ -6,6 +6,7 @@
 #include "ocr/def.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
+#include "ocr/scn.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_output.h"
 #include "ocr/sht_state.h"
@@ -332,9 +333,7 @@ void DefClose()
             FldSetColumnLength("SCNTYPE", 0, 21);
         } else {
             FldSetState("BRIGHT", FLD_STATE_ENABLED);
-            char shown[16];
-            snprintf(shown, sizeof shown, "%d", g_reading.brightness);
-            FldSetText("BRIGHT", shown);
+            ScnShowBrightness(g_reading.brightness);
             FldSetColumnLength("SCNTYPE", 6, 15);
         }
     }

@@ -223,12 +223,6 @@ void NameRunFiles()
     snprintf(r.readEndFile, sizeof r.readEndFile, "%s\\READEND.TXT", logs);
 }
 
-const char *ScannerTypeName(int type)
-{
-    static const char *const NAMES[] = {"", "フラットベッド", "ＡＤＦ", "ＡＤＦ両面", "ＡＤＦ２枚１組"};
-    return type >= 1 && type <= 4 ? NAMES[type] : "";
-}
-
 // Opening (the window's screen slot given): tables, settings, engine and scanner, the tools filled.
 void OcrReadOnOpen(HWND window, int slot)
 {
@@ -300,9 +294,9 @@ void OcrReadOnOpen(HWND window, int slot)
         FldSetText("OCRMSG", "【記入欄罫線】が“太い”に設定されていますので、【除去するノイズサイズ】は“0.8mm”以上に"
                              "設定してください。");
     if (r.scannerType >= 1 && r.scannerType <= 3)
-        FldSetText("SCNTYPE", ScannerTypeName(r.twoSheet ? 4 : r.scannerType));
+        ScnShowScannerType(r.twoSheet ? 4 : r.scannerType);
     if (r.scannerSettingsMode == 2)
-        FldSetInt("BRIGHT", r.brightness);
+        ScnShowBrightness(r.brightness);
     FldSetState("OCRFORM", r.markMode != 0 ? FLD_STATE_ENABLED : FLD_STATE_DISABLED);
     r.rulerOffsetY = 0;
     OcrShowRecordCount();
@@ -476,7 +470,7 @@ void ChooseScanner(int row)
         db_setint(r.setTable, "スキャナＮｏ", row);
         (void)db_rewrite(r.setTable);
     }
-    FldSetText("SCANER", name);
+    FldSetCaptionNow("SCANER", name); // the choice button shows its caption
 }
 
 void ChooseScannerType(int row)

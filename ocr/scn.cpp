@@ -474,9 +474,21 @@ int ScnSetScannerType(int type)
         return -1;
     g_reading.twoSheet = type == 4 ? 1 : 0;
     g_reading.scannerType = type == 4 ? 3 : type;
-    static const char *const NAMES[] = {"", "フラットベッド", "ＡＤＦ", "ＡＤＦ両面", "ＡＤＦ２枚１組"};
-    FldSetText("SCNTYPE", type >= 1 && type <= 4 ? NAMES[type] : "");
+    ScnShowScannerType(type);
     return 0;
+}
+
+void ScnShowScannerType(int type)
+{
+    static const char *const NAMES[] = {"", "フラットベッド", "ＡＤＦ", "ＡＤＦ両面", "ＡＤＦ２枚１組"};
+    FldSetCaptionNow("SCNTYPE", type >= 1 && type <= 4 ? NAMES[type] : "");
+}
+
+void ScnShowBrightness(int brightness)
+{
+    char shown[16];
+    snprintf(shown, sizeof shown, "%d", brightness);
+    FldSetCaptionNow("BRIGHT", shown);
 }
 
 int ScnSetBrightness(int brightness)
@@ -493,9 +505,7 @@ int ScnSetBrightness(int brightness)
     if (result != 0)
         return -1;
     g_reading.brightness = brightness <= 0 ? 5 : brightness;
-    char shown[16];
-    snprintf(shown, sizeof shown, "%d", brightness);
-    FldSetText("BRIGHT", shown);
+    ScnShowBrightness(brightness);
     return 0;
 }
 

@@ -14,6 +14,10 @@ int ScnScanPages(int paperWidth, int paperHeight);
 // Store the value in the sheet record and show it ("SCNTYPE", "BRIGHT").
 int ScnSetScannerType(int type);
 int ScnSetBrightness(int brightness);
+// Show the scanner type's name (nothing for none) and the brightness on their choice buttons, which show
+// their captions.
+void ScnShowScannerType(int type);
+void ScnShowBrightness(int brightness);
 // Shows or hides the side choice fields of the reading window by the scanner type.
 void ScnShowSideControls();
 // Sets the brightness range of the current source; 0, or -1 when the kit cannot tell it.

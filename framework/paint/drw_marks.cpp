@@ -381,6 +381,8 @@ static void KeyIcon(const CtlEntry &e, const ScrSlot &s, const MarkBox &b, bool 
         IconInput(b, reorder);
         break;
     case SCR_MARKED_ROWS_CODE: { // a doubt mark, or "全" while the list shows the marked rows alone
+        if (s.kind != SCR_KIND_LIST)
+            break; // the code is another screen's own button there
         const char *mark = MarkedRowsOnly() ? "全" : "？";
         DrwSetFontWeight(1, 18, 700);
         SIZE size = {};
@@ -399,7 +401,6 @@ static void KeyIcon(const CtlEntry &e, const ScrSlot &s, const MarkBox &b, bool 
         }
         break;
     }
-    (void)s;
 }
 
 // The label under a key button on list and card screens; nullptr for none.
