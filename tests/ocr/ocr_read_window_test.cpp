@@ -18,6 +18,7 @@
 #include "framework/input/scr_row.h"
 #include "framework/paint/drw.h"
 #include "framework/paint/drw_sheet.h"
+#include "framework/paint/scr_paint.h"
 #include "framework/screen/msgwnd.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
@@ -1360,6 +1361,83 @@ TEST_P(OcrReadWindowTest, TheCardsScreenMenuListsItsFieldsAndOneLeftOffLeavesThe
     SendMessageA(card, SCRM_CLOSE, 0, 0);
 }
 
+// The input screens of a sheet without screens, by real clicks: the first click on [ｶｰﾄﾞ] or [一覧] makes the
+// screen and opens it; closed and clicked again, the settings window's [実 行] opens it with no advice to
+// rebuild, the sheet being unchanged (its items named in small letters, which a server reports in capitals).
+// The card opened for layout keeps its window from one close to the next open: its stored size, read back
+// through a table opened afresh, gives the same window every time.
+TEST_P(OcrReadWindowTest, AScreenJustMadeOpensAgainFromItsSettingsAndTheCardKeepsItsSize)
+{
+    Record("\"テーブル\"", "'scrrun'");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Item("0002", "name");
+    Item("0003", "num1");
+    Exec("TESK_FLD", "update TESK_FLD set \"文字型\"='数値',\"最小値\"='0',\"最大値\"='9999',\"編集\"='右詰' "
+                     "where \"領域名\"='num1'");
+    Item("0004", "q1");
+    Exec("TESK_FLD", "update TESK_FLD set \"文字型\"='数値',\"編集\"='ﾁｪｯｸ',\"少数部桁数\"=5,\"しきい値\"=30,"
+                     "\"文字数\"=1 where \"領域名\"='q1'");
+    {
+        // The screen definitions of an earlier run (a server's lie in the kept test folder) are gone.
+        int t = db_open(ShtDataFolder(), ShtDataDb(), "S_FIELD", DB_KIND_JET, ScrLayoutFile(), "FLDTBL", "");
+        ASSERT_GT(t, 0) << Messages();
+        EXPECT_EQ(db_exec(t, "delete from S_FIELD where SCRCODE in ('101','201')"), 0);
+        db_close(t);
+        t = db_open(ShtDataFolder(), ShtDataDb(), "S_SCREEN", DB_KIND_JET, ScrLayoutFile(), "SCRTBL", "");
+        ASSERT_GT(t, 0) << Messages();
+        EXPECT_EQ(db_exec(t, "delete from S_SCREEN where SCRCODE in ('101','201')"), 0);
+        db_close(t);
+    }
+    Open();
+    for (int form : {2, 1}) {
+        SCOPED_TRACE(form);
+        const char *tool = form == 2 ? "CARDINP" : "LISTINP";
+        HWND screen = ScrWindow(form == 2 ? SCRW_CAD : SCRW_LST);
+        auto shown = [&] { return IsWindowVisible(screen) && ScrSlotOfWindow(screen) >= 0; };
+        auto close = [&] {
+            SetForegroundWindow(screen);
+            ClickControl(ScrSlotOfWindow(screen), "FKEY00");
+            ASSERT_TRUE(PumpUntil([&] { return !shown(); }, 3000)) << Messages();
+        };
+        // Opened through the settings window's [実 行]: its window rectangle.
+        auto openFromSettings = [&](RECT &frame) {
+            SetForegroundWindow(Reading());
+            ClickControl(ReadingSlot(), tool);
+            ASSERT_TRUE(PumpUntil([] { return ScrSetSlot() >= 0; }, 3000)) << Messages();
+            SetForegroundWindow(ScrWindow(SCRW_SCRSET));
+            ClickControl(ScrSetSlot(), "SCRDISP");
+            ASSERT_TRUE(PumpUntil(shown, 3000)) << Messages();
+            EXPECT_LT(ScrSetSlot(), 0);
+            EXPECT_EQ(Messages(), "");
+            GetWindowRect(screen, &frame);
+        };
+        SetForegroundWindow(Reading());
+        ClickControl(ReadingSlot(), tool);
+        ASSERT_TRUE(PumpUntil(shown, 3000)) << Messages();
+        RECT first, second, third;
+        GetWindowRect(screen, &first);
+        const ScrSlot metrics = *ScrSlotAt(ScrSlotOfWindow(screen));
+        ASSERT_NO_FATAL_FAILURE(close());
+        EXPECT_EQ(Messages(), "");
+        ASSERT_NO_FATAL_FAILURE(openFromSettings(second));
+        ASSERT_NO_FATAL_FAILURE(close());
+        if (form == 1)
+            continue;
+        ASSERT_NO_FATAL_FAILURE(openFromSettings(third));
+        ASSERT_NO_FATAL_FAILURE(close());
+        // Made as large as the screen first, then kept to whole characters and rows of that size.
+        int width = second.right - second.left, height = second.bottom - second.top;
+        EXPECT_LE(width, first.right - first.left);
+        EXPECT_GT(width, first.right - first.left - metrics.charWidth);
+        EXPECT_LE(height, first.bottom - first.top);
+        EXPECT_GT(height, first.bottom - first.top - metrics.rowPitch);
+        EXPECT_EQ(third.right - third.left, width);
+        EXPECT_EQ(third.bottom - third.top, height);
+        EXPECT_EQ(ScreenColumn("S_SCREEN", "SCRWID", "201"), std::to_string(width / metrics.charWidth) + ",");
+    }
+}
+
 // Outside NaloTerb an entry item's menu has the master definition as its second row: it opens 記入欄一覧,
 // where the master columns are, and the rows after it keep their work (repeat settings, deletion, copy).
 TEST_P(OcrReadWindowTest, TheFiveRowItemMenuOfOtherProgramsDoesEachRowsWork)
@@ -1981,6 +2059,61 @@ TEST_P(OcrReadWindowTest, ThePrintToolOffersTheSidesOnlyForATwoSidedSheet)
     ASSERT_TRUE(PumpUntil([] { return PrnSheetSlot() >= 0; }, 3000)) << Messages();
     EXPECT_EQ(PrnSheetSettings().sheetMode, 2);
     cancel();
+    EXPECT_EQ(Messages(), "");
+}
+
+// The scanner tools show the choices they hold on their buttons: the stored scanner type's name and the
+// brightness when the window opens, the type chosen by a click; a sheet with no type yet shows an empty
+// button. Checked in the window's pixels too: the type's button shows text and no other screen's red mark.
+TEST_P(OcrReadWindowTest, TheScannerToolsShowTheTypeAndBrightnessHeld)
+{
+    Record("\"予備１\",\"スキャナ設定画面\",\"明るさ\"", "2,2,7");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Open();
+    auto shows = [&](const char *name) {
+        char text[CTL_VALUE_SIZE];
+        CtlDisplayText(CtlIndexInSlot(ReadingSlot(), name), text, sizeof text);
+        return std::string(text);
+    };
+    // Pixels of the type's button in its text colour, and in red.
+    auto inks = [&](int &text, int &red) {
+        const CtlEntry *e = CtlAt(CtlIndexInSlot(ReadingSlot(), "SCNTYPE"));
+        ASSERT_TRUE(e);
+        RedrawWindow(Reading(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Pump(100);
+        HDC dc = GetDC(Reading());
+        text = red = 0;
+        for (int y = e->y + 2; y < e->y + e->height - 2; y++)
+            for (int x = e->x + 2; x < e->x + e->width - 2; x++) {
+                COLORREF c = GetPixel(dc, x, y);
+                text += c == DrwColorRgb(e->textColour);
+                red += c == DrwColorRgb(2);
+            }
+        ReleaseDC(Reading(), dc);
+    };
+    int text = 0, red = 0;
+    EXPECT_EQ(shows("SCNTYPE"), "ＡＤＦ");
+    EXPECT_EQ(shows("BRIGHT"), "7");
+    ASSERT_NO_FATAL_FAILURE(inks(text, red));
+    EXPECT_GT(text, 0);
+    EXPECT_EQ(red, 0);
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), "..\\read_window_scanner_type.bmp");
+    SetForegroundWindow(Reading());
+    ClickControl(ReadingSlot(), "SCNTYPE");
+    ASSERT_TRUE(PumpUntil(ChoicesShown, 2000)) << "no list of scanner types";
+    ChoosePopupRow(3, 4);
+    ASSERT_TRUE(PumpUntil([] { return !ChoicesShown(); }, 2000));
+    EXPECT_EQ(shows("SCNTYPE"), "ＡＤＦ両面");
+    EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "予備１"), "3");
+    // No type chosen yet: nothing on the button.
+    SendMessageA(Reading(), SCRM_CLOSE, 0, 0);
+    Exec("TESK_PAP", "update TESK_PAP set \"予備１\"=0");
+    Open();
+    EXPECT_EQ(shows("SCNTYPE"), "");
+    ASSERT_NO_FATAL_FAILURE(inks(text, red));
+    EXPECT_EQ(red, 0);
     EXPECT_EQ(Messages(), "");
 }
 
