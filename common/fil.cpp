@@ -59,6 +59,34 @@ int FilTopFolder(char *dest, size_t size, const char *path)
     return FilCopyRange(dest, size, path, second < 0 ? strlen(path) : (size_t)(first + 1 + second));
 }
 
+int FilShortPath(char *dest, size_t size, const char *path, int width)
+{
+    int length = (int)strlen(path);
+    if (length <= width)
+        return StrCopy(dest, size, path);
+    static const char DOTS[] = "...";
+    const int dots = (int)sizeof DOTS - 1;
+    int head = FilFindSep(path, "\\", false) + 1; // "C:\\", or nothing
+    if (head + dots > width / 2)
+        head = 0;
+    // The first backslash after the head whose tail fits; else the first character start that fits.
+    int tail = -1, firstFit = -1;
+    for (int i = head; i < length && tail < 0; i++) {
+        if (firstFit < 0 && dots + length - i <= width)
+            firstFit = i;
+        if (path[i] == '\\' && head + dots + length - i <= width)
+            tail = i;
+        if (StrIsLead((unsigned char)path[i]) && path[i + 1])
+            i++;
+    }
+    if (tail < 0) {
+        head = 0;
+        tail = firstFit < 0 ? length : firstFit;
+    }
+    std::string shown = std::string(path, head) + DOTS + (path + tail);
+    return FilCopyRange(dest, size, shown.c_str(), shown.size());
+}
+
 int FilName(char *dest, size_t size, const char *path)
 {
     if (!path[0]) {

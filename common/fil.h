@@ -14,6 +14,10 @@ int FilTitle(char *dest, size_t size, const char *path);     // name without ext
 int FilExt(char *dest, size_t size, const char *path);       // after the last '.'
 int FilExtUpper(char *dest, size_t size, const char *path);
 int FilPathSegment(char *dest, size_t size, const char *path); // between the first and second '#' or backslash
+// The path shown in at most width bytes: its drive or first folder, "...", and as many of its last folders as
+// fit ("C:\\...\\data\\IMAGE"); the end of its last name alone when even that does not fit; the path itself when
+// it fits. -1 with dest empty when dest is too small.
+int FilShortPath(char *dest, size_t size, const char *path, int width);
 
 template <size_t N> int FilDir(char (&dest)[N], const char *path) { return FilDir(dest, N, path); }
 template <size_t N> int FilTopFolder(char (&dest)[N], const char *path) { return FilTopFolder(dest, N, path); }

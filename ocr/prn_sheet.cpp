@@ -145,10 +145,11 @@ int BeginRun(int sheetMode)
     return opened ? 0 : -1;
 }
 
-// One page as it stands, with its marks; 0, or -1 when the job was cancelled.
+// One page as it stands, with its marks, begun and ended; 0, or -1 when the job was cancelled or the printer
+// refused the page.
 int PrintPage()
 {
-    if (OutAbortIfCancelled() != 0)
+    if (OutAbortIfCancelled() != 0 || OutBeginPage() != 0)
         return -1;
     ShtPrintMarks(s_run.leftShift, s_run.topShift);
     ScrPrint(SheetSlot(), s_run.leftShift, s_run.topShift);
@@ -395,6 +396,7 @@ int ShtPrintMerged(int master, int sheetMode)
         return -1;
     SavedTexts saved;
     int rc = BeginRun(sheetMode);
+    bool begun = rc == 0;
     auto fill = [h] {
         for (const std::string &f : s_master.fields)
             if (ItemNamed(f) && db_fldidxq(h, f.c_str()) >= 0)
@@ -406,8 +408,8 @@ int ShtPrintMerged(int master, int sheetMode)
         if (rc == 0 && sheetMode == 2)
             rc = PrintBack(fill);
     }
-    if (rc == 0)
-        OutEnd();
+    if (begun)
+        OutEnd(); // also after a refused page: the document is ended, the device let go
     db_close(h);
     saved.Restore();
     return rc;
@@ -422,6 +424,7 @@ int ShtPrintArrayMerged(int master, int sheetMode)
         return -1;
     SavedTexts saved;
     int rc = BeginRun(sheetMode);
+    bool begun = rc == 0;
     bool more = true;
     // Fills the items of the page shown from the rows; the rows consumed.
     auto fill = [&]() {
@@ -451,8 +454,8 @@ int ShtPrintArrayMerged(int master, int sheetMode)
         if (consumed == 0)
             break;
     }
-    if (rc == 0)
-        OutEnd();
+    if (begun)
+        OutEnd(); // also after a refused page: the document is ended, the device let go
     db_close(h);
     saved.Restore();
     return rc;

@@ -3,6 +3,7 @@
 // with its questions, the field-order list and its column helpers.
 #include "ocr/scr_set.h"
 #include "common/csv.h"
+#include "common/fil.h"
 #include "common/msg.h"
 #include "common/num.h"
 #include "common/str.h"
@@ -355,7 +356,8 @@ namespace
 {
 constexpr int CMD_COPY_NAMES = 1, CMD_COMPARE = 212;
 constexpr int SETUP_CHAR = 7;
-constexpr int SETTINGS_TOP = 3; // the first row below the function keys
+constexpr int SETTINGS_TOP = 3;  // the first row below the function keys
+constexpr int FOLDER_WIDTH = 60; // the comparison image folder and the usual one, in bytes
 
 // A number input with its caption on the left and the numbers first to last as its choices.
 void NumberChoice(const char *caption, const char *name, int column, int row, int first, int last, int highest)
@@ -419,16 +421,18 @@ int AddCardSettings()
     const int top = SETTINGS_TOP;
     NumberChoice("行送り", "行送り", 9, top, 20, 49, 49);
     CopyNamesButton(62, top);
-    CheckBox("ｲﾒｰｼﾞ比較修正", 2, top + 1, 56, CMD_COMPARE, "｢カード形式入力画面｣に､比較修正用のイメージを表示する", "");
+    CheckBox("ｲﾒｰｼﾞ比較修正", 2, top + 1, 58, CMD_COMPARE, "｢カード形式入力画面｣に､比較修正用のイメージを表示する", "");
     CtlAddLabel("(各項目のイメージ表示位置は｢ｲﾒｰｼﾞ｣欄で設定してください)", "COMPMSG", 5, 0, top + 2, 0, SETUP_CHAR, 0);
     (void)CtlAdd("ｲﾒｰｼﾞｻｲｽﾞ", "ｲﾒｰｼﾞｻｲｽﾞ", 16, top + 3, 0, 3, 3, SETUP_CHAR, CTL_TYPE_INTEGER, 0, 0, 0, 'R',
                  CTL_ENABLED, 0, CTL_KIND_LEFT, 0, 200, "", "");
-    CheckBox("比較イメージパス", 5, top + 4, 64, 0, "比較修正用イメージの出力先を下記のデータベース・フォルダにする",
+    CheckBox("比較イメージパス", 5, top + 4, 67, 0, "比較修正用イメージの出力先を下記のデータベース・フォルダにする",
              "複数のシートフォーマット使用時の上書きを防止する際にチェック");
-    (void)CtlAdd("", "比較イメージフォルダ", 8, top + 5, 0, 60, SCR_PATH_SIZE - 1, SETUP_CHAR, CTL_TYPE_OUTPUT, 0, 1, 0,
-                 'L', CTL_DISABLED, 0, CTL_KIND_NO_TITLE, 0, 0, "", "");
-    char usual[SCR_PATH_SIZE + 16];
-    snprintf(usual, sizeof usual, "(通常は“%s”)", ScrImageFolder());
+    (void)CtlAdd("", "比較イメージフォルダ", 8, top + 5, 0, FOLDER_WIDTH, SCR_PATH_SIZE - 1, SETUP_CHAR,
+                 CTL_TYPE_OUTPUT, 0, 1, 0, 'L', CTL_DISABLED, 0, CTL_KIND_NO_TITLE, 0, 0, "", "");
+    // The usual folder under the field, shortened to the field's width: a deep folder ran past the window.
+    char folder[SCR_PATH_SIZE], usual[SCR_PATH_SIZE + 16];
+    (void)FilShortPath(folder, sizeof folder, ScrImageFolder(), FOLDER_WIDTH);
+    snprintf(usual, sizeof usual, "(通常は“%s”)", folder);
     CtlAddLabel(usual, "PATHMSG", 8, 0, top + 6, 0, SETUP_CHAR, 0);
     Guide("ここでは､｢カード形式入力画面｣の様式に関する設定を行ってください。(ここでの設定は､シートの様式には影響し"
           "ません)",

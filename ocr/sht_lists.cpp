@@ -224,11 +224,13 @@ void ShtOpenMarkList()
     HeaderField("出力データベース名", "データベース", 8, 40, 100, CTL_TYPE_HALF, 0,
                 "読み取った内容を出力するデータベース名（フォルダ名も含む）", candidate);
     HeaderField("出力テーブル名", "テーブル", 50, 20, 30, CTL_TYPE_HALF, 0, "読み取った内容を出力するテーブル名");
+    // The drop-out colour's three choices stand one under another, as tall as the caption and field rows
+    // together: the group begins on the caption row, its label beside it, and ends above the grid's headings.
     CtlAddLabel("ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ", "COLORMSG", 74, 0, HEADER_ROW - 1, 0, 8, 0);
-    (void)CtlAdd("", "ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ", 74, HEADER_ROW, 0, 13, 66, 7, CTL_TYPE_RADIO, 1, 0, 0, 'S', 0, 0, CTL_KIND_FT, 0,
-                 0, "マークシートは“赤”か“青”を選んでください。", "黒,赤,青");
+    (void)CtlAdd("", "ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ", 88, HEADER_ROW - 1, 0, 13, 66, 7, CTL_TYPE_RADIO, 1, 0, 0, 'S', 0, 0, CTL_KIND_FT,
+                 0, 0, "マークシートは“赤”か“青”を選んでください。", "黒,赤,青");
     if (db_ctredt())
-        (void)CtlAdd("行間設定", "GYOKAN", 88, HEADER_ROW, 0, 10, 0, 0, CTL_TYPE_BUTTON, 0, 0, CMD_SPACING, 'S', 0, 0,
+        (void)CtlAdd("行間設定", "GYOKAN", 102, HEADER_ROW, 0, 10, 0, 0, CTL_TYPE_BUTTON, 0, 0, CMD_SPACING, 'S', 0, 0,
                      CTL_KIND_STANDARD, 0, 0, "", "");
     static const ShtListColumn COLUMNS[] = {
         {"領域コード", "No.", DB_TEXT, 4, 4, 'X', 0, 'L', 1, "", ""},

@@ -16,44 +16,10 @@
 #include <cstdio>
 #include <cstring>
 
-OutDevice g_out = {OUT_NONE,
-                   nullptr,
-                   nullptr,
-                   'T',
-                   2,
-                   11,
-                   1,
-                   0,
-                   0,
-                   0,
-                   0,
-                   9,
-                   0,
-                   nullptr,
-                   false,
-                   nullptr,
-                   0,
-                   -1,
-                   nullptr,
-                   0,
-                   false,
-                   false,
-                   INVALID_HANDLE_VALUE,
-                   "Document",
-                   nullptr,
-                   nullptr,
-                   -1,
-                   -1,
-                   0,
-                   0,
-                   2,
-                   1,
-                   0,
-                   1.0,
-                   0,
-                   1,
-                   0,
-                   0};
+OutDevice g_out = {OUT_NONE,   nullptr, nullptr, 'T',     2,  11, 1,       0, 0,     0,     0,     9,
+                   0,          nullptr, false,   nullptr, 0,  -1, nullptr, 0, false, false, false, INVALID_HANDLE_VALUE,
+                   "Document", nullptr, nullptr, -1,      -1, 0,  0,       2, 1,     0,     1.0,   0,
+                   1,          0,       0};
 OutDocCalls g_outDocCalls;
 
 constexpr int OUT_SHEET_GRID = 4; // sheet pixels per millimetre: the grid divisor of the O scale
@@ -252,7 +218,7 @@ static int OutStartDoc()
 
 static int OutEndDoc()
 {
-    g_out.docOpen = false;
+    g_out.docOpen = g_out.pageOpen = false;
     if (OutGiven()) {
         g_outDocCalls.endDoc++;
         return 1;
@@ -350,7 +316,7 @@ INT_PTR OutOpen(int mode, const char *text, int xOrigin, int yOrigin, int factor
     g_out.mode = mode;
     g_out.font = g_out.displacedFont = nullptr;
     g_out.cancelled = 0;
-    g_out.docOpen = false;
+    g_out.docOpen = g_out.pageOpen = false;
     g_out.fontFace = g_out.fontHeight = -1;
     RptResetJob();
     INT_PTR result = 0;
@@ -382,13 +348,26 @@ INT_PTR OutOpen(int mode, const char *text, int xOrigin, int yOrigin, int factor
 
 INT_PTR OutBegin(int mode, const char *text) { return OutOpen(mode, text, 0, 0, -1); }
 
+// On a given DC the page calls are counted, and marked in its metafile as comments, so that each page's
+// drawing is read back between the calls that began and ended it.
+static void OutMarkGiven(const char *call) { GdiComment(g_out.dc, (UINT)strlen(call), (const BYTE *)call); }
+
 int OutStartPage()
 {
     if (OutGiven()) {
         g_outDocCalls.startPage++;
+        OutMarkGiven("StartPage");
+    } else if (StartPage(g_out.dc) <= 0)
+        return -1;
+    g_out.pageOpen = true;
+    return 0;
+}
+
+int OutBeginPage()
+{
+    if (g_out.mode != OUT_PRINTER || !g_out.dc || !g_out.docOpen || g_out.pageOpen)
         return 0;
-    }
-    return StartPage(g_out.dc) > 0 ? 0 : -1;
+    return OutSetupPage();
 }
 
 // Logical units per inch of the metric mapping modes.
@@ -455,10 +434,12 @@ int OutEndPage()
         int ended;
         if (OutGiven()) {
             g_outDocCalls.endPage++;
+            OutMarkGiven("EndPage");
             ended = OutAbortProc(g_out.dc, 0) ? 1 : 0; // as the spooler does: the abort box's chance
         } else {
             ended = EndPage(g_out.dc);
         }
+        g_out.pageOpen = false;
         // A job cancelled while its page was spooled has been ended by the spooler.
         if (ended <= 0 && g_out.cancelled && !OutGiven())
             g_out.docOpen = false;
@@ -484,7 +465,7 @@ int OutAbortIfCancelled()
             g_outDocCalls.abortDoc++;
         else
             AbortDoc(g_out.dc);
-        g_out.docOpen = false;
+        g_out.docOpen = g_out.pageOpen = false;
     }
     return -1;
 }

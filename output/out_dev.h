@@ -30,6 +30,7 @@ struct OutDevice {
     int cancelled;
     bool docOpen;      // between StartDoc and EndDoc or AbortDoc
     bool everyPageDoc; // RELVAN's PRNT.INI ENDPAGE switch: each page a document of its own
+    bool pageOpen;     // between StartPage and EndPage
     HANDLE textFile;
     char docName[32];
     HFONT font, displacedFont;  // the output font and the font it replaced in the DC
@@ -54,6 +55,9 @@ INT_PTR OutBegin(int mode, const char *text);
 int OutSetupPage();
 // StartPage alone; 0, or -1.
 int OutStartPage();
+// Begins a printer page unless one is open (the open begins the first, OutEndPage ends each): a job that
+// calls it before every page starts each page it ends. 0, also outside printer jobs; -1 when StartPage fails.
+int OutBeginPage();
 // Ends a page (EndPage on the printer) and puts the report cursor back to the page start; 0.
 int OutEndPage();
 // -1 once a printer job the user cancelled has been aborted, else 0.

@@ -34,12 +34,6 @@ struct OutItem {
 };
 
 static int OutRound(double value) { return (int)std::lround(value); }
-
-// The item's character size for its titles, numbers and choices. A row stored without one (0) prints at the
-// smallest size the designer offers, small as the sheet view shows it: a printer font of no height is a font
-// of size zero to the PostScript driver, whose error ends the job there, losing the rest of it.
-constexpr int OUT_SMALLEST_CHAR_SIZE = 6;
-static int OutCharSize(const CtlEntry &e) { return e.charSize > 0 ? e.charSize : OUT_SMALLEST_CHAR_SIZE; }
 static int OutSheetOffset(int offset, int grid) { return offset ? offset / grid - 5 : -5; }
 
 // A text at a device point (margins added, y sign applied), transparent, in the colour.
@@ -86,7 +80,7 @@ void OutItemNumber(int index, int L, int T, int R, int B)
     if (!e || e->elementIndex < 1 || !DrwSheetNumberText(*e, text, sizeof text))
         return;
     int g = g_out.gridDivisor > 0 ? g_out.gridDivisor : 4, u = g_out.factor > 0 ? g_out.factor : 1;
-    OutSetFont(1, (2 * OutCharSize(*e) + 1) * u / g);
+    OutSetFont(1, (2 * DrwSheetCharSize(*e) + 1) * u / g);
     int width = OutTextWidth(text), length = (int)strlen(text), y = T + (B - T - g_rpt.textHeight) / 2;
     int x = L - width / (length > 0 ? length : 1) - u / 2 - width;
     if (e->checkBack == 23)
@@ -330,7 +324,7 @@ static void OutChoiceInBox(const OutItem &it, int left, int top, int bw, int bh,
 {
     const CtlEntry &e = *it.e;
     unsigned char c = (unsigned char)choice[0];
-    int size = OutRound((double)OutCharSize(e) * it.u / it.g), dx = 0, dy = 0;
+    int size = OutRound((double)DrwSheetCharSize(e) * it.u / it.g), dx = 0, dy = 0;
     if (c == 0xDE || c == 0xDF) {
         size = OutRound(size * 2.4);
         dx = size / 12, dy = size / 3;
@@ -388,7 +382,7 @@ static void OutReadMark(const OutItem &it, int n, int left, int top, int bw, int
     int right = left + bw, bottom = top + bh;
     if ((size_t)n < flags.size() && flags[(size_t)n] == '1') {
         if (read.status == '*') {
-            OutSetFont(1, (OutCharSize(e) - 1) * it.u / it.g);
+            OutSetFont(1, (DrwSheetCharSize(e) - 1) * it.u / it.g);
             OutSheetCentred(left, top, right, bottom, "●", 2);
             return;
         }
@@ -402,7 +396,7 @@ static void OutReadMark(const OutItem &it, int n, int left, int top, int bw, int
     }
     bool answer = strncmp(e.name, "解答", 4) == 0 || strncmp(e.name, "回答", 4) == 0;
     if (answer && (size_t)n < strlen(read.result) && read.result[n] == '1') {
-        OutSetFont(1, (OutCharSize(e) + 3) * it.u / it.g);
+        OutSetFont(1, (DrwSheetCharSize(e) + 3) * it.u / it.g);
         OutSheetCentred(left, top, right, bottom, "○", 1);
     }
 }
@@ -538,7 +532,8 @@ static void OutBoxItem(int index, OutItem &it)
                     continue; // nothing more of an unread choice on a read sheet
                 OutChoiceInBox(it, left, top, bw, bh, choice);
             } else if (e.checkBack != 5 && choice[0]) {
-                OutSetFont(e.choiceFont >= 1 && e.choiceFont <= 3 ? e.choiceFont : 0, (OutCharSize(e) - 1) * u / it.g);
+                OutSetFont(e.choiceFont >= 1 && e.choiceFont <= 3 ? e.choiceFont : 0,
+                           (DrwSheetCharSize(e) - 1) * u / it.g);
                 OutChoiceText(left, top, bw, bh, choice, index);
             }
             if (it.read)
@@ -565,7 +560,7 @@ static void OutBoxItem(int index, OutItem &it)
     }
     if (!check && !text[0])
         OutOverlayChars(it, pitch, bw, bh, height);
-    OutSetFont(0, 2 * OutCharSize(e) * u / it.g);
+    OutSetFont(0, 2 * DrwSheetCharSize(e) * u / it.g);
     OutItemNumber(index, it.L, it.T, it.R, it.B);
 }
 
@@ -608,7 +603,7 @@ static void OutItemTitle(int index, OutItem &it)
     CtlEntry &e = *it.e;
     if (!e.caption[0] || e.kind < 1 || e.kind > 4)
         return;
-    OutSetFont(e.gothic == 1 ? 1 : 0, OutCharSize(e) * it.u / it.g);
+    OutSetFont(e.gothic == 1 ? 1 : 0, DrwSheetCharSize(e) * it.u / it.g);
     int colour = it.read ? 0 : it.textColour;
     if (e.kind == 1) {
         OutItemTitleLines(index, e.caption, colour, it.L, it.T, it.B);

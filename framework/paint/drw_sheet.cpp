@@ -200,7 +200,7 @@ void DrwSheetNumber(HDC dc, const CtlEntry &e, const DrwSheetEnv &env)
         return;
     DrwOnDC on(dc);
     int u = env.unit;
-    DrwSetFont(1, 2 * e.charSize + 2);
+    DrwSetFont(1, 2 * DrwSheetCharSize(e) + 2);
     int tw = DrwTextWidth(text), y = e.y + (e.height - TextHeight()) / 2, x;
     if (e.checkBack == 23)
         x = e.x - tw - (e.boxSize / 2 + 1) * u;
@@ -325,7 +325,7 @@ static void ChoiceInBox(const Item &it, const RECT &b, const char *text)
 {
     const CtlEntry &e = it.e;
     unsigned char c = (unsigned char)text[0];
-    int fs = 2 * e.charSize, s = fs;
+    int fs = 2 * DrwSheetCharSize(e), s = fs;
     if (c == 0xDE || c == 0xDF)
         s = (int)NumRound(fs * 2.3, 0);
     else if (c >= 0xB1 && c <= 0xDD)
@@ -341,7 +341,7 @@ static void ChoiceBeside(const Item &it, const RECT &b, const char *text)
 {
     const CtlEntry &e = it.e;
     int u = it.u, d = (e.returnCode >= 2 && e.perLine >= 2 && e.rowGap <= 6) ? 4 : 8;
-    DrwSetFont(ChoiceFace(e), 2 * e.charSize - 1);
+    DrwSetFont(ChoiceFace(e), 2 * DrwSheetCharSize(e) - 1);
     int tw = DrwTextWidth(text), th = TextHeight(), cx = (b.left + b.right - tw) / 2, cy = (b.top + b.bottom - th) / 2;
     switch (e.checkBack) {
     case 3:
@@ -624,7 +624,7 @@ void DrwSheetBody(HDC dc, const CtlEntry &e, const DrwSheetEnv &env)
     Item it = MakeItem(e, env);
     int pen = g_drw.penStyle;
     SetBkMode(g_drw.dc, TRANSPARENT);
-    DrwSetFont(env.face, 2 * e.charSize);
+    DrwSetFont(env.face, 2 * DrwSheetCharSize(e));
     if (IsTextItem(e))
         TextItem(it);
     else if (e.edit != 'I')
@@ -680,7 +680,7 @@ void DrwSheetTitle(HDC dc, const CtlEntry &e, const char *title, const RECT &tit
     DrwOnDC on(dc);
     Item it = MakeItem(e, env);
     SetBkMode(g_drw.dc, TRANSPARENT);
-    DrwSetFont(e.gothic == 1 ? 1 : 0, 2 * e.charSize);
+    DrwSetFont(e.gothic == 1 ? 1 : 0, 2 * DrwSheetCharSize(e));
     RECT r = titleRect;
     bool text = IsTextItem(e);
     if (!text && e.titleFrame) {

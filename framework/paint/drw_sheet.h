@@ -38,6 +38,11 @@ void DrwBoxedChars(HDC dc, const CtlEntry &e, int x, int y, const char *text, co
 void DrwRingPair(HDC dc, int left, int top, int right, int bottom, int mode, int unit);
 
 // Geometry and texts shared with printing.
+// The item's character size for its titles, numbers and choices, on screen and on paper. A row stored
+// without one (0) takes the smallest size the designer offers: a font of no height would be the screen's
+// default size, and to the PostScript printer driver a font of size zero, whose error ends the job there.
+constexpr int DRW_SHEET_SMALLEST_CHAR_SIZE = 6;
+inline int DrwSheetCharSize(const CtlEntry &e) { return e.charSize > 0 ? e.charSize : DRW_SHEET_SMALLEST_CHAR_SIZE; }
 // Box i (1-based) of a box item; false when the item has no box i.
 bool DrwSheetBoxRect(const CtlEntry &e, int unit, int i, RECT *box);
 // Row and column (0-based) of box i of an item: check items of returnCode 2 fill rows of

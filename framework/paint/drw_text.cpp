@@ -20,8 +20,9 @@ HFONT DrwCreateFont(int face, int height, int weight)
 
 void DrwSetFontWeight(int face, int height, int weight)
 {
-    // A cache that took a computed height or weight of 0 or -1 keeps it until the next paint.
-    if (g_drw.fontHeight == 0 || g_drw.fontHeight == -1 || g_drw.fontWeight == 0 || g_drw.fontWeight == -1)
+    // A height computed below 1 (0 or -1) asks for no font: the font in place stays, and later requests of
+    // the paint are honoured. A weight of 0 is the platform's normal weight.
+    if (height == 0 || height == -1 || weight < 0)
         return;
     if (face == g_drw.fontFace && height == g_drw.fontHeight && weight == g_drw.fontWeight)
         return;
@@ -37,12 +38,7 @@ void DrwSetFontWeight(int face, int height, int weight)
     g_drw.fontWeight = weight;
 }
 
-void DrwSetFont(int face, int height)
-{
-    if (g_drw.fontHeight == 0 || g_drw.fontHeight == -1)
-        return;
-    DrwSetFontWeight(face, height, FW_NORMAL);
-}
+void DrwSetFont(int face, int height) { DrwSetFontWeight(face, height, FW_NORMAL); }
 
 void DrwText(int x, int y, const char *text, int colour)
 {

@@ -53,6 +53,31 @@ TEST(FilPaths, SplitAtSingleByteSeparatorsOnly)
 
 // Every copy out of a path stops at its destination: a part that does not fit gives -1 and an empty text,
 // never a cut name; one that just fits is copied whole.
+TEST(FilPaths, AShortPathKeepsItsDriveAndLastFoldersWholeCharacters)
+{
+    struct {
+        const char *path;
+        int width;
+        const char *shown;
+    } cases[] = {
+        {"C:\\a\\b", 6, "C:\\a\\b"},
+        {"Z:\\work\\wt\\fix2\\build\\bin\\IMAGE", 20, "Z:\\...\\bin\\IMAGE"},
+        {"Z:\\work\\wt\\fix2\\build\\bin\\IMAGE", 23, "Z:\\...\\build\\bin\\IMAGE"},
+        {"C:\\表表表表\\ソ", 8, "...\\ソ"},   // no trail byte 0x5C taken for a backslash
+        {"C:\\a\\abcdefghij", 8, "...fghij"}, // the end of a last name too long
+        {"C:\\a\\表表表表表", 8, "...表表"},  // cut before a whole character
+    };
+    for (const auto &c : cases) {
+        char out[64];
+        EXPECT_EQ(FilShortPath(out, sizeof out, c.path, c.width), 0) << c.path;
+        EXPECT_STREQ(out, c.shown) << c.path;
+        EXPECT_LE((int)strlen(out), c.width) << c.path;
+    }
+    char small[8];
+    EXPECT_EQ(FilShortPath(small, sizeof small, "Z:\\work\\wt\\IMAGE", 10), -1);
+    EXPECT_STREQ(small, "");
+}
+
 TEST(FilPaths, CopiesAreBoundedByTheDestination)
 {
     char small[8];

@@ -4,6 +4,7 @@
 #include "framework/paint/drw_sheet.h"
 #include "tests/framework/drw_canvas.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -156,6 +157,37 @@ TEST(DrwSheetGeometry, ArrayNumbersAndBoxGrid)
     ASSERT_TRUE(DrwSheetBoxRect(e, 4, 2, &b)); // the width is shared among the boxes
     EXPECT_EQ(b.left, 10 + 40);
     EXPECT_EQ(b.right - b.left, 40);
+}
+
+// A check item stored without a character size draws its choices at the smallest size, and an item painted
+// after it keeps its own: a font of no height stayed for the rest of the paint, leaving later texts unreadable.
+TEST_F(DrwSheetTest, AnItemWithoutASizeLeavesTheItemsAfterItTheirOwnSize)
+{
+    // The height of the (blue) choice text right of the first box of a check item "Ａ,Ｂ" of size cs at y.
+    auto choices = [&](int cs, int y) {
+        CheckItem(2, "Ａ,Ｂ", 2);
+        e.boxSize = 8;
+        e.charSize = cs;
+        e.y = y;
+        Paint();
+        RECT b;
+        EXPECT_TRUE(DrwSheetBoxRect(e, 4, 1, &b));
+        RECT ink = {1000, 1000, -1, -1};
+        for (int py = b.top - 8; py < b.bottom + 8; py++)
+            for (int px = b.right + 2; px < b.right + 40; px++)
+                if (canvas.At(px, py) == BLUE) {
+                    ink.top = std::min(ink.top, (LONG)py);
+                    ink.bottom = std::max(ink.bottom, (LONG)py);
+                }
+        return ink.bottom - ink.top + 1;
+    };
+    int alone = choices(8, 150);
+    int smallest = choices(6, 50);
+    canvas.Close();
+    canvas.Open(400, 300);
+    EXPECT_EQ(choices(0, 50), smallest); // the smallest size
+    EXPECT_EQ(choices(8, 150), alone);   // the next item in its own size
+    EXPECT_GT(alone, smallest);
 }
 
 TEST_F(DrwSheetTest, BoxedOverlayOfATextItemInTheHandwritingFace)

@@ -138,6 +138,32 @@ TEST_F(DrwTest, FontCacheCreatesAFontOnlyForANewRequest)
     EXPECT_GT(DrwTextWidth("表ソ"), DrwTextWidth("a"));
 }
 
+// A request computed below 1 keeps the font in place, a weight of 0 is the normal weight; either way the
+// requests after it in the same paint get their own font.
+TEST_F(DrwTest, ARequestOfNoHeightKeepsTheFontAndLaterRequestsTheirOwn)
+{
+    // The height and weight of the font selected in the context.
+    auto selected = [&] {
+        LOGFONTA font = {};
+        GetObjectA(GetCurrentObject(memory, OBJ_FONT), sizeof font, &font);
+        return std::to_string(font.lfHeight) + "/" + std::to_string(font.lfWeight);
+    };
+    struct Ask {
+        int height, weight;
+        const char *after; // the font in place after the request
+    } asks[] = {{0, FW_NORMAL, "20/400"}, {-1, FW_NORMAL, "20/400"}, {-1, FW_BOLD, "20/400"}, {18, 0, "18/0"}};
+    for (const Ask &a : asks) {
+        SCOPED_TRACE(std::to_string(a.height) + "/" + std::to_string(a.weight));
+        DrwSetFont(1, 20);
+        DrwSetFontWeight(3, a.height, a.weight);
+        EXPECT_EQ(selected(), a.after);
+        DrwSetFont(1, 24);
+        EXPECT_EQ(selected(), "24/400");
+        DrwSetFontWeight(1, 22, FW_BOLD);
+        EXPECT_EQ(selected(), "22/700");
+    }
+}
+
 TEST(DrwPaint, BeginPaintTakesTheSlotsScrollOffsets)
 {
     ScrResetAllSlots();

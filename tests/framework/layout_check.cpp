@@ -149,7 +149,8 @@ void CheckGroup(Check &check, int index)
     int textX = left + (n >= 1 ? 5 : 4) * s;
     if (n < 1) {
         const char *text = e.kind == CTL_KIND_FM ? e.help : e.kind == CTL_KIND_FT ? e.caption : e.list;
-        check.Fits(index, false, "item", WidestLine(text), right - textX);
+        if (text[0]) // a box alone (a list's check cell) needs no room beside it
+            check.Fits(index, false, "item", WidestLine(text), right - textX);
         return;
     }
     int pitch = e.caption[0] ? e.height / (n + 2) : e.height / (n + 1);

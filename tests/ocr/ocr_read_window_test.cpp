@@ -40,6 +40,7 @@
 #include "ocr/sht_tables.h"
 #include "ocr/with_frame.h"
 #include "output/out_dev.h"
+#include "tests/framework/layout_check.h"
 #include "tests/ocr/ocr_run_fixture.h"
 #include "tests/road/road_page.h"
 #include "tests/support/msg_recorder.h"
@@ -1685,20 +1686,29 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
             TestShootScreen(frame,
                             ("..\\" + name + (GetSystemMetrics(SM_CXSCREEN) <= 1024 ? "_small" : "") + ".bmp").c_str());
     };
+    // Built at run time, these lists are met by no check of the screen databases: their layout is checked here.
+    auto layout = [](int slot, const char *name) {
+        std::string failures;
+        for (const std::string &f : LayoutCheckSlot(slot, name))
+            failures += f + "\n";
+        return failures;
+    };
     struct Editor {
         const char *title;
         int command, row, editing; // the tool command and its choice, in the editing state or not
         const char *close;         // the button that closes it
+        bool laidOut;              // held to the layout check; the others still overlap, or on a small
+                                   // screen run below their window
     } editors[] = {
-        {"記入欄一覧", 123, 1, 1, "FKEY00"},
-        {"テキスト項目一覧", 123, 2, 1, "FKEY00"},
-        {"チェック欄一覧", 134, 0, 1, "CANSEL"},
-        {"記入欄並び順変更", 133, 1, 1, "FKEY00"},
-        {"記入欄・チェック欄移動", 121, 1, 1, "FKEY00"},
-        {"マーク欄一覧", 134, 1, 0, "FKEY00"},
-        {"質問内容一覧", 134, 2, 0, "FKEY00"},
-        {"説明文等一覧", 134, 3, 0, "FKEY00"},
-        {"囲み枠一覧", 134, 4, 0, "FKEY00"},
+        {"記入欄一覧", 123, 1, 1, "FKEY00", true},
+        {"テキスト項目一覧", 123, 2, 1, "FKEY00", true},
+        {"チェック欄一覧", 134, 0, 1, "CANSEL", false},
+        {"記入欄並び順変更", 133, 1, 1, "FKEY00", false},
+        {"記入欄・チェック欄移動", 121, 1, 1, "FKEY00", true},
+        {"マーク欄一覧", 134, 1, 0, "FKEY00", true},
+        {"質問内容一覧", 134, 2, 0, "FKEY00", false},
+        {"説明文等一覧", 134, 3, 0, "FKEY00", false},
+        {"囲み枠一覧", 134, 4, 0, "FKEY00", true},
     };
     for (const Editor &e : editors) {
         SCOPED_TRACE(e.title);
@@ -1718,6 +1728,9 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
         GetClientRect(list, &client);
         EXPECT_TRUE(within(frame)) << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom
                                    << " on " << work.right << " x " << work.bottom;
+        if (e.laidOut) {
+            EXPECT_EQ(layout(LstSlot(), e.title), "");
+        }
         // The last cell of the first row, and the horizontal bar when the columns run past the window.
         const ScrSlot *s = ScrSlotAt(LstSlot());
         const CtlEntry *last = nullptr;
@@ -1783,6 +1796,7 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
         GetWindowRect(list, &frame);
         EXPECT_TRUE(within(frame)) << frame.right << "," << frame.bottom;
         shoot(list, "field_order_" + std::to_string(form));
+        EXPECT_EQ(layout(LstSlot(), "field_order"), "");
         CloseList();
         ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
     }

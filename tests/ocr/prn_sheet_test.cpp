@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <winspool.h>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -199,6 +200,33 @@ class PrnSheetTest : public testing::TestWithParam<int>
         Exec("TESK_PAP", "create table MEIBO (ID varchar(4), NAME varchar(10), printflag smallint)");
         Exec("TESK_PAP", "insert into MEIBO values " + rows);
     }
+    // The pages as the page calls marked them on the recording, each with its digits and capitals in the order
+    // drawn; drawing outside a begun page makes a page of its own, named so.
+    static std::vector<std::string> Pages(const std::vector<EmfRecord> &records)
+    {
+        std::vector<std::string> pages;
+        std::string page;
+        bool begun = false;
+        for (const EmfRecord &r : records) {
+            if (r.type == EMR_GDICOMMENT && r.text == "StartPage") {
+                if (begun || !page.empty())
+                    pages.push_back("not ended: " + page);
+                page.clear();
+                begun = true;
+            } else if (r.type == EMR_GDICOMMENT && r.text == "EndPage") {
+                pages.push_back(begun ? page : "not begun: " + page);
+                page.clear();
+                begun = false;
+            } else if (r.type == EMR_EXTTEXTOUTW) {
+                for (char c : r.text)
+                    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
+                        page += c;
+            }
+        }
+        if (begun || !page.empty())
+            pages.push_back("not ended: " + page);
+        return pages;
+    }
     // Left edges of the corner marks (filled rectangles), in the job's units.
     static std::vector<LONG> MarkLefts(const std::vector<EmfRecord> &records)
     {
@@ -335,6 +363,46 @@ TEST_P(PrnSheetTest, ArrayMergedSheetsTakeTheRowsOneItemAfterAnother)
     EXPECT_EQ(g_outDocCalls.endPage, 2);
     EXPECT_EQ(Letters(Recorded()), "TAROJIROSABURO");
     EXPECT_EQ(RecorderBoxesText(), "");
+}
+
+// A two-sided sheet: each side of each sheet is a page of its own, begun before it is drawn and ended after,
+// the front followed by its back, whatever run prints them.
+TEST_P(PrnSheetTest, EachSideIsAPageBegunAndEndedInTurn)
+{
+    Exec("TESK_PAP", "insert into TESK_PAP (\"ＯＣＲコード\",\"ＯＣＲ用紙名\",\"テーブル\",\"割合２\") values "
+                     "('0002','アンケート','KEKKA',0)");
+    Item("0003", "BACK", {{"Ｙ座標", "220"}});
+    Exec("TESK_FLD", "update TESK_FLD set \"ＯＣＲコード\"='0002' where \"領域名\"='BACK'");
+    Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"=\"領域名\",\"タイトル位置\"='←',\"サイズ\"=10 where "
+                     "\"領域名\" in ('NAME','BACK')");
+    Master("('0005','TARO',1),('0006','JIRO',1)");
+    ASSERT_GE(OpenSheet(), 0);
+    struct Case {
+        const char *run;
+        std::function<int()> print;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"blank", [] { return ShtPrintBlank(2); }, {"NAME", "BACK"}},
+        {"numbered",
+         [] {
+             PrnSheetSettings().start = "0001";
+             PrnSheetSettings().end = "0003";
+             return ShtPrintNumbered(2);
+         },
+         {"0001NAME", "BACK", "0002NAME", "BACK", "0003NAME", "BACK"}},
+        {"merged", [] { return ShtPrintMerged(1, 2); }, {"0005TARONAME", "BACK", "0006JIRONAME", "BACK"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.run);
+        Record();
+        RecorderClear();
+        ASSERT_EQ(c.print(), 0) << RecorderBoxesText();
+        EXPECT_EQ(Pages(Recorded()), c.pages);
+        EXPECT_EQ(g_outDocCalls.startPage, (int)c.pages.size());
+        EXPECT_EQ(g_outDocCalls.endPage, (int)c.pages.size());
+        EXPECT_EQ(g_outDocCalls.endDoc, 1);
+        EXPECT_STREQ(ShtCurrentCode(), "0001"); // the front shown again
+    }
 }
 
 TEST_P(PrnSheetTest, CornerMarksStandByTheSheetWidthWithAndWithoutHmx)

@@ -13,6 +13,9 @@ static int CALLBACK EmfCollect(HDC, HANDLETABLE *, const ENHMETARECORD *record, 
         const EMREXTTEXTOUTW *t = (const EMREXTTEXTOUTW *)record;
         const wchar_t *chars = (const wchar_t *)((const char *)record + t->emrtext.offString);
         r.text = StrFromWide(chars, (int)t->emrtext.nChars);
+    } else if (record->iType == EMR_GDICOMMENT) {
+        const EMRGDICOMMENT *c = (const EMRGDICOMMENT *)record;
+        r.text.assign((const char *)c->Data, c->cbData);
     }
     records->push_back(r);
     return 1;

@@ -7,7 +7,7 @@
 struct EmfRecord {
     DWORD type;
     std::vector<LONG> params; // the record's parameters after its type and size
-    std::string text;         // text records: the text in code page 932
+    std::string text;         // text records: the text in code page 932; comments: their data
 };
 
 // Closes the metafile DC and returns its records.
