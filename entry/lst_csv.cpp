@@ -163,7 +163,7 @@ int LstTextFile::Open(const char *name)
 // Statements an import keeps prepared at once (lines of different field counts need their own).
 constexpr size_t LST_IMPORT_STATEMENTS = 6;
 // Added rows go to the database this many at a time (fewer when they would pass LST_IMPORT_VALUES values):
-// one statement per row costs the file driver a compile of the statement each time.
+// each statement run costs a call through the driver, and on the server a round trip.
 constexpr size_t LST_IMPORT_BATCH = 100;
 constexpr size_t LST_IMPORT_VALUES = 900;
 
