@@ -9,9 +9,6 @@
 static char s_skipWork[STR_SKIP_SIZE];
 static int s_pieceEnd; // where the next line piece starts
 
-bool StrIsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool StrIsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 int StrByteKind(const char *text, int position)
 {
     int length = (int)strlen(text);

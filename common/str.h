@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-bool StrIsLead(unsigned char byte);
-bool StrIsTrail(unsigned char byte);
+inline bool StrIsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool StrIsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // 1 lead byte, 2 trail byte, 0 single-byte character, -1 position out of the text.
 int StrByteKind(const char *text, int position);

@@ -34,6 +34,9 @@ struct DbPrep {
     SQLLEN rows = -1; // rows changed by the last run
     // The file driver takes text as its UTF-8 bytes: no conversion and allocation per value in the driver.
     bool utf8 = false;
+    // A write the file driver keeps compiled (see db_keptform); it counts no changed rows for it, so they are
+    // read from the engine by this query after each run.
+    SQLHSTMT changes = SQL_NULL_HSTMT;
 };
 } // namespace
 
@@ -54,7 +57,24 @@ static void db_dropprep(DbPrep &p)
 {
     if (p.stmt)
         SQLFreeHandle(SQL_HANDLE_STMT, p.stmt);
+    if (p.changes)
+        SQLFreeHandle(SQL_HANDLE_STMT, p.changes);
     p = DbPrep();
+}
+
+// The file driver compiles a statement that writes again at every run (it keeps only queries compiled, which
+// for a statement of many rows costs more than the writing): a write goes to it behind an empty WITH clause,
+// which it takes for a query. The statement's meaning is unchanged. Other statements as they are; "" for none.
+static std::string db_keptform(const char *sql)
+{
+    while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n')
+        sql++;
+    for (const char *verb : {"insert", "update", "delete"}) {
+        size_t n = strlen(verb);
+        if (_strnicmp(sql, verb, n) == 0 && (sql[n] == ' ' || sql[n] == '\t' || sql[n] == '\r' || sql[n] == '\n'))
+            return std::string("with \"db_kept\" as (select null) ") + sql;
+    }
+    return "";
 }
 
 void DbPrepFree(int handle)
@@ -113,15 +133,24 @@ int db_prepare(int handle, const char *sql)
         p = DbPrep();
         return -1;
     }
+    p.utf8 = DbRowsKind(slot.kind);
+    std::string kept = p.utf8 ? db_keptform(sql) : "";
+    DbStmt changes(kept.empty() ? SQL_NULL_HDBC : slot.hdbc);
+    if (!kept.empty() && (!changes || !SQL_SUCCEEDED(DbPrepare(changes.get(), "select changes()")))) {
+        db_prepfailed(p, changes.get(), "SQLPrepare()");
+        p = DbPrep();
+        return -1;
+    }
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(DbPrepare(stmt.get(), sql)) || !SQL_SUCCEEDED(SQLNumParams(stmt.get(), &count))) {
+    if (!SQL_SUCCEEDED(DbPrepare(stmt.get(), kept.empty() ? sql : kept.c_str())) ||
+        !SQL_SUCCEEDED(SQLNumParams(stmt.get(), &count))) {
         db_prepfailed(p, stmt.get(), "SQLPrepare()");
         p = DbPrep();
         return -1;
     }
     p.params.resize(count);
-    p.utf8 = DbRowsKind(slot.kind);
     p.stmt = stmt.release();
+    p.changes = changes.release();
     return free;
 }
 
@@ -236,6 +265,17 @@ int db_setparam(int statement, int n, int type, const char *text)
     return 0;
 }
 
+// The rows the connection's last write changed, by the engine's count; -1 when it cannot be read.
+static SQLLEN db_changedrows(SQLHSTMT changes)
+{
+    SQLINTEGER rows = -1;
+    SQLLEN length = 0;
+    bool read = SQL_SUCCEEDED(SQLExecute(changes)) && SQL_SUCCEEDED(SQLFetch(changes)) &&
+                SQL_SUCCEEDED(SQLGetData(changes, 1, SQL_C_SLONG, &rows, 0, &length)) && length != SQL_NULL_DATA;
+    SQLFreeStmt(changes, SQL_CLOSE);
+    return read ? rows : -1;
+}
+
 static int db_runprepmode(int statement, bool quiet)
 {
     DbPrep *p = db_prepentry(statement, "db_runprep");
@@ -274,6 +314,8 @@ static int db_runprepmode(int statement, bool quiet)
     SQLLEN rows = 0;
     p->rows = rc == SQL_NO_DATA ? 0 : SQL_SUCCEEDED(SQLRowCount(p->stmt, &rows)) ? rows : -1;
     SQLFreeStmt(p->stmt, SQL_CLOSE);
+    if (p->changes)
+        p->rows = db_changedrows(p->changes);
     return 0;
 }
 

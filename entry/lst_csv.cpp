@@ -142,16 +142,18 @@ int LstTextFile::Open(const char *name)
     }
     m_size = ok ? size : 0;
     const unsigned char *text = reinterpret_cast<const unsigned char *>(data());
-    // A text file holds no zero bytes; a UTF-8 mark or bytes that are no Shift-JIS would store garbage.
-    bool text_ok = ok && memchr(text, 0, m_size) == nullptr;
-    bool sjis = text_ok && !(m_size >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF);
+    // A UTF-8 mark, a zero byte (no text file holds one) or bytes that are no Shift-JIS would store garbage.
+    bool sjis = ok && !(m_size >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF);
     // Every byte a single-byte character or the lead of a pair with its trail (a byte-wise check: the code
     // page's own test of a large file takes longer than the import's writing).
     for (size_t i = 0; sjis && i < m_size; i++) {
-        if (StrIsLead(text[i]))
+        unsigned char b = text[i];
+        if (b >= 0x01 && b < 0x80)
+            continue;
+        if (StrIsLead(b))
             sjis = ++i < m_size && StrIsTrail(text[i]);
         else
-            sjis = text[i] < 0x80 || (text[i] >= 0xA1 && text[i] <= 0xDF);
+            sjis = b >= 0xA1 && b <= 0xDF;
     }
     if (!sjis) { // not readable as a text file here
         MsgInfo("", "ﾃｷｽﾄﾌｧｲﾙ“%s”をオープンできません。", name);
@@ -163,7 +165,7 @@ int LstTextFile::Open(const char *name)
 // Statements an import keeps prepared at once (lines of different field counts need their own).
 constexpr size_t LST_IMPORT_STATEMENTS = 6;
 // Added rows go to the database this many at a time (fewer when they would pass LST_IMPORT_VALUES values):
-// one statement per row costs the file driver a compile of the statement each time.
+// each statement run costs a call through the driver, and on the server a round trip.
 constexpr size_t LST_IMPORT_BATCH = 100;
 constexpr size_t LST_IMPORT_VALUES = 900;
 
@@ -191,72 +193,73 @@ struct ImportRow {
     std::string code;
 };
 
-// The codes of the list's selection and of the lines written, by open addressing over one table of
-// strings: a short code fits a string's own room, so a large file costs no allocation per line.
+// The codes of the list's selection and of the lines written, by open addressing: the slots hold where each
+// code lies in one text of codes ended by zeros, so a large file costs no allocation per line and the table
+// stays small enough to be probed in the processor's cache.
 class ImportCodes
 {
   public:
     // Room for this many codes in all without the table being rebuilt.
     void reserve(size_t codes)
     {
-        if (codes * 2 > m_keys.size())
+        if (codes * 2 > m_slots.size())
             rehash(codes * 2);
     }
-    bool contains(const std::string &code) const
-    {
-        if (m_keys.empty())
-            return false;
-        size_t at = slot(code);
-        return m_state[at] == FULL;
-    }
+    bool contains(const std::string &code) const { return !m_slots.empty() && m_slots[slot(code)] >= FIRST; }
     void insert(const std::string &code)
     {
-        if ((m_taken + 1) * 2 > m_keys.size())
+        if ((m_taken + 1) * 2 > m_slots.size())
             rehash(std::max<size_t>(64, m_used * 4));
         size_t at = slot(code);
-        if (m_state[at] == FULL)
+        if (m_slots[at] >= FIRST)
             return;
-        m_taken += m_state[at] == EMPTY ? 1 : 0;
-        m_state[at] = FULL;
-        m_keys[at].assign(code);
+        m_taken += m_slots[at] == EMPTY ? 1 : 0;
+        m_slots[at] = (uint32_t)m_text.size() + FIRST;
+        m_text.append(code.c_str(), code.size() + 1);
         m_used++;
     }
     void erase(const std::string &code)
     {
-        if (m_keys.empty())
+        if (m_slots.empty())
             return;
         size_t at = slot(code);
-        if (m_state[at] == FULL) {
-            m_state[at] = GONE; // still taken: the codes probed past it stay found
+        if (m_slots[at] >= FIRST) {
+            m_slots[at] = GONE; // still taken: the codes probed past it stay found
             m_used--;
         }
     }
     size_t size() const { return m_used; }
 
   private:
-    enum : unsigned char { EMPTY, FULL, GONE };
-    std::vector<std::string> m_keys;
-    std::vector<unsigned char> m_state;
+    enum : uint32_t { EMPTY, GONE, FIRST }; // a slot: empty, emptied, or FIRST + the code's place in m_text
+    std::vector<uint32_t> m_slots;
+    std::string m_text;
     size_t m_used = 0, m_taken = 0; // codes held; slots full or gone
 
-    static size_t hash(const std::string &code)
+    static size_t hash(const char *code, size_t length)
     {
         uint64_t h = 14695981039346656037ull;
-        for (unsigned char c : code)
-            h = (h ^ c) * 1099511628211ull;
+        for (size_t i = 0; i < length; i++)
+            h = (h ^ (unsigned char)code[i]) * 1099511628211ull;
         return (size_t)(h ^ (h >> 32));
+    }
+    bool holds(uint32_t full, const std::string &code) const
+    {
+        const char *stored = m_text.data() + (full - FIRST);
+        return memcmp(stored, code.data(), code.size()) == 0 && stored[code.size()] == '\0';
     }
     // The slot holding the code, else the first gone or empty one on its way (the table is never full).
     size_t slot(const std::string &code) const
     {
-        size_t mask = m_keys.size() - 1, at = hash(code) & mask, free = SIZE_MAX;
+        size_t mask = m_slots.size() - 1, at = hash(code.data(), code.size()) & mask, free = SIZE_MAX;
         for (;; at = (at + 1) & mask) {
-            if (m_state[at] == EMPTY)
+            uint32_t full = m_slots[at];
+            if (full == EMPTY)
                 return free != SIZE_MAX ? free : at;
-            if (m_state[at] == GONE) {
+            if (full == GONE) {
                 if (free == SIZE_MAX)
                     free = at;
-            } else if (m_keys[at] == code) {
+            } else if (holds(full, code)) {
                 return at;
             }
         }
@@ -266,14 +269,14 @@ class ImportCodes
         size_t size = 64;
         while (size < wanted)
             size *= 2;
-        std::vector<std::string> keys(size);
-        std::vector<unsigned char> state(size, EMPTY);
-        m_keys.swap(keys);
-        m_state.swap(state);
+        std::vector<uint32_t> slots(size, EMPTY);
+        std::string text;
+        m_slots.swap(slots);
+        m_text.swap(text);
         m_used = m_taken = 0;
-        for (size_t i = 0; i < keys.size(); i++)
-            if (state[i] == FULL)
-                insert(keys[i]);
+        for (uint32_t full : slots)
+            if (full >= FIRST)
+                insert(text.c_str() + (full - FIRST));
     }
 };
 

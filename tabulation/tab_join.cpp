@@ -109,7 +109,7 @@ static void TabTakeRecord(int handle, JoinRows &rows)
 }
 
 // Rows one insert statement carries (fewer when they would pass INSERT_VALUES values): each statement run
-// costs the file driver a compile and the server a round trip with its savepoints.
+// costs a call through the driver, and on the server a round trip with its savepoints.
 constexpr size_t INSERT_ROWS = 100;
 constexpr size_t INSERT_VALUES = 900; // under the file database's limit of values in one statement
 

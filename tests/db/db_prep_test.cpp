@@ -1,6 +1,7 @@
 // Prepared statements of callers: values bound by type, reused across runs inside one transaction, a failing
 // run that loses nothing else, and the misuses that are refused; on every kind, read back on another
 // connection.
+#include "db/db_int.h"
 #include "tests/db/db_test_util.h"
 #include <string>
 
@@ -88,6 +89,59 @@ TEST_P(DbKindTest, PreparedRunThatFailsLosesNothingElse)
     ASSERT_EQ(db_runprep(ins), 0) << DbBoxes();
     ASSERT_EQ(db_rollback(h), 0) << DbBoxes();
     EXPECT_EQ(Raw("select CODE from T1 order by CODE"), "A,;B,;C,;");
+    db_close(h);
+}
+
+// Outside a transaction each run is committed as it ends: another connection sees it and can take the table
+// between runs; the rows counted are the rows each run changed.
+TEST_P(DbKindTest, PreparedWritesOutsideATransactionCommitAndCountTheirRows)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    int ins = db_prepare(h, "\n insert into T1 (CODE,NAME) values (?,?),(?,?)");
+    int upd = db_prepare(h, "update T1 set NAME=? where CODE like ?");
+    int del = db_prepare(h, "DELETE FROM T1 WHERE CODE=?");
+    ASSERT_GT(ins, 0) << DbBoxes();
+    ASSERT_GT(upd, 0) << DbBoxes();
+    ASSERT_GT(del, 0) << DbBoxes();
+    const char *values[] = {"A1", "a", "A2", "a", "B1", "b", "B2", "b"};
+    for (int run = 0; run < 2; run++) {
+        for (int n = 1; n <= 4; n++)
+            ASSERT_EQ(db_setparam(ins, n, DB_TEXT, values[run * 4 + n - 1]), 0);
+        ASSERT_EQ(db_runprep(ins), 0) << DbBoxes();
+        EXPECT_EQ(db_preprows(ins), 2);
+        EXPECT_EQ(Raw("select count(*) from T1"), std::to_string(2 * run + 2) + ",;");
+    }
+    const struct {
+        int statement;
+        const char *first, *second;
+        int rows;
+        const char *table;
+    } runs[] = {{upd, "x", "A%", 2, "A1,x,;A2,x,;B1,b,;B2,b,;"},
+                {upd, "y", "C%", 0, "A1,x,;A2,x,;B1,b,;B2,b,;"},
+                {del, "B1", nullptr, 1, "A1,x,;A2,x,;B2,b,;"},
+                {del, "B1", nullptr, 0, "A1,x,;A2,x,;B2,b,;"}};
+    for (const auto &r : runs) {
+        ASSERT_EQ(db_setparam(r.statement, 1, DB_TEXT, r.first), 0);
+        if (r.second) {
+            ASSERT_EQ(db_setparam(r.statement, 2, DB_TEXT, r.second), 0);
+        }
+        ASSERT_EQ(db_runprep(r.statement), 0) << DbBoxes();
+        EXPECT_EQ(db_preprows(r.statement), r.rows) << r.first;
+        EXPECT_EQ(Raw("select CODE,NAME from T1 order by CODE"), r.table) << r.first;
+    }
+    // The statements hold nothing between runs: another program takes the table and lets it go.
+    int other = HoldTable("T1");
+    ASSERT_GT(other, 0) << DbBoxes();
+    if (kind() == DB_KIND_SERVER)
+        SQLTransact(g_dbEnv, g_dbSlots[other].hdbc, SQL_ROLLBACK);
+    else
+        db_runsql(other, "rollback", 0);
+    db_disconn(other);
+    ASSERT_EQ(db_setparam(del, 1, DB_TEXT, "A1"), 0);
+    ASSERT_EQ(db_runprep(del), 0) << DbBoxes();
+    EXPECT_EQ(Raw("select CODE from T1 order by CODE"), "A2,;B2,;");
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
     db_close(h);
 }
 
