@@ -7,6 +7,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // One entry of the global field table.
 struct DbField {
@@ -229,6 +231,10 @@ void DbNormalizeState(int kind);
 
 // Closes the slot's connection for passes over rows, if it has one (before its own connection goes).
 void DbScanFree(DbSlot &slot);
+// The SELECT of a pass over many rows with its text columns (packed[c]) packed into one value a row, last,
+// after the other columns in their order; -1 when its names cannot be used so.
+int DbPackedSelect(std::string &sql, int kind, const char *select, const std::vector<std::string> &names,
+                   const std::vector<char> &packed);
 // Server connections kept for reuse (db_pool.cpp). DbPoolTake hands over a live kept connection made with
 // the same string (or none); DbPoolKeep takes an idle connection over; DbPoolCloseAll closes every kept
 // one (the layer's end, a database dropped).
