@@ -164,12 +164,23 @@ int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow ro
 
 // A pass over many rows takes its text columns packed into one value a row, built by the database: the
 // drivers spend most of a read on each value they hand over (a call into the engine, an allocation and
-// copies), so that a row of 50 answers costs one value in place of 50. Each value is an SQL literal ('it''s'),
-// NULL as NULL, joined by commas; numbers stay columns of their own, before the packed one.
+// copies), so that a row of 50 answers costs one value in place of 50. Each value is an SQL literal ('it''s',
+// on the server E'a\\b' for one holding a backslash), NULL as NULL, joined by commas; numbers stay columns of
+// their own, before the packed one. Functions take at most 100 values: more are packed in groups.
 int DbPackedSelect(std::string &sql, int kind, const char *select, const std::vector<std::string> &names,
                    const std::vector<char> &packed)
 {
-    std::string numbers, texts, format;
+    constexpr int GROUP = 90;
+    bool server = kind == DB_KIND_SERVER;
+    std::string numbers, texts, group, format;
+    int inGroup = 0;
+    auto close = [&]() {
+        if (!inGroup)
+            return;
+        texts += (texts.empty() ? "" : "||','||") +
+                 (server ? "concat_ws(','" + group + ")" : "printf('" + format + "'" + group + ")");
+        group.clear(), format.clear(), inGroup = 0;
+    };
     char quoted[DB_QUOTED_SIZE];
     for (size_t c = 0; c < names.size(); c++) {
         if (DbQuoteIdent(quoted, sizeof quoted, kind, names[c].c_str()) != 0)
@@ -179,18 +190,16 @@ int DbPackedSelect(std::string &sql, int kind, const char *select, const std::ve
                 return -1;
         if (!packed[c]) {
             numbers += std::string(quoted) + ",";
-        } else if (kind == DB_KIND_SERVER) {
-            texts += std::string(texts.empty() ? "" : "||','||") + "coalesce(''''||replace(" + quoted +
-                     ",'''','''''')||'''','NULL')";
-        } else {
-            format += format.empty() ? "%Q" : ",%Q";
-            texts += std::string(",") + quoted;
+            continue;
         }
+        group += server ? std::string(",quote_nullable(") + quoted + ")" : std::string(",") + quoted;
+        format += inGroup ? ",%Q" : "%Q";
+        if (++inGroup == GROUP)
+            close();
     }
+    close();
     if (texts.empty())
         return -1;
-    if (kind != DB_KIND_SERVER)
-        texts = "printf('" + format + "'" + texts + ")";
     sql = "select " + numbers + texts + " from (" + select + ") scan_rows";
     return 0;
 }
@@ -210,20 +219,25 @@ static bool ScanUnpack(Char *text, Char *end, int count, Char **values, size_t *
             r += 4;
             continue;
         }
+        bool escapes = r < end && *r == 'E'; // backslashes doubled too
+        r += escapes;
         if (r >= end || *r != '\'')
             return false;
         Char *value = ++r;
-        Char *w = nullptr; // after a doubled quote the characters move left by one each
+        Char *w = nullptr; // after a doubled character the characters move left by one each
         unsigned high = 0;
         while (true) {
             if (r >= end)
                 return false;
-            if (*r == '\'') {
-                if (r + 1 >= end || r[1] != '\'')
-                    break;
+            if (*r == '\'' || (escapes && *r == '\\')) {
+                if (r + 1 >= end || r[1] != *r) {
+                    if (*r == '\'')
+                        break;
+                    return false;
+                }
                 if (!w)
                     w = r;
-                *w++ = '\'';
+                *w++ = *r;
                 r += 2;
                 continue;
             }

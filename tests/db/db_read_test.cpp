@@ -466,7 +466,8 @@ TEST_P(DbKindTest, APassOverManyRowsReadsEveryTextAsItIs)
         const char *a, *b, *c; // nullptr: NULL
     } rows[] = {{"it's", "'", "''"},           {"a,b", "','", "NULL"},
                 {nullptr, "", nullptr},        {"表ソ能", kanji.c_str(), "x"},
-                {quotes.c_str(), "'a'", "\n"}, {"", nullptr, "'NULL'"}};
+                {quotes.c_str(), "'a'", "\n"}, {"", nullptr, "'NULL'"},
+                {"C:\\dir\\", "\\'", "\\\\"}};
     int h = db_connect("", db, "PACKED", kind());
     ASSERT_GT(h, 0) << DbBoxes();
     int statement = db_prepare(h, "insert into PACKED values (?, ?, ?, ?, ?)");
@@ -515,6 +516,24 @@ TEST_P(DbKindTest, APassOverManyRowsReadsEveryTextAsItIs)
     EXPECT_EQ(seen, "NULL|NULL;");
     db_disconn(h);
     Raw("drop table PACKED");
+
+    // More texts than a function of the databases takes at once: packed in groups.
+    Raw("drop table if exists WIDE");
+    std::string create = "create table WIDE (N int", insert = "insert into WIDE values (1", wide = "1";
+    for (int c = 1; c <= 95; c++) {
+        create += ", T" + std::to_string(c) + " varchar(5)";
+        insert += ", 'v" + std::to_string(c) + "'";
+        wide += "|v" + std::to_string(c);
+    }
+    ASSERT_EQ(Sql(create + ")", 0), 0) << DbBoxes();
+    ASSERT_EQ(Sql(insert + ")", 0), 0) << DbBoxes();
+    h = db_connect("", db, "WIDE", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    seen.clear();
+    ASSERT_EQ(db_scanmany(h, "select * from WIDE", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen, wide + ";");
+    db_disconn(h);
+    Raw("drop table WIDE");
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
