@@ -254,6 +254,16 @@ static bool ScanUnpack(Char *text, Char *end, int count, Char **values, size_t *
     return r == end;
 }
 
+bool DbUnpack(char *text, char *end, int count, char **values, size_t *lengths, char *plain)
+{
+    return ScanUnpack(text, end, count, values, lengths, plain);
+}
+
+bool DbUnpack(wchar_t *text, wchar_t *end, int count, wchar_t **values, size_t *lengths, char *plain)
+{
+    return ScanUnpack(text, end, count, values, lengths, plain);
+}
+
 // Reads the packed value of the row fetched last, in pieces when it outgrows the buffer: its length in
 // characters (bytes of UTF-8, or UTF-16 units), or -1 after a failure (diagnostic read).
 template <typename Char>
