@@ -157,10 +157,11 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
         while (SQL_SUCCEEDED(SQLFetch(stmt)) &&
                SQL_SUCCEEDED(server ? SQLGetData(stmt, 1, SQL_C_WCHAR, wide.data(), wide.size() * 2, &length)
                                     : SQLGetData(stmt, 1, SQL_C_CHAR, utf8.data(), utf8.size(), &length))) {
-            if (server ? !DbUnpack(wide.data(), wide.data() + length / 2, ITEMS + 1, wideValues.data(), lengths.data(),
-                                   plain.data())
-                       : !DbUnpack(utf8.data(), utf8.data() + length, ITEMS + 1, narrowValues.data(), lengths.data(),
-                                   plain.data()))
+            if (length < 0 || (size_t)length >= (server ? wide.size() * 2 : utf8.size()) ||
+                (server ? !DbUnpack(wide.data(), wide.data() + length / 2, ITEMS + 1, wideValues.data(), lengths.data(),
+                                    plain.data())
+                        : !DbUnpack(utf8.data(), utf8.data() + length, ITEMS + 1, narrowValues.data(), lengths.data(),
+                                    plain.data())))
                 return -1;
             // The values are ASCII: as they are in UTF-8, converted from UTF-16.
             auto value = [&](int c) {

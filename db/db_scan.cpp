@@ -205,14 +205,20 @@ int DbPackedSelect(std::string &sql, int kind, const char *select, const std::ve
 }
 
 // Splits a packed value in place into count values, each ended by a zero where its closing quote was, with
-// its length and whether it is plain ASCII; false when the value holds another count.
+// its length and whether it is plain ASCII; false when the value holds another count. *end must be
+// writable (the driver's ending zero): it stops the scans for a while.
 template <typename Char>
 static bool ScanUnpack(Char *text, Char *end, int count, Char **values, size_t *lengths, char *plain)
 {
+    Char saved = *end;
+    *end = '\'';
     Char *r = text;
-    for (int n = 0; n < count; n++) {
-        if (n > 0 && (r >= end || *r++ != ','))
-            return false;
+    bool whole = true;
+    for (int n = 0; n < count && whole; n++) {
+        if (n > 0 && (r >= end || *r++ != ',')) {
+            whole = false;
+            break;
+        }
         if (end - r >= 4 && r[0] == 'N' && r[1] == 'U' && r[2] == 'L' && r[3] == 'L') {
             *r = 0;
             values[n] = r, lengths[n] = 0, plain[n] = 1;
@@ -221,19 +227,25 @@ static bool ScanUnpack(Char *text, Char *end, int count, Char **values, size_t *
         }
         bool escapes = r < end && *r == 'E'; // backslashes doubled too
         r += escapes;
-        if (r >= end || *r != '\'')
-            return false;
+        if (r >= end || *r != '\'') {
+            whole = false;
+            break;
+        }
         Char *value = ++r;
         Char *w = nullptr; // after a doubled character the characters move left by one each
         unsigned high = 0;
         while (true) {
-            if (r >= end)
-                return false;
+            if (!escapes && !w) // most values: up to their closing quote, nothing moved
+                while (*r != '\'')
+                    high |= (unsigned)*r++;
+            if (r >= end) {
+                whole = false;
+                break;
+            }
             if (*r == '\'' || (escapes && *r == '\\')) {
                 if (r + 1 >= end || r[1] != *r) {
-                    if (*r == '\'')
-                        break;
-                    return false;
+                    whole = *r == '\'';
+                    break;
                 }
                 if (!w)
                     w = r;
@@ -246,12 +258,15 @@ static bool ScanUnpack(Char *text, Char *end, int count, Char **values, size_t *
                 *w++ = *r;
             r++;
         }
+        if (!whole)
+            break;
         Char *stop = w ? w : r;
         *stop = 0;
         values[n] = value, lengths[n] = (size_t)(stop - value), plain[n] = high < 0x80;
         r++;
     }
-    return r == end;
+    *end = saved;
+    return whole && r == end;
 }
 
 bool DbUnpack(char *text, char *end, int count, char **values, size_t *lengths, char *plain)
