@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+// The stepping connection of the bare reads, made once and kept between rounds as the layer keeps its
+// server connections (a server's new session reads slower at first).
+static SQLHDBC s_stepping = SQL_NULL_HDBC;
+
 // Bare ODBC on a connection of the layer's: the same columns bound as UTF-16 text, a forward-only fetch loop.
 // stepping: on a file database, through a connection made as the layer's passes over rows make theirs
 // (the driver steps through the rows in place of reading the whole result when the statement runs).
@@ -33,15 +37,16 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
     int h = db_connect(folder, database, "ans", kind);
     if (h < 0)
         return -1;
-    SQLHDBC hdbc = g_dbSlots[h].hdbc, own = SQL_NULL_HDBC;
-    if (stepping) {
+    SQLHDBC hdbc = g_dbSlots[h].hdbc;
+    if (stepping && !s_stepping) {
         std::string connect = std::string(g_dbSlots[h].connect) +
                               (kind == DB_KIND_SERVER ? "UseDeclareFetch=1;Fetch=4096;" : "StepAPI=1;");
-        if (SQLAllocConnect(g_dbEnv, &own) != SQL_SUCCESS ||
-            !SQL_SUCCEEDED(DbDriverConnect(own, nullptr, connect.c_str(), true)))
+        if (SQLAllocConnect(g_dbEnv, &s_stepping) != SQL_SUCCESS ||
+            !SQL_SUCCEEDED(DbDriverConnect(s_stepping, nullptr, connect.c_str(), true)))
             return -1;
-        hdbc = own;
     }
+    if (stepping)
+        hdbc = s_stepping;
     SQLHSTMT stmt;
     SQLAllocStmt(hdbc, &stmt);
     double start = BenchNow(), startCpu = BenchCpu();
@@ -82,10 +87,6 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
     double elapsed = BenchNow() - start + (sum == -1 ? 1 : 0);
     *cpu = BenchCpu() - startCpu;
     SQLFreeStmt(stmt, SQL_DROP);
-    if (own) {
-        SQLDisconnect(own);
-        SQLFreeConnect(own);
-    }
     db_disconn(h);
     *rows = n;
     return elapsed;
@@ -218,6 +219,8 @@ int main(int argc, char **argv)
     printf("  of which: questions and axes %.3f s, answers read %.3f s, counting %.3f s\n", loaded, read, counted);
     printf("cross table by the axis (%d categories):       %.3f s  (goal < 3 s)\n", categories, cross);
     printf("check: question 1 hits %.0f\n", hits);
+    SQLDisconnect(s_stepping);
+    SQLFreeConnect(s_stepping);
     db_term();
     return 0;
 }
