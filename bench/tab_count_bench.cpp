@@ -1,7 +1,8 @@
 // Counting speed of a survey: a generated answer table of 100,000 rows and 50 questions (single-byte codes,
 // comma lists of several answers, empty and "*" answers) and an axis of 10 categories. Times loading the
 // questions and counting every question, and a cross table by the axis, beside a bare ODBC loop reading the
-// same columns of the same rows in the same run. The bare read and the count take turns `rounds` times; the best
+// same columns of the same rows in the same run (as columns, and packed into one value a row as the database
+// layer's passes read them). The bare reads and the count take turns `rounds` times; the best
 // of each is printed, in wall-clock seconds and in the process's processor seconds (which a shared machine's
 // load moves far less).
 // Usage: tab_count_bench [rows] [server "host,port"] [rounds]   (under Wine from the build folder; works in
@@ -21,47 +22,71 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+// The stepping connection of the bare reads, made once and kept between rounds as the layer keeps its
+// server connections (a server's new session reads slower at first).
+static SQLHDBC s_stepping = SQL_NULL_HDBC;
 
 // Bare ODBC on a connection of the layer's: the same columns bound as UTF-16 text, a forward-only fetch loop.
 // stepping: on a file database, through a connection made as the layer's passes over rows make theirs
 // (the driver steps through the rows in place of reading the whole result when the statement runs).
-static double BareRead(const char *folder, const char *database, int kind, bool stepping, long *rows, double *cpu)
+static double BareRead(const char *folder, const char *database, int kind, bool stepping, bool packed, long *rows,
+                       double *cpu)
 {
     int h = db_connect(folder, database, "ans", kind);
     if (h < 0)
         return -1;
-    SQLHDBC hdbc = g_dbSlots[h].hdbc, own = SQL_NULL_HDBC;
-    if (stepping) {
+    SQLHDBC hdbc = g_dbSlots[h].hdbc;
+    if (stepping && !s_stepping) {
         std::string connect = std::string(g_dbSlots[h].connect) +
                               (kind == DB_KIND_SERVER ? "UseDeclareFetch=1;Fetch=4096;" : "StepAPI=1;");
-        if (SQLAllocConnect(g_dbEnv, &own) != SQL_SUCCESS ||
-            !SQL_SUCCEEDED(DbDriverConnect(own, nullptr, connect.c_str(), true)))
+        if (SQLAllocConnect(g_dbEnv, &s_stepping) != SQL_SUCCESS ||
+            !SQL_SUCCEEDED(DbDriverConnect(s_stepping, nullptr, connect.c_str(), true)))
             return -1;
-        hdbc = own;
     }
+    if (stepping)
+        hdbc = s_stepping;
     SQLHSTMT stmt;
     SQLAllocStmt(hdbc, &stmt);
     double start = BenchNow(), startCpu = BenchCpu();
     std::string select = "select ";
     for (int q = 1; q <= TAB_BENCH_QUESTIONS + 1; q++)
         select += (q > 1 ? ", q" : "q") + std::to_string(q);
-    DbExecDirect(stmt, (select + " from ans").c_str());
-    static wchar_t values[TAB_BENCH_QUESTIONS + 1][11];
-    static SQLLEN lengths[TAB_BENCH_QUESTIONS + 1];
-    for (int c = 0; c <= TAB_BENCH_QUESTIONS; c++)
-        SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), SQL_C_WCHAR, values[c], sizeof values[c], &lengths[c]);
+    select += " from ans";
     long n = 0, sum = 0;
-    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        sum += values[0][0];
-        n++;
+    if (packed) {
+        // The columns packed into one value a row by the database, as the layer's passes read them: one
+        // value read a row, in the driver's own form (UTF-8 bytes of the file driver, else UTF-16).
+        std::vector<std::string> names;
+        for (int q = 1; q <= TAB_BENCH_QUESTIONS + 1; q++)
+            names.push_back("q" + std::to_string(q));
+        std::string sql;
+        if (DbPackedSelect(sql, kind, select.c_str(), names, std::vector<char>(names.size(), 1)) != 0)
+            return -1;
+        DbExecDirect(stmt, sql.c_str());
+        bool utf8 = kind != DB_KIND_SERVER;
+        static wchar_t value[4096];
+        SQLLEN length;
+        while (SQL_SUCCEEDED(SQLFetch(stmt)) &&
+               SQL_SUCCEEDED(SQLGetData(stmt, 1, utf8 ? SQL_C_CHAR : SQL_C_WCHAR, value, sizeof value, &length))) {
+            sum += value[0];
+            n++;
+        }
+    } else {
+        DbExecDirect(stmt, select.c_str());
+        static wchar_t values[TAB_BENCH_QUESTIONS + 1][11];
+        static SQLLEN lengths[TAB_BENCH_QUESTIONS + 1];
+        for (int c = 0; c <= TAB_BENCH_QUESTIONS; c++)
+            SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), SQL_C_WCHAR, values[c], sizeof values[c], &lengths[c]);
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+            sum += values[0][0];
+            n++;
+        }
     }
     double elapsed = BenchNow() - start + (sum == -1 ? 1 : 0);
     *cpu = BenchCpu() - startCpu;
     SQLFreeStmt(stmt, SQL_DROP);
-    if (own) {
-        SQLDisconnect(own);
-        SQLFreeConnect(own);
-    }
     db_disconn(h);
     *rows = n;
     return elapsed;
@@ -117,12 +142,12 @@ int main(int argc, char **argv)
     printf("kind %d: generated %ld rows of %d questions and an axis in %.1f s\n", kind, want, TAB_BENCH_QUESTIONS,
            BenchNow() - start);
 
-    long bareRows = 0, steppedRows = 0;
+    long bareRows = 0, steppedRows = 0, packedRows = 0;
     double cpu;
-    double whole = BareRead(where, database, kind, false, &bareRows, &cpu);
+    double whole = BareRead(where, database, kind, false, false, &bareRows, &cpu);
     int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
-    double pass = 1e9, passCpu = 1e9, stepped = 1e9, steppedCpu = 1e9, simple = 1e9, simpleCpu = 1e9, loaded = 1e9,
-           read = 1e9, counted = 1e9;
+    double pass = 1e9, passCpu = 1e9, stepped = 1e9, steppedCpu = 1e9, packed = 1e9, packedCpu = 1e9, simple = 1e9,
+           simpleCpu = 1e9, loaded = 1e9, read = 1e9, counted = 1e9;
     double hits = 0;
     TabResetState();
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, where);
@@ -133,8 +158,10 @@ int main(int argc, char **argv)
     TabSetOutputKind(1);
     TabSetCountColumns(1, 1);
     for (int round = 0; round < rounds; round++) {
-        double seconds = BareRead(where, database, kind, true, &steppedRows, &cpu);
+        double seconds = BareRead(where, database, kind, true, false, &steppedRows, &cpu);
         stepped = std::min(stepped, seconds), steppedCpu = std::min(steppedCpu, cpu);
+        seconds = BareRead(where, database, kind, true, true, &packedRows, &cpu);
+        packed = std::min(packed, seconds), packedCpu = std::min(packedCpu, cpu);
         long passRows = 0;
         seconds = LayerPass(where, database, &passRows, &cpu);
         pass = std::min(pass, seconds), passCpu = std::min(passCpu, cpu);
@@ -160,7 +187,9 @@ int main(int argc, char **argv)
             simple = all, loaded = load, read = answers, counted = all - load - answers;
         hits = TabCountSetAt(TAB_SET_GRAND).hits[1][0];
     }
-    double bare = std::min(whole, stepped); // the faster of the driver's two ways is the floor
+    // The fastest bare way is the floor.
+    double bare = std::min({whole, stepped, packed});
+    double bareCpu = std::min(steppedCpu, packedCpu);
 
     start = BenchNow();
     const TabAxis *axis = TabAxisAt(1);
@@ -181,13 +210,17 @@ int main(int argc, char **argv)
     printf("bare ODBC read of the %d columns:              %.3f s\n", TAB_BENCH_QUESTIONS + 1, whole);
     printf("  the same, the driver %s:  %.3f s  (%.3f s)\n",
            server[0] ? "fetching blocks by a cursor" : "stepping through rows", stepped, steppedCpu);
+    printf("  the same, packed into one value a row by the database:  %.3f s  (%.3f s)  (%ld rows)\n", packed,
+           packedCpu, packedRows);
     printf("the database layer's pass alone (values as text):  %.3f s  (%.3f s)\n", pass, passCpu);
-    printf("load questions + read answers + count all %d:  %.3f s  (%.3f s)  (%.2f x the faster bare read, %.2f x "
+    printf("load questions + read answers + count all %d:  %.3f s  (%.3f s)  (%.2f x the fastest bare read, %.2f x "
            "in processor time; goal < 1 s and <= 1.2 x)\n",
-           TAB_BENCH_QUESTIONS, simple, simpleCpu, simple / bare, simpleCpu / steppedCpu);
+           TAB_BENCH_QUESTIONS, simple, simpleCpu, simple / bare, simpleCpu / bareCpu);
     printf("  of which: questions and axes %.3f s, answers read %.3f s, counting %.3f s\n", loaded, read, counted);
     printf("cross table by the axis (%d categories):       %.3f s  (goal < 3 s)\n", categories, cross);
     printf("check: question 1 hits %.0f\n", hits);
+    SQLDisconnect(s_stepping);
+    SQLFreeConnect(s_stepping);
     db_term();
     return 0;
 }

@@ -1,8 +1,9 @@
 // Join-mode generation speed: three generated source definition files of N respondents and 50 items each,
 // joined by key (multi-sheet join) and stacked as a time series, beside a bare ODBC loop that reads the same
-// source rows and inserts the same answer rows (prepared statements of as many rows as the join writes at once,
-// one transaction) in the same run.
-// Usage: tab_join_bench [respondents] [server "host,port"]   (under Wine from the build folder; works in
+// source rows (packed into one value a row, as the layer's passes read them) and inserts the same answer rows
+// (prepared statements of as many rows as the join writes at once, one transaction), the two taking turns
+// `rounds` times (3 unless given): the best and the median of each.
+// Usage: tab_join_bench [respondents] [server "host,port"] [rounds]   (under Wine from the build folder; works in
 // .\bench_data; the definition files are file databases, the output and answer tables lie on the server when
 // one is given)
 #include "bench/bench_common.h"
@@ -128,28 +129,53 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
     double start = BenchNow();
     std::vector<std::pair<std::string, std::vector<std::string>>> rows;
     std::map<std::string, size_t> byKey;
-    static wchar_t values[ITEMS + 1][32];
-    static SQLLEN lengths[ITEMS + 1];
+    std::vector<char> utf8(1 << 16);
+    std::vector<wchar_t> wide(1 << 16);
+    std::vector<char *> narrowValues(ITEMS + 1);
+    std::vector<wchar_t *> wideValues(ITEMS + 1);
+    std::vector<size_t> lengths(ITEMS + 1);
+    std::vector<char> plain(ITEMS + 1);
+    bool server = kind == DB_KIND_SERVER;
     for (int n = 1; n <= SOURCES; n++) {
         int s = db_connect(dataFolder.c_str(), ("jbdata" + std::to_string(n)).c_str(), "x", kind);
         SQLHSTMT stmt;
         SQLAllocStmt(g_dbSlots[s].hdbc, &stmt);
-        DbExecDirect(
-            stmt, ("select * from " + TabIdent(kind, "OUT" + std::to_string(n)) + " order by " + TabIdent(kind, "ID"))
-                      .c_str());
-        for (int c = 0; c <= ITEMS; c++)
-            SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), SQL_C_WCHAR, values[c], sizeof values[c], &lengths[c]);
+        // The source's columns packed into one value a row by the database, as the layer's passes read them.
+        std::vector<std::string> names = {"ID"};
+        std::string select = "select " + TabIdent(kind, "ID");
+        for (int c = 1; c <= ITEMS; c++) {
+            names.push_back((series ? "Q" : std::string(1, (char)('A' + n - 1))) + std::to_string(c));
+            select += "," + TabIdent(kind, names.back());
+        }
+        select += " from " + TabIdent(kind, "OUT" + std::to_string(n)) + " order by " + TabIdent(kind, "ID");
+        std::string packed;
+        if (DbPackedSelect(packed, kind, select.c_str(), names, std::vector<char>(names.size(), 1)) != 0)
+            return -1;
+        DbExecDirect(stmt, packed.c_str());
         long serial = 0;
-        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-            char key[32];
-            WideCharToMultiByte(932, 0, values[0], -1, key, sizeof key, nullptr, nullptr);
+        SQLLEN length = 0;
+        while (SQL_SUCCEEDED(SQLFetch(stmt)) &&
+               SQL_SUCCEEDED(server ? SQLGetData(stmt, 1, SQL_C_WCHAR, wide.data(), wide.size() * 2, &length)
+                                    : SQLGetData(stmt, 1, SQL_C_CHAR, utf8.data(), utf8.size(), &length))) {
+            if (length < 0 || (size_t)length >= (server ? wide.size() * 2 : utf8.size()) ||
+                (server ? !DbUnpack(wide.data(), wide.data() + length / 2, ITEMS + 1, wideValues.data(), lengths.data(),
+                                    plain.data())
+                        : !DbUnpack(utf8.data(), utf8.data() + length, ITEMS + 1, narrowValues.data(), lengths.data(),
+                                    plain.data())))
+                return -1;
+            // The values are ASCII: as they are in UTF-8, converted from UTF-16.
+            auto value = [&](int c) {
+                char text[32];
+                if (!server)
+                    return std::string(narrowValues[c]);
+                WideCharToMultiByte(932, 0, wideValues[c], -1, text, sizeof text, nullptr, nullptr);
+                return std::string(text);
+            };
+            std::string key = value(0);
             std::vector<std::string> row(columns);
             int base = series ? 0 : (n - 1) * ITEMS;
-            for (int c = 1; c <= ITEMS; c++) {
-                char text[32];
-                WideCharToMultiByte(932, 0, values[c], -1, text, sizeof text, nullptr, nullptr);
-                row[base + c - 1] = text;
-            }
+            for (int c = 1; c <= ITEMS; c++)
+                row[base + c - 1] = value(c);
             if (series) {
                 row[ITEMS] = std::to_string(2020 + n);
                 char id[16];
@@ -223,6 +249,7 @@ int main(int argc, char **argv)
     MsgSetHook(BenchMessage);
     long respondents = argc > 1 ? atol(argv[1]) : 10000;
     const char *server = argc > 2 ? argv[2] : "";
+    int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
     int kind = server[0] ? DB_KIND_SERVER : DB_KIND_JET;
     CreateDirectoryA("bench_data", nullptr);
     for (const char *spc : {"TESKDATA.SPC", "FSCRTBL3.SPC", "調査項目.SPC", "調査定義.SPC"})
@@ -250,24 +277,35 @@ int main(int argc, char **argv)
         if (!BenchSurvey(folder, series ? 2 : 1))
             return 1;
         double made = BenchNow() - start;
-        TabResetState();
-        g_tab.progMode = 2;
-        StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, folder.c_str());
-        StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, "JSURVEY");
-        StrCopy(g_tab.sheetCode, sizeof g_tab.sheetCode, "0001");
-        TabSetJoinKeyItem("");
-        start = BenchNow();
-        if (TabGenerateJoined(33) != 0) {
-            fprintf(stderr, "generation failed\n");
-            return 1;
+        std::vector<double> joins, bares;
+        long answers = 0, bareRows = 0;
+        for (int round = 0; round < rounds; round++) { // the join and the bare loop take turns
+            TabResetState();
+            g_tab.progMode = 2;
+            StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, folder.c_str());
+            StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, "JSURVEY");
+            StrCopy(g_tab.sheetCode, sizeof g_tab.sheetCode, "0001");
+            TabSetJoinKeyItem("");
+            start = BenchNow();
+            if (TabGenerateJoined(33) != 0) {
+                fprintf(stderr, "generation failed\n");
+                return 1;
+            }
+            joins.push_back(BenchNow() - start);
+            answers = CountAnswers(dataFolder, kind);
+            bares.push_back(BareJoin(dataFolder, kind, series, &bareRows));
         }
-        double joined = BenchNow() - start;
-        long answers = CountAnswers(dataFolder, kind), bareRows = 0;
-        double bare = BareJoin(dataFolder, kind, series, &bareRows);
+        std::sort(joins.begin(), joins.end());
+        std::sort(bares.begin(), bares.end());
+        double joined = joins[0], bare = bares[0], joinedMedian = joins[joins.size() / 2],
+               bareMedian = bares[bares.size() / 2];
         printf("kind %d, %s of %d sources x %ld respondents x %d items (generated in %.1f s):\n"
-               "  generation %.2f s (%ld answer rows), bare ODBC loop %.2f s (%ld rows), ratio %.2f\n",
-               kind, series ? "time series" : "multi-sheet join", SOURCES, respondents, ITEMS, made, joined, answers,
-               bare, bareRows, bare > 0 ? joined / bare : 0.0);
+               "  best of %d: generation %.2f s (%ld answer rows), bare ODBC loop %.2f s (%ld rows), ratio %.2f "
+               "(goal <= 1.5)\n"
+               "  median:    generation %.2f s, bare ODBC loop %.2f s, ratio %.2f\n",
+               kind, series ? "time series" : "multi-sheet join", SOURCES, respondents, ITEMS, made, rounds, joined,
+               answers, bare, bareRows, bare > 0 ? joined / bare : 0.0, joinedMedian, bareMedian,
+               bareMedian > 0 ? joinedMedian / bareMedian : 0.0);
     }
     db_term();
     return 0;

@@ -7,6 +7,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // One entry of the global field table.
 struct DbField {
@@ -229,6 +231,14 @@ void DbNormalizeState(int kind);
 
 // Closes the slot's connection for passes over rows, if it has one (before its own connection goes).
 void DbScanFree(DbSlot &slot);
+// The SELECT of a pass over many rows with its text columns (packed[c]) packed into one value a row, last,
+// after the other columns in their order; -1 when its names cannot be used so.
+int DbPackedSelect(std::string &sql, int kind, const char *select, const std::vector<std::string> &names,
+                   const std::vector<char> &packed);
+// Splits a packed value (UTF-8 bytes, or UTF-16) in place into count values, each ended by a zero, with its
+// length and whether it is plain ASCII; false when it holds another count. *end must be writable.
+bool DbUnpack(char *text, char *end, int count, char **values, size_t *lengths, char *plain);
+bool DbUnpack(wchar_t *text, wchar_t *end, int count, wchar_t **values, size_t *lengths, char *plain);
 // Server connections kept for reuse (db_pool.cpp). DbPoolTake hands over a live kept connection made with
 // the same string (or none); DbPoolKeep takes an idle connection over; DbPoolCloseAll closes every kept
 // one (the layer's end, a database dropped).

@@ -162,6 +162,155 @@ int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow ro
     return DbScan(handle, select, false, names, row, context);
 }
 
+// A pass over many rows takes its text columns packed into one value a row, built by the database: the
+// drivers spend most of a read on each value they hand over (a call into the engine, an allocation and
+// copies), so that a row of 50 answers costs one value in place of 50. Each value is an SQL literal ('it''s',
+// on the server E'a\\b' for one holding a backslash), NULL as NULL, joined by commas; numbers stay columns of
+// their own, before the packed one. Functions take at most 100 values: more are packed in groups.
+int DbPackedSelect(std::string &sql, int kind, const char *select, const std::vector<std::string> &names,
+                   const std::vector<char> &packed)
+{
+    constexpr int GROUP = 90;
+    bool server = kind == DB_KIND_SERVER;
+    std::string numbers, texts, group, format;
+    int inGroup = 0;
+    auto close = [&]() {
+        if (!inGroup)
+            return;
+        texts += (texts.empty() ? "" : "||','||") +
+                 (server ? "concat_ws(','" + group + ")" : "printf('" + format + "'" + group + ")");
+        group.clear(), format.clear(), inGroup = 0;
+    };
+    char quoted[DB_QUOTED_SIZE];
+    for (size_t c = 0; c < names.size(); c++) {
+        if (DbQuoteIdent(quoted, sizeof quoted, kind, names[c].c_str()) != 0)
+            return -1;
+        for (size_t d = 0; d < c; d++) // a name given twice could not be told apart
+            if (_stricmp(names[d].c_str(), names[c].c_str()) == 0)
+                return -1;
+        if (!packed[c]) {
+            numbers += std::string(quoted) + ",";
+            continue;
+        }
+        group += server ? std::string(",quote_nullable(") + quoted + ")" : std::string(",") + quoted;
+        format += inGroup ? ",%Q" : "%Q";
+        if (++inGroup == GROUP)
+            close();
+    }
+    close();
+    if (texts.empty())
+        return -1;
+    sql = "select " + numbers + texts + " from (" + select + ") scan_rows";
+    return 0;
+}
+
+// Splits a packed value in place into count values, each ended by a zero where its closing quote was, with
+// its length and whether it is plain ASCII; false when the value holds another count. *end must be
+// writable (the driver's ending zero): it stops the scans for a while.
+template <typename Char>
+static bool ScanUnpack(Char *text, Char *end, int count, Char **values, size_t *lengths, char *plain)
+{
+    Char saved = *end;
+    *end = '\'';
+    Char *r = text;
+    bool whole = true;
+    for (int n = 0; n < count && whole; n++) {
+        if (n > 0 && (r >= end || *r++ != ',')) {
+            whole = false;
+            break;
+        }
+        if (end - r >= 4 && r[0] == 'N' && r[1] == 'U' && r[2] == 'L' && r[3] == 'L') {
+            *r = 0;
+            values[n] = r, lengths[n] = 0, plain[n] = 1;
+            r += 4;
+            continue;
+        }
+        bool escapes = r < end && *r == 'E'; // backslashes doubled too
+        r += escapes;
+        if (r >= end || *r != '\'') {
+            whole = false;
+            break;
+        }
+        Char *value = ++r;
+        Char *w = nullptr; // after a doubled character the characters move left by one each
+        unsigned high = 0;
+        while (true) {
+            if (!escapes && !w) // most values: up to their closing quote, nothing moved
+                while (*r != '\'')
+                    high |= (unsigned)*r++;
+            if (r >= end) {
+                whole = false;
+                break;
+            }
+            if (*r == '\'' || (escapes && *r == '\\')) {
+                if (r + 1 >= end || r[1] != *r) {
+                    whole = *r == '\'';
+                    break;
+                }
+                if (!w)
+                    w = r;
+                *w++ = *r;
+                r += 2;
+                continue;
+            }
+            high |= (unsigned)*r;
+            if (w)
+                *w++ = *r;
+            r++;
+        }
+        if (!whole)
+            break;
+        Char *stop = w ? w : r;
+        *stop = 0;
+        values[n] = value, lengths[n] = (size_t)(stop - value), plain[n] = high < 0x80;
+        r++;
+    }
+    *end = saved;
+    return whole && r == end;
+}
+
+bool DbUnpack(char *text, char *end, int count, char **values, size_t *lengths, char *plain)
+{
+    return ScanUnpack(text, end, count, values, lengths, plain);
+}
+
+bool DbUnpack(wchar_t *text, wchar_t *end, int count, wchar_t **values, size_t *lengths, char *plain)
+{
+    return ScanUnpack(text, end, count, values, lengths, plain);
+}
+
+// Reads the packed value of the row fetched last, in pieces when it outgrows the buffer: its length in
+// characters (bytes of UTF-8, or UTF-16 units), or -1 after a failure (diagnostic read).
+template <typename Char>
+static SQLLEN ScanGetPacked(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type, std::vector<Char> &buffer)
+{
+    SQLLEN got = 0;
+    while (true) {
+        SQLLEN indicator = 0;
+        SQLLEN room = (SQLLEN)(buffer.size() - got);
+        SQLRETURN rc = SQLGetData(stmt, column, type, buffer.data() + got, room * (SQLLEN)sizeof(Char), &indicator);
+        if (rc == SQL_NO_DATA)
+            return got;
+        if (!SQL_SUCCEEDED(rc)) {
+            DbReadDiag(SQL_HANDLE_STMT, stmt);
+            return -1;
+        }
+        if (indicator == SQL_NULL_DATA)
+            return 0;
+        SQLLEN whole = indicator == SQL_NO_TOTAL ? -1 : indicator / (SQLLEN)sizeof(Char);
+        if (rc == SQL_SUCCESS || (whole >= 0 && whole < room))
+            return got + whole;
+        got += room - 1; // the piece ends in its zero
+        buffer.resize(std::max(buffer.size() * 2, (size_t)(got + (whole > 0 ? whole : 0) + 1)));
+    }
+}
+
+static bool IsText(SQLSMALLINT t)
+{
+    return t == SQL_CHAR || t == SQL_VARCHAR || t == SQL_LONGVARCHAR || t == SQL_WCHAR || t == SQL_WVARCHAR ||
+           t == SQL_WLONGVARCHAR;
+}
+
 static int DbScan(int handle, const char *select, bool many, DbScanNames names, DbScanRow row, void *context)
 {
     // A connected slot (phase 2) serves as well as one with its own SELECT.
@@ -173,7 +322,10 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (SQLAllocStmt(link.hdbc, &stmt) != SQL_SUCCESS)
         return -1;
-    SQLRETURN rc = DbExecDirect(stmt, select);
+    // A pass over many rows learns its columns' types before it runs, to pack the texts. On the server a
+    // failed statement would spoil a transaction, so only a connection of the pass's own packs there.
+    bool pack = many && (slot.kind != DB_KIND_SERVER || !link.keep.empty());
+    SQLRETURN rc = pack ? DbPrepare(stmt, select) : DbExecDirect(stmt, select);
     SQLSMALLINT count = 0;
     if (SQL_SUCCEEDED(rc))
         rc = SQLNumResultCols(stmt, &count);
@@ -183,57 +335,121 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
         DbDecideRead(handle, "db_scanrows()");
         return -1;
     }
-    SQLULEN fetched = 0;
-    int block = SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)SCAN_BLOCK, 0)) &&
-                        SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0))
-                    ? SCAN_BLOCK
-                    : 1;
-    if (block == 1)
-        fetched = 1;
     // The file driver hands text over as its UTF-8 bytes when asked for narrow text, saving a conversion
     // and an allocation per value; the server's driver would convert to the host's own character set.
     bool utf8 = DbRowsKind(slot.kind);
     std::vector<ScanColumn> columns(count);
-    std::vector<std::string> named(count);
+    std::vector<std::string> named(count), described(count);
+    std::vector<char> packed(count);
+    int texts = 0;
     for (SQLSMALLINT c = 0; c < count; c++) {
-        ScanColumn &col = columns[c];
         char name[DB_COLNAME_SIZE];
         SQLULEN size = 0;
-        DbDescribe(stmt, c + 1, name, sizeof name, &col.type, &size);
+        DbDescribe(stmt, c + 1, name, sizeof name, &columns[c].type, &size);
+        described[c] = name;
         DbColumnName(name, slot.kind);
         named[c] = name;
+        packed[c] = IsText(columns[c].type);
+        texts += packed[c];
+    }
+    if (pack) {
+        std::string sql;
+        SQLFreeStmt(stmt, SQL_CLOSE);
+        pack = texts > 1 && DbPackedSelect(sql, slot.kind, select, described, packed) == 0 &&
+               SQL_SUCCEEDED(DbExecDirect(stmt, sql.c_str()));
+        rc = pack ? SQL_SUCCESS : DbExecDirect(stmt, select);
+        if (!SQL_SUCCEEDED(rc)) {
+            DbReadDiag(SQL_HANDLE_STMT, stmt);
+            SQLFreeStmt(stmt, SQL_DROP);
+            DbDecideRead(handle, "db_scanrows()");
+            return -1;
+        }
+    }
+    if (!pack)
+        std::fill(packed.begin(), packed.end(), 0);
+    // Packed rows are fetched one at a time (their value read by pieces); else in blocks.
+    SQLULEN fetched = 0;
+    int block =
+        !pack && SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)SCAN_BLOCK, 0)) &&
+                SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0))
+            ? SCAN_BLOCK
+            : 1;
+    if (block == 1)
+        fetched = 1;
+    SQLUSMALLINT bound = 0;
+    for (SQLSMALLINT c = 0; c < count; c++) {
+        ScanColumn &col = columns[c];
+        if (packed[c])
+            continue;
         col.length.resize(block);
         col.form = IsWhole(col.type) ? 'w' : IsReal(col.type) ? 'r' : utf8 ? 'u' : 't';
+        ++bound;
         if (col.form == 'w') {
             col.whole.resize(block);
-            SQLBindCol(stmt, c + 1, SQL_C_SLONG, col.whole.data(), sizeof(long), col.length.data());
+            SQLBindCol(stmt, bound, SQL_C_SLONG, col.whole.data(), sizeof(long), col.length.data());
         } else if (col.form == 'r') {
             col.real.resize(block);
-            SQLBindCol(stmt, c + 1, SQL_C_DOUBLE, col.real.data(), sizeof(double), col.length.data());
+            SQLBindCol(stmt, bound, SQL_C_DOUBLE, col.real.data(), sizeof(double), col.length.data());
         } else if (col.form == 'u') {
             col.utf8.resize((size_t)block * SCAN_UTF8_SIZE);
-            SQLBindCol(stmt, c + 1, SQL_C_CHAR, col.utf8.data(), SCAN_UTF8_SIZE, col.length.data());
+            SQLBindCol(stmt, bound, SQL_C_CHAR, col.utf8.data(), SCAN_UTF8_SIZE, col.length.data());
         } else {
             col.text.resize((size_t)block * DB_SCAN_VALUE_SIZE);
-            SQLBindCol(stmt, c + 1, SQL_C_WCHAR, col.text.data(), DB_SCAN_VALUE_SIZE * sizeof(wchar_t),
+            SQLBindCol(stmt, bound, SQL_C_WCHAR, col.text.data(), DB_SCAN_VALUE_SIZE * sizeof(wchar_t),
                        col.length.data());
         }
     }
-    std::vector<std::vector<char>> texts(count, std::vector<char>(2 * DB_SCAN_VALUE_SIZE + 1));
+    std::vector<std::vector<char>> outs(count, std::vector<char>(2 * DB_SCAN_VALUE_SIZE + 1));
     std::vector<const char *> values(count);
     if (names) {
         for (SQLSMALLINT c = 0; c < count; c++)
             values[c] = named[c].c_str();
         names(context, values.data(), count);
     }
-    while (SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
+    std::vector<char> packedUtf8(pack && utf8 ? 4096 : 0);
+    std::vector<wchar_t> packedWide(pack && !utf8 ? 4096 : 0);
+    std::vector<char *> pieces(utf8 ? texts : 0);
+    std::vector<wchar_t *> widePieces(utf8 ? 0 : texts);
+    std::vector<size_t> lengths(texts);
+    std::vector<char> plain(texts);
+    bool failed = false;
+    while (!failed && SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
+        if (pack) {
+            // The packed value is the row's last column; each text takes its piece in turn.
+            SQLLEN length = utf8 ? ScanGetPacked(stmt, bound + 1, SQL_C_CHAR, packedUtf8)
+                                 : ScanGetPacked(stmt, bound + 1, SQL_C_WCHAR, packedWide);
+            bool whole = length >= 0 && (utf8 ? ScanUnpack(packedUtf8.data(), packedUtf8.data() + length, texts,
+                                                           pieces.data(), lengths.data(), plain.data())
+                                              : ScanUnpack(packedWide.data(), packedWide.data() + length, texts,
+                                                           widePieces.data(), lengths.data(), plain.data()));
+            if (!whole) {
+                if (length >= 0) { // not the values the SELECT named: nothing of the row is handed over
+                    StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, "HY000");
+                    StrCopy(g_dbStatus.message, sizeof g_dbStatus.message, "行の値の数が列の数と合いません。");
+                    g_dbStatus.native = 0;
+                }
+                failed = true;
+                break;
+            }
+        }
         for (SQLULEN r = 0; r < fetched; r++) {
+            int piece = 0;
             for (SQLSMALLINT c = 0; c < count; c++) {
                 ScanColumn &col = columns[c];
-                char *out = texts[c].data();
-                size_t size = texts[c].size();
+                char *out = outs[c].data();
+                size_t size = outs[c].size();
                 values[c] = out;
-                if (col.length[r] == SQL_NULL_DATA)
+                if (packed[c] && utf8) {
+                    int p = piece++;
+                    values[c] = plain[p] && lengths[p] < DB_SCAN_VALUE_SIZE
+                                    ? pieces[p]
+                                    : ScanUtf8(out, size, pieces[p], (SQLLEN)lengths[p]);
+                } else if (packed[c]) {
+                    int p = piece++;
+                    if (lengths[p] > DB_SCAN_VALUE_SIZE - 1)
+                        widePieces[p][DB_SCAN_VALUE_SIZE - 1] = L'\0'; // cut at 255 characters as a bound column is
+                    ScanText(out, size, widePieces[p]);
+                } else if (col.length[r] == SQL_NULL_DATA)
                     out[0] = '\0';
                 else if (col.form == 'u')
                     values[c] = ScanUtf8(out, size, &col.utf8[r * SCAN_UTF8_SIZE], col.length[r]);
@@ -247,8 +463,8 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
             row(context, values.data(), count);
         }
     }
-    bool failed = rc != SQL_NO_DATA;
-    if (failed)
+    failed = failed || rc != SQL_NO_DATA;
+    if (failed && rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
         DbReadDiag(SQL_HANDLE_STMT, stmt);
     SQLFreeStmt(stmt, SQL_DROP);
     if (failed)

@@ -288,13 +288,6 @@ struct TabAnswerColumn {
                 return false;
         return true;
     }
-    static uint64_t Pack(const char *value, size_t length)
-    {
-        uint64_t key = (uint64_t)(length + 1) << 56;
-        for (size_t i = 0; i < length; i++)
-            key |= (uint64_t)(unsigned char)value[i] << (8 * i);
-        return key;
-    }
     // The place of a long value's entry in index: the entry holding it, or the free one where it belongs.
     size_t Slot(const char *value, size_t length) const
     {
@@ -355,17 +348,42 @@ struct TabAnswerColumn {
             index[slot] = Keep(value, length);
         return index[slot];
     }
-    void Add(const char *value, size_t length)
+    // A value ended by its zero. Values of up to 7 bytes are known by the number their bytes and length make,
+    // taken as the value is measured (most are short).
+    void AddText(const char *value)
     {
-        if (length <= 7) {
-            uint64_t key = Pack(value, length);
-            if (key != lastKey || last == UINT32_MAX)
-                last = NumberShort(key, value, length), lastKey = key;
-        } else {
-            if (last == UINT32_MAX || !Same(distinct[last], value, length))
-                last = NumberLong(value, length);
-            lastKey = 0;
+        uint64_t key = 0;
+        size_t length = 0;
+        for (; length < 8 && value[length]; length++)
+            key |= (uint64_t)(unsigned char)value[length] << (8 * length);
+        if (length < 8) {
+            AddShort(key | (uint64_t)(length + 1) << 56, value, length);
+            return;
         }
+        length += strlen(value + length);
+        if (length > TAB_ANSWER_SIZE - 1) { // an answer is held in 255 bytes, never half a character
+            char cut[TAB_ANSWER_SIZE];
+            StrCopy(cut, sizeof cut, value);
+            AddLong(cut, strlen(cut));
+        } else {
+            AddLong(value, length);
+        }
+    }
+    void AddShort(uint64_t key, const char *value, size_t length)
+    {
+        if (key != lastKey || last == UINT32_MAX)
+            last = NumberShort(key, value, length), lastKey = key;
+        Store();
+    }
+    void AddLong(const char *value, size_t length)
+    {
+        if (last == UINT32_MAX || !Same(distinct[last], value, length))
+            last = NumberLong(value, length);
+        lastKey = 0;
+        Store();
+    }
+    void Store()
+    {
         if (many.empty())
             Append(few, last);
         else
@@ -483,16 +501,8 @@ static void TabKeepRow(void *context, const char *const *values, int count)
 {
     (void)context;
     int n = std::min(count, (int)s_answers.values.size());
-    for (int c = 0; c < n; c++) {
-        size_t length = strlen(values[c]);
-        if (length > TAB_ANSWER_SIZE - 1) { // an answer is held in 255 bytes, never half a character
-            char cut[TAB_ANSWER_SIZE];
-            StrCopy(cut, sizeof cut, values[c]);
-            s_answers.values[c].Add(cut, strlen(cut));
-        } else {
-            s_answers.values[c].Add(values[c], length);
-        }
-    }
+    for (int c = 0; c < n; c++)
+        s_answers.values[c].AddText(values[c]);
     s_answers.rows++;
 }
 

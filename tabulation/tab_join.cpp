@@ -31,6 +31,9 @@ struct JoinSource {
     std::string ident;                           // SIKIBETU
     std::string dataFolder, dataDatabase, table; // its output table; table empty without a sheet row
     int keyWidth = 0;
+    // The index item, read once a run: the checks and each part of the generation ask for it.
+    mutable std::string indexItem;
+    mutable bool indexRead = false;
 };
 
 // Rows of one table kept in memory: the columns of its record buffer and their values as text. The values
@@ -184,14 +187,17 @@ static void TabSplitPath(const std::string &path, std::string &folder, std::stri
 // Index item and join key of a source definition file.
 static void TabReadSourceIndex(const JoinSource &source)
 {
-    s_join.indexItem.clear();
-    int index = db_openx(source.folder.c_str(), source.database.c_str(), "TESK_IDX", DB_KIND_JET, "TESKDATA",
-                         "TESK_IDX", "select * from TESK_IDX where ＯＣＲコード='0001'");
-    if (index > 0) {
-        if (db_toppos(index, "\"ＩＤＸコード\"") == 0)
-            s_join.indexItem = db_getstr(index, "項目名");
-        db_close(index);
+    if (!source.indexRead) {
+        int index = db_openx(source.folder.c_str(), source.database.c_str(), "TESK_IDX", DB_KIND_JET, "TESKDATA",
+                             "TESK_IDX", "select * from TESK_IDX where ＯＣＲコード='0001'");
+        if (index > 0) {
+            if (db_toppos(index, "\"ＩＤＸコード\"") == 0)
+                source.indexItem = db_getstr(index, "項目名");
+            db_close(index);
+        }
+        source.indexRead = true;
     }
+    s_join.indexItem = source.indexItem;
     s_join.joinKey = g_survey.joinKind == 1 && !s_join.keyItem.empty() ? s_join.keyItem : s_join.indexItem;
 }
 

@@ -451,5 +451,91 @@ TEST_P(DbKindTest, APassOverManyRowsReadsThemAllAndLeavesNothingOpen)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
+// A pass over many rows reads several text columns as they are whatever they hold (quotes, commas, the word
+// NULL, NULL itself, empty, Japanese, texts past 255 characters cut as a single read cuts them), numbers
+// beside them, in the SELECT's own order; a SELECT naming a column twice is read too.
+TEST_P(DbKindTest, APassOverManyRowsReadsEveryTextAsItIs)
+{
+    Raw("drop table if exists PACKED"); // left by a run that failed
+    ASSERT_EQ(Sql("create table PACKED (N int, A varchar(400), R float, B varchar(400), C varchar(10))", 0), 0)
+        << DbBoxes();
+    std::string kanji, quotes(300, '\'');
+    for (int i = 0; i < 300; i++)
+        kanji += "表";
+    struct {
+        const char *a, *b, *c; // nullptr: NULL
+    } rows[] = {{"it's", "'", "''"},           {"a,b", "','", "NULL"},
+                {nullptr, "", nullptr},        {"表ソ能", kanji.c_str(), "x"},
+                {quotes.c_str(), "'a'", "\n"}, {"", nullptr, "'NULL'"},
+                {"C:\\dir\\", "\\'", "\\\\"}};
+    int h = db_connect("", db, "PACKED", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    int statement = db_prepare(h, "insert into PACKED values (?, ?, ?, ?, ?)");
+    ASSERT_GT(statement, 0) << DbBoxes();
+    int n = 0;
+    for (const auto &r : rows) {
+        std::string values = std::to_string(++n);
+        ASSERT_EQ(db_setparam(statement, 1, DB_LONG, values.c_str()), 0);
+        ASSERT_EQ(db_setparam(statement, 3, DB_DOUBLE, n % 2 ? "2" : "0.5"), 0);
+        const char *texts[] = {r.a, r.b, r.c};
+        for (int t = 0; t < 3; t++)
+            ASSERT_EQ(db_setparam(statement, t == 0 ? 2 : t + 3, DB_TEXT, texts[t] ? texts[t] : ""), 0);
+        ASSERT_EQ(db_runprep(statement), 0) << DbBoxes();
+    }
+    db_freeprep(statement);
+    db_disconn(h);
+    // NULLs set apart: a bound parameter writes an empty text.
+    ASSERT_EQ(Sql("update PACKED set A = null, C = null where N = 3", 0), 0) << DbBoxes();
+    ASSERT_EQ(Sql("update PACKED set B = null where N = 6", 0), 0) << DbBoxes();
+
+    auto cut = [&](const char *value) { // a value as a pass hands it over: NULL empty, 255 characters at most
+        std::string text = value ? value : "";
+        return text == kanji ? text.substr(0, 255 * 2) : text.substr(0, 255);
+    };
+    std::string expected;
+    n = 0;
+    for (const auto &r : rows) {
+        ++n;
+        expected +=
+            std::to_string(n) + "|" + cut(r.a) + "|" + (n % 2 ? "2" : "0.5") + "|" + cut(r.b) + "|" + cut(r.c) + ";";
+    }
+    auto take = [](void *context, const char *const *values, int count) {
+        for (int c = 0; c < count; c++)
+            *static_cast<std::string *>(context) += std::string(values[c]) + (c + 1 < count ? "|" : ";");
+    };
+    h = db_connect("", db, "PACKED", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    std::string seen;
+    ASSERT_EQ(db_scanmany(h, "select N, A, R, B, C from PACKED order by N", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen, expected);
+    seen.clear();
+    ASSERT_EQ(db_scanmany(h, "select * from PACKED order by N desc", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen.substr(0, seen.find(';') + 1), expected.substr(expected.rfind(';', expected.size() - 2) + 1));
+    seen.clear();
+    ASSERT_EQ(db_scanmany(h, "select C, C from PACKED where N = 2", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen, "NULL|NULL;");
+    db_disconn(h);
+    Raw("drop table PACKED");
+
+    // More texts than a function of the databases takes at once: packed in groups.
+    Raw("drop table if exists WIDE");
+    std::string create = "create table WIDE (N int", insert = "insert into WIDE values (1", wide = "1";
+    for (int c = 1; c <= 95; c++) {
+        create += ", T" + std::to_string(c) + " varchar(5)";
+        insert += ", 'v" + std::to_string(c) + "'";
+        wide += "|v" + std::to_string(c);
+    }
+    ASSERT_EQ(Sql(create + ")", 0), 0) << DbBoxes();
+    ASSERT_EQ(Sql(insert + ")", 0), 0) << DbBoxes();
+    h = db_connect("", db, "WIDE", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    seen.clear();
+    ASSERT_EQ(db_scanmany(h, "select * from WIDE", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen, wide + ";");
+    db_disconn(h);
+    Raw("drop table WIDE");
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          DbKindName);
