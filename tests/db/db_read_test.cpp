@@ -514,6 +514,13 @@ TEST_P(DbKindTest, APassOverManyRowsReadsEveryTextAsItIs)
     seen.clear();
     ASSERT_EQ(db_scanmany(h, "select C, C from PACKED where N = 2", take, &seen), 0) << DbBoxes();
     EXPECT_EQ(seen, "NULL|NULL;");
+    // Inside the slot's transaction its own writes are read.
+    ASSERT_EQ(db_begintran(h), 0) << DbBoxes();
+    ASSERT_EQ(db_runsql(h, "insert into PACKED values (9, 'x''y', 1, 'z', null)", 0), 0) << DbBoxes();
+    seen.clear();
+    ASSERT_EQ(db_scanmany(h, "select A, B, C from PACKED where N = 9", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen, "x'y|z|;");
+    ASSERT_EQ(db_rollback(h), 0) << DbBoxes();
     db_disconn(h);
     Raw("drop table PACKED");
 
