@@ -451,9 +451,10 @@ TEST_P(DbKindTest, APassOverManyRowsReadsThemAllAndLeavesNothingOpen)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
-// A pass over many rows reads several text columns as they are whatever they hold (quotes, commas, the word
-// NULL, NULL itself, empty, Japanese, texts past 255 characters cut as a single read cuts them), numbers
-// beside them, in the SELECT's own order; a SELECT naming a column twice is read too.
+// A pass over many rows reads several text columns as they are whatever they hold (quotes, commas,
+// backslashes, the word NULL, NULL itself, empty, Japanese, texts past 255 characters cut as a single read cuts
+// them), numbers beside them, in the SELECT's own order, inside a transaction too; a SELECT naming a column
+// twice, and one of 95 texts, are read too.
 TEST_P(DbKindTest, APassOverManyRowsReadsEveryTextAsItIs)
 {
     Raw("drop table if exists PACKED"); // left by a run that failed
