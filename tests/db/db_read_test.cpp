@@ -451,9 +451,10 @@ TEST_P(DbKindTest, APassOverManyRowsReadsThemAllAndLeavesNothingOpen)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
-// A pass over many rows reads several text columns as they are whatever they hold (quotes, commas, the word
-// NULL, NULL itself, empty, Japanese, texts past 255 characters cut as a single read cuts them), numbers
-// beside them, in the SELECT's own order; a SELECT naming a column twice is read too.
+// A pass over many rows reads several text columns as they are whatever they hold (quotes, commas,
+// backslashes, the word NULL, NULL itself, empty, Japanese, texts past 255 characters cut as a single read cuts
+// them), numbers beside them, in the SELECT's own order, inside a transaction too; a SELECT naming a column
+// twice, and one of 95 texts, are read too.
 TEST_P(DbKindTest, APassOverManyRowsReadsEveryTextAsItIs)
 {
     Raw("drop table if exists PACKED"); // left by a run that failed
@@ -514,6 +515,13 @@ TEST_P(DbKindTest, APassOverManyRowsReadsEveryTextAsItIs)
     seen.clear();
     ASSERT_EQ(db_scanmany(h, "select C, C from PACKED where N = 2", take, &seen), 0) << DbBoxes();
     EXPECT_EQ(seen, "NULL|NULL;");
+    // Inside the slot's transaction its own writes are read.
+    ASSERT_EQ(db_begintran(h), 0) << DbBoxes();
+    ASSERT_EQ(db_runsql(h, "insert into PACKED values (9, 'x''y', 1, 'z', null)", 0), 0) << DbBoxes();
+    seen.clear();
+    ASSERT_EQ(db_scanmany(h, "select A, B, C from PACKED where N = 9", take, &seen), 0) << DbBoxes();
+    EXPECT_EQ(seen, "x'y|z|;");
+    ASSERT_EQ(db_rollback(h), 0) << DbBoxes();
     db_disconn(h);
     Raw("drop table PACKED");
 
