@@ -8,7 +8,10 @@ namespace
 {
 
 const char kKanjiMagic[8] = {'T', 'E', 'S', 'K', 'K', 'A', 'N', '1'};
-constexpr size_t kKanjiHead = 28; // magic, classes, features, dims, temperature, shape
+const char kQuadraticMagic[8] = {'T', 'E', 'S', 'K', 'K', 'A', 'N', '2'}; // with the classes' main axes
+constexpr size_t kKanjiHead = 28;     // magic, classes, features, dims, temperature, shape
+constexpr size_t kQuadraticHead = 40; // and axes, candidates, quadratic temperature
+constexpr uint32_t kMaxCandidates = 1024;
 constexpr double kPi = 3.14159265358979323846;
 
 uint32_t Read32(const unsigned char *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
@@ -226,6 +229,26 @@ bool TeskKanjiKnows(const TeskKanji &kanji, unsigned long mask)
     return false;
 }
 
+// The score of class k for the projected features y by its spread: the squared distance to its mean weighed
+// by its variance along each main axis and by the rest variance off them, plus the log-determinant.
+static float QuadraticScore(const TeskKanji &kanji, int k, const float *y)
+{
+    const int dims = kanji.dims, axes = kanji.axes;
+    float diff[TESK_KANJI_MAX_DIMS], axis[TESK_KANJI_MAX_DIMS];
+    const float *mean = kanji.means.data() + (size_t)k * dims;
+    for (int d = 0; d < dims; d++)
+        diff[d] = y[d] - mean[d];
+    float score = Dot(diff, diff, dims) / kanji.rest[k] + kanji.logDet[k];
+    const signed char *cells = kanji.axisCells.data() + (size_t)k * axes * dims;
+    for (int j = 0; j < axes; j++) {
+        for (int d = 0; d < dims; d++)
+            axis[d] = cells[(size_t)j * dims + d];
+        float along = Dot(axis, diff, dims);
+        score += kanji.axisWeight[(size_t)k * axes + j] * along * along;
+    }
+    return score;
+}
+
 int TeskKanjiRank(const TeskKanji &kanji, unsigned long mask, const float *features, int n, int *best,
                   float *likelihood)
 {
@@ -240,28 +263,48 @@ int TeskKanjiRank(const TeskKanji &kanji, unsigned long mask, const float *featu
         y[d] = s;
         yy += s * s;
     }
-    // Squared distances to the allowed classes' means; the n nearest kept in order.
-    std::vector<float> near((size_t)n, 1e30f);
+    // Squared distances to the allowed classes' means; the nearest kept in order, as many as the ranking by
+    // spread takes again.
+    const bool quadratic = kanji.axes > 0;
+    const int keep = quadratic ? std::max(n, kanji.candidates) : n;
+    std::vector<float> near((size_t)keep, 1e30f);
+    std::vector<int> order((size_t)keep, 0);
     int found = 0;
     for (int k = 0; k < kanji.classes; k++) {
         if (mask && !(kanji.codes[k].typeBits & mask))
             continue;
         float dist = yy - 2 * Dot(kanji.means.data() + (size_t)k * kanji.dims, y, kanji.dims) + kanji.norms[k];
-        if (found == n && dist >= near[n - 1])
+        if (found == keep && dist >= near[keep - 1])
             continue;
-        int r = std::min(found, n - 1);
+        int r = std::min(found, keep - 1);
         while (r > 0 && near[r - 1] > dist) {
             near[r] = near[r - 1];
-            best[r] = best[r - 1];
+            order[r] = order[r - 1];
             r--;
         }
         near[r] = dist;
-        best[r] = k;
-        found = std::min(found + 1, n);
+        order[r] = k;
+        found = std::min(found + 1, keep);
     }
+    float temperature = kanji.temperature;
+    if (quadratic) {
+        std::vector<std::pair<float, int>> scored((size_t)found);
+        for (int r = 0; r < found; r++)
+            scored[r] = {QuadraticScore(kanji, order[r], y), order[r]};
+        std::stable_sort(
+            scored.begin(), scored.end(),
+            [](const std::pair<float, int> &a, const std::pair<float, int> &b) { return a.first < b.first; });
+        for (int r = 0; r < found; r++) {
+            near[r] = scored[r].first;
+            order[r] = scored[r].second;
+        }
+        temperature = kanji.quadTemperature;
+    }
+    found = std::min(found, n);
     double sum = 0;
     for (int r = 0; r < found; r++) {
-        likelihood[r] = (float)std::exp(-(near[r] - near[0]) / kanji.temperature);
+        best[r] = order[r];
+        likelihood[r] = (float)std::exp(-(near[r] - near[0]) / temperature);
         sum += likelihood[r];
     }
     for (int r = 0; r < found; r++)
@@ -269,17 +312,54 @@ int TeskKanjiRank(const TeskKanji &kanji, unsigned long mask, const float *featu
     return found;
 }
 
-bool TeskKanjiBlock(const unsigned char *bytes, size_t size) { return size >= 8 && memcmp(bytes, kKanjiMagic, 8) == 0; }
+bool TeskKanjiBlock(const unsigned char *bytes, size_t size)
+{
+    return size >= 8 && (memcmp(bytes, kKanjiMagic, 8) == 0 || memcmp(bytes, kQuadraticMagic, 8) == 0);
+}
+
+void TeskKanjiPrepare(TeskKanji &kanji)
+{
+    const int dims = kanji.dims, axes = kanji.axes;
+    kanji.norms.assign(kanji.classes, 0);
+    for (int k = 0; k < kanji.classes; k++)
+        for (int d = 0; d < dims; d++)
+            kanji.norms[k] += kanji.means[(size_t)k * dims + d] * kanji.means[(size_t)k * dims + d];
+    kanji.axisWeight.assign((size_t)kanji.classes * axes, 0);
+    kanji.logDet.assign(axes ? kanji.classes : 0, 0);
+    for (int k = 0; k < kanji.classes && axes; k++) {
+        double rest = kanji.rest[k], det = (dims - axes) * std::log(rest);
+        for (int j = 0; j < axes; j++) {
+            size_t at = (size_t)k * axes + j;
+            double scale = kanji.axisScale[at], variance = kanji.variance[at];
+            kanji.axisWeight[at] = (float)((1 / variance - 1 / rest) * scale * scale);
+            det += std::log(variance);
+        }
+        kanji.logDet[k] = (float)det;
+    }
+}
 
 size_t TeskKanjiParse(const unsigned char *bytes, size_t size, TeskKanji &kanji)
 {
     if (size < kKanjiHead + 4 || !TeskKanjiBlock(bytes, size))
         return 0;
+    const bool quadratic = memcmp(bytes, kQuadraticMagic, 8) == 0;
+    const size_t head = quadratic ? kQuadraticHead : kKanjiHead;
+    if (size < head + 4)
+        return 0;
     uint32_t classes = Read32(bytes + 8), features = Read32(bytes + 12), dims = Read32(bytes + 16);
-    float temperature;
+    float temperature, quadTemperature = 1;
     uint32_t raw = Read32(bytes + 20);
     memcpy(&temperature, &raw, 4);
-    uint32_t shape = Read32(bytes + 24);
+    uint32_t shape = Read32(bytes + 24), axes = 0, candidates = 0;
+    if (quadratic) {
+        axes = Read32(bytes + 28);
+        candidates = Read32(bytes + 32);
+        raw = Read32(bytes + 36);
+        memcpy(&quadTemperature, &raw, 4);
+        if (axes < 1 || axes > TESK_KANJI_MAX_AXES || axes > dims || candidates < 1 || candidates > kMaxCandidates ||
+            !std::isfinite(quadTemperature) || quadTemperature <= 0)
+            return 0;
+    }
     if (shape > TESK_SHAPE_MOMENTS || classes < 1 || classes > TESK_KANJI_MAX_CLASSES ||
         features != TESK_KANJI_FEATURES || dims < 1 || dims > TESK_KANJI_MAX_DIMS || !std::isfinite(temperature) ||
         temperature <= 0)
@@ -289,20 +369,30 @@ size_t TeskKanjiParse(const unsigned char *bytes, size_t size, TeskKanji &kanji)
     parsed.dims = (int)dims;
     parsed.temperature = temperature;
     parsed.shape = (TeskKanjiShape)shape;
+    parsed.axes = (int)axes;
+    parsed.candidates = (int)candidates;
+    parsed.quadTemperature = quadTemperature;
     parsed.codes.resize(classes);
     parsed.center.resize(features);
     parsed.project.resize((size_t)dims * features);
     parsed.means.resize((size_t)classes * dims);
-    size_t need =
-        kKanjiHead + 4 * (size_t)classes + 4 * (parsed.center.size() + parsed.project.size() + parsed.means.size());
+    parsed.rest.resize(quadratic ? classes : 0);
+    parsed.variance.resize((size_t)classes * axes);
+    parsed.axisScale.resize((size_t)classes * axes);
+    parsed.axisCells.resize((size_t)classes * axes * dims);
+    size_t need = head + 4 * (size_t)classes +
+                  4 * (parsed.center.size() + parsed.project.size() + parsed.means.size() + parsed.rest.size() +
+                       parsed.variance.size() + parsed.axisScale.size()) +
+                  parsed.axisCells.size();
     if (size < need + 4 || Read32(bytes + need) != TeskChecksum(bytes, need))
         return 0;
-    const unsigned char *p = bytes + kKanjiHead;
+    const unsigned char *p = bytes + head;
     for (TeskClass &c : parsed.codes) {
         c = {p[0], p[1], (uint16_t)(p[2] | p[3] << 8)};
         p += 4;
     }
-    for (std::vector<float> *t : {&parsed.center, &parsed.project, &parsed.means})
+    for (std::vector<float> *t :
+         {&parsed.center, &parsed.project, &parsed.means, &parsed.rest, &parsed.variance, &parsed.axisScale})
         for (float &v : *t) {
             raw = Read32(p);
             memcpy(&v, &raw, 4);
@@ -310,17 +400,25 @@ size_t TeskKanjiParse(const unsigned char *bytes, size_t size, TeskKanji &kanji)
                 return 0;
             p += 4;
         }
-    parsed.norms.assign(classes, 0);
-    for (uint32_t k = 0; k < classes; k++)
-        for (uint32_t d = 0; d < dims; d++)
-            parsed.norms[k] += parsed.means[(size_t)k * dims + d] * parsed.means[(size_t)k * dims + d];
+    // Variances are positive and scales not negative, so that every score is finite.
+    for (const std::vector<float> *t : {&parsed.rest, &parsed.variance})
+        for (float v : *t)
+            if (!(v > 0))
+                return 0;
+    for (float v : parsed.axisScale)
+        if (v < 0)
+            return 0;
+    memcpy(parsed.axisCells.data(), p, parsed.axisCells.size());
+    TeskKanjiPrepare(parsed);
     kanji = std::move(parsed);
     return need + 4;
 }
 
 std::vector<unsigned char> TeskKanjiBytes(const TeskKanji &kanji)
 {
-    std::vector<unsigned char> out(kKanjiMagic, kKanjiMagic + 8);
+    const bool quadratic = kanji.axes > 0;
+    std::vector<unsigned char> out(quadratic ? kQuadraticMagic : kKanjiMagic,
+                                   (quadratic ? kQuadraticMagic : kKanjiMagic) + 8);
     Write32(out, (uint32_t)kanji.classes);
     Write32(out, (uint32_t)TESK_KANJI_FEATURES);
     Write32(out, (uint32_t)kanji.dims);
@@ -328,17 +426,29 @@ std::vector<unsigned char> TeskKanjiBytes(const TeskKanji &kanji)
     memcpy(&raw, &kanji.temperature, 4);
     Write32(out, raw);
     Write32(out, (uint32_t)kanji.shape);
+    if (quadratic) {
+        Write32(out, (uint32_t)kanji.axes);
+        Write32(out, (uint32_t)kanji.candidates);
+        memcpy(&raw, &kanji.quadTemperature, 4);
+        Write32(out, raw);
+    }
     for (const TeskClass &c : kanji.codes) {
         out.push_back(c.lead);
         out.push_back(c.trail);
         out.push_back((unsigned char)c.typeBits);
         out.push_back((unsigned char)(c.typeBits >> 8));
     }
-    for (const std::vector<float> *t : {&kanji.center, &kanji.project, &kanji.means})
+    std::vector<const std::vector<float> *> tables = {&kanji.center, &kanji.project, &kanji.means};
+    if (quadratic)
+        tables.insert(tables.end(), {&kanji.rest, &kanji.variance, &kanji.axisScale});
+    for (const std::vector<float> *t : tables)
         for (float v : *t) {
             memcpy(&raw, &v, 4);
             Write32(out, raw);
         }
+    if (quadratic)
+        out.insert(out.end(), (const unsigned char *)kanji.axisCells.data(),
+                   (const unsigned char *)kanji.axisCells.data() + kanji.axisCells.size());
     Write32(out, TeskChecksum(out.data(), out.size()));
     return out;
 }

@@ -175,7 +175,7 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
     // with the file named.
     std::string corrupt = own, corruptKanji = own;
     corrupt[corrupt.size() / 2] ^= 0x40;
-    corruptKanji[own.size() - 1000] ^= 0x40; // within the kanji classifier's means
+    corruptKanji[own.size() - 1000] ^= 0x40; // within the kanji classifier's last tables
     std::vector<std::string> bad = {corrupt, corruptKanji, own.substr(0, own.size() - 5), ""};
     size_t at = 0;
     for (const std::string &block : DictionaryBlocks(own))
@@ -215,7 +215,8 @@ TEST_F(OcrEng, TheDictionaryMayBeMissingEmptyOrCorrupt)
 void DrawCharacters(TestPage &page, const wchar_t *text);
 
 // The dictionary's blocks: each "TESKDIC2", its class count, its shape, its classes, its weights and a
-// checksum, then the kanji block ("TESKKAN1"); the end mark after them is none.
+// checksum, then the kanji block ("TESKKAN1", or "TESKKAN2" with its classes' main axes); the end mark after
+// them is none.
 std::vector<std::string> DictionaryBlocks(const std::string &dict)
 {
     auto get = [&](size_t at) {
@@ -235,6 +236,10 @@ std::vector<std::string> DictionaryBlocks(const std::string &dict)
     if (at + 28 <= dict.size() && dict.compare(at, 8, "TESKKAN1") == 0) { // the kanji classifier's block
         size_t classes = get(at + 8), features = get(at + 12), dims = get(at + 16);
         blocks.push_back(dict.substr(at, 28 + 4 * classes + 4 * (features + dims * features + classes * dims) + 4));
+    } else if (at + 40 <= dict.size() && dict.compare(at, 8, "TESKKAN2") == 0) {
+        size_t classes = get(at + 8), features = get(at + 12), dims = get(at + 16), axes = get(at + 28);
+        blocks.push_back(dict.substr(at, 40 + 4 * classes + 4 * (features + dims * features + classes * dims) +
+                                             4 * classes * (1 + 2 * axes) + classes * axes * dims + 4));
     }
     return blocks;
 }
@@ -264,6 +269,19 @@ std::string Sealed(const std::string &blocks)
     return std::string(sealed.begin(), sealed.end());
 }
 
+// Blocks closed by a sound end mark without the tool's check of each block, as a damaged tool might write them.
+std::string SealedUnchecked(const std::string &blocks, uint32_t count)
+{
+    std::string out = blocks + "TESKEND1";
+    for (uint32_t v : {count, 0u})
+        for (int i = 0; i < 4; i++)
+            out += (char)(v >> (8 * i));
+    uint32_t h = TeskChecksum((const unsigned char *)out.data(), out.size() - 4);
+    for (int i = 0; i < 4; i++)
+        out[out.size() - 4 + i] = (char)(h >> (8 * i));
+    return out;
+}
+
 // The digits' own networks are optional; the general group must be one, and know every class of the others.
 TEST_F(OcrEng, DictionaryGroupsAreChecked)
 {
@@ -275,18 +293,38 @@ TEST_F(OcrEng, DictionaryGroupsAreChecked)
     ASSERT_GE(general, 2u);
     ASSERT_GE(blocks.size(), general + 2);
     std::string allGeneral;
-    ASSERT_EQ(blocks.back().compare(0, 8, "TESKKAN1"), 0);
+    ASSERT_EQ(blocks.back().compare(0, 8, "TESKKAN2"), 0);
     const std::string kanjiBlock = blocks.back();
     blocks.pop_back();
     for (size_t b = general; b < blocks.size(); b++)
         allGeneral += blocks[b];
-    // A kanji block that fits its characters in a way this engine does not know (its shape word), though its
-    // checksum holds, is refused.
-    std::string strangeShape = kanjiBlock;
+    const uint32_t count = (uint32_t)(blocks.size() - general + 1); // the general blocks and the kanji block
+    // A kanji block that fits its characters in a way this engine does not know (its shape word), or of a
+    // later kind, or whose count of main axes is out of bounds, though its checksum holds, is refused.
+    std::string strangeShape = kanjiBlock, laterKind = kanjiBlock, noAxes = kanjiBlock, manyAxes = kanjiBlock;
     strangeShape[24] = 7;
+    laterKind[7] = '3';
+    noAxes[28] = 0;
+    manyAxes[28] = TESK_KANJI_MAX_AXES + 1;
+    // The classifier as the first kind of block stored it, without axes: still read.
+    TeskKanji classifier;
+    ASSERT_EQ(TeskKanjiParse((const unsigned char *)kanjiBlock.data(), kanjiBlock.size(), classifier),
+              kanjiBlock.size());
+    ASSERT_GT(classifier.axes, 0);
+    classifier.axes = 0;
+    std::vector<unsigned char> plain = TeskKanjiBytes(classifier);
+    ASSERT_EQ(std::string(plain.begin(), plain.begin() + 8), "TESKKAN1");
     const std::string twoKanji = Sealed(allGeneral + kanjiBlock + kanjiBlock),
                       withKanji = Sealed(allGeneral + kanjiBlock),
-                      unknownShape = Sealed(allGeneral + Resummed(strangeShape));
+                      withFirstKind = Sealed(allGeneral + std::string(plain.begin(), plain.end())),
+                      unknownShape = SealedUnchecked(allGeneral + Resummed(strangeShape), count),
+                      unknownKind = SealedUnchecked(allGeneral + Resummed(laterKind), count),
+                      axesNone = SealedUnchecked(allGeneral + Resummed(noAxes), count),
+                      axesTooMany = SealedUnchecked(allGeneral + Resummed(manyAxes), count),
+                      unchecked = SealedUnchecked(allGeneral + kanjiBlock, count);
+    ASSERT_FALSE(withFirstKind.empty());
+    for (const std::string *refused : {&unknownShape, &unknownKind, &axesNone, &axesTooMany})
+        EXPECT_TRUE(Sealed(refused->substr(0, refused->size() - 16)).empty()); // nor does the tool seal them
     const std::string generalOnly = Sealed(allGeneral),
                       twoGeneral = Sealed(blocks[general] + Recoded(blocks[general + 1], 0x50)),
                       strangeDigit = Sealed(Recoded(blocks[0], 0x9F) + blocks[general]),
@@ -294,7 +332,8 @@ TEST_F(OcrEng, DictionaryGroupsAreChecked)
                           Sealed(Recoded(blocks[0], 0x4F) + blocks[general]); // the checksum as made by Recoded holds
     for (auto c : {std::make_pair(&generalOnly, 0), std::make_pair(&twoGeneral, -1), std::make_pair(&strangeDigit, -1),
                    std::make_pair(&sameCode, 0), std::make_pair(&twoKanji, -1), std::make_pair(&withKanji, 0),
-                   std::make_pair(&unknownShape, -1)}) {
+                   std::make_pair(&withFirstKind, 0), std::make_pair(&unchecked, 0), std::make_pair(&unknownShape, -1),
+                   std::make_pair(&unknownKind, -1), std::make_pair(&axesNone, -1), std::make_pair(&axesTooMany, -1)}) {
         Start(c.first);
         EXPECT_EQ(g_ocrEngine.dictState, c.second);
         EXPECT_EQ(OcrEngineEnd(), 0);
@@ -824,6 +863,58 @@ TEST(OcrEngKanjiShape, MomentFittingIsSoundAtAnySize)
         for (int i = 0; i < TESK_KANJI_FEATURES; i++)
             dot += small[i] * features[i];
         EXPECT_GT(dot, 0.99) << side << " in " << cut;
+    }
+}
+
+// Ranked again by spread: of two classes, one tight round its mean and one spread widely along one axis, a
+// character far along that axis belongs to the spread one, though the tight one's mean is nearer; the nearest
+// mean alone, a ranking again of the nearest one only, or a mask without the spread class, give the tight
+// one. The block written and read back ranks the same.
+TEST(OcrEngKanjiRank, AClassSpreadAlongAnAxisClaimsWhatLiesAlongIt)
+{
+    TeskKanji kanji;
+    kanji.classes = 2;
+    kanji.dims = 2;
+    kanji.temperature = 1;
+    kanji.codes = {{0x88, 0x9F, (uint16_t)TESK_TYPE_KANJI1}, {0x88, 0xA0, (uint16_t)TESK_TYPE_KANJI2}};
+    kanji.center.assign(TESK_KANJI_FEATURES, 0);
+    kanji.project.assign(2 * TESK_KANJI_FEATURES, 0);
+    kanji.project[0] = kanji.project[TESK_KANJI_FEATURES + 1] = 1; // the first two features, as they are
+    kanji.means = {0, 0, 4, 0};
+    kanji.axes = 1;
+    kanji.candidates = 2;
+    kanji.quadTemperature = 1;
+    kanji.rest = {1, 1};
+    kanji.variance = {1, 25}; // the second class spreads along its axis, across the first
+    kanji.axisScale = {1 / 127.0f, 1 / 127.0f};
+    kanji.axisCells = {127, 0, 0, 127}; // the first class's axis (1, 0), the second's (0, 1)
+    TeskKanjiPrepare(kanji);
+    float features[TESK_KANJI_FEATURES] = {1.5f, 4}; // 18.25 from the first mean, 22.25 from the second
+    auto first = [&](const TeskKanji &k, unsigned long mask) {
+        int best;
+        float likelihood;
+        return TeskKanjiRank(k, mask, features, 1, &best, &likelihood) == 1 ? best : -1;
+    };
+    int best[2];
+    float likelihood[2];
+    ASSERT_EQ(TeskKanjiRank(kanji, 0, features, 2, best, likelihood), 2);
+    EXPECT_EQ(best[0], 1);
+    EXPECT_GT(likelihood[0], 0.99f); // 10.1 against 18.25
+    EXPECT_NEAR(likelihood[0] + likelihood[1], 1, 1e-5);
+    EXPECT_EQ(first(kanji, TESK_TYPE_KANJI1), 0);
+    TeskKanji nearest = kanji, once = kanji;
+    nearest.axes = 0;
+    once.candidates = 1;
+    EXPECT_EQ(first(nearest, 0), 0);
+    EXPECT_EQ(first(once, 0), 0);
+    for (const TeskKanji *written : {&kanji, &nearest}) {
+        std::vector<unsigned char> bytes = TeskKanjiBytes(*written);
+        TeskKanji read;
+        ASSERT_EQ(TeskKanjiParse(bytes.data(), bytes.size(), read), bytes.size());
+        EXPECT_EQ(read.axes, written->axes);
+        EXPECT_EQ(first(read, 0), written->axes ? 1 : 0);
+        bytes[bytes.size() - 6] ^= 1; // an axis cell, or a mean
+        EXPECT_EQ(TeskKanjiParse(bytes.data(), bytes.size(), read), 0u);
     }
 }
 

@@ -9,10 +9,11 @@
 # (each glyph drawn three times an epoch, 14 epochs, 256 hidden cells), each with its own seed, and the kanji
 # classifier (mkkanji: every JIS level-1 and level-2 kanji and every class above, each glyph of the training
 # fonts drawn eight times, and the kanji of the npm package "hanzi-writer-data" whose stroke data draws their
-# Japanese form drawn 16 times with each pen but the held-out one in a wider hand than the pen's own; each
-# character centred on its ink and scaled by its spread; on three threads, started first as it takes longest,
-# about 20 to 40 minutes; the kanji drawn from strokes are listed in data/ocr/pen-kanji.txt, which the benchmark
-# reads); their blocks joined in a fixed order, the kanji block last, and closed by sealdic's end mark make the
+# Japanese form drawn 32 times with each pen but the held-out one in a wider hand than the pen's own; each
+# character centred on its ink and scaled by its spread; then every drawing drawn again for the 12 main axes of
+# each class's spread, by which the engine ranks the 32 nearest class means again; on three threads, started
+# first as it takes longest, about 35 to 45 minutes; the kanji drawn from strokes are listed in
+# data/ocr/pen-kanji.txt, which the benchmark reads); their blocks joined in a fixed order, the kanji block last, and closed by sealdic's end mark make the
 # dictionary (the engine reads with the first two networks of a kind and asks all of them about a doubtful
 # character). About 10 to 20 minutes per network on an idle core, about an hour in all; the same seeds and
 # thread counts give the same dictionary. It ends with the dictionary's size, the time to read it back as the
@@ -43,8 +44,8 @@ general() {
   train "$out/general$1.dic" --epochs 14 --seed "$1" --strength 1.3 --draws 3 --shape 16,32,256 --fonts "$fonts"
 }
 kanji() { nice -n 10 "$out/mkkanji" "$out/kanji$1.dic" --fonts "$fonts" --draws 8 --threads 3 --dims 200 \
-    --temperature 24 --shape moments --strokes "$strokes" --pen-draws 16 --hand 1.6,0.3,0.12 \
-    --pen-list "$ROOT/data/ocr/pen-kanji.txt"; }
+    --temperature 24 --shape moments --strokes "$strokes" --pen-draws 32 --hand 1.6,0.3,0.12 --axes 12 \
+    --candidates 32 --rest 1.5 --quad-temperature 32 --pen-list "$ROOT/data/ocr/pen-kanji.txt"; }
 blocks=() running=0
 # Runs one network in the background, first waiting while five are training.
 start() {

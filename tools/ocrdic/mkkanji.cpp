@@ -1,6 +1,6 @@
 // mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] [--seed N] [--threads N]
-//         [--shape linear|moments] [--strokes FOLDER --pen-draws N --pen-list OUT [--hand W,H,S]] [--every N]
-//         [--test N]
+//         [--shape linear|moments] [--strokes FOLDER --pen-draws N --pen-list OUT [--hand W,H,S]]
+//         [--axes M [--candidates K] [--rest R] [--quad-temperature Q]] [--every N] [--test N]
 // Trains the kanji classifier's block of pattern.dic: every JIS level-1 and level-2 kanji and every class of
 // the general networks, drawn from each training font of LIST in N random handwriting styles (turned, sheared,
 // warped, thicker or thinner, ragged, at the sizes a box gives at 300 dpi), measured as the engine measures a
@@ -10,11 +10,15 @@
 // times with each pen but the one LIST holds out, in the pen's own hand or a wider one (--hand: the wobble's
 // factor, the share of hooked stroke ends and the stretch of a stroke, as PenHand takes them); a kanji whose
 // plain pen drawing the fonts' classifier does not rank among its first three has another form in Japanese and
-// learns from the fonts alone (--pen-list writes the kanji drawn, one a line). --every N keeps every Nth kanji
-// only, for quick trials of settings (not for the dictionary). With --test, it then reads N drawings of every
-// class of LIST's held-out font (never trained on) with the class's own character type and prints the share
-// read right per type, then N drawings of each kanji drawn with the held-out pen. The same seed and thread
-// count give the same block.
+// learns from the fonts alone (--pen-list writes the kanji drawn, one a line). With --axes, every drawing is
+// drawn again and measured in the discriminant's space, and each class keeps the M main axes of its spread
+// there with their variances, the rest of its variance R times the classes' mean variance off their axes; the
+// engine then ranks the K nearest means again by each class's spread, its likelihoods falling by e over Q of
+// that score. --every N keeps every Nth kanji only, for quick trials of settings (not for the dictionary). With
+// --test, it then reads N drawings of every class of LIST's held-out font (never trained on) with the class's
+// own character type and prints the share read right per type, then N drawings of each kanji drawn with the
+// held-out pen, by the nearest mean and, with axes, ranked again. The same seed and thread count give the same
+// block.
 #include "platform/tesk32/tesk_kanji.h"
 #include "tools/ocrdic/char_classes.h"
 #include "tools/ocrdic/file_bytes.h"
@@ -312,6 +316,52 @@ bool Solve(const std::vector<Sums> &sums, const std::vector<CharClass> &classes,
     return true;
 }
 
+// Draws every class of every training font of list draws times (the first plainly), on threads threads, and
+// gives each drawing's features to take(thread, class, features). A class's drawings of a font are all made by
+// one thread, in a fixed order and each with its own seed, whatever the thread count. False after a line on
+// stderr.
+template <class Take>
+bool DrawFonts(FT_Library lib, const char *list, const std::vector<CharClass> &classes, int draws, unsigned seed,
+               double strength, int threads, Take take)
+{
+    FILE *f = fopen(list, "r");
+    if (!f) {
+        fprintf(stderr, "mkkanji: cannot read %s\n", list);
+        return false;
+    }
+    const size_t C = classes.size();
+    char line[1024], path[1024];
+    int fontNo = 0;
+    while (fgets(line, sizeof line, f)) {
+        if (sscanf(line, "train %1023s", path) != 1 || strstr(line, " nokanji"))
+            continue; // comments, the held-out font and the faces whose kanji are another script
+        FontGlyphs glyphs;
+        if (!RenderFont(lib, path, classes, glyphs)) {
+            fclose(f);
+            return false;
+        }
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; t++)
+            pool.emplace_back([&, t]() {
+                float x[F];
+                for (size_t k = t; k < C; k += threads) {
+                    if (glyphs.grey[k].empty())
+                        continue;
+                    for (int d = 0; d < draws; d++) {
+                        std::mt19937 rng(seed ^ (unsigned)(fontNo * 1000003 + k * 131 + d));
+                        Draw(glyphs.grey[k], d == 0 ? nullptr : &rng, strength, x);
+                        take(t, (int)k, x);
+                    }
+                }
+            });
+        for (std::thread &th : pool)
+            th.join();
+        fontNo++;
+    }
+    fclose(f);
+    return true;
+}
+
 // The held-out font of the list ("heldout PATH FACE"); empty when it names none.
 std::string HeldOutPath(const char *list)
 {
@@ -324,6 +374,40 @@ std::string HeldOutPath(const char *list)
     if (f)
         fclose(f);
     return found;
+}
+
+// The pens that train: every pen but the one the list holds out.
+std::vector<const Pen *> TrainingPens(const Pen *held)
+{
+    std::vector<const Pen *> training;
+    for (const Pen &p : Pens())
+        if (&p != held)
+            training.push_back(&p);
+    return training;
+}
+
+// Draws every kanji of pens draws times with each training pen, on threads threads, and gives each drawing's
+// features to take(thread, class, features). A kanji's drawings are all made by one thread, in a fixed order
+// and each with its own seed, whatever the thread count.
+template <class Take>
+void DrawPens(const PenSet &pens, const std::vector<const Pen *> &training, int draws, unsigned seed, double strength,
+              int threads, Take take)
+{
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; t++)
+        pool.emplace_back([&, t]() {
+            float features[F];
+            for (size_t i = t; i < pens.size(); i += threads)
+                for (size_t q = 0; q < training.size(); q++)
+                    for (int d = 0; d < draws; d++) {
+                        size_t k = pens[i].first;
+                        std::mt19937 rng(seed ^ (unsigned)(0x40000000u + (k * 8 + q) * 1024 + d));
+                        DrawPen(pens[i].second, *training[q], &rng, strength, features, g_hand);
+                        take(t, (int)k, features);
+                    }
+        });
+    for (std::thread &th : pool)
+        th.join();
 }
 
 // Adds to sums the pen drawings of the kanji of the stroke data in folder whose form the fonts share (pens),
@@ -343,10 +427,7 @@ bool AddPenDrawings(const char *folder, const char *list, const std::vector<Char
         fprintf(stderr, "mkkanji: no stroke data in %s (scripts/fetch-strokes.sh fetches it)\n", folder);
         return false;
     }
-    std::vector<const Pen *> training;
-    for (const Pen &p : Pens())
-        if (&p != held)
-            training.push_back(&p);
+    std::vector<const Pen *> training = TrainingPens(held);
     // The fonts' own classifier tells which strokes draw the Japanese form.
     TeskKanji fonts;
     if (!Solve(sums, classes, dims, shrink, temperature, fonts))
@@ -362,22 +443,8 @@ bool AddPenDrawings(const char *folder, const char *list, const std::vector<Char
     printf("mkkanji: %zu kanji drawn with %zu pens (held out: %s), %zu of the stroke data left to the fonts\n",
            pens.size(), training.size(), held->name, all.size() - pens.size());
     fflush(stdout);
-    const int threads = (int)sums.size();
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; t++)
-        pool.emplace_back([&, t]() {
-            float features[F];
-            for (size_t i = t; i < pens.size(); i += threads)
-                for (size_t q = 0; q < training.size(); q++)
-                    for (int d = 0; d < draws; d++) {
-                        size_t k = pens[i].first;
-                        std::mt19937 rng(seed ^ (unsigned)(0x40000000u + (k * 8 + q) * 1024 + d));
-                        DrawPen(pens[i].second, *training[q], &rng, strength, features, g_hand);
-                        AddSample(sums[t], (int)k, features);
-                    }
-        });
-    for (std::thread &th : pool)
-        th.join();
+    DrawPens(pens, training, draws, seed, strength, (int)sums.size(),
+             [&](int t, int k, const float *features) { AddSample(sums[t], k, features); });
     if (!penList)
         return true;
     FILE *o = fopen(penList, "wb");
@@ -389,6 +456,270 @@ bool AddPenDrawings(const char *folder, const char *list, const std::vector<Char
         return false;
     }
     return true;
+}
+
+// Eigenvalues (largest first) and eigenvectors (columns of a, in the same order) of the symmetric n x n
+// matrix a: Householder's reduction to a tridiagonal matrix, then QL iterations with implicit shifts.
+void SymmetricEigen(std::vector<double> &a, int n, std::vector<double> &values)
+{
+    auto v = [&](int i, int j) -> double & { return a[(size_t)i * n + j]; };
+    std::vector<double> d(n), e(n);
+    for (int j = 0; j < n; j++)
+        d[j] = v(n - 1, j);
+    for (int i = n - 1; i > 0; i--) {
+        double scale = 0, h = 0;
+        for (int k = 0; k < i; k++)
+            scale += std::fabs(d[k]);
+        if (scale == 0) {
+            e[i] = d[i - 1];
+            for (int j = 0; j < i; j++) {
+                d[j] = v(i - 1, j);
+                v(i, j) = v(j, i) = 0;
+            }
+        } else {
+            for (int k = 0; k < i; k++) {
+                d[k] /= scale;
+                h += d[k] * d[k];
+            }
+            double f = d[i - 1], g = std::sqrt(h);
+            if (f > 0)
+                g = -g;
+            e[i] = scale * g;
+            h -= f * g;
+            d[i - 1] = f - g;
+            for (int j = 0; j < i; j++)
+                e[j] = 0;
+            for (int j = 0; j < i; j++) {
+                f = d[j];
+                v(j, i) = f;
+                g = e[j] + v(j, j) * f;
+                for (int k = j + 1; k <= i - 1; k++) {
+                    g += v(k, j) * d[k];
+                    e[k] += v(k, j) * f;
+                }
+                e[j] = g;
+            }
+            f = 0;
+            for (int j = 0; j < i; j++) {
+                e[j] /= h;
+                f += e[j] * d[j];
+            }
+            double hh = f / (h + h);
+            for (int j = 0; j < i; j++)
+                e[j] -= hh * d[j];
+            for (int j = 0; j < i; j++) {
+                f = d[j];
+                g = e[j];
+                for (int k = j; k <= i - 1; k++)
+                    v(k, j) -= f * e[k] + g * d[k];
+                d[j] = v(i - 1, j);
+                v(i, j) = 0;
+            }
+        }
+        d[i] = h;
+    }
+    for (int i = 0; i < n - 1; i++) { // the reduction's transformations gathered
+        v(n - 1, i) = v(i, i);
+        v(i, i) = 1;
+        double h = d[i + 1];
+        if (h != 0) {
+            for (int k = 0; k <= i; k++)
+                d[k] = v(k, i + 1) / h;
+            for (int j = 0; j <= i; j++) {
+                double g = 0;
+                for (int k = 0; k <= i; k++)
+                    g += v(k, i + 1) * v(k, j);
+                for (int k = 0; k <= i; k++)
+                    v(k, j) -= g * d[k];
+            }
+        }
+        for (int k = 0; k <= i; k++)
+            v(k, i + 1) = 0;
+    }
+    for (int j = 0; j < n; j++) {
+        d[j] = v(n - 1, j);
+        v(n - 1, j) = 0;
+    }
+    v(n - 1, n - 1) = 1;
+    e[0] = 0;
+    for (int i = 1; i < n; i++)
+        e[i - 1] = e[i];
+    e[n - 1] = 0;
+    double f = 0, largest = 0;
+    const double eps = std::ldexp(1.0, -52);
+    for (int l = 0; l < n; l++) {
+        largest = std::max(largest, std::fabs(d[l]) + std::fabs(e[l]));
+        int m = l;
+        while (m < n - 1 && std::fabs(e[m]) > eps * largest)
+            m++;
+        if (m > l) {
+            for (int iter = 0; iter < 60; iter++) {
+                double g = d[l], p = (d[l + 1] - g) / (2 * e[l]), r = std::hypot(p, 1.0);
+                if (p < 0)
+                    r = -r;
+                d[l] = e[l] / (p + r);
+                d[l + 1] = e[l] * (p + r);
+                double dl1 = d[l + 1], h = g - d[l];
+                for (int i = l + 2; i < n; i++)
+                    d[i] -= h;
+                f += h;
+                p = d[m];
+                double c = 1, c2 = 1, c3 = 1, el1 = e[l + 1], sn = 0, s2 = 0;
+                for (int i = m - 1; i >= l; i--) {
+                    c3 = c2;
+                    c2 = c;
+                    s2 = sn;
+                    g = c * e[i];
+                    h = c * p;
+                    r = std::hypot(p, e[i]);
+                    e[i + 1] = sn * r;
+                    sn = e[i] / r;
+                    c = p / r;
+                    p = c * d[i] - sn * g;
+                    d[i + 1] = h + sn * (c * g + sn * d[i]);
+                    for (int k = 0; k < n; k++) {
+                        h = v(k, i + 1);
+                        v(k, i + 1) = sn * v(k, i) + c * h;
+                        v(k, i) = c * v(k, i) - sn * h;
+                    }
+                }
+                p = -sn * s2 * c3 * el1 * e[l] / dl1;
+                e[l] = sn * p;
+                d[l] = c * p;
+                if (std::fabs(e[l]) <= eps * largest)
+                    break;
+            }
+        }
+        d[l] += f;
+        e[l] = 0;
+    }
+    // Largest first, the vectors' columns following their values.
+    std::vector<int> order(n);
+    for (int i = 0; i < n; i++)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return d[x] > d[y]; });
+    std::vector<double> sorted = a;
+    values.resize(n);
+    for (int j = 0; j < n; j++) {
+        values[j] = d[order[j]];
+        for (int i = 0; i < n; i++)
+            sorted[(size_t)i * n + j] = a[(size_t)i * n + order[j]];
+    }
+    a.swap(sorted);
+}
+
+// Each class's spread in the classifier's projected space: its variances, largest first ([classes][dims]),
+// the axes of the largest `kept` ([classes][kept][dims]) and the drawings it was measured on.
+struct Spreads {
+    int kept = 0;
+    std::vector<float> values, vectors;
+    std::vector<long> count;
+};
+
+// Draws every training drawing again (each from its own seed, as for the sums), projects it, sums its class's
+// scatter around the class's mean and takes each class's scatter apart into its main axes. False after a line
+// on stderr.
+bool MeasureSpreads(FT_Library lib, const char *list, const std::vector<CharClass> &classes, const PenSet &pens,
+                    int draws, int penDraws, unsigned seed, double strength, int threads, const TeskKanji &kanji,
+                    int kept, Spreads &out)
+{
+    const int C = kanji.classes, D = kanji.dims;
+    const size_t packed = (size_t)D * (D + 1) / 2;
+    std::vector<float> across((size_t)F * D); // the projection, a feature's weights side by side
+    for (int d = 0; d < D; d++)
+        for (int i = 0; i < F; i++)
+            across[(size_t)i * D + d] = kanji.project[(size_t)d * F + i];
+    std::vector<float> scatter((size_t)C * packed, 0.0f);
+    out.count.assign(C, 0);
+    // Each class is drawn by one thread only, so its sums need no lock.
+    auto take = [&](int, int k, const float *x) {
+        float y[TESK_KANJI_MAX_DIMS];
+        const float *mean = kanji.means.data() + (size_t)k * D;
+        for (int d = 0; d < D; d++)
+            y[d] = -mean[d];
+        for (int i = 0; i < F; i++) {
+            float xi = x[i] - kanji.center[i];
+            const float *w = across.data() + (size_t)i * D;
+            for (int d = 0; d < D; d++)
+                y[d] += w[d] * xi;
+        }
+        float *row = scatter.data() + (size_t)k * packed;
+        for (int i = 0; i < D; row += D - i, i++) {
+            float yi = y[i];
+            for (int j = i; j < D; j++)
+                row[j - i] += yi * y[j];
+        }
+        out.count[k]++;
+    };
+    printf("mkkanji: drawing again for each class's spread\n");
+    fflush(stdout);
+    if (!DrawFonts(lib, list, classes, draws, seed, strength, threads, take))
+        return false;
+    if (!pens.empty()) {
+        const Pen *held = HeldOutPen(list);
+        DrawPens(pens, TrainingPens(held), penDraws, seed, strength, threads, take);
+    }
+    out.kept = kept;
+    out.values.assign((size_t)C * D, 0.0f);
+    out.vectors.assign((size_t)C * kept * D, 0.0f);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; t++)
+        pool.emplace_back([&, t]() {
+            std::vector<double> a((size_t)D * D), values;
+            for (int k = t; k < C; k += threads) {
+                const float *row = scatter.data() + (size_t)k * packed;
+                double n = (double)std::max(out.count[k], 1L);
+                for (int i = 0; i < D; row += D - i, i++)
+                    for (int j = i; j < D; j++)
+                        a[(size_t)i * D + j] = a[(size_t)j * D + i] = row[j - i] / n;
+                SymmetricEigen(a, D, values);
+                for (int j = 0; j < D; j++)
+                    out.values[(size_t)k * D + j] = (float)std::max(values[j], 0.0);
+                for (int j = 0; j < kept; j++)
+                    for (int i = 0; i < D; i++)
+                        out.vectors[((size_t)k * kept + j) * D + i] = (float)a[(size_t)i * D + j];
+            }
+        });
+    for (std::thread &th : pool)
+        th.join();
+    return true;
+}
+
+// Sets the classifier's ranking by spread from the spreads: each class's first `axes` axes in steps of a
+// byte with their variances, the rest variance `rest` times the classes' mean variance off their axes (the
+// same for every class: a class of few drawings has no sound variance of its own there), no axis's variance
+// under it.
+void SetAxes(const Spreads &spreads, int axes, int candidates, double rest, double quadTemperature, TeskKanji &kanji)
+{
+    const int C = kanji.classes, D = kanji.dims;
+    double off = 0;
+    for (int k = 0; k < C; k++) {
+        double sum = 0;
+        for (int j = axes; j < D; j++)
+            sum += spreads.values[(size_t)k * D + j];
+        off += sum / (D - axes) / C;
+    }
+    const float restVariance = (float)(rest * off);
+    kanji.axes = axes;
+    kanji.candidates = candidates;
+    kanji.quadTemperature = (float)quadTemperature;
+    kanji.rest.assign(C, restVariance);
+    kanji.variance.assign((size_t)C * axes, 0);
+    kanji.axisScale.assign((size_t)C * axes, 0);
+    kanji.axisCells.assign((size_t)C * axes * D, 0);
+    for (int k = 0; k < C; k++)
+        for (int j = 0; j < axes; j++) {
+            size_t at = (size_t)k * axes + j;
+            const float *v = spreads.vectors.data() + ((size_t)k * spreads.kept + j) * D;
+            float largest = 0;
+            for (int i = 0; i < D; i++)
+                largest = std::max(largest, std::fabs(v[i]));
+            kanji.variance[at] = std::max(spreads.values[(size_t)k * D + j], restVariance);
+            kanji.axisScale[at] = largest / 127;
+            for (int i = 0; i < D && largest > 0; i++)
+                kanji.axisCells[at * D + i] = (signed char)std::lround(v[i] / kanji.axisScale[at]);
+        }
+    TeskKanjiPrepare(kanji);
 }
 
 // Held-out readings counted by character type: read right, doubtful (under 60 %) and misread without doubt.
@@ -427,18 +758,22 @@ struct Tally {
     }
 };
 
-// Reads n drawings of every class of the held-out font, and of every kanji of pens with the held-out pen, with
-// the class's own type and prints the share read right.
-void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classes, const TeskKanji &kanji, int n,
-          const PenSet &pens)
+// The features of drawings the training never saw, by class: of the held-out font and with the held-out pen.
+struct HeldOut {
+    std::vector<std::pair<int, std::vector<float>>> face, pen;
+    std::string penName;
+};
+
+// Draws n drawings of every class of the held-out font, and of every kanji of pens with the held-out pen.
+void DrawHeldOut(FT_Library lib, const char *list, const std::vector<CharClass> &classes, int n, const PenSet &pens,
+                 HeldOut &out)
 {
     std::string path = HeldOutPath(list);
     FontGlyphs held;
     if (path.empty() || !RenderFont(lib, path.c_str(), classes, held))
         return;
-    Tally fonts, penned;
     std::mt19937 rng(99);
-    float x[F];
+    std::vector<float> x(F);
     for (size_t k = 0; k < classes.size(); k++) {
         if (held.grey[k].empty())
             continue;
@@ -453,19 +788,46 @@ void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classe
                 Morph(cells, side, morph);
             if (!CropToBlack(cells, side, side, cut, w, h))
                 continue;
-            TeskKanjiFeatures(cut.data(), w, h, x, g_shape);
-            fonts.Read(kanji, classes[k], (int)k, x);
+            TeskKanjiFeatures(cut.data(), w, h, x.data(), g_shape);
+            out.face.push_back({(int)k, x});
         }
     }
-    fonts.Print("held-out face");
     const Pen *pen = HeldOutPen(list);
     for (size_t i = 0; pen && i < pens.size(); i++)
         for (int d = 0; d < n; d++) {
-            DrawPen(pens[i].second, *pen, &rng, 1, x);
-            penned.Read(kanji, classes[pens[i].first], (int)pens[i].first, x);
+            DrawPen(pens[i].second, *pen, &rng, 1, x.data());
+            out.pen.push_back({(int)pens[i].first, x});
         }
-    if (pen)
-        penned.Print((std::string("held-out pen ") + pen->name).c_str());
+    out.penName = pen ? pen->name : "";
+}
+
+// Reads the held-out drawings with each class's own type and prints the share read right.
+void Score(const TeskKanji &kanji, const std::vector<CharClass> &classes, const HeldOut &held, const char *how)
+{
+    Tally fonts, penned;
+    for (const auto &drawing : held.face)
+        fonts.Read(kanji, classes[drawing.first], drawing.first, drawing.second.data());
+    for (const auto &drawing : held.pen)
+        penned.Read(kanji, classes[drawing.first], drawing.first, drawing.second.data());
+    printf("mkkanji: %s\n", how);
+    fonts.Print("held-out face");
+    if (!held.pen.empty())
+        penned.Print(("held-out pen " + held.penName).c_str());
+}
+
+// Reads n drawings of every class of the held-out font, and of every kanji of pens with the held-out pen, with
+// the class's own type and prints the share read right: by the nearest mean, and ranked again by spread when
+// the classifier has axes.
+void Test(FT_Library lib, const char *list, const std::vector<CharClass> &classes, const TeskKanji &kanji, int n,
+          const PenSet &pens)
+{
+    HeldOut held;
+    DrawHeldOut(lib, list, classes, n, pens, held);
+    TeskKanji nearest = kanji;
+    nearest.axes = 0;
+    Score(nearest, classes, held, "by the nearest mean");
+    if (kanji.axes)
+        Score(kanji, classes, held, "ranked again by spread");
 }
 
 } // namespace
@@ -474,15 +836,16 @@ int main(int argc, char **argv)
 {
     const char *usage = "usage: mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] "
                         "[--seed N] [--threads N] [--shape linear|moments] [--strokes FOLDER --pen-draws N "
-                        "--pen-list OUT [--hand W,H,S]] [--every N] [--test N]\n";
+                        "--pen-list OUT [--hand W,H,S]] [--axes M [--candidates K] [--rest R] [--quad-temperature Q]] "
+                        "[--every N] [--test N]\n";
     if (argc < 2) {
         fputs(usage, stderr);
         return 2;
     }
     const char *out = argv[1], *list = nullptr, *strokes = nullptr, *penList = nullptr;
-    int draws = 6, dims = 160, threads = 2, test = 0, penDraws = 8, every = 1;
+    int draws = 6, dims = 160, threads = 2, test = 0, penDraws = 8, every = 1, axes = 0, candidates = 32;
     bool usable = true;
-    double shrink = 0.02, temperature = 0, strength = 1;
+    double shrink = 0.02, temperature = 0, strength = 1, rest = 1, quadTemperature = 8;
     unsigned seed = 20261216;
     for (int i = 2; i < argc; i++) {
         if (!strcmp(argv[i], "--fonts") && i + 1 < argc)
@@ -511,6 +874,14 @@ int main(int argc, char **argv)
             test = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--every") && i + 1 < argc)
             every = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--axes") && i + 1 < argc)
+            axes = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--candidates") && i + 1 < argc)
+            candidates = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--rest") && i + 1 < argc)
+            rest = atof(argv[++i]);
+        else if (!strcmp(argv[i], "--quad-temperature") && i + 1 < argc)
+            quadTemperature = atof(argv[++i]);
         else if (!strcmp(argv[i], "--shape") && i + 1 < argc) {
             i++;
             usable = !strcmp(argv[i], "linear") || !strcmp(argv[i], "moments");
@@ -525,7 +896,8 @@ int main(int argc, char **argv)
         }
     }
     if (!usable || !list || every < 1 || draws < 1 || dims < 1 || dims > TESK_KANJI_MAX_DIMS || dims > F ||
-        threads < 1 || shrink < 0 || penDraws < 1) {
+        threads < 1 || shrink < 0 || penDraws < 1 || axes < 0 || axes > TESK_KANJI_MAX_AXES || axes >= dims ||
+        candidates < 1 || candidates > 1024 || !(rest > 0) || !(quadTemperature > 0)) {
         fputs(usage, stderr);
         return 2;
     }
@@ -538,44 +910,16 @@ int main(int argc, char **argv)
     }
     const size_t C = classes.size();
     FT_Library lib;
-    FILE *f = fopen(list, "r");
-    if (!f || FT_Init_FreeType(&lib) != 0) {
-        fprintf(stderr, "mkkanji: cannot read %s\n", list);
+    if (FT_Init_FreeType(&lib) != 0) {
+        fprintf(stderr, "mkkanji: cannot start FreeType\n");
         return 1;
     }
     std::vector<Sums> sums(threads);
     for (Sums &s : sums)
         s.Size(C);
-    char line[1024], path[1024];
-    int fontNo = 0;
-    while (fgets(line, sizeof line, f)) {
-        if (sscanf(line, "train %1023s", path) != 1 || strstr(line, " nokanji"))
-            continue; // comments, the held-out font and the faces whose kanji are another script
-        FontGlyphs glyphs;
-        if (!RenderFont(lib, path, classes, glyphs)) {
-            fclose(f);
-            return 1;
-        }
-        // Each thread its share of the classes; each drawing its own seed, whatever the thread.
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; t++)
-            pool.emplace_back([&, t]() {
-                float x[F];
-                for (size_t k = t; k < C; k += threads) {
-                    if (glyphs.grey[k].empty())
-                        continue;
-                    for (int d = 0; d < draws; d++) {
-                        std::mt19937 rng(seed ^ (unsigned)(fontNo * 1000003 + k * 131 + d));
-                        Draw(glyphs.grey[k], d == 0 ? nullptr : &rng, strength, x);
-                        AddSample(sums[t], (int)k, x);
-                    }
-                }
-            });
-        for (std::thread &th : pool)
-            th.join();
-        fontNo++;
-    }
-    fclose(f);
+    if (!DrawFonts(lib, list, classes, draws, seed, strength, threads,
+                   [&](int t, int k, const float *x) { AddSample(sums[t], k, x); }))
+        return 1;
     PenSet pens;
     if (strokes && !AddPenDrawings(strokes, list, classes, sums, penDraws, seed, strength, dims, shrink, temperature,
                                    penList, pens))
@@ -583,6 +927,13 @@ int main(int argc, char **argv)
     TeskKanji kanji;
     if (!Solve(sums, classes, dims, shrink, temperature, kanji))
         return 1;
+    sums.clear();
+    if (axes > 0) {
+        Spreads spreads;
+        if (!MeasureSpreads(lib, list, classes, pens, draws, penDraws, seed, strength, threads, kanji, axes, spreads))
+            return 1;
+        SetAxes(spreads, axes, candidates, rest, quadTemperature, kanji);
+    }
     std::vector<unsigned char> bytes = TeskKanjiBytes(kanji);
     FILE *o = fopen(out, "wb");
     if (!o || fwrite(bytes.data(), 1, bytes.size(), o) != bytes.size() || fclose(o) != 0) {
