@@ -882,7 +882,11 @@ TEST_P(OcrReadWindowTest, TheCardScreensFieldOrderSettingsAreWrittenBackWhenTheL
     EXPECT_EQ(TextOn(list, "ｲﾒｰｼﾞ比較修正"), "0");
     EXPECT_FALSE(enabled("ｲﾒｰｼﾞｻｲｽﾞ"));
     EXPECT_EQ(atoi(TextOn(list, "ｲﾒｰｼﾞｻｲｽﾞ").c_str()), 73);
-    EXPECT_NE(TextOn(list, "PATHMSG").find(ScrImageFolder()), std::string::npos);
+    // The usual folder by its drive and last folder, within the field's width of 60 however deep it lies.
+    std::string usual = ScrImageFolder(), hint = TextOn(list, "PATHMSG");
+    EXPECT_EQ(hint.find("(通常は“" + usual.substr(0, 3)), 0u) << hint;
+    EXPECT_NE(hint.find(usual.substr(usual.rfind('\\')) + "”)"), std::string::npos) << hint;
+    EXPECT_LE(hint.size(), std::string("(通常は“”)").size() + 60) << hint;
     ClickItem(list, "ｲﾒｰｼﾞ比較修正", 1);
     EXPECT_EQ(TextOn(list, "ｲﾒｰｼﾞ比較修正"), "1");
     EXPECT_TRUE(enabled("ｲﾒｰｼﾞｻｲｽﾞ"));
