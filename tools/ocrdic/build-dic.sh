@@ -12,10 +12,10 @@
 # Japanese form drawn 32 times with each pen but the held-out one in a wider hand than the pen's own; each
 # character centred on its ink and scaled by its spread; then every drawing drawn again for the 12 main axes of
 # each class's spread, by which the engine ranks the 32 nearest class means again; on three threads, started
-# first as it takes longest, about 35 to 45 minutes; the kanji drawn from strokes are listed in
+# first as it takes longest, about 26 minutes on an idle 8-core machine; the kanji drawn from strokes are listed in
 # data/ocr/pen-kanji.txt, which the benchmark reads); their blocks joined in a fixed order, the kanji block last, and closed by sealdic's end mark make the
 # dictionary (the engine reads with the first two networks of a kind and asks all of them about a doubtful
-# character). About 10 to 20 minutes per network on an idle core, about an hour in all; the same seeds and
+# character). About 5 to 17 minutes per network on an idle core, about 40 minutes in all; the same seeds and
 # thread counts give the same dictionary. It ends with the dictionary's size, the time to read it back as the
 # engine loads it, and the time the whole build took.
 # Usage: tools/ocrdic/build-dic.sh
