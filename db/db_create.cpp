@@ -182,6 +182,10 @@ int db_relcreated(int handle)
     if (slot.phase == 0)
         return -1;
     int result = 0;
+    // The statements made on the connection go before it, as with a closed table: none is left to the slot's
+    // next table.
+    DbRowsFree(handle);
+    DbPrepFree(handle);
     if (slot.kind != DB_KIND_DBLIB) {
         DbScanFree(slot);
         DbDropTran(slot);

@@ -45,12 +45,15 @@ void DbBindValue(SQLHSTMT stmt, SQLUSMALLINT n, DbField &f)
 
 SQLRETURN DbDescribe(SQLHSTMT stmt, int column, char *name, size_t size, SQLSMALLINT *type, SQLULEN *colSize)
 {
-    SQLWCHAR wide[DB_COLNAME_SIZE * 2] = {0};
+    // The file driver fills the buffer with the name's UTF-8 bytes before it widens them, counting its length
+    // in bytes: a Shift-JIS byte (half-width katakana) takes three, so a smaller buffer cut such names short.
+    constexpr int NAME_ROOM = 3 * (DB_COLNAME_SIZE - 1) + 1;
+    SQLWCHAR wide[NAME_ROOM] = {0};
     SQLSMALLINT length = 0, digits = 0, nullable = 0;
     *type = 0;
     *colSize = 0;
-    SQLRETURN rc = SQLDescribeColW(stmt, (SQLUSMALLINT)column, wide, DB_COLNAME_SIZE * 2, &length, type, colSize,
-                                   &digits, &nullable);
+    SQLRETURN rc =
+        SQLDescribeColW(stmt, (SQLUSMALLINT)column, wide, NAME_ROOM, &length, type, colSize, &digits, &nullable);
     std::string narrow = StrFromWide((const wchar_t *)wide);
     StrCopy(name, size < DB_COLNAME_SIZE ? size : DB_COLNAME_SIZE, narrow.c_str());
     return rc;

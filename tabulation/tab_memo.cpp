@@ -87,6 +87,9 @@ int TabPrintImageList(int mode, int number)
             skipped += "\n" + name;
             continue;
         }
+        // The page a full one ended is begun before its first image (the open began the first).
+        if (used == 0 && (OutAbortIfCancelled() != 0 || OutBeginPage() != 0))
+            break;
         if (RptImageTile(path.c_str(), row, column) != 0)
             continue; // another type, or a blank answer
 

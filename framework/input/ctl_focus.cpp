@@ -569,8 +569,9 @@ void CtlCommitEdit()
 {
     ScrSlot &s = ScrCurSlot();
     CtlEntry *cur = CtlAt(Current());
-    if (s.rowSelectMode || !InSlot(s, Current()) || !InSlot(s, s_focus.leaving) || !s_focus.navPending ||
-        s_focus.choiceClick || !cur || (cur->kind == CTL_KIND_CELL && Current() == Target()) ||
+    // A target chosen on a screen that has closed since (its controls released) is no place to go.
+    if (s.rowSelectMode || !InSlot(s, Current()) || !InSlot(s, s_focus.leaving) || !InSlot(s, Target()) ||
+        !s_focus.navPending || s_focus.choiceClick || !cur || (cur->kind == CTL_KIND_CELL && Current() == Target()) ||
         cur->frameKind == CTL_FRAME_SHEET)
         return;
     Current() = Target();

@@ -251,3 +251,38 @@ TEST_P(DbKindTest, AColumnAViewReadsStaysWithItsView)
     Sql("drop view v1");
     db_close(h);
 }
+
+// A slot released after creating its table keeps no statement of its connection: a statement prepared on the
+// slot runs no more, and the slot serves the next table, whose row reads back on another connection.
+TEST_P(DbKindTest, ASlotReleasedAfterCreatingKeepsNoStatement)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    int insert = db_prepare(h, "insert into T1 (CODE,NAME) values (?,?)");
+    ASSERT_GT(insert, 0) << DbBoxes();
+    ASSERT_EQ(db_freesel(h), 0); // the slot is free; its connection stays for the next open
+    int d = SqlTblSet("", "T2");
+    ASSERT_EQ(d, h);
+    ASSERT_EQ(db_attach(d, "", db, "T2", kind()), 0) << DbBoxes();
+    ASSERT_EQ(db_create(d, "T2"), 0) << DbBoxes();
+    EXPECT_EQ(db_relcreated(d), 0) << DbBoxes();
+    db_freeslot(d);
+
+    RecorderClear();
+    EXPECT_EQ(db_setparam(insert, 1, DB_TEXT, "S"), -1);
+    EXPECT_EQ(db_setparam(insert, 2, DB_TEXT, "stale"), -1);
+    EXPECT_EQ(db_runprep(insert), -1);
+    EXPECT_EQ(RecorderBoxes().size(), 3u) << DbBoxes(); // "not prepared", each time
+    EXPECT_EQ(Raw("select CODE from T1"), "");
+
+    int t = Open("T2");
+    ASSERT_EQ(t, h) << DbBoxes();
+    int again = db_prepare(t, "insert into T2 (CODE,NAME) values (?,?)");
+    ASSERT_GT(again, 0) << DbBoxes();
+    ASSERT_EQ(db_setparam(again, 1, DB_TEXT, "N"), 0);
+    ASSERT_EQ(db_setparam(again, 2, DB_TEXT, "次"), 0);
+    ASSERT_EQ(db_runprep(again), 0) << DbBoxes();
+    db_close(t);
+    EXPECT_EQ(Raw("select CODE,NAME from T2"), "N,次,;");
+    EXPECT_TRUE(DbAllSlotsFree());
+}

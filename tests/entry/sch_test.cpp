@@ -1,5 +1,6 @@
 // The string search of a list on both file database kinds and the test server: matching by type and whole
-// characters, the search up and down from the focused row, and the search window with its "SEARCH.TXT".
+// characters, the search up and down from the focused row, the search window with its "SEARCH.TXT", and the
+// list's commands after that window closed.
 #include "entry/cad_int.h"
 #include "entry/lst_int.h"
 #include "entry/lst_wnd.h"
@@ -7,6 +8,7 @@
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
+#include "framework/input/ctl_focus.h"
 #include "framework/screen/scr_open.h"
 #include "tests/entry/item_list_fixture.h"
 #include "ocr/ocr_classes.h"
@@ -210,6 +212,48 @@ TEST_P(SchTest, ADamagedSearchFileKeepsItsDirection)
         SendMessageA(Window(), SCRM_COMMAND, 100, 0);
     }
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+}
+
+// Enter in the search window closes it, and the target that Enter chose there goes with its controls. When
+// the list's remembered control takes no focus (a display-only one), the focus comes back without a new
+// target: a command the list gets next (a button's code, as a function key sends it) must move no focus to the
+// control that is gone. The list then still takes an edit, stored and read back on another connection.
+TEST_P(SchTest, ACommandAfterTheSearchWindowClosedMovesNoFocusOutOfTheList)
+{
+    Fill();
+    HWND list = ScrWindow(SCRW_LST);
+    int listSlot = ScrSlotOfWindow(list);
+    ScrSlot *s = ScrSlotAt(listSlot);
+    int shown = -1;
+    for (int i = s->firstControl; i < s->firstControl + s->controlCount && shown < 0; i++)
+        shown = CtlAt(i)->state == CTL_DISABLED ? i : -1;
+    ASSERT_GE(shown, 0) << "the list has a control that takes no focus";
+    s->lastControl = shown;
+    SetActiveWindow(list);
+    ASSERT_EQ(SchOpen(LstHandle(), LST_HEADING_BUTTON + 1), 0) << RecorderBoxesText();
+    HWND edit = ScrSlotAt(Slot())->editBox;
+    ASSERT_TRUE(edit);
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(edit, WM_KEYUP, VK_RETURN, 0);
+    ASSERT_LT(Slot(), 0) << "Enter closes the search window";
+    ASSERT_EQ(ScrCurrentSlot(), listSlot);
+    SendMessageA(list, SCRM_COMMAND, 21, 0);
+    int current = CtlGetCurrent();
+    EXPECT_TRUE(current >= s->firstControl && current < s->firstControl + s->controlCount) << current;
+
+    FldSetFocus("QTY02");
+    HWND listEdit = s->editBox;
+    SendMessageA(listEdit, EM_SETSEL, 0, -1);
+    SendMessageA(listEdit, WM_KEYDOWN, VK_DELETE, 0);
+    for (char c : std::string("77"))
+        SendMessageA(listEdit, WM_CHAR, (WPARAM)(unsigned char)c, 0);
+    SendMessageA(listEdit, WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageA(listEdit, WM_KEYUP, VK_RETURN, 0);
+    int h = db_open("", db, "ITEM", kind(), "ITEM", "", "select * from ITEM where CODE='0002'");
+    ASSERT_GT(h, 0) << RecorderBoxesText();
+    EXPECT_EQ(db_fetch(h, 2), 0);
+    EXPECT_STREQ(db_tostr(h, "QTY"), "77") << RecorderBoxesText();
+    db_close(h);
 }
 
 // The card of data/screens/SCHCARD.sql over PERSON, in browse mode, with a search button after the name.

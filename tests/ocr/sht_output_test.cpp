@@ -287,6 +287,31 @@ TEST_P(ShtOutputTest, ListAndCardScreensAreWrittenFromTheSheet)
     EXPECT_EQ(ScreenRows("select count(*) from S_SCREEN where SCRCODE='201'"), "0,;");
 }
 
+// An item named with 29 bytes of half-width katakana (three UTF-8 bytes each in the database): the file
+// databases keep it in the output table and in both generated screens; the server, whose names are shorter,
+// refuses it with a message before anything is made.
+TEST_P(ShtOutputTest, ALongHalfWidthKatakanaNameIsKeptOrRefusedAloud)
+{
+    const std::string name = "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍ";
+    ASSERT_EQ(name.size(), 29u);
+    Item("0007", name.c_str(), {{"文字数", "3"}});
+    RecorderClear();
+    if (kind() == DB_KIND_SERVER) {
+        EXPECT_EQ(ShtBuildScreenRecord(1), -1);
+        EXPECT_NE(Boxes().find("長すぎます"), std::string::npos) << Boxes();
+        EXPECT_EQ(Raw("select count(*) from kekka"), "error");
+        return;
+    }
+    ASSERT_EQ(ShtBuildScreenRecord(1), 0) << Boxes();
+    ASSERT_EQ(ShtRebuildScreenFields(1), 0) << Boxes();
+    ASSERT_EQ(ShtBuildScreenRecord(2), 0) << Boxes();
+    ASSERT_EQ(ShtRebuildScreenFields(2), 0) << Boxes();
+    for (const char *code : {"101", "201"})
+        EXPECT_NE(Fields("FLDNAME,FLDRMSU", code).find(name + ",3,;"), std::string::npos) << code;
+    EXPECT_EQ(Raw("select count(\"" + name + "\") from KEKKA"), "0,;");
+    EXPECT_EQ(Boxes(), "");
+}
+
 // Items named in small letters, as a user types them: a server reports its columns in capitals, and the
 // list, the reading's writes and a check by name still find each item's column there.
 TEST_P(ShtOutputTest, ItemsNamedInSmallLettersFindTheirColumns)

@@ -1,6 +1,7 @@
 // The free-answer image list on a metafile printer and a recorded preview: images sorted by name fill a
-// column top to bottom, then the next; a full page ends it; the preview shows one page; an image that does
-// not load is skipped and named; blank answers are left out without a word.
+// column top to bottom, then the next; a full page ends it and the next is begun; the preview shows one page;
+// an image that does not load is skipped and named; blank answers are left out without a word. The list of
+// two pages printed through CUPS and read back from the PDF.
 #include "framework/paint/scr_kit.h"
 #include "output/prn.h"
 #include "output/rpt.h"
@@ -9,7 +10,10 @@
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/output/out_fixture.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_host.h"
 #include "common/str.h"
+#include <map>
+#include <set>
 
 class TabMemoTest : public OutTest
 {
@@ -53,6 +57,28 @@ class TabMemoTest : public OutTest
         }
         return cells;
     }
+    // The images drawn on each page, as the page calls marked them; drawing outside a begun page is named so.
+    static std::vector<std::string> ImagesPerPage(const std::vector<EmfRecord> &records)
+    {
+        std::vector<std::string> pages;
+        int images = 0;
+        bool begun = false;
+        for (const EmfRecord &r : records) {
+            if (r.type == EMR_GDICOMMENT && r.text == "StartPage") {
+                begun = true;
+                images = 0;
+            } else if (r.type == EMR_GDICOMMENT && r.text == "EndPage") {
+                pages.push_back((begun ? "" : "not begun: ") + std::to_string(images));
+                begun = false;
+                images = 0;
+            } else if (r.type == EMR_STRETCHDIBITS) {
+                images++;
+            }
+        }
+        if (begun || images)
+            pages.push_back("not ended: " + std::to_string(images));
+        return pages;
+    }
     std::string folder;
 };
 
@@ -61,9 +87,13 @@ TEST_F(TabMemoTest, ImagesFillColumnsAndPagesInNameOrder)
     ASSERT_NE(OpenPrinter("L", 1), 0);
     g_outDocCalls = OutDocCalls();
     ASSERT_EQ(TabPrintImageList(1, 1), 0);
-    auto cells = Cells(EndAndRead());
+    auto records = EndAndRead();
+    auto cells = Cells(records);
     EXPECT_EQ(cells, (std::vector<std::string>{"0,0", "1,0", "2,0", "0,1", "1,1", "2,1", "0,0"}));
-    EXPECT_EQ(g_outDocCalls.endPage, 2); // the seventh starts page 2
+    // The seventh is drawn on a second page that was begun and ended.
+    EXPECT_EQ(ImagesPerPage(records), (std::vector<std::string>{"6", "1"}));
+    EXPECT_EQ(g_outDocCalls.startPage, 1);
+    EXPECT_EQ(g_outDocCalls.endPage, 2);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << Boxes();
     EXPECT_EQ(RecorderBoxes()[0].text, "下記の画像ファイルは読み込めないため、出力しませんでした。\nIMG_0_01.bmp");
 
@@ -74,4 +104,37 @@ TEST_F(TabMemoTest, ImagesFillColumnsAndPagesInNameOrder)
     EXPECT_EQ(Cells(EndRecordedPreview()).size(), 6u); // one page is previewed
 
     EXPECT_EQ(TabPrintImageList(0, 3), -1); // no image of that number
+}
+
+// The list of two pages printed as a user prints it, on the PDF printer: both pages arrive, each with its
+// images.
+TEST_F(TabMemoTest, APrintedListOfTwoPagesReadsBackFromThePdf)
+{
+    std::string build = BUILD_DIR_UNIX, list = build + "/printer_folder.txt";
+    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + list, build));
+    std::string pdfFolder = TestTrimmed(TestReadFile(TestHostPath(list)));
+    ASSERT_FALSE(pdfFolder.empty());
+    std::set<std::string> before = TestPdfFiles(pdfFolder);
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    g_out.abortState = -1; // no abort box
+    StrCopy(g_prn.sno, sizeof g_prn.sno, "01");
+    EXPECT_EQ(TabImageListOutput(OUT_PRINTER), 0) << Boxes();
+    OutSetPrinterSource(OUT_PRINTER_DIALOG, nullptr, nullptr);
+    std::string pdf = TestWaitNewPdf(pdfFolder, before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << pdfFolder;
+
+    // pdfimages lists one line per image after two heading lines: "page num type ...".
+    std::string listed = build + "/memo_images.txt";
+    ASSERT_TRUE(TestRunHost("pdfimages -list '" + pdf + "' > " + listed, build));
+    std::map<int, int> perPage;
+    std::string text = TestReadFile(TestHostPath(listed));
+    for (size_t at = 0, line = 0; at < text.size(); line++) {
+        size_t end = text.find('\n', at);
+        std::string row = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        int page = 0;
+        if (line >= 2 && sscanf(row.c_str(), "%d", &page) == 1)
+            perPage[page]++;
+    }
+    EXPECT_EQ(perPage, (std::map<int, int>{{1, 6}, {2, 1}})) << text;
 }
