@@ -595,24 +595,28 @@ TEST_P(DbKindTest, APackedPassReadsHardTextsAsAPlainReadDoes)
     h = db_connect("", db, "HARD", kind());
     ASSERT_GT(h, 0) << DbBoxes();
     const char *select = "select N, A, B, C from HARD order by N";
-    Seen plain, packed, withLengths;
+    Seen plain, packed, withLengths, textsOnly;
     ASSERT_EQ(db_scanrows(h, select, take, &plain), 0) << DbBoxes();
     ASSERT_EQ(db_scanmany(h, select, take, &packed), 0) << DbBoxes();
     ASSERT_EQ(db_scanmanysized(h, select, sized, &withLengths), 0) << DbBoxes();
+    // Texts alone: a row of plain values is handed over as it was split.
+    ASSERT_EQ(db_scanmanysized(h, "select A, B, C from HARD order by N", sized, &textsOnly), 0) << DbBoxes();
     db_disconn(h);
-    std::string expected;
+    std::string expected, expectedTexts;
     for (size_t r = 0; r < n; r++) {
-        expected += std::to_string(r);
+        std::string row;
         for (int c = 0; c < 3; c++) {
             const std::string &text = texts[(r + c) % n];
-            expected += "|" + (text == null ? "" : text == kanji ? text.substr(0, 255 * 2) : text.substr(0, 255));
+            row += (c ? "|" : "") + (text == null ? "" : text == kanji ? text.substr(0, 255 * 2) : text.substr(0, 255));
         }
-        expected += ";";
+        expected += std::to_string(r) + "|" + row + ";";
+        expectedTexts += row + ";";
     }
     EXPECT_EQ(plain.rows, expected);
     EXPECT_EQ(packed.rows, expected);
     EXPECT_EQ(withLengths.rows, expected);
-    EXPECT_TRUE(withLengths.lengths);
+    EXPECT_EQ(textsOnly.rows, expectedTexts);
+    EXPECT_TRUE(withLengths.lengths && textsOnly.lengths);
     Raw("drop table HARD");
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
