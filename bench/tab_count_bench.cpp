@@ -4,7 +4,7 @@
 // same columns of the same rows in the same run (as columns, and packed into one value a row as the database
 // layer's passes read them). The bare reads and the count take turns `rounds` times; the best
 // of each is printed, in wall-clock seconds and in the process's processor seconds (which a shared machine's
-// load moves far less).
+// load moves far less), and the median of the packed read and of the count.
 // Usage: tab_count_bench [rows] [server "host,port"] [rounds]   (under Wine from the build folder; works in
 // .\bench_data; with a server the survey lies in its database "tabbench", else in the file database)
 #include "bench/bench_common.h"
@@ -149,6 +149,7 @@ int main(int argc, char **argv)
     double pass = 1e9, passCpu = 1e9, stepped = 1e9, steppedCpu = 1e9, packed = 1e9, packedCpu = 1e9, simple = 1e9,
            simpleCpu = 1e9, loaded = 1e9, read = 1e9, counted = 1e9;
     double hits = 0;
+    std::vector<double> packedRounds, simpleRounds;
     TabResetState();
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, where);
     StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, database);
@@ -162,6 +163,7 @@ int main(int argc, char **argv)
         stepped = std::min(stepped, seconds), steppedCpu = std::min(steppedCpu, cpu);
         seconds = BareRead(where, database, kind, true, true, &packedRows, &cpu);
         packed = std::min(packed, seconds), packedCpu = std::min(packedCpu, cpu);
+        packedRounds.push_back(seconds);
         long passRows = 0;
         seconds = LayerPass(where, database, &passRows, &cpu);
         pass = std::min(pass, seconds), passCpu = std::min(passCpu, cpu);
@@ -183,6 +185,7 @@ int main(int argc, char **argv)
             TabCount(q);
         double all = BenchNow() - start;
         simpleCpu = std::min(simpleCpu, BenchCpu() - startCpu);
+        simpleRounds.push_back(all);
         if (all < simple)
             simple = all, loaded = load, read = answers, counted = all - load - answers;
         hits = TabCountSetAt(TAB_SET_GRAND).hits[1][0];
@@ -217,6 +220,12 @@ int main(int argc, char **argv)
            "in processor time; goal < 1 s and <= 1.2 x)\n",
            TAB_BENCH_QUESTIONS, simple, simpleCpu, simple / bare, simpleCpu / bareCpu);
     printf("  of which: questions and axes %.3f s, answers read %.3f s, counting %.3f s\n", loaded, read, counted);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    printf("median of %d rounds: packed read %.3f s, count %.3f s (%.2f x)\n", rounds, median(packedRounds),
+           median(simpleRounds), median(simpleRounds) / median(packedRounds));
     printf("cross table by the axis (%d categories):       %.3f s  (goal < 3 s)\n", categories, cross);
     printf("check: question 1 hits %.0f\n", hits);
     SQLDisconnect(s_stepping);

@@ -149,6 +149,11 @@ typedef void (*DbScanRow)(void *context, const char *const *values, int count);
 // names once before the first row: for a reader of "select *" that finds its columns by name.
 typedef void (*DbScanNames)(void *context, const char *const *names, int count);
 [[nodiscard]] int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow row, void *context);
+// The same pass over many rows with each value's length in bytes (lengths[c]) for a reader that keeps many
+// values: the first DB_SCAN_VALUE_READ bytes from a value's start may be read even past its end.
+constexpr int DB_SCAN_VALUE_READ = 8;
+typedef void (*DbScanRowSized)(void *context, const char *const *values, const size_t *lengths, int count);
+[[nodiscard]] int db_scanmanysized(int handle, const char *select, DbScanRowSized row, void *context);
 
 // ---- Table creation and schema changes (each closes the slot's cursor: position again afterwards) ----
 [[nodiscard]] int db_createspc(const char *folder, const char *database, const char *table, int kind, const char *spc,

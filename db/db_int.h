@@ -235,8 +235,9 @@ void DbScanFree(DbSlot &slot);
 // after the other columns in their order; -1 when its names cannot be used so.
 int DbPackedSelect(std::string &sql, int kind, const char *select, const std::vector<std::string> &names,
                    const std::vector<char> &packed);
-// Splits a packed value (UTF-8 bytes, or UTF-16) in place into count values, each ended by a zero, with its
-// length and whether it is plain ASCII; false when it holds another count. *end must be writable.
+// Splits a packed value in place into count values, each ended by a zero, with its length and whether it is
+// plain ASCII; false when it holds another count. A file database's arrives as UTF-8 bytes (*end must be
+// writable), the server's as UTF-16.
 bool DbUnpack(char *text, char *end, int count, char **values, size_t *lengths, char *plain);
 bool DbUnpack(wchar_t *text, wchar_t *end, int count, wchar_t **values, size_t *lengths, char *plain);
 // Server connections kept for reuse (db_pool.cpp). DbPoolTake hands over a live kept connection made with

@@ -4,8 +4,10 @@
 #include "common/str.h"
 #include "db/db_int.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,11 @@ constexpr int SCAN_UTF8_SIZE = 3 * (DB_SCAN_VALUE_SIZE - 1) + 1;
 // number that keeps the text form the system prints.
 struct ScanColumn {
     SQLSMALLINT type;
-    char form;                 // 't' UTF-16 text, 'u' UTF-8 text, 'w' whole number, 'r' real number
-    std::vector<wchar_t> text; // SCAN_BLOCK values of DB_SCAN_VALUE_SIZE characters
-    std::vector<char> utf8;    // SCAN_BLOCK values of SCAN_UTF8_SIZE bytes
+    char form; // 't' UTF-16 text, 'u' UTF-8 text, 'w' whole number, 'r' real number
+    // SCAN_BLOCK values of DB_SCAN_VALUE_SIZE characters, or of SCAN_UTF8_SIZE bytes: left uncleared, as a
+    // result of a few rows touches little of them
+    std::unique_ptr<wchar_t[]> text;
+    std::unique_ptr<char[]> utf8;
     std::vector<long> whole;
     std::vector<double> real;
     std::vector<SQLLEN> length;
@@ -145,40 +149,59 @@ void DbScanFree(DbSlot &slot)
     slot.scanHdbc = SQL_NULL_HDBC;
 }
 
-static int DbScan(int handle, const char *select, bool many, DbScanNames names, DbScanRow row, void *context);
+namespace
+{
+// The reader of a pass: its names and rows, with or without the values' lengths.
+struct ScanReader {
+    DbScanNames names;
+    DbScanRow row;
+    DbScanRowSized sized;
+    void *context;
+};
+} // namespace
+
+static int DbScan(int handle, const char *select, bool many, const ScanReader &reader);
 
 int db_scanrows(int handle, const char *select, DbScanRow row, void *context)
 {
-    return DbScan(handle, select, false, nullptr, row, context);
+    return DbScan(handle, select, false, {nullptr, row, nullptr, context});
 }
 
 int db_scanmany(int handle, const char *select, DbScanRow row, void *context)
 {
-    return DbScan(handle, select, true, nullptr, row, context);
+    return DbScan(handle, select, true, {nullptr, row, nullptr, context});
+}
+
+int db_scanmanysized(int handle, const char *select, DbScanRowSized row, void *context)
+{
+    return DbScan(handle, select, true, {nullptr, nullptr, row, context});
 }
 
 int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow row, void *context)
 {
-    return DbScan(handle, select, false, names, row, context);
+    return DbScan(handle, select, false, {names, row, nullptr, context});
 }
 
 // A pass over many rows takes its text columns packed into one value a row, built by the database: the
 // drivers spend most of a read on each value they hand over (a call into the engine, an allocation and
-// copies), so that a row of 50 answers costs one value in place of 50. Each value is an SQL literal ('it''s',
-// on the server E'a\\b' for one holding a backslash), NULL as NULL, joined by commas; numbers stay columns of
-// their own, before the packed one. Functions take at most 100 values: more are packed in groups.
+// copies), so that a row of 50 answers costs one value in place of 50; numbers stay columns of their own,
+// before the packed one. A file database packs SQL literals joined by commas ('it''s', NULL as NULL), in
+// groups (its printf takes at most 100 values); the server packs the row's own text form, whose output is
+// built in one step: (a,,"","x,y","say ""hi""") - a NULL nothing, a value quoted when it is empty or holds a
+// comma, parenthesis, quote, backslash or space, its quotes and backslashes doubled.
 int DbPackedSelect(std::string &sql, int kind, const char *select, const std::vector<std::string> &names,
                    const std::vector<char> &packed)
 {
     constexpr int GROUP = 90;
     bool server = kind == DB_KIND_SERVER;
+    if (!server && !DbRowsKind(kind))
+        return -1;
     std::string numbers, texts, group, format;
     int inGroup = 0;
     auto close = [&]() {
         if (!inGroup)
             return;
-        texts += (texts.empty() ? "" : "||','||") +
-                 (server ? "concat_ws(','" + group + ")" : "printf('" + format + "'" + group + ")");
+        texts += (texts.empty() ? "" : "||','||") + ("printf('" + format + "'" + group + ")");
         group.clear(), format.clear(), inGroup = 0;
     };
     char quoted[DB_QUOTED_SIZE];
@@ -192,11 +215,17 @@ int DbPackedSelect(std::string &sql, int kind, const char *select, const std::ve
             numbers += std::string(quoted) + ",";
             continue;
         }
-        group += server ? std::string(",quote_nullable(") + quoted + ")" : std::string(",") + quoted;
+        if (server) {
+            texts += (texts.empty() ? "row(" : ",") + std::string(quoted);
+            continue;
+        }
+        group += std::string(",") + quoted;
         format += inGroup ? ",%Q" : "%Q";
         if (++inGroup == GROUP)
             close();
     }
+    if (server && !texts.empty())
+        texts += ")::text";
     close();
     if (texts.empty())
         return -1;
@@ -204,15 +233,14 @@ int DbPackedSelect(std::string &sql, int kind, const char *select, const std::ve
     return 0;
 }
 
-// Splits a packed value in place into count values, each ended by a zero where its closing quote was, with
-// its length and whether it is plain ASCII; false when the value holds another count. *end must be
-// writable (the driver's ending zero): it stops the scans for a while.
-template <typename Char>
-static bool ScanUnpack(Char *text, Char *end, int count, Char **values, size_t *lengths, char *plain)
+// Splits a file database's packed value in place into count values, each ended by a zero where its closing
+// quote was, with its length and whether it is plain ASCII; false when the value holds another count. *end
+// must be writable (the driver's ending zero): it stops the scans for a while.
+static bool ScanUnpack(char *text, char *end, int count, char **values, size_t *lengths, char *plain)
 {
-    Char saved = *end;
+    char saved = *end;
     *end = '\'';
-    Char *r = text;
+    char *r = text;
     bool whole = true;
     for (int n = 0; n < count && whole; n++) {
         if (n > 0 && (r >= end || *r++ != ',')) {
@@ -225,28 +253,35 @@ static bool ScanUnpack(Char *text, Char *end, int count, Char **values, size_t *
             r += 4;
             continue;
         }
-        bool escapes = r < end && *r == 'E'; // backslashes doubled too
-        r += escapes;
         if (r >= end || *r != '\'') {
             whole = false;
             break;
         }
-        Char *value = ++r;
-        Char *w = nullptr; // after a doubled character the characters move left by one each
+        char *value = ++r;
+        char *w = nullptr; // after a doubled quote the characters move left by one each
         unsigned high = 0;
         while (true) {
-            if (!escapes && !w) // most values: up to their closing quote, nothing moved
+            if (!w && end - r >= 8) { // most values are short: their closing quote found in one word
+                uint64_t word;
+                memcpy(&word, r, sizeof word);
+                uint64_t quotes = word ^ 0x2727272727272727ull;
+                uint64_t found = (quotes - 0x0101010101010101ull) & ~quotes & 0x8080808080808080ull;
+                if (found) {
+                    int before = __builtin_ctzll(found) >> 3; // bytes before the first quote
+                    high |= (word & ((1ull << (8 * before)) - 1) & 0x8080808080808080ull) ? 0x80u : 0u;
+                    r += before;
+                }
+            }
+            if (!w) // up to the closing quote, nothing moved
                 while (*r != '\'')
                     high |= (unsigned)*r++;
             if (r >= end) {
                 whole = false;
                 break;
             }
-            if (*r == '\'' || (escapes && *r == '\\')) {
-                if (r + 1 >= end || r[1] != *r) {
-                    whole = *r == '\'';
+            if (*r == '\'') {
+                if (r + 1 >= end || r[1] != '\'')
                     break;
-                }
                 if (!w)
                     w = r;
                 *w++ = *r;
@@ -254,19 +289,63 @@ static bool ScanUnpack(Char *text, Char *end, int count, Char **values, size_t *
                 continue;
             }
             high |= (unsigned)*r;
-            if (w)
-                *w++ = *r;
-            r++;
+            *w++ = *r++;
         }
         if (!whole)
             break;
-        Char *stop = w ? w : r;
+        char *stop = w ? w : r;
         *stop = 0;
         values[n] = value, lengths[n] = (size_t)(stop - value), plain[n] = high < 0x80;
         r++;
     }
     *end = saved;
     return whole && r == end;
+}
+
+// The same for the server's row text: each value ended by a zero where its comma, closing parenthesis or
+// closing quote was.
+static bool ScanUnpackRow(wchar_t *text, wchar_t *end, int count, wchar_t **values, size_t *lengths, char *plain)
+{
+    if (end - text < 2 || text[0] != '(' || end[-1] != ')')
+        return false;
+    wchar_t *last = end - 1; // the closing parenthesis: no unquoted value goes past it
+    wchar_t *r = text + 1;
+    for (int n = 0; n < count; n++) {
+        wchar_t *value = r, *stop;
+        unsigned high = 0;
+        if (*r == '"') {
+            value = ++r;
+            wchar_t *w = r;
+            while (true) {
+                if (r >= last)
+                    return false;
+                wchar_t ch = *r;
+                if (ch == '"' || ch == '\\') {
+                    if (r + 1 < last && r[1] == ch) {
+                        *w++ = ch, r += 2;
+                        continue;
+                    }
+                    if (ch == '\\') // every backslash comes doubled
+                        return false;
+                    r++;
+                    break;
+                }
+                high |= (unsigned)ch;
+                *w++ = ch, r++;
+            }
+            stop = w;
+        } else {
+            while (*r != ',' && *r != ')')
+                high |= (unsigned)*r++;
+            stop = r;
+        }
+        if (n + 1 < count ? r >= last || *r != ',' : r != last)
+            return false;
+        *stop = 0;
+        values[n] = value, lengths[n] = (size_t)(stop - value), plain[n] = high < 0x80;
+        r++;
+    }
+    return true;
 }
 
 bool DbUnpack(char *text, char *end, int count, char **values, size_t *lengths, char *plain)
@@ -276,7 +355,7 @@ bool DbUnpack(char *text, char *end, int count, char **values, size_t *lengths, 
 
 bool DbUnpack(wchar_t *text, wchar_t *end, int count, wchar_t **values, size_t *lengths, char *plain)
 {
-    return ScanUnpack(text, end, count, values, lengths, plain);
+    return ScanUnpackRow(text, end, count, values, lengths, plain);
 }
 
 // Reads the packed value of the row fetched last, in pieces when it outgrows the buffer: its length in
@@ -311,7 +390,7 @@ static bool IsText(SQLSMALLINT t)
            t == SQL_WLONGVARCHAR;
 }
 
-static int DbScan(int handle, const char *select, bool many, DbScanNames names, DbScanRow row, void *context)
+static int DbScan(int handle, const char *select, bool many, const ScanReader &reader)
 {
     // A connected slot (phase 2) serves as well as one with its own SELECT.
     if (!DbValid(handle) || g_dbSlots[handle].phase < 2)
@@ -391,20 +470,21 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
             col.real.resize(block);
             SQLBindCol(stmt, bound, SQL_C_DOUBLE, col.real.data(), sizeof(double), col.length.data());
         } else if (col.form == 'u') {
-            col.utf8.resize((size_t)block * SCAN_UTF8_SIZE);
-            SQLBindCol(stmt, bound, SQL_C_CHAR, col.utf8.data(), SCAN_UTF8_SIZE, col.length.data());
+            col.utf8.reset(new char[(size_t)block * SCAN_UTF8_SIZE]);
+            SQLBindCol(stmt, bound, SQL_C_CHAR, col.utf8.get(), SCAN_UTF8_SIZE, col.length.data());
         } else {
-            col.text.resize((size_t)block * DB_SCAN_VALUE_SIZE);
-            SQLBindCol(stmt, bound, SQL_C_WCHAR, col.text.data(), DB_SCAN_VALUE_SIZE * sizeof(wchar_t),
+            col.text.reset(new wchar_t[(size_t)block * DB_SCAN_VALUE_SIZE]);
+            SQLBindCol(stmt, bound, SQL_C_WCHAR, col.text.get(), DB_SCAN_VALUE_SIZE * sizeof(wchar_t),
                        col.length.data());
         }
     }
-    std::vector<std::vector<char>> outs(count, std::vector<char>(2 * DB_SCAN_VALUE_SIZE + 1));
+    std::vector<std::vector<char>> outs(count, std::vector<char>(2 * DB_SCAN_VALUE_SIZE + DB_SCAN_VALUE_READ));
     std::vector<const char *> values(count);
-    if (names) {
+    std::vector<size_t> sizes(count);
+    if (reader.names) {
         for (SQLSMALLINT c = 0; c < count; c++)
             values[c] = named[c].c_str();
-        names(context, values.data(), count);
+        reader.names(reader.context, values.data(), count);
     }
     std::vector<char> packedUtf8(pack && utf8 ? 4096 : 0);
     std::vector<wchar_t> packedWide(pack && !utf8 ? 4096 : 0);
@@ -418,10 +498,12 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
             // The packed value is the row's last column; each text takes its piece in turn.
             SQLLEN length = utf8 ? ScanGetPacked(stmt, bound + 1, SQL_C_CHAR, packedUtf8)
                                  : ScanGetPacked(stmt, bound + 1, SQL_C_WCHAR, packedWide);
-            bool whole = length >= 0 && (utf8 ? ScanUnpack(packedUtf8.data(), packedUtf8.data() + length, texts,
-                                                           pieces.data(), lengths.data(), plain.data())
-                                              : ScanUnpack(packedWide.data(), packedWide.data() + length, texts,
-                                                           widePieces.data(), lengths.data(), plain.data()));
+            if (utf8 && length >= 0 && packedUtf8.size() < (size_t)length + DB_SCAN_VALUE_READ)
+                packedUtf8.resize((size_t)length + DB_SCAN_VALUE_READ); // a value's key read whole past its end
+            bool whole = length >= 0 && (utf8 ? DbUnpack(packedUtf8.data(), packedUtf8.data() + length, texts,
+                                                         pieces.data(), lengths.data(), plain.data())
+                                              : DbUnpack(packedWide.data(), packedWide.data() + length, texts,
+                                                         widePieces.data(), lengths.data(), plain.data()));
             if (!whole) {
                 if (length >= 0) { // not the values the SELECT named: nothing of the row is handed over
                     StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, "HY000");
@@ -432,18 +514,29 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
                 break;
             }
         }
+        if (pack && utf8 && reader.sized && texts == count &&
+            std::all_of(plain.begin(), plain.end(), [](char p) { return p; })) {
+            // Every column packed and plain: its pieces are the values (cut at 255 when longer).
+            for (int p = 0; p < texts; p++)
+                if (lengths[p] > DB_SCAN_VALUE_SIZE - 1)
+                    pieces[p][DB_SCAN_VALUE_SIZE - 1] = '\0', lengths[p] = DB_SCAN_VALUE_SIZE - 1;
+            reader.sized(reader.context, pieces.data(), lengths.data(), count);
+            continue;
+        }
         for (SQLULEN r = 0; r < fetched; r++) {
             int piece = 0;
             for (SQLSMALLINT c = 0; c < count; c++) {
                 ScanColumn &col = columns[c];
                 char *out = outs[c].data();
-                size_t size = outs[c].size();
+                size_t size = 2 * DB_SCAN_VALUE_SIZE + 1;
                 values[c] = out;
                 if (packed[c] && utf8) {
                     int p = piece++;
-                    values[c] = plain[p] && lengths[p] < DB_SCAN_VALUE_SIZE
-                                    ? pieces[p]
-                                    : ScanUtf8(out, size, pieces[p], (SQLLEN)lengths[p]);
+                    if (plain[p] && lengths[p] < DB_SCAN_VALUE_SIZE) {
+                        values[c] = pieces[p], sizes[c] = lengths[p];
+                        continue;
+                    }
+                    values[c] = ScanUtf8(out, size, pieces[p], (SQLLEN)lengths[p]);
                 } else if (packed[c]) {
                     int p = piece++;
                     if (lengths[p] > DB_SCAN_VALUE_SIZE - 1)
@@ -459,8 +552,13 @@ static int DbScan(int handle, const char *select, bool many, DbScanNames names, 
                     snprintf(out, size, "%ld", col.whole[r]);
                 else
                     snprintf(out, size, "%.15g", col.real[r]); // whole values without decimals, fractions kept
+                if (reader.sized)
+                    sizes[c] = strlen(values[c]);
             }
-            row(context, values.data(), count);
+            if (reader.sized)
+                reader.sized(reader.context, values.data(), sizes.data(), count);
+            else
+                reader.row(reader.context, values.data(), count);
         }
     }
     failed = failed || rc != SQL_NO_DATA;

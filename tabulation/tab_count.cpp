@@ -262,14 +262,14 @@ constexpr int TAB_ROW_BLOCK = 1 << TAB_ROW_BLOCK_BITS;
 constexpr size_t TAB_FEW_VALUES = 256;
 
 struct TabAnswerColumn {
+    static constexpr uint64_t LONG_KEY = 1ull << 63;
     std::vector<std::string> distinct;
     // While reading, open-addressed indexes of distinct (sizes powers of two, kept at least twice the values):
     // values of up to 7 bytes by the value packed into a number, longer ones by their bytes.
     std::vector<uint64_t> shortKeys; // 0: free
     std::vector<uint32_t> shortNumbers, index;
     size_t shortCount = 0;
-    uint32_t last = UINT32_MAX; // the previous row's value (rows often repeat it), and its key when short
-    uint64_t lastKey = 0;
+    uint32_t last = UINT32_MAX;            // the previous long value (rows often repeat it)
     std::vector<std::vector<uint8_t>> few; // while distinct holds at most TAB_FEW_VALUES
     std::vector<std::vector<uint32_t>> many;
 
@@ -316,8 +316,16 @@ struct TabAnswerColumn {
             Widen();
         return number;
     }
+    // The number of a short value: found in one probe mostly; a new value is kept.
     uint32_t NumberShort(uint64_t key, const char *value, size_t length)
     {
+        if (!shortKeys.empty()) {
+            size_t mask = shortKeys.size() - 1;
+            const uint64_t *keys = shortKeys.data();
+            for (size_t i = (size_t)((key * 0x9E3779B97F4A7C15ull) >> 40) & mask; keys[i]; i = (i + 1) & mask)
+                if (keys[i] == key)
+                    return shortNumbers[i];
+        }
         if (shortKeys.empty() || (shortCount + 1) * 2 > shortKeys.size()) {
             std::vector<uint64_t> keys = std::move(shortKeys);
             std::vector<uint32_t> numbers = std::move(shortNumbers);
@@ -330,8 +338,6 @@ struct TabAnswerColumn {
                 }
         }
         size_t slot = ShortSlot(key);
-        if (shortKeys[slot] == key)
-            return shortNumbers[slot];
         shortKeys[slot] = key, shortNumbers[slot] = Keep(value, length), shortCount++;
         return shortNumbers[slot];
     }
@@ -348,62 +354,63 @@ struct TabAnswerColumn {
             index[slot] = Keep(value, length);
         return index[slot];
     }
-    // A value ended by its zero. Values of up to 7 bytes are known by the number their bytes and length make,
-    // taken as the value is measured (most are short).
-    void AddText(const char *value)
+    // A value as a number of 64 bits: of up to 7 bytes (most are), its bytes and length (read as 8 bytes, the
+    // bytes past its end masked); a longer one, its number in distinct with the top bit set.
+    __attribute__((always_inline)) uint64_t Key(const char *value, size_t length)
     {
-        uint64_t key = 0;
-        size_t length = 0;
-        for (; length < 8 && value[length]; length++)
-            key |= (uint64_t)(unsigned char)value[length] << (8 * length);
+        static const uint64_t masks[8] = {0,           0xff,          0xffff,          0xffffff,
+                                          0xffffffffu, 0xffffffffffu, 0xffffffffffffu, 0xffffffffffffffu};
+        static_assert(DB_SCAN_VALUE_READ >= 8, "a short value is read as 8 bytes");
         if (length < 8) {
-            AddShort(key | (uint64_t)(length + 1) << 56, value, length);
-            return;
+            uint64_t key;
+            memcpy(&key, value, sizeof key);
+            return (key & masks[length]) | (uint64_t)(length + 1) << 56;
         }
-        length += strlen(value + length);
+        return LongKey(value, length);
+    }
+    uint64_t LongKey(const char *value, size_t length)
+    {
+        char cut[TAB_ANSWER_SIZE];
         if (length > TAB_ANSWER_SIZE - 1) { // an answer is held in 255 bytes, never half a character
-            char cut[TAB_ANSWER_SIZE];
             StrCopy(cut, sizeof cut, value);
-            AddLong(cut, strlen(cut));
-        } else {
-            AddLong(value, length);
+            value = cut, length = strlen(cut);
         }
-    }
-    void AddShort(uint64_t key, const char *value, size_t length)
-    {
-        if (key != lastKey || last == UINT32_MAX)
-            last = NumberShort(key, value, length), lastKey = key;
-        Store();
-    }
-    void AddLong(const char *value, size_t length)
-    {
         if (last == UINT32_MAX || !Same(distinct[last], value, length))
             last = NumberLong(value, length);
-        lastKey = 0;
-        Store();
+        return LONG_KEY | last;
     }
-    void Store()
+    // Stores the values of count rows from row first on, given by their keys.
+    void StoreKeys(int first, const uint64_t *keys, int count)
+    {
+        for (int r = 0; r < count; r++) {
+            uint64_t key = keys[r];
+            if (key & LONG_KEY) {
+                Store(first + r, (uint32_t)key);
+                continue;
+            }
+            char bytes[8];
+            memcpy(bytes, &key, sizeof bytes);
+            Store(first + r, NumberShort(key, bytes, (size_t)(key >> 56) - 1));
+        }
+    }
+    void Store(int row, uint32_t number)
     {
         if (many.empty())
-            Append(few, last);
+            Put(few, row, number);
         else
-            Append(many, last);
+            Put(many, row, number);
     }
     void Widen()
     {
-        for (const std::vector<uint8_t> &block : few) {
+        for (const std::vector<uint8_t> &block : few)
             many.emplace_back(block.begin(), block.end());
-            many.back().reserve(TAB_ROW_BLOCK);
-        }
         few.clear();
     }
-    template <typename Cell> static void Append(std::vector<std::vector<Cell>> &blocks, uint32_t number)
+    template <typename Cell> static void Put(std::vector<std::vector<Cell>> &blocks, int row, uint32_t number)
     {
-        if (blocks.empty() || blocks.back().size() == TAB_ROW_BLOCK) {
-            blocks.emplace_back();
-            blocks.back().reserve(TAB_ROW_BLOCK);
-        }
-        blocks.back().push_back((Cell)number);
+        if ((size_t)(row >> TAB_ROW_BLOCK_BITS) == blocks.size())
+            blocks.emplace_back(TAB_ROW_BLOCK);
+        blocks[row >> TAB_ROW_BLOCK_BITS][row & (TAB_ROW_BLOCK - 1)] = (Cell)number;
     }
 };
 
@@ -480,49 +487,86 @@ static int TabAnswerSelect(int kind, std::string &select)
     return 0;
 }
 
-// Every column named must be in the table: a missing one is reported, and nothing is counted from another.
-static int TabCheckAnswerColumns()
+static void TabTakeNames(void *context, const char *const *names, int count)
 {
-    int table = db_connect(s_answers.folder, s_answers.database, s_answers.table, -1);
-    if (table < 0)
+    static_cast<std::vector<std::string> *>(context)->assign(names, names + count);
+}
+
+static void TabTakeNoRow(void *, const char *const *, int) {}
+
+// Every column named must be in the table: a missing one is reported, and nothing is counted from another.
+// The table's columns are described by one statement that reads no row.
+static int TabCheckAnswerColumns(int table)
+{
+    int kind = db_slotkind(table);
+    char quoted[128];
+    if (DbQuoteIdent(quoted, sizeof quoted, kind, s_answers.table) != 0)
         return -1;
-    int rc = 0;
-    for (const std::string &name : s_answers.columns)
-        if (rc == 0 && db_colpos(table, name.c_str()) < 0) {
+    std::vector<std::string> present;
+    std::string probe = "select * from " + std::string(quoted) + " where 1=0";
+    if (db_scannamed(table, probe.c_str(), TabTakeNames, TabTakeNoRow, &present) != 0)
+        return -1;
+    for (const std::string &name : s_answers.columns) {
+        std::string sought = name;
+        if (kind == DB_KIND_SERVER) // a server's columns are named in upper case, as its fields are
+            StrUpper(&sought[0]);
+        if (std::find(present.begin(), present.end(), sought) == present.end()) {
             MsgInfo("DATA-BASE", "フィールド“%s”は、テーブル“%s”に存在しません。", name.c_str(), s_answers.table);
-            rc = -1;
+            return -1;
         }
-    db_disconn(table);
-    return rc;
+    }
+    return 0;
+}
+
+// Rows are kept in batches, column by column: each column's index and rows stay at hand for a batch.
+constexpr int TAB_BATCH_ROWS = 256;
+static std::vector<uint64_t> s_batch; // the keys of a batch, column after column
+static int s_batchRows;
+
+static void TabKeepBatch()
+{
+    for (size_t c = 0; c < s_answers.values.size(); c++)
+        s_answers.values[c].StoreKeys(s_answers.rows, &s_batch[c * TAB_BATCH_ROWS], s_batchRows);
+    s_answers.rows += s_batchRows;
+    s_batchRows = 0;
 }
 
 // Appends one row of the SELECT to the copy.
-static void TabKeepRow(void *context, const char *const *values, int count)
+static void TabKeepRow(void *context, const char *const *values, const size_t *lengths, int count)
 {
     (void)context;
     int n = std::min(count, (int)s_answers.values.size());
+    uint64_t *keys = &s_batch[s_batchRows];
     for (int c = 0; c < n; c++)
-        s_answers.values[c].AddText(values[c]);
-    s_answers.rows++;
+        keys[c * TAB_BATCH_ROWS] = s_answers.values[c].Key(values[c], lengths[c]);
+    for (size_t c = n; c < s_answers.values.size(); c++) // a short row: its missing values empty
+        keys[c * TAB_BATCH_ROWS] = s_answers.values[c].Key("\0\0\0\0\0\0\0", 0);
+    if (++s_batchRows == TAB_BATCH_ROWS)
+        TabKeepBatch();
 }
 
+// The copy read through one connection: its columns checked, then its rows.
 static int TabReadAnswers()
 {
     s_answers.state = -1;
     int kind = db_getdefkind();
     std::string select;
-    if (TabAnswerSelect(kind, select) != 0 || TabCheckAnswerColumns() != 0)
+    if (TabAnswerSelect(kind, select) != 0)
         return -1;
     int table = db_connect(s_answers.folder, s_answers.database, s_answers.table, -1);
     if (table < 0)
         return -1;
     s_answers.values.assign(s_answers.columns.size(), TabAnswerColumn{});
-    int rc = db_scanmany(table, select.c_str(), TabKeepRow, nullptr);
+    s_batch.assign(s_answers.columns.size() * TAB_BATCH_ROWS, 0);
+    s_batchRows = 0;
+    int rc = TabCheckAnswerColumns(table) == 0 ? db_scanmanysized(table, select.c_str(), TabKeepRow, nullptr) : -1;
+    TabKeepBatch();
     db_disconn(table);
     if (rc != 0)
         return -1;
     for (TabAnswerColumn &column : s_answers.values)
         column.index = {}, column.shortKeys = {}, column.shortNumbers = {};
+    s_batch = {};
     s_answers.state = 1;
     return 0;
 }

@@ -545,5 +545,118 @@ TEST_P(DbKindTest, APassOverManyRowsReadsEveryTextAsItIs)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
+// The hard texts of a packed row (quotes of both kinds, commas, parentheses, backslashes, blanks, the word NULL,
+// NULL itself, empty, Japanese, texts past 255 characters) at the start, middle and end of a row: a pass over
+// many rows, with and without lengths, hands over what a plain read does.
+TEST_P(DbKindTest, APackedPassReadsHardTextsAsAPlainReadDoes)
+{
+    Raw("drop table if exists HARD"); // left by a run that failed
+    ASSERT_EQ(Sql("create table HARD (N int, A varchar(800), B varchar(800), C varchar(800))", 0), 0) << DbBoxes();
+    std::string kanji, mixed;
+    for (int i = 0; i < 150; i++)
+        kanji += "表ソ", mixed += "\\\"(',";
+    const std::string null = "~null~"; // written, then made NULL
+    const std::vector<std::string> texts = {null,   "",       "'",       "\"",    "\"\"", ",",  "(",
+                                            ")",    "(a,b)",  "\\",      "\\\"",  " x",   "x ", "a b\tc",
+                                            "NULL", "表ソ能", "x\"y\\z", "E'\\'", kanji,  mixed};
+    int h = db_connect("", db, "HARD", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    int statement = db_prepare(h, "insert into HARD values (?, ?, ?, ?)");
+    ASSERT_GT(statement, 0) << DbBoxes();
+    size_t n = texts.size();
+    for (size_t r = 0; r < n; r++) {
+        ASSERT_EQ(db_setparam(statement, 1, DB_LONG, std::to_string(r).c_str()), 0);
+        for (int c = 0; c < 3; c++)
+            ASSERT_EQ(db_setparam(statement, 2 + c, DB_TEXT, texts[(r + c) % n].c_str()), 0);
+        ASSERT_EQ(db_runprep(statement), 0) << DbBoxes();
+    }
+    db_freeprep(statement);
+    for (std::string column : {"A", "B", "C"}) {
+        std::string sql = "update HARD set " + column + " = null where " + column + " = '" + null + "'";
+        ASSERT_EQ(db_runsql(h, sql.c_str(), 0), 0) << DbBoxes();
+    }
+    db_disconn(h);
+
+    struct Seen {
+        std::string rows;
+        bool lengths = true;
+    };
+    auto take = [](void *context, const char *const *values, int count) {
+        for (int c = 0; c < count; c++)
+            static_cast<Seen *>(context)->rows += std::string(values[c]) + (c + 1 < count ? "|" : ";");
+    };
+    auto sized = [](void *context, const char *const *values, const size_t *lengths, int count) {
+        Seen &seen = *static_cast<Seen *>(context);
+        for (int c = 0; c < count; c++) {
+            seen.lengths = seen.lengths && lengths[c] == strlen(values[c]);
+            seen.rows += std::string(values[c]) + (c + 1 < count ? "|" : ";");
+        }
+    };
+    h = db_connect("", db, "HARD", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    const char *select = "select N, A, B, C from HARD order by N";
+    Seen plain, packed, withLengths, textsOnly;
+    ASSERT_EQ(db_scanrows(h, select, take, &plain), 0) << DbBoxes();
+    ASSERT_EQ(db_scanmany(h, select, take, &packed), 0) << DbBoxes();
+    ASSERT_EQ(db_scanmanysized(h, select, sized, &withLengths), 0) << DbBoxes();
+    // Texts alone: a row of plain values is handed over as it was split.
+    ASSERT_EQ(db_scanmanysized(h, "select A, B, C from HARD order by N", sized, &textsOnly), 0) << DbBoxes();
+    db_disconn(h);
+    std::string expected, expectedTexts;
+    for (size_t r = 0; r < n; r++) {
+        std::string row;
+        for (int c = 0; c < 3; c++) {
+            const std::string &text = texts[(r + c) % n];
+            row += (c ? "|" : "") + (text == null ? "" : text == kanji ? text.substr(0, 255 * 2) : text.substr(0, 255));
+        }
+        expected += std::to_string(r) + "|" + row + ";";
+        expectedTexts += row + ";";
+    }
+    EXPECT_EQ(plain.rows, expected);
+    EXPECT_EQ(packed.rows, expected);
+    EXPECT_EQ(withLengths.rows, expected);
+    EXPECT_EQ(textsOnly.rows, expectedTexts);
+    EXPECT_TRUE(withLengths.lengths && textsOnly.lengths);
+    Raw("drop table HARD");
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
+// A server's packed row is split only when it holds the values asked for, each whole.
+TEST(DbUnpackTest, ARowTextOfAnotherShapeIsRefused)
+{
+    struct {
+        const wchar_t *row;
+        int count;
+        const char *expected; // the values joined by '|'; nullptr: refused
+    } cases[] = {
+        {L"(a,,\"\",\"x,y\",\"q\"\"\\\\\")", 5, "a|||x,y|q\"\\"},
+        {L"(a)", 1, "a"},
+        {L"(a,b)", 3, nullptr},      // fewer values
+        {L"(a,b,c)", 2, nullptr},    // more
+        {L"(\"a\\b\")", 1, nullptr}, // a backslash not doubled
+        {L"(\"ab)", 1, nullptr},     // a quote not closed
+        {L"a,b", 2, nullptr},        // no parentheses
+        {L"(\"a\"b)", 1, nullptr},   // text after a closing quote
+    };
+    for (const auto &c : cases) {
+        std::wstring text = c.row;
+        std::vector<wchar_t *> values(c.count);
+        std::vector<size_t> lengths(c.count);
+        std::vector<char> plain(c.count);
+        bool split = DbUnpack(&text[0], &text[0] + text.size(), c.count, values.data(), lengths.data(), plain.data());
+        ASSERT_EQ(split, c.expected != nullptr) << c.count;
+        if (!split)
+            continue;
+        std::string joined;
+        for (int v = 0; v < c.count; v++) {
+            EXPECT_EQ(lengths[v], wcslen(values[v]));
+            joined += v ? "|" : "";
+            for (size_t i = 0; i < lengths[v]; i++)
+                joined += (char)values[v][i]; // ASCII only
+        }
+        EXPECT_EQ(joined, c.expected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, DbKindTest, ::testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          DbKindName);
