@@ -112,9 +112,9 @@ static bool BenchSurvey(const std::string &folder, int joinKind)
     return ok;
 }
 
-// The bare loop: every source row read by a bound forward fetch, the answer rows inserted in one transaction by
-// prepared statements of several rows, as many as the join puts in one (the rows joined by key in a map, or
-// stacked). Seconds, or -1.
+// The bare loop: every source row read by a forward fetch, the answer rows inserted in one transaction (no
+// savepoint a statement) by prepared statements of several rows, as many as the join puts in one (the rows
+// joined by key in a map, or stacked). Seconds, or -1.
 static double BareJoin(const std::string &dataFolder, int kind, bool series, long *written)
 {
     int h = db_connect(dataFolder.c_str(), "jbans", "BARE", kind);
@@ -194,15 +194,15 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
         SQLFreeStmt(stmt, SQL_DROP);
         db_disconn(s);
     }
-    // Rows a statement: at most 100 and 900 values, as the join writes them.
-    size_t batch = std::max<size_t>(1, std::min<size_t>(100, 900 / (columns + 1)));
+    // Rows a statement as the join writes them.
+    size_t batch = TabJoinBatchRows(kind, columns + 1);
     std::string group = "(?";
     for (int c = 0; c < columns; c++)
         group += ",?";
     group += ")";
     int statement = -1;
     size_t prepared = 0;
-    if (db_begintran(h) != 0)
+    if (db_beginbulk(h) != 0)
         return -1;
     for (size_t first = 0; first < rows.size(); first += batch) {
         size_t n = std::min(batch, rows.size() - first);

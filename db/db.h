@@ -213,6 +213,10 @@ int db_freeprep(int statement); // 0, or -1 for a number not in use
 // db_commit (which keeps them) or db_rollback (which discards them). A slot closed inside one rolls it back.
 // Beginning twice, or rolling back with none begun, is -1 after its message; a commit with none begun is 0.
 [[nodiscard]] int db_begintran(int handle);
+// A transaction for a bulk write that the caller rolls back whole when any write of it fails: as db_begintran,
+// but on the server no write of it is guarded by a savepoint of its own (two round trips a write, so that a
+// failed one would undo only itself); a commit after a failed write rolls everything back and is -1.
+[[nodiscard]] int db_beginbulk(int handle);
 [[nodiscard]] int db_commit(int handle);
 [[nodiscard]] int db_rollback(int handle);
 

@@ -33,7 +33,8 @@ struct DbSlot {
     int speckind;
     SQLHDBC hdbc;
     int connected;
-    int inTran; // 1 between db_begintran and db_commit or db_rollback: the connection commits nothing by itself
+    int inTran;    // 1 between db_begintran and db_commit or db_rollback: the connection commits nothing by itself
+    int tranWhole; // in a transaction of db_beginbulk: 1, 2 after a write of it failed; 0 otherwise
     SQLHSTMT hstmt;
     char alias[DB_NAME_SIZE];
     char database[DB_NAME_SIZE];
@@ -160,7 +161,8 @@ int DbEndWork(int handle, bool commit);
 void DbDropTran(DbSlot &slot);
 // A failed statement spoils the server's whole transaction: inside the caller's transaction each write
 // and statement is guarded by a savepoint (step 0 before, 1 after success, -1 after a failure), so that
-// a failure undoes only itself. Nothing outside a transaction or on the file databases.
+// a failure undoes only itself. Nothing outside a transaction or on the file databases; in a bulk
+// transaction (db_beginbulk) no savepoint, a failure only marks it.
 int DbGuardWrite(int handle, int step);
 // Runs step n: 0 or -1 (with ignoreExisting, db_runsql's own result: 1 for a table that exists).
 int DbStep(int handle, int step, const char *sql, bool ignoreExisting);

@@ -249,13 +249,19 @@ int db_setparam(int statement, int n, int type, const char *text)
                 rebind = true;
             break;
         }
-        int chars = bytes ? MultiByteToWideChar(932, 0, text, bytes, nullptr, 0) : 0;
-        if (v.wide.size() < (size_t)chars + 1) {
-            v.wide.assign(std::max(DB_PARAM_TEXT, (size_t)chars + 1), L'\0');
+        // A Shift-JIS byte gives at most one UTF-16 unit: one conversion into a buffer of the text's bytes, none
+        // for ASCII (most values of a bulk write), which stands as it is.
+        if (v.wide.size() < (size_t)bytes + 1) {
+            v.wide.assign(std::max(DB_PARAM_TEXT, (size_t)bytes + 1), L'\0');
             rebind = true;
         }
-        if (chars > 0)
-            MultiByteToWideChar(932, 0, text, bytes, v.wide.data(), chars);
+        int chars = 0;
+        while (chars < bytes && (unsigned char)text[chars] < 0x80) {
+            v.wide[chars] = (wchar_t)text[chars];
+            chars++;
+        }
+        if (chars < bytes)
+            chars = MultiByteToWideChar(932, 0, text, bytes, v.wide.data(), bytes);
         v.wide[chars] = L'\0';
         v.length = (SQLLEN)(chars * sizeof(wchar_t));
     }

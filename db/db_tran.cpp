@@ -1,5 +1,6 @@
-// Transactions on a slot's connection: the caller's (db_begintran, db_commit, db_rollback) and the layer's
-// own over several statements (DbBeginWork, DbEndWork), which inside the caller's become a savepoint.
+// Transactions on a slot's connection: the caller's (db_begintran or db_beginbulk, db_commit, db_rollback)
+// and the layer's own over several statements (DbBeginWork, DbEndWork), which inside the caller's become a
+// savepoint.
 // Owns the slots' transaction flags.
 #include "common/msg.h"
 #include "db/db_int.h"
@@ -30,7 +31,7 @@ static int db_tranready(int handle)
     return -1;
 }
 
-int db_begintran(int handle)
+static int db_begin(int handle, bool bulk)
 {
     if (DbValid(handle) && g_dbSlots[handle].kind == DB_KIND_DBLIB)
         return 0; // kind 3 takes every write without effect
@@ -44,8 +45,12 @@ int db_begintran(int handle)
     if (!SQL_SUCCEEDED(db_autocommit(slot, false)))
         return db_connfailed(handle, "SQLSetConnectOption()");
     slot.inTran = 1;
+    slot.tranWhole = bulk ? 1 : 0;
     return 0;
 }
+
+int db_begintran(int handle) { return db_begin(handle, false); }
+int db_beginbulk(int handle) { return db_begin(handle, true); }
 
 // Commits or rolls back the caller's transaction and goes back to committing each write. A commit that
 // fails leaves the transaction open, so that nothing is lost: the caller may commit again or roll back.
@@ -64,12 +69,16 @@ static int db_endtran(int handle, bool commit)
     }
     if (slot.hstmt)
         SQLFreeStmt(slot.hstmt, SQL_CLOSE);
-    if (!SQL_SUCCEEDED(SQLTransact(g_dbEnv, slot.hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK)))
+    // A bulk transaction with a failed write is never committed in part (the server would end it undone
+    // without a word): it is rolled back; the failed write has given its message.
+    bool spoiled = commit && slot.tranWhole == 2;
+    if (!SQL_SUCCEEDED(SQLTransact(g_dbEnv, slot.hdbc, commit && !spoiled ? SQL_COMMIT : SQL_ROLLBACK)))
         return db_connfailed(handle, "SQLTransact()");
     slot.inTran = 0;
+    slot.tranWhole = 0;
     if (!SQL_SUCCEEDED(db_autocommit(slot, true)))
         return db_connfailed(handle, "SQLSetConnectOption()");
-    return 0;
+    return spoiled ? -1 : 0;
 }
 
 int db_commit(int handle) { return db_endtran(handle, true); }
@@ -80,6 +89,7 @@ void DbDropTran(DbSlot &slot)
     if (!slot.inTran)
         return;
     slot.inTran = 0;
+    slot.tranWhole = 0;
     if (slot.hdbc) {
         SQLTransact(g_dbEnv, slot.hdbc, SQL_ROLLBACK);
         db_autocommit(slot, true);
@@ -97,7 +107,14 @@ static void db_transtmt(DbSlot &slot, const char *sql)
 int DbGuardWrite(int handle, int step)
 {
     DbSlot &slot = g_dbSlots[handle];
-    if (!slot.inTran || slot.kind != DB_KIND_SERVER)
+    if (!slot.inTran)
+        return 0;
+    if (slot.tranWhole) {
+        if (step < 0)
+            slot.tranWhole = 2;
+        return 0;
+    }
+    if (slot.kind != DB_KIND_SERVER)
         return 0;
     if (step == 0) {
         db_transtmt(slot, "savepoint db_write");

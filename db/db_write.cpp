@@ -58,8 +58,12 @@ static int db_setpos(int handle, SQLUSMALLINT operation, const char *text)
     DbSlot &slot = g_dbSlots[handle];
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
-    if (DbRowsKind(slot.kind))
-        return DbRowsWrite(handle, operation, text);
+    if (DbRowsKind(slot.kind)) {
+        int rc = DbRowsWrite(handle, operation, text);
+        if (rc != 0)
+            DbGuardWrite(handle, -1); // marks a bulk transaction
+        return rc;
+    }
     if (operation != SQL_DELETE)
         DbRecordToWide(handle);
     DbGuardWrite(handle, 0);

@@ -111,10 +111,20 @@ static void TabTakeRecord(int handle, JoinRows &rows)
         rows.set(row, c, db_tostr(handle, rows.columns[c].c_str()));
 }
 
-// Rows one insert statement carries (fewer when they would pass INSERT_VALUES values): each statement run
-// costs a call through the driver, and on the server a round trip with its savepoints.
-constexpr size_t INSERT_ROWS = 100;
-constexpr size_t INSERT_VALUES = 900; // under the file database's limit of values in one statement
+// Rows one insert statement carries: each run costs a call through the driver, and on the server a round
+// trip. The file database gains nothing from larger statements (its driver binds each value alike) and keeps
+// under its oldest limit of 999 values. The server's driver refused a statement of about 8,000 values (4,000
+// passed); past 2,000 nothing was gained.
+constexpr size_t FILE_INSERT_ROWS = 100, FILE_INSERT_VALUES = 900;
+constexpr size_t SERVER_INSERT_ROWS = 1000, SERVER_INSERT_VALUES = 2000;
+
+size_t TabJoinBatchRows(int kind, size_t width)
+{
+    bool server = kind == DB_KIND_SERVER;
+    size_t rows = server ? SERVER_INSERT_ROWS : FILE_INSERT_ROWS;
+    size_t values = server ? SERVER_INSERT_VALUES : FILE_INSERT_VALUES;
+    return std::max<size_t>(1, std::min(rows, values / std::max<size_t>(1, width)));
+}
 
 // Inserts the rows on the slot's connection, several rows a statement; 0 or -1 after the message.
 static int TabInsertRows(int handle, const char *table, const JoinRows &rows)
@@ -135,7 +145,7 @@ static int TabInsertRows(int handle, const char *table, const JoinRows &rows)
     }
     head += ") values ";
     group += ")";
-    size_t batch = std::max<size_t>(1, std::min(INSERT_ROWS, INSERT_VALUES / width));
+    size_t batch = TabJoinBatchRows(kind, width);
     int statement = -1;
     size_t prepared = 0; // rows of the statement prepared
     int rc = 0;
@@ -765,7 +775,7 @@ static int TabStageAnswers(const std::vector<TabSpcField> &columns, const JoinRo
     int rc = -1;
     int table = db_open(g_survey.answerFolder, g_survey.answerDatabase, work.c_str(), -1, "", "", "");
     if (table > 0) {
-        rc = db_begintran(table) == 0 && TabInsertRows(table, work.c_str(), answers) == 0 ? 0 : -1;
+        rc = db_beginbulk(table) == 0 && TabInsertRows(table, work.c_str(), answers) == 0 ? 0 : -1;
         rc = rc == 0 ? db_commit(table) : ((void)db_rollback(table), -1);
         db_close(table);
     }
@@ -815,9 +825,9 @@ static int TabSwapAnswers()
 static int TabReplaceDefinitionRows(int fieldSlot, int itemSlot, const JoinRows &items, const JoinScreen &screen)
 {
     bool shared = itemSlot == fieldSlot;
-    if (db_begintran(fieldSlot) != 0)
+    if (db_beginbulk(fieldSlot) != 0)
         return -1;
-    if (!shared && db_begintran(itemSlot) != 0) {
+    if (!shared && db_beginbulk(itemSlot) != 0) {
         (void)db_rollback(fieldSlot);
         return -1;
     }

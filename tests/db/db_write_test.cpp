@@ -4,6 +4,7 @@
 #include "tests/db/db_test_util.h"
 #include "tests/support/test_files.h"
 #include <windows.h>
+#include <functional>
 #include <string>
 
 // Adds one row through the record buffer.
@@ -369,6 +370,51 @@ TEST_P(DbKindTest, RollbackDiscardsAndCommitKeeps)
     ASSERT_EQ(Add(h, "F", "f", 6, 6, 6, 'f'), 0) << DbBoxes();
     db_close(h);
     EXPECT_EQ(Codes(this), "C;D;E;");
+}
+
+// A bulk transaction keeps or discards everything: a write of it that fails (a prepared run, a positioned add)
+// is reported, and the commit then discards the whole and says -1; without a failure it keeps every write.
+TEST_P(DbKindTest, ABulkTransactionWithAFailedWriteIsNeverCommittedInPart)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "A", "before", 1, 1, 1, 'a'), 0) << DbBoxes();
+    int ins = db_prepare(h, "insert into T1 (CODE,NAME) values (?,?)");
+    ASSERT_GT(ins, 0) << DbBoxes();
+    auto insert = [&](const char *code) {
+        db_setparam(ins, 1, DB_TEXT, code);
+        db_setparam(ins, 2, DB_TEXT, "n");
+        return db_runprep(ins);
+    };
+    const struct {
+        const char *what;
+        std::function<int()> failing; // nullptr: no write fails
+        const char *after;
+    } cases[] = {{"prepared run", [&] { return insert("A"); }, "A;"},
+                 {"positioned add", [&] { return Add(h, "A", "again", 2, 2, 2, 'x'); }, "A;"},
+                 {"none", nullptr, "A;B;C;"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db_beginbulk(h), 0) << DbBoxes();
+        ASSERT_EQ(insert("B"), 0) << DbBoxes();
+        RecorderClear();
+        if (c.failing) {
+            EXPECT_EQ(c.failing(), -1);
+            EXPECT_FALSE(RecorderBoxes().empty());
+            (void)insert("C"); // the server refuses every statement after the failure
+            EXPECT_EQ(db_commit(h), -1);
+        } else {
+            ASSERT_EQ(Add(h, "C", "c", 3, 3, 3, 'c'), 0) << DbBoxes();
+            EXPECT_EQ(db_commit(h), 0) << DbBoxes();
+        }
+        EXPECT_EQ(Codes(this), c.after);
+    }
+    // Afterwards each write is committed by itself again, and a failed one spoils nothing.
+    RecorderClear();
+    EXPECT_EQ(insert("A"), -1);
+    ASSERT_EQ(insert("D"), 0) << DbBoxes();
+    EXPECT_EQ(Codes(this), "A;B;C;D;");
+    db_close(h);
 }
 
 TEST_P(DbKindTest, TransactionCallsOutOfTurnSaySo)

@@ -132,6 +132,8 @@ class TabJoinTest : public DbKindTest
         RecorderScriptAnswer(IDYES);
         return TabGenerateJoined(33);
     }
+    // A survey of two respondents generated: its answers and screen fields, which a failed run must leave.
+    void FirstSurvey(std::string &answers, std::string &fields);
 };
 
 static const JoinItem KEY = {"ID", "半角", "", 4};
@@ -145,6 +147,17 @@ static JoinSourceSpec Sheet(int n, std::vector<std::vector<std::string>> rows)
     s.items = {KEY, {n == 1 ? "A1" : "B1", "ﾁｪｯｸ", "はい,いいえ", 1}};
     s.rows = rows;
     return s;
+}
+
+void TabJoinTest::FirstSurvey(std::string &answers, std::string &fields)
+{
+    Source(Sheet(1, {{"0001", "1"}, {"0002", "2"}}));
+    Source(Sheet(2, {{"0001", "2"}}));
+    Survey(1, {"SRC1", "SRC2"});
+    ASSERT_EQ(Generate(), 0) << DbBoxes();
+    answers = Answers("*");
+    fields = Fields();
+    ASSERT_EQ(answers, "0001,1,2;0002,2,;");
 }
 
 TEST_P(TabJoinTest, TimeSeriesStacksSources)
@@ -215,12 +228,8 @@ TEST_P(TabJoinTest, ManyRowsWhole)
 
 TEST_P(TabJoinTest, AFailedRunLeavesThePreviousSurveyWhole)
 {
-    Source(Sheet(1, {{"0001", "1"}, {"0002", "2"}}));
-    Source(Sheet(2, {{"0001", "2"}}));
-    Survey(1, {"SRC1", "SRC2"});
-    ASSERT_EQ(Generate(), 0) << DbBoxes();
-    std::string answers = Answers("*"), fields = Fields();
-    ASSERT_EQ(answers, "0001,1,2;0002,2,;");
+    std::string answers, fields;
+    ASSERT_NO_FATAL_FAILURE(FirstSurvey(answers, fields));
 
     // The second source's output table is gone: the run stops after the items and the screen were built.
     int paper = db_open(folder.c_str(), "SRC2", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
@@ -234,6 +243,36 @@ TEST_P(TabJoinTest, AFailedRunLeavesThePreviousSurveyWhole)
     EXPECT_FALSE(RecorderBoxes().empty());
     EXPECT_EQ(Answers("*"), answers);
     EXPECT_EQ(Fields(), fields);
+    EXPECT_TRUE(DbAllSlotsFree());
+}
+
+// On the server the answers go in statements of many rows in one transaction: a row the answer table refuses
+// (a value past its column's width) in the second statement leaves the previous survey whole, and no work table.
+TEST_P(TabJoinTest, ARefusedRowLeavesThePreviousSurveyWhole)
+{
+    if (kind() != DB_KIND_SERVER)
+        GTEST_SKIP() << "the file databases take a text past its column's width";
+    std::string answers, fields;
+    ASSERT_NO_FATAL_FAILURE(FirstSurvey(answers, fields));
+
+    std::vector<std::vector<std::string>> first, second;
+    size_t rows = TabJoinBatchRows(kind(), 3) + 100;
+    for (size_t r = 1; r <= rows; r++) {
+        char id[8];
+        snprintf(id, sizeof id, "%04d", (int)r);
+        first.push_back({id, "1"});
+        second.push_back({id, r == rows - 50 ? "12" : "2"}); // B1 is one character wide
+    }
+    Source(Sheet(1, first));
+    Source(Sheet(2, second));
+    RecorderClear();
+    EXPECT_EQ(Generate(), -1);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_NE(RecorderBoxes().back().text.find("元のデータはそのまま残っています。"), std::string::npos) << DbBoxes();
+    EXPECT_EQ(Answers("*"), answers);
+    EXPECT_EQ(Fields(), fields);
+    EXPECT_EQ(Read("tjoin_ans", "select count(*) from information_schema.tables where lower(table_name)='回答_new'"),
+              "0;");
     EXPECT_TRUE(DbAllSlotsFree());
 }
 
