@@ -2134,22 +2134,25 @@ TEST_P(OcrReadWindowTest, TheScannerToolsShowTheTypeAndBrightnessHeld)
     EXPECT_EQ(Messages(), "");
 }
 
+// The run kit of a test: at its end the reading window is closed and the kit let go.
+struct KitInUse {
+    RunKit kit;
+    ~KitInUse()
+    {
+        if (HWND reading = ScrWindow(SCRW_DOVI_READ); reading && IsWindowVisible(reading))
+            SendMessageA(reading, SCRM_CLOSE, 0, 0);
+        kit.Close();
+    }
+};
+
 // On open the scanner tool shows the scanner chosen last time (chosen by a click, the window closed and opened
 // again), and the side choice shows for the two-sided types only: by its state and in the window's pixels
 // (no text where a hidden choice stands).
 TEST_P(OcrReadWindowTest, OnOpenTheScannerToolsShowTheStoredScannerAndTheSidesThereAre)
 {
-    RunKit kit; // two scanners: TRAY and OTHER
+    KitInUse use; // two scanners: TRAY and OTHER
+    RunKit &kit = use.kit;
     ASSERT_TRUE(kit.Open(folder)) << "the kit's DLLs beside the test program";
-    struct Closing {
-        RunKit &kit;
-        ~Closing()
-        {
-            if (HWND reading = ScrWindow(SCRW_DOVI_READ); reading && IsWindowVisible(reading))
-                SendMessageA(reading, SCRM_CLOSE, 0, 0);
-            kit.Close();
-        }
-    } closing{kit};
     Record("\"予備１\"", "2");
     IndexItem("ID");
     Item("0001", "ID");
@@ -2334,17 +2337,9 @@ TEST_P(OcrReadWindowTest, BothSidesOfATwoSidedSheetPrintOnPagesOfTheirOwn)
 // its message on screen, and so does a file of the folder that is not an image, the pages after it kept.
 TEST_P(OcrReadWindowTest, OneReadTakesEveryPageOfTheFolderAndShowsItsStatistics)
 {
-    RunKit kit;
+    KitInUse use;
+    RunKit &kit = use.kit;
     ASSERT_TRUE(kit.Open(folder)) << "the kit's DLLs beside the test program";
-    struct Closing {
-        RunKit &kit;
-        ~Closing()
-        {
-            if (HWND reading = ScrWindow(SCRW_DOVI_READ); reading && IsWindowVisible(reading))
-                SendMessageA(reading, SCRM_CLOSE, 0, 0);
-            kit.Close();
-        }
-    } closing{kit};
     Exec("TESK_PAP", "drop table if exists OUTT");
     Exec("TESK_PAP", "create table OUTT (ID varchar(10) primary key, NAME varchar(20))");
     ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << Messages();
