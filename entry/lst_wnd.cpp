@@ -307,8 +307,6 @@ int LstOpen(const LstOpenArgs &a)
     char digits[64];
     LstSplitPattern(a.pattern, digits, sizeof digits);
     g_lst.openedByCode = 1;
-    // Controls the caller added for this list (a message line, a button) are kept and size the window.
-    bool ownControls = CtlOpenCount() > 0;
     ScrSlot &s = *ScrSlotAt(slot);
     s.openMode = 0;
     s.borateFlag = a.headingKind;
@@ -338,27 +336,19 @@ int LstOpen(const LstOpenArgs &a)
     FkeyMenuText[0] = '\0';
     if (g_lst.menuText[0])
         StrCopy(FkeyMenuText, sizeof FkeyMenuText, g_lst.menuText);
-    int width = 0, height = 0;
-    if (LstBuildGrid(ScrWindow(SCRW_LST), slot, a.leftColumn, a.topRow, a.rows, editMode, &width, &height, a.reader,
+    int width = 0;
+    if (LstBuildGrid(ScrWindow(SCRW_LST), slot, a.leftColumn, a.topRow, a.rows, editMode, &width, nullptr, a.reader,
                      a.port) != 0) {
         CtlDropOpen();
         g_lst.openedByCode = 0;
         return -1;
     }
     bool sized = a.width == SCR_FULL || a.width == SCR_ZERO || a.width == SCR_CASCADE;
-    ScrOpenArgs open = {ScrWindow(SCRW_LST),
-                        a.width == -1 ? (ScrIsRelvan() ? SCR_RIGHT_EDGE : SCR_CENTRE) : a.width,
-                        a.height == -1 ? 0 : a.width,
-                        a.width >= 1 || sized ? a.width : width,
-                        a.height >= 1 || a.height == SCR_FULL || a.height == SCR_ZERO ? a.height
-                        : ownControls                                                 ? 0
-                                                                                      : height,
-                        0,
-                        a.key,
-                        a.inputMode,
-                        a.cursorMode,
-                        0,
-                        a.title ? a.title : ""};
+    ScrOpenArgs open = {ScrWindow(SCRW_LST), a.width == -1 ? (ScrIsRelvan() ? SCR_RIGHT_EDGE : SCR_CENTRE) : a.width,
+                        a.height == -1 ? 0 : a.width, a.width >= 1 || sized ? a.width : width,
+                        // Else the controls size the window: the grid's rows stand below the key bar.
+                        a.height >= 1 || a.height == SCR_FULL || a.height == SCR_ZERO ? a.height : 0, 0, a.key,
+                        a.inputMode, a.cursorMode, 0, a.title ? a.title : ""};
     s.rowSelectMode = 0;
     int rc = ScrOpen(open);
     g_lst.openedByCode = 0;

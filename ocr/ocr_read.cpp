@@ -277,9 +277,13 @@ void OcrReadOnOpen(HWND window, int slot)
     SelectReading();
     (void)ScnLoadScannerList();
     SelectReading();
+    // The scanner chosen last time, else the one scans go to.
+    const char *scanner = ScnSourceName(r.scannerNo);
+    StrCopy(r.scannerName, sizeof r.scannerName, scanner[0] ? scanner : g_scn.source);
+    FldSetCaptionNow("SCANER", r.scannerName);
+    ScnShowSideControls(); // a one-sided type hides the side choice
+    SelectReading();
     if (r.scannerType == 3) {
-        ScnShowSideControls();
-        SelectReading();
         ShtSetCurrentCode("0001");
         FldSetInt("RYOUMEN", 1);
         if (r.papTable > 0 && db_search(r.papTable, "0002", "ＯＣＲコード") != 0) {
@@ -451,26 +455,13 @@ void ChooseScanner(int row)
     ReadingState &r = g_reading;
     if (row < 1)
         return;
-    const CtlEntry *e = CtlAt(CtlIndexInSlot(s_read.slot, "SCANER"));
-    char name[SHT_TEXT_SIZE] = "";
-    if (e) {
-        const char *p = e->list;
-        for (int n = 1; p && *p && n < row; n++) {
-            p = strchr(p, ',');
-            p = p ? p + 1 : nullptr;
-        }
-        if (p) {
-            size_t length = strcspn(p, ",");
-            snprintf(name, sizeof name, "%.*s", (int)length, p);
-        }
-    }
     r.scannerNo = row;
-    StrCopy(r.scannerName, sizeof r.scannerName, name);
+    StrCopy(r.scannerName, sizeof r.scannerName, ScnSourceName(row));
     if (r.setTable > 0 && db_search(r.setTable, "1", "設定コード") == 0) {
         db_setint(r.setTable, "スキャナＮｏ", row);
         (void)db_rewrite(r.setTable);
     }
-    FldSetCaptionNow("SCANER", name); // the choice button shows its caption
+    FldSetCaptionNow("SCANER", r.scannerName); // the choice button shows its caption
 }
 
 void ChooseScannerType(int row)

@@ -243,7 +243,7 @@ int ScnLoadScannerList()
     text[n] = '\0';
     if (n == 0 || !text[0]) {
         g_scn.source[0] = '\0';
-        g_scn.fields = 0;
+        g_scn.fields = g_scn.sourceCount = 0;
         return -1;
     }
     text[strlen(text) - 1] = '\0'; // the list's closing separator
@@ -263,11 +263,14 @@ int ScnLoadScannerList()
         }
     }
     g_scn.fields = fields;
+    g_scn.sourceCount = count;
     if (fields >= 3)
         snprintf(g_scn.choices, sizeof g_scn.choices, "%s,(%d)", choices.c_str(), fields - 1);
     CtlSetListByName("SCANER", g_scn.choices);
     return 0;
 }
+
+const char *ScnSourceName(int n) { return n >= 1 && n <= g_scn.sourceCount ? g_scn.sources[n - 1] : ""; }
 
 int ScnQueryBrightness()
 {

@@ -18,6 +18,8 @@ int ScnSetBrightness(int brightness);
 // their captions.
 void ScnShowScannerType(int type);
 void ScnShowBrightness(int brightness);
+// The name of entry n (from 1) of the scanners offered in "SCANER"; "" outside the list.
+const char *ScnSourceName(int n);
 // Shows or hides the side choice fields of the reading window by the scanner type.
 void ScnShowSideControls();
 // Sets the brightness range of the current source; 0, or -1 when the kit cannot tell it.
@@ -45,6 +47,7 @@ struct ScnState {
     long handle;
     char source[51];
     char sources[20][51];
+    int sourceCount; // entries of sources offered
     int fields;
     char choices[1100];
     int minimum, maximum;

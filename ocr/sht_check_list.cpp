@@ -75,10 +75,13 @@ void Button(const char *caption, const char *name, int column, int row, int widt
         e->returnCode = code;
 }
 
-void Number(const char *name, int column, int row)
+// A number of three digits at a column and pixels past it.
+void Number(const char *name, int column, int xOffset, int row)
 {
-    (void)CtlAdd("", name, column, row, 0, 4, 3, CHAR_WIDTH, CTL_TYPE_DIGITS, 0, 0, 0, 'R', 0, 0, CTL_KIND_NO_TITLE, 0,
-                 0, "", "");
+    int index = CtlAdd("", name, column, row, 0, 3, 3, CHAR_WIDTH, CTL_TYPE_DIGITS, 0, 0, 0, 'R', 0, 0,
+                       CTL_KIND_NO_TITLE, 0, 0, "", "");
+    if (CtlEntry *e = CtlAt(index))
+        e->xOffset = xOffset;
 }
 } // namespace
 
@@ -104,22 +107,24 @@ int ShtOpenCheckList()
         return -1;
     if (LstBind(ShtDataFolder(), ShtDataDb(), "TESK_LST", ShtDataKind(), "TESKDATA", "TESK_LST", 0, 0) != 0)
         return -1;
-    // The buttons stand in the row under the grid: the function-key bar covers the rows above it.
+    // The buttons stand in the row under the grid: the function-key bar covers the rows above it. A button
+    // is two columns wider than its length: each starts two columns past the one before.
     Button("保存して終了", "HOZON", 2, BUTTON_ROW, 14, 24,
            "変更された内容を保存して画面を閉じます（変更内容は、シート設計画面に反映されます）");
-    Button("キャンセル", "CANSEL", 17, BUTTON_ROW, 12, 100,
+    Button("キャンセル", "CANSEL", 18, BUTTON_ROW, 12, 100,
            "変更された内容を破棄して画面を閉じます（変更内容は、シート設計画面に反映されません）");
-    Button("CSVから入力", "TXTINP", 31, BUTTON_ROW, 12, 21, "ＣＳＶファイルからの入力を行います");
-    Button("初 期 化", "RECDDEL", 45, BUTTON_ROW, 10, 23, "一覧表示されているすべての質問を削除します");
-    Button("質問の長さを揃える", "SETUMON", 57, BUTTON_ROW, 18, 22, "");
-    // The numbers stand in the blanks of their captions, before the units.
+    Button("CSVから入力", "TXTINP", 32, BUTTON_ROW, 12, 21, "ＣＳＶファイルからの入力を行います");
+    Button("初 期 化", "RECDDEL", 46, BUTTON_ROW, 10, 23, "一覧表示されているすべての質問を削除します");
+    Button("質問の長さを揃える", "SETUMON", 58, BUTTON_ROW, 18, 22, "");
+    // The numbers stand in the blanks of their captions, before the units: a label's text begins a column
+    // right of its own, and its blanks are 7 pixels each.
     CtlAddLabel("＜先頭のチェック欄の開始位置＞", "POSMSG1", 2, 0, 13, 0, 8, 0);
     CtlAddLabel("上から      mm　／　左から      mm", "POSMSG2", 2, 0, 14, 0, 8, 0);
-    Number("Ｙ座標", 8, 14);
-    Number("Ｘ座標", 28, 14);
+    Number("Ｙ座標", 8, 3, 14);
+    Number("Ｘ座標", 26, 1, 14);
     CtlAddLabel("＜質問と質問の間隔＞", "POSMSG3", 2, 0, 15, 0, 8, 0);
     CtlAddLabel("行送り      mm", "POSMSG4", 2, 0, 16, 0, 8, 0);
-    Number("行送り", 8, 16);
+    Number("行送り", 8, 3, 16);
     CtlAddLabel("チ ェ ッ ク 欄", "CHKTTL", 40, 0, 13, 0, 8, 0);
     static const struct {
         const char *name, *text;

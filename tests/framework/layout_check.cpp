@@ -73,6 +73,8 @@ int WidestLine(const char *text)
 struct Check {
     const char *screen;
     std::vector<std::string> failures;
+    // The runs of blanks in labels' text as painted, by the label's index: left and right pixel.
+    std::map<int, std::vector<std::pair<int, int>>> blanks;
     void Fail(int index, bool caption, const char *format, int a, int b = 0)
     {
         char what[160];
@@ -166,6 +168,28 @@ void CheckGroup(Check &check, int index)
     }
 }
 
+// The runs of two or more blanks in a left-aligned label's text, painted from a character right of its left
+// edge: a field may stand in one, inside the label's sentence.
+void FindBlanks(Check &check, int index, const char *text)
+{
+    const CtlEntry &e = *CtlAt(index);
+    int left = e.x - 1 + e.charSize;
+    std::string before;
+    for (int i = 0; text[i];) {
+        if (text[i] == ' ' && text[i + 1] == ' ') {
+            int start = left + TextWidth(before);
+            while (text[i] == ' ')
+                before += text[i++];
+            check.blanks[index].push_back({start, left + TextWidth(before)});
+        } else if (StrIsLead((unsigned char)text[i]) && text[i + 1]) {
+            before += text[i++];
+            before += text[i++];
+        } else {
+            before += text[i++];
+        }
+    }
+}
+
 // A label painted inside the control: button and heading texts, captions standing inside.
 void CheckLabel(Check &check, int index)
 {
@@ -184,6 +208,8 @@ void CheckLabel(Check &check, int index)
     if (e.edit == 'F' || e.decimals == 2)
         return; // wrapped over its rows
     check.Fits(index, false, "label", WidestLine(text), room);
+    if (e.kind == CTL_KIND_FM && e.edit == 'L')
+        FindBlanks(check, index, text);
     COLORREF ink, back;
     if (DrwLabelColours(index, &ink, &back) == 0)
         check.Contrast(index, false, ink, back);
@@ -216,11 +242,23 @@ std::string LayoutColourFigures()
 namespace
 {
 bool SharePlace(const CtlEntry &a, const CtlEntry &b) { return a.column == b.column && a.row == b.row; }
+
+// The area lies within a run of blanks of the label.
+bool InBlanks(const Check &check, const Area &label, const Area &area)
+{
+    auto runs = check.blanks.find(label.index);
+    if (label.caption || area.caption || runs == check.blanks.end())
+        return false;
+    for (const auto &run : runs->second)
+        if (area.left >= run.first && area.right <= run.second)
+            return true;
+    return false;
+}
 } // namespace
 
 std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
 {
-    Check check{screen, {}};
+    Check check{screen, {}, {}};
     ScrSlot *s = ScrSlotAt(slot);
     if (!s || !s->window) {
         check.failures.push_back(std::string(screen) + ": no window");
@@ -287,7 +325,7 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
             const Area &a = areas[i], &b = areas[j];
             // The candidate button opens over the right edge of the field that has the focus, as a drop button does.
             if (a.index == b.index || a.index == s->cbbox || b.index == s->cbbox ||
-                SharePlace(*CtlAt(a.index), *CtlAt(b.index)))
+                SharePlace(*CtlAt(a.index), *CtlAt(b.index)) || InBlanks(check, a, b) || InBlanks(check, b, a))
                 continue;
             int w = std::min(a.right, b.right) - std::max(a.left, b.left);
             int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);

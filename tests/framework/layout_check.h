@@ -3,7 +3,8 @@
 // label, measured with the control's own font on the window's device context, within the room it is painted in; the
 // text of every label and caption on its face at a contrast of at least 4.5 : 1. Two controls placed at the same cell
 // (the same FLDX and FLDY) share that place on purpose (the window shows one of them at a time): they are not checked
-// against each other; nor is the candidate button, which opens over the right edge of the focused field. A screen whose
+// against each other; nor is the candidate button, which opens over the right edge of the focused field; nor a field
+// that stands wholly within a run of blanks of a label's text as painted (a number inside its sentence). A screen whose
 // definition makes it larger than the desktop (its SCRWID or SCRHIG, or its PAPSIZE) scrolls: its controls must lie
 // within the extent its scroll bars reach, not within the desktop; the rest holds as above. A list's cells and headings
 // scroll sideways with its columns: only their height is checked against the window.

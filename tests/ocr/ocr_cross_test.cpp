@@ -433,13 +433,7 @@ TEST_P(OcrCrossWindowTest, TheGeneratedListAndCardScreensAreLegible)
     Item("0004", "ZIP", 460);
     Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"='あなたの年齢を記入してください' where \"領域名\"='AGE'");
     Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"='郵便番号（ハイフンなし）' where \"領域名\"='ZIP'");
-    // The windows' pictures, as the program folder holds them beside the programs.
-    char self[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, self, sizeof self);
-    std::string bin = self;
-    bin = bin.substr(0, bin.rfind('\\'));
-    for (const std::string &file : TestFilesOf(bin, "*.BMP"))
-        CopyFileA((bin + "\\" + file).c_str(), (fixture.Path() + "\\" + file).c_str(), FALSE);
+    TestCopyProgramPictures(fixture.Path()); // the windows' pictures, as users have them
     Open();
     for (int form : {1, 2}) {
         SetActiveWindow(Reading());

@@ -1670,10 +1670,12 @@ TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
 }
 
 // The reading window's list editors lie within the work area of the screen they open on, their scroll bars
-// included, and reach their last column by clicks on the scroll bar's arrow; in 記入欄一覧 a value typed
-// there is stored. Run on the test display and, as ocr_small_screen_test, on a screen of 1024 x 768.
+// included, pass the layout check, and reach their last column by clicks on the scroll bar's arrow; in
+// 記入欄一覧 a value typed there is stored; the input-screen settings window passes the layout check too. Run on
+// the test display and, as ocr_small_screen_test, on a screen of 1024 x 768.
 TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
 {
+    TestCopyProgramPictures(folder); // the buttons' pictures, as users have them
     Record("\"テーブル\"", "'KEKKA'");
     IndexItem("ID");
     Item("0001", "ID");
@@ -1701,18 +1703,16 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
         const char *title;
         int command, row, editing; // the tool command and its choice, in the editing state or not
         const char *close;         // the button that closes it
-        bool laidOut;              // held to the layout check; the others still overlap, or on a small
-                                   // screen run below their window
     } editors[] = {
-        {"記入欄一覧", 123, 1, 1, "FKEY00", true},
-        {"テキスト項目一覧", 123, 2, 1, "FKEY00", true},
-        {"チェック欄一覧", 134, 0, 1, "CANSEL", false},
-        {"記入欄並び順変更", 133, 1, 1, "FKEY00", false},
-        {"記入欄・チェック欄移動", 121, 1, 1, "FKEY00", true},
-        {"マーク欄一覧", 134, 1, 0, "FKEY00", true},
-        {"質問内容一覧", 134, 2, 0, "FKEY00", false},
-        {"説明文等一覧", 134, 3, 0, "FKEY00", false},
-        {"囲み枠一覧", 134, 4, 0, "FKEY00", true},
+        {"記入欄一覧", 123, 1, 1, "FKEY00"},
+        {"テキスト項目一覧", 123, 2, 1, "FKEY00"},
+        {"チェック欄一覧", 134, 0, 1, "CANSEL"},
+        {"記入欄並び順変更", 133, 1, 1, "FKEY00"},
+        {"記入欄・チェック欄移動", 121, 1, 1, "FKEY00"},
+        {"マーク欄一覧", 134, 1, 0, "FKEY00"},
+        {"質問内容一覧", 134, 2, 0, "FKEY00"},
+        {"説明文等一覧", 134, 3, 0, "FKEY00"},
+        {"囲み枠一覧", 134, 4, 0, "FKEY00"},
     };
     for (const Editor &e : editors) {
         SCOPED_TRACE(e.title);
@@ -1732,9 +1732,7 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
         GetClientRect(list, &client);
         EXPECT_TRUE(within(frame)) << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom
                                    << " on " << work.right << " x " << work.bottom;
-        if (e.laidOut) {
-            EXPECT_EQ(layout(LstSlot(), e.title), "");
-        }
+        EXPECT_EQ(layout(LstSlot(), e.title), "");
         // The last cell of the first row, and the horizontal bar when the columns run past the window.
         const ScrSlot *s = ScrSlotAt(LstSlot());
         const CtlEntry *last = nullptr;
@@ -1792,6 +1790,7 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
         GetWindowRect(set, &frame);
         EXPECT_TRUE(within(frame)) << frame.right << "," << frame.bottom;
         shoot(set, "screen_settings_" + std::to_string(form));
+        EXPECT_EQ(layout(ScrSetSlot(), "screen_settings"), "");
         SendMessageA(set, COMMAND, 100, 0);
         ASSERT_LT(ScrSetSlot(), 0);
         ASSERT_GE(OpenFieldOrderList(form), 0) << Messages();
@@ -2135,6 +2134,83 @@ TEST_P(OcrReadWindowTest, TheScannerToolsShowTheTypeAndBrightnessHeld)
     EXPECT_EQ(Messages(), "");
 }
 
+// The run kit of a test: at its end the reading window is closed and the kit let go.
+struct KitInUse {
+    RunKit kit;
+    ~KitInUse()
+    {
+        if (HWND reading = ScrWindow(SCRW_DOVI_READ); reading && IsWindowVisible(reading))
+            SendMessageA(reading, SCRM_CLOSE, 0, 0);
+        kit.Close();
+    }
+};
+
+// On open the scanner tool shows the scanner chosen last time (chosen by a click, the window closed and opened
+// again), and the side choice shows for the two-sided types only: by its state and in the window's pixels
+// (no text where a hidden choice stands).
+TEST_P(OcrReadWindowTest, OnOpenTheScannerToolsShowTheStoredScannerAndTheSidesThereAre)
+{
+    KitInUse use; // two scanners: TRAY and OTHER
+    RunKit &kit = use.kit;
+    ASSERT_TRUE(kit.Open(folder)) << "the kit's DLLs beside the test program";
+    Record("\"予備１\"", "2");
+    IndexItem("ID");
+    Item("0001", "ID");
+    Exec("TESK_SET", "delete from TESK_SET");
+    Exec("TESK_SET", "insert into TESK_SET (\"設定コード\",\"ＤＢ種別\",\"読取解像度\") values ('1',1,1)");
+    Open();
+    auto caption = [&](const char *name) { return std::string(CtlAt(CtlIndexInSlot(ReadingSlot(), name))->caption); };
+    EXPECT_EQ(caption("SCANER"), "TRAY");
+    SetForegroundWindow(Reading());
+    ClickControl(ReadingSlot(), "SCANER");
+    ASSERT_TRUE(PumpUntil(ChoicesShown, 2000)) << "no list of scanners";
+    ChoosePopupRow(2, 2);
+    ASSERT_TRUE(PumpUntil([] { return !ChoicesShown(); }, 2000));
+    EXPECT_EQ(caption("SCANER"), "OTHER");
+    EXPECT_EQ(Stored("TESK_SET", "\"設定コード\"='1'", "スキャナＮｏ"), "2");
+    SendMessageA(Reading(), SCRM_CLOSE, 0, 0);
+    Open();
+    EXPECT_EQ(caption("SCANER"), "OTHER");
+
+    // Pixels in the side choice's text colour in its place, as painted.
+    auto inked = [&] {
+        const CtlEntry *e = CtlAt(CtlIndexInSlot(ReadingSlot(), "RYOUMEN"));
+        RedrawWindow(Reading(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Pump(100);
+        HDC dc = GetDC(Reading());
+        int n = 0;
+        for (int y = e->y + 2; y < e->y + e->height - 2; y++)
+            for (int x = e->x + 2; x < e->x + e->width - 2; x++)
+                n += GetPixel(dc, x, y) == DrwColorRgb(e->textColour);
+        ReleaseDC(Reading(), dc);
+        return n;
+    };
+    static const struct {
+        int type;
+        const char *items; // nullptr: one-sided, no choice
+    } TYPES[] = {{1, nullptr}, {2, nullptr}, {3, "表面,裏面"}, {4, "１枚目,２枚目"}};
+    for (const auto &t : TYPES) {
+        SCOPED_TRACE(t.type);
+        SendMessageA(Reading(), SCRM_CLOSE, 0, 0);
+        Exec("TESK_PAP", "update TESK_PAP set \"予備１\"=" + std::to_string(t.type));
+        Open();
+        const CtlEntry *sides = CtlAt(CtlIndexInSlot(ReadingSlot(), "RYOUMEN"));
+        ASSERT_TRUE(sides);
+        if (t.items) {
+            EXPECT_NE(sides->state, CTL_HIDDEN);
+            EXPECT_EQ(std::string(sides->list).rfind(t.items, 0), 0u) << sides->list;
+            EXPECT_GT(inked(), 0);
+        } else {
+            EXPECT_EQ(sides->state, CTL_HIDDEN);
+            EXPECT_EQ(CtlAt(CtlIndexInSlot(ReadingSlot(), "RYOUTTL"))->state, CTL_HIDDEN);
+            EXPECT_EQ(inked(), 0);
+        }
+        if (kind() == DB_KIND_JET)
+            TestShootWindow(Reading(), ("..\read_window_sides_" + std::to_string(t.type) + ".bmp").c_str());
+    }
+    EXPECT_EQ(Messages(), "");
+}
+
 // A two-sided sheet with items on both sides printed to the PDF printer by real clicks on [印刷], its list of
 // sides and the dialog, the PDF read back: "片面のみ印刷" prints the side shown alone; "両面同時印刷" the front
 // and then the back on a page of its own (its third corner mark below the first), also when the back is
@@ -2261,17 +2337,9 @@ TEST_P(OcrReadWindowTest, BothSidesOfATwoSidedSheetPrintOnPagesOfTheirOwn)
 // its message on screen, and so does a file of the folder that is not an image, the pages after it kept.
 TEST_P(OcrReadWindowTest, OneReadTakesEveryPageOfTheFolderAndShowsItsStatistics)
 {
-    RunKit kit;
+    KitInUse use;
+    RunKit &kit = use.kit;
     ASSERT_TRUE(kit.Open(folder)) << "the kit's DLLs beside the test program";
-    struct Closing {
-        RunKit &kit;
-        ~Closing()
-        {
-            if (HWND reading = ScrWindow(SCRW_DOVI_READ); reading && IsWindowVisible(reading))
-                SendMessageA(reading, SCRM_CLOSE, 0, 0);
-            kit.Close();
-        }
-    } closing{kit};
     Exec("TESK_PAP", "drop table if exists OUTT");
     Exec("TESK_PAP", "create table OUTT (ID varchar(10) primary key, NAME varchar(20))");
     ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << Messages();

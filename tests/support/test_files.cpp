@@ -43,6 +43,16 @@ std::vector<std::string> TestFilesOf(const std::string &folder, const char *patt
     return names;
 }
 
+void TestCopyProgramPictures(const std::string &folder)
+{
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string bin = self;
+    bin = bin.substr(0, bin.rfind('\\'));
+    for (const std::string &file : TestFilesOf(bin, "*.BMP"))
+        CopyFileA((bin + "\\" + file).c_str(), (folder + "\\" + file).c_str(), FALSE);
+}
+
 std::string TestFolder(const char *name)
 {
     char current[MAX_PATH];

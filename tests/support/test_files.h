@@ -13,6 +13,9 @@ std::string TestShortFolder(const char *name);
 bool TestRemoveTree(const std::string &folder);
 // The names of the files (not folders) of the folder matching the pattern ("*.bmp"), in name order.
 std::vector<std::string> TestFilesOf(const std::string &folder, const char *pattern = "*");
+// The pictures the program folder holds beside the programs (the test program's folder, "*.BMP") copied into
+// the folder, which the tests' screens take as their program folder.
+void TestCopyProgramPictures(const std::string &folder);
 // Writes bytes to a file; true on success.
 bool TestWriteFile(const std::string &path, const std::string &bytes);
 // The whole file, or "<missing>".
