@@ -1,4 +1,4 @@
-// A continuous read of 60 pages killed again and again, on every database kind: each run is a process of
+// A continuous read of 90 pages killed again and again, on every database kind: each run is a process of
 // its own (this program, running the test Child), ended by TerminateProcess from this process at a step
 // that a seeded schedule picks in turn: a page's preparation, its recognition, its row written, a batch's
 // commit, a page's move and an end file's write. Half the kills fall while the run waits at the step,
@@ -23,7 +23,8 @@
 namespace
 {
 
-constexpr int PAGES = 60, KILLS = 36, STEPS = OCR_STEP_END_FILE + 1;
+// Pages enough that a clock batch committed ahead of a kill under load leaves the later steps their kills.
+constexpr int PAGES = 90, KILLS = 36, STEPS = OCR_STEP_END_FILE + 1;
 const char *const STEP_NAMES[STEPS] = {"preparation", "recognition", "row written", "commit", "move", "end file"};
 
 class OcrKillTest : public OcrDbTest
@@ -195,7 +196,7 @@ TEST_P(OcrKillTest, KilledRunsResume)
     EXPECT_EQ(Raw("select ID, NAME from OUTT order by ID"), RunKit::PageAnswers(PAGES));
     EXPECT_EQ(kit.TrayLeft(), 0);
     EXPECT_EQ(kit.Done(), PAGES);
-    EXPECT_EQ(TestReadFile(endCode), "0060\n");
+    EXPECT_EQ(TestReadFile(endCode), "00" + std::to_string(PAGES) + "\n");
     EXPECT_EQ(GetFileAttributesA((endCode + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES) << "no end file left half-made";
     // Every run's header stands on a line of its own; a row is logged as written once at most, and a row
     // that a kill kept out of the log (between its commit and its lines) is logged as skipped.
