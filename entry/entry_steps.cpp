@@ -85,8 +85,7 @@ static int ListBarState()
 
 static int ListBuildGrid(int slot, const ScrDef &d, int column, int row, int rows, int blockRows)
 {
-    int width, height;
-    return LstBuildGrid(ScrWindow(SCRW_LST), slot, column, row, rows, blockRows, &width, &height, d.reader, d.comPort);
+    return LstBuildGrid(ScrWindow(SCRW_LST), slot, column, row, rows, blockRows, nullptr, d.reader, d.comPort);
 }
 
 // ---- Cards ----

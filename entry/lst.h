@@ -80,8 +80,8 @@ int LstSetKind(int kind);
 // The heading, the cells, the function-key bar and the block's scroll bar of the slot's list; 0 or -1.
 // A screen-defined list takes its edit mode from the field builder (the screen opener's sixth value is its
 // block row count).
-int LstBuildGrid(HWND window, int slot, int leftColumn, int topRow, int rows, int editMode, int *outWidth,
-                 int *outHeight, int reader, int port);
+int LstBuildGrid(HWND window, int slot, int leftColumn, int topRow, int rows, int editMode, int *outWidth, int reader,
+                 int port);
 // Record rows of the list being built or open.
 int LstRows();
 

@@ -183,8 +183,8 @@ static int LstAddCell(int g, int x, int row, int r, int yOffset)
     return 0;
 }
 
-int LstBuildGrid(HWND window, int slot, int leftColumn, int topRow, int rows, int editMode, int *outWidth,
-                 int *outHeight, int reader, int port)
+int LstBuildGrid(HWND window, int slot, int leftColumn, int topRow, int rows, int editMode, int *outWidth, int reader,
+                 int port)
 {
     ScrSlot *s = ScrSlotAt(slot);
     if (!s)
@@ -251,8 +251,6 @@ int LstBuildGrid(HWND window, int slot, int leftColumn, int topRow, int rows, in
         chars = bar + 2;
     if (outWidth)
         *outWidth = chars * s->charWidth + 2;
-    if (outHeight)
-        *outHeight = (g_lst.topRow + g_lst.rows + 2) * (s->textHeight + 1);
     int first, count, shown;
     LstGetScrollColumns(&first, &count, &shown);
     if (g_lst.blockBar)
@@ -337,8 +335,8 @@ int LstOpen(const LstOpenArgs &a)
     if (g_lst.menuText[0])
         StrCopy(FkeyMenuText, sizeof FkeyMenuText, g_lst.menuText);
     int width = 0;
-    if (LstBuildGrid(ScrWindow(SCRW_LST), slot, a.leftColumn, a.topRow, a.rows, editMode, &width, nullptr, a.reader,
-                     a.port) != 0) {
+    if (LstBuildGrid(ScrWindow(SCRW_LST), slot, a.leftColumn, a.topRow, a.rows, editMode, &width, a.reader, a.port) !=
+        0) {
         CtlDropOpen();
         g_lst.openedByCode = 0;
         return -1;
