@@ -16,8 +16,9 @@
 // passed); past 2,000 nothing was gained.
 constexpr size_t FILE_INSERT_ROWS = 100, FILE_INSERT_VALUES = 900;
 constexpr size_t SERVER_INSERT_ROWS = 1000, SERVER_INSERT_VALUES = 2000;
-// Rows a statement of the server's row form (measured: 5,000 rows a statement were slower than 1,000).
-constexpr size_t SERVER_ROW_FORM_ROWS = 1000;
+// Rows a statement of the server's row form. Measured on 10,000 rows of 151 short texts: 300 rows a statement
+// inserted them in 0.43-0.49 s, 100 rows in 0.48-0.78 s, 1,000 rows in 0.58 s, 3,000 rows in 0.62-0.69 s.
+constexpr size_t SERVER_ROW_FORM_ROWS = 300;
 
 static size_t db_valuerows(int kind, size_t width)
 {
