@@ -1,7 +1,8 @@
 // Join-mode generation speed: three generated source definition files of N respondents and 50 items each,
 // joined by key (multi-sheet join) and stacked as a time series, beside a bare ODBC loop that reads the same
 // source rows (packed into one value a row, as the layer's passes read them) and inserts the same answer rows
-// (prepared statements of as many rows as the join writes at once, one transaction), the two taking turns
+// (as many rows a statement as the join writes at once, in one transaction; on the server as one value a
+// statement, an array of the table's row type in its text form, as the join sends them), the two taking turns
 // `rounds` times (3 unless given): the best and the median of each.
 // Usage: tab_join_bench [respondents] [server "host,port"] [rounds]   (under Wine from the build folder; works in
 // .\bench_data; the definition files are file databases, the output and answer tables lie on the server when
@@ -194,17 +195,60 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
         SQLFreeStmt(stmt, SQL_DROP);
         db_disconn(s);
     }
-    // Rows a statement as the join writes them.
-    size_t batch = TabJoinBatchRows(kind, columns + 1);
+    // Rows a statement as the join writes them: on the server one value a statement, the rows as an array of
+    // the table's row type in its text form; elsewhere a statement of many rows of values.
+    size_t batch = db_bulkrows(kind, columns + 1);
+    if (db_beginbulk(h) != 0)
+        return -1;
+    if (server) {
+        DbStmt insert(g_dbSlots[h].hdbc);
+        if (!insert ||
+            !SQL_SUCCEEDED(DbPrepare(insert.get(), "insert into bare select * from unnest(cast(? as bare[]))")))
+            return -1;
+        std::vector<wchar_t> text;
+        auto field = [&text](const std::string &v) { // quoted when it is empty or holds a character the forms use
+            bool quote = v.empty() || v.find_first_of(" \t\n\r\"\\(),{}") != std::string::npos;
+            if (quote)
+                text.push_back(L'\\'), text.push_back(L'"');
+            for (char ch : v) {
+                if (ch == '"' || ch == '\\')
+                    text.insert(text.end(), {L'\\', (wchar_t)ch, L'\\', (wchar_t)ch});
+                else
+                    text.push_back((wchar_t)(unsigned char)ch);
+            }
+            if (quote)
+                text.push_back(L'\\'), text.push_back(L'"');
+        };
+        for (size_t first = 0; first < rows.size(); first += batch) {
+            size_t n = std::min(batch, rows.size() - first);
+            text.assign(1, L'{');
+            for (size_t r = 0; r < n; r++) {
+                const auto &row = rows[first + r];
+                if (r)
+                    text.push_back(L',');
+                text.push_back(L'"'), text.push_back(L'(');
+                field(row.first);
+                for (int c = 0; c < columns; c++)
+                    text.push_back(L','), field(row.second[c]);
+                text.push_back(L')'), text.push_back(L'"');
+            }
+            text.push_back(L'}');
+            SQLLEN length = (SQLLEN)(text.size() * sizeof(wchar_t));
+            text.push_back(L'\0');
+            if (!SQL_SUCCEEDED(SQLBindParameter(insert.get(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                                                text.size() - 1, 0, text.data(), length + 2, &length)) ||
+                !SQL_SUCCEEDED(SQLExecute(insert.get())))
+                return -1;
+            SQLFreeStmt(insert.get(), SQL_CLOSE);
+        }
+    }
     std::string group = "(?";
     for (int c = 0; c < columns; c++)
         group += ",?";
     group += ")";
     int statement = -1;
     size_t prepared = 0;
-    if (db_beginbulk(h) != 0)
-        return -1;
-    for (size_t first = 0; first < rows.size(); first += batch) {
+    for (size_t first = 0; first < rows.size() && !server; first += batch) {
         size_t n = std::min(batch, rows.size() - first);
         if (n != prepared) {
             if (statement > 0)

@@ -203,6 +203,15 @@ int db_setparam(int statement, int n, int type, const char *text);
 [[nodiscard]] int db_runprepq(int statement);
 int db_preprows(int statement); // rows changed by the last run, -1 when unknown
 int db_freeprep(int statement); // 0, or -1 for a number not in use
+// Inserts count rows of texts into the named columns of a table on the slot's connection, many rows a
+// statement, each value bound (never put into the SQL text); value gives the text of a row's column (from 0,
+// "" for an empty text). Rows of statements run before a failed one stay in the slot's transaction: run it in
+// one (db_beginbulk) and roll back on -1. 0, or -1 after the driver's diagnostic and the statement.
+typedef const char *(*DbBulkValue)(void *context, size_t row, size_t column);
+[[nodiscard]] int db_insertmany(int handle, const char *table, const char *const *columns, const int *types,
+                                size_t width, size_t count, DbBulkValue value, void *context);
+// Rows one statement of db_insertmany carries into a table of width text columns on a database of the kind.
+size_t db_bulkrows(int kind, size_t width);
 // Deletes the rows whose last key field (of the key last looked up) lies in low..high.
 [[nodiscard]] int db_rdelete(int handle, const char *low, const char *high, const char *ignored);
 // Holds the row whose field is value until the slot's transaction ends (a write of the field onto itself), so

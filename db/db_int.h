@@ -214,6 +214,13 @@ void DbRowsFree(int handle);
 // Prepared statements of callers (db_prep.cpp): at most this many at once; a slot's go before its connection.
 constexpr int DB_PREP_COUNT = 16;
 void DbPrepFree(int handle);
+// A Shift-JIS text of bytes bytes as UTF-16 in out (room for bytes units); the units written.
+size_t DbWiden(const char *text, size_t bytes, wchar_t *out);
+// Value n of a server statement as a UTF-16 text ended by its zero: the buffer is taken over, the caller gets
+// the one it replaces (to fill again). 0, or -1 after the message.
+int DbSetParamWide(int statement, int n, std::vector<wchar_t> &text);
+// The names of a prepared statement's result columns, as the driver describes them. 0, or -1 after the message.
+int DbPrepColumns(int statement, std::vector<std::string> &names);
 // Counts the writes of every slot (and statements run once that may write): a cursor that ran before the
 // latest one reads each row again by its id.
 extern unsigned g_dbChanges;

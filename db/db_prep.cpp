@@ -154,6 +154,26 @@ int db_prepare(int handle, const char *sql)
     return free;
 }
 
+int DbPrepColumns(int statement, std::vector<std::string> &names)
+{
+    DbPrep *p = db_prepentry(statement, "DbPrepColumns");
+    if (!p)
+        return -1;
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(p->stmt, &count)))
+        return db_prepfailed(*p, p->stmt, "SQLNumResultCols()");
+    names.clear();
+    for (SQLSMALLINT c = 1; c <= count; c++) {
+        char name[DB_COLNAME_SIZE];
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        if (!SQL_SUCCEEDED(DbDescribe(p->stmt, c, name, sizeof name, &type, &size)))
+            return db_prepfailed(*p, p->stmt, "SQLDescribeCol()");
+        names.push_back(name);
+    }
+    return 0;
+}
+
 // Binds a parameter as its value's type needs, from its own buffers.
 static SQLRETURN db_bindparam(DbPrep &p, int n)
 {
@@ -184,6 +204,22 @@ static SQLRETURN db_bindparam(DbPrep &p, int n)
     }
     v.bound = SQL_SUCCEEDED(rc) ? v.type : 0;
     return rc;
+}
+
+size_t DbWiden(const char *text, size_t bytes, wchar_t *out)
+{
+    // A Shift-JIS byte gives at most one UTF-16 unit: one conversion into a buffer of the text's bytes, none
+    // for ASCII (most values of a bulk write), which stands as it is.
+    size_t chars = 0;
+    while (chars < bytes && (unsigned char)text[chars] < 0x80) {
+        out[chars] = (wchar_t)text[chars];
+        chars++;
+    }
+    if (chars < bytes) {
+        int n = MultiByteToWideChar(932, 0, text, (int)bytes, out, (int)bytes);
+        chars = n > 0 ? (size_t)n : 0;
+    }
+    return chars;
 }
 
 // Sets a Shift-JIS text as UTF-8 bytes (ASCII as it stands); true when the buffer had to grow. A Shift-JIS
@@ -249,24 +285,39 @@ int db_setparam(int statement, int n, int type, const char *text)
                 rebind = true;
             break;
         }
-        // A Shift-JIS byte gives at most one UTF-16 unit: one conversion into a buffer of the text's bytes, none
-        // for ASCII (most values of a bulk write), which stands as it is.
         if (v.wide.size() < (size_t)bytes + 1) {
             v.wide.assign(std::max(DB_PARAM_TEXT, (size_t)bytes + 1), L'\0');
             rebind = true;
         }
-        int chars = 0;
-        while (chars < bytes && (unsigned char)text[chars] < 0x80) {
-            v.wide[chars] = (wchar_t)text[chars];
-            chars++;
-        }
-        if (chars < bytes)
-            chars = MultiByteToWideChar(932, 0, text, bytes, v.wide.data(), bytes);
+        size_t chars = DbWiden(text, (size_t)bytes, v.wide.data());
         v.wide[chars] = L'\0';
         v.length = (SQLLEN)(chars * sizeof(wchar_t));
     }
     }
     if (rebind && !SQL_SUCCEEDED(db_bindparam(*p, n)))
+        return db_prepfailed(*p, p->stmt, "SQLBindParameter()");
+    return 0;
+}
+
+int DbSetParamWide(int statement, int n, std::vector<wchar_t> &text)
+{
+    DbPrep *p = db_prepentry(statement, "db_setparam");
+    if (!p)
+        return -1;
+    if (n < 1 || n > (int)p->params.size() || text.empty() || text.back() != L'\0') {
+        MsgInfo("DATA-BASE", "値%dは、文にありません。\n[%s]", n, p->sql.c_str());
+        return -1;
+    }
+    if (p->utf8) { // the file drivers take their texts as UTF-8 here
+        MsgInfo("DATA-BASE", "値%dは、UTF-16では渡せません。\n[%s]", n, p->sql.c_str());
+        return -1;
+    }
+    DbParam &v = p->params[n - 1];
+    v.wide.swap(text);
+    v.type = DB_TEXT;
+    v.length = (SQLLEN)((v.wide.size() - 1) * sizeof(wchar_t));
+    // Another buffer: bound anew.
+    if (!SQL_SUCCEEDED(db_bindparam(*p, n)))
         return db_prepfailed(*p, p->stmt, "SQLBindParameter()");
     return 0;
 }

@@ -111,66 +111,22 @@ static void TabTakeRecord(int handle, JoinRows &rows)
         rows.set(row, c, db_tostr(handle, rows.columns[c].c_str()));
 }
 
-// Rows one insert statement carries: each run costs a call through the driver, and on the server a round
-// trip. The file database gains nothing from larger statements (its driver binds each value alike) and keeps
-// under its oldest limit of 999 values. The server's driver refused a statement of about 8,000 values (4,000
-// passed); past 2,000 nothing was gained.
-constexpr size_t FILE_INSERT_ROWS = 100, FILE_INSERT_VALUES = 900;
-constexpr size_t SERVER_INSERT_ROWS = 1000, SERVER_INSERT_VALUES = 2000;
-
-size_t TabJoinBatchRows(int kind, size_t width)
+static const char *TabRowsValue(void *context, size_t row, size_t column)
 {
-    bool server = kind == DB_KIND_SERVER;
-    size_t rows = server ? SERVER_INSERT_ROWS : FILE_INSERT_ROWS;
-    size_t values = server ? SERVER_INSERT_VALUES : FILE_INSERT_VALUES;
-    return std::max<size_t>(1, std::min(rows, values / std::max<size_t>(1, width)));
+    return ((const JoinRows *)context)->at(row, column);
 }
 
-// Inserts the rows on the slot's connection, several rows a statement; 0 or -1 after the message.
+// Inserts the rows on the slot's connection, many rows a statement; 0 or -1 after the message.
 static int TabInsertRows(int handle, const char *table, const JoinRows &rows)
 {
-    size_t count = rows.count(), width = rows.columns.size();
-    if (count == 0)
-        return 0;
-    int kind = db_slotkind(handle);
-    char quoted[256];
-    if (DbQuoteIdent(quoted, sizeof quoted, kind, table) != 0)
-        return -1;
-    std::string head = std::string("insert into ") + quoted + " (", group = "(";
-    for (size_t c = 0; c < width; c++) {
-        if (DbQuoteIdent(quoted, sizeof quoted, kind, rows.columns[c].c_str()) != 0)
-            return -1;
-        head += (c ? "," : "") + std::string(quoted);
-        group += c ? ",?" : "?";
+    std::vector<const char *> names;
+    std::vector<int> types;
+    for (size_t c = 0; c < rows.columns.size(); c++) {
+        names.push_back(rows.columns[c].c_str());
+        types.push_back(rows.types[c] < 0 ? DB_TEXT : rows.types[c]);
     }
-    head += ") values ";
-    group += ")";
-    size_t batch = TabJoinBatchRows(kind, width);
-    int statement = -1;
-    size_t prepared = 0; // rows of the statement prepared
-    int rc = 0;
-    for (size_t first = 0; first < count && rc == 0; first += batch) {
-        size_t n = std::min(batch, count - first);
-        if (n != prepared) { // the full batch once, and the rows left at the end
-            if (statement > 0)
-                db_freeprep(statement);
-            std::string sql = head + group;
-            for (size_t r = 1; r < n; r++)
-                sql += "," + group;
-            statement = db_prepare(handle, sql.c_str());
-            if (statement < 0)
-                return -1;
-            prepared = n;
-        }
-        for (size_t r = 0; r < n && rc == 0; r++)
-            for (size_t c = 0; c < width && rc == 0; c++)
-                rc = db_setparam(statement, (int)(r * width + c + 1), rows.types[c] < 0 ? DB_TEXT : rows.types[c],
-                                 rows.at(first + r, c));
-        if (rc == 0)
-            rc = db_runprep(statement);
-    }
-    db_freeprep(statement);
-    return rc;
+    return db_insertmany(handle, table, names.data(), types.data(), names.size(), rows.count(), TabRowsValue,
+                         (void *)&rows);
 }
 
 static int TabExec(int handle, const char *format, const char *table, const char *condition = "")

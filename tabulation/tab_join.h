@@ -2,7 +2,6 @@
 // "101", the answer table's .spc and the answer rows from the source definition files it lists.
 #pragma once
 #include <windows.h>
-#include <cstddef>
 
 constexpr int TAB_JOIN_MAX_SOURCES = 99;
 constexpr int TAB_JOIN_MAX_FIELDS = 256;
@@ -23,7 +22,5 @@ int TabCheckSources();
 int TabGenerateJoined(int key);
 // The answer rows alone, into the table of the current screen "101". 0 or -1 as above.
 int TabRegenerateAnswers();
-// Rows one insert statement of the generation carries on a database kind, for rows of width values.
-size_t TabJoinBatchRows(int kind, size_t width);
 // The names of the first source's items that are no check items become the choices of "KEYFIELD".
 int TabLoadKeyChoices();

@@ -256,7 +256,7 @@ TEST_P(TabJoinTest, ARefusedRowLeavesThePreviousSurveyWhole)
     ASSERT_NO_FATAL_FAILURE(FirstSurvey(answers, fields));
 
     std::vector<std::vector<std::string>> first, second;
-    size_t rows = TabJoinBatchRows(kind(), 3) + 100;
+    size_t rows = db_bulkrows(kind(), 3) + 100;
     for (size_t r = 1; r <= rows; r++) {
         char id[8];
         snprintf(id, sizeof id, "%04d", (int)r);
