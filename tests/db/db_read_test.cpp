@@ -408,17 +408,24 @@ TEST_P(DbKindTest, APassCutsLongTextsAtWholeCharacters)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
+// A table of 9000 rows numbered N from 1, its other columns given by expressions of n.
+static void NumberedRows(DbKindTest *t, const std::string &table, const std::string &columns, const std::string &values)
+{
+    t->Raw("drop table if exists " + table); // left by a run that failed
+    ASSERT_EQ(t->Sql("create table " + table + " (N int, " + columns + ")", 0), 0) << DbBoxes();
+    ASSERT_EQ(t->Sql("insert into " + table +
+                         " with recursive c(n) as (select 1 union all select n + 1 from c where n < 9000) select n, " +
+                         values + " from c",
+                     0),
+              0)
+        << DbBoxes();
+}
+
 // A pass over many rows reads every row of a result longer than a block, sees the writes of the slot's own
 // transaction, and leaves nothing open behind it: another connection drops the table at once.
 TEST_P(DbKindTest, APassOverManyRowsReadsThemAllAndLeavesNothingOpen)
 {
-    Raw("drop table if exists MANY"); // left by a run that failed
-    ASSERT_EQ(Sql("create table MANY (N int, T varchar(10))", 0), 0) << DbBoxes();
-    ASSERT_EQ(Sql("insert into MANY with recursive c(n) as (select 1 union all select n + 1 from c where n < 9000) "
-                  "select n, 'v' || n from c",
-                  0),
-              0)
-        << DbBoxes();
+    NumberedRows(this, "MANY", "T varchar(10)", "'v' || n");
     int h = db_connect("", db, "MANY", kind());
     ASSERT_GT(h, 0) << DbBoxes();
     struct Seen {
@@ -458,13 +465,7 @@ TEST_P(DbKindTest, APassOverManyRowsReadsThemAllAndLeavesNothingOpen)
 // next pass.
 TEST_P(DbKindTest, APassHandingRowsOverWhileFetchingReadsThemAllOrFails)
 {
-    Raw("drop table if exists MANYT"); // left by a run that failed
-    ASSERT_EQ(Sql("create table MANYT (N int, A varchar(10), B varchar(10))", 0), 0) << DbBoxes();
-    ASSERT_EQ(Sql("insert into MANYT with recursive c(n) as (select 1 union all select n + 1 from c where n < 9000) "
-                  "select n, 'v' || n, 'w' || (n % 7) from c",
-                  0),
-              0)
-        << DbBoxes();
+    NumberedRows(this, "MANYT", "A varchar(10), B varchar(10)", "'v' || n, 'w' || (n % 7)");
     int h = db_connect("", db, "MANYT", kind());
     ASSERT_GT(h, 0) << DbBoxes();
     auto take = [](void *context, const char *const *values, int count) {
