@@ -354,14 +354,14 @@ TEST_P(TabCountTest, BadNamesAndMissingColumnsCountNothing)
 // nothing of them is counted.
 TEST_P(TabCountTest, ManyRowsCountAsTheDatabaseDoesAndAReadFailingPartWayCountsNothing)
 {
-    Items({{"S1", "12345", "a,b,c,d,e"}});
+    Items({{"S1", "12345", "a,b,c,d,e"}, {"S2", "12", "A,B"}});
     std::vector<std::vector<std::string>> rows;
     srand(5);
     for (int r = 1; r <= 6000; r++) {
         int v = rand() % 7;
-        rows.push_back({v == 0 ? "" : v == 6 ? "*" : std::string(1, (char)('0' + v))});
+        rows.push_back({v == 0 ? "" : v == 6 ? "*" : std::string(1, (char)('0' + v)), r % 3 ? "1" : "2"});
     }
-    Answers({"S1"}, rows); // ID "000001" on
+    Answers({"S1", "S2"}, rows); // ID "000001" on
     ASSERT_EQ(TabLoadQuestions(), 0) << DbBoxes();
     ASSERT_EQ(TabPositionAnswers(0, 0), 0) << DbBoxes();
     EXPECT_EQ(TabAnswerRowCount(), 6000);
