@@ -376,11 +376,11 @@ static SQLLEN ScanGetPacked(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type
     SQLLEN got = 0;
     while (true) {
         SQLLEN indicator = 0;
-        if (buffer.size() < from + got + 2)
-            buffer.resize(std::max(buffer.size() * 2, from + got + SCAN_PIECE));
-        SQLLEN room = (SQLLEN)std::min(buffer.size() - from - got, SCAN_PIECE);
-        SQLRETURN rc =
-            SQLGetData(stmt, column, type, buffer.data() + from + got, room * (SQLLEN)sizeof(Char), &indicator);
+        size_t at = from + (size_t)got;
+        if (buffer.size() < at + 2)
+            buffer.resize(std::max(buffer.size() * 2, at + SCAN_PIECE));
+        SQLLEN room = (SQLLEN)std::min(buffer.size() - at, SCAN_PIECE);
+        SQLRETURN rc = SQLGetData(stmt, column, type, buffer.data() + at, room * (SQLLEN)sizeof(Char), &indicator);
         if (rc == SQL_NO_DATA)
             return got;
         if (!SQL_SUCCEEDED(rc))
@@ -391,8 +391,9 @@ static SQLLEN ScanGetPacked(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type
         if (rc == SQL_SUCCESS || (whole >= 0 && whole < room))
             return got + whole;
         got += room - 1; // the piece ends in its zero
-        if (buffer.size() < from + got + (whole > 0 ? whole : 0) + 1)
-            buffer.resize(std::max(buffer.size() * 2, from + (size_t)got + (whole > 0 ? (size_t)whole : 0) + 1));
+        size_t need = from + (size_t)got + (whole > 0 ? (size_t)whole : 0) + 1;
+        if (buffer.size() < need)
+            buffer.resize(std::max(buffer.size() * 2, need));
     }
 }
 
