@@ -93,7 +93,7 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
 }
 
 // The layer's pass over the same columns with a callback that only counts the rows: the scan without keeping.
-static void CountRow(void *context, const char *const *, int) { ++*(long *)context; }
+static void CountRow(void *context, const char *const *, const size_t *, int) { ++*(long *)context; }
 
 static double LayerPass(const char *folder, const char *database, long *rows, double *cpu)
 {
@@ -105,7 +105,7 @@ static double LayerPass(const char *folder, const char *database, long *rows, do
         select += (q > 1 ? ", q" : "q") + std::to_string(q);
     double start = BenchNow(), startCpu = BenchCpu();
     *rows = 0;
-    int rc = db_scanmany(h, (select + " from ans").c_str(), CountRow, rows);
+    int rc = db_scanmanysized(h, (select + " from ans").c_str(), CountRow, rows);
     double elapsed = BenchNow() - start;
     *cpu = BenchCpu() - startCpu;
     db_disconn(h);

@@ -150,7 +150,9 @@ typedef void (*DbScanRow)(void *context, const char *const *values, int count);
 typedef void (*DbScanNames)(void *context, const char *const *names, int count);
 [[nodiscard]] int db_scannamed(int handle, const char *select, DbScanNames names, DbScanRow row, void *context);
 // The same pass over many rows with each value's length in bytes (lengths[c]) for a reader that keeps many
-// values: the first DB_SCAN_VALUE_READ bytes from a value's start may be read even past its end.
+// values: the first DB_SCAN_VALUE_READ bytes from a value's start may be read even past its end. The rows may
+// be handed over, in order and one at a time, on a thread of the pass while the next are fetched: the reader
+// only keeps values (no window, message or database call); on -1 what it kept is not the table's.
 constexpr int DB_SCAN_VALUE_READ = 8;
 typedef void (*DbScanRowSized)(void *context, const char *const *values, const size_t *lengths, int count);
 [[nodiscard]] int db_scanmanysized(int handle, const char *select, DbScanRowSized row, void *context);

@@ -4,11 +4,16 @@
 #include "common/str.h"
 #include "db/db_int.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -358,30 +363,210 @@ bool DbUnpack(wchar_t *text, wchar_t *end, int count, wchar_t **values, size_t *
     return ScanUnpackRow(text, end, count, values, lengths, plain);
 }
 
-// Reads the packed value of the row fetched last, in pieces when it outgrows the buffer: its length in
-// characters (bytes of UTF-8, or UTF-16 units), or -1 after a failure (diagnostic read).
+// Reads the packed value of the row fetched last into buffer from position from on, in pieces of at most
+// SCAN_PIECE characters (the driver's time grows with the room it is given), the buffer grown when the value
+// outgrows it: its length in characters (bytes of UTF-8, or UTF-16 units), or -1 after a failure (its
+// diagnostic left on the statement).
+constexpr size_t SCAN_PIECE = 4096;
+
 template <typename Char>
-static SQLLEN ScanGetPacked(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type, std::vector<Char> &buffer)
+static SQLLEN ScanGetPacked(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type, std::vector<Char> &buffer,
+                            size_t from = 0)
 {
     SQLLEN got = 0;
     while (true) {
         SQLLEN indicator = 0;
-        SQLLEN room = (SQLLEN)(buffer.size() - got);
-        SQLRETURN rc = SQLGetData(stmt, column, type, buffer.data() + got, room * (SQLLEN)sizeof(Char), &indicator);
+        size_t at = from + (size_t)got;
+        if (buffer.size() < at + 2)
+            buffer.resize(std::max(buffer.size() * 2, at + SCAN_PIECE));
+        SQLLEN room = (SQLLEN)std::min(buffer.size() - at, SCAN_PIECE);
+        SQLRETURN rc = SQLGetData(stmt, column, type, buffer.data() + at, room * (SQLLEN)sizeof(Char), &indicator);
         if (rc == SQL_NO_DATA)
             return got;
-        if (!SQL_SUCCEEDED(rc)) {
-            DbReadDiag(SQL_HANDLE_STMT, stmt);
+        if (!SQL_SUCCEEDED(rc))
             return -1;
-        }
         if (indicator == SQL_NULL_DATA)
             return 0;
         SQLLEN whole = indicator == SQL_NO_TOTAL ? -1 : indicator / (SQLLEN)sizeof(Char);
         if (rc == SQL_SUCCESS || (whole >= 0 && whole < room))
             return got + whole;
         got += room - 1; // the piece ends in its zero
-        buffer.resize(std::max(buffer.size() * 2, (size_t)(got + (whole > 0 ? whole : 0) + 1)));
+        size_t need = from + (size_t)got + (whole > 0 ? (size_t)whole : 0) + 1;
+        if (buffer.size() < need)
+            buffer.resize(std::max(buffer.size() * 2, need));
     }
+}
+
+namespace
+{
+// Packed rows handed over behind the fetching: the caller's thread fetches the packed values of a block of
+// rows (as any pass does, the only one to call the driver) while a thread of the pass splits the blocks
+// fetched before and hands their rows to the reader, so that the driver's work and the reader's overlap.
+constexpr int BEHIND_ROWS = 256;
+constexpr int BEHIND_BLOCKS = 8;
+constexpr ULONGLONG BEHIND_PATIENCE_MS = 50; // a wait for a block longer than this sleeps
+
+template <typename Char> struct PackedBlock {
+    // The rows' values one after another, each followed by its zero and DB_SCAN_VALUE_READ spare units; grown
+    // to the rows' size.
+    std::vector<Char> text = std::vector<Char>(SCAN_PIECE * 4);
+    std::vector<size_t> starts = std::vector<size_t>(BEHIND_ROWS), lengths = std::vector<size_t>(BEHIND_ROWS);
+    int rows = 0;
+
+    // Fetches up to a block of rows of a statement whose only column is the packed value: true while rows
+    // may follow; at the end of the rows or after a failure false, with the call's result in rc.
+    bool Fill(SQLHSTMT stmt, SQLSMALLINT type, SQLRETURN &rc)
+    {
+        rows = 0;
+        size_t used = 0;
+        while (rows < BEHIND_ROWS) {
+            rc = SQLFetch(stmt);
+            if (!SQL_SUCCEEDED(rc))
+                return false;
+            SQLLEN length = ScanGetPacked(stmt, 1, type, text, used);
+            if (length < 0) {
+                rc = SQL_ERROR;
+                return false;
+            }
+            if (text.size() - used < (size_t)length + 1 + DB_SCAN_VALUE_READ + SCAN_PIECE)
+                text.resize(std::max(text.size() * 2, used + (size_t)length + 1 + DB_SCAN_VALUE_READ + SCAN_PIECE));
+            starts[rows] = used, lengths[rows] = (size_t)length;
+            rows++;
+            used += (size_t)length + 1 + DB_SCAN_VALUE_READ;
+        }
+        return true;
+    }
+};
+
+// The blocks between the fetching (this thread) and the thread that hands them over. hand(block) hands a
+// block's rows over and is false when a row's value was not whole: nothing after it is handed over.
+template <typename Char, typename Hand> class ScanBehind
+{
+  public:
+    explicit ScanBehind(Hand &hand) : hand_(hand)
+    {
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::exception &) { // no thread to be had: each block is handed over when fetched
+        }
+    }
+    ScanBehind(const ScanBehind &) = delete;
+    ScanBehind &operator=(const ScanBehind &) = delete;
+    ~ScanBehind() { Finish(); }
+    // A block to fill: waits while every block waits to be handed over; nullptr once a row was refused.
+    PackedBlock<Char> *Free()
+    {
+        if (thread_.joinable() && filled_ - taken_ >= BEHIND_BLOCKS)
+            Sleep(fetchWaits_, [this] { return refused_ || filled_ - taken_ < BEHIND_BLOCKS; });
+        return refused_ ? nullptr : &blocks_[filled_ % BEHIND_BLOCKS];
+    }
+    // The block Free gave is filled: handed over behind, or here without a thread.
+    void Filled()
+    {
+        if (!thread_.joinable()) {
+            refused_ = refused_ || !hand_(blocks_[filled_ % BEHIND_BLOCKS]);
+            filled_++;
+            return;
+        }
+        filled_++;
+        Wake(handWaits_);
+    }
+    // Waits until every block filled is handed over (or a row refused); true when every row was handed over.
+    bool Finish()
+    {
+        if (thread_.joinable()) {
+            ended_ = true;
+            Wake(handWaits_);
+            thread_.join();
+        }
+        return !refused_;
+    }
+
+  private:
+    // Each side sleeps only after saying so, and the other wakes it only then: no call to the system while
+    // both are busy. The flag is set and the condition checked under the lock, the other side changes the
+    // condition before it reads the flag (both in sequential order), so no wake is lost.
+    template <typename Ready> void Sleep(std::atomic<bool> &waits, Ready ready)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        waits = true;
+        changed_.wait(lock, ready);
+        waits = false;
+    }
+    void Wake(std::atomic<bool> &waits)
+    {
+        if (!waits)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+        }
+        changed_.notify_all();
+    }
+    void Run()
+    {
+        while (true) {
+            // The next block comes within a block's fetching: this thread waits spinning, as a sleep and its
+            // wake (calls to the system each block) cost the fetching more than the wait; it sleeps only when
+            // a block is long in coming (a slow server).
+            ULONGLONG start = GetTickCount64();
+            for (int spin = 1; filled_ == taken_ && !ended_; spin++) {
+                YieldProcessor();
+                if (spin % 1024 == 0 && GetTickCount64() - start >= BEHIND_PATIENCE_MS)
+                    break;
+            }
+            if (filled_ == taken_ && !ended_)
+                Sleep(handWaits_, [this] { return filled_ > taken_ || ended_; });
+            if (filled_ == taken_) // ended, every block handed over
+                return;
+            if (!hand_(blocks_[taken_ % BEHIND_BLOCKS])) {
+                refused_ = true;
+                Wake(fetchWaits_);
+                return;
+            }
+            taken_++;
+            Wake(fetchWaits_);
+        }
+    }
+
+    Hand &hand_;
+    std::vector<PackedBlock<Char>> blocks_ = std::vector<PackedBlock<Char>>(BEHIND_BLOCKS);
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<long> filled_{0}, taken_{0}; // blocks filled and handed over since the start
+    std::atomic<bool> ended_{false}, refused_{false}, fetchWaits_{false}, handWaits_{false};
+};
+
+// Reads every row of a statement whose only column is the packed value, handing them over behind the
+// fetching; handRow(text, length) splits and hands one row over, false when its value is not whole.
+// SQL_NO_DATA after the last row, SQL_SUCCESS when a row was refused, else the failed call's result.
+template <typename Char, typename HandRow> SQLRETURN ScanPackedBehind(SQLHSTMT stmt, SQLSMALLINT type, HandRow handRow)
+{
+    auto hand = [&handRow](PackedBlock<Char> &block) {
+        for (int r = 0; r < block.rows; r++)
+            if (!handRow(block.text.data() + block.starts[r], (SQLLEN)block.lengths[r]))
+                return false;
+        return true;
+    };
+    ScanBehind<Char, decltype(hand)> behind(hand);
+    SQLRETURN rc = SQL_NO_DATA;
+    for (bool more = true; more;) {
+        PackedBlock<Char> *block = behind.Free();
+        if (!block)
+            break;
+        more = block->Fill(stmt, type, rc);
+        behind.Filled();
+    }
+    return behind.Finish() ? rc : SQL_SUCCESS;
+}
+} // namespace
+
+// The message of a packed value that does not hold the values the SELECT named.
+static void ScanRefused()
+{
+    StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, "HY000");
+    StrCopy(g_dbStatus.message, sizeof g_dbStatus.message, "行の値の数が列の数と合いません。");
+    g_dbStatus.native = 0;
 }
 
 static bool IsText(SQLSMALLINT t)
@@ -492,28 +677,18 @@ static int DbScan(int handle, const char *select, bool many, const ScanReader &r
     std::vector<wchar_t *> widePieces(utf8 ? 0 : texts);
     std::vector<size_t> lengths(texts);
     std::vector<char> plain(texts);
-    bool failed = false;
-    while (!failed && SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
-        if (pack) {
-            // The packed value is the row's last column; each text takes its piece in turn.
-            SQLLEN length = utf8 ? ScanGetPacked(stmt, bound + 1, SQL_C_CHAR, packedUtf8)
-                                 : ScanGetPacked(stmt, bound + 1, SQL_C_WCHAR, packedWide);
-            if (utf8 && length >= 0 && packedUtf8.size() < (size_t)length + DB_SCAN_VALUE_READ)
-                packedUtf8.resize((size_t)length + DB_SCAN_VALUE_READ); // a value's key read whole past its end
-            bool whole = length >= 0 && (utf8 ? DbUnpack(packedUtf8.data(), packedUtf8.data() + length, texts,
-                                                         pieces.data(), lengths.data(), plain.data())
-                                              : DbUnpack(packedWide.data(), packedWide.data() + length, texts,
-                                                         widePieces.data(), lengths.data(), plain.data()));
-            if (!whole) {
-                if (length >= 0) { // not the values the SELECT named: nothing of the row is handed over
-                    StrCopy(g_dbStatus.state, sizeof g_dbStatus.state, "HY000");
-                    StrCopy(g_dbStatus.message, sizeof g_dbStatus.message, "行の値の数が列の数と合いません。");
-                    g_dbStatus.native = 0;
-                }
-                failed = true;
-                break;
-            }
-        }
+    // Splits a packed value: each text takes its piece in turn. false when the value is not the values the
+    // SELECT named: nothing of the row is handed over.
+    auto split = [&](auto *text, SQLLEN length) {
+        bool whole;
+        if constexpr (std::is_same_v<decltype(text), char *>)
+            whole = DbUnpack(text, text + length, texts, pieces.data(), lengths.data(), plain.data());
+        else
+            whole = DbUnpack(text, text + length, texts, widePieces.data(), lengths.data(), plain.data());
+        return whole;
+    };
+    // Hands row r of the block fetched (or the row whose packed value was split last) over.
+    auto hand = [&](SQLULEN r) {
         if (pack && utf8 && reader.sized && texts == count &&
             std::all_of(plain.begin(), plain.end(), [](char p) { return p; })) {
             // Every column packed and plain: its pieces are the values (cut at 255 when longer).
@@ -521,44 +696,79 @@ static int DbScan(int handle, const char *select, bool many, const ScanReader &r
                 if (lengths[p] > DB_SCAN_VALUE_SIZE - 1)
                     pieces[p][DB_SCAN_VALUE_SIZE - 1] = '\0', lengths[p] = DB_SCAN_VALUE_SIZE - 1;
             reader.sized(reader.context, pieces.data(), lengths.data(), count);
-            continue;
+            return;
         }
-        for (SQLULEN r = 0; r < fetched; r++) {
-            int piece = 0;
-            for (SQLSMALLINT c = 0; c < count; c++) {
-                ScanColumn &col = columns[c];
-                char *out = outs[c].data();
-                size_t size = 2 * DB_SCAN_VALUE_SIZE + 1;
-                values[c] = out;
-                if (packed[c] && utf8) {
-                    int p = piece++;
-                    if (plain[p] && lengths[p] < DB_SCAN_VALUE_SIZE) {
-                        values[c] = pieces[p], sizes[c] = lengths[p];
-                        continue;
-                    }
-                    values[c] = ScanUtf8(out, size, pieces[p], (SQLLEN)lengths[p]);
-                } else if (packed[c]) {
-                    int p = piece++;
-                    if (lengths[p] > DB_SCAN_VALUE_SIZE - 1)
-                        widePieces[p][DB_SCAN_VALUE_SIZE - 1] = L'\0'; // cut at 255 characters as a bound column is
-                    ScanText(out, size, widePieces[p]);
-                } else if (col.length[r] == SQL_NULL_DATA)
-                    out[0] = '\0';
-                else if (col.form == 'u')
-                    values[c] = ScanUtf8(out, size, &col.utf8[r * SCAN_UTF8_SIZE], col.length[r]);
-                else if (col.form == 't')
-                    ScanText(out, size, &col.text[r * DB_SCAN_VALUE_SIZE]);
-                else if (col.form == 'w')
-                    snprintf(out, size, "%ld", col.whole[r]);
-                else
-                    snprintf(out, size, "%.15g", col.real[r]); // whole values without decimals, fractions kept
-                if (reader.sized)
-                    sizes[c] = strlen(values[c]);
-            }
-            if (reader.sized)
-                reader.sized(reader.context, values.data(), sizes.data(), count);
+        int piece = 0;
+        for (SQLSMALLINT c = 0; c < count; c++) {
+            ScanColumn &col = columns[c];
+            char *out = outs[c].data();
+            size_t size = 2 * DB_SCAN_VALUE_SIZE + 1;
+            values[c] = out;
+            if (packed[c] && utf8) {
+                int p = piece++;
+                if (plain[p] && lengths[p] < DB_SCAN_VALUE_SIZE) {
+                    values[c] = pieces[p], sizes[c] = lengths[p];
+                    continue;
+                }
+                values[c] = ScanUtf8(out, size, pieces[p], (SQLLEN)lengths[p]);
+            } else if (packed[c]) {
+                int p = piece++;
+                if (lengths[p] > DB_SCAN_VALUE_SIZE - 1)
+                    widePieces[p][DB_SCAN_VALUE_SIZE - 1] = L'\0'; // cut at 255 characters as a bound column is
+                ScanText(out, size, widePieces[p]);
+            } else if (col.length[r] == SQL_NULL_DATA)
+                out[0] = '\0';
+            else if (col.form == 'u')
+                values[c] = ScanUtf8(out, size, &col.utf8[r * SCAN_UTF8_SIZE], col.length[r]);
+            else if (col.form == 't')
+                ScanText(out, size, &col.text[r * DB_SCAN_VALUE_SIZE]);
+            else if (col.form == 'w')
+                snprintf(out, size, "%ld", col.whole[r]);
             else
-                reader.row(reader.context, values.data(), count);
+                snprintf(out, size, "%.15g", col.real[r]); // whole values without decimals, fractions kept
+            if (reader.sized)
+                sizes[c] = strlen(values[c]);
+        }
+        if (reader.sized)
+            reader.sized(reader.context, values.data(), sizes.data(), count);
+        else
+            reader.row(reader.context, values.data(), count);
+    };
+    bool failed = false;
+    if (pack && texts == count && reader.sized) {
+        // Every column packed, for a reader that only keeps values: the rows are handed over on a thread of
+        // the pass while the next are fetched.
+        auto handRow = [&](auto *text, SQLLEN length) {
+            if (!split(text, length))
+                return false;
+            hand(0);
+            return true;
+        };
+        rc = utf8 ? ScanPackedBehind<char>(stmt, SQL_C_CHAR, handRow)
+                  : ScanPackedBehind<wchar_t>(stmt, SQL_C_WCHAR, handRow);
+        failed = rc == SQL_SUCCESS;
+        if (failed)
+            ScanRefused();
+    } else {
+        while (!failed && SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
+            if (pack) {
+                // The packed value is the row's last column, after the numbers.
+                SQLLEN length = utf8 ? ScanGetPacked(stmt, bound + 1, SQL_C_CHAR, packedUtf8)
+                                     : ScanGetPacked(stmt, bound + 1, SQL_C_WCHAR, packedWide);
+                if (length < 0) {
+                    rc = SQL_ERROR;
+                    break;
+                }
+                if (utf8 && packedUtf8.size() < (size_t)length + 1 + DB_SCAN_VALUE_READ)
+                    packedUtf8.resize((size_t)length + 1 + DB_SCAN_VALUE_READ); // a key read past a value's end
+                if (!(utf8 ? split(packedUtf8.data(), length) : split(packedWide.data(), length))) {
+                    ScanRefused();
+                    failed = true;
+                    break;
+                }
+            }
+            for (SQLULEN r = 0; r < fetched; r++)
+                hand(r);
         }
     }
     failed = failed || rc != SQL_NO_DATA;

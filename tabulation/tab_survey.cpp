@@ -34,7 +34,11 @@ int TabUpgradeItemTable()
     int made = db_open(g_tab.defFolder, g_tab.defDatabase, ITEM_TABLE, -1, ITEM_TABLE, ITEM_TABLE, "");
     if (made < 0)
         return -1;
+    // Mostly upgraded already: the columns are looked for on the open table, a connection made only to add.
+    bool upgraded = db_colpos(made, "改頁11") >= 0 && db_colpos(made, "選択肢２") >= 0;
     db_close(made);
+    if (upgraded)
+        return 0;
     int table = db_connect(g_tab.defFolder, g_tab.defDatabase, ITEM_TABLE, -1);
     if (table < 0)
         return -1;

@@ -2,6 +2,7 @@
 // rows both ways, searches, counting, the slot limits, and the error funnel's messages.
 #include "db/db_int.h"
 #include "tests/db/db_test_util.h"
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -407,17 +408,24 @@ TEST_P(DbKindTest, APassCutsLongTextsAtWholeCharacters)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
+// A table of 9000 rows numbered N from 1, its other columns given by expressions of n.
+static void NumberedRows(DbKindTest *t, const std::string &table, const std::string &columns, const std::string &values)
+{
+    t->Raw("drop table if exists " + table); // left by a run that failed
+    ASSERT_EQ(t->Sql("create table " + table + " (N int, " + columns + ")", 0), 0) << DbBoxes();
+    ASSERT_EQ(t->Sql("insert into " + table +
+                         " with recursive c(n) as (select 1 union all select n + 1 from c where n < 9000) select n, " +
+                         values + " from c",
+                     0),
+              0)
+        << DbBoxes();
+}
+
 // A pass over many rows reads every row of a result longer than a block, sees the writes of the slot's own
 // transaction, and leaves nothing open behind it: another connection drops the table at once.
 TEST_P(DbKindTest, APassOverManyRowsReadsThemAllAndLeavesNothingOpen)
 {
-    Raw("drop table if exists MANY"); // left by a run that failed
-    ASSERT_EQ(Sql("create table MANY (N int, T varchar(10))", 0), 0) << DbBoxes();
-    ASSERT_EQ(Sql("insert into MANY with recursive c(n) as (select 1 union all select n + 1 from c where n < 9000) "
-                  "select n, 'v' || n from c",
-                  0),
-              0)
-        << DbBoxes();
+    NumberedRows(this, "MANY", "T varchar(10)", "'v' || n");
     int h = db_connect("", db, "MANY", kind());
     ASSERT_GT(h, 0) << DbBoxes();
     struct Seen {
@@ -448,6 +456,48 @@ TEST_P(DbKindTest, APassOverManyRowsReadsThemAllAndLeavesNothingOpen)
     EXPECT_EQ(Raw("drop table MANY"), "") << "the pass left the table in use";
     EXPECT_EQ(Raw("select count(*) from MANY"), "error");
     db_disconn(h);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
+// A pass over many text rows for a reader that keeps values (rows handed over while the next are fetched):
+// every row in the SELECT's order as a plain read gives them, on several rounds of blocks; a read failing
+// part-way (an error of the database at row 5000 of 9000) reports its failure, and the connection serves the
+// next pass.
+TEST_P(DbKindTest, APassHandingRowsOverWhileFetchingReadsThemAllOrFails)
+{
+    NumberedRows(this, "MANYT", "A varchar(10), B varchar(10)", "'v' || n, 'w' || (n % 7)");
+    int h = db_connect("", db, "MANYT", kind());
+    ASSERT_GT(h, 0) << DbBoxes();
+    auto take = [](void *context, const char *const *values, int count) {
+        for (int c = 0; c < count; c++)
+            *static_cast<std::string *>(context) += std::string(values[c]) + (c + 1 < count ? "|" : ";");
+    };
+    auto sized = [](void *context, const char *const *values, const size_t *lengths, int count) {
+        for (int c = 0; c < count; c++)
+            *static_cast<std::string *>(context) += std::string(values[c], lengths[c]) + (c + 1 < count ? "|" : ";");
+    };
+    std::string plain, kept;
+    ASSERT_EQ(db_scanrows(h, "select A, B from MANYT order by N", take, &plain), 0) << DbBoxes();
+    ASSERT_EQ(db_scanmanysized(h, "select A, B from MANYT order by N", sized, &kept), 0) << DbBoxes();
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), ';'), 9000);
+    EXPECT_EQ(kept, plain);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+
+    // The row filter fails at row 5000, after blocks of rows were handed over.
+    std::string failing =
+        kind() == DB_KIND_SERVER
+            ? "select A, B from MANYT where case when N = 5000 then 1 / (N - 5000) = 0 else true end"
+            : "select A, B from MANYT where case when N = 5000 then abs(N - 5000 - 9223372036854775807 - 1) else 1 end";
+    kept.clear();
+    EXPECT_EQ(db_scanmanysized(h, failing.c_str(), sized, &kept), -1);
+    EXPECT_LT(std::count(kept.begin(), kept.end(), ';'), 5000);
+    EXPECT_FALSE(RecorderBoxes().empty()) << "the failure is reported";
+    RecorderClear();
+    kept.clear();
+    ASSERT_EQ(db_scanmanysized(h, "select A, B from MANYT order by N", sized, &kept), 0) << DbBoxes();
+    EXPECT_EQ(kept, plain);
+    db_disconn(h);
+    EXPECT_EQ(Raw("drop table MANYT"), "") << "a pass left the table in use";
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 

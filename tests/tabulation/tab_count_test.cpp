@@ -349,5 +349,44 @@ TEST_P(TabCountTest, BadNamesAndMissingColumnsCountNothing)
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
+// Answers of many rows (handed over in blocks while the next are fetched) count as the database counts them;
+// answers whose read fails part-way (a view whose row filter fails at row 5500 of 6000) are reported and
+// nothing of them is counted.
+TEST_P(TabCountTest, ManyRowsCountAsTheDatabaseDoesAndAReadFailingPartWayCountsNothing)
+{
+    Items({{"S1", "12345", "a,b,c,d,e"}, {"S2", "12", "A,B"}});
+    std::vector<std::vector<std::string>> rows;
+    srand(5);
+    for (int r = 1; r <= 6000; r++) {
+        int v = rand() % 7;
+        rows.push_back({v == 0 ? "" : v == 6 ? "*" : std::string(1, (char)('0' + v)), r % 3 ? "1" : "2"});
+    }
+    Answers({"S1", "S2"}, rows); // ID "000001" on
+    ASSERT_EQ(TabLoadQuestions(), 0) << DbBoxes();
+    ASSERT_EQ(TabPositionAnswers(0, 0), 0) << DbBoxes();
+    EXPECT_EQ(TabAnswerRowCount(), 6000);
+    TabCount(1);
+    std::string s1 = TabIdent(kind(), "S1"), id = TabIdent(kind(), "ID"), answers = TabIdent(kind(), "ANS");
+    EXPECT_EQ(CellCountsOfFirst(), Raw("select " + s1 + ", count(*) from " + answers + " group by 1 order by 1"));
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+
+    std::string failing = kind() == DB_KIND_SERVER ? "case when " + id + " = '005500' then 1 / (cast(" + id +
+                                                         " as int) - 5500) = 0 else true end"
+                                                   : "case when " + id + " = '005500' then abs(cast(" + id +
+                                                         " as integer) - 5500 - 9223372036854775807 - 1) "
+                                                         "else 1 end";
+    ASSERT_EQ(Raw("create view " + TabIdent(kind(), "ANSBAD") + " as select * from " + answers + " where " + failing),
+              "");
+    TabSetAnswerTable(base.c_str(), db, "ANSBAD");
+    ASSERT_EQ(TabLoadQuestions(), 0) << DbBoxes();
+    EXPECT_EQ(TabPositionAnswers(0, 0), -1);
+    EXPECT_FALSE(RecorderBoxes().empty()) << "the failed read is reported";
+    EXPECT_EQ(TabAnswerRowCount(), -1);
+    TabClearCellSet();
+    TabCount(1);
+    EXPECT_EQ(Counts(1), "0 0 0 0 | 0 0 0");
+    Raw("drop view " + TabIdent(kind(), "ANSBAD"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, TabCountTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
                          DbKindName);
