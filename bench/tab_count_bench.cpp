@@ -66,10 +66,12 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
             return -1;
         DbExecDirect(stmt, sql.c_str());
         bool utf8 = kind != DB_KIND_SERVER;
+        // Room for 4,096 characters of the driver's form, as the layer's pass gives (the file driver's time
+        // grows with the room it is given).
         static wchar_t value[4096];
-        SQLLEN length;
+        SQLLEN room = utf8 ? 4096 : (SQLLEN)sizeof value, length;
         while (SQL_SUCCEEDED(SQLFetch(stmt)) &&
-               SQL_SUCCEEDED(SQLGetData(stmt, 1, utf8 ? SQL_C_CHAR : SQL_C_WCHAR, value, sizeof value, &length))) {
+               SQL_SUCCEEDED(SQLGetData(stmt, 1, utf8 ? SQL_C_CHAR : SQL_C_WCHAR, value, room, &length))) {
             sum += value[0];
             n++;
         }

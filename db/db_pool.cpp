@@ -12,7 +12,9 @@
 
 namespace
 {
-constexpr int DB_POOL_SIZE = 6;
+// Join mode takes turns over about 11 connections (each source's table and its pass's cursor connection, the
+// answer and survey databases): with fewer entries each keep pushed out the one wanted next.
+constexpr int DB_POOL_SIZE = 12;
 constexpr DWORD DB_POOL_IDLE_MS = 10000;
 
 struct DbPooled {
