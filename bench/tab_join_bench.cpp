@@ -206,7 +206,9 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
             !SQL_SUCCEEDED(DbPrepare(insert.get(), "insert into bare select * from unnest(cast(? as bare[]))")))
             return -1;
         std::vector<wchar_t> text;
-        auto field = [&text](const std::string &v) { // quoted when it is empty or holds a character the forms use
+        // The values are ASCII (as read above): each byte is its UTF-16 unit. Quoted when empty or holding a
+        // character the two forms use.
+        auto field = [&text](const std::string &v) {
             bool quote = v.empty() || v.find_first_of(" \t\n\r\"\\(),{}") != std::string::npos;
             if (quote)
                 text.push_back(L'\\'), text.push_back(L'"');
