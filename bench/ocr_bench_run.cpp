@@ -13,6 +13,7 @@
 #include "ocr/scn.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
+#include <cctype>
 #include <cstdio>
 #include <random>
 
@@ -192,4 +193,30 @@ void OcrBenchForgetRun(const std::string &work)
 {
     for (const char *folder : {"", "\\log", "\\image", "\\tray", "\\tray\\done", "\\kit"})
         OcrBenchDeleteFiles(work + folder);
+}
+
+void OcrBenchDropServerTables()
+{
+    int h = db_connect("", "BENCH", "T", DB_KIND_SERVER);
+    if (h <= 0)
+        return;
+    std::vector<std::string> tables = {"OUTT", "OCRKEYS", "OCRPAGES", "COMMIT_PROBE", "TESK_DBT"};
+    for (const char *section : {"TESK_PAP", "TESK_FLD", "TESK_LIN", "TESK_LST", "TESK_SMN", "TESK_HMK", "TESK_TMK",
+                                "TESK_IDX", "TESK_ORG", "TESK_SET", "TESK_MEM"})
+        tables.push_back(ShtTableOf(section));
+    for (std::string name : tables) {
+        for (char &c : name)
+            c = (char)tolower((unsigned char)c);
+        (void)db_runsql(h, ("drop table if exists \"" + name + "\"").c_str(), 1);
+    }
+    db_disconn(h);
+}
+
+int OcrBenchCountRows()
+{
+    int out = db_openx(ShtDataFolder(), "BENCH", "OUTT", ShtDataKind(), "OUTT", "", "select * from OUTT");
+    int rows = out >= 0 ? db_count(out) : -1;
+    if (out >= 0)
+        db_close(out);
+    return rows;
 }

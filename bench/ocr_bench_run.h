@@ -31,3 +31,7 @@ bool OcrBenchWritePages(const std::string &folder, int pages, const std::vector<
                         std::vector<std::string> &names);
 // The files an earlier run left in the work folder: its database, logs, pages and kit.
 void OcrBenchForgetRun(const std::string &work);
+// The tables an earlier run left in the server's BENCH database dropped (the server set by db_setserver).
+void OcrBenchDropServerTables();
+// The rows of the output table OUTT in the sheet database of the run's kind; -1 when it cannot be opened.
+int OcrBenchCountRows();

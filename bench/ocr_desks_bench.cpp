@@ -68,33 +68,6 @@ int Desk(const char *work, int kind, const char *server, const char *ready, cons
     return result == 0 ? 0 : 1;
 }
 
-// Drops the tables an earlier run left in the server's BENCH database.
-void DropServerTables()
-{
-    int h = db_connect("", "BENCH", "T", DB_KIND_SERVER);
-    if (h <= 0)
-        return;
-    std::vector<std::string> tables = {"OUTT", "OCRKEYS", "OCRPAGES", "COMMIT_PROBE"};
-    for (const char *section : {"TESK_PAP", "TESK_FLD", "TESK_LIN", "TESK_LST", "TESK_SMN", "TESK_HMK", "TESK_TMK",
-                                "TESK_IDX", "TESK_ORG", "TESK_SET", "TESK_MEM"})
-        tables.push_back(ShtTableOf(section));
-    for (std::string name : tables) {
-        for (char &c : name)
-            c = (char)tolower((unsigned char)c);
-        (void)db_runsql(h, ("drop table if exists \"" + name + "\"").c_str(), 1);
-    }
-    db_disconn(h);
-}
-
-int CountRows()
-{
-    int out = db_openx(ShtDataFolder(), "BENCH", "OUTT", ShtDataKind(), "OUTT", "", "select * from OUTT");
-    int rows = out >= 0 ? db_count(out) : -1;
-    if (out >= 0)
-        db_close(out);
-    return rows;
-}
-
 // The machine's load over the last minute, as the host tells it ("?" where it cannot be read).
 std::string HostLoad()
 {
@@ -150,7 +123,7 @@ bool WaitAndSample(const std::vector<HANDLE> &processes, int expected, double t0
             ended = processes.size();
         else if (r == WAIT_FAILED || BenchNow() - t0 > 1800)
             return false;
-        int rows = CountRows();
+        int rows = OcrBenchCountRows();
         double now = BenchNow();
         int w = WaitingDesks(watch);
         if (w >= 0 && rows < expected) {
@@ -183,7 +156,7 @@ bool RunDesks(const std::string &base, int kind, const char *server, int desks, 
     if (kind == DB_KIND_SERVER)
         db_setserver(DB_KIND_SERVER, 7, server);
     if (kind == DB_KIND_SERVER)
-        DropServerTables();
+        OcrBenchDropServerTables();
     // One desk on the embedded database reads the file that the sheet's folder holds.
     if (!OcrBenchWorkFolder(program, setup, TESKDATA_SPC, kind, server) || !OcrBenchMakeSheet()) {
         fprintf(stderr, "the sheet could not be stored\n");
@@ -240,7 +213,7 @@ bool RunDesks(const std::string &base, int kind, const char *server, int desks, 
     figures.seconds = BenchNow() - t0;
     CloseHandle(ready);
     CloseHandle(go);
-    figures.rows = CountRows();
+    figures.rows = OcrBenchCountRows();
     if (!allReady || !ended)
         fprintf(stderr, "%d desks: a desk %s\n", desks, allReady ? "stopped with an error" : "was not ready");
     return allReady && ended;

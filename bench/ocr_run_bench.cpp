@@ -1,10 +1,11 @@
-// ocr_run_bench [DIGITS_FOLDER] [PAGES]: time per page of a whole reading run on one core. PAGES generated
+// ocr_run_bench [DIGITS_FOLDER] [PAGES] [SERVER]: time per page of a whole reading run on one core. PAGES generated
 // A4 pages at 300 dpi (corner marks, 100 mark boxes, 20 held-out handwritten digits in framed boxes, skew up
 // to 2 degrees, speckle noise) lie in the folder of the folder-fed scanner; one continuous read takes them
-// all (acquisition, preparation, recognition, checks, writing into the embedded database, logs) with the
-// real recognition engine. Then the page pipeline alone (preparation and recognition of the sheet, from the
-// page in memory as the run takes it from the scanner) runs on the same pages. Prints both times per page
-// and the run's own share; checks the rows written. Each run starts from a fresh database, logs and tray.
+// all (acquisition, preparation, recognition, checks, writing into the embedded database, or into the
+// PostgreSQL server SERVER ("127.0.0.1,PORT") when given, logs) with the real recognition engine. Then the page
+// pipeline alone (preparation and recognition of the sheet, from the page in memory as the run takes it from the
+// scanner) runs on the same pages. Prints both times per page and the run's own share; checks the rows written. Each
+// run starts from a fresh database, logs and tray.
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "bench/ocr_bench_page.h"
@@ -38,12 +39,17 @@ int main(int argc, char **argv)
     if (!OcrBenchHeldOut(argc > 1 ? argv[1] : MNIST_DIR, digits, store) || !OcrBenchStart())
         return 1;
     int pages = argc > 2 ? atoi(argv[2]) : 100;
+    const char *server = argc > 3 ? argv[3] : "";
+    int kind = server[0] ? DB_KIND_SERVER : DB_KIND_JET;
     MsgSetHook(OcrBenchPrintBox);
     char program[MAX_PATH];
     GetCurrentDirectoryA(sizeof program, program);
     std::string work = std::string(program) + "\\ocr_run_bench_work";
     OcrBenchForgetRun(work);
-    if (!OcrBenchWorkFolder(program, work, TESKDATA_SPC, DB_KIND_JET, "") || !OcrBenchMakeSheet()) {
+    bool ready = OcrBenchWorkFolder(program, work, TESKDATA_SPC, kind, server);
+    if (ready && kind == DB_KIND_SERVER)
+        OcrBenchDropServerTables();
+    if (!ready || !OcrBenchMakeSheet()) {
         fprintf(stderr, "the benchmark's sheet, kit or database could not be made\n");
         return 1;
     }
@@ -59,15 +65,7 @@ int main(int argc, char **argv)
     int result = OcrReadRun(0);
     double runTime = BenchNow() - t0, runCpu = OcrBenchCpuSeconds() - c0;
     int sheets = g_ocrCounts.sheets;
-    int t = ShtOpenTable("TESK_PAP", "");
-    int rows = -1;
-    if (t > 0) {
-        int out = db_openx(work.c_str(), "BENCH", "OUTT", DB_KIND_JET, "OUTT", "", "select * from OUTT");
-        rows = out >= 0 ? db_count(out) : -1;
-        if (out >= 0)
-            db_close(out);
-        db_close(t);
-    }
+    int rows = OcrBenchCountRows();
     // The page pipeline alone on the same pages, each loaded as the scanner hands it over: preparation and
     // the sheet's recognition.
     std::string doneFolder = work + "\\tray\\done";
@@ -92,8 +90,8 @@ int main(int argc, char **argv)
     printf("A4 pages at 300 dpi: %d (corner marks, 100 marks, 20 handwritten digits in framed boxes, skew up to 2 "
            "degrees, 3000 specks), fed by the folder scanner\n",
            pages);
-    printf("whole run: %s, %d sheets, %d rows in the embedded database\n", result == 0 ? "ended" : "stopped", sheets,
-           rows);
+    printf("whole run: %s, %d sheets, %d rows in the %s database\n", result == 0 ? "ended" : "stopped", sheets, rows,
+           kind == DB_KIND_SERVER ? "server's" : "embedded");
     printf("time per page, whole run (acquisition, preparation, recognition, checks, write, logs): %.4f s "
            "(processor %.4f s)\n",
            runTime / pages, runCpu / pages);

@@ -35,6 +35,7 @@ struct DbSlot {
     int connected;
     int inTran;    // 1 between db_begintran and db_commit or db_rollback: the connection commits nothing by itself
     int tranWhole; // in a transaction of db_beginbulk: 1, 2 after a write of it failed; 0 otherwise
+    int writeMark; // on the server, in a transaction: 1 while the savepoint of the last write waits for its release
     SQLHSTMT hstmt;
     char alias[DB_NAME_SIZE];
     char database[DB_NAME_SIZE];
@@ -207,7 +208,8 @@ bool DbRowsKind(int kind);
 int DbRowsExecute(int handle, const char *sql);
 // Moves the cursor (db_fetch's directions) and reads the row as it is now; 0, or -1 (end: no message).
 int DbRowsFetch(int handle, int direction, const char *operation);
-// Adds the record buffer, or writes it over or deletes the row read last; 0, or -1 after the message.
+// Adds the record buffer (on the server too: a prepared INSERT kept by the slot), or writes it over or
+// deletes the row read last; 0, or -1 after the message.
 int DbRowsWrite(int handle, SQLUSMALLINT operation, const char *text);
 // Frees the slot's row statements (before its connection goes).
 void DbRowsFree(int handle);

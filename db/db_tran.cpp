@@ -46,6 +46,7 @@ static int db_begin(int handle, bool bulk)
         return db_connfailed(handle, "SQLSetConnectOption()");
     slot.inTran = 1;
     slot.tranWhole = bulk ? 1 : 0;
+    slot.writeMark = 0;
     return 0;
 }
 
@@ -76,6 +77,7 @@ static int db_endtran(int handle, bool commit)
         return db_connfailed(handle, "SQLTransact()");
     slot.inTran = 0;
     slot.tranWhole = 0;
+    slot.writeMark = 0;
     if (!SQL_SUCCEEDED(db_autocommit(slot, true)))
         return db_connfailed(handle, "SQLSetConnectOption()");
     return spoiled ? -1 : 0;
@@ -90,6 +92,7 @@ void DbDropTran(DbSlot &slot)
         return;
     slot.inTran = 0;
     slot.tranWhole = 0;
+    slot.writeMark = 0;
     if (slot.hdbc) {
         SQLTransact(g_dbEnv, slot.hdbc, SQL_ROLLBACK);
         db_autocommit(slot, true);
@@ -104,6 +107,9 @@ static void db_transtmt(DbSlot &slot, const char *sql)
         DbExecDirect(stmt.get(), sql);
 }
 
+// On the server a failed statement spoils the whole transaction: each write of the caller's transaction
+// goes under a savepoint, undone alone when it fails. A write's savepoint is released only with the next
+// write's, in the one statement that sets that one (the commit releases the last): a round trip less a write.
 int DbGuardWrite(int handle, int step)
 {
     DbSlot &slot = g_dbSlots[handle];
@@ -117,12 +123,14 @@ int DbGuardWrite(int handle, int step)
     if (slot.kind != DB_KIND_SERVER)
         return 0;
     if (step == 0) {
-        db_transtmt(slot, "savepoint db_write");
+        db_transtmt(slot, slot.writeMark ? "release savepoint db_write;savepoint db_write" : "savepoint db_write");
+        slot.writeMark = 0;
         return 0;
     }
     if (step < 0)
-        db_transtmt(slot, "rollback to savepoint db_write");
-    db_transtmt(slot, "release savepoint db_write");
+        db_transtmt(slot, "rollback to savepoint db_write;release savepoint db_write");
+    else
+        slot.writeMark = 1;
     return 0;
 }
 
@@ -134,9 +142,12 @@ void DbBeginWork(int handle)
 {
     DbSlot &slot = g_dbSlots[handle];
     if (slot.inTran) {
-        char sql[64];
-        snprintf(sql, sizeof sql, "savepoint %s", WORK_SAVEPOINT);
+        // A write's savepoint still waiting goes first: released later, it would take the work's with it.
+        char sql[96];
+        snprintf(sql, sizeof sql, "%ssavepoint %s", slot.writeMark ? "release savepoint db_write;" : "",
+                 WORK_SAVEPOINT);
         db_transtmt(slot, sql);
+        slot.writeMark = 0;
         return;
     }
     db_autocommit(slot, false);
@@ -156,6 +167,7 @@ int DbEndWork(int handle, bool commit)
         }
         snprintf(sql, sizeof sql, "release savepoint %s", WORK_SAVEPOINT);
         db_transtmt(slot, sql);
+        slot.writeMark = 0; // the writes' savepoints inside the work went with it
         return 0;
     }
     SQLRETURN rc = SQLTransact(g_dbEnv, slot.hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);

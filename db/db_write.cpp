@@ -1,5 +1,6 @@
-// Record writing: positioned add, update and delete through a slot's cursor, statements of the caller,
-// range deletes. Writes through the slot's statement and record buffer.
+// Record writing: adds by a prepared INSERT, positioned update and delete through a slot's cursor (the
+// file databases' by row id), statements of the caller, range deletes. Writes through the slot's statement and record
+// buffer.
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db_int.h"
@@ -17,39 +18,6 @@ static const char *const EMPTY_TEXT_HINT =
     "「空文字列の許可」が“いいえ”の項目がある場合に、書き込みエラーが発生します。\n\n"
     "Access側で、主キー以外の項目の「空文字列の許可」を“はい”に設定してください。";
 
-// The driver manager takes a positioned write only on a cursor that has fetched since it was executed.
-static bool db_nocursor()
-{
-    const char *state = g_dbStatus.state;
-    return strcmp(state, "24000") == 0 || strcmp(state, "HY010") == 0 || strcmp(state, "S1010") == 0;
-}
-
-// An add on a cursor that has not fetched yet (just opened, or closed by a statement): the cursor is
-// executed again and moved to its first row, then the caller's values go back into the record buffer,
-// which the fetch overwrote, and the add is made.
-static size_t db_valuesize(const DbField &f) { return DbValueSize(f.type, f.width); }
-
-static SQLRETURN db_addagain(int handle)
-{
-    DbSlot &slot = g_dbSlots[handle];
-    std::vector<std::string> saved;
-    for (int e = slot.first; e >= 1 && e <= slot.last; e++) {
-        const DbField &f = g_dbFields[e];
-        saved.emplace_back((const char *)f.value, db_valuesize(f));
-    }
-    // The current SQL may be another slot's by now: this slot's own SELECT runs.
-    StrCopy(g_dbSql, DB_SQL_SIZE, slot.select);
-    if (db_bindexec(handle) != 0)
-        return SQL_ERROR;
-    SQLULEN rows = 0;
-    SQLUSMALLINT status[1] = {0};
-    SQLExtendedFetch(slot.hstmt, SQL_FETCH_FIRST, 1, &rows, status);
-    for (int e = slot.first, i = 0; e >= 1 && e <= slot.last; e++, i++)
-        memcpy(g_dbFields[e].value, saved[i].data(), saved[i].size());
-    DbRecordToWide(handle);
-    return SQLSetPos(slot.hstmt, WRITE_ROW, SQL_ADD, SQL_LOCK_NO_CHANGE);
-}
-
 // A positioned operation on the slot's cursor; 0, or -1 after the driver's diagnostic.
 static int db_setpos(int handle, SQLUSMALLINT operation, const char *text)
 {
@@ -58,10 +26,13 @@ static int db_setpos(int handle, SQLUSMALLINT operation, const char *text)
     DbSlot &slot = g_dbSlots[handle];
     if (slot.kind == DB_KIND_DBLIB)
         return 0;
-    if (DbRowsKind(slot.kind)) {
+    // An add on the server is the file databases' prepared INSERT too: the driver's positioned add ran the
+    // slot's SELECT again (all the table's rows) whenever a statement had closed its cursor, then read the
+    // added row back, each a round trip.
+    if (DbRowsKind(slot.kind) || (operation == SQL_ADD && slot.kind == DB_KIND_SERVER)) {
+        DbGuardWrite(handle, 0);
         int rc = DbRowsWrite(handle, operation, text);
-        if (rc != 0)
-            DbGuardWrite(handle, -1); // marks a bulk transaction
+        DbGuardWrite(handle, rc == 0 ? 1 : -1); // on the server undoes the failed write; marks a bulk transaction
         return rc;
     }
     if (operation != SQL_DELETE)
@@ -72,13 +43,6 @@ static int db_setpos(int handle, SQLUSMALLINT operation, const char *text)
     if (rc == SQL_SUCCESS)
         return DbGuardWrite(handle, 1);
     DbReadDiag(SQL_HANDLE_STMT, slot.hstmt);
-    if (operation == SQL_ADD && db_nocursor()) {
-        rc = db_addagain(handle);
-        g_dbStatus.lastRc = rc;
-        if (rc == SQL_SUCCESS)
-            return DbGuardWrite(handle, 1);
-        DbReadDiag(SQL_HANDLE_STMT, slot.hstmt);
-    }
     DbGuardWrite(handle, -1);
     // Anything but success is -1 whatever the funnel decides; a diagnostic it ignores is still shown,
     // so that no failed write goes without a word.

@@ -288,9 +288,11 @@ int OpenPageRecord()
     (void)db_runsql(out, create.c_str(), 1);
     if (db_scanrows(out, select.c_str(), TakeRecord, &s_record.keys) != 0)
         return -1;
-    s_record.insert = db_prepare(
-        out, (std::string("insert into ") + PAGE_TABLE + " (OUTTABLE, DESK, PAGEPRINT, KEYVALUE) values (?, ?, ?, ?)")
-                 .c_str());
+    // A record left by a stop after its page had gone is written over, should the same page come again.
+    s_record.insert = db_prepare(out, (std::string("insert into ") + PAGE_TABLE +
+                                       " (OUTTABLE, DESK, PAGEPRINT, KEYVALUE) values (?, ?, ?, ?) on conflict "
+                                       "(OUTTABLE, DESK, PAGEPRINT) do update set KEYVALUE=excluded.KEYVALUE")
+                                          .c_str());
     s_record.forget = db_prepare(
         out, (std::string("delete from ") + PAGE_TABLE + " where OUTTABLE=? and DESK=? and PAGEPRINT=?").c_str());
     if (s_record.insert < 0 || s_record.forget < 0)
@@ -358,9 +360,8 @@ int RecordSheetPages()
     const OcrRun &run = g_ocrRun;
     int st = s_record.insert;
     for (const TakenPage &page : s_sheetPages) {
-        // A record left by a stop after its page had gone goes first, should the same page come again.
         if (s_record.on && !page.print.empty() &&
-            (ForgetPageRecord(page.print) != 0 || db_setparam(st, 1, DB_TEXT, g_reading.outputTable) != 0 ||
+            (db_setparam(st, 1, DB_TEXT, g_reading.outputTable) != 0 ||
              db_setparam(st, 2, DB_TEXT, s_record.desk.c_str()) != 0 ||
              db_setparam(st, 3, DB_TEXT, page.print.c_str()) != 0 || db_setparam(st, 4, DB_TEXT, run.keyValue) != 0 ||
              db_runprep(st) != 0))

@@ -372,6 +372,37 @@ TEST_P(DbKindTest, RollbackDiscardsAndCommitKeeps)
     EXPECT_EQ(Codes(this), "C;D;E;");
 }
 
+// Inside a transaction a failed write or a failed piece of the layer's own work (a table whose index fails, a
+// column added twice) right after a write that went through undoes itself alone: the writes around it are
+// committed.
+TEST_P(DbKindTest, FailuresInsideATransactionUndoOnlyThemselves)
+{
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(db_begintran(h), 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "A", "a", 1, 1, 1, 'a'), 0) << DbBoxes();
+    RecorderClear();
+    g_dbFailStep = 3; // the index of key 1: the table made before it in the same work goes too
+    EXPECT_EQ(db_create(h, "T9"), -1);
+    g_dbFailStep = 0;
+    EXPECT_EQ(db_addcol(h, DB_TEXT, "NAME", 4), -1);
+    ASSERT_EQ(Add(h, "B", "b", 2, 2, 2, 'b'), 0) << DbBoxes();
+    EXPECT_EQ(Add(h, "A", "again", 3, 3, 3, 'x'), -1);
+    EXPECT_FALSE(RecorderBoxes().empty());
+    ASSERT_EQ(db_addcol(h, DB_TEXT, "EXTRA", 4), 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "C", "c", 4, 4, 4, 'c'), 0) << DbBoxes();
+    ASSERT_EQ(db_commit(h), 0) << DbBoxes();
+    db_close(h);
+    EXPECT_EQ(Codes(this), "A;B;C;");
+    int other = Open("T1");
+    ASSERT_GT(other, 0) << DbBoxes();
+    EXPECT_GE(db_colpos(other, "EXTRA"), 0);
+    ASSERT_EQ(db_ksearch(other, "A", 0), 0);
+    EXPECT_STREQ(db_getstr(other, "NAME"), "a");
+    db_close(other);
+    EXPECT_EQ(db_openx("", db, "T9", kind(), "", "", ""), -1);
+}
+
 // A bulk transaction keeps or discards everything: a write of it that fails (a prepared run, a positioned add)
 // is reported, and the commit then discards the whole and says -1; without a failure it keeps every write.
 TEST_P(DbKindTest, ABulkTransactionWithAFailedWriteIsNeverCommittedInPart)
