@@ -1,11 +1,11 @@
-// ocr_run_bench [DIGITS_FOLDER] [PAGES] [SERVER]: time per page of a whole reading run on one core. PAGES generated
-// A4 pages at 300 dpi (corner marks, 100 mark boxes, 20 held-out handwritten digits in framed boxes, skew up
-// to 2 degrees, speckle noise) lie in the folder of the folder-fed scanner; one continuous read takes them
-// all (acquisition, preparation, recognition, checks, writing into the embedded database, or into the
-// PostgreSQL server SERVER ("127.0.0.1,PORT") when given, logs) with the real recognition engine. Then the page
-// pipeline alone (preparation and recognition of the sheet, from the page in memory as the run takes it from the
-// scanner) runs on the same pages. Prints both times per page and the run's own share; checks the rows written. Each
-// run starts from a fresh database, logs and tray.
+// ocr_run_bench [DIGITS_FOLDER] [PAGES] [SERVER]: time per page of a whole reading run on one core. PAGES
+// generated A4 pages at 300 dpi (corner marks, 100 mark boxes, 20 held-out handwritten digits in framed boxes,
+// skew up to 2 degrees, speckle noise) lie in the folder of the folder-fed scanner; one continuous read takes
+// them all (acquisition, preparation, recognition, checks, writing into the embedded database, or into the
+// PostgreSQL server SERVER ("127.0.0.1,PORT") when given, logs) with the real recognition engine. Then the
+// page pipeline alone (preparation and recognition of the sheet, from the page in memory as the run takes it
+// from the scanner) runs on the same pages. Prints both times per page and the run's own share; checks the
+// rows written. Each run starts from a fresh database, logs and tray.
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "bench/ocr_bench_page.h"

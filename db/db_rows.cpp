@@ -1,6 +1,7 @@
 // Row identity on the file databases (kinds 1 and 4): the cursor holds the engine's row ids of the SELECT's
 // rows in its order; each read fetches the row by its id, so that it has its current values and a deleted
-// row is passed over; every rewrite and delete names exactly that id. Owns the row statements of the slots.
+// row is passed over; every rewrite and delete names exactly that id. Owns the row statements of the slots
+// (the server's slots keep their INSERT here too).
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db_int.h"

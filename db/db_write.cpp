@@ -1,6 +1,6 @@
-// Record writing: adds by a prepared INSERT, positioned update and delete through a slot's cursor (the
-// file databases' by row id), statements of the caller, range deletes. Writes through the slot's statement and record
-// buffer.
+// Record writing: adds by a prepared INSERT, updates and deletes of the row read (positioned on the server's
+// cursor, by row id on the file databases), statements of the caller, range deletes. Writes through the
+// slot's statement and record buffer.
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db_int.h"
@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-// Both drivers here take a positioned write on row 1 of the one-row rowset; the file driver refuses
-// row 0 for an add.
+// The server's driver takes a positioned update or delete on row 1 of the one-row rowset.
 static const SQLUSMALLINT WRITE_ROW = 1;
 
 static const char *const EMPTY_TEXT_HINT =
