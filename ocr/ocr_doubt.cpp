@@ -23,19 +23,35 @@ std::string s_keyColumn;                                          // its key col
 std::map<std::string, std::map<std::string, std::string>> s_rows; // reason by item by key
 bool s_keepTable = false;                                         // in a run: the doubt table found once stays
 int s_tableOn = -1; // the output handle the doubt table was found or made on in this run, -1 when not yet
+// In a run, the statements on s_tableOn by their SQL, prepared once: on the server a statement freed is a
+// round trip of its own for every sheet.
+std::map<std::string, int> s_kept;
 
-// A statement prepared on the handle's connection, run with its values and freed. 0, or -1 after the message.
+void FreeKept()
+{
+    for (const auto &kept : s_kept)
+        db_freeprep(kept.second);
+    s_kept.clear();
+}
+
+// A statement prepared on the handle's connection (kept in a run), run with its values (and freed when not
+// kept). 0, or -1 after the message.
 int RunPrepared(int handle, const char *sql, const std::vector<std::string> &values)
 {
-    int statement = db_prepare(handle, sql);
+    bool keep = s_keepTable && s_tableOn == handle;
+    auto found = keep ? s_kept.find(sql) : s_kept.end();
+    int statement = found != s_kept.end() ? found->second : db_prepare(handle, sql);
     if (statement < 0)
         return -1;
+    if (keep)
+        s_kept[sql] = statement;
     int rc = 0;
     for (size_t i = 0; i < values.size() && rc == 0; i++)
         rc = db_setparam(statement, (int)i + 1, DB_TEXT, values[i].c_str());
     if (rc == 0)
         rc = db_runprep(statement);
-    db_freeprep(statement);
+    if (!keep)
+        db_freeprep(statement);
     return rc;
 }
 
@@ -163,6 +179,7 @@ int OcrSaveDoubts()
     const char *table = g_reading.outputTable[0] ? g_reading.outputTable : named;
     // Asked once a run: on the server the question is a round trip made while the key lock is held.
     if (!s_keepTable || s_tableOn != out) {
+        FreeKept(); // statements kept are on the table found before
         if (HaveDoubtTable(out) != 0)
             return -1;
         s_tableOn = s_keepTable ? out : -1;
@@ -193,6 +210,7 @@ int OcrSaveDoubts()
 
 void OcrKeepDoubtTable(bool keep)
 {
+    FreeKept();
     s_keepTable = keep;
     s_tableOn = -1;
 }

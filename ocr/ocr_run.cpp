@@ -37,6 +37,7 @@
 #include "output/out_draw.h"
 #include "output/rpt.h"
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <vector>
 #include <cstdio>
@@ -70,9 +71,12 @@ void Step(OcrRunStep step)
 // A scanned page stays in the scanner's source until its row is committed; the table PAGE_TABLE records,
 // in the row's transaction, which page (by its print) gave which key, so that a run stopped between the
 // commit and the pages' move skips those pages when it goes on. A record goes once its page has left.
+// The server commits each sheet (see KeyLock) but lets the pages go and writes "ENDCODE.TXT" a batch at a
+// time too: the committed rows wait in s_settling, their pages in the source with their records.
 constexpr int BATCH_SHEETS = 10;
 constexpr unsigned long BATCH_MS = 1000;
 const char *const PAGE_TABLE = "OCRPAGES";
+constexpr int FORGET_PRINTS = 10; // the prints one statement forgets
 struct TakenPage {
     long number;
     std::string print;
@@ -88,12 +92,19 @@ struct RunBatch {
     bool toldResume;                       // the user was told where the run resumes
 };
 RunBatch s_batch;
+struct Settling {
+    int sheets;
+    unsigned long started;                 // the start of the first batch committed since the last settling
+    char lastKey[sizeof OcrRun::keyValue]; // the last key committed that ENDCODE.TXT does not name yet, or ""
+    std::vector<TakenPage> pages;          // the pages of the committed rows, still in the source
+};
+Settling s_settling;
 std::vector<TakenPage> s_sheetPages; // the pages of the sheet being read
 struct PageRecord {
     bool on;
     std::string desk;                        // the computer and the scanner source
     std::map<std::string, std::string> keys; // print -> key, as committed before the run
-    int insert, forget;                      // the prepared statements on the output table
+    int insert, forget;                      // the prepared statements on the output table (forget: FORGET_PRINTS)
 };
 PageRecord s_record;
 // Desks writing one output table check and number its keys one sheet at a time: the row of KEY_TABLE for
@@ -191,6 +202,8 @@ bool BatchDue()
     return s_batch.sheets >= BATCH_SHEETS || OcrRunClock() - s_batch.started >= BATCH_MS ||
            (s_keys.held && ShtOutputKind() == DB_KIND_SERVER);
 }
+
+bool SettlingDue() { return s_settling.sheets >= BATCH_SHEETS || OcrRunClock() - s_settling.started >= BATCH_MS; }
 
 void CloseHandleOf(HANDLE &h)
 {
@@ -293,22 +306,29 @@ int OpenPageRecord()
                                        " (OUTTABLE, DESK, PAGEPRINT, KEYVALUE) values (?, ?, ?, ?) on conflict "
                                        "(OUTTABLE, DESK, PAGEPRINT) do update set KEYVALUE=excluded.KEYVALUE")
                                           .c_str());
-    s_record.forget = db_prepare(
-        out, (std::string("delete from ") + PAGE_TABLE + " where OUTTABLE=? and DESK=? and PAGEPRINT=?").c_str());
+    std::string prints = "?";
+    for (int i = 1; i < FORGET_PRINTS; i++)
+        prints += ",?";
+    s_record.forget = db_prepare(out, (std::string("delete from ") + PAGE_TABLE +
+                                       " where OUTTABLE=? and DESK=? and PAGEPRINT in (" + prints + ")")
+                                          .c_str());
     if (s_record.insert < 0 || s_record.forget < 0)
         return -1;
     s_record.on = true;
     return 0;
 }
 
-int ForgetPageRecord(const std::string &print)
+// The records of up to FORGET_PRINTS prints from the first (the last print again in the places left).
+int ForgetPageRecords(const std::vector<std::string> &prints, size_t first)
 {
     int st = s_record.forget;
-    return db_setparam(st, 1, DB_TEXT, g_reading.outputTable) == 0 &&
-                   db_setparam(st, 2, DB_TEXT, s_record.desk.c_str()) == 0 &&
-                   db_setparam(st, 3, DB_TEXT, print.c_str()) == 0 && db_runprep(st) == 0
-               ? 0
-               : -1;
+    if (db_setparam(st, 1, DB_TEXT, g_reading.outputTable) != 0 ||
+        db_setparam(st, 2, DB_TEXT, s_record.desk.c_str()) != 0)
+        return -1;
+    for (int i = 0; i < FORGET_PRINTS; i++)
+        if (db_setparam(st, 3 + i, DB_TEXT, prints[std::min(first + i, prints.size() - 1)].c_str()) != 0)
+            return -1;
+    return db_runprep(st);
 }
 
 // The fixed index values of the run's rows joined, or their print when too long for the lock's column.
@@ -392,6 +412,8 @@ void TellResumeKey()
     s_batch.toldResume = true;
     char last[sizeof OcrRun::keyValue];
     ReadLastKey(g_ocrRun.lastKeyFile, last, sizeof last);
+    if (s_settling.lastKey[0])
+        StrCopy(last, sizeof last, s_settling.lastKey);
     if (last[0])
         MsgReadInfo("",
                     "データベースに書き込めませんので、読み取り処理を中断しました。\n登録済みの最後のキーは“%s”です。同"
@@ -410,6 +432,8 @@ bool LaterKey(const char *key, const char *file)
     ReadLastKey(file, last, sizeof last);
     if (s_batch.lastKey[0])
         StrCopy(last, sizeof last, s_batch.lastKey);
+    else if (s_settling.lastKey[0])
+        StrCopy(last, sizeof last, s_settling.lastKey);
     return OcrKeyAfter(key, last);
 }
 
@@ -417,8 +441,8 @@ bool LaterKey(const char *key, const char *file)
 void ForgetLeftPages()
 {
     if (s_record.on)
-        for (const std::string &print : s_batch.left)
-            (void)ForgetPageRecord(print);
+        for (size_t first = 0; first < s_batch.left.size(); first += FORGET_PRINTS)
+            (void)ForgetPageRecords(s_batch.left, first);
     s_batch.left.clear();
 }
 
@@ -666,7 +690,31 @@ int OcrLockKeys()
     return 0;
 }
 
-int OcrCommitRunRows()
+namespace
+{
+// The committed rows' pages leave the source, "ENDCODE.TXT" named their last key before: a stop between
+// the two leaves the pages in the source, and the next run that skips them names their key again. A page
+// the kit could not move stays in the source with its record, and is skipped next time.
+int SettleCommittedRows()
+{
+    const OcrRun &run = g_ocrRun;
+    int result = 0;
+    if (s_settling.lastKey[0] && run.lastKeyFile[0]) {
+        std::string text = std::string(s_settling.lastKey) + "\n";
+        if (!WriteTextFile(run.lastKeyFile, text.c_str()))
+            result = -1;
+    }
+    for (const TakenPage &page : s_settling.pages) {
+        Step(OCR_STEP_MOVE);
+        if (ScnReleasePage(page.number) == 0)
+            s_batch.left.push_back(page.print);
+    }
+    s_settling = Settling{};
+    return result;
+}
+
+// Commits the open batch; its rows settle now when told, else once a batch's worth has been committed.
+int CommitRunRows(bool settle)
 {
     OcrRun &run = g_ocrRun;
     s_keys.held = false; // the commit or the rollback lets the lock go
@@ -685,10 +733,11 @@ int OcrCommitRunRows()
                 keys += (keys.empty() ? "" : ",") + key;
             if (!keys.empty())
                 OcrPutLog("次の行は、登録されていません。（%s）\n", keys.c_str());
-            TellResumeKey();
             s_batch.pages.clear();
             s_batch.keys.clear();
             s_batch.lastKey[0] = '\0';
+            (void)SettleCommittedRows(); // the rows committed before
+            TellResumeKey();
             return -1;
         }
         s_batch.open = false;
@@ -696,25 +745,23 @@ int OcrCommitRunRows()
     } else {
         ForgetLeftPages();
     }
-    // ENDCODE.TXT before the pages leave: a stop between the two leaves them in the source, and the next run
-    // that skips them names their key again.
-    int result = 0;
-    if (s_batch.lastKey[0] && run.lastKeyFile[0]) {
-        std::string text = std::string(s_batch.lastKey) + "\n";
-        if (!WriteTextFile(run.lastKeyFile, text.c_str()))
-            result = -1;
+    if (s_settling.pages.empty() && !s_settling.lastKey[0]) {
+        s_settling.sheets = 0;
+        s_settling.started = s_batch.started;
     }
+    s_settling.sheets += s_batch.sheets;
+    s_batch.sheets = 0;
+    if (s_batch.lastKey[0])
+        StrCopy(s_settling.lastKey, sizeof s_settling.lastKey, s_batch.lastKey);
     s_batch.lastKey[0] = '\0';
-    // A page the kit could not move stays in the source with its record, and is skipped next time.
-    for (const TakenPage &page : s_batch.pages) {
-        Step(OCR_STEP_MOVE);
-        if (ScnReleasePage(page.number) == 0)
-            s_batch.left.push_back(page.print);
-    }
+    s_settling.pages.insert(s_settling.pages.end(), s_batch.pages.begin(), s_batch.pages.end());
     s_batch.pages.clear();
     s_batch.keys.clear();
-    return result;
+    return settle || SettlingDue() ? SettleCommittedRows() : 0;
 }
+} // namespace
+
+int OcrCommitRunRows() { return CommitRunRows(true); }
 
 void OcrTakePage(long page, const char *print) { s_sheetPages.push_back({page, print}); }
 
@@ -747,6 +794,7 @@ void OcrCloseLogs()
             (void)db_commit(run.outputTable);
     }
     s_batch = RunBatch{};
+    s_settling = Settling{};
     OcrKeepDoubtTable(false);
     s_sheetPages.clear();
     s_record = PageRecord{};
@@ -908,7 +956,7 @@ int OcrConvertSheet()
         FilDelete(g_ocrFiles.scanFile);
     // A sheet stops the run with the rows before it committed; a front waits for its back.
     bool front = TwoSided() && run.side == 1;
-    if (Continuous() && !correctionOnly && (result != 0 || (!front && BatchDue())) && OcrCommitRunRows() != 0)
+    if (Continuous() && !correctionOnly && (result != 0 || (!front && BatchDue())) && CommitRunRows(result != 0) != 0)
         result = -1;
     if (single && run.subMode == 2 && result == 0) {
         char text[SCR_PATH_SIZE + SHT_TEXT_SIZE + 96];

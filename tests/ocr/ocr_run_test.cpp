@@ -247,23 +247,27 @@ TEST_P(OcrRunTest, ASheetRefusedWithoutAMessageOfItsOwnIsNamedOnScreen)
 
 // A continuous read commits its rows ten sheets at a time on a file database (each sheet on the server,
 // where other desks wait for a sheet's key): another desk sees a batch once it is committed, and a sheet
-// that stops the run leaves every row before it stored and its key in ENDCODE.TXT.
+// that stops the run leaves every row before it stored and its key in ENDCODE.TXT. On every kind the pages
+// leave the tray ten at a time, and the records of the pages that left are all forgotten.
 TEST_P(OcrRunTest, RowsAreCommittedTenSheetsAtATime)
 {
     const char *const keys[] = {"０００１", "０００２", "０００３", "０００４", "０００５", "０００６", "０００７",
                                 "０００８", "０００９", "００１０", "００１１", "００１２", ""};
     std::vector<std::string> answers;
     for (const char *key : keys) {
-        kit.Feed("page");
+        kit.Feed("page", RunKit::SPECKED);
         answers.insert(answers.end(), {key, "１１"});
     }
     kit.Answer(answers);
     kit.Continuous();
     OcrSetRunClock([]() -> unsigned long { return 5000; }); // no batch grows old
     std::vector<std::string> seen;
+    std::vector<int> done;
     kit.onRead = [&](int call) {
-        if (call == 2 * 5 + 1 || call == 2 * 11 + 1) // the sixth and the twelfth sheet
+        if (call == 2 * 5 + 1 || call == 2 * 11 + 1) { // the sixth and the twelfth sheet
             seen.push_back(Raw("select count(*) from OUTT"));
+            done.push_back(kit.Done());
+        }
     };
     EXPECT_EQ(OcrReadRun(0), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
@@ -271,8 +275,11 @@ TEST_P(OcrRunTest, RowsAreCommittedTenSheetsAtATime)
         EXPECT_EQ(seen, (std::vector<std::string>{"5,;", "11,;"}));
     else
         EXPECT_EQ(seen, (std::vector<std::string>{"0,;", "10,;"}));
+    EXPECT_EQ(done, (std::vector<int>{0, 10}));
     EXPECT_EQ(Raw("select count(*) from OUTT"), "12,;");
     EXPECT_EQ(TestReadFile(g_reading.endCodeFile).substr(0, 4), "0012");
+    EXPECT_EQ(kit.Done(), 12);
+    EXPECT_EQ(Raw(kind() == DB_KIND_SERVER ? "select count(*) from ocrpages" : "select count(*) from OCRPAGES"), "0,;");
     EXPECT_TRUE(DbAllSlotsFree());
 }
 
