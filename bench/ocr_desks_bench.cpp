@@ -22,9 +22,7 @@
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/scn.h"
-#include "ocr/sht_tables.h"
 #include <windows.h>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

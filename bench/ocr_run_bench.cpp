@@ -26,7 +26,6 @@
 #include "ocr/ocr_tools.h"
 #include "ocr/scn.h"
 #include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>

@@ -197,13 +197,16 @@ void BeginBatch()
     OcrHoldPutLog(s_batch.open);
 }
 
-bool BatchDue()
+// A batch's worth of sheets: BATCH_SHEETS of them, or BATCH_MS since the first.
+bool BatchFull(int sheets, unsigned long started)
 {
-    return s_batch.sheets >= BATCH_SHEETS || OcrRunClock() - s_batch.started >= BATCH_MS ||
-           (s_keys.held && ShtOutputKind() == DB_KIND_SERVER);
+    return sheets >= BATCH_SHEETS || OcrRunClock() - started >= BATCH_MS;
 }
 
-bool SettlingDue() { return s_settling.sheets >= BATCH_SHEETS || OcrRunClock() - s_settling.started >= BATCH_MS; }
+bool BatchDue()
+{
+    return BatchFull(s_batch.sheets, s_batch.started) || (s_keys.held && ShtOutputKind() == DB_KIND_SERVER);
+}
 
 void CloseHandleOf(HANDLE &h)
 {
@@ -757,7 +760,7 @@ int CommitRunRows(bool settle)
     s_settling.pages.insert(s_settling.pages.end(), s_batch.pages.begin(), s_batch.pages.end());
     s_batch.pages.clear();
     s_batch.keys.clear();
-    return settle || SettlingDue() ? SettleCommittedRows() : 0;
+    return settle || BatchFull(s_settling.sheets, s_settling.started) ? SettleCommittedRows() : 0;
 }
 } // namespace
 
