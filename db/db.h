@@ -55,6 +55,11 @@ int db_drvconnect(int handle, const char *folder);
 // Why the last connect failed: the server's answer told apart, never by its message text.
 enum { DB_CONN_OK, DB_CONN_NO_DATABASE, DB_CONN_REFUSED, DB_CONN_UNREACHABLE, DB_CONN_OTHER };
 int db_connfailure();
+// A server connection to the database (its logical name mapped as an open maps it; kind -1 the default
+// kind) made now and kept for the next open of it, that the open does not wait for the login: for a window
+// to call once it is shown. True when one is kept; false on a file kind or when it could not be made. No
+// message: the open reports.
+bool db_warmconn(const char *database, const char *table, int kind);
 void db_chkdsn(int handle, const char *folder, const char *path);
 int db_mkdatabase(int handle);
 // 0 when the database exists: the file of a file kind (named as the connect names it, kind -1 the default

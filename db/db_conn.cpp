@@ -212,15 +212,39 @@ static int db_connectwith(int handle, const char *connect, const char *section, 
         db_dropconn(slot);
         return -1;
     }
-    // The server waits for another connection's row lock without end; waiting as long as the file
-    // driver does makes such a write fail as a table in use.
-    if (slot.kind == DB_KIND_SERVER) {
-        char sql[64];
-        snprintf(sql, sizeof sql, "set lock_timeout = %s", DB_FILE_BUSY_WAIT);
-        DbExecDirect(slot.hstmt, sql);
-        SQLFreeStmt(slot.hstmt, SQL_CLOSE);
-    }
+    if (slot.kind == DB_KIND_SERVER)
+        DbSetLockWait(slot.hdbc);
     return 0;
+}
+
+bool db_warmconn(const char *database, const char *table, int kind)
+{
+    if (kind == -1)
+        kind = g_dbSet.defkind;
+    char name[DB_NAME_SIZE], connect[DB_CONNSTR_SIZE];
+    db_mapname(name, sizeof name, database, table);
+    if (kind != DB_KIND_SERVER || !name[0] || DbServerBytes(name) > DB_SERVER_NAME_BYTES ||
+        db_serverstring(connect, sizeof connect, name) != 0)
+        return false;
+    if (DbPoolHolds(connect))
+        return true;
+    SQLHDBC hdbc = SQL_NULL_HDBC;
+    if (SQLAllocConnect(g_dbEnv, &hdbc) != SQL_SUCCESS)
+        return false;
+    // Made while the user reads a window: a server that cannot be reached holds it up only briefly, and
+    // the open that follows waits and reports as it always does.
+    SQLSetConnectOption(hdbc, SQL_LOGIN_TIMEOUT, DB_WARM_LOGIN_WAIT);
+    if (!SQL_SUCCEEDED(DbDriverConnect(hdbc, nullptr, connect, false))) {
+        SQLFreeConnect(hdbc);
+        return false;
+    }
+    if (!DbSetLockWait(hdbc)) {
+        SQLDisconnect(hdbc);
+        SQLFreeConnect(hdbc);
+        return false;
+    }
+    DbPoolKeep(hdbc, connect);
+    return true;
 }
 
 // Why a server connect failed. The server's driver reports every failed connect alike (state 08001,

@@ -256,6 +256,11 @@ bool DbUnpack(wchar_t *text, wchar_t *end, int count, wchar_t **values, size_t *
 // one (the layer's end, a database dropped).
 SQLHDBC DbPoolTake(const char *connect);
 void DbPoolKeep(SQLHDBC hdbc, const char *connect);
+bool DbPoolHolds(const char *connect); // a connection made with the string is kept (not checked)
+// The wait for another connection's row lock set on a server connection: the server waits without end,
+// the layer as long as the file driver does, so that such a write fails as a table in use. False when
+// the statement failed (the connection is gone).
+bool DbSetLockWait(SQLHDBC hdbc);
 void DbPoolCloseAll();
 int DbPoolCount(); // connections kept now (tests)
 bool DbDropsDatabase(const char *sql);
@@ -274,3 +279,5 @@ constexpr const char *DB_SERVER_PROTOCOL = "7.4-0";
 constexpr size_t DB_SERVER_NAME_BYTES = 63;
 // A server's default port when its name gives none.
 constexpr int DB_SERVER_PORT = 5432;
+// Seconds a connection made ahead of its open (db_warmconn) waits for the server's login.
+constexpr int DB_WARM_LOGIN_WAIT = 3;

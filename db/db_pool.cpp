@@ -54,15 +54,28 @@ SQLHDBC DbPoolTake(const char *connect)
         entry.connect.clear();
         // The check is the lock wait the layer sets on each server connection: a connection the server
         // has ended since fails it and is replaced by a new one.
-        char sql[64];
-        snprintf(sql, sizeof sql, "set lock_timeout = %s", DB_FILE_BUSY_WAIT);
-        DbStmt stmt(hdbc);
-        if (stmt && SQL_SUCCEEDED(DbExecDirect(stmt.get(), sql)))
+        if (DbSetLockWait(hdbc))
             return hdbc;
         SQLDisconnect(hdbc);
         SQLFreeConnect(hdbc);
     }
     return SQL_NULL_HDBC;
+}
+
+bool DbPoolHolds(const char *connect)
+{
+    for (const DbPooled &entry : s_pool)
+        if (entry.hdbc && entry.connect == connect)
+            return true;
+    return false;
+}
+
+bool DbSetLockWait(SQLHDBC hdbc)
+{
+    char sql[64];
+    snprintf(sql, sizeof sql, "set lock_timeout = %s", DB_FILE_BUSY_WAIT);
+    DbStmt stmt(hdbc);
+    return stmt && SQL_SUCCEEDED(DbExecDirect(stmt.get(), sql));
 }
 
 void DbPoolKeep(SQLHDBC hdbc, const char *connect)

@@ -6,6 +6,7 @@
 #include "ocr/def.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
+#include "ocr/ocr_write.h"
 #include "ocr/scn.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_output.h"
@@ -37,7 +38,8 @@ namespace
 {
 
 constexpr int DEF_CANCEL = 100, DEF_EXECUTE = 112, DEF_AUTO = 113, DEF_PRINT = 201;
-constexpr int DEF_VALUE_SIZE = 51; // a typed value: 50 bytes
+constexpr int DEF_VALUE_SIZE = 51;     // a typed value: 50 bytes
+constexpr UINT_PTR DEF_WARM_TIMER = 2; // once, after the dialog is painted (the screens' own timer is 1)
 
 struct DefItem {
     char name[SHT_NAME_SIZE];
@@ -539,13 +541,11 @@ int OcrNextCode()
     int width = key ? key->width : 0;
     StrCopy(run.keyName, sizeof run.keyName, keyName);
     int t = keyName[0] ? OcrOpenOutputTable() : -1;
-    char quoted[DB_QUOTED_SIZE];
-    DbQuoteIdent(quoted, sizeof quoted, ShtOutputKind(), keyName);
+    std::string last;
     int result = 0;
-    if (t < 0 || db_endpos(t, quoted) != 0) {
+    if (t < 0 || OcrLastKey(t, last) != 0 || last.empty()) {
         FirstCode(width, run.nextNumber, sizeof run.nextNumber);
     } else {
-        std::string last = db_getstr(t, keyName);
         // A test read of a set's second sheet keeps the code of the first.
         if (TestRead() && strcmp(ShtCurrentCode(), "0002") == 0)
             StrCopy(run.nextNumber, sizeof run.nextNumber, last.c_str());
@@ -602,6 +602,17 @@ LRESULT CALLBACK DefWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case SCRM_OPEN:
         if (s_def.mode) {
             DefLoad((int)wparam);
+            // A timer comes after the dialog's painting: the output database's server login is made while
+            // the user reads the dialog, not after [実 行].
+            SetTimer(window, DEF_WARM_TIMER, 1, nullptr);
+            return 0;
+        }
+        break;
+    case WM_TIMER:
+        if (wparam == DEF_WARM_TIMER) {
+            KillTimer(window, DEF_WARM_TIMER);
+            if (s_def.slot >= 0 && g_reading.outputTable[0])
+                (void)db_warmconn(ShtDataDb(), g_reading.outputTable, ShtOutputKind());
             return 0;
         }
         break;

@@ -13,8 +13,7 @@
 
 namespace
 {
-const char *const DOUBT_TABLE = "TESK_DBT";
-const char *const CREATE_DOUBTS = "create table TESK_DBT (TBLNAME varchar(64), KEYCOL varchar(64), "
+const char *const CREATE_DOUBTS = "create table if not exists TESK_DBT (TBLNAME varchar(64), KEYCOL varchar(64), "
                                   "KEYVAL varchar(255), COLNAME varchar(64), REASON varchar(255))";
 constexpr size_t REASON_BYTES = 254; // a reason cut at a character's end within the column
 
@@ -55,19 +54,17 @@ int RunPrepared(int handle, const char *sql, const std::vector<std::string> &val
     return rc;
 }
 
-void Found(void *context, const char *const *, int) { *(bool *)context = true; }
-
-// The doubt table made in the handle's database when it is not there yet. 0, or -1 after the message.
+// The doubt table made in the handle's database when it is not there yet, on a statement of its own (the
+// slot's cursor stays open). Made quietly, as a server notes one made before as a failure: the statements
+// that follow report a table that is not there. 0, or -1 after the message.
 int HaveDoubtTable(int handle)
 {
-    const char *probe = db_slotkind(handle) == DB_KIND_SERVER
-                            ? "select table_name from information_schema.tables where lower(table_name)='tesk_dbt' "
-                              "and table_schema=current_schema()"
-                            : "select name from sqlite_master where type='table' and lower(name)='tesk_dbt'";
-    bool exists = false;
-    if (db_scanrows(handle, probe, Found, &exists) != 0)
+    int statement = db_prepare(handle, CREATE_DOUBTS);
+    if (statement < 0)
         return -1;
-    return exists ? 0 : RunPrepared(handle, CREATE_DOUBTS, {});
+    (void)db_runprepq(statement);
+    db_freeprep(statement);
+    return 0;
 }
 
 std::string CutReason(const std::string &reason)

@@ -530,23 +530,30 @@ bool OcrKeyAfter(const char *a, const char *b)
     return la != lb ? la > lb : strcmp(a, b) > 0;
 }
 
+int OcrLastKey(int table, std::string &last)
+{
+    OcrRun &run = g_ocrRun;
+    last.clear();
+    std::string key = Quote(table, run.keyName);
+    // A row without a key (typed on a list screen) is no number: the server would sort it first.
+    std::string where = " where " + key + " is not null";
+    for (int i = 0; i < run.indexCount; i++)
+        if (run.index[i].value[0] && strcmp(run.index[i].name, run.keyName) != 0)
+            where += " and " + Quote(table, run.index[i].name) + "='" + Escape(run.index[i].value) + "'";
+    char name[DB_NAME_SIZE] = "";
+    db_tblname(table, name);
+    std::string select = "select " + key + " from " + Quote(table, name) + where + " order by " + key + " desc limit 1";
+    return db_scanrows(table, select.c_str(), TakeFirstValue, &last);
+}
+
 int OcrTakeNextKey()
 {
     OcrRun &run = g_ocrRun;
     int table = run.outputTable;
     if (table < 0 || !run.keyName[0])
         return 0;
-    std::string where;
-    for (int i = 0; i < run.indexCount; i++)
-        if (run.index[i].value[0] && strcmp(run.index[i].name, run.keyName) != 0)
-            where += (where.empty() ? " where " : " and ") + Quote(table, run.index[i].name) + "='" +
-                     Escape(run.index[i].value) + "'";
-    char name[DB_NAME_SIZE] = "";
-    db_tblname(table, name);
-    std::string key = Quote(table, run.keyName);
-    std::string select = "select " + key + " from " + Quote(table, name) + where + " order by " + key + " desc limit 1";
     std::string last;
-    if (db_scanrows(table, select.c_str(), TakeFirstValue, &last) != 0)
+    if (OcrLastKey(table, last) != 0)
         return -1;
     if (last.empty())
         return 0;

@@ -45,6 +45,9 @@ int OcrKeyNamesFile(const char *value);
 // The row's condition of the index items and the key, quoted and escaped, into the run's buffer: 0 or -1.
 int OcrKeyCondition(const char *key);
 const char *OcrKeyConditionText();
+// The output table's last key (the run's key column, of the run's fixed index values) into last, empty
+// when it has no keyed row. 0, or -1 after the message.
+int OcrLastKey(int table, std::string &last);
 // A key numbered by the program: the run's next number raised past the output table's last key (of the
 // run's fixed index values), as committed by any desk, read in the row's transaction. 0, or -1 after the
 // message.

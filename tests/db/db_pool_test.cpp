@@ -1,6 +1,7 @@
 // Server connections kept for reuse: a closed table's connection serves the next open of its database as
 // a new one would (commits on, nothing of its last user left), a database is dropped while connections to
-// others are kept, and a kept connection the server has ended is replaced without a message.
+// others are kept, a kept connection the server has ended is replaced without a message, and a connection
+// made ahead of its open serves it, or is not made, silently, where it cannot be.
 #include "db/db_int.h"
 #include "tests/db/db_test_util.h"
 #include <string>
@@ -120,5 +121,38 @@ TEST_F(DbPoolTest, KeptConnectionEndedByTheServerIsReplaced)
     EXPECT_NE(now, "error");
     db_disconn(a);
     db_disconn(other);
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
+TEST_F(DbPoolTest, ConnectionMadeAheadServesTheOpen)
+{
+    int made = Connect("pooltest_a"); // the database exists
+    ASSERT_GT(made, 0) << DbBoxes();
+    db_disconn(made);
+    Restart();
+    UseServer();
+    ServerDefault();
+    RecorderClear();
+
+    EXPECT_TRUE(db_warmconn("pooltest_a", "T", DB_KIND_SERVER));
+    EXPECT_TRUE(db_warmconn("pooltest_a", "T", DB_KIND_SERVER)); // kept already: no second one
+    EXPECT_EQ(DbPoolCount(), 1);
+    int h = Connect("pooltest_a");
+    ASSERT_GT(h, 0) << DbBoxes();
+    EXPECT_EQ(DbPoolCount(), 0);
+    EXPECT_EQ(First(h, "show lock_timeout"), "1s");
+
+    // Where none can be made it is not, and nothing is asked or said: a database that does not exist is
+    // not created, a file kind has no server, a server that does not answer is left to the open.
+    EXPECT_FALSE(db_warmconn("pooltest_never", "T", DB_KIND_SERVER));
+    EXPECT_EQ(First(h, "select count(*) from pg_database where datname = 'pooltest_never'"), "0");
+    EXPECT_FALSE(db_warmconn("pooltest_a", "T", DB_KIND_ANYWHERE));
+    char server[DB_NAME_SIZE], user[DB_NAME_SIZE], password[DB_NAME_SIZE];
+    db_getlogin(server, user, password);
+    db_setserver(DB_KIND_SERVER, 7, "127.0.0.1,1");
+    EXPECT_FALSE(db_warmconn("pooltest_a", "T", DB_KIND_SERVER));
+    db_setserver(DB_KIND_SERVER, 7, server);
+    EXPECT_EQ(DbPoolCount(), 0);
+    db_disconn(h);
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }

@@ -1,8 +1,9 @@
 // The run dialog Def on the screen framework: its controls in each mode and reading mode, the stored
 // initial values and flags read back from the sheet database, the first number, Enter and Shift+Enter,
-// cancel. The screenshot def.bmp is written beside the test's folder.
+// cancel, the server login made while the dialog is shown. The screenshot def.bmp is written beside the test's folder.
 #include "common/str.h"
 #include "db/db.h"
+#include "db/db_int.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/input/ctl_focus.h"
@@ -19,6 +20,7 @@
 #include "ocr/sht_tables.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include <gtest/gtest.h>
@@ -212,6 +214,32 @@ TEST_F(DefTest, VerificationInputsShowTheStoredValuesAndRefuseAnEmptyOne)
     EXPECT_GE(DefSlot(), 0);
     Command(100);
     EXPECT_EQ(Stored("TESK_ORG", "GRADE", "項目名", "初期値"), "3"); // cancelled: the stored value stays
+}
+
+// With the answers on a server, the login to the output database is made once the dialog is shown, so that
+// [実 行] does not wait for it.
+TEST_F(DefTest, ServerLoginMadeWhileTheDialogIsShown)
+{
+    const char *port = getenv("DB_TEST_PGPORT");
+    if (!port || !port[0])
+        GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
+    int kind = db_getdefkind();
+    db_setserver(DB_KIND_SERVER, 7, (std::string("127.0.0.1,") + port).c_str());
+    RecorderScriptAnswer(IDYES); // the output database made on a fresh server
+    int made = db_connect("", ShtDataDb(), "OUTT", DB_KIND_SERVER);
+    ASSERT_GT(made, 0) << RecorderBoxesText();
+    db_disconn(made);
+    DbPoolCloseAll();
+    RecorderClear();
+
+    g_reading.readingMode = 2;
+    ASSERT_EQ(DefOpen(1), 0) << RecorderBoxesText();
+    Pump(300);
+    EXPECT_EQ(DbPoolCount(), 1);
+    Command(100);
+    DbPoolCloseAll();
+    db_setserver(kind, 7, "");
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
 } // namespace

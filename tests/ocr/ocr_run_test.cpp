@@ -476,6 +476,12 @@ TEST_P(OcrRunTest, NextCode)
     ASSERT_EQ(OcrPrepareRun(), 0);
     ASSERT_EQ(OcrNextCode(), 0) << RecorderBoxesText();
     EXPECT_STREQ(g_ocrRun.nextNumber, "0001");
+    // A row without a key (typed on a list screen of a table without a primary key) hides no last key.
+    if (kind() == DB_KIND_SERVER) {
+        ASSERT_EQ(Sql("alter table OUTT drop constraint outt_pkey", 0), 0) << DbBoxes();
+        ASSERT_EQ(Sql("alter table OUTT alter column ID drop not null", 0), 0) << DbBoxes();
+    }
+    ASSERT_EQ(Sql("insert into OUTT values (null,'n')", 0), 0) << DbBoxes();
     Sql("insert into OUTT values ('0041','a')", 0);
     ASSERT_EQ(OcrNextCode(), 0);
     EXPECT_STREQ(g_ocrRun.nextNumber, "0042");
