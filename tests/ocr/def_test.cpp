@@ -224,6 +224,8 @@ TEST_F(DefTest, ServerLoginMadeWhileTheDialogIsShown)
     if (!port || !port[0])
         GTEST_SKIP() << "no test server (DB_TEST_PGPORT)";
     int kind = db_getdefkind();
+    char server[DB_NAME_SIZE], user[DB_NAME_SIZE], password[DB_NAME_SIZE];
+    db_getlogin(server, user, password);
     db_setserver(DB_KIND_SERVER, 7, (std::string("127.0.0.1,") + port).c_str());
     RecorderScriptAnswer(IDYES); // the output database made on a fresh server
     int made = db_connect("", ShtDataDb(), "OUTT", DB_KIND_SERVER);
@@ -238,7 +240,7 @@ TEST_F(DefTest, ServerLoginMadeWhileTheDialogIsShown)
     EXPECT_EQ(DbPoolCount(), 1);
     Command(100);
     DbPoolCloseAll();
-    db_setserver(kind, 7, "");
+    db_setserver(kind, 7, server);
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
