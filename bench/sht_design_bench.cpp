@@ -12,7 +12,7 @@
 #include "framework/screen/scr_win.h"
 #include "ocr/ocr_classes.h"
 #include "ocr/ocr_tools.h"
-#include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"

@@ -19,6 +19,8 @@
 #include "ocr/sht_lists.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
+#include "ocr/sht_check_list.h"
+#include "ocr/sht_frames.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>

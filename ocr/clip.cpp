@@ -15,7 +15,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/sht_check.h"
 #include <algorithm>
 #include <cstdio>

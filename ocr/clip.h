@@ -22,6 +22,8 @@ void StrCutTrailingDots(char *text);
 // every 2 x L bytes (never inside a double-byte character) or filled with "・".
 std::string ShtFormatQuestion(const char *question, int length);
 
+// Reads the clipboard and opens the Clip window.
+void ClipOpen();
 // The clipboard window.
 HWND ClipRegisterClass(HWND main);
 LRESULT CALLBACK ClipWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -267,11 +267,11 @@ static void CsvInpOnClose(bool byCommand)
     if (!byCommand || s_ci.lastCommand == CMD_CANCEL || s_ci.answer != IDYES)
         return;
     if (s_ci.mode == 0)
-        (void)ShtImportQuestionCsv();
+        (void)ShtImportQuestionCsv(s_ci.file);
     else if (s_ci.fill.remove)
-        (void)ShtClearQuestionFill();
+        (void)ShtClearQuestionFill(s_ci.fill);
     else
-        (void)ShtFillQuestions();
+        (void)ShtFillQuestions(s_ci.fill);
 }
 
 LRESULT CALLBACK CsvInpWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -8,7 +8,7 @@
 // whole-pixel shift of rows or column bands, so that a page of millions of pixels turns in milliseconds
 // without thinning its strokes.
 #include "ocr/ocr_img.h"
-#include "ocr/sht_state.h"
+#include "framework/screen/sht_view.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "platform/purv32/purv_api.h"

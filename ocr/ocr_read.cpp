@@ -33,7 +33,7 @@
 #include "ocr/ocr_tools.h"
 #include "ocr/ocr_view.h"
 #include "ocr/ocr_write.h"
-#include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/prn_sheet.h"
 #include "ocr/scn.h"
 #include "ocr/scr_set.h"

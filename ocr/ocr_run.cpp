@@ -14,7 +14,7 @@
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_tools.h"
 #include "ocr/ocr_write.h"
-#include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/scn.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_output.h"

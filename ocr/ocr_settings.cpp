@@ -12,7 +12,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/paint/img.h"
 #include "ocr/ocr_img.h"
-#include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/sht_print.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"

@@ -38,11 +38,13 @@
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_tools.h"
 #include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/scn.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_lists.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
+#include "ocr/sht_check_list.h"
 #include <shellapi.h>
 #include <cstdio>
 #include <cstring>

@@ -17,6 +17,7 @@
 #include "framework/screen/scrm.h"
 #include "ocr/medit.h"
 #include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/pln_int.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_state.h"

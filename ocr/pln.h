@@ -1,6 +1,6 @@
 // The sheet item editor: the property panel of one TESK_FLD item (window class Pln) and the operations on
-// item rows that go with it: preparing a new row, deleting and duplicating an item, rebuilding the sheet
-// screen, the print start number and the double-byte tests of its checks.
+// item rows that go with it: preparing a new row, deleting and duplicating an item, the print start number
+// and the double-byte tests of its checks.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -41,17 +41,6 @@ int PlnNextFreeCode(const char *first, char *code);
 // message) or nothing was done.
 int PlnDeleteItem();
 int PlnDuplicateItem();
-
-// Builds the slot's controls again from TESK_FLD (slot -1: the current slot); repaints with repaint 1.
-// 0, or -1 after the message (the control table is full; the screen keeps what was built).
-int ShtRebuildScreen(int slot, int repaint);
-// The current TESK_FLD row gets its control on the sheet screen of the slot; the second repaints too.
-int ShtAddItemControl(int slot);
-int ShtShowNewItem(int slot);
-
-// The sheet's items changed since the flag was last cleared (the reading window asks before it closes).
-int ShtItemsChanged();
-void ShtSetItemsChanged(int changed);
 
 // The print start number: a letter is stored as 1000 + its code, anything else as its number.
 int PlnReadStartNumber(const char *text);

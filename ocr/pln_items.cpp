@@ -1,5 +1,5 @@
 // Operations on sheet item rows that go with the item editor: a new row for the panel or a dropped file,
-// deleting and duplicating an item, rebuilding the sheet screen, the print start number, double-byte tests.
+// deleting and duplicating an item, the print start number, double-byte tests.
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -12,6 +12,7 @@
 #include "framework/screen/sht_fld.h"
 #include "ocr/pln.h"
 #include "ocr/pln_int.h"
+#include "ocr/sht_build.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
@@ -24,11 +25,6 @@
 PlnState g_pln;
 
 constexpr int PLN_FIRST_LINE_MAX = 200; // bytes of a dropped text file's first line
-constexpr int PLN_CONTROL_MARGIN = 23;  // controls kept free beyond a screen's own
-static int s_itemsChanged;
-
-int ShtItemsChanged() { return s_itemsChanged; }
-void ShtSetItemsChanged(int changed) { s_itemsChanged = changed; }
 
 void PlnSetTarget(int control, int x, int y)
 {
@@ -463,48 +459,3 @@ int PlnDuplicateItem()
     PlnFocusSheet(sheetSlot);
     return 0;
 }
-
-// ---- The sheet screen ----
-
-// Controls the rows of the open table make (array rows one per element).
-static int PlnControlsOfRows(int table)
-{
-    int count = 0;
-    for (int rc = db_toppos(table, "\"領域コード\""); rc == 0; rc = db_nread(table)) {
-        int start = db_getint(table, "配列開始"), elements = db_getint(table, "配列個数");
-        count += start >= 0 && elements >= 2 ? elements : 1;
-    }
-    return count;
-}
-
-int ShtRebuildScreen(int slot, int repaint)
-{
-    if (slot == -1)
-        slot = ScrCurrentSlot();
-    ScrSlot *s = ScrSlotAt(slot);
-    if (!s || !s->window)
-        return -1;
-    int table = ShtOpenFld();
-    if (table < 0)
-        return -1;
-    // A sheet that would not fit the control table keeps the screen it has.
-    int needed = PlnControlsOfRows(table) + PLN_CONTROL_MARGIN;
-    if (CtlTotal() - s->controlCount + needed > SCR_CONTROLS) {
-        MsgError("Control", "ｺﾝﾄﾛｰﾙの最大数 (%d) を越えました。", SCR_CONTROLS);
-        PlnCloseTable(table);
-        return -1;
-    }
-    ScrClearCtls(slot);
-    CtlBeginOpen();
-    int built = FldBuildForm(slot, SCR_KIND_SHEET, -1);
-    ScrAddStdCtls(s->window, slot, 0);
-    PlnCloseTable(table);
-    (void)LinLoad(slot);
-    if (repaint == 1)
-        InvalidateRect(s->window, nullptr, TRUE);
-    return built == 0 ? 0 : -1;
-}
-
-int ShtAddItemControl(int slot) { return ShtRebuildScreen(slot, 0); }
-
-int ShtShowNewItem(int slot) { return ShtRebuildScreen(slot, 1); }

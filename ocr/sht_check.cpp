@@ -11,7 +11,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/sht_fld.h"
 #include "ocr/ocr_tools.h"
-#include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"
 #include <cstdio>

@@ -13,8 +13,8 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/csv_inp.h"
-#include "ocr/sht_lists.h"
-#include "ocr/sht_lists_int.h"
+#include "ocr/sht_list_cols.h"
+#include "ocr/sht_check_list.h"
 #include <cstdio>
 #include <string>
 
@@ -178,7 +178,7 @@ int ShtOpenCheckListWithCsv(const char *path)
     if (ShtOpenCheckList() != 0)
         return -1;
     CsvInpSetFileName(path);
-    return ShtImportQuestionCsv();
+    return ShtImportQuestionCsv(CsvInpFileName());
 }
 
 int ShtDeleteAllQuestions()

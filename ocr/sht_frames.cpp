@@ -11,13 +11,13 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/sht_lists.h"
-#include "ocr/sht_lists_int.h"
 #include "ocr/sht_state.h"
 #include "output/out_dev.h"
 #include "output/prn.h"
 #include "output/prn_wnd.h"
 #include "output/rpt.h"
+#include "ocr/sht_list_cols.h"
+#include "ocr/sht_frames.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

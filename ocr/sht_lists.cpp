@@ -20,11 +20,14 @@
 #include "framework/screen/sht_view.h"
 #include "ocr/clip.h"
 #include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/scr_set.h"
 #include "ocr/sht_check.h"
-#include "ocr/sht_lists_int.h"
 #include "ocr/sht_print.h"
 #include "ocr/sht_state.h"
+#include "ocr/sht_check_list.h"
+#include "ocr/sht_frames.h"
+#include "ocr/sht_list_cols.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +35,6 @@
 
 namespace
 {
-int s_kind = 0;        // ShtListKind
 int s_moveType = 0;    // the row of command 121 while its move list is open
 int s_moveCommand = 0; // the move list's last command
 
@@ -64,7 +66,7 @@ void SheetHeader(int tableWidth)
 
 bool Bind(const char *table, const char *section, int kind, int listMode)
 {
-    s_kind = kind;
+    ShtSetListKind(kind);
     return LstBind(ShtDataFolder(), ShtDataDb(), table, ShtDataKind(), "TESKDATA", section, 0, listMode) == 0;
 }
 
@@ -103,8 +105,6 @@ void FocusSheet()
 }
 } // namespace
 
-int ShtListKind() { return s_kind; }
-void ShtSetListKind(int kind) { s_kind = kind; }
 int ShtMoveListType() { return s_moveType; }
 
 void ShtOpenFieldList()
@@ -292,21 +292,6 @@ void ShtOpenQuestionList()
     (void)Open("質問内容一覧", 20, 8, 4, 4, "2222211112000000,範囲指定入力(205)", "", false);
 }
 
-void ShtSetListColumns(const ShtListColumn *columns, int count)
-{
-    for (int i = 0; i < count; i++) {
-        const ShtListColumn &c = columns[i];
-        LstSetColumn(i, c.name, c.title, c.type, "", c.size);
-        LstSetColumnLayout(i, c.cell, c.input, c.style, c.edit, c.locked, 0, 0, c.help, c.choices);
-    }
-}
-
-void ShtMarkFirstRowMovable(int slot)
-{
-    if (ScrSlot *s = ScrSlotAt(slot))
-        s->listCFlag = 1;
-}
-
 int ShtAdjustQuestionY(int table)
 {
     if (MsgYesNo("", "Ｙ座標の調整を行います。") != IDYES)
@@ -406,19 +391,19 @@ void OnListOpened()
     FocusSheet();
     int slot = LstSlot();
     FldSetTextOn(slot, "ＯＣＲコード", "0001");
-    if (s_kind == 5) {
+    if (ShtListKind() == 5) {
         (void)ShtExportQuestions(LstTableByKey('6'));
         return;
     }
     int pap = OpenSheetRecord();
     if (pap < 0)
         return;
-    if (s_kind == 1 || s_kind == 2) {
+    if (ShtListKind() == 1 || ShtListKind() == 2) {
         for (const char *name : {"ＯＣＲ用紙名", "用紙サイズ", "用紙方向", "テーブル"})
             FldSetTextOn(slot, name, db_getstr(pap, name));
         FldSetIntOn(slot, "縦間隔", db_getint(pap, "縦間隔"));
         FldSetIntOn(slot, "横間隔", db_getint(pap, "横間隔"));
-    } else if (s_kind == 3) {
+    } else if (ShtListKind() == 3) {
         FldSetTextOn(slot, "データベース", db_getstr(pap, "データベースＪ"));
         FldSetTextOn(slot, "テーブル", db_getstr(pap, "テーブル"));
         FldSetIntOn(slot, "ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ", ColourChoice(db_getint(pap, "印字カラー")));
@@ -470,10 +455,10 @@ void OnMarkListQueryClose()
 void OnListClosed()
 {
     // Rows added in the field or text list become whole items before the sheet shows them.
-    if (s_kind == 1 || s_kind == 2)
-        (void)PlnCompleteListRows(s_kind == 1 ? '0' : 'T');
+    if (ShtListKind() == 1 || ShtListKind() == 2)
+        (void)PlnCompleteListRows(ShtListKind() == 1 ? '0' : 'T');
     (void)ShtRebuildScreen(ShtSheetSlot(), 1);
-    if (s_kind == 3 && g_reading.outputFolder[0] && g_reading.outputDb[0] && g_reading.outputTable[0]) {
+    if (ShtListKind() == 3 && g_reading.outputFolder[0] && g_reading.outputDb[0] && g_reading.outputTable[0]) {
         if (ShtCheckInputScreen(2, 2) != 0 && ShtRebuildInputScreen(1) == 1)
             MsgInfo("", "「一覧表形式画面」の更新を中止しました。");
     }
@@ -483,7 +468,7 @@ void OnListClosed()
 // The names of columns 32 to 35 become SQL identifiers of the master look-up: checked when typed.
 void CheckReferenceCell()
 {
-    if (s_kind != 1)
+    if (ShtListKind() != 1)
         return;
     char name[LST_COLNAME_SIZE + 8] = "";
     FldGetName("/CUR", name, sizeof name);
@@ -567,16 +552,16 @@ int ShtListOwnerMessage(int key, UINT message, WPARAM wparam, LPARAM lparam)
         OnListOpened();
         return 1;
     case SCRM_NOTIFY:
-        if (s_kind == 3 && ScrLastKey() == CMD_SPACING)
+        if (ShtListKind() == 3 && ScrLastKey() == CMD_SPACING)
             (void)ShtAdjustQuestionY(LstTableByKey('6'));
         return 1;
     case SCRM_LISTCHECKED:
         CheckReferenceCell();
         return 1;
     case SCRM_QUERYCLOSE:
-        if (s_kind == 3)
+        if (ShtListKind() == 3)
             OnMarkListQueryClose();
-        else if (s_kind == 5)
+        else if (ShtListKind() == 5)
             (void)ShtImportQuestions(LstTableByKey('6'));
         return 1;
     case SCRM_CLOSED:

@@ -8,7 +8,7 @@
 #include "entry/lst.h"
 #include "entry/lst_page.h"
 #include "framework/input/ctl_focus.h"
-#include "ocr/csv_inp.h"
+#include "ocr/sht_questions.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -197,12 +197,11 @@ std::string StrWrapAt(const char *text, int n)
     return out;
 }
 
-int ShtImportQuestionCsv()
+int ShtImportQuestionCsv(const char *path)
 {
     int table = ListTable();
     if (table < 0)
         return -1;
-    const char *path = CsvInpFileName();
     std::vector<std::string> lines;
     if (ReadLines(path, lines) != 0)
         return -1;
@@ -282,12 +281,11 @@ int ShtImportQuestionCsv()
     return result;
 }
 
-int ShtFillQuestions()
+int ShtFillQuestions(const CsvInpFill &fill)
 {
     int table = ListTable();
     if (table < 0)
         return -1;
-    const CsvInpFill &fill = CsvInpFillSettings();
     int n = 2 * fill.length;
     int fillBytes = std::max(1, (int)strlen(fill.text));
     bool ok = EachTitle(table, fill, [&](std::string &title) {
@@ -307,12 +305,11 @@ int ShtFillQuestions()
     return ok ? 0 : -1;
 }
 
-int ShtClearQuestionFill()
+int ShtClearQuestionFill(const CsvInpFill &fill)
 {
     int table = ListTable();
     if (table < 0)
         return -1;
-    const CsvInpFill &fill = CsvInpFillSettings();
     std::string text = fill.text;
     bool ok = EachTitle(table, fill, [&](std::string &title) {
         std::string kept;

@@ -31,6 +31,7 @@
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_view.h"
 #include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/prn_sheet.h"
 #include "ocr/scr_set.h"
 #include "ocr/sht_check.h"

@@ -17,6 +17,7 @@
 #include "ocr/ocr_classes.h"
 #include "ocr/ocr_tools.h"
 #include "ocr/pln.h"
+#include "ocr/sht_build.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_state.h"
 #include "ocr/sht_tables.h"

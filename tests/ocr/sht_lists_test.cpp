@@ -32,6 +32,9 @@
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include "tests/ocr/sht_fixture.h"
+#include "ocr/sht_check_list.h"
+#include "ocr/sht_frames.h"
+#include "ocr/sht_list_cols.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>

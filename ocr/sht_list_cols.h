@@ -1,5 +1,5 @@
-// What the item list files share: the column tables of the lists, the move list's state and the field-list
-// print opener.
+// What every item list sets up: its column table, the editor kind the reading window reads, and the first
+// row's move.
 #pragma once
 #include <windows.h>
 
@@ -18,12 +18,8 @@ struct ShtListColumn {
 void ShtSetListColumns(const ShtListColumn *columns, int count);
 // The editor kind the reading window reads while a key '6' list is open.
 void ShtSetListKind(int kind);
+// The editor kind of the open key '6' list: 1 記入欄一覧, 2 テキスト項目一覧, 3 マーク欄一覧, 4 説明文等一覧,
+// 5 質問内容一覧, 6 囲み枠一覧; 0 before any.
+int ShtListKind();
 // The list of the slot may move its first row too.
 void ShtMarkFirstRowMovable(int slot);
-// The row of command 121 the open move list was opened for (1 entry and check fields, 2 text items).
-int ShtMoveListType();
-// The question of the move: which page the marked items go to.
-const char *ShtMoveMessage();
-// Command 135: the field-list print table prepared and the print settings opened, notices to the window.
-// 0, or -1 when the sheet has no read items.
-int ShtOpenFieldPrint(HWND notify);
