@@ -83,6 +83,10 @@ void CadFreeImages();
 // ---- Records ----
 int CadFirst();
 int CadLast();
+// The record before or after the one shown (from a new card: the one under the cursor; past the last: as
+// CadLastOrNew).
+int CadPrevious();
+int CadNext();
 // Shows the record under the cursor; beeps when it has no code.
 void CadShowCurrent();
 // Browse mode (and a card opened on a start code): the last record; entry modes 1 and 2: an empty card

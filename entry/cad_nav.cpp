@@ -191,7 +191,7 @@ static int CadToShown()
     return code[0] ? db_keyeq(g_cad.handle, code, CadKeyNumber()) : -1;
 }
 
-static int CadPrevious()
+int CadPrevious()
 {
     if (g_cad.state == 1) { // back to the record under the cursor
         CadShowCurrent();
@@ -206,7 +206,7 @@ static int CadPrevious()
     return 0;
 }
 
-static int CadNext()
+int CadNext()
 {
     if (g_cad.state == 1)
         return CadLastOrNew();
@@ -214,34 +214,4 @@ static int CadNext()
         return CadLastOrNew();
     CadShowCurrent();
     return 0;
-}
-
-int CadFunctionKey(int key)
-{
-    switch (key) {
-    case VK_F1:
-    case VK_PRIOR:
-        return CadPrevious();
-    case VK_F2:
-    case VK_NEXT:
-        return CadNext();
-    case VK_F3:
-        return CadFirst();
-    case VK_F4:
-        return CadLastOrNew();
-    case VK_F5:
-    case VK_F7:
-        if (g_cad.locked) {
-            MsgInfo("", "入力画面がロックされています。");
-            return -1;
-        }
-        return key == VK_F5 ? CadCopy() : CadDelete();
-    case VK_F8:
-        return CadOpenJob("番号検索", 207);
-    case VK_F12:
-        CadSetLocked(!g_cad.locked);
-        return 0;
-    default:
-        return 0;
-    }
 }

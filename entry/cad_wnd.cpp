@@ -76,6 +76,37 @@ int CadOpenJob(const char *title, int job)
 
 void CadCloseJob() { JobClose(); }
 
+// The card's function keys: paging, copy and delete, the number search and the lock.
+int CadFunctionKey(int key)
+{
+    switch (key) {
+    case VK_F1:
+    case VK_PRIOR:
+        return CadPrevious();
+    case VK_F2:
+    case VK_NEXT:
+        return CadNext();
+    case VK_F3:
+        return CadFirst();
+    case VK_F4:
+        return CadLastOrNew();
+    case VK_F5:
+    case VK_F7:
+        if (g_cad.locked) {
+            MsgInfo("", "入力画面がロックされています。");
+            return -1;
+        }
+        return key == VK_F5 ? CadCopy() : CadDelete();
+    case VK_F8:
+        return CadOpenJob("番号検索", 207);
+    case VK_F12:
+        CadSetLocked(!g_cad.locked);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 // ---- Opening ----
 
 static void CadStartRecord(const ScrSlot &s)

@@ -10,6 +10,7 @@
 #include "entry/sup.h"
 #include "entry/lst.h"
 #include "entry/lst_rows.h"
+#include "entry/lst_wnd.h"
 #include "framework/screen/scr_hooks.h"
 #include "output/output_classes.h"
 #include "framework/screen/scr_win.h"

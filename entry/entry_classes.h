@@ -4,7 +4,6 @@
 
 HWND MenRegisterClass(HWND main);
 HWND SelRegisterClass(HWND main);
-HWND LstRegisterClass(HWND main);
 HWND SupRegisterClass(HWND main);
 HWND CtrRegisterClass(HWND main);
 HWND JobRegisterClass(HWND main);

@@ -2,6 +2,7 @@
 // the where pairs and conditions, the initial values, the list's modes and flags, the per-slot tables and
 // key fields, and the shared F9 menu and hand-over texts.
 #include "entry/lst.h"
+#include "entry/lst_int.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
@@ -535,4 +536,15 @@ int LstCheckParentCode(const char *text)
         return 0;
     MsgInfo("", "親ｺｰﾄﾞが空白です。");
     return -1;
+}
+
+// ---- The open list ----
+
+LstOpenState g_lst;
+
+int LstHandle() { return LstSlotTable(g_lst.slot); }
+int LstKeyNumber()
+{
+    const LstBinding *b = LstBindingAt(g_lst.slot);
+    return b ? b->key : 0;
 }

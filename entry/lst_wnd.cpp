@@ -6,7 +6,6 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/entry_classes.h"
 #include "entry/job.h"
 #include "entry/lst_csv.h"
 #include "entry/lst_doc.h"
@@ -40,8 +39,6 @@
 #include <cstdio>
 #include <cstring>
 
-LstOpenState g_lst;
-
 // Command codes of the list (the function-key bar's return codes).
 enum : int {
     LST_ENTER = 13,
@@ -63,12 +60,6 @@ enum : int {
     LST_ROW_DOWN = 140,
 };
 
-int LstHandle() { return LstSlotTable(g_lst.slot); }
-int LstKeyNumber()
-{
-    const LstBinding *b = LstBindingAt(g_lst.slot);
-    return b ? b->key : 0;
-}
 int LstRows() { return g_lst.rows; }
 int LstSlot() { return g_lst.slot; }
 int LstTableOpen() { return g_lst.tableOpen; }

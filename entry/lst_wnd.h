@@ -5,7 +5,8 @@
 #pragma once
 #include <windows.h>
 
-// LstRegisterClass (entry_classes.h) registers the class "Lst" with this procedure.
+// Registers the class "Lst" with this procedure (at start-up, by EntryRegister).
+HWND LstRegisterClass(HWND main);
 LRESULT CALLBACK LstWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 struct LstOpenArgs {
