@@ -1,8 +1,8 @@
 // Shared parts of the OCR benchmarks.
 #include "bench/ocr_bench_common.h"
 #include "bench/bench_common.h"
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>

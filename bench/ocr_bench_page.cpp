@@ -1,7 +1,7 @@
 // The generated scanned page of the OCR benchmarks.
 #include "bench/ocr_bench_page.h"
 #include "bench/ocr_bench_common.h"
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_img.h"
 #include "tools/ocrdic/box_frame.h"
 
 namespace

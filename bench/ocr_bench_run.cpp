@@ -5,7 +5,7 @@
 #include "framework/paint/scr_kit.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_img.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_settings.h"
 #include "ocr/ocr_sheet.h"

@@ -14,8 +14,8 @@
 // out, which training never drew with.
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
 #include "ocr/ocr_sheet.h"
 #include <algorithm>
 #include <cstdio>

@@ -6,10 +6,10 @@
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "bench/ocr_bench_page.h"
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
-#include "ocr/ocr_page.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
+#include "ocr/engine/ocr_page.h"
 #include "ocr/sht_state.h"
 #include <windows.h>
 #include <cstdio>

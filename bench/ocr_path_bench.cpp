@@ -5,8 +5,8 @@
 // and the digits where the two disagree; then the same digits in framed boxes with specks, and read as a
 // one-line item (with the digits that the line's segmentation finds in more than one piece).
 #include "bench/ocr_bench_common.h"
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
 #include "platform/tesk32/tesk_net.h"
 #include <algorithm>
 #include <cstdio>

@@ -25,7 +25,7 @@
 #include "framework/screen/sht_fld.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/def.h"
-#include "ocr/ocr_eng.h"
+#include "ocr/engine/ocr_eng.h"
 #include "ocr/ocr_ruler.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_settings.h"

@@ -13,7 +13,7 @@
 #include "framework/screen/sht_view.h"
 #include "entry/lst.h"
 #include "entry/lst_page.h"
-#include "ocr/ocr_img_grid.h"
+#include "ocr/engine/ocr_img_grid.h"
 #include "ocr/ocr_read.h"
 #include "ocr/sht_check.h"
 #include "ocr/sht_state.h"

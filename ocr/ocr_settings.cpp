@@ -11,7 +11,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/paint/img.h"
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_img.h"
 #include "ocr/sht_build.h"
 #include "ocr/sht_print.h"
 #include "ocr/sht_state.h"

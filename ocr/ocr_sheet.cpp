@@ -4,9 +4,9 @@
 //   OcrApplyMarks           shift and width ratio from the corner marks found on the page
 //   OcrRecognizeSheet       every read item of the page through the engine, then post-processed
 #include "ocr/ocr_sheet.h"
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
 #include "ocr/ocr_text.h"
 #include "ocr/ocr_write.h"
 #include "ocr/sht_state.h"

@@ -6,8 +6,8 @@
 //   OcrReadTiffFile, OcrReadBmpFile         dropped files read as sheets
 #include "ocr/scn.h"
 #include "ocr/def.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_page.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_page.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/sht_state.h"

@@ -7,7 +7,7 @@
 #include "framework/paint/drw.h"
 #include "framework/paint/img.h"
 #include "framework/paint/scr_kit.h"
-#include "ocr/ocr_img_grid.h"
+#include "ocr/engine/ocr_img_grid.h"
 #include "output/out_dev.h"
 #include "output/out_draw.h"
 #include "output/prn.h"

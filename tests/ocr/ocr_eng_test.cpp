@@ -2,9 +2,9 @@
 // text turned into field text; mark boxes at the threshold; one-line items at the image's edges; empty
 // boxes; and real handwritten digits (held-out digits of the "mnist" package) read from a page, bare and
 // in printed box frames.
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_sheet.h"
 #include "bench/ocr_bench_common.h"

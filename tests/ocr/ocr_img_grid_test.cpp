@@ -1,7 +1,7 @@
 // Page analysis on the grid: corner marks among ruled lines, the upside-down page, the skew angle, black
 // ratios of boxes and ellipses, and black pixels of files.
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
 #include "ocr/sht_state.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/msg_recorder.h"

@@ -1,8 +1,8 @@
 // Page image files, noise removal and page preparation: BMP files read back through the reader after
 // every write, bad files refused with their messages, and pages turned upright by their marks.
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
-#include "ocr/ocr_page.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
+#include "ocr/engine/ocr_page.h"
 #include "ocr/sht_state.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/msg_recorder.h"

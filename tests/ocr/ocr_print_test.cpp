@@ -2,10 +2,10 @@
 // strokes, held-out handwritten digits in character boxes) printed through the output device to the PDF
 // printer, rendered from the PDF at 300 dpi, skewed (once also turned upside down) and strewn with specks
 // as a scanner gives it, then prepared and read as the reading run reads a page.
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
-#include "ocr/ocr_page.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
+#include "ocr/engine/ocr_page.h"
 #include "ocr/sht_state.h"
 #include "framework/paint/scr_kit.h"
 #include "output/out_draw.h"

@@ -11,7 +11,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/def.h"
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_img.h"
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_settings.h"
 #include "ocr/ocr_sheet.h"

@@ -2,9 +2,9 @@
 // pages without marks, items outside the page and engine garbage; the post-processing of values and the
 // values of check fields.
 #include "common/str.h"
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_text.h"
 #include "ocr/sht_state.h"

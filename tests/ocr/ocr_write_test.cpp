@@ -4,7 +4,7 @@
 #include "common/fil.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_img.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_write.h"
 #include "ocr/sht_state.h"

@@ -4,8 +4,8 @@
 // files in the folder scanner's source folder in the sheets' order. The second run's bad pages (a blank
 // key, a page without corner marks) are kept aside.
 #include "tests/road/road.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
 #include "db/db_int.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_host.h"

@@ -5,10 +5,10 @@
 // reads a page: every page comes, upright, with its marks and digits inside their frames, where the answer
 // key says.
 #include "tests/road/road.h"
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
-#include "ocr/ocr_page.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
+#include "ocr/engine/ocr_page.h"
 #include "db/db_int.h"
 #include "framework/paint/scr_kit.h"
 #include "framework/screen/sht_view.h"

@@ -5,9 +5,9 @@
 //   OcrDeskewFile    a file turned upright in place
 // A page is read once, cleaned, analysed and corrected in memory and written once; the current page is
 // the converted file read back, so recognition works on the page as it stands on disk.
-#include "ocr/ocr_page.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
+#include "ocr/engine/ocr_page.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
 #include "common/msg.h"
 
 double g_ocrAppliedRotation;

@@ -6,9 +6,9 @@
 //   OcrResultText                   engine text -> double-byte field text
 // Character boxes are segmented and read one by one; one-line items are read in one call over their
 // whole width. Mark boxes never call the engine: they are measured on the page grid of the current page.
-#include "ocr/ocr_eng.h"
-#include "ocr/ocr_img.h"
-#include "ocr/ocr_img_grid.h"
+#include "ocr/engine/ocr_eng.h"
+#include "ocr/engine/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
 #include "common/msg.h"
 #include "common/num.h"
 #include "common/str.h"

@@ -9,8 +9,8 @@
 // ruled lines and box frames; each corner is searched in its band from the corner inwards and the first
 // block that passes is the mark; a corner with no whole mark is searched along the image's edges for a
 // mark the edge cuts. Each row is cleared only as far as the last fill reached.
-#include "ocr/ocr_img_grid.h"
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_img_grid.h"
+#include "ocr/engine/ocr_img.h"
 #include "common/msg.h"
 #include <cmath>
 #include <cstdlib>

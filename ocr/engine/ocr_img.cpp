@@ -7,7 +7,7 @@
 // A file is replaced only once its successor is written whole. Rotation uses three shears (x, y, x), each a
 // whole-pixel shift of rows or column bands, so that a page of millions of pixels turns in milliseconds
 // without thinning its strokes.
-#include "ocr/ocr_img.h"
+#include "ocr/engine/ocr_img.h"
 #include "framework/screen/sht_view.h"
 #include "common/fil.h"
 #include "common/msg.h"
