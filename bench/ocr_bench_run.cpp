@@ -7,12 +7,12 @@
 #include "framework/screen/sht_view.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/ocr_run.h"
-#include "ocr/ocr_settings.h"
+#include "ocr/sheet/ocr_settings.h"
 #include "ocr/ocr_sheet.h"
-#include "ocr/ocr_tools.h"
+#include "ocr/sheet/ocr_tools.h"
 #include "ocr/scn.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include <cctype>
 #include <cstdio>
 #include <random>

@@ -10,7 +10,7 @@
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
 #include "ocr/engine/ocr_page.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>

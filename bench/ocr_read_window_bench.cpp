@@ -13,10 +13,10 @@
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_classes.h"
 #include "ocr/ocr_read.h"
-#include "ocr/ocr_settings.h"
-#include "ocr/sht_check.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/ocr_settings.h"
+#include "ocr/sheet/sht_check.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include "ocr/with_frame.h"
 #include <windows.h>
 #include <cstdio>

@@ -21,11 +21,11 @@
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_page.h"
 #include "ocr/ocr_run.h"
-#include "ocr/ocr_settings.h"
+#include "ocr/sheet/ocr_settings.h"
 #include "ocr/ocr_sheet.h"
-#include "ocr/ocr_tools.h"
+#include "ocr/sheet/ocr_tools.h"
 #include "ocr/scn.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "ocr/engine/ocr_img_grid.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_write.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>

@@ -11,11 +11,11 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "ocr/ocr_classes.h"
-#include "ocr/ocr_tools.h"
-#include "ocr/sht_build.h"
-#include "ocr/sht_check.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/ocr_tools.h"
+#include "ocr/sheet/sht_build.h"
+#include "ocr/sheet/sht_check.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include <windows.h>
 #include <cstdio>
 #include <string>

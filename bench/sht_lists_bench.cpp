@@ -17,8 +17,8 @@
 #include "ocr/csv_inp.h"
 #include "ocr/ocr_classes.h"
 #include "ocr/sht_lists.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include "ocr/sht_check_list.h"
 #include "ocr/sht_frames.h"
 #include <windows.h>

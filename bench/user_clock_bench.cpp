@@ -18,7 +18,7 @@
 #include "common/msg.h"
 #include "db/db.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_tables.h"
 #include "tests/support/test_input.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"

@@ -15,8 +15,8 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/sht_build.h"
-#include "ocr/sht_check.h"
+#include "ocr/sheet/sht_build.h"
+#include "ocr/sheet/sht_check.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

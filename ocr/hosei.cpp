@@ -10,8 +10,8 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "ocr/medit.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -5,7 +5,7 @@
 #include "db/db.h"
 #include "entry/lst_marks.h"
 #include "ocr/ocr_sheet.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include <cstdio>
 #include <cstring>
 #include <map>

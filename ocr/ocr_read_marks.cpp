@@ -15,9 +15,9 @@
 #include "entry/lst_page.h"
 #include "ocr/engine/ocr_img_grid.h"
 #include "ocr/ocr_read.h"
-#include "ocr/sht_check.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_check.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -14,8 +14,8 @@
 #include "ocr/ocr_read.h"
 #include "ocr/scr_set.h"
 #include "ocr/sht_output.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include <cstdio>
 #include <string>
 

@@ -13,7 +13,7 @@
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_text.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "common/csv.h"
 #include "common/fil.h"
 #include "common/msg.h"

@@ -17,11 +17,11 @@
 #include "framework/screen/scrm.h"
 #include "ocr/medit.h"
 #include "ocr/pln.h"
-#include "ocr/sht_build.h"
+#include "ocr/sheet/sht_build.h"
 #include "ocr/pln_int.h"
-#include "ocr/sht_check.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_check.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

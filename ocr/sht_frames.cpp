@@ -11,7 +11,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "output/out_dev.h"
 #include "output/prn.h"
 #include "output/prn_wnd.h"

@@ -10,7 +10,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_sheet.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_tables.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>

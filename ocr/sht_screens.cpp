@@ -8,7 +8,7 @@
 #include "framework/screen/scr_slot.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_write.h"
-#include "ocr/sht_check.h"
+#include "ocr/sheet/sht_check.h"
 #include "ocr/sht_output.h"
 #include <algorithm>
 #include <cstdio>

@@ -21,9 +21,9 @@
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_read.h"
-#include "ocr/ocr_ruler.h"
-#include "ocr/sht_check.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/ocr_ruler.h"
+#include "ocr/sheet/sht_check.h"
+#include "ocr/sheet/sht_state.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/ctr_names.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_tables.h"
 #include "tabulation/tab_survey.h"
 #include <algorithm>
 #include <cstdint>

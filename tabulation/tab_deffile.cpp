@@ -8,7 +8,7 @@
 #include "framework/controls/fld.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_tables.h"
 #include "tabulation/tab_main.h"
 #include "tabulation/tab_state.h"
 #include <commdlg.h>

@@ -13,7 +13,7 @@
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_read.h"
 #include "ocr/ocr_sheet.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tabulation/tab_state.h"
 #include "tabulation/tab_survey.h"
 

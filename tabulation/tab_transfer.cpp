@@ -8,7 +8,7 @@
 #include "entry/ctr_names.h"
 #include "entry/lst.h"
 #include "entry/lst_page.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_tables.h"
 #include "tabulation/tab_survey.h"
 #include <cstdio>
 #include <cstring>

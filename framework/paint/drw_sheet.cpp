@@ -1,6 +1,6 @@
 // The sheet-item painter: draws OCR sheet items (frameKind 7) through the framework's drawing context,
 // switched to the caller's device context for the call. Reads the control table entry, the sheet state
-// (ocr/sht_state.h, ocr/sht_print.h) and the mark values the reading window keeps in the entry.
+// (ocr/sheet/sht_state.h, ocr/sheet/sht_print.h) and the mark values the reading window keeps in the entry.
 #include "framework/paint/drw_sheet.h"
 #include "common/csv.h"
 #include "common/num.h"

@@ -5,7 +5,7 @@
 #include "framework/controls/lin.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "ocr/ocr_classes.h"

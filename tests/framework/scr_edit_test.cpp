@@ -12,7 +12,7 @@
 #include "framework/paint/scr_paint.h"
 #include "framework/input/hlp.h"
 #include "framework/input/scr_keys.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/framework/input_fixture.h"
 #include "tests/support/test_shot.h"
 #include "ocr/ocr_classes.h"

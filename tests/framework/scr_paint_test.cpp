@@ -14,7 +14,7 @@
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/framework/drw_canvas.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"

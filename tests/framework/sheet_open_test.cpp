@@ -14,7 +14,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/sht_fld.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"

@@ -3,8 +3,8 @@
 // programs and the database layer's own tests may run side by side.
 #pragma once
 #include "common/str.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include "tests/db/db_test_util.h"
 #include <windows.h>
 #include <cctype>

@@ -3,7 +3,7 @@
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
 #include "ocr/engine/ocr_page.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"

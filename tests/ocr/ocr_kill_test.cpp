@@ -8,7 +8,7 @@
 // "done".
 #include "ocr/ocr_run.h"
 #include "ocr/ocr_sheet.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/ocr/ocr_db_fixture.h"
 #include "tests/ocr/ocr_run_fixture.h"
 #include "tests/support/msg_recorder.h"

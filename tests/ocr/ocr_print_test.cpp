@@ -6,7 +6,7 @@
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
 #include "ocr/engine/ocr_page.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "framework/paint/scr_kit.h"
 #include "output/out_draw.h"
 #include "tests/ocr/ocr_page_fixture.h"

@@ -13,7 +13,7 @@
 #include "ocr/def.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/ocr_run.h"
-#include "ocr/ocr_settings.h"
+#include "ocr/sheet/ocr_settings.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/scn.h"
 #include "tests/ocr/ocr_db_fixture.h"

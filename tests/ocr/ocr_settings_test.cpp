@@ -3,10 +3,10 @@
 // shifts and registered marks per resolution.
 #include "common/str.h"
 #include "db/db.h"
-#include "ocr/ocr_settings.h"
-#include "ocr/sht_print.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/ocr_settings.h"
+#include "ocr/sheet/sht_print.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include "tests/ocr/ocr_db_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include <windows.h>

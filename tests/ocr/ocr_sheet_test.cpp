@@ -7,7 +7,7 @@
 #include "ocr/engine/ocr_img_grid.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_text.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include <gtest/gtest.h>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "ocr/engine/ocr_img.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/ocr_write.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/ocr/ocr_db_fixture.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/msg_recorder.h"

@@ -4,10 +4,10 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_run.h"
-#include "ocr/ocr_settings.h"
+#include "ocr/sheet/ocr_settings.h"
 #include "ocr/ocr_sheet.h"
 #include "ocr/scn.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_classes.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_window.h"

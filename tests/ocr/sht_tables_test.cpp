@@ -4,8 +4,8 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "db/db_int.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include "tests/ocr/ocr_db_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include <windows.h>

@@ -1,6 +1,6 @@
 // The drawing primitives on a printer that is a metafile: where ruled lines, corner marks, guide frames,
 // marks, labels and page decorations land, and what the preview leaves out.
-#include "ocr/sht_print.h"
+#include "ocr/sheet/sht_print.h"
 #include "output/out_draw.h"
 #include "output/out_font.h"
 #include "tests/output/out_fixture.h"

@@ -2,8 +2,8 @@
 // choices, array numbers, items without a print flag, and the marks of a read sheet.
 #include "common/str.h"
 #include "framework/controls/ctl.h"
-#include "ocr/sht_print.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_print.h"
+#include "ocr/sheet/sht_state.h"
 #include "output/out_draw.h"
 #include "output/out_sheet.h"
 #include "tests/output/out_fixture.h"

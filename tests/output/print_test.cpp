@@ -6,7 +6,7 @@
 #include "output/out_font.h"
 #include "framework/controls/ctl.h"
 #include "output/out_sheet.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "output/prn.h"
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/output/sample_report.h"

@@ -13,7 +13,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "output/out_dev.h"
 #include "output/prn.h"
 #include "output/prn_wnd.h"

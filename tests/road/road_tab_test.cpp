@@ -11,7 +11,7 @@
 #include "framework/screen/scr_win.h"
 #include "ocr/ocr_classes.h"
 #include "ocr/ocr_read.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include "tabulation/gcol.h"
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_main.h"

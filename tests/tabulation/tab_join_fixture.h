@@ -3,7 +3,7 @@
 // that a key can occur twice). The output tables lie on the kind under test.
 #pragma once
 #include "db/db.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_tables.h"
 #include "tests/tabulation/tab_survey_fixture.h"
 #include <string>
 #include <vector>

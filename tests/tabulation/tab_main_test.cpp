@@ -24,7 +24,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "ocr/ocr_classes.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // "101", and the checks of the definition file and the answer source.
 #include "common/str.h"
 #include "framework/screen/scr.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_tables.h"
 #include "tabulation/tab_deffile.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_transfer.h"

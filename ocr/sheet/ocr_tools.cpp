@@ -1,6 +1,6 @@
 // The reading window's tools in its two states (reading 1, editing 3) and the index items of TESK_IDX that
 // decide whether the card and list input tools are offered.
-#include "ocr/ocr_tools.h"
+#include "ocr/sheet/ocr_tools.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
@@ -12,9 +12,9 @@
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
-#include "ocr/ocr_ruler.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/ocr_ruler.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include <cstring>
 
 enum { TOOL_ENABLED = 1, TOOL_DISABLED = 2, TOOL_HIDDEN = 3 };

@@ -1,6 +1,6 @@
 // The sheet definition checks: the read items of the open sheet screen, the names of both pages, the key
 // item field created when missing, and the handwriting face of text items.
-#include "ocr/sht_check.h"
+#include "ocr/sheet/sht_check.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
@@ -10,10 +10,10 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/sht_fld.h"
-#include "ocr/ocr_tools.h"
-#include "ocr/sht_build.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/ocr_tools.h"
+#include "ocr/sheet/sht_build.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,10 +1,10 @@
 // The centimetre rulers of the reading window: a band above the sheet view (across) and one left of it
 // (down), a long tick and a number per centimetre and a short tick per millimetre, numbered from the
 // centimetres scrolled off the view. Draws on the framework's drawing context; reads the reading state.
-#include "ocr/ocr_ruler.h"
+#include "ocr/sheet/ocr_ruler.h"
 #include "framework/paint/drw.h"
 #include "framework/screen/scr_win.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include <cstdio>
 
 static const int MM_STEP = OCR_PIXELS_PER_CM / 10;

@@ -1,5 +1,5 @@
 // The sheet screen built from the page's TESK_FLD rows, and the flag of changed items.
-#include "ocr/sht_build.h"
+#include "ocr/sheet/sht_build.h"
 #include "common/msg.h"
 #include "db/db.h"
 #include "framework/controls/ctl.h"

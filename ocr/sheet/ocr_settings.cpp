@@ -1,7 +1,7 @@
 // Reading settings of the reading state: the sheet record's columns (TESK_PAP), the paper table, the icon
 // flags, "USER.INI", ratios and shifts per resolution with the registered marks (TESK_HMK), and the viewer
 // of the error log. Reads TESK_PAP and TESK_HMK; writes only the reading window's display fields.
-#include "ocr/ocr_settings.h"
+#include "ocr/sheet/ocr_settings.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -12,10 +12,10 @@
 #include "framework/screen/scr_win.h"
 #include "framework/paint/img.h"
 #include "ocr/engine/ocr_img.h"
-#include "ocr/sht_build.h"
-#include "ocr/sht_print.h"
-#include "ocr/sht_state.h"
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_build.h"
+#include "ocr/sheet/sht_print.h"
+#include "ocr/sheet/sht_state.h"
+#include "ocr/sheet/sht_tables.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,11 +1,11 @@
 // The sheet tables: their creation, the area-code families of TESK_FLD and the texts that continue over
 // three columns. Where each table lives and its opening are part of the sheet view.
-#include "ocr/sht_tables.h"
+#include "ocr/sheet/sht_tables.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "framework/screen/scr.h"
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

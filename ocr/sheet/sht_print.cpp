@@ -1,5 +1,5 @@
 // The print colour of the sheet being printed, from the sheet's TESK_PAP row.
-#include "ocr/sht_print.h"
+#include "ocr/sheet/sht_print.h"
 #include "db/db.h"
 
 int ShtLoadPrintColour(int table)

@@ -1,5 +1,5 @@
 // The reading state of the reading window and the sheet view; owned by the sheet code.
-#include "ocr/sht_state.h"
+#include "ocr/sheet/sht_state.h"
 #include <cstring>
 
 ReadingState g_reading;
