@@ -16,12 +16,12 @@
 #include "framework/paint/img.h"
 #include "framework/paint/scr_kit.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/def.h"
+#include "ocr/run/def.h"
 #include "ocr/engine/ocr_eng.h"
 #include "ocr/engine/ocr_img.h"
-#include "ocr/ocr_run.h"
-#include "ocr/ocr_sheet.h"
-#include "ocr/scn.h"
+#include "ocr/run/ocr_run.h"
+#include "ocr/run/ocr_sheet.h"
+#include "ocr/run/scn.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>

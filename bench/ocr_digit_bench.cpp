@@ -16,7 +16,7 @@
 #include "bench/ocr_bench_common.h"
 #include "ocr/engine/ocr_eng.h"
 #include "ocr/engine/ocr_img.h"
-#include "ocr/ocr_sheet.h"
+#include "ocr/run/ocr_sheet.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -11,8 +11,8 @@
 #include "ocr/engine/ocr_eng.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
-#include "ocr/ocr_sheet.h"
-#include "ocr/ocr_write.h"
+#include "ocr/run/ocr_sheet.h"
+#include "ocr/run/ocr_write.h"
 #include "ocr/sheet/sht_state.h"
 #include <windows.h>
 #include <cstdio>

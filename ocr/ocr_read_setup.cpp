@@ -13,7 +13,7 @@
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_read.h"
 #include "ocr/scr_set.h"
-#include "ocr/sht_output.h"
+#include "ocr/run/sht_output.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
 #include <cstdio>

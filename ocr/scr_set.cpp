@@ -23,8 +23,8 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/def.h"
-#include "ocr/sht_output.h"
+#include "ocr/run/def.h"
+#include "ocr/run/sht_output.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -6,10 +6,10 @@
 #include "db/db.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/scr_slot.h"
-#include "ocr/ocr_sheet.h"
-#include "ocr/ocr_write.h"
+#include "ocr/run/ocr_sheet.h"
+#include "ocr/run/ocr_write.h"
 #include "ocr/sheet/sht_check.h"
-#include "ocr/sht_output.h"
+#include "ocr/run/sht_output.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

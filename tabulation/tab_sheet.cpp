@@ -12,7 +12,7 @@
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_read.h"
-#include "ocr/ocr_sheet.h"
+#include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_state.h"
 #include "tabulation/tab_state.h"
 #include "tabulation/tab_survey.h"

@@ -6,8 +6,8 @@
 // started again each time on the same tray and table. In the end the table, read through a connection of
 // the test's own, holds each page's row once with the values an unkilled run gives, and every page is in
 // "done".
-#include "ocr/ocr_run.h"
-#include "ocr/ocr_sheet.h"
+#include "ocr/run/ocr_run.h"
+#include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_state.h"
 #include "tests/ocr/ocr_db_fixture.h"
 #include "tests/ocr/ocr_run_fixture.h"

@@ -5,8 +5,8 @@
 #include "ocr/engine/ocr_eng.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
-#include "ocr/ocr_sheet.h"
-#include "ocr/ocr_text.h"
+#include "ocr/run/ocr_sheet.h"
+#include "ocr/run/ocr_text.h"
 #include "ocr/sheet/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include <gtest/gtest.h>

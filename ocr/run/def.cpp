@@ -3,13 +3,13 @@
 //   DefWndProc         loading the stored values, commands, closing (storing, running)
 //   OcrNextCode        the first key number after the output table's last row
 //   OcrReadEndCode     the same from the last key of the previous continuous read
-#include "ocr/def.h"
-#include "ocr/ocr_run.h"
-#include "ocr/ocr_sheet.h"
-#include "ocr/ocr_write.h"
-#include "ocr/scn.h"
+#include "ocr/run/def.h"
+#include "ocr/run/ocr_run.h"
+#include "ocr/run/ocr_sheet.h"
+#include "ocr/run/ocr_write.h"
+#include "ocr/run/scn.h"
 #include "ocr/sheet/sht_check.h"
-#include "ocr/sht_output.h"
+#include "ocr/run/sht_output.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
 #include "common/fil.h"

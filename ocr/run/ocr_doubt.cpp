@@ -1,10 +1,10 @@
 // The doubtful readings kept beside the output table and shown as marks on its input screens. Owns the
 // doubts read last (one table at a time) and the key column they were read for.
-#include "ocr/ocr_doubt.h"
+#include "ocr/run/ocr_doubt.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/lst_marks.h"
-#include "ocr/ocr_sheet.h"
+#include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_state.h"
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The output table of a sheet: its definition file "<table>.spc" written from the key and read items, the
 // table opened or created from it; the sheet's items as the generation reads them.
-#include "ocr/sht_output.h"
+#include "ocr/run/sht_output.h"
 #include "common/csv.h"
 #include "common/msg.h"
 #include "common/num.h"
@@ -9,7 +9,7 @@
 #include "entry/ctr_names.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/ocr_sheet.h"
+#include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_tables.h"
 #include <algorithm>
 #include <cstdarg>

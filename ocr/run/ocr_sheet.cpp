@@ -3,12 +3,12 @@
 //   OcrLoadPageCorrection   ratios, sheet shift and registered marks of a page and resolution
 //   OcrApplyMarks           shift and width ratio from the corner marks found on the page
 //   OcrRecognizeSheet       every read item of the page through the engine, then post-processed
-#include "ocr/ocr_sheet.h"
+#include "ocr/run/ocr_sheet.h"
 #include "ocr/engine/ocr_eng.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
-#include "ocr/ocr_text.h"
-#include "ocr/ocr_write.h"
+#include "ocr/run/ocr_text.h"
+#include "ocr/run/ocr_write.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
 #include "common/fil.h"

@@ -5,14 +5,14 @@
 //   OcrWriteSnippets / OcrWriteCutOuts   item snippets and cut-out images named by the key value
 // Every value that enters a condition is escaped, every name from the sheet quoted; the key value names
 // files and is checked as one file-name component before anything is written.
-#include "ocr/ocr_write.h"
-#include "ocr/def.h"
-#include "ocr/ocr_doubt.h"
+#include "ocr/run/ocr_write.h"
+#include "ocr/run/def.h"
+#include "ocr/run/ocr_doubt.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
-#include "ocr/ocr_run.h"
-#include "ocr/ocr_sheet.h"
-#include "ocr/ocr_text.h"
+#include "ocr/run/ocr_run.h"
+#include "ocr/run/ocr_sheet.h"
+#include "ocr/run/ocr_text.h"
 #include "ocr/sheet/sht_state.h"
 #include "common/csv.h"
 #include "common/fil.h"

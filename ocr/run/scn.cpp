@@ -4,12 +4,12 @@
 //   ScnSwapSides                            a two-sided sheet fed back first
 //   OcrLoadPage, OcrRotatePage              a scanned page turned to the paper's direction
 //   OcrReadTiffFile, OcrReadBmpFile         dropped files read as sheets
-#include "ocr/scn.h"
-#include "ocr/def.h"
+#include "ocr/run/scn.h"
+#include "ocr/run/def.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_page.h"
-#include "ocr/ocr_run.h"
-#include "ocr/ocr_sheet.h"
+#include "ocr/run/ocr_run.h"
+#include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
 #include "common/csv.h"

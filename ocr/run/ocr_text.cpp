@@ -2,8 +2,8 @@
 //   OcrPostProcess     conversion table, class fixes, trimming, edit letters, pre-printed text
 //   OcrCheckValue      value and marks of a check field
 // Values are Shift-JIS texts of double-byte characters; every scan steps over whole characters.
-#include "ocr/ocr_text.h"
-#include "ocr/ocr_sheet.h"
+#include "ocr/run/ocr_text.h"
+#include "ocr/run/ocr_sheet.h"
 #include "common/csv.h"
 #include "common/str.h"
 #include <algorithm>
