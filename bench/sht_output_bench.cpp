@@ -15,7 +15,7 @@
 #include "framework/screen/scr_win.h"
 #include "ocr/ocr_classes.h"
 #include "ocr/run/ocr_sheet.h"
-#include "ocr/prn_sheet.h"
+#include "ocr/screens/prn_sheet.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/run/sht_output.h"
 #include "ocr/sheet/sht_state.h"

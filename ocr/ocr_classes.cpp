@@ -14,8 +14,8 @@
 #include "ocr/ocr_view.h"
 #include "ocr/with_frame.h"
 #include "ocr/pln.h"
-#include "ocr/prn_sheet.h"
-#include "ocr/scr_set.h"
+#include "ocr/screens/prn_sheet.h"
+#include "ocr/screens/scr_set.h"
 
 static const DWORD POPUP = WS_POPUPWINDOW | WS_DLGFRAME;
 static const UINT REDRAW = CS_HREDRAW | CS_VREDRAW;

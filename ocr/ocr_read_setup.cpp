@@ -12,7 +12,7 @@
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/ocr_read.h"
-#include "ocr/scr_set.h"
+#include "ocr/screens/scr_set.h"
 #include "ocr/run/sht_output.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"

@@ -21,7 +21,7 @@
 #include "ocr/clip.h"
 #include "ocr/pln.h"
 #include "ocr/sheet/sht_build.h"
-#include "ocr/scr_set.h"
+#include "ocr/screens/scr_set.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/sheet/sht_print.h"
 #include "ocr/sheet/sht_state.h"

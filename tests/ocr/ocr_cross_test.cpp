@@ -17,7 +17,7 @@
 #include "framework/controls/ctl_text.h"
 #include "ocr/run/def.h"
 #include "ocr/ocr_classes.h"
-#include "ocr/scr_set.h"
+#include "ocr/screens/scr_set.h"
 #include "ocr/run/sht_output.h"
 #include "ocr/ocr_read.h"
 #include "ocr/sheet/sht_state.h"

@@ -6,7 +6,7 @@
 #include "db/db.h"
 #include "framework/screen/scr.h"
 #include "ocr/run/ocr_sheet.h"
-#include "ocr/scr_set.h"
+#include "ocr/screens/scr_set.h"
 #include "ocr/run/sht_output.h"
 #include "tests/ocr/ocr_db_fixture.h"
 #include "tests/support/msg_recorder.h"

@@ -22,7 +22,7 @@
 #include "ocr/run/ocr_run.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/pln.h"
-#include "ocr/prn_sheet.h"
+#include "ocr/screens/prn_sheet.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"

@@ -1,6 +1,6 @@
 // Sheet printing: the PrnSheet dialog (margins, scale, printer and PDF sets, number range) and the print
 // runs of blank, numbered, master-merged and array-merged sheets, each page with the sheet's corner marks.
-#include "ocr/prn_sheet.h"
+#include "ocr/screens/prn_sheet.h"
 #include "common/csv.h"
 #include "common/msg.h"
 #include "common/str.h"

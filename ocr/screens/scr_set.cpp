@@ -1,7 +1,7 @@
 // The input-screen settings window ScrSet, opened between the reading window's screen commands and the
 // generated list or card screen; the check that keeps a stored screen in step with its sheet, the rebuild
 // with its questions, the field-order list and its column helpers.
-#include "ocr/scr_set.h"
+#include "ocr/screens/scr_set.h"
 #include "common/csv.h"
 #include "common/fil.h"
 #include "common/msg.h"
