@@ -14,13 +14,13 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/csv_inp.h"
+#include "ocr/design/csv_inp.h"
 #include "ocr/ocr_classes.h"
-#include "ocr/sht_lists.h"
+#include "ocr/design/sht_lists.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
-#include "ocr/sht_check_list.h"
-#include "ocr/sht_frames.h"
+#include "ocr/design/sht_check_list.h"
+#include "ocr/design/sht_frames.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>

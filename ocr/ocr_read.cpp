@@ -38,7 +38,7 @@
 #include "ocr/run/scn.h"
 #include "ocr/screens/scr_set.h"
 #include "ocr/sheet/sht_check.h"
-#include "ocr/sht_lists.h"
+#include "ocr/design/sht_lists.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
 #include "ocr/with_frame.h"

@@ -28,7 +28,7 @@
 #include "framework/screen/sht_fld.h"
 #include "framework/screen/sht_view.h"
 #include "framework/controls/fld.h"
-#include "ocr/csv_inp.h"
+#include "ocr/design/csv_inp.h"
 #include "output/out_dev.h"
 #include "output/out_draw.h"
 #include "output/rpt.h"
@@ -37,14 +37,14 @@
 #include "ocr/run/ocr_run.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/ocr_tools.h"
-#include "ocr/pln.h"
+#include "ocr/design/pln.h"
 #include "ocr/sheet/sht_build.h"
 #include "ocr/run/scn.h"
 #include "ocr/sheet/sht_check.h"
-#include "ocr/sht_lists.h"
+#include "ocr/design/sht_lists.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
-#include "ocr/sht_check_list.h"
+#include "ocr/design/sht_check_list.h"
 #include <shellapi.h>
 #include <cstdio>
 #include <cstring>

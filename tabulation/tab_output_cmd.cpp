@@ -17,7 +17,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/sht_view.h"
 #include "framework/screen/scrm.h"
-#include "ocr/csv_inp.h"
+#include "ocr/design/csv_inp.h"
 #include "output/out_dev.h"
 #include "output/prn.h"
 #include "output/prn_wnd.h"

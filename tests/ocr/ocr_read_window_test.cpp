@@ -30,7 +30,7 @@
 #include "ocr/sheet/ocr_ruler.h"
 #include "ocr/run/ocr_run.h"
 #include "ocr/ocr_view.h"
-#include "ocr/pln.h"
+#include "ocr/design/pln.h"
 #include "ocr/sheet/sht_build.h"
 #include "ocr/screens/prn_sheet.h"
 #include "ocr/screens/scr_set.h"

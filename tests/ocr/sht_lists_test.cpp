@@ -15,10 +15,10 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/clip.h"
-#include "ocr/csv_inp.h"
+#include "ocr/design/clip.h"
+#include "ocr/design/csv_inp.h"
 #include "ocr/ocr_classes.h"
-#include "ocr/sht_lists.h"
+#include "ocr/design/sht_lists.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
 #include "output/out_dev.h"
@@ -32,9 +32,9 @@
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include "tests/ocr/sht_fixture.h"
-#include "ocr/sht_check_list.h"
-#include "ocr/sht_frames.h"
-#include "ocr/sht_list_cols.h"
+#include "ocr/design/sht_check_list.h"
+#include "ocr/design/sht_frames.h"
+#include "ocr/design/sht_list_cols.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>

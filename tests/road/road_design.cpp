@@ -21,7 +21,7 @@
 #include "ocr/ocr_read.h"
 #include "ocr/run/ocr_run.h"
 #include "ocr/run/ocr_sheet.h"
-#include "ocr/pln.h"
+#include "ocr/design/pln.h"
 #include "ocr/screens/prn_sheet.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/sheet/sht_state.h"

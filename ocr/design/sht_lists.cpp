@@ -1,7 +1,7 @@
 // The item list editors over the shown page's TESK_FLD rows and the question table, opened on the list
 // window from the reading window's tools, and the reading window's side of them: its tool commands and
 // what it does when these lists open, notify, ask to close and close.
-#include "ocr/sht_lists.h"
+#include "ocr/design/sht_lists.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
@@ -18,16 +18,16 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/clip.h"
-#include "ocr/pln.h"
+#include "ocr/design/clip.h"
+#include "ocr/design/pln.h"
 #include "ocr/sheet/sht_build.h"
 #include "ocr/screens/scr_set.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/sheet/sht_print.h"
 #include "ocr/sheet/sht_state.h"
-#include "ocr/sht_check_list.h"
-#include "ocr/sht_frames.h"
-#include "ocr/sht_list_cols.h"
+#include "ocr/design/sht_check_list.h"
+#include "ocr/design/sht_frames.h"
+#include "ocr/design/sht_list_cols.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>

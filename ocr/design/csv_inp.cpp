@@ -1,7 +1,7 @@
 // The window CsvInp, reused for its three modes: it takes a file name (modes 0 and 2, remembered in
 // TESK_MEM) or the fill settings of the question texts (mode 1), asks before the work, and runs the import or
 // the fill when it closes; in mode 2 it only tells the main window, which writes the file.
-#include "ocr/csv_inp.h"
+#include "ocr/design/csv_inp.h"
 #include "common/msg.h"
 #include "common/sys_limits.h"
 #include "common/str.h"

@@ -16,8 +16,8 @@
 #include "output/prn.h"
 #include "output/prn_wnd.h"
 #include "output/rpt.h"
-#include "ocr/sht_list_cols.h"
-#include "ocr/sht_frames.h"
+#include "ocr/design/sht_list_cols.h"
+#include "ocr/design/sht_frames.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

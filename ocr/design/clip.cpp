@@ -1,7 +1,7 @@
 // Question texts of the check fields: out to the question-text list and back, laid out in lines of a
 // fixed number of full-width characters, and pasted from the clipboard through the window Clip, one line a
 // field.
-#include "ocr/clip.h"
+#include "ocr/design/clip.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"

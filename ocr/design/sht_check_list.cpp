@@ -12,9 +12,9 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/csv_inp.h"
-#include "ocr/sht_list_cols.h"
-#include "ocr/sht_check_list.h"
+#include "ocr/design/csv_inp.h"
+#include "ocr/design/sht_list_cols.h"
+#include "ocr/design/sht_check_list.h"
 #include <cstdio>
 #include <string>
 

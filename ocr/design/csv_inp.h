@@ -1,7 +1,7 @@
 // The small window CsvInp: 0 the CSV file of questions to import into the check-field list, 1 the fill of
 // the question texts to a common length (or its removal), 2 the CSV file of a count table of the tabulation.
 #pragma once
-#include "ocr/sht_questions.h"
+#include "ocr/design/sht_questions.h"
 #include <windows.h>
 
 // Opens the window in a mode; a and b name the remembered file of mode 2 ("CP%02d%02d"), and a is the key

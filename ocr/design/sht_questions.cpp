@@ -8,7 +8,7 @@
 #include "entry/lst.h"
 #include "entry/lst_page.h"
 #include "framework/input/ctl_focus.h"
-#include "ocr/sht_questions.h"
+#include "ocr/design/sht_questions.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>

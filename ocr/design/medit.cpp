@@ -1,6 +1,6 @@
 // The check-field choice editor: one MARKnn/DATAnn pair of fields a choice, laid out in rows filled across
 // or down, filled from the panel's 重ね文字 and 変換条件 and joined back when it closes.
-#include "ocr/medit.h"
+#include "ocr/design/medit.h"
 #include "common/csv.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -11,7 +11,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/pln.h"
+#include "ocr/design/pln.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
