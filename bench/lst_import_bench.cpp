@@ -14,7 +14,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>

@@ -11,13 +11,13 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/ocr_classes.h"
-#include "ocr/ocr_read.h"
+#include "ocr/windows/ocr_classes.h"
+#include "ocr/windows/ocr_read.h"
 #include "ocr/sheet/ocr_settings.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
-#include "ocr/with_frame.h"
+#include "ocr/windows/with_frame.h"
 #include <windows.h>
 #include <cstdio>
 #include <string>

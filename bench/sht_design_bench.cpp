@@ -10,7 +10,7 @@
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "ocr/sheet/ocr_tools.h"
 #include "ocr/sheet/sht_build.h"
 #include "ocr/sheet/sht_check.h"

@@ -15,7 +15,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "ocr/design/csv_inp.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "ocr/design/sht_lists.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"

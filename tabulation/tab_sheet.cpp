@@ -11,7 +11,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/ocr_read.h"
+#include "ocr/windows/ocr_read.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_state.h"
 #include "tabulation/tab_state.h"

@@ -11,7 +11,7 @@
 #include "framework/input/ctl_focus.h"
 #include "framework/screen/scr_open.h"
 #include "tests/entry/item_list_fixture.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 
 TEST(SchMatchTest, ValuesMatchByTypeAndWholeCharacters)
 {

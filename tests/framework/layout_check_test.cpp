@@ -7,7 +7,7 @@
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scrm.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "tests/framework/layout_check.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"

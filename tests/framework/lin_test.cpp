@@ -8,7 +8,7 @@
 #include "ocr/sheet/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "ocr/sheet/sht_state.h"
 #include "tests/framework/input_fixture.h"
 #include "tests/support/test_shot.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include <cstdio>
 
 static std::vector<std::pair<WPARAM, LPARAM>> s_editEnds;

@@ -19,7 +19,7 @@
 #include "tests/framework/img_fixtures.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/design/csv_inp.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/run/def.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "ocr/sheet/ocr_settings.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_state.h"

@@ -15,7 +15,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "ocr/run/ocr_run.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_state.h"

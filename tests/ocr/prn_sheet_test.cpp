@@ -12,7 +12,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/screens/prn_sheet.h"
 #include "ocr/screens/scr_set.h"

@@ -14,7 +14,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "ocr/design/medit.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "ocr/sheet/ocr_tools.h"
 #include "ocr/design/pln.h"
 #include "ocr/sheet/sht_build.h"

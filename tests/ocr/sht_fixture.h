@@ -5,7 +5,7 @@
 #include "db/db.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "ocr/sheet/sht_state.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"

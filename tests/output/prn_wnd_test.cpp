@@ -19,7 +19,7 @@
 #include "tabulation/tab_question.h"
 #include "tabulation/tab_state.h"
 #include "tests/tabulation/tab_question_fixture.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 
 class PrnWndTest : public testing::Test
 {

@@ -7,7 +7,7 @@
 #include "output/out_ctl.h"
 #include "tests/output/out_fixture.h"
 #include "tests/support/test_files.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include <algorithm>
 
 class ScrPrintTest : public OutTest

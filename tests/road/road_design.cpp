@@ -18,7 +18,7 @@
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/run/def.h"
-#include "ocr/ocr_read.h"
+#include "ocr/windows/ocr_read.h"
 #include "ocr/run/ocr_run.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/design/pln.h"

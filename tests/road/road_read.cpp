@@ -21,7 +21,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "ocr/run/def.h"
-#include "ocr/ocr_read.h"
+#include "ocr/windows/ocr_read.h"
 #include "ocr/run/ocr_run.h"
 #include "ocr/sheet/ocr_settings.h"
 #include "ocr/run/scn.h"

@@ -23,7 +23,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "ocr/sheet/sht_state.h"
 #include <gtest/gtest.h>
 #include <string>

@@ -14,7 +14,7 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "output/out_dev.h"
 #include "output/prn.h"
 #include "output/prn_wnd.h"

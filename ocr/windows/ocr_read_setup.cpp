@@ -11,7 +11,7 @@
 #include "framework/screen/scr.h"
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/ocr_read.h"
+#include "ocr/windows/ocr_read.h"
 #include "ocr/screens/scr_set.h"
 #include "ocr/run/sht_output.h"
 #include "ocr/sheet/sht_state.h"

@@ -1,6 +1,6 @@
 // The image check windows: how the converted page meets the sheet's read boxes, at twice the sheet
 // view's scale, with rulers in centimetres.
-#include "ocr/with_frame.h"
+#include "ocr/windows/with_frame.h"
 #include "common/csv.h"
 #include "common/fil.h"
 #include "common/msg.h"
@@ -20,7 +20,7 @@
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "framework/screen/sht_view.h"
-#include "ocr/ocr_read.h"
+#include "ocr/windows/ocr_read.h"
 #include "ocr/sheet/ocr_ruler.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/sheet/sht_state.h"

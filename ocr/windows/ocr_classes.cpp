@@ -1,6 +1,6 @@
 // Registration of the sheet and reading windows. Until each window gets its own procedure, it runs the
 // framework's screen one; the reading window paints its rulers around it.
-#include "ocr/ocr_classes.h"
+#include "ocr/windows/ocr_classes.h"
 #include "entry/entry_classes.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_hooks.h"
@@ -10,9 +10,9 @@
 #include "ocr/run/def.h"
 #include "ocr/run/ocr_doubt.h"
 #include "ocr/design/medit.h"
-#include "ocr/ocr_read.h"
-#include "ocr/ocr_view.h"
-#include "ocr/with_frame.h"
+#include "ocr/windows/ocr_read.h"
+#include "ocr/windows/ocr_view.h"
+#include "ocr/windows/with_frame.h"
 #include "ocr/design/pln.h"
 #include "ocr/screens/prn_sheet.h"
 #include "ocr/screens/scr_set.h"

@@ -1,6 +1,6 @@
 // The sheet window Ocr: the sheet painted over the converted page, the designer's mouse and context menu,
 // dropped files, and the check-field list turned into check fields.
-#include "ocr/ocr_view.h"
+#include "ocr/windows/ocr_view.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -32,7 +32,7 @@
 #include "output/out_dev.h"
 #include "output/out_draw.h"
 #include "output/rpt.h"
-#include "ocr/ocr_read.h"
+#include "ocr/windows/ocr_read.h"
 #include "ocr/sheet/ocr_ruler.h"
 #include "ocr/run/ocr_run.h"
 #include "ocr/run/ocr_sheet.h"

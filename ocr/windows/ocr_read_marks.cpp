@@ -14,7 +14,7 @@
 #include "entry/lst.h"
 #include "entry/lst_page.h"
 #include "ocr/engine/ocr_img_grid.h"
-#include "ocr/ocr_read.h"
+#include "ocr/windows/ocr_read.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"

@@ -1,6 +1,6 @@
 // The reading window DOVI_READ: opening over a sheet, closing, the tool commands and the owner handling of
 // the screens it opens. Commands from other processes (the relay program) are limited to 100 and 130.
-#include "ocr/ocr_read.h"
+#include "ocr/windows/ocr_read.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -31,7 +31,7 @@
 #include "ocr/sheet/ocr_settings.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/ocr_tools.h"
-#include "ocr/ocr_view.h"
+#include "ocr/windows/ocr_view.h"
 #include "ocr/run/ocr_write.h"
 #include "ocr/sheet/sht_build.h"
 #include "ocr/screens/prn_sheet.h"
@@ -41,7 +41,7 @@
 #include "ocr/design/sht_lists.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
-#include "ocr/with_frame.h"
+#include "ocr/windows/with_frame.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
