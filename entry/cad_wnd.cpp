@@ -9,7 +9,7 @@
 #include "entry/job.h"
 #include "entry/sch.h"
 #include "entry/lst.h"
-#include "entry/ctr.h"
+#include "entry/fields/ctr.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/fld.h"
 #include "framework/controls/lin.h"

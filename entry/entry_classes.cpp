@@ -2,11 +2,11 @@
 // search, card; the list window registers in lst_wnd.cpp), each with its own window procedure.
 #include "entry/entry_classes.h"
 #include "entry/cad.h"
-#include "entry/ctr.h"
+#include "entry/fields/ctr.h"
 #include "entry/job.h"
 #include "entry/men.h"
 #include "entry/sch.h"
-#include "entry/sel.h"
+#include "entry/fields/sel.h"
 #include "entry/sup.h"
 #include "entry/lst.h"
 #include "entry/lst_rows.h"

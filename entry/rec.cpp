@@ -13,7 +13,7 @@
 #include "entry/lst_marks.h"
 #include "entry/lst_page.h"
 #include "entry/lst_table.h"
-#include "entry/sel.h"
+#include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"

@@ -5,7 +5,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/ctr_names.h"
+#include "entry/fields/ctr_names.h"
 #include "entry/lst.h"
 #include "framework/screen/scr.h"
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/ctr_names.h"
+#include "entry/fields/ctr_names.h"
 #include "ocr/sheet/sht_tables.h"
 #include "tabulation/tab_survey.h"
 #include <algorithm>

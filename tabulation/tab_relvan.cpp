@@ -3,7 +3,7 @@
 #include "tabulation/tab_relvan.h"
 #include "common/msg.h"
 #include "db/db.h"
-#include "entry/ctr_names.h"
+#include "entry/fields/ctr_names.h"
 #include "framework/screen/scr.h"
 #include "tabulation/tab_survey.h"
 #include <windows.h>

@@ -6,7 +6,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/ctr_names.h"
+#include "entry/fields/ctr_names.h"
 #include "framework/controls/fld.h"
 #include "framework/screen/scr.h"
 #include <cstdio>

@@ -20,7 +20,7 @@
 #include "common/snd.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/ctr_names.h"
+#include "entry/fields/ctr_names.h"
 #include "framework/controls/fld.h"
 #include "framework/paint/img.h"
 #include "framework/screen/scr.h"

@@ -6,7 +6,7 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/ctr_names.h"
+#include "entry/fields/ctr_names.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
 #include "ocr/run/ocr_sheet.h"

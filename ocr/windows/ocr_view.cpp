@@ -6,7 +6,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/lst.h"
-#include "entry/sel.h"
+#include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/lin.h"
 #include "framework/edit/scr_edit.h"

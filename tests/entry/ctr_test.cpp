@@ -3,8 +3,8 @@
 // own) and taken by the screen's control, and a deleted field is marked and leaves the rebuilt screen.
 // The candidate window on the same screen: a menu button's choice becomes a command, long texts are bounded.
 #include "db/db.h"
-#include "entry/ctr.h"
-#include "entry/sel.h"
+#include "entry/fields/ctr.h"
+#include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/input/ctl_focus.h"

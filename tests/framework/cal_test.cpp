@@ -5,7 +5,7 @@
 #include "db/db.h"
 #include "entry/cad.h"
 #include "db/dat_era.h"
-#include "entry/sel.h"
+#include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
 #include "framework/controls/fld.h"

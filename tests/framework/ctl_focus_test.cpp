@@ -1,7 +1,7 @@
 // The focus layer on a real entry screen (data/screens/INPUT.sql): lookup by name and cursor command, the
 // edit box following the focus, navigation by keys, the commit of typed text, display formats and the
 // dispatch of button codes.
-#include "entry/sel.h"
+#include "entry/fields/sel.h"
 #include "framework/controls/fld.h"
 #include "framework/input/scr_keys.h"
 #include "tests/framework/input_fixture.h"

@@ -8,7 +8,7 @@
 #include "db/db.h"
 #include "entry/lst.h"
 #include "entry/lst_wnd.h"
-#include "entry/sel.h"
+#include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"

@@ -2,7 +2,7 @@
 // its radio groups store words of the tables below. Closing compares the form with the row it showed and
 // writes only when something changed; a change of the field's array or a new or deleted field opens the
 // screen again from its rows.
-#include "entry/ctr.h"
+#include "entry/fields/ctr.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"

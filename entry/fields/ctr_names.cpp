@@ -1,5 +1,5 @@
 // Name checks for field and column names (see ctr_names.h). RELVAN's build allows blanks and IMG names.
-#include "entry/ctr_names.h"
+#include "entry/fields/ctr_names.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "framework/controls/fld.h"

@@ -1,7 +1,7 @@
 // The candidate window: reads a control's candidate text into tokens, shows them (or rows of a master
 // table) as a list beside the control, and on a choice writes the value back and tells the screen. One
 // window, created at start-up as a child of size 0; it is shown by moving it into place.
-#include "entry/sel.h"
+#include "entry/fields/sel.h"
 #include "common/csv.h"
 #include "common/fil.h"
 #include "common/msg.h"
