@@ -8,7 +8,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/job.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "entry/lst_csv.h"
 #include "entry/lst_wnd.h"
 #include "framework/screen/scr.h"

@@ -7,7 +7,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/fld.h"
 #include "framework/screen/scr.h"

@@ -2,7 +2,7 @@
 #include "common/dat.h"
 #include "common/msg.h"
 #include "common/str.h"
-#include "entry/cad.h"
+#include "entry/records/cad.h"
 #include "db/dat_era.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"

@@ -1,14 +1,14 @@
 // Registration of the data-entry windows (menu, candidate, single record, field definitions, job options,
 // search, card; the list window registers in lst_wnd.cpp), each with its own window procedure.
 #include "entry/entry_classes.h"
-#include "entry/cad.h"
+#include "entry/records/cad.h"
 #include "entry/fields/ctr.h"
 #include "entry/job.h"
 #include "entry/men.h"
 #include "entry/sch.h"
 #include "entry/fields/sel.h"
 #include "entry/sup.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "entry/lst_rows.h"
 #include "entry/lst_wnd.h"
 #include "framework/screen/scr_hooks.h"

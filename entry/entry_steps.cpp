@@ -9,9 +9,9 @@
 #include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
-#include "entry/cad.h"
-#include "entry/lst.h"
-#include "entry/lst_marks.h"
+#include "entry/records/cad.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_marks.h"
 #include "entry/sup.h"
 #include <cstring>
 

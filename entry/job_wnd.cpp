@@ -1,15 +1,15 @@
 // The job window JobWin: one small panel, reused for every file and range job of the list and card windows.
 // It shows the fields of its job, takes the user's values into the job state on "実 行" and sends the job
 // code back to the window that opened it; the three output options live in the job's settings line.
-#include "entry/cad.h"
-#include "entry/cad_int.h"
+#include "entry/records/cad.h"
+#include "entry/records/cad_int.h"
 #include "db/db.h"
 #include "entry/job.h"
 #include "common/msg.h"
 #include "common/str.h"
-#include "entry/lst.h"
-#include "entry/lst_int.h"
-#include "entry/lst_page.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_int.h"
+#include "entry/records/lst_page.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"

@@ -2,10 +2,10 @@
 #include "entry/lst_doc.h"
 #include "common/msg.h"
 #include "db/db.h"
-#include "entry/lst.h"
-#include "entry/lst_int.h"
-#include "entry/lst_page.h"
-#include "entry/lst_table.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_int.h"
+#include "entry/records/lst_page.h"
+#include "entry/records/lst_table.h"
 #include "framework/screen/scr_slot.h"
 #include <cstdarg>
 #include <cstdio>

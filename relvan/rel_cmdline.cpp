@@ -6,7 +6,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/fields/ctr_names.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/screen/scr.h"
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"

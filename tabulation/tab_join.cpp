@@ -9,7 +9,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/fields/ctr_names.h"
-#include "entry/lst_page.h"
+#include "entry/records/lst_page.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/scr.h"
 #include "tabulation/tab_survey.h"

@@ -8,7 +8,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/job.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/screen/fld_build.h"

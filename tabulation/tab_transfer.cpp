@@ -6,8 +6,8 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/fields/ctr_names.h"
-#include "entry/lst.h"
-#include "entry/lst_page.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_page.h"
 #include "ocr/sheet/sht_tables.h"
 #include "tabulation/tab_survey.h"
 #include <cstdio>

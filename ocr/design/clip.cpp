@@ -5,7 +5,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst_page.h"
+#include "entry/records/lst_page.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"

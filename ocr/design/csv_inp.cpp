@@ -6,7 +6,7 @@
 #include "common/sys_limits.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"

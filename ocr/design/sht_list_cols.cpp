@@ -1,7 +1,7 @@
 // What every item list sets up: its column table, the editor kind the reading window reads, and the first
 // row's move.
 #include "ocr/design/sht_list_cols.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/screen/scr_slot.h"
 
 namespace

@@ -5,8 +5,8 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
-#include "entry/lst_page.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_page.h"
 #include "framework/input/ctl_focus.h"
 #include "ocr/design/sht_questions.h"
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "ocr/run/ocr_doubt.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst_marks.h"
+#include "entry/records/lst_marks.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_state.h"
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/controls/ctl.h"
 #include "framework/paint/drw.h"
 #include "framework/controls/fld.h"

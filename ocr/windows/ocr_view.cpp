@@ -5,7 +5,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/lin.h"

@@ -4,7 +4,7 @@
 // write is read back through a table slot of its own, on the file databases and the test server.
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/cad.h"
+#include "entry/records/cad.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"

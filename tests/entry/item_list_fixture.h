@@ -4,7 +4,7 @@
 #pragma once
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/screen/fkey.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"

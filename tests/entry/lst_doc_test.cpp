@@ -3,8 +3,8 @@
 // cannot be written is said.
 #include "db/db.h"
 #include "entry/lst_doc.h"
-#include "entry/lst_int.h"
-#include "entry/lst_table.h"
+#include "entry/records/lst_int.h"
+#include "entry/records/lst_table.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/fld.h"
 #include "tests/entry/item_list_fixture.h"

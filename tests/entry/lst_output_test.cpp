@@ -3,7 +3,7 @@
 // and heading rules, and the check and average cells of a printed page.
 #include "entry/job.h"
 #include "entry/lst_csv.h"
-#include "entry/lst_int.h"
+#include "entry/records/lst_int.h"
 #include "entry/lst_wnd.h"
 #include "framework/screen/scr.h"
 #include "ocr/sheet/sht_state.h"

@@ -1,6 +1,6 @@
 // The menu window on the fixture menu MENU1 (data/screens/SCRTEST.sql): its buttons' commands reach the
 // owner and the main window, Esc closes it; and a screenshot of one of NaloTerb's menus to look at.
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_mouse.h"
 #include "framework/input/scr_keys.h"

@@ -1,8 +1,8 @@
 // The string search of a list on both file database kinds and the test server: matching by type and whole
 // characters, the search up and down from the focused row, the search window with its "SEARCH.TXT", and the
 // list's commands after that window closed.
-#include "entry/cad_int.h"
-#include "entry/lst_int.h"
+#include "entry/records/cad_int.h"
+#include "entry/records/lst_int.h"
 #include "entry/lst_wnd.h"
 #include "entry/sch.h"
 #include "framework/controls/ctl.h"

@@ -4,7 +4,7 @@
 // copy of the fixture screen database; every write is read back through a table slot of its own.
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "entry/sup.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"

@@ -3,7 +3,7 @@
 #include "common/dat.h"
 #include "common/sys_limits.h"
 #include "db/db.h"
-#include "entry/cad.h"
+#include "entry/records/cad.h"
 #include "db/dat_era.h"
 #include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"

@@ -1,7 +1,7 @@
 // The control painter, captions, groups and marks, drawn into a memory bitmap for slot 0 and read back at
 // chosen points; title rectangles, input masks and display texts from the table.
 #include "common/sys_limits.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/controls/ctl.h"
 #include "framework/paint/drw_ctl.h"

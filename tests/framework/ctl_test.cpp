@@ -1,5 +1,5 @@
 // The control table, its layout, the definition-word decoders and the function-key bar, without windows.
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
 #include "framework/screen/fkey.h"

@@ -1,8 +1,8 @@
 // Opening screens by name from a screen database built from text (data/screens/SCRTEST.sql), with the
 // real framework windows under X.
 #include "common/sys_limits.h"
-#include "entry/cad.h"
-#include "entry/lst.h"
+#include "entry/records/cad.h"
+#include "entry/records/lst.h"
 #include "entry/sup.h"
 #include "framework/controls/ctl.h"
 #include "db/db.h"

@@ -4,7 +4,7 @@
 // written as shot_NAME.bmp in the test's folder, to be looked at.
 #include "common/scoped.h"
 #include "db/db.h"
-#include "entry/cad.h"
+#include "entry/records/cad.h"
 #include "framework/controls/ctl.h"
 #include "framework/paint/img.h"
 #include "framework/controls/lin.h"

@@ -3,7 +3,7 @@
 // read back through connections of their own; the helpers behind them.
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/fld.h"
 #include "framework/screen/fkey.h"

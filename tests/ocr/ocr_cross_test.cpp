@@ -2,10 +2,10 @@
 // creates its output table on the way and writes its rows there, read back on a connection of their own;
 // the reading window handing its tool commands to the item lists and to the input-screen setup.
 #include "db/db.h"
-#include "entry/cad.h"
-#include "entry/cad_int.h"
-#include "entry/lst.h"
-#include "entry/lst_marks.h"
+#include "entry/records/cad.h"
+#include "entry/records/cad_int.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_marks.h"
 #include "entry/lst_wnd.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/scr_row.h"

@@ -6,10 +6,10 @@
 // stops half-way stops with the message, keeps what it committed and reads the rest once resumed. Two
 // correcting desks, list windows of processes of their own, correct the rows as they come in: no
 // correction is lost to a run's write or to the other desk's correction.
-#include "entry/lst.h"
-#include "entry/lst_page.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_page.h"
 #include "entry/lst_wnd.h"
-#include "entry/rec.h"
+#include "entry/records/rec.h"
 #include "framework/controls/fld.h"
 #include "framework/screen/fkey.h"
 #include "framework/screen/scr.h"

@@ -6,7 +6,7 @@
 // and with_frame.bmp are written beside the folder.
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "entry/lst_wnd.h"
 #include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"

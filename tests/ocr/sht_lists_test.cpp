@@ -4,8 +4,8 @@
 // are written beside the test's folder.
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
-#include "entry/lst_page.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_page.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"

@@ -5,7 +5,7 @@
 // and CUPS to the PDF printer, checked for their pages, numbers and corner marks.
 #include "tests/road/road.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "entry/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"

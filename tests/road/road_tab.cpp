@@ -6,7 +6,7 @@
 #include "tests/road/road_run.h"
 #include "common/csv.h"
 #include "db/db.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "framework/controls/fld.h"
 #include "framework/input/scr_keys.h"
 #include "framework/screen/scr.h"

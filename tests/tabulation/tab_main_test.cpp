@@ -19,7 +19,7 @@
 #include "tabulation/tab_notify.h"
 #include "tabulation/tab_state.h"
 #include "tabulation/tab_survey.h"
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"

@@ -3,7 +3,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/cad_int.h"
+#include "entry/records/cad_int.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"

@@ -1,7 +1,7 @@
 // What the list window's files share: the state of the open list and the key-ordered cursor over its
 // table. One list is open at a time.
 #pragma once
-#include "entry/lst.h"
+#include "entry/records/lst.h"
 #include <windows.h>
 
 constexpr int LST_MENU_SIZE = 1025;     // the menu text that follows a function-key pattern

@@ -4,7 +4,7 @@
 // current row's key. Showing a page therefore never reads the whole table, whatever its size.
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst_int.h"
+#include "entry/records/lst_int.h"
 #include <cstdio>
 #include <cstring>
 #include <string>

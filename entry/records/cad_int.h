@@ -1,6 +1,6 @@
 // The open card's state, shared by the card's own files (binding, display and save, window, jobs).
 #pragma once
-#include "entry/cad.h"
+#include "entry/records/cad.h"
 #include "framework/controls/ctl.h"
 
 struct CadLookup {

@@ -1,13 +1,13 @@
 // The card window's binding: the field data the form builder hands over (key field, joins, birth-date and age
 // fields, output and display-only marks), the card's SELECT and table, and the look-up tables of its fields.
 // Owns g_cad, the state of the open card.
-#include "entry/cad_int.h"
+#include "entry/records/cad_int.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst.h"
-#include "entry/lst_table.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_table.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include <cctype>

@@ -1,8 +1,8 @@
 // The list binding and column model: owns the bindings of the five screen slots, the 230-column tables,
 // the where pairs and conditions, the initial values, the list's modes and flags, the per-slot tables and
 // key fields, and the shared F9 menu and hand-over texts.
-#include "entry/lst.h"
-#include "entry/lst_int.h"
+#include "entry/records/lst.h"
+#include "entry/records/lst_int.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"

@@ -2,17 +2,17 @@
 // database kind and every value escaped; the assignments of an UPDATE name their columns unqualified, as
 // both engines require. After a write the page is shown again from its first row's code, since a
 // statement or a positioned write leaves the table's cursor elsewhere.
-#include "entry/rec.h"
-#include "entry/rec_tran.h"
+#include "entry/records/rec.h"
+#include "entry/records/rec_tran.h"
 #include "common/csv.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst_int.h"
-#include "entry/lst_marks.h"
-#include "entry/lst_page.h"
-#include "entry/lst_table.h"
+#include "entry/records/lst_int.h"
+#include "entry/records/lst_marks.h"
+#include "entry/records/lst_page.h"
+#include "entry/records/lst_table.h"
 #include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"

@@ -1,11 +1,11 @@
 // Paging of the open list: first, last, previous and next page, a row up or down, seek to a code and the
 // refresh after a change behind the list, with the record scroll bar following; and the values carried
 // between a row of cells and the record buffer. Owns nothing: the page state lives in g_lst.
-#include "entry/lst_page.h"
+#include "entry/records/lst_page.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst_int.h"
-#include "entry/lst_table.h"
+#include "entry/records/lst_int.h"
+#include "entry/records/lst_table.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/controls/fld.h"

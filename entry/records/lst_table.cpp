@@ -1,14 +1,14 @@
 // The list's table access: builds the SELECT (merge scripts become left joins), opens the table with a
 // row window, fills the grid's rows from the key-ordered cursor, and keeps the record scroll bar and the
 // column block in step with it. Owns the SELECT text, the join list and flag and the two scroll bars.
-#include "entry/lst_table.h"
-#include "entry/cad.h"
+#include "entry/records/lst_table.h"
+#include "entry/records/cad.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/lst_int.h"
-#include "entry/lst_marks.h"
-#include "entry/lst_page.h"
+#include "entry/records/lst_int.h"
+#include "entry/records/lst_marks.h"
+#include "entry/records/lst_page.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/scr_bar.h"

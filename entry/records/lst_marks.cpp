@@ -1,13 +1,13 @@
 // The marks of a subsystem above on the list's cells and the card's fields, and the list narrowed to its
 // marked rows. Owns the registered source, whether the open list's table holds marks, the narrowing state
 // and the card fields' own colours and helps while they show a mark.
-#include "entry/lst_marks.h"
+#include "entry/records/lst_marks.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/cad_int.h"
-#include "entry/lst_int.h"
-#include "entry/lst_page.h"
-#include "entry/lst_table.h"
+#include "entry/records/cad_int.h"
+#include "entry/records/lst_int.h"
+#include "entry/records/lst_page.h"
+#include "entry/records/lst_table.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
