@@ -8,7 +8,7 @@
 #include "db/db_int.h"
 #include "entry/records/lst.h"
 #include "entry/records/lst_page.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"

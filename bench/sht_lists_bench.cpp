@@ -8,7 +8,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/records/lst.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/controls/fld.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"

@@ -5,7 +5,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/records/lst.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/scr_keys.h"

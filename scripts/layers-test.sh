@@ -11,13 +11,13 @@ printf '#include "common/str.h"\n#include "framework/screen/scr.h"\n' >"$scratch
 printf '#include "framework/screen/scr.h"\n#include "output/out_dev.h"\n' >"$scratch/entry/down.cpp"
 "$here/layers.sh" "$scratch" || { echo "layers-test: downward includes refused" >&2; exit 1; }
 
-printf '// scratch\n#include "common/str.h"\n  #include "entry/lst_rows.h"\n' >"$scratch/framework/screen/up.cpp"
+printf '// scratch\n#include "common/str.h"\n  #include "entry/list/lst_rows.h"\n' >"$scratch/framework/screen/up.cpp"
 printf '#include "ocr/engine/ocr_img.h"\n' >"$scratch/entry/up.h"
 if out="$("$here/layers.sh" "$scratch")"; then
     echo "layers-test: upward includes passed" >&2
     exit 1
 fi
-for want in 'framework/screen/up.cpp:3: framework/ may not include "entry/lst_rows.h"' \
+for want in 'framework/screen/up.cpp:3: framework/ may not include "entry/list/lst_rows.h"' \
             'entry/up.h:1: entry/ may not include "ocr/engine/ocr_img.h"'; do
     grep -qF "$want" <<<"$out" || { echo "layers-test: no line \"$want\" in:" >&2; echo "$out" >&2; exit 1; }
 done

@@ -5,7 +5,7 @@
 #include "db/db.h"
 #include "entry/fields/ctr_names.h"
 #include "entry/records/lst.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/scr_keys.h"

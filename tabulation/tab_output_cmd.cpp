@@ -7,7 +7,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/job.h"
+#include "entry/list/job.h"
 #include "entry/records/lst.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"

@@ -5,7 +5,7 @@
 #include "db/db.h"
 #include "entry/records/lst.h"
 #include "entry/records/lst_page.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/fkey.h"
 #include "framework/screen/scr.h"

@@ -8,7 +8,7 @@
 #include "entry/fields/ctr_names.h"
 #include "entry/records/lst.h"
 #include "entry/records/lst_page.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/screen/fkey.h"

@@ -4,9 +4,9 @@
 // to PDF and looked at.
 #include "common/str.h"
 #include "db/db.h"
-#include "entry/job.h"
-#include "entry/lst_job.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/job.h"
+#include "entry/list/lst_job.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"

@@ -2,10 +2,10 @@
 // setting asks, writes "<screen>.TXT" and shows it in Notepad; a refusal writes nothing, and a file that
 // cannot be written is said.
 #include "db/db.h"
-#include "entry/lst_doc.h"
+#include "entry/list/lst_doc.h"
 #include "entry/records/lst_int.h"
 #include "entry/records/lst_table.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/controls/fld.h"
 #include "tests/entry/item_list_fixture.h"
 

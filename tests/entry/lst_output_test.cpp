@@ -1,10 +1,10 @@
 // Output of a code range of a list on both file database kinds and the test server: the customer-number
 // values of the sheet behind the list written before each product-number column of the CSV file, the range
 // and heading rules, and the check and average cells of a printed page.
-#include "entry/job.h"
-#include "entry/lst_csv.h"
+#include "entry/list/job.h"
+#include "entry/list/lst_csv.h"
 #include "entry/records/lst_int.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/screen/scr.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"

@@ -8,7 +8,7 @@
 #include "entry/records/lst_int.h"
 #include "entry/records/lst_page.h"
 #include "entry/records/lst_table.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "entry/fields/ctr_names.h"
 #include "entry/records/rec.h"
 #include "entry/fields/sel.h"

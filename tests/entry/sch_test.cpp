@@ -3,8 +3,8 @@
 // list's commands after that window closed.
 #include "entry/records/cad_int.h"
 #include "entry/records/lst_int.h"
-#include "entry/lst_wnd.h"
-#include "entry/sch.h"
+#include "entry/list/lst_wnd.h"
+#include "entry/list/sch.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"

@@ -6,7 +6,7 @@
 #include "entry/records/cad_int.h"
 #include "entry/records/lst.h"
 #include "entry/records/lst_marks.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/scr_row.h"
 #include "framework/screen/scr.h"

@@ -8,7 +8,7 @@
 // correction is lost to a run's write or to the other desk's correction.
 #include "entry/records/lst.h"
 #include "entry/records/lst_page.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "entry/records/rec.h"
 #include "framework/controls/fld.h"
 #include "framework/screen/fkey.h"

@@ -7,7 +7,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/records/lst.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"

@@ -6,7 +6,7 @@
 #include "tests/road/road.h"
 #include "db/db.h"
 #include "entry/records/lst.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"

@@ -1,6 +1,6 @@
 // CSV and text files of the open list: importing a file into the list's table, and writing the records of
 // a code range as a CSV file, a preview page or printed pages. Both take the file, range and options from
-// the job state (entry/job.h).
+// the job state (entry/list/job.h).
 #pragma once
 #include <string>
 #include <vector>

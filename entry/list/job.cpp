@@ -1,5 +1,5 @@
 // Job state shared by the job window and the windows that run its jobs.
-#include "entry/job.h"
+#include "entry/list/job.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"

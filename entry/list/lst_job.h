@@ -1,5 +1,5 @@
 // The list window's side of the file and range jobs: the checks and questions before each job, the job
-// itself, and the list shown again after it. The job's values come from the job state (entry/job.h).
+// itself, and the list shown again after it. The job's values come from the job state (entry/list/job.h).
 #pragma once
 
 // Runs job 201, 202, 204, 205 or 207 on the open list; 0 done, -1 refused, cancelled or failed.

@@ -1,5 +1,5 @@
 // The list's table documentation: what a developer needs to see of the open list without a debugger.
-#include "entry/lst_doc.h"
+#include "entry/list/lst_doc.h"
 #include "common/msg.h"
 #include "db/db.h"
 #include "entry/records/lst.h"

@@ -1,5 +1,5 @@
 // The string search window, and the search over the records of the open list or card in key order.
-#include "entry/sch.h"
+#include "entry/list/sch.h"
 #include "common/fil.h"
 #include "common/msg.h"
 #include "common/str.h"

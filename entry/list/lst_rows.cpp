@@ -1,11 +1,11 @@
 // The row geometry of the list window, read from the cells of its slot as the layout placed them, and
 // the place of its record scroll bar beside the rows in row-selection mode.
-#include "entry/lst_rows.h"
+#include "entry/list/lst_rows.h"
 #include "common/msg.h"
 #include "common/sys_limits.h"
 #include "entry/records/lst_int.h"
 #include "entry/records/lst_table.h"
-#include "entry/lst_wnd.h"
+#include "entry/list/lst_wnd.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
