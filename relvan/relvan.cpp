@@ -3,7 +3,7 @@
 #include "relvan/rel.h"
 #include "common/msg.h"
 #include "db/db.h"
-#include "entry/entry_classes.h"
+#include "entry/menus/entry_classes.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scrm.h"

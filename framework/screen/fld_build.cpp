@@ -1,6 +1,6 @@
 // Field builders: turn the rows of the open field table (g_fldDef) into controls (CtlAdd) or into the
 // list window's columns (entry/records/lst.h); keep the builders' per-screen state (field and candidate counts,
-// KAMOKU, array-row override). The card and single-record data go to entry/records/cad.h and entry/sup.h.
+// KAMOKU, array-row override). The card and single-record data go to entry/records/cad.h and entry/menus/sup.h.
 #include "framework/screen/fld_build.h"
 #include "common/msg.h"
 #include "common/str.h"

@@ -1,7 +1,7 @@
 // Registration of the sheet and reading windows. Until each window gets its own procedure, it runs the
 // framework's screen one; the reading window paints its rulers around it.
 #include "ocr/windows/ocr_classes.h"
-#include "entry/entry_classes.h"
+#include "entry/menus/entry_classes.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_hooks.h"
 #include "framework/screen/scr_win.h"

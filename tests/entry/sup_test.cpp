@@ -5,7 +5,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/records/lst.h"
-#include "entry/sup.h"
+#include "entry/menus/sup.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"

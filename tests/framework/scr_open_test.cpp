@@ -3,7 +3,7 @@
 #include "common/sys_limits.h"
 #include "entry/records/cad.h"
 #include "entry/records/lst.h"
-#include "entry/sup.h"
+#include "entry/menus/sup.h"
 #include "framework/controls/ctl.h"
 #include "db/db.h"
 #include "framework/screen/fkey.h"

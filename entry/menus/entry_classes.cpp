@@ -1,13 +1,13 @@
 // Registration of the data-entry windows (menu, candidate, single record, field definitions, job options,
 // search, card; the list window registers in lst_wnd.cpp), each with its own window procedure.
-#include "entry/entry_classes.h"
+#include "entry/menus/entry_classes.h"
 #include "entry/records/cad.h"
 #include "entry/fields/ctr.h"
 #include "entry/list/job.h"
-#include "entry/men.h"
+#include "entry/menus/men.h"
 #include "entry/list/sch.h"
 #include "entry/fields/sel.h"
-#include "entry/sup.h"
+#include "entry/menus/sup.h"
 #include "entry/records/lst.h"
 #include "entry/list/lst_rows.h"
 #include "entry/list/lst_wnd.h"

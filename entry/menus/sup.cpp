@@ -2,7 +2,7 @@
 // handle and the column types of its fields; reads the slot's controls, which the screen opener built.
 // A field shows the column of its definition name; a field whose column the table lacks (buttons among
 // them) is neither shown nor written.
-#include "entry/sup.h"
+#include "entry/menus/sup.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"

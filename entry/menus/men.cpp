@@ -1,6 +1,6 @@
 // The menu window Men: owns the slot of the menu it shows (one at a time); the owner, or the framework's
 // button activation, performs the menu action. Notifications go to the owner and the main window.
-#include "entry/men.h"
+#include "entry/menus/men.h"
 #include "entry/records/lst.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/lin.h"

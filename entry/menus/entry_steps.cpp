@@ -1,6 +1,6 @@
 // The steps by which the screen opener and the field builder hand list, card and single-record screens to
 // their windows: registered at start-up, one table a screen kind.
-#include "entry/entry_classes.h"
+#include "entry/menus/entry_classes.h"
 #include "common/str.h"
 #include "framework/controls/ctl.h"
 #include "framework/screen/fld_build.h"
@@ -12,7 +12,7 @@
 #include "entry/records/cad.h"
 #include "entry/records/lst.h"
 #include "entry/records/lst_marks.h"
-#include "entry/sup.h"
+#include "entry/menus/sup.h"
 #include <cstring>
 
 // A key of the narrowed bar digits that the window takes: not '0' (absent) nor '1' (shown disabled).
