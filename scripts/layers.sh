@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Fails on an include that breaks the layering of LAYERS (which folders each top folder may include),
-# naming the file and line. Reads only the sources. Usage: layers.sh [root]
+# Fails on an include that breaks the layering of LAYERS, naming the file and line. LAYERS says which
+# folders each top folder may include and, for a folder split into rooms ("ocr/run"), which rooms of its
+# own folder each room may include; a room takes its folder's rule for the other folders. A word ending
+# in ".h" allows that one header: a single call that climbs. Reads only the sources. Usage: layers.sh [root]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 rules="$root/LAYERS"
 [[ -f "$rules" ]] || { echo "layers: no rules file $rules" >&2; exit 2; }
 cd "$root"
 folders=()
-for folder in $(awk '!/^#/ && NF { print $1 }' "$rules" | sort -u); do
+for folder in $(awk '!/^#/ && NF { split($1, p, "/"); print p[1] }' "$rules" | sort -u); do
     [[ -d "$folder" ]] && folders+=("$folder")
 done
 [[ ${#folders[@]} -gt 0 ]] || exit 0
@@ -16,19 +18,29 @@ done
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/[^"]*"' "${folders[@]}" || [[ $? -eq 1 ]]; } |
     sed -E 's/^([^:]*):([0-9]+):.*"([^"]*)"$/\1:\2:\3/' |
     awk -F: -v rules="$rules" '
+        # The longest unit of the rules (a room, else a top folder) that holds the path.
+        function unit(path,    n, p, u) {
+            n = split(path, p, "/")
+            if (n > 2 && ((p[1] "/" p[2]) in room)) return p[1] "/" p[2]
+            return p[1]
+        }
+        function top(u,    p) { split(u, p, "/"); return p[1] }
         BEGIN {
             while ((getline line < rules) > 0) {
                 if (line ~ /^[[:space:]]*#/ || line !~ /[^[:space:]]/) continue
                 n = split(line, w, /[[:space:]]+/)
+                if (w[1] ~ /\//) room[w[1]] = 1
                 for (i = 2; i <= n; i++) {
-                    if (w[i] ~ /\//) header[w[1], w[i]] = 1; else allowed[w[1], w[i]] = 1
+                    if (w[i] ~ /\.h$/) header[w[1], w[i]] = 1; else allowed[w[1], w[i]] = 1
                 }
             }
         }
         {
-            split($1, p, "/"); from = p[1]
-            split($3, q, "/"); to = q[1]
-            if ((from, to) in allowed || (from, $3) in header) next
+            from = unit($1); to = unit($3)
+            if ((from, $3) in header || (top(from), $3) in header) next
+            if (top(from) != top(to)) {
+                if ((top(from), top(to)) in allowed) next
+            } else if (from == to || (from, to) in allowed || (from == top(from) && to == top(to))) next
             printf "%s:%s: %s/ may not include \"%s\" (LAYERS)\n", $1, $2, from, $3
             bad++
         }
