@@ -108,7 +108,7 @@ static std::vector<HENHMETAFILE> RecordPages(int pages)
         HDC metafile = (HDC)BenchPrinterMetafile();
         OutSetPrinterSource(OUT_PRINTER_GIVEN, metafile, nullptr);
         g_prnWnd.startPage = page;
-        TabSetEndPage(page);
+        PrnSetEndPage(page);
         int rc = metafile ? TabOutput(TAB_OUT_PRINTER, 1) : -1;
         HENHMETAFILE done = metafile ? CloseEnhMetaFile(metafile) : nullptr;
         if (rc != 0 || !done) {
@@ -123,7 +123,7 @@ static std::vector<HENHMETAFILE> RecordPages(int pages)
     }
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     g_prnWnd.startPage = 1;
-    TabSetEndPage(pages);
+    PrnSetEndPage(pages);
     return recorded;
 }
 
@@ -234,7 +234,7 @@ int main(int argc, char **argv)
     Line(what, preview, counting, "");
 
     g_prnWnd.startPage = 1;
-    TabSetEndPage(pages);
+    PrnSetEndPage(pages);
     // The pages as the print draws them, recorded once: the floor plays them, and the recording alone is
     // the table's own drawing without the printer.
     start = BenchNow();

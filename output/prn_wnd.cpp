@@ -21,7 +21,6 @@
 #include "output/out_dev.h"
 #include "output/prn.h"
 #include "output/rpt.h"
-#include "tabulation/tab_question.h"
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -165,11 +164,21 @@ void PrnFieldChanged()
     PrnRefreshPreview();
 }
 
+namespace
+{
+int s_endPage;                     // PrnEndPage
+PrnQuestionLoader s_loadQuestions; // registered by the tabulation
+} // namespace
+
+int PrnEndPage() { return s_endPage; }
+void PrnSetEndPage(int page) { s_endPage = page; }
+void PrnSetQuestionLoader(PrnQuestionLoader load) { s_loadQuestions = load; }
+
 void PrnEndPageText(char *text, size_t size)
 {
     size_t used = 0;
     text[0] = '\0';
-    int last = TabEndPage() < PRN_END_PAGES_MAX ? TabEndPage() : PRN_END_PAGES_MAX;
+    int last = PrnEndPage() < PRN_END_PAGES_MAX ? PrnEndPage() : PRN_END_PAGES_MAX;
     for (int i = 1; i <= last && used < size; i++)
         used += snprintf(text + used, size - used, i > 1 ? ",%2d" : "%2d", i);
     if (used < size)
@@ -224,7 +233,7 @@ static void PrnFillScreen(int kind)
         FldSetInt("クロス設定", 1);
         FldSetInt("NOPUT", g_prn.noput);
         FldSetInt("STTPAGE", g_prnWnd.startPage);
-        FldSetInt("ENDPAGE", TabEndPage());
+        FldSetInt("ENDPAGE", PrnEndPage());
     }
 }
 
@@ -314,12 +323,12 @@ static void PrnSwitchLayout()
     }
     g_out.previewX = g_out.previewY = 0;
     PrnPageGeometry();
-    // One of the single calls that climb: the tabulation (tabulation/) reads its question table and sets the
-    // end page when the questions could be read.
-    (void)TabLoadQuestionFlags(g_out.notifyCode);
+    // The tabulation reads its question table and sets the end page when the questions could be read.
+    if (s_loadQuestions)
+        (void)s_loadQuestions(g_out.notifyCode);
     g_prnWnd.startPage = 1;
     FldSetInt("STTPAGE", 1);
-    FldSetInt("ENDPAGE", TabEndPage());
+    FldSetInt("ENDPAGE", PrnEndPage());
     PrnSetEndPageList();
 }
 
@@ -368,12 +377,12 @@ static void PrnTurnPage(int button)
     int page = g_prnWnd.startPage;
     if (button == 0 && page > 1)
         page--;
-    else if (button == 1 && page < TabEndPage())
+    else if (button == 1 && page < PrnEndPage())
         page++;
     else if (button == 2 && page > 1)
         page = 1;
     else if (button == 3)
-        page = TabEndPage();
+        page = PrnEndPage();
     else
         return;
     g_prnWnd.startPage = page;
@@ -446,7 +455,7 @@ static void PrnOnChanged()
 {
     int code = FldGetCode("/CUR");
     if (code == 'U') {
-        TabSetEndPage(FldGetInt("ENDPAGE"));
+        PrnSetEndPage(FldGetInt("ENDPAGE"));
     } else if (code == 'i') {
         FldGetText("IMGNO", g_prn.sno, sizeof g_prn.sno);
         PrnRefreshPreview();

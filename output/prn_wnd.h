@@ -15,7 +15,7 @@ struct PrnWindowState {
     int slot;       // screen slot of the open settings screen, -1 none
     int screenMode; // PRN_SCREEN_*
     char fixedImage[8];
-    int startPage;   // the first page of a table or graph preview; its end page is TabEndPage
+    int startPage;   // the first page of a table or graph preview; its end page is PrnEndPage
     int changeCount; // edits since the layout was last saved
     char previousCounts[8];
     int requestCode;
@@ -52,6 +52,13 @@ void PrnOpenPanel(int slot, int w, int inputMode, const char *title);
 // A field the user left: its value by its field code into the settings (and the report's live values),
 // then the preview redrawn. The start code may not sort after the end code.
 void PrnFieldChanged();
+// The end page of the table or graph output being set up; its page buttons stay within 1 and it.
+int PrnEndPage();
+void PrnSetEndPage(int page);
+// What reads the questions of a table or graph output kind when its settings screen opens, registered at
+// start-up by the tabulation above: 0 when read (the end page then set), -1 when not. None: nothing read.
+using PrnQuestionLoader = int (*)(int kind);
+void PrnSetQuestionLoader(PrnQuestionLoader load);
 // The end-page choices " 1, 2,...,(10)" of the end page (at most 99 numbers); the ENDPAGE field's list.
 void PrnEndPageText(char *text, size_t size);
 void PrnSetEndPageList();

@@ -26,6 +26,7 @@
 #include "tabulation/tab_memo.h"
 #include "tabulation/tab_notify.h"
 #include "tabulation/tab_output_cmd.h"
+#include "tabulation/tab_question.h"
 #include "tabulation/tab_relvan.h"
 #include "tabulation/tab_sheet.h"
 #include "tabulation/tab_survey.h"
@@ -66,6 +67,13 @@ HWND TabCreateMainWindow(HINSTANCE instance)
     return s_main;
 }
 
+void TabRegister()
+{
+    OcrRegister();
+    OcrReadSetExtraCommand(TabExtraCommand); // the reading window's command 119
+    PrnSetQuestionLoader(TabLoadQuestionFlags);
+}
+
 HWND TabStartProgram(HINSTANCE instance, const char *commandLine)
 {
     TabResetState();
@@ -79,8 +87,7 @@ HWND TabStartProgram(HINSTANCE instance, const char *commandLine)
     if (!main)
         return nullptr;
     ScrProgKind = 2;
-    OcrRegister(); // the sheet, data-entry and output windows, before the framework creates them
-    OcrReadSetExtraCommand(TabExtraCommand); // the reading window's command 119
+    TabRegister(); // the sheet, data-entry and output windows, before the framework creates them
     ScrStartup(main);
     (void)GcolRegisterClass(); // without it the colour screens cannot open the window, and say nothing
     StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");

@@ -18,6 +18,10 @@ HWND TabMainWindow();
 // down again when it was started).
 HWND TabStartProgram(HINSTANCE instance, const char *commandLine);
 
+// The windows of the subsystems below (OcrRegister) and the tabulation's reaches into them: the reading
+// window's command 119 and the question table the print settings window reads. Before ScrStartup.
+void TabRegister();
+
 LRESULT CALLBACK TabMainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Reads the path file of the work folder into the definition folder and database and sets the active

@@ -388,7 +388,7 @@ void TabShowPages(TabOutputJob &job)
         char text[32];
         snprintf(text, sizeof text, "%d～", g_prnWnd.startPage);
         FldSetTextOn(slot, "STTPAGE", text);
-        FldSetIntOn(slot, "ENDPAGE", TabEndPage());
+        FldSetIntOn(slot, "ENDPAGE", PrnEndPage());
         FldSetTextOn(slot, "PRNMSG01", anyBreak ? "" : "改頁する箇所を設定し");
         FldSetTextOn(slot, "PRNMSG02", anyBreak ? "" : "てください。");
     }
@@ -504,7 +504,7 @@ int TabOutput(int mode, int kind)
                 : kind <= 9 ? GRAPH_PIE
                             : GRAPH_RADAR;
     job.perQuestion = kind == 4 || kind == 6 || kind == 8 || kind == 10;
-    job.endPage = TabEndPage();
+    job.endPage = PrnEndPage();
     s_run = TabOutputRun();
     for (auto &labels : s_labels)
         labels.clear();

@@ -134,7 +134,7 @@ static void TabOpenJob(HWND window, int command)
         return;
     int job = g_survey.joinKind == 2 ? command + 1 : command;
     s_job = job;
-    TabSetEndPage(TabPageCount(job));
+    PrnSetEndPage(TabPageCount(job));
     char jobName[16];
     snprintf(jobName, sizeof jobName, "EQPG%02d", job);
     s_disabled = GetActiveWindow() ? GetActiveWindow() : window;

@@ -5,13 +5,13 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "output/prn_wnd.h"
 #include "tabulation/tab_state.h"
 #include <cstdio>
 
 static TabQuestion s_questions[TAB_QUESTIONS_MAX + 1];
 static int s_questionCount;
 static int s_pages[TAB_FLAG_COLUMNS + 1], s_breaks[TAB_FLAG_COLUMNS + 1];
-static int s_endPage;
 
 static const char ITEM_TABLE[] = "調査項目";
 
@@ -25,8 +25,6 @@ TabQuestion *TabQuestionSlot(int question)
     return question >= 0 && question <= TAB_QUESTIONS_MAX ? &s_questions[question] : nullptr;
 }
 void TabSetQuestionCount(int count) { s_questionCount = count; }
-int TabEndPage() { return s_endPage; }
-void TabSetEndPage(int page) { s_endPage = page; }
 
 static bool TabKindWithFlags(int kind) { return kind >= 1 && kind <= TAB_FLAG_COLUMNS; }
 int TabPageCount(int kind) { return TabKindWithFlags(kind) ? s_pages[kind] : 0; }
@@ -116,6 +114,6 @@ int TabLoadQuestionFlags(int kind)
     db_close(table);
     if (rc < 0 || !TabKindWithFlags(kind))
         return rc;
-    s_endPage = TabCountPages(kind);
+    PrnSetEndPage(TabCountPages(kind));
     return 0;
 }

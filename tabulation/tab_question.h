@@ -48,7 +48,3 @@ int TabCountPages(int kind);
 void TabCountAllPages();
 int TabPageCount(int kind);
 int TabBreakCount(int kind);
-
-// The end page of the table or graph output being set up; its page buttons stay within 1 and it.
-int TabEndPage();
-void TabSetEndPage(int page);

@@ -68,7 +68,7 @@ TEST(PrnEndPages, ListsUpTo99PagesAndTheLastChoice)
         upTo99 += (i > 1 ? "," : "") + std::string(i < 10 ? " " : "") + std::to_string(i);
     const Case cases[] = {{3, " 1, 2, 3,(10)"}, {0, ",(10)"}, {150, upTo99 + ",(10)"}};
     for (const Case &c : cases) {
-        TabSetEndPage(c.endPage);
+        PrnSetEndPage(c.endPage);
         char text[PRN_END_PAGE_LIST_SIZE];
         PrnEndPageText(text, sizeof text);
         EXPECT_EQ(text, c.text) << c.endPage;

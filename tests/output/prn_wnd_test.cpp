@@ -39,7 +39,8 @@ class PrnWndTest : public testing::Test
         ASSERT_TRUE(CopyFileA((from + "TESKDATA.SPC").c_str(), (folder + "\\TESKDATA.SPC").c_str(), FALSE));
         SetCurrentDirectoryA(folder.c_str());
         main = CreateWindowA("STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        OcrRegister(); // the windows and reaches of the subsystems above the framework
+        OcrRegister();                              // the windows and reaches of the subsystems above the framework
+        PrnSetQuestionLoader(TabLoadQuestionFlags); // as the tabulation registers it at start-up
         ASSERT_EQ(ScrStartup(main), 0);
         ScrSetMemName((folder + "\\PROG").c_str());
         mem = folder + "\\PROG.MEM";
@@ -59,7 +60,8 @@ class PrnWndTest : public testing::Test
         ShtSetDataFolder("");
         ShtSetDataDb("");
         TabResetState();
-        TabSetEndPage(0);
+        PrnSetEndPage(0);
+        PrnSetQuestionLoader(nullptr);
         PrnSetFolderOption(0);
         SetCurrentDirectoryA(saved);
     }
@@ -209,7 +211,7 @@ TEST_F(PrnWndTest, OpeningPrintingAndClosingTellTheOpenerInOrder)
     g_prnWnd.screenMode = PRN_SCREEN_TABLE;
     PrnSetJobKind(25);
     g_prnWnd.startPage = 1;
-    TabSetEndPage(3);
+    PrnSetEndPage(3);
     Command(112);
     Command(114);
     EXPECT_TRUE(Heard().empty());
@@ -361,7 +363,7 @@ TEST_F(PrnWndTest, TheSettingsWindowsWithTheirPreviewsLookedAt)
     SendMessageA(prn, SCRM_CLOSE, 0, 0);
 
     UseSurvey({{"001", "Q1", "問", 0, 0, "", ""}});
-    TabSetEndPage(3);
+    PrnSetEndPage(3);
     OpenTable(25, 1, "性別", "年齢");
     shoot(1000, "prn_count_table.bmp");
 }
@@ -459,7 +461,7 @@ TEST_F(PrnWndTest, ALayoutSwitchSavesTheEditedLayoutAndLoadsTheNextWithItsPages)
     UseSurvey({{"001", "Q1", "問1", 0, 0, "", "000000000001"},
                {"002", "Q2", "問2", 0, 0, "", "000000000001"},
                {"003", "Q3", "問3", 0, 0, "", "000000000001"}});
-    TabSetEndPage(1);
+    PrnSetEndPage(1);
     OpenTable(29, 10, "満足度");
     EXPECT_EQ(g_prn.tmgn, 20); // the radar graph's default row
     EXPECT_EQ(Control("件数％印字")->state, CTL_ENABLED);
@@ -473,7 +475,7 @@ TEST_F(PrnWndTest, ALayoutSwitchSavesTheEditedLayoutAndLoadsTheNextWithItsPages)
     EXPECT_EQ(g_prn.tmgn, 20);
     EXPECT_EQ(FldGetInt("TMGN"), 20);
     EXPECT_EQ(Control("件数％印字")->state, CTL_DISABLED);
-    EXPECT_EQ(TabEndPage(), 3);
+    EXPECT_EQ(PrnEndPage(), 3);
     EXPECT_EQ(FldGetInt("ENDPAGE"), 3);
     EXPECT_STREQ(Control("ENDPAGE")->list, " 1, 2, 3,(10)");
     EXPECT_EQ(Heard(), (std::vector<UINT>{SCRM_PREVIEW, SCRM_PREVIEW})); // the margin, then the new layout
@@ -493,7 +495,7 @@ TEST_F(PrnWndTest, ALayoutSwitchSavesTheEditedLayoutAndLoadsTheNextWithItsPages)
     ClickItem("クロス設定", 1);
     EXPECT_EQ(g_out.notifyCode, 10);
     EXPECT_EQ(g_prnWnd.startPage, 1);
-    EXPECT_EQ(TabEndPage(), 1);
+    EXPECT_EQ(PrnEndPage(), 1);
     EXPECT_EQ(Control("件数％印字")->state, CTL_ENABLED);
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxes()[0].text;
 }

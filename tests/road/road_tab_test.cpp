@@ -96,8 +96,7 @@ class RoadTabTest : public testing::TestWithParam<int>
         main = TabCreateMainWindow(GetModuleHandleA(nullptr));
         ASSERT_NE(main, nullptr);
         ScrProgKind = 2;
-        OcrRegister();
-        OcrReadSetExtraCommand(TabExtraCommand);
+        TabRegister();
         ASSERT_EQ(ScrStartup(main), 0);
         (void)GcolRegisterClass();
         StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");

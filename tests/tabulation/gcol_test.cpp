@@ -40,7 +40,7 @@ class GcolTest : public testing::Test
         ASSERT_NE(main, nullptr);
         ScrProgKind = 2;
         ScrSetProgName("NaloTerb");
-        OcrRegister();
+        TabRegister(); // the windows of the subsystems and the tabulation's reaches into them
         ASSERT_EQ(ScrStartup(main), 0);
         ASSERT_NE(GcolRegisterClass(), nullptr);
         db_setserver(DB_KIND_JET, 7, "");

@@ -58,7 +58,7 @@ class TabMainTest : public testing::Test
         ASSERT_NE(main, nullptr);
         ScrProgKind = 2;
         ScrSetProgName("NaloTerb");
-        OcrRegister(); // the windows and reaches of the subsystems above the framework
+        TabRegister(); // the windows of the subsystems and the tabulation's reaches into them
         ASSERT_EQ(ScrStartup(main), 0);
     }
     int Open() { return ScrOpenByName("", "NALOTERB", g_tab.startScreen, -1, -1, ""); }

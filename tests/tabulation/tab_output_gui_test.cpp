@@ -111,7 +111,7 @@ class TabOutputGuiTest : public testing::Test
         main = TabCreateMainWindow(GetModuleHandleA(nullptr));
         ScrProgKind = 2;
         ScrSetProgName("NaloTerb");
-        OcrRegister();
+        TabRegister(); // the windows of the subsystems and the tabulation's reaches into them
         ASSERT_EQ(ScrStartup(main), 0);
         ScrSetMemName((folder + "\\NaloTerb").c_str());
         int paper = db_open(folder.c_str(), "SURVEY", "TESK_PAP", DB_KIND_JET, "TESKDATA", "TESK_PAP", "");
@@ -200,7 +200,7 @@ TEST_F(TabOutputGuiTest, CommandsOpenTheSettingsOfTheirJobs)
     EXPECT_EQ(s_opened[0].jobName, "EQPG01");
     EXPECT_EQ(s_opened[0].first, "性別");
     EXPECT_EQ(s_opened[0].second, "年代");
-    EXPECT_EQ(TabEndPage(), 3); // breaks after 2 and 5, and the last question
+    EXPECT_EQ(PrnEndPage(), 3); // breaks after 2 and 5, and the last question
     EXPECT_FALSE(IsWindowVisible(main));
     EXPECT_GT(g_survey.surveyDef, 0);
     EXPECT_GT(TabAnswerTable(), 0);
@@ -275,7 +275,7 @@ class TabPagesTest : public TabOutputGuiTest
         OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
         g_outDocCalls = OutDocCalls();
         g_prnWnd.startPage = start;
-        TabSetEndPage(end);
+        PrnSetEndPage(end);
         EXPECT_EQ(TabOutput(TAB_OUT_PRINTER, 1), 0) << RecorderBoxesText();
         records = EmfClose(emf);
     }
@@ -351,7 +351,7 @@ TEST_F(TabPagesTest, EveryGraphKindDrawsThroughTheDriver)
         OutSetPrinterSource(OUT_PRINTER_GIVEN, emf, nullptr);
         g_outDocCalls = OutDocCalls();
         g_prnWnd.startPage = 1;
-        TabSetEndPage(99);
+        PrnSetEndPage(99);
         EXPECT_EQ(TabOutput(TAB_OUT_PRINTER, kind), 0) << RecorderBoxesText();
         records = EmfClose(emf);
         EXPECT_EQ(RecorderBoxesText(), "");
@@ -575,7 +575,7 @@ TEST_F(TabPagesTest, APrintedTableReadsBackFromThePdf)
     PrepareTable();
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     g_prnWnd.startPage = 1;
-    TabSetEndPage(1);
+    PrnSetEndPage(1);
     g_rpt.leftMargin = 15, g_rpt.topMargin = 15;
     ASSERT_EQ(TabOutput(TAB_OUT_PRINTER, 1), 0) << RecorderBoxesText();
     std::string pdf = TestWaitNewPdf(pdfFolder, before);

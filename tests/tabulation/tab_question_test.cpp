@@ -6,6 +6,7 @@
 #include "tabulation/tab_state.h"
 #include "tests/db/db_test_util.h"
 #include "tests/tabulation/tab_question_fixture.h"
+#include "output/prn_wnd.h"
 
 class TabQuestionTest : public DbKindTest
 {
@@ -18,7 +19,7 @@ class TabQuestionTest : public DbKindTest
         TabResetState();
         StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, kind() == DB_KIND_SERVER ? "" : folder.c_str());
         StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, db);
-        TabSetEndPage(0);
+        PrnSetEndPage(0);
     }
     void Write(const std::vector<TabQuestionRow> &rows, int flagColumns = 14)
     {
@@ -50,19 +51,19 @@ TEST_P(TabQuestionTest, FlagsOfAKindGiveItsPagesAndTheEndPage)
     // Q2 breaks; Q3 is not printed; Q4, the last printed, has no break: one more page.
     EXPECT_EQ(TabPageCount(4), 2);
     EXPECT_EQ(TabBreakCount(4), 1);
-    EXPECT_EQ(TabEndPage(), 2);
+    EXPECT_EQ(PrnEndPage(), 2);
 
     // The thirteenth column (a radar graph's fourth layout): a break after every printed question.
     ASSERT_EQ(TabLoadQuestionFlags(13), 0) << DbBoxes();
-    EXPECT_EQ(TabEndPage(), 4);
+    EXPECT_EQ(PrnEndPage(), 4);
     // A kind without printed questions has no page; the texts alone leave the end page.
     Write({{"001", "Q1", "年齢は", 0, 0, "1", "1"}, {"002", "", "", 0, 0, "", ""}, {"003", "Q3", "", 0, 0, "", "1"}});
     ASSERT_EQ(TabLoadQuestionFlags(1), 0);
     EXPECT_EQ(TabQuestionCount(), 1); // an empty item name ends the questions
-    EXPECT_EQ(TabEndPage(), 0);
-    TabSetEndPage(7);
+    EXPECT_EQ(PrnEndPage(), 0);
+    PrnSetEndPage(7);
     ASSERT_EQ(TabLoadQuestionFlags(-1), 0);
-    EXPECT_EQ(TabEndPage(), 7);
+    EXPECT_EQ(PrnEndPage(), 7);
     EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
@@ -84,7 +85,7 @@ TEST_P(TabQuestionTest, AReadThatFailsChangesNothing)
     EXPECT_EQ(RecorderBoxes()[0].text, "フィールド“印字12”は、テーブル“調査項目”に存在しません。");
     EXPECT_EQ(TabQuestionCount(), 4);
     EXPECT_STREQ(TabQuestionAt(1)->name, "Q1");
-    EXPECT_EQ(TabEndPage(), 2);
+    EXPECT_EQ(PrnEndPage(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TabQuestionTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
