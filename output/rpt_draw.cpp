@@ -7,7 +7,6 @@
 #include "framework/paint/drw.h"
 #include "framework/paint/img.h"
 #include "framework/paint/scr_kit.h"
-#include "ocr/engine/ocr_img_grid.h"
 #include "output/out_dev.h"
 #include "output/out_draw.h"
 #include "output/prn.h"
@@ -231,8 +230,7 @@ int RptImageFramed(const char *file, int x, int y)
     IKIMAGE image = OutImageLoad(file, &width, &height);
     if (!image)
         return 0;
-    // One of the single calls that climb: the black-pixel count of the sheet code (ocr/).
-    if (bmp && OcrCountBlackPixels(file, width) <= RPT_FRAMED_MIN_BLACK) {
+    if (bmp && ImgCountBlack(image, width) <= RPT_FRAMED_MIN_BLACK) {
         (void)ImgFree(image);
         return -1;
     }

@@ -8,6 +8,7 @@
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "framework/screen/scr.h"
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -319,4 +320,57 @@ int ImgBmpToTiff(const char *bmpFile, const char *tiffFile, int option)
     if (ImgFree(image) != 0)
         return -1;
     return saved ? 0 : -1;
+}
+
+long ImgCountBlackBits(const unsigned char *top, long stride, int bytesPerRow, int height, int polarity, int widthLimit)
+{
+    long count = 0;
+    unsigned char flip = polarity ? 0x00 : 0xFF;
+    for (int y = 3; y <= height - 4 && y < IMG_GRID_ROWS; y++) {
+        const unsigned char *row = top + (ptrdiff_t)y * stride;
+        for (int b = 0; b < bytesPerRow - 1; b++) {
+            unsigned char bits = row[b] ^ flip;
+            if (!bits)
+                continue;
+            for (int i = 0; i < 8; i++) {
+                int x = b * 8 + i;
+                if ((bits & (0x80 >> i)) && x >= 3 && x < widthLimit - 3 && x < IMG_GRID_COLS)
+                    count++;
+            }
+        }
+    }
+    return count;
+}
+
+long ImgCountBlack(IKIMAGE handle, int widthLimit)
+{
+    // The kit's images are DIB sections, handed over as their bitmap handle.
+    HBITMAP bitmap = (HBITMAP)(ULONG_PTR)handle;
+    if (GetObjectType(bitmap) != OBJ_BITMAP)
+        bitmap = (HBITMAP)(LONG_PTR)(LONG)handle;
+    DIBSECTION dib;
+    if (!handle || GetObjectType(bitmap) != OBJ_BITMAP || GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib ||
+        !dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 1 || dib.dsBm.bmWidth < 1 || dib.dsBm.bmHeight < 1)
+        return -1;
+    RGBQUAD palette[2];
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc ? SelectObject(dc, bitmap) : nullptr;
+    UINT colours = dc ? GetDIBColorTable(dc, 0, 2, palette) : 0;
+    if (dc) {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    if (colours != 2)
+        return -1;
+    GdiFlush();
+    int polarity = palette[0].rgbBlue + palette[0].rgbGreen + palette[0].rgbRed <
+                           palette[1].rgbBlue + palette[1].rgbGreen + palette[1].rgbRed
+                       ? 0
+                       : 1;
+    long rowBytes = dib.dsBm.bmWidthBytes, height = dib.dsBm.bmHeight;
+    const unsigned char *bits = (const unsigned char *)dib.dsBm.bmBits;
+    // A positive height keeps the rows bottom-up: the top row is the last.
+    bool bottomUp = dib.dsBmih.biHeight > 0;
+    const unsigned char *top = bottomUp ? bits + (size_t)(height - 1) * rowBytes : bits;
+    return ImgCountBlackBits(top, bottomUp ? -rowBytes : rowBytes, (int)rowBytes, (int)height, polarity, widthLimit);
 }

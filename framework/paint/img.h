@@ -49,3 +49,14 @@ IKIMAGE ImgRotate(IKIMAGE handle, int angle);
 // Writes a TIFF copy of a BMP file (nothing happens, 0, when its extension is not BMP in any letter case).
 // 0, or -1 after "イメージ“%s”をロードできません。", or -1 without message when the TIFF was not written.
 [[nodiscard]] int ImgBmpToTiff(const char *bmpFile, const char *tiffFile, int option);
+
+// The page grid's extent: what page analysis and the black-pixel counts look at of an image.
+constexpr int IMG_GRID_ROWS = 5000;
+constexpr int IMG_GRID_COLS = 7000;
+// Black pixels of a 1-bit image (polarity 0: a 0 bit is black) away from its three outermost rows and
+// columns, left of widthLimit - 3 and inside the grid's extent; the rows of bytesPerRow bytes lie stride bytes
+// apart from the top one (a negative stride for bottom-up rows). The last byte of each row is left out.
+long ImgCountBlackBits(const unsigned char *top, long stride, int bytesPerRow, int height, int polarity,
+                       int widthLimit);
+// The same of an image of the kit: the count, or -1 when it is no 1-bit two-colour image.
+long ImgCountBlack(IKIMAGE handle, int widthLimit);

@@ -330,21 +330,8 @@ long OcrCountBlackPixels(const char *file, int widthLimit)
     OcrImage image;
     if (OcrLoadImage(file, &image) != 0)
         return -1;
-    long count = 0;
-    unsigned char flip = image.polarity ? 0x00 : 0xFF;
-    for (int y = 3; y <= image.height - 4 && y < OCR_GRID_ROWS; y++) {
-        const unsigned char *row = image.pixels + (size_t)y * image.bytesPerRow;
-        for (int b = 0; b < image.bytesPerRow - 1; b++) {
-            unsigned char bits = row[b] ^ flip;
-            if (!bits)
-                continue;
-            for (int i = 0; i < 8; i++) {
-                int x = b * 8 + i;
-                if ((bits & (0x80 >> i)) && x >= 3 && x < widthLimit - 3 && x < OCR_GRID_COLS)
-                    count++;
-            }
-        }
-    }
+    long count =
+        ImgCountBlackBits(image.pixels, image.bytesPerRow, image.bytesPerRow, image.height, image.polarity, widthLimit);
     OcrImageFree(&image);
     return count;
 }

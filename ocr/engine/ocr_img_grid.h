@@ -1,10 +1,11 @@
 // Page image analysis on the page grid: the corner marks of a page, whether it was fed upside down, its
 // skew angle, the share of black in a rectangle (mark fields) and the black pixels of an image file.
 #pragma once
+#include "framework/paint/img.h"
 #include "platform/tesk32/tesk_api.h"
 
-constexpr int OCR_GRID_ROWS = 5000;
-constexpr int OCR_GRID_COLS = 7000;
+constexpr int OCR_GRID_ROWS = IMG_GRID_ROWS;
+constexpr int OCR_GRID_COLS = IMG_GRID_COLS;
 
 // The marks of the last analysed page; a mark not found stands at -1, -1. A mark cut by the image's edge
 // is placed where the whole mark lies, so one of its coordinates may be below 0 (OcrMarkFound tells).
