@@ -1,0 +1,296 @@
+// The benchmarks' medians, load and checks of their work. The PDF read-back runs pdfinfo and pdftotext on the host.
+#include "bench/bench_check.h"
+#include "tests/support/test_host.h"
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+double BenchRounds::Median() const
+{
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    size_t n = sorted.size();
+    return n == 0 ? 0 : n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+}
+
+double BenchRounds::Min() const { return seconds.empty() ? 0 : *std::min_element(seconds.begin(), seconds.end()); }
+
+double BenchRounds::Max() const { return seconds.empty() ? 0 : *std::max_element(seconds.begin(), seconds.end()); }
+
+std::string BenchReadFile(const std::string &path, bool *read)
+{
+    std::string text;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (read)
+        *read = f != nullptr;
+    if (!f)
+        return text;
+    char chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, got);
+    fclose(f);
+    return text;
+}
+
+double BenchLoad()
+{
+    bool read = false;
+    std::string text = BenchReadFile("Z:\\proc\\loadavg", &read);
+    return read && !text.empty() ? atof(text.c_str()) : -1;
+}
+
+void BenchPrintLoad(const char *when)
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    double load = BenchLoad();
+    if (load < 0)
+        printf("machine load %s: unknown (%lu cores)\n", when, info.dwNumberOfProcessors);
+    else
+        printf("machine load %s: %.2f (1-minute average, %lu cores)\n", when, load, info.dwNumberOfProcessors);
+}
+
+std::string BenchSpread(const BenchRounds &r, double scale, const char *unit)
+{
+    char text[160];
+    snprintf(text, sizeof text, "median %.3f %s (min %.3f, max %.3f, %zu rounds)", r.Median() * scale, unit,
+             r.Min() * scale, r.Max() * scale, r.Count());
+    return text;
+}
+
+bool BenchVerdict::Fail(const std::string &why)
+{
+    if (failure.empty())
+        failure = why.empty() ? "unknown" : why;
+    return false;
+}
+
+std::string BenchFigure(const char *what, const BenchVerdict &check, const BenchRounds &measured,
+                        const BenchRounds *floor, const char *goal)
+{
+    std::string line = std::string(what) + ": ";
+    BenchVerdict v = check;
+    if (measured.Count() < (size_t)BENCH_ROUNDS || (floor && floor->Count() < (size_t)BENCH_ROUNDS))
+        v.Fail("fewer than " + std::to_string(BENCH_ROUNDS) + " rounds");
+    if (!v.Ok()) {
+        line += "FAILED: " + v.failure;
+    } else {
+        line += BenchSpread(measured);
+        if (floor) {
+            char ratio[64];
+            double f = floor->Median();
+            snprintf(ratio, sizeof ratio, "; ratio of medians %.2f", f > 0 ? measured.Median() / f : 0.0);
+            line += "; floor " + BenchSpread(*floor) + ratio;
+        }
+        if (goal && goal[0])
+            line += std::string(" (goal: ") + goal + ")";
+        double load = BenchLoad();
+        char at[48];
+        snprintf(at, sizeof at, "; load %.2f", load);
+        if (load >= 0)
+            line += at;
+    }
+    printf("%s\n", line.c_str());
+    fflush(stdout);
+    return line;
+}
+
+std::string BenchCompareRows(const std::vector<BenchRow> &got, const std::vector<BenchRow> &want,
+                             const std::vector<std::string> &columns)
+{
+    for (size_t r = 0; r < std::min(got.size(), want.size()); r++) {
+        const BenchRow &g = got[r], &w = want[r];
+        for (size_t c = 0; c < std::max(g.size(), w.size()); c++) {
+            std::string a = c < g.size() ? g[c] : "(none)", b = c < w.size() ? w[c] : "(none)";
+            if (a != b) {
+                std::string column = c < columns.size() ? columns[c] : "column " + std::to_string(c + 1);
+                std::string key = w.empty() ? std::to_string(r + 1) : w[0];
+                return "row " + key + ", " + column + ": \"" + a + "\" where the control has \"" + b + "\"";
+            }
+        }
+    }
+    if (got.size() != want.size())
+        return std::to_string(got.size()) + " rows where the control has " + std::to_string(want.size());
+    return "";
+}
+
+std::vector<BenchRow> BenchCsvCells(const std::string &text)
+{
+    std::vector<BenchRow> rows;
+    BenchRow row;
+    std::string cell;
+    bool quoted = false, any = false;
+    for (size_t i = 0; i < text.size(); i++) {
+        char ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                cell += '"', i++;
+            else if (ch == '"')
+                quoted = false;
+            else
+                cell += ch;
+            continue;
+        }
+        if (ch == '"') {
+            quoted = any = true;
+        } else if (ch == ',') {
+            row.push_back(cell), cell.clear(), any = true;
+        } else if (ch == '\r' || ch == '\n') {
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                i++;
+            row.push_back(cell), cell.clear();
+            rows.push_back(row), row.clear();
+            any = false;
+        } else {
+            cell += ch, any = true;
+        }
+    }
+    if (any || !cell.empty()) {
+        row.push_back(cell);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string BenchCompareCsv(const std::string &got, const std::string &want)
+{
+    std::vector<BenchRow> g = BenchCsvCells(got), w = BenchCsvCells(want);
+    for (size_t r = 0; r < std::min(g.size(), w.size()); r++)
+        for (size_t c = 0; c < std::max(g[r].size(), w[r].size()); c++) {
+            std::string a = c < g[r].size() ? g[r][c] : "(none)", b = c < w[r].size() ? w[r][c] : "(none)";
+            if (a != b)
+                return "line " + std::to_string(r + 1) + ", cell " + std::to_string(c + 1) + ": \"" + a +
+                       "\" where the floor wrote \"" + b + "\"";
+        }
+    if (g.size() != w.size())
+        return std::to_string(g.size()) + " lines where the floor wrote " + std::to_string(w.size());
+    return "";
+}
+
+double BenchWallClock()
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return (double)(((unsigned long long)now.dwHighDateTime << 32) | now.dwLowDateTime) / 1e7;
+}
+
+std::string BenchHostPath(const std::string &windowsPath)
+{
+    if (windowsPath.size() < 2 || (windowsPath[0] != 'Z' && windowsPath[0] != 'z') || windowsPath[1] != ':')
+        return windowsPath;
+    std::string host = windowsPath.substr(2);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    return host.empty() ? "/" : host;
+}
+
+std::map<std::string, BenchPdfState> BenchPdfFiles(const std::string &hostFolder)
+{
+    std::map<std::string, BenchPdfState> files;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((TestHostPath(hostFolder) + "\\*.pdf").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        BenchPdfState &s = files[found.cFileName];
+        s.size = ((unsigned long long)found.nFileSizeHigh << 32) | found.nFileSizeLow;
+        s.written = ((unsigned long long)found.ftLastWriteTime.dwHighDateTime << 32) | found.ftLastWriteTime.dwLowDateTime;
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return files;
+}
+
+// A scratch folder of this process on the host for the read-back's files.
+static std::string BenchScratch()
+{
+    std::string folder = "/tmp/bench_check_" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(TestHostPath(folder).c_str(), nullptr);
+    return folder;
+}
+
+static std::string WithoutSpaces(const std::string &text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '\f')
+            out += c;
+    return out;
+}
+
+std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vector<std::string> &lastPageTexts)
+{
+    std::string tail = BenchReadFile(TestHostPath(hostPath));
+    if (tail.size() < 5 || tail.find("%%EOF", tail.size() > 64 ? tail.size() - 64 : 0) == std::string::npos)
+        return hostPath + " has no end marker (cut)";
+    std::string scratch = BenchScratch(), info = scratch + "/pdfinfo.txt", text = scratch + "/lastpage.txt";
+    DeleteFileA(TestHostPath(info).c_str());
+    DeleteFileA(TestHostPath(text).c_str());
+    if (!TestRunHost("pdfinfo '" + hostPath + "' > " + info + " 2>/dev/null", scratch))
+        return "pdfinfo did not run on the host";
+    std::string about = BenchReadFile(TestHostPath(info));
+    size_t at = about.find("Pages:");
+    int found = at == std::string::npos ? -1 : atoi(about.c_str() + at + 6);
+    if (found != pages)
+        return hostPath + (found < 0 ? std::string(" cannot be read back") : " has " + std::to_string(found) +
+                           " pages where " + std::to_string(pages) + " were printed");
+    std::string page = std::to_string(pages);
+    if (!TestRunHost("pdftotext -enc UTF-8 -f " + page + " -l " + page + " '" + hostPath + "' " + text +
+                         " 2>/dev/null",
+                     scratch))
+        return "pdftotext did not run on the host";
+    std::string last = WithoutSpaces(BenchReadFile(TestHostPath(text)));
+    for (const std::string &want : lastPageTexts)
+        if (last.find(WithoutSpaces(want)) == std::string::npos)
+            return "the last page of " + hostPath + " does not read back \"" + want + "\"";
+    return "";
+}
+
+std::string BenchAwaitPdf(const std::string &hostFolder, const std::map<std::string, BenchPdfState> &before,
+                          double limit, int pages, const std::vector<std::string> &lastPageTexts, double *lastByte)
+{
+    double until = BenchWallClock() + limit;
+    std::map<std::string, BenchPdfState> known = before;
+    std::string name, refused;
+    BenchPdfState seen;
+    double stableSince = 0;
+    while (BenchWallClock() < until) {
+        std::map<std::string, BenchPdfState> now = BenchPdfFiles(hostFolder);
+        if (name.empty()) {
+            for (const auto &file : now) {
+                auto was = known.find(file.first);
+                if (was == known.end() || was->second.written != file.second.written ||
+                    was->second.size != file.second.size) {
+                    name = file.first, seen = file.second, stableSince = BenchWallClock();
+                    break;
+                }
+            }
+        } else {
+            const BenchPdfState &s = now[name];
+            if (s.size != seen.size || s.written != seen.written) {
+                seen = s, stableSince = BenchWallClock();
+            } else if (s.size > 0 && BenchWallClock() - stableSince >= 1.0) {
+                std::string why = BenchCheckPdf(hostFolder + "/" + name, pages, lastPageTexts);
+                if (why.empty()) {
+                    if (lastByte)
+                        *lastByte = (double)s.written / 1e7;
+                    return why;
+                }
+                if (why.find("end marker") != std::string::npos) {
+                    stableSince = BenchWallClock(); // still being written: wait on
+                } else {
+                    // Another job's file (a shared printer), or this job's wrong: the next one is watched for.
+                    refused = why;
+                    known[name] = s;
+                    name.clear();
+                }
+            }
+        }
+        Sleep(50);
+    }
+    if (!refused.empty())
+        return refused;
+    return name.empty() ? "no PDF arrived in " + hostFolder + " within " + std::to_string((int)limit) + " s"
+                        : hostFolder + "/" + name + " was not complete within " + std::to_string((int)limit) + " s";
+}
