@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 double BenchRounds::Median() const
 {
@@ -167,6 +168,54 @@ std::string BenchCompareCsv(const std::string &got, const std::string &want)
         }
     if (g.size() != w.size())
         return std::to_string(g.size()) + " lines where the floor wrote " + std::to_string(w.size());
+    return "";
+}
+
+static bool IsWholeNumber(const std::string &cell)
+{
+    return !cell.empty() && strspn(cell.c_str(), "0123456789") == cell.size();
+}
+
+std::string BenchFindCounts(const std::string &csv, const std::string &blockHead,
+                            const std::vector<std::vector<BenchRow>> &want)
+{
+    std::vector<BenchRow> rows = BenchCsvCells(csv);
+    std::vector<std::vector<BenchRow>> blocks; // each block's lines from their first whole number on
+    for (const BenchRow &row : rows) {
+        if (!row.empty() && row[0] == blockHead) {
+            blocks.emplace_back();
+            continue;
+        }
+        size_t first = 0;
+        while (first < row.size() && !IsWholeNumber(row[first]))
+            first++;
+        if (!blocks.empty() && first < row.size())
+            blocks.back().emplace_back(row.begin() + (long)first, row.end());
+    }
+    if (blocks.size() != want.size())
+        return std::to_string(blocks.size()) + " blocks \"" + blockHead + "\" where " + std::to_string(want.size()) +
+               " were counted";
+    for (size_t b = 0; b < want.size(); b++) {
+        std::multiset<std::string> lines; // the block's lines cut to the width of its counts
+        size_t width = want[b].empty() ? 0 : want[b][0].size();
+        for (const BenchRow &line : blocks[b]) {
+            if (line.size() < width)
+                continue;
+            std::string joined;
+            for (size_t c = 0; c < width; c++)
+                joined += line[c] + ",";
+            lines.insert(joined);
+        }
+        for (const BenchRow &w : want[b]) {
+            std::string joined;
+            for (const std::string &cell : w)
+                joined += cell + ",";
+            auto found = lines.find(joined);
+            if (found == lines.end())
+                return "block " + std::to_string(b + 1) + ": no line of counts " + joined + " as counted apart";
+            lines.erase(found);
+        }
+    }
     return "";
 }
 
