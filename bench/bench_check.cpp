@@ -43,6 +43,51 @@ double BenchLoad()
     return read && !text.empty() ? atof(text.c_str()) : -1;
 }
 
+// Fields of /proc/PID/stat after the command's name: [0] state, [1] parent, ... [11] utime, [12] stime,
+// [13] cutime, [14] cstime (clock ticks).
+static std::vector<long long> ProcStat(long pid)
+{
+    std::string text = BenchReadFile("Z:\\proc\\" + std::to_string(pid) + "\\stat");
+    std::vector<long long> fields;
+    size_t at = text.rfind(')');
+    if (at == std::string::npos)
+        return fields;
+    for (const char *p = text.c_str() + at + 2; *p;) {
+        fields.push_back(*p >= '0' && *p <= '9' ? atoll(p) : (*p == '-' ? atoll(p) : 0));
+        const char *space = strchr(p, ' ');
+        if (!space)
+            break;
+        p = space + 1;
+    }
+    return fields;
+}
+
+double BenchClusterCpu(long backendPid)
+{
+    std::vector<long long> backend = ProcStat(backendPid);
+    if (backend.size() < 15)
+        return -1;
+    long long server = backend[1];
+    std::vector<long long> top = ProcStat((long)server);
+    if (top.size() < 15)
+        return -1;
+    long long ticks = top[11] + top[12] + top[13] + top[14];
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA("Z:\\proc\\*", &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return -1;
+    do {
+        long pid = atol(found.cFileName);
+        if (pid <= 0)
+            continue;
+        std::vector<long long> f = ProcStat(pid);
+        if (f.size() >= 15 && f[1] == server)
+            ticks += f[11] + f[12];
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return (double)ticks / 100.0; // USER_HZ
+}
+
 void BenchPrintLoad(const char *when)
 {
     SYSTEM_INFO info;

@@ -23,6 +23,10 @@ struct BenchRounds {
 
 // The machine's load average over the last minute (the host's /proc/loadavg), or -1 when it cannot be read.
 double BenchLoad();
+// Processor seconds of a local PostgreSQL cluster, found by one of its backends' process id: every live
+// process of the cluster and what its server process reaped of those that ended (the host's /proc). -1 when
+// it cannot be read (a server on another machine).
+double BenchClusterCpu(long backendPid);
 // "median 1.234 s (min 1.200, max 1.300, 5 rounds)", in the unit's scale (1 for seconds, 1000 for ms).
 std::string BenchSpread(const BenchRounds &r, double scale = 1, const char *unit = "s");
 

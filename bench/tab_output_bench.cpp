@@ -51,24 +51,6 @@ static int BenchMessage(MsgKind, HWND, const char *, const char *text, UINT)
 // ("" for all rows), as the floor counts them.
 using BareHits = std::map<std::string, std::vector<std::vector<long>>>;
 
-// The codes of the generated survey: odd questions single-byte codes 1-5, any number in one answer; even ones
-// two-digit codes 01-04, at most three in one answer. Empty and "*" answers hit nothing.
-static void HitsOf(int q, const char *value, std::vector<long> &hits)
-{
-    if (!value[0] || value[0] == '*')
-        return;
-    size_t length = strlen(value);
-    if (q % 2) {
-        for (const char *v = value; *v; v++)
-            if (*v >= '1' && *v <= '5')
-                hits[*v - '0']++;
-        return;
-    }
-    for (size_t k = 0; k < 3 && 2 * k + 2 <= length; k++)
-        if (value[2 * k] == '0' && value[2 * k + 1] >= '1' && value[2 * k + 1] <= '4')
-            hits[value[2 * k + 1] - '0']++;
-}
-
 // The floor of a CSV file: the answer rows read by the driver's own calls on a connection made beforehand, the
 // codes counted per question (per category pair when cross), the counts written as CSV lines to `path`.
 // Seconds, or -1.
@@ -100,7 +82,7 @@ static double BareCsv(SQLHSTMT stmt, bool cross, const char *path, BareHits &cou
             cell = &found, lastKey = key;
         }
         for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
-            HitsOf(q, values[q - 1], (*cell)[q]);
+            TabBenchHits(q, values[q - 1], (*cell)[q].data());
     }
     SQLFreeStmt(stmt, SQL_CLOSE);
     SQLFreeStmt(stmt, SQL_UNBIND);
