@@ -227,7 +227,12 @@ std::string BenchFindCounts(const std::string &csv, const std::string &blockHead
     std::vector<BenchRow> rows = BenchCsvCells(csv);
     std::vector<std::vector<BenchRow>> blocks; // each block's lines from their first whole number on
     for (const BenchRow &row : rows) {
-        if (!row.empty() && row[0] == blockHead) {
+        // A block's head: its one non-empty cell (a cross table's stands after the axes' blank cells).
+        size_t filled = 0, at = 0;
+        for (size_t c = 0; c < row.size(); c++)
+            if (!row[c].empty())
+                filled++, at = c;
+        if (filled == 1 && row[at] == blockHead) {
             blocks.emplace_back();
             continue;
         }
@@ -324,17 +329,28 @@ std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vec
     if (!TestRunHost("pdfinfo '" + hostPath + "' > " + info + " 2>/dev/null", scratch))
         return "pdfinfo did not run on the host";
     std::string about = BenchReadFile(TestHostPath(info));
+    // The scratch files go as soon as read: nothing is left on the host but the PDF.
+    auto clean = [&] {
+        for (const std::string &f : {info, text, scratch + "/host_done.txt"})
+            DeleteFileA(TestHostPath(f).c_str());
+        RemoveDirectoryA(TestHostPath(scratch).c_str());
+    };
     size_t at = about.find("Pages:");
     int found = at == std::string::npos ? -1 : atoi(about.c_str() + at + 6);
-    if (found != pages)
+    if (found != pages) {
+        clean();
         return hostPath + (found < 0 ? std::string(" cannot be read back") : " has " + std::to_string(found) +
                            " pages where " + std::to_string(pages) + " were printed");
+    }
     std::string page = std::to_string(pages);
     if (!TestRunHost("pdftotext -enc UTF-8 -f " + page + " -l " + page + " '" + hostPath + "' " + text +
                          " 2>/dev/null",
-                     scratch))
+                     scratch)) {
+        clean();
         return "pdftotext did not run on the host";
+    }
     std::string last = WithoutSpaces(BenchReadFile(TestHostPath(text)));
+    clean();
     for (const std::string &want : lastPageTexts)
         if (last.find(WithoutSpaces(want)) == std::string::npos)
             return "the last page of " + hostPath + " does not read back \"" + want + "\"";

@@ -55,8 +55,8 @@ std::string BenchCompareRows(const std::vector<BenchRow> &got, const std::vector
 std::vector<BenchRow> BenchCsvCells(const std::string &text);
 // Two CSV texts compared cell by cell: "" when alike, else the first differing cell.
 std::string BenchCompareCsv(const std::string &got, const std::string &want);
-// A count table's CSV beside counts made apart from it: its blocks begin at each line whose first cell is
-// `blockHead` (a question's text line); each row of want[b] (whole numbers) must stand in block b as the first
+// A count table's CSV beside counts made apart from it: its blocks begin at each line whose one non-empty
+// cell is `blockHead` (a question's text line); each row of want[b] (whole numbers) must stand in block b as the first
 // whole-number cells of a line (after its label cells), each line matched once, and the blocks be as many as
 // want. "" when so, else the first row not found.
 std::string BenchFindCounts(const std::string &csv, const std::string &blockHead,

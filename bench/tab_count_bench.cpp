@@ -64,7 +64,7 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
         select += (q > 1 ? ", q" : "q") + std::to_string(q);
     select += " from ans";
     long n = 0;
-    bool ran = SQL_SUCCEEDED(SQLExecDirectA(stmt, (SQLCHAR *)select.c_str(), SQL_NTS));
+    bool ran = SQL_SUCCEEDED(BenchExec(stmt, select.c_str()));
     static char values[TAB_BENCH_QUESTIONS + 1][16];
     static SQLLEN lengths[TAB_BENCH_QUESTIONS + 1];
     for (int c = 0; ran && c <= TAB_BENCH_QUESTIONS; c++)
@@ -114,7 +114,7 @@ static long ServerBackend(const char *database, int kind)
     SQLAllocStmt(g_dbSlots[h].hdbc, &stmt);
     SQLINTEGER pid = 0;
     SQLLEN length = 0;
-    if (SQL_SUCCEEDED(SQLExecDirectA(stmt, (SQLCHAR *)"select pg_backend_pid()", SQL_NTS)) &&
+    if (SQL_SUCCEEDED(BenchExec(stmt, "select pg_backend_pid()")) &&
         SQL_SUCCEEDED(SQLFetch(stmt)))
         SQLGetData(stmt, 1, SQL_C_SLONG, &pid, 0, &length);
     SQLFreeStmt(stmt, SQL_DROP);

@@ -1,8 +1,8 @@
 // Join-mode generation speed: three generated source definition files of N respondents and 50 items each,
 // joined by key (multi-sheet join) and stacked as a time series, beside the floor: a bare loop through the ODBC
 // driver's own calls alone (its own connection; SQLExecDirect, SQLBindCol and SQLFetch over each source's rows;
-// the rows joined by key in a map or stacked; SQLPrepare, SQLBindParameter and SQLExecute of an insert of 100
-// rows a statement in one transaction ended by SQLEndTran). The two take turns `rounds` times (at least five);
+// the rows joined by key in a map or stacked; SQLPrepare, SQLBindParameter and SQLExecute of an insert of up to
+// 100 rows a statement, at most 6,000 values, in one transaction ended by SQLEndTran). The two take turns `rounds` times (at least five);
 // the medians with min, max and the load. The generated answer table is checked against the floor's table
 // value by value (the same rows, the same answers in the same order): a wrong value prints FAILED.
 // Usage: tab_join_bench [respondents] [server "host,port"|-] [rounds]   (under Wine from the build folder; works in
@@ -115,7 +115,9 @@ static bool BenchSurvey(const std::string &folder, int joinKind)
     return ok;
 }
 
-constexpr size_t BARE_ROWS_A_STATEMENT = 100;
+// Rows a statement of the bare insert: 100, or fewer so that a statement binds at most 6,000 values (the
+// server's driver takes no longer description of them).
+static size_t BareRowsAStatement(int columns) { return std::min<size_t>(100, 6000 / (size_t)(columns + 1)); }
 
 // A bare connection to a database of the benchmark (a file of the folder, or the server's), made with the
 // connection string the layer would use for it; false when it cannot be made.
@@ -137,12 +139,14 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
     if (!BareConnect(out, dataFolder, "jbans", kind))
         return -1;
     SQLHSTMT stmt = (SQLHSTMT)out.stmt;
-    SQLExecDirectA(stmt, (SQLCHAR *)"drop table if exists bare", SQL_NTS);
+    BenchExec(stmt, "drop table if exists bare");
     std::string create = "create table bare (id varchar(8) primary key";
     int columns = series ? ITEMS + 1 : SOURCES * ITEMS;
     for (int c = 0; c < columns; c++)
         create += ", c" + std::to_string(c) + " varchar(30)";
-    bool ok = SQL_SUCCEEDED(SQLExecDirectA(stmt, (SQLCHAR *)(create + ")").c_str(), SQL_NTS));
+    bool ok = SQL_SUCCEEDED(BenchExec(stmt, (create + ")").c_str()));
+    if (!ok)
+        fprintf(stderr, "bare create: %s\n", BenchDiagnostic(stmt).c_str());
     BenchDisconnect(out);
     double start = BenchNow();
     std::vector<std::pair<std::string, std::vector<std::string>>> rows;
@@ -159,7 +163,9 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
         select += " from " + TabIdent(kind, "OUT" + std::to_string(n)) + " order by " + TabIdent(kind, "ID");
         static char values[ITEMS + 1][32];
         static SQLLEN lengths[ITEMS + 1];
-        ok = SQL_SUCCEEDED(SQLExecDirectA(read, (SQLCHAR *)select.c_str(), SQL_NTS));
+        ok = SQL_SUCCEEDED(BenchExec(read, select.c_str()));
+        if (!ok)
+            fprintf(stderr, "bare select: %s\n", BenchDiagnostic(read).c_str());
         for (int c = 0; ok && c <= ITEMS; c++)
             SQLBindCol(read, (SQLUSMALLINT)(c + 1), SQL_C_CHAR, values[c], sizeof values[c], &lengths[c]);
         long serial = 0;
@@ -190,7 +196,7 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
         }
         BenchDisconnect(source);
     }
-    // The answer rows inserted in one transaction, 100 rows a statement, every value bound.
+    // The answer rows inserted in one transaction, many rows a statement, every value bound.
     if (!ok || !BareConnect(out, dataFolder, "jbans", kind))
         return -1;
     SQLHDBC dbc = (SQLHDBC)out.dbc;
@@ -202,14 +208,15 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
     group += ")";
     size_t prepared = 0;
     static SQLLEN nts = SQL_NTS;
-    for (size_t first = 0; ok && first < rows.size(); first += BARE_ROWS_A_STATEMENT) {
-        size_t n = std::min(BARE_ROWS_A_STATEMENT, rows.size() - first);
+    size_t batch = BareRowsAStatement(columns);
+    for (size_t first = 0; ok && first < rows.size(); first += batch) {
+        size_t n = std::min(batch, rows.size() - first);
         if (n != prepared) {
             std::string sql = "insert into bare values " + group;
             for (size_t r = 1; r < n; r++)
                 sql += "," + group;
             SQLFreeStmt(insert, SQL_RESET_PARAMS);
-            ok = SQL_SUCCEEDED(SQLPrepareA(insert, (SQLCHAR *)sql.c_str(), SQL_NTS));
+            ok = SQL_SUCCEEDED(BenchPrepare(insert, sql.c_str()));
             prepared = n;
         }
         SQLUSMALLINT p = 1;
@@ -223,6 +230,8 @@ static double BareJoin(const std::string &dataFolder, int kind, bool series, lon
         }
         ok = ok && SQL_SUCCEEDED(SQLExecute(insert));
     }
+    if (!ok)
+        fprintf(stderr, "bare insert: %s\n", BenchDiagnostic(insert).c_str());
     ok = ok && SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT));
     double elapsed = BenchNow() - start;
     if (!ok)
@@ -264,7 +273,7 @@ static std::string CompareAnswers(const std::string &dataFolder, int kind, bool 
                 db_scanrows(h, select(bareNames, "bare").c_str(), KeepRow, &bare) == 0;
     db_disconn(h);
     if (!read)
-        return "the answer tables cannot be read back";
+        return "the answer tables cannot be read back (" + select(names, "ANSWERS") + ")";
     if (series) // the series' own keys are numbered by the generation: its rows compared without them
         for (auto *table : {&joined, &bare})
             for (BenchRow &row : *table)

@@ -1,7 +1,7 @@
 // Speed of the count-table output on the generated survey (100,000 answers, 50 questions, axes of 10 and 5
 // categories) in the file database: the whole simple table previewed page by page, printed on the default
 // printer (the PDF printer here), written as a CSV file, and the cross table by 10 x 5 categories as a CSV file.
-// The floors lie outside the tabulation: for a CSV file, the same answer rows read by a bare ODBC loop (the
+// The floors lie outside the tabulation: for a CSV file (which reads the answers afresh), the same rows read by a bare ODBC loop (the
 // driver's own calls: SQLExecDirect, SQLBindCol, SQLFetch), their codes counted by a plain loop and the counts
 // written as CSV lines by stdio; for the print, the same cells (the simple CSV's, as many questions a page)
 // drawn by bare GDI calls (Rectangle, TextOut) into a job of its own on the same printer. The prints are timed
@@ -62,7 +62,7 @@ static double BareCsv(SQLHSTMT stmt, bool cross, const char *path, BareHits &cou
     for (int q = 1; q <= TAB_BENCH_QUESTIONS + 2; q++)
         select += (q > 1 ? ", q" : "q") + std::to_string(q);
     select += " from ans";
-    if (!SQL_SUCCEEDED(SQLExecDirectA(stmt, (SQLCHAR *)select.c_str(), SQL_NTS)))
+    if (!SQL_SUCCEEDED(BenchExec(stmt, select.c_str())))
         return -1;
     static char values[TAB_BENCH_QUESTIONS + 2][16];
     static SQLLEN lengths[TAB_BENCH_QUESTIONS + 2];
@@ -235,8 +235,10 @@ int main(int argc, char **argv)
     BareHits simpleHits, crossHits;
     std::string simpleText;
     for (int round = 0; round < rounds; round++) {
+        // Each output reads the answers afresh, as the floor does.
         DeleteFileA(simplePath);
         TabSetCsvFile(simplePath);
+        TabForgetAnswers();
         start = BenchNow();
         int rc = TabOutput(TAB_OUT_CSV, 1);
         simpleCsv.Add(BenchNow() - start);
@@ -252,6 +254,7 @@ int main(int argc, char **argv)
 
         DeleteFileA(crossPath);
         TabSetCsvFile(crossPath);
+        TabForgetAnswers();
         start = BenchNow();
         rc = TabOutput(TAB_OUT_CSV, 3);
         crossCsv.Add(BenchNow() - start);

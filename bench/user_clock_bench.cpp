@@ -14,7 +14,7 @@
 // control's row of the same page (a wrong read prints FAILED in place of the figures). Each figure the median of
 // its rounds with min, max and the machine's load, against its goal; screenshots in .\bench_data\clock_shots.
 //
-// Usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER] [ROUNDS]   (under Wine from the program folder,
+// Usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER|-] [ROUNDS]   (under Wine from the program folder,
 // build/<width>/bin; PAGES 20 and ROUNDS 5 unless given)
 #include "bench/bench_check.h"
 #include "bench/bench_common.h"
@@ -484,7 +484,7 @@ int main(int argc, char **argv)
 {
     int pages = argc > 1 ? atoi(argv[1]) : 20;
     std::string server = argc > 2 && strcmp(argv[2], "-") != 0 ? argv[2] : "";
-    const char *digitsFolder = argc > 3 ? argv[3] : MNIST_DIR;
+    const char *digitsFolder = argc > 3 && strcmp(argv[3], "-") != 0 ? argv[3] : MNIST_DIR;
     int rounds = argc > 4 ? std::max(BENCH_ROUNDS, atoi(argv[4])) : BENCH_ROUNDS;
     if (pages < 1) {
         fprintf(stderr, "usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER] [ROUNDS]\n");

@@ -71,6 +71,7 @@ class BenchCheckTest : public ::testing::Test
     {
         for (const auto &file : BenchPdfFiles(folder))
             DeleteFileA(TestHostPath(folder + "/" + file.first).c_str());
+        RemoveDirectoryA(TestHostPath(folder).c_str());
     }
 };
 
@@ -131,17 +132,17 @@ TEST_F(BenchCheckTest, AWrongCsvCellFails)
 
     // A count table's blocks: a question's text line, labels, codes, then lines of counts after their labels.
     std::string table = "Q,\r\nA,B\r\n1,2\r\n10,20,30\r\n33.3,66.7,\r\n"
-                        "Q,\r\nA,B\r\n1,2\r\na,v,3,4,7\r\na,w,5,6,11\r\n";
+                        ",,Q,\r\nQ51,Q52,A,B\r\n,,1,2\r\na,v,3,4,7\r\n,w,5,6,11\r\n";
     std::vector<std::vector<BenchRow>> counted = {{{"10", "20"}}, {{"5", "6"}, {"3", "4"}}};
     EXPECT_EQ(BenchFindCounts(table, "Q", counted), "");
     std::string wrongCell = table;
-    wrongCell.replace(wrongCell.find("a,w,5"), 5, "a,w,8");
+    wrongCell.replace(wrongCell.find(",w,5"), 4, ",w,8");
     why = BenchFindCounts(wrongCell, "Q", counted);
     EXPECT_EQ(why, "block 2: no line of counts 5,6, as counted apart");
     check = BenchVerdict();
     check.Fail(why);
     EXPECT_TRUE(Failed(BenchFigure("CSV of the cross table", check, Rounds({1, 1, 1, 1, 1}), nullptr, "")));
-    EXPECT_NE(BenchFindCounts(table.substr(0, table.rfind("Q,")), "Q", counted).find("1 blocks"), std::string::npos);
+    EXPECT_NE(BenchFindCounts(table.substr(0, table.rfind(",,Q,")), "Q", counted).find("1 blocks"), std::string::npos);
 }
 
 TEST_F(BenchCheckTest, ACutOrForeignPdfFails)
