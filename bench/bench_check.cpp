@@ -295,7 +295,8 @@ std::map<std::string, BenchPdfState> BenchPdfFiles(const std::string &hostFolder
     do {
         BenchPdfState &s = files[found.cFileName];
         s.size = ((unsigned long long)found.nFileSizeHigh << 32) | found.nFileSizeLow;
-        s.written = ((unsigned long long)found.ftLastWriteTime.dwHighDateTime << 32) | found.ftLastWriteTime.dwLowDateTime;
+        s.written =
+            ((unsigned long long)found.ftLastWriteTime.dwHighDateTime << 32) | found.ftLastWriteTime.dwLowDateTime;
     } while (FindNextFileA(find, &found));
     FindClose(find);
     return files;
@@ -339,12 +340,12 @@ std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vec
     int found = at == std::string::npos ? -1 : atoi(about.c_str() + at + 6);
     if (found != pages) {
         clean();
-        return hostPath + (found < 0 ? std::string(" cannot be read back") : " has " + std::to_string(found) +
-                           " pages where " + std::to_string(pages) + " were printed");
+        return hostPath + (found < 0 ? std::string(" cannot be read back")
+                                     : " has " + std::to_string(found) + " pages where " + std::to_string(pages) +
+                                           " were printed");
     }
     std::string page = std::to_string(pages);
-    if (!TestRunHost("pdftotext -enc UTF-8 -f " + page + " -l " + page + " '" + hostPath + "' " + text +
-                         " 2>/dev/null",
+    if (!TestRunHost("pdftotext -enc UTF-8 -f " + page + " -l " + page + " '" + hostPath + "' " + text + " 2>/dev/null",
                      scratch)) {
         clean();
         return "pdftotext did not run on the host";

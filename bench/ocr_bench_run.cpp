@@ -231,9 +231,9 @@ bool OcrBenchRowValues(std::vector<std::vector<std::string>> &rows)
 {
     rows.clear();
     int out = db_openx(ShtDataFolder(), "BENCH", "OUTT", ShtDataKind(), "OUTT", "", "select * from OUTT");
-    bool read = out >= 0 && db_scanrows(out,
-                                        "select D1, D2, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10 from OUTT",
-                                        OcrBenchKeepRow, &rows) == 0;
+    bool read =
+        out >= 0 && db_scanrows(out, "select D1, D2, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10 from OUTT",
+                                OcrBenchKeepRow, &rows) == 0;
     if (out >= 0)
         db_close(out);
     std::sort(rows.begin(), rows.end());

@@ -308,8 +308,10 @@ int main(int argc, char **argv)
         }
         // A baseline long against what it cannot measure: the start-up and the 50 ms the rows are counted at.
         if (check.Ok() && l.desks == 1 && seconds.Median() < 10 * std::max(startup.Median(), 0.05))
-            check.Fail("the run of one desk, " + std::to_string(seconds.Median()) + " s, is shorter than ten times "
-                       "its start-up (" + std::to_string(startup.Median()) + " s): give more pages");
+            check.Fail("the run of one desk, " + std::to_string(seconds.Median()) +
+                       " s, is shorter than ten times "
+                       "its start-up (" +
+                       std::to_string(startup.Median()) + " s): give more pages");
         char what[96];
         snprintf(what, sizeof what, "%s, %d desk%s, seconds from the common start to the last desk's end", l.name,
                  l.desks, l.desks == 1 ? "" : "s");

@@ -123,7 +123,8 @@ int main(int argc, char **argv)
     std::string last = CellText(pages, 359);
     for (int round = 0; round < rounds && check.Ok(); round++) {
         for (bool floor : {false, true}) {
-            std::string stamp = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(round) + (floor ? "b" : "p");
+            std::string stamp =
+                std::to_string(GetCurrentProcessId()) + "-" + std::to_string(round) + (floor ? "b" : "p");
             auto before = BenchPdfFiles(folder);
             double start = BenchWallClock(), lastByte = 0;
             if (!(floor ? BarePrint(pages, stamp) : PrintPages(pages, stamp))) {

@@ -202,8 +202,7 @@ int main(int argc, char **argv)
         else
             warm.Add(took);
     }
-    BenchFigure((label + " warm starts").c_str(), check, warm, nullptr,
-                what == "dovimelk" ? "-" : "under 1.5 s");
+    BenchFigure((label + " warm starts").c_str(), check, warm, nullptr, what == "dovimelk" ? "-" : "under 1.5 s");
     if (reader)
         DestroyWindow(reader);
     return check.Ok() ? 0 : 1;

@@ -96,9 +96,8 @@ static std::string CompareCounts(int set, const std::vector<std::vector<long>> &
     for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
         for (int i = 1; i <= (q % 2 ? 5 : 4); i++)
             if ((long)s.hits[q][i] != want[q][i])
-                return std::string(where) + ", question " + std::to_string(q) + ", choice " + std::to_string(i) +
-                       ": " + std::to_string((long)s.hits[q][i]) + " where the bare count is " +
-                       std::to_string(want[q][i]);
+                return std::string(where) + ", question " + std::to_string(q) + ", choice " + std::to_string(i) + ": " +
+                       std::to_string((long)s.hits[q][i]) + " where the bare count is " + std::to_string(want[q][i]);
     return "";
 }
 
@@ -114,8 +113,7 @@ static long ServerBackend(const char *database, int kind)
     SQLAllocStmt(g_dbSlots[h].hdbc, &stmt);
     SQLINTEGER pid = 0;
     SQLLEN length = 0;
-    if (SQL_SUCCEEDED(BenchExec(stmt, "select pg_backend_pid()")) &&
-        SQL_SUCCEEDED(SQLFetch(stmt)))
+    if (SQL_SUCCEEDED(BenchExec(stmt, "select pg_backend_pid()")) && SQL_SUCCEEDED(SQLFetch(stmt)))
         SQLGetData(stmt, 1, SQL_C_SLONG, &pid, 0, &length);
     SQLFreeStmt(stmt, SQL_DROP);
     db_disconn(h);

@@ -2,10 +2,10 @@
 // joined by key (multi-sheet join) and stacked as a time series, beside the floor: a bare loop through the ODBC
 // driver's own calls alone (its own connection; SQLExecDirect, SQLBindCol and SQLFetch over each source's rows;
 // the rows joined by key in a map or stacked; SQLPrepare, SQLBindParameter and SQLExecute of an insert of up to
-// 100 rows a statement, at most 6,000 values, in one transaction ended by SQLEndTran). The two take turns `rounds` times (at least five);
-// the medians with min, max and the load. The generated answer table is checked against the floor's table
-// value by value (the same rows, the same answers in the same order): a wrong value prints FAILED.
-// Usage: tab_join_bench [respondents] [server "host,port"|-] [rounds]   (under Wine from the build folder; works in
+// 100 rows a statement, at most 6,000 values, in one transaction ended by SQLEndTran). The two take turns `rounds`
+// times (at least five); the medians with min, max and the load. The generated answer table is checked against the
+// floor's table value by value (the same rows, the same answers in the same order): a wrong value prints FAILED. Usage:
+// tab_join_bench [respondents] [server "host,port"|-] [rounds]   (under Wine from the build folder; works in
 // .\bench_data; the definition files are file databases, the output and answer tables lie on the server when
 // one is given)
 #include "bench/bench_check.h"
@@ -345,14 +345,15 @@ int main(int argc, char **argv)
                 check.Fail("the bare loop failed");
             bares.Add(bare);
             if (check.Ok() && answers != bareRows)
-                check.Fail(std::to_string(answers) + " answer rows where the bare loop wrote " + std::to_string(bareRows));
+                check.Fail(std::to_string(answers) + " answer rows where the bare loop wrote " +
+                           std::to_string(bareRows));
             if (std::string why = check.Ok() ? CompareAnswers(dataFolder, kind, series) : ""; !why.empty())
                 check.Fail(why);
             if (!check.Ok())
                 break;
         }
-        printf("kind %d, %s of %d sources x %ld respondents x %d items (generated in %.1f s), %ld answer rows:\n",
-               kind, series ? "time series" : "multi-sheet join", SOURCES, respondents, ITEMS, made, answers);
+        printf("kind %d, %s of %d sources x %ld respondents x %d items (generated in %.1f s), %ld answer rows:\n", kind,
+               series ? "time series" : "multi-sheet join", SOURCES, respondents, ITEMS, made, answers);
         BenchFigure("  generation beside the bare ODBC loop", check, joins, &bares, "at most 1.5");
         sound = sound && check.Ok();
     }

@@ -1,9 +1,9 @@
 // Speed of the count-table output on the generated survey (100,000 answers, 50 questions, axes of 10 and 5
 // categories) in the file database: the whole simple table previewed page by page, printed on the default
 // printer (the PDF printer here), written as a CSV file, and the cross table by 10 x 5 categories as a CSV file.
-// The floors lie outside the tabulation: for a CSV file (which reads the answers afresh), the same rows read by a bare ODBC loop (the
-// driver's own calls: SQLExecDirect, SQLBindCol, SQLFetch), their codes counted by a plain loop and the counts
-// written as CSV lines by stdio; for the print, the same cells (the simple CSV's, as many questions a page)
+// The floors lie outside the tabulation: for a CSV file (which reads the answers afresh), the same rows read by a bare
+// ODBC loop (the driver's own calls: SQLExecDirect, SQLBindCol, SQLFetch), their codes counted by a plain loop and the
+// counts written as CSV lines by stdio; for the print, the same cells (the simple CSV's, as many questions a page)
 // drawn by bare GDI calls (Rectangle, TextOut) into a job of its own on the same printer. The prints are timed
 // to their PDF's last byte and counted only whole (size stable, end marker, every page there, the last page
 // read back with the last question's counts and that round's stamp). Each CSV file is checked cell by cell:
@@ -307,8 +307,8 @@ int main(int argc, char **argv)
         BenchVerdict printCheck = simpleCheck;
         for (int round = 0; round < rounds && printCheck.Ok(); round++)
             for (bool floor : {false, true}) {
-                std::string stamp = "bench" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(round) +
-                                    (floor ? "b" : "p");
+                std::string stamp =
+                    "bench" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(round) + (floor ? "b" : "p");
                 StrCopy(g_survey.surveyName, sizeof g_survey.surveyName, stamp.c_str());
                 auto before = BenchPdfFiles(pdfFolder);
                 double begun = BenchWallClock(), lastByte = 0;

@@ -469,8 +469,7 @@ struct Openings {
     void Add(const Opening &o) { shown.Add(o.shown), painted.Add(o.painted); }
 };
 
-void Opened(const char *what, const Opening &first, const Openings &later, const BenchVerdict &check,
-            const char *goal)
+void Opened(const char *what, const Opening &first, const Openings &later, const BenchVerdict &check, const char *goal)
 {
     Figure((std::string(what) + " shown, first").c_str(), first.shown, "-");
     Figure((std::string(what) + " painted, first").c_str(), first.painted, "-");
