@@ -319,7 +319,8 @@ static std::string WithoutSpaces(const std::string &text)
     return out;
 }
 
-std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vector<std::string> &lastPageTexts)
+std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vector<std::string> &lastPageTexts,
+                          const std::string &stamp)
 {
     std::string tail = BenchReadFile(TestHostPath(hostPath));
     if (tail.size() < 5 || tail.find("%%EOF", tail.size() > 64 ? tail.size() - 64 : 0) == std::string::npos)
@@ -344,14 +345,19 @@ std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vec
                                      : " has " + std::to_string(found) + " pages where " + std::to_string(pages) +
                                            " were printed");
     }
-    std::string page = std::to_string(pages);
-    if (!TestRunHost("pdftotext -enc UTF-8 -f " + page + " -l " + page + " '" + hostPath + "' " + text + " 2>/dev/null",
+    std::string page = std::to_string(pages), first = stamp.empty() ? page : "1";
+    if (!TestRunHost("pdftotext -enc UTF-8 -f " + first + " -l " + page + " '" + hostPath + "' " + text +
+                         " 2>/dev/null",
                      scratch)) {
         clean();
         return "pdftotext did not run on the host";
     }
-    std::string last = WithoutSpaces(BenchReadFile(TestHostPath(text)));
+    std::string all = BenchReadFile(TestHostPath(text));
     clean();
+    if (!stamp.empty() && WithoutSpaces(all).find(WithoutSpaces(stamp)) == std::string::npos)
+        return hostPath + " is not this job's: no \"" + stamp + "\" on its pages";
+    size_t lastPage = all.rfind('\f', all.size() > 1 ? all.size() - 2 : 0); // pdftotext ends each page with one
+    std::string last = WithoutSpaces(lastPage == std::string::npos || stamp.empty() ? all : all.substr(lastPage + 1));
     for (const std::string &want : lastPageTexts)
         if (last.find(WithoutSpaces(want)) == std::string::npos)
             return "the last page of " + hostPath + " does not read back \"" + want + "\"";
@@ -359,7 +365,8 @@ std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vec
 }
 
 std::string BenchAwaitPdf(const std::string &hostFolder, const std::map<std::string, BenchPdfState> &before,
-                          double limit, int pages, const std::vector<std::string> &lastPageTexts, double *lastByte)
+                          double limit, int pages, const std::vector<std::string> &lastPageTexts, double *lastByte,
+                          const std::string &stamp)
 {
     double until = BenchWallClock() + limit;
     std::map<std::string, BenchPdfState> known = before;
@@ -382,7 +389,7 @@ std::string BenchAwaitPdf(const std::string &hostFolder, const std::map<std::str
             if (s.size != seen.size || s.written != seen.written) {
                 seen = s, stableSince = BenchWallClock();
             } else if (s.size > 0 && BenchWallClock() - stableSince >= 1.0) {
-                std::string why = BenchCheckPdf(hostFolder + "/" + name, pages, lastPageTexts);
+                std::string why = BenchCheckPdf(hostFolder + "/" + name, pages, lastPageTexts, stamp);
                 if (why.empty()) {
                     if (lastByte)
                         *lastByte = (double)s.written / 1e7;

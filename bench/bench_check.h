@@ -72,12 +72,15 @@ std::map<std::string, BenchPdfState> BenchPdfFiles(const std::string &hostFolder
 // Waits, at most `limit` seconds, for the job printed after `before` was taken: a PDF of the host folder new
 // or written since, whose size stays the same for a second and which ends with its end marker; then reads it
 // back on the host (pdfinfo, pdftotext) and wants `pages` pages, its last one holding each of `lastPageTexts`
-// (spaces ignored; UTF-8). "" when so, with *lastByte the file's last write in seconds of BenchWallClock; else why not.
+// (spaces ignored; UTF-8) and, on any page, `stamp` (none when empty). "" when so, with *lastByte the file's last
+// write in seconds of BenchWallClock; else why not.
 std::string BenchAwaitPdf(const std::string &hostFolder, const std::map<std::string, BenchPdfState> &before,
-                          double limit, int pages, const std::vector<std::string> &lastPageTexts, double *lastByte);
+                          double limit, int pages, const std::vector<std::string> &lastPageTexts, double *lastByte,
+                          const std::string &stamp = "");
 // The PDF file checked as BenchAwaitPdf checks the one it found: "" when whole with `pages` pages and the last
 // page's texts, else why not.
-std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vector<std::string> &lastPageTexts);
+std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vector<std::string> &lastPageTexts,
+                          const std::string &stamp = "");
 // Seconds of the system's wall clock (comparable with a file's last write).
 double BenchWallClock();
 // A host (Unix) path from a Windows one on drive Z: ("Z:\root\PDF" -> "/root/PDF"); other paths unchanged.

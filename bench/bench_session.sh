@@ -7,12 +7,17 @@ bench_fail() {
   echo "$(basename "$0"): $*" >&2
   exit 1
 }
-# The wineserver of a prefix is up when its socket is there (/tmp/.wine-UID/server-DEV-INODE/socket).
+# The wineserver of a prefix is up when its socket is there: server-DEV-INODE/socket of the prefix, in
+# /tmp/.wine-UID or, as Debian's Wine keeps it, in a /tmp/wine-XXXXXX folder.
 bench_wine_up() {
-  local ids
+  local ids socket
   ids=$(stat -c '%d %i' "$1" 2>/dev/null) || return 1
   set -- $ids
-  [ -S "/tmp/.wine-$(id -u)/server-$(printf '%x-%x' "$1" "$2")/socket" ]
+  for socket in /tmp/.wine-"$(id -u)"/server-"$(printf '%x-%x' "$1" "$2")"/socket \
+    /tmp/wine-*/server-"$(printf '%x-%x' "$1" "$2")"/socket; do
+    [ -S "$socket" ] && [ -O "$socket" ] && return 0
+  done
+  return 1
 }
 bench_session() {
   . "$bench_root/scripts/env.sh"

@@ -1,4 +1,4 @@
-// ocr_desks_bench SERVER [PAGES] [DIGITS_FOLDER] [ROUNDS]: pages per second of 1, 2, 4 and 8 desks reading at once
+// ocr_desks_bench SERVER [PAGES] [DIGITS_FOLDER|-] [ROUNDS]: pages per second of 1, 2, 4 and 8 desks reading at once
 // into one output table on the PostgreSQL server SERVER ("127.0.0.1,PORT"), beside one desk on the
 // embedded database. Each desk is a process of its own (this program with "--desk"), reading PAGES
 // generated 300 dpi pages (the same for every desk) from a tray of its own through the folder-fed scanner
@@ -256,7 +256,7 @@ int main(int argc, char **argv)
     int rounds = argc > 4 ? std::max(BENCH_ROUNDS, atoi(argv[4])) : BENCH_ROUNDS;
     std::vector<std::vector<float>> store[10];
     std::vector<std::pair<const float *, int>> digits;
-    if (!OcrBenchHeldOut(argc > 3 ? argv[3] : MNIST_DIR, digits, store))
+    if (!OcrBenchHeldOut(argc > 3 && strcmp(argv[3], "-") != 0 ? argv[3] : MNIST_DIR, digits, store))
         return 1;
     MsgSetHook(OcrBenchPrintBox);
     std::string base = ProgramFolder() + "\\ocr_desks_bench_work";

@@ -269,11 +269,11 @@ static std::string CompareAnswers(const std::string &dataFolder, int kind, bool 
     if (h < 0)
         return "the answer database cannot be opened";
     std::vector<BenchRow> joined, bare;
-    bool read = db_scanrows(h, select(names, "ANSWERS").c_str(), KeepRow, &joined) == 0 &&
-                db_scanrows(h, select(bareNames, "bare").c_str(), KeepRow, &bare) == 0;
+    bool readJoined = db_scanmany(h, select(names, "ANSWERS").c_str(), KeepRow, &joined) == 0;
+    bool readBare = db_scanmany(h, select(bareNames, "bare").c_str(), KeepRow, &bare) == 0;
     db_disconn(h);
-    if (!read)
-        return "the answer tables cannot be read back (" + select(names, "ANSWERS") + ")";
+    if (!readJoined || !readBare)
+        return std::string("the ") + (readJoined ? "bare loop's" : "generated") + " answer table cannot be read back";
     if (series) // the series' own keys are numbered by the generation: its rows compared without them
         for (auto *table : {&joined, &bare})
             for (BenchRow &row : *table)

@@ -6,8 +6,8 @@
 // counts written as CSV lines by stdio; for the print, the same cells (the simple CSV's, as many questions a page)
 // drawn by bare GDI calls (Rectangle, TextOut) into a job of its own on the same printer. The prints are timed
 // to their PDF's last byte and counted only whole (size stable, end marker, every page there, the last page
-// read back with the last question's counts and that round's stamp). Each CSV file is checked cell by cell:
-// every question's counts of the file beside those the floor counted (a wrong cell prints FAILED). Each output
+// read back with the last question's counts, and that round's stamp on its first page). Each CSV file is checked cell
+// by cell: every question's counts of the file beside those the floor counted (a wrong cell prints FAILED). Each output
 // and its floor take turns; medians of at least five rounds with min, max and the machine's load.
 // Usage: tab_output_bench [rows] [rounds] [pdf folder as Z:\...]   (under Wine from the build folder; works in
 // .\bench_data; 5 rounds unless more are given; without a PDF folder the print is left out, and said so)
@@ -293,7 +293,7 @@ int main(int argc, char **argv)
     BenchFigure(what, previewCheck, preview, nullptr, "");
 
     // The print and its floor, taking turns, each to its PDF's last byte; the last page read back with the last
-    // question's counts and the round's stamp (the page title).
+    // question's counts, the round's stamp (the survey's name over page 1) on the document.
     if (pdfFolder.empty()) {
         printf("print: left out (no PDF folder given)\n");
     } else {
@@ -314,9 +314,7 @@ int main(int argc, char **argv)
                 double begun = BenchWallClock(), lastByte = 0;
                 OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
                 bool printed = floor ? BarePrint(lines, pages, stamp) : TabOutput(TAB_OUT_PRINTER, 1) == 0;
-                std::vector<std::string> want = lastCounts;
-                want.push_back(stamp);
-                std::string why = printed ? BenchAwaitPdf(pdfFolder, before, 300, pages, want, &lastByte)
+                std::string why = printed ? BenchAwaitPdf(pdfFolder, before, 300, pages, lastCounts, &lastByte, stamp)
                                           : std::string("not printed (no printer?)");
                 if (!why.empty()) {
                     printCheck.Fail((floor ? "bare print: " : "print: ") + why);

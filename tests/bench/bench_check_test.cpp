@@ -154,8 +154,11 @@ TEST_F(BenchCheckTest, ACutOrForeignPdfFails)
     EXPECT_EQ(BenchCheckPdf(whole, 3, {"77-0p", "20-359"}), "");
     EXPECT_NE(BenchCheckPdf(cut, 3, {"77-0p"}).find("no end marker"), std::string::npos);
     EXPECT_NE(BenchCheckPdf(whole, 4, {"77-0p"}).find("has 3 pages where 4 were printed"), std::string::npos);
-    // An earlier run's job: its stamp is not this round's.
+    // An earlier run's job: its stamp is not this round's; the last page's text only on the last page.
     EXPECT_NE(BenchCheckPdf(whole, 3, {"77-1p"}).find("does not read back \"77-1p\""), std::string::npos);
+    EXPECT_EQ(BenchCheckPdf(whole, 3, {"20-359"}, "page 1"), "");
+    EXPECT_NE(BenchCheckPdf(whole, 3, {"20-359"}, "77-1p").find("is not this job's"), std::string::npos);
+    EXPECT_NE(BenchCheckPdf(whole, 3, {"page 1"}, "page 2").find("does not read back \"page 1\""), std::string::npos);
 
     // Waiting for the job: a file there before is not it; a cut one is never taken; the whole one written after
     // the snapshot is, with the time of its last byte.
