@@ -259,11 +259,13 @@ static std::string CompareAnswers(const std::string &dataFolder, int kind, bool 
         else
             names.push_back(std::string(1, (char)('A' + c / ITEMS)) + std::to_string(c % ITEMS + 1));
     }
+    // The time series' table ends with its year column, named in Japanese, which the server's pass over many
+    // rows does not take by name: its columns are read in their order, as the bare table's.
     auto select = [&](const std::vector<std::string> &cols, const char *table) {
         std::string sql = "select ";
-        for (size_t c = 0; c < cols.size(); c++)
+        for (size_t c = 0; c < cols.size() && !series; c++)
             sql += (c ? "," : "") + TabIdent(kind, cols[c]);
-        return sql + " from " + TabIdent(kind, table) + " order by " + TabIdent(kind, cols[0]);
+        return sql + (series ? "*" : "") + " from " + TabIdent(kind, table) + " order by " + TabIdent(kind, cols[0]);
     };
     int h = db_connect(dataFolder.c_str(), "jbans", "ANSWERS", kind);
     if (h < 0)
