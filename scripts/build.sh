@@ -17,20 +17,28 @@ fi
 # the build folder keeps what it was configured with: the road or the program run after the tests rebuilds
 # nothing (a change of flags would compile everything again).
 [ -n "${WARNINGS_AS_ERRORS:-}" ] && launcher+=(-DWARNINGS_AS_ERRORS="$WARNINGS_AS_ERRORS")
-# DEEP_BUILD_FOLDER=1: each width builds in a folder as deep as a clone 120 characters long would give it,
-# reached by the short name build/<width>: the tests (which run in the build folder) then meet the long
-# paths a user's deep data folder gives, wherever the project is cloned.
-deep_folder() {
-  local pad=$((128 - ${#BUILD_DIR} - 1))
-  [ "$pad" -lt 8 ] && pad=8
-  printf '%s/%s' "$BUILD_DIR" "$(printf 'deep-build-folder-%0*d' "$((pad - 18))" 0)"
+# DEEP_BUILD_FOLDER=1: each width builds in a folder as deep as a clone 120 characters long would give it
+# (its path DEEP_FOLDER_LENGTH characters long), reached by the short name build/<width>: the tests (which run in
+# the build folder) then meet the long paths a user's deep data folder gives, wherever the project is cloned. A
+# clone too deep for that folder builds in build/<width> itself, which is deeper already.
+DEEP_FOLDER_LENGTH=128
+deep_folder() { # prints the deep folder's path, or nothing when the clone is too deep for one
+  local name_length=$((DEEP_FOLDER_LENGTH - ${#BUILD_DIR} - 1)) name=deep-build-folder-
+  [ "$name_length" -ge 1 ] || return 0
+  while [ "${#name}" -lt "$name_length" ]; do name+=0000000000; done
+  printf '%s/%s' "$BUILD_DIR" "${name:0:name_length}"
 }
 build_one() {
   local width=$1 bits=${1#w}
   shift
-  if [ "${DEEP_BUILD_FOLDER:-0}" = 1 ] && [ ! -e "$BUILD_DIR/$width" ]; then
-    mkdir -p "$(deep_folder)/$width"
-    ln -s "$(basename "$(deep_folder)")/$width" "$BUILD_DIR/$width"
+  local deep
+  deep="$(deep_folder)"
+  if [ "${DEEP_BUILD_FOLDER:-0}" = 1 ] && [ -n "$deep" ] && [ ! -e "$BUILD_DIR/$width" ]; then
+    mkdir -p "$deep/$width"
+    ln -s "$(basename "$deep")/$width" "$BUILD_DIR/$width"
+  elif [ "${DEEP_BUILD_FOLDER:-0}" = 1 ] && [ -n "$deep" ] && [ ! -L "$BUILD_DIR/$width" ]; then
+    echo "build: build/$width was made before the deep build folder: the tests meet short paths only" \
+         "(remove build/$width to build in the deep folder)"
   fi
   # cmake works in the deep folder by its own path, not through the short name: ccache writes the headers'
   # paths relative to the real folder, which make, reading them against the short name, would find missing

@@ -25,10 +25,6 @@ digits_missing="" strokes_missing=""
 # The tests run in a build folder as deep as a long clone gives (scripts/build.sh), so that they meet long paths.
 export DEEP_BUILD_FOLDER="${DEEP_BUILD_FOLDER:-1}"
 . "$here/env.sh"
-if [ "$DEEP_BUILD_FOLDER" = 1 ] && [ -d "$BUILD_DIR/w64" ] && [ ! -L "$BUILD_DIR/w64" ]; then
-  echo "test: build/w64 was made before the deep build folder: the tests meet short paths only" \
-       "(remove build/w64 and build/w32 to build in the deep folder)"
-fi
 WARNINGS_AS_ERRORS=1 "$here/build.sh" all
 # Windowed tests run on display slots of their own, one slot for every three cores beyond the second (at most
 # three); ctest runs two more tests than there are slots, for the tests without windows.
