@@ -1,7 +1,7 @@
 # Sourced: the list of the services that a command starts, and the check at its end of which of them still run.
 # The scripts that start a service (display.sh, pg.sh, session.sh, wine-run.sh, road.sh) write it down in the file
 # SERVICES_LIST names, when a command set one: a line "KIND<tab>WHAT", KIND one of
-#   xvfb PID | pg DATA-FOLDER | wineserver SERVER-FOLDER | cups -
+#   xvfb PID | pg DATA-FOLDER | wineserver SERVER-FOLDER-NAME | cups -
 # (the printing service is written down by the command that started it: a test may stop it and start it anew).
 
 # Starts the list of the calling command (exported, so that the scripts and tests it runs add to it).
@@ -16,23 +16,27 @@ service_started() {
   return 0
 }
 
-# Wine's server folder of a prefix, where its wineserver works: /tmp/.wine-UID/server-DEVICE-INODE (hex).
+# The name of Wine's server folder of a prefix, where its wineserver works: server-DEVICE-INODE (hex), in a
+# temporary folder of the user's.
 wineserver_folder() { # prefix
   local device inode
   device="$(stat -c %D "$1" 2>/dev/null)" && inode="$(stat -c %i "$1" 2>/dev/null)" || return 1
-  printf '/tmp/.wine-%s/server-%s-%x' "$(id -u)" "$device" "$inode"
+  printf 'server-%s-%x' "$device" "$inode"
 }
 
 # True while the service runs.
 service_running() { # kind what
-  local pid
+  local pid folder processes
   case "$1" in
     xvfb) ps -p "$2" >/dev/null 2>&1 ;;
     cups) pgrep -x cupsd >/dev/null 2>&1 ;;
-    pg) ps -eo args= 2>/dev/null | grep -qF -- "-D $2 " ;;
+    pg) # the server's own command line names its data folder (taken whole: a search would find itself)
+      processes="$(ps -eo args= 2>/dev/null)"
+      [[ "$processes" == *"-D $2 "* ]] ;;
     wineserver)
       for pid in $(pgrep -u "$(id -u)" wineserver 2>/dev/null); do
-        [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$2" ] && return 0
+        folder="$(readlink "/proc/$pid/cwd" 2>/dev/null)"
+        [ "${folder##*/}" = "$2" ] && return 0
       done
       return 1 ;;
     *) return 1 ;;
