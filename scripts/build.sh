@@ -2,7 +2,8 @@
 # Builds both widths: build/w64 (tests run here) and build/w32. Usage: build.sh [w64|w32|all|run] [cmake --build options]
 # (with w64 or w32, e.g. "--target NAME": the options go to cmake --build)
 # BUILD_JOBS sets the number of parallel compiles (default: every core).
-# "run" builds only what running NaloTerb needs (64-bit): the program, the imaging kit and its files.
+# "run" builds the installation (64-bit): the three programs, the imaging kit and engine, the manuals, the screens,
+# settings and standard folders; not the tests.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jobs=${BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -66,6 +67,6 @@ case "${1:-all}" in
   w64) build_one w64 "${@:2}" ;;
   w32) build_one w32 "${@:2}" ;;
   all) build_one w64; build_one w32 ;;
-  run) build_one w64 --target NaloTerb ;;
+  run) build_one w64 --target installation ;;
   *) echo "usage: build.sh [w64|w32|all|run]" >&2; exit 2 ;;
 esac
