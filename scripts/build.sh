@@ -59,10 +59,12 @@ build_one() {
       [ -e "$(dirname "$dir")/$fetched" ] || ln -sfn "$BUILD_DIR/$fetched" "$(dirname "$dir")/$fetched"
     done
   fi
-  # A folder configured as asked is not configured again: cmake --build configures anew by itself when a CMakeLists
-  # changed, and a build with nothing changed then takes seconds.
+  # A folder configured as asked, after the last change of a CMakeLists, is not configured again: a build with
+  # nothing changed then takes seconds.
   local cache="$dir/CMakeCache.txt" asked=1
   [ -f "$cache" ] && [ -f "$dir/Makefile" ] || asked=0
+  [ "$asked" = 1 ] && [ -n "$(find "$ROOT" -path "$BUILD_DIR" -prune -o \( -name CMakeLists.txt -o -name '*.cmake' \) \
+                                -newer "$dir/Makefile" -print -quit)" ] && asked=0
   [ -n "${WARNINGS_AS_ERRORS:-}" ] && ! grep -qxF "WARNINGS_AS_ERRORS:BOOL=$WARNINGS_AS_ERRORS" "$cache" 2>/dev/null && asked=0
   [ ${#launcher[@]} -gt 0 ] && ! grep -q '^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=ccache$' "$cache" 2>/dev/null && asked=0
   if [ "$asked" = 0 ]; then

@@ -55,7 +55,7 @@ service_name() { # kind what
 # At the end of a command: lists what it started and still runs (a service just stopped gets 5 s to end). The
 # kinds named after the command's name are left running on purpose and said so. False when anything else runs.
 services_check() { # command [kind left running...]
-  local command=$1 kind what left wanted others=0 _
+  local command=$1 kind what left wanted others=0 kept=0 _
   shift
   [ -f "${SERVICES_LIST:-}" ] || return 0
   while IFS=$'\t' read -r kind what; do
@@ -70,12 +70,13 @@ services_check() { # command [kind left running...]
     service_running "$kind" "$what" || continue
     if [ -n "$wanted" ]; then
       echo "$command: left running for you: $(service_name "$kind" "$what")"
+      kept=1
     else
       echo "$command: STILL RUNNING, though this command started it: $(service_name "$kind" "$what")" >&2
       others=1
     fi
   done < <(sort -u "$SERVICES_LIST")
-  if [ "$others" = 0 ] && [ $# -gt 0 ]; then
+  if [ "$others" = 0 ] && [ "$kept" = 1 ]; then
     echo "$command: nothing else that it started is running"
   elif [ "$others" = 0 ]; then
     echo "$command: everything it started is stopped"
