@@ -41,6 +41,9 @@ rm -f "$cups_pid_file"
 "$here/build.sh" run # the installation; the test programs are the test command's
 SESSION_TEST_SERVER=0 . "$here/session.sh"
 trap 'session_end; services_check run cups' EXIT
-# The program folder is the current folder: the build put its screens, settings and path files there.
-cd "$BUILD_DIR/w64/bin"
+# The program folder is the current folder: the build put its screens, settings and path files there. The
+# programs see it as P:\bin, a drive of the project's Wine prefix on the build folder: a short path without
+# blanks, which NaloTerb requires of its folder, wherever and however deep the clone lies.
+ln -sfn "$(cd -P "$BUILD_DIR/w64" && pwd)" "$WINEPREFIX/dosdevices/p:"
+cd -P "$BUILD_DIR/w64/bin"
 wine "$program.exe" "$@"
