@@ -11,6 +11,9 @@ if [ -s "$cups_pid_file" ]; then
 fi
 rm -f "$cups_pid_file"
 "$here/build.sh" run   # the program and what it loads; the test programs are the test command's
+# The manuals, with screenshots of the windows (taken once; again only when the programs or the manuals change).
+. "$here/env.sh"
+"$here/build-manual.sh" "$BUILD_DIR/w64/bin" || echo "run: the manuals were made with pictures missing (see above)"
 . "$here/session.sh"
 cd "$BUILD_DIR/w64"
 # The program folder is the current folder: the build put its screens, settings and path files there.
