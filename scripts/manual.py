@@ -299,7 +299,7 @@ class Manual:
         else:
             image, w, h = None, 640, 120
             self.missing.append(os.path.basename(path))
-        scale = min(WIDTH / w, 330.0 / h, 0.62)
+        scale = min(WIDTH / w, 380.0 / h, 0.62)
         left = PAGE_H - BOTTOM - self.y - 34
         if h * scale > left >= h * scale * 0.75:  # a little smaller rather than a half-empty page
             scale = left / h

@@ -105,8 +105,9 @@ fi
 pdf_viewer() {
   local v
   for v in evince atril okular qpdfview mupdf zathura; do
-    command -v "$v" >/dev/null 2>&1 && { echo "$v"; return; }
+    command -v "$v" >/dev/null 2>&1 && { echo "$v"; return 0; }
   done
+  return 0
 }
 register_pdf_viewer() {
   local viewer reg="$BUILD_DIR/pdf-viewer.reg"

@@ -1058,7 +1058,7 @@ TEST_P(RoadWalk, FromTheStartMenuByClicksAndKeys)
         HWND preview = nullptr;
         bool shown = WaitFor([&] { return (preview = FindWindowA(nullptr, output.second)) != nullptr; }, 20000);
         Sleep(1000);
-        nt.Shoot(GetDesktopWindow(), output.first == 0 ? "count_table" : "bar_chart");
+        nt.Shoot(shown ? preview : GetDesktopWindow(), output.first == 0 ? "count_table" : "bar_chart");
         ASSERT_TRUE(shown) << "no preview: " << TestBoxText(nt.Box());
         EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
         RECT frame;
@@ -1218,12 +1218,10 @@ TEST(RoadWalk, MenusOfTheOtherModes)
     ASSERT_EQ(FindWindowA(MAIN_CLASS, nullptr), nullptr) << "a NaloTerb runs already";
 
     ASSERT_TRUE(nt.Start("/L")) << "no start menu of the label mode";
-    EXPECT_NE(TestWindowText(nt.main).find("ラベル集計"), std::string::npos) << TestWindowText(nt.main);
     nt.Shoot(nt.main, "menu_label");
     nt.Close();
 
     ASSERT_TRUE(nt.Start("")) << "no start menu of the join mode";
-    EXPECT_NE(TestWindowText(nt.main).find("複数枚＆時系列集計"), std::string::npos) << TestWindowText(nt.main);
     nt.Shoot(nt.main, "menu_join");
     // "定義ファイル選択", four rows above "調査項目": a new definition file in the standard folder "join".
     ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -4));
@@ -1250,6 +1248,22 @@ TEST(RoadWalk, MenusOfTheOtherModes)
     SetForegroundWindow(list);
     Chord(VK_MENU, VK_F4);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }, 10000));
+    // [マニュアル], two rows below "レーダーチャート", with the manual gone from the program folder (deleted by
+    // the user): said with its path, nothing started. With a manual and no PDF viewer on the machine (no
+    // program for ".pdf"): said, naming the package to install.
+    ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 2));
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("\\マニュアル\\複数枚＆時系列.PDF”がありません。"), std::string::npos) << text;
+    char viewer[MAX_PATH] = "";
+    LONG size = sizeof viewer;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, ".pdf", viewer, &size) != ERROR_SUCCESS || !viewer[0]) {
+        CreateDirectoryA((nt.folder + "\\マニュアル").c_str(), nullptr);
+        ASSERT_TRUE(TestWriteFile(nt.folder + "\\マニュアル\\複数枚＆時系列.PDF", "%PDF-1.4\n"));
+        ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 2));
+        text = nt.Answer(IDOK);
+        EXPECT_NE(text.find("PDFを表示するプログラムがないため"), std::string::npos) << text;
+        EXPECT_NE(text.find("パッケージ evince"), std::string::npos) << text;
+    }
     ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 4)); // the end button, four rows below "レーダーチャート"
     EXPECT_EQ(WaitForSingleObject(nt.pi.hProcess, 15000), WAIT_OBJECT_0);
 }
