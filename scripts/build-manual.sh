@@ -33,10 +33,8 @@ rm -f "$OUT/.made"
 
 if [ $# -eq 0 ]; then
   walk="$BIN/../tests/road"
-  if [ ! -f "$walk/road_walk_test.exe" ] || [ "$BIN/NaloTerb.exe" -nt "$walk/road_walk_test.exe" ]; then
-    echo "build-manual: building the road walk that takes the screenshots"
-    cmake --build "$BIN/.." -j "${BUILD_JOBS:-$(nproc)}" --target road_walk_test RELVAN >/dev/null
-  fi
+  echo "build-manual: building the road walk that takes the screenshots"
+  cmake --build "$(cd "$BIN/.." && pwd -P)" -j "${BUILD_JOBS:-$(nproc)}" --target road_walk_test RELVAN >/dev/null
   "$ROOT/scripts/fetch-mnist.sh" >/dev/null || echo "build-manual: no handwritten digits: the reading's pictures are missing" >&2
   unset DISPLAY
   . "$ROOT/scripts/session.sh"
