@@ -135,6 +135,7 @@ class Manual:
         self.y = TOP
         self.chapter = 0  # outline id of the current chapter
         self.missing = []
+        self.chapter_pages = []
 
     def layout(self, text, size, width, bold=False):
         layout = pangocairo.pango_cairo_create_layout(self.cr)
@@ -230,10 +231,21 @@ class Manual:
         self.rule(self.y, 1.5, ACCENT)
         self.y += 18
 
+    def contents(self, chapters, pages):
+        """The table of contents: each chapter with its page (blank in the first pass)."""
+        self.text("目次", 12, bold=True, rgb=ACCENT, after=4)
+        for title, page in zip(chapters, pages):
+            y = self.y
+            self.text(markup(title), 10.5, x=12, after=0)
+            self.y = y
+            self.text(str(page), 10.5, x=WIDTH - 24, after=3)
+        self.y += 12
+
     def chapter_heading(self, text):
         if self.y > TOP + 1:
             self.y += 14
         self.room(110)
+        self.chapter_pages.append(self.page)
         self.chapter = self.outline(text, 0)
         self.text(markup(text), 15, bold=True, rgb=ACCENT, after=3)
         self.rule(self.y, 0.8, ACCENT)
@@ -338,9 +350,17 @@ class Manual:
 
 
 def lay_out(source, shots, output):
-    """One manual: the source laid out into output; the names of the screenshots it lacks."""
+    """One manual: the source laid out into output, twice (the contents name the pages of the first); the
+    names of the screenshots it lacks."""
     with open(source, encoding="utf-8") as f:
         lines = f.read().splitlines()
+    chapters = [l[3:].strip() for l in lines if l.startswith("## ")]
+    _, pages = lay_out_pass(lines, source, shots, output, chapters, [""] * len(chapters))
+    missing, _ = lay_out_pass(lines, source, shots, output, chapters, pages)
+    return missing
+
+
+def lay_out_pass(lines, source, shots, output, chapters, pages):
     title = next((l[2:].strip() for l in lines if l.startswith("# ")), os.path.basename(source))
     doc = Manual(output, title)
     doc.page_of_note_start = 0
@@ -364,6 +384,8 @@ def lay_out(source, shots, output):
         elif line.startswith("# "):
             flush()
             doc.title_page(line[2:].strip())
+            if len(chapters) > 2:
+                doc.contents(chapters, pages)
         elif line.startswith("## "):
             flush()
             doc.chapter_heading(line[3:].strip())
@@ -400,7 +422,7 @@ def lay_out(source, shots, output):
     flush()
     if doc.close() != 0:
         raise OSError("cannot write " + output)
-    return doc.missing
+    return doc.missing, doc.chapter_pages
 
 
 # Pictures: the screenshots are 24- or 32-bit BMP files; a PDF gives its pictures back (pdfimages) as PPM,
