@@ -10,6 +10,11 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${1:?program folder}
 shift
+# Without the handwritten digits the walk stops before the reading (it fills the sheets with them).
+if [ -n "${MNIST_DIR:-}" ] && [ ! -f "$MNIST_DIR/0.json" ]; then
+  echo "manual-test: SKIPPED: no handwritten digits (scripts/fetch-mnist.sh): the walk took no pictures of the reading"
+  exit 77
+fi
 fail=0
 bad() { echo "FAILED: $*"; fail=1; }
 
