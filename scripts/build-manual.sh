@@ -1,16 +1,56 @@
 #!/usr/bin/env bash
-# Builds the manuals from their text sources: every data/manual/NAME.txt (UTF-8) becomes "NAME.PDF" in the
-# "マニュアル" folder of the output folder (the program folder), set in a Japanese Gothic face by paps and
-# turned into PDF by Ghostscript's ps2pdf. Usage: build-manual.sh output-folder
+# The manuals: every data/manual/NAME.md becomes "NAME.PDF" in the "マニュアル" folder of the program folder,
+# laid out by scripts/manual.py (searchable text, the Japanese face embedded) with screenshots of the real
+# windows, taken by the road walk (tests/road/road_walk_test) from the programs of this build.
+#
+#   build-manual.sh PROGRAM_FOLDER [SHOT_FOLDER...]
+#       with shot folders: the manuals from those screenshots, each folder checked against its manifest (its
+#       pictures unchanged, taken from the programs of PROGRAM_FOLDER); without: the walk run first in the
+#       build's test folder (built when missing), on a display and wineserver of its own (scripts/session.sh:
+#       its clicks never reach the user's desktop), stopped when it ends. Nothing is done when the manuals
+#       were made from these programs and sources already.
+#   build-manual.sh --manifest SHOT_FOLDER PROGRAM_FOLDER
+#       the manifest of a shot folder, written by the walk as it ends: the programs' hashes and each picture's.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-OUT=${1:?output folder}/マニュアル
-mkdir -p "$OUT"
-for src in "$ROOT"/data/manual/*.txt; do
-  name=$(basename "$src" .txt)
-  tmp="$OUT/.$name.$$"
-  paps --font="IPAGothic 11" --paper=a4 --left-margin=54 --top-margin=54 "$src" > "$tmp.ps"
-  ps2pdf "$tmp.ps" "$tmp.pdf"
-  rm -f "$tmp.ps"
-  mv "$tmp.pdf" "$OUT/$name.PDF"
-done
+layout="$ROOT/scripts/manual.py"
+
+if [ "${1:-}" = "--manifest" ]; then
+  exec python3 "$layout" manifest "${2:?shot folder}" "${3:?program folder}"
+fi
+
+BIN=$(cd "${1:?program folder}" && pwd)
+shift
+OUT="$BIN/マニュアル"
+mkdir -p "$OUT" 2>/dev/null && [ -w "$OUT" ] || { echo "build-manual: the folder $OUT cannot be written" >&2; exit 1; }
+# What the manuals are made from: their sources, the layout and the programs the screenshots show.
+stamp="$( (cat "$ROOT"/data/manual/*.md "$layout" "$0" "$BIN/NaloTerb.exe" "$BIN/RELVAN.exe") | sha256sum | cut -d' ' -f1)"
+if [ $# -eq 0 ] && [ -f "$OUT/.made" ] && [ "$(cat "$OUT/.made")" = "$stamp" ]; then
+  echo "build-manual: the manuals are up to date"
+  exit 0
+fi
+rm -f "$OUT/.made"
+
+if [ $# -eq 0 ]; then
+  walk="$BIN/../tests/road"
+  echo "build-manual: building the road walk that takes the screenshots"
+  cmake --build "$(cd "$BIN/.." && pwd -P)" -j "${BUILD_JOBS:-$(nproc)}" --target road_walk_test RELVAN >/dev/null
+  "$ROOT/scripts/fetch-mnist.sh" >/dev/null || echo "build-manual: no handwritten digits: the reading's pictures are missing" >&2
+  unset DISPLAY
+  . "$ROOT/scripts/session.sh"
+  echo "build-manual: taking the screenshots (the road walked through the windows, a few minutes)"
+  (cd "$walk" && wine road_walk_test.exe \
+    --gtest_filter='Kinds/RoadWalk.FromTheStartMenuByClicksAndKeys/Kind1:RoadWalk.MenusOfTheOtherModes' \
+    > "$walk/manual_walk.log" 2>&1) || echo "build-manual: the walk failed (its log: $walk/manual_walk.log)" >&2
+  session_end
+  trap - EXIT
+  set -- "$walk/road_walk_artefacts" "$walk/road_walk_modes_artefacts"
+fi
+
+if python3 "$layout" build "$BIN" "$ROOT/data/manual" "$@"; then
+  echo "$stamp" > "$OUT/.made"
+  echo "build-manual: the manuals are in $OUT"
+else
+  echo "build-manual: the manuals were made with pictures missing (marked in them)" >&2
+  exit 1
+fi

@@ -2,8 +2,8 @@
 # Builds both widths: build/w64 (tests run here) and build/w32. Usage: build.sh [w64|w32|all|run] [cmake --build options]
 # (with w64 or w32, e.g. "--target NAME": the options go to cmake --build)
 # BUILD_JOBS sets the number of parallel compiles (default: every core).
-# "run" builds the installation (64-bit): the three programs, the imaging kit and engine, the manuals, the screens,
-# settings and standard folders; not the tests.
+# "run" builds the installation (64-bit): the three programs, the imaging kit and engine, the screens, settings
+# and standard folders; not the tests (the manuals are scripts/build-manual.sh's).
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jobs=${BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}

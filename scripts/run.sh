@@ -39,6 +39,9 @@ if [ -s "$cups_pid_file" ]; then
 fi
 rm -f "$cups_pid_file"
 "$here/build.sh" run # the installation; the test programs are the test command's
+# The manuals, with screenshots of the windows (taken once; again only when the programs or the manuals change).
+. "$here/env.sh"
+"$here/build-manual.sh" "$BUILD_DIR/w64/bin" || echo "run: the manuals were made with pictures missing (see above)"
 SESSION_TEST_SERVER=0 . "$here/session.sh"
 trap 'session_end; services_check run cups' EXIT
 # The program folder is the current folder: the build put its screens, settings and path files there. The

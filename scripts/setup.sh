@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Prepares a fresh Debian 12 machine from Debian's packages: cross compilers, Wine, Xvfb, the Japanese
 # locale and fonts (Wine's own fonts draw the title-bar symbols), unixODBC with the SQLite and PostgreSQL
-# drivers, PostgreSQL, CUPS with the PDF printer and poppler's PDF tools, paps and Ghostscript (they set the
-# manuals into PDF), Python (it writes the printer copies of the Japanese faces), the fonts and FreeType that
+# drivers, PostgreSQL, CUPS with the PDF printer and poppler's PDF tools, Pango and Cairo (Python lays the
+# manuals out with them) and the PDF viewer evince (it shows the manuals), Python (it writes the printer
+# copies of the Japanese faces), the fonts and FreeType that
 # the OCR dictionary's trainer draws characters from (and the held-out font of its benchmark). Safe to run
 # again.
 set -euo pipefail
@@ -13,7 +14,7 @@ PACKAGES=(
   wine wine64 fonts-wine xvfb xauth x11-utils imagemagick
   locales fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont
   unixodbc libsqliteodbc odbc-postgresql sqlite3 postgresql
-  cups printer-driver-cups-pdf poppler-utils python3 paps ghostscript
+  cups printer-driver-cups-pdf poppler-utils python3 ghostscript libpangocairo-1.0-0 evince
   libfreetype-dev pkg-config fonts-klee fonts-seto fonts-kiloji fonts-vlgothic fonts-sawarabi-gothic
   fonts-motoya-l-maruberi fonts-yozvox-yozfont
   fonts-konatu fonts-aoyagi-kouzan-t fonts-aoyagi-soseki fonts-kouzan-mouhitsu fonts-mplus fonts-horai-umefont

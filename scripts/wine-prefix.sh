@@ -98,3 +98,36 @@ if [ ! -f "$PRINT_MARK" ]; then
     echo "wine-prefix: printing uses the installed faces: slow, and its PDF text cannot be searched" >&2
   fi
 fi
+
+# The machine's PDF viewer opens the manuals: ".pdf" is handed to Wine's winebrowser, which starts the
+# first of its programs that exists, here the viewer found (Debian's evince, installed by the set-up, or
+# another one the machine has). Without one, ".pdf" has no program: NaloTerb then says what to install.
+pdf_viewer() {
+  local v
+  for v in evince atril okular qpdfview mupdf zathura; do
+    command -v "$v" >/dev/null 2>&1 && { echo "$v"; return 0; }
+  done
+  return 0
+}
+register_pdf_viewer() {
+  local viewer reg="$BUILD_DIR/pdf-viewer.reg"
+  viewer="$(pdf_viewer)"
+  [ "$(cat "$WINEPREFIX/.project-pdf-viewer" 2>/dev/null)" = "viewer=$viewer" ] && return 0
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    if [ -n "$viewer" ]; then
+      printf '[HKEY_CURRENT_USER\\Software\\Classes\\.pdf]\r\n@="NaloTerb.PDF"\r\n\r\n'
+      printf '[HKEY_CURRENT_USER\\Software\\Classes\\NaloTerb.PDF\\shell\\open\\command]\r\n'
+      printf '@="\\"C:\\\\windows\\\\system32\\\\winebrowser.exe\\" \\"%%1\\""\r\n\r\n'
+      printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\r\n"Browsers"="%s,xdg-open"\r\n' "$viewer"
+    else
+      printf '[-HKEY_CURRENT_USER\\Software\\Classes\\.pdf]\r\n\r\n'
+      printf '[-HKEY_CURRENT_USER\\Software\\Classes\\NaloTerb.PDF]\r\n'
+    fi
+  } > "$reg"
+  wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
+  wineserver -w
+  echo "viewer=$viewer" > "$WINEPREFIX/.project-pdf-viewer"
+  [ -n "$viewer" ] || echo "wine-prefix: no PDF viewer: the manuals do not open (install Debian's evince)" >&2
+}
+register_pdf_viewer

@@ -119,7 +119,8 @@ int HlpOpenManual(const char *file)
 {
     std::string manual = std::string(ScrProgramFolder()) + "\\マニュアル\\" + file;
     if (FilExists(manual.c_str()) != 0) {
-        MsgInfo("", "マニュアル“%s”がありません。", manual.c_str());
+        MsgInfo("", "マニュアル“%s”がありません。\nプログラムをもう一度インストールすると、マニュアルも作られます。",
+                manual.c_str());
         return -1;
     }
     char reader[HLP_READER_PATH_SIZE];
@@ -129,8 +130,9 @@ int HlpOpenManual(const char *file)
     HINSTANCE opened = ShellExecuteA(GetActiveWindow(), "open", manual.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     if ((INT_PTR)opened <= 32) {
         MsgInfo("",
-                "PDFを表示するプログラムがないため、マニュアルを開けません。\n\n%s\n\nPDFを表示するプログラムを"
-                "入れるか、〔Ctrl〕を押しながら「マニュアル」を押して、使用するプログラムを選択してください。",
+                "PDFを表示するプログラムがないため、マニュアルを開けません。\n\n%s\n\nPDFを表示するプログラム"
+                "（Debian ではパッケージ evince）を入れるか、〔Ctrl〕を押しながら「マニュアル」を押して、使用する"
+                "プログラムを選択してください。",
                 manual.c_str());
         return -1;
     }

@@ -646,10 +646,13 @@ TEST_F(ManualTest, KeptReaderElseTheShellsViewerOpensTheManualAndAMissingOneIsSa
     EXPECT_EQ(HlpOpenManual("fw 見る物なし.fwnoviewer"), -1);
     ASSERT_FALSE(RecorderBoxes().empty());
     EXPECT_EQ(RecorderBoxes().back().text.rfind("PDFを表示するプログラムがないため、マニュアルを開けません。", 0), 0u);
+    EXPECT_NE(RecorderBoxes().back().text.find("パッケージ evince"), std::string::npos) << RecorderBoxes().back().text;
     RecorderClear();
     EXPECT_EQ(HlpOpenManual("ない.pdf"), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u);
-    EXPECT_EQ(RecorderBoxes()[0].text, "マニュアル“" + manuals + "\\ない.pdf”がありません。");
+    EXPECT_EQ(RecorderBoxes()[0].text, "マニュアル“" + manuals +
+                                           "\\ない.pdf”がありません。\nプログラムをもう一度インストールすると、"
+                                           "マニュアルも作られます。");
 
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "fwmanualfile");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ".fwmanual");

@@ -377,7 +377,8 @@ std::map<std::string, std::vector<std::string>> AnswerRows(const std::string &fo
 struct NaloTerb {
     PROCESS_INFORMATION pi = {};
     std::string folder, artefacts;
-    int kind = DB_KIND_JET; // where the answers, survey items and count tables are kept
+    std::string artefactsUnix; // where the manual's build finds the screenshots: their manifest is written there
+    int kind = DB_KIND_JET;    // where the answers, survey items and count tables are kept
     HWND main = nullptr;
     int shot = 0;
 
@@ -590,7 +591,20 @@ struct NaloTerb {
         pi = {};
         main = nullptr;
     }
-    ~NaloTerb() { Close(); }
+    // The manifest of the screenshots taken (the programs' hashes and each picture's), which the manuals'
+    // build checks the pictures against.
+    void WriteManifest()
+    {
+        if (shot > 0 && !artefactsUnix.empty())
+            (void)TestRunHost("'" SOURCE_DIR_UNIX "/scripts/build-manual.sh' --manifest '" + artefactsUnix +
+                                  "' '" BIN_DIR_UNIX "'",
+                              artefactsUnix);
+    }
+    ~NaloTerb()
+    {
+        Close();
+        WriteManifest();
+    }
 };
 
 } // namespace
@@ -616,6 +630,7 @@ TEST_P(RoadWalk, FromTheStartMenuByClicksAndKeys)
     nt.folder = work.empty() ? TestFolder(name.c_str()) : TestHostPath(work + "/" + name);
     TestRemoveTree(nt.folder + "\\teigi"); // a fresh installation, also in a working folder used before
     nt.artefacts = work.empty() ? TestFolder((name + "_artefacts").c_str()) : nt.folder + "\\artefacts";
+    nt.artefactsUnix = work.empty() ? BUILD_DIR_UNIX "/" + name + "_artefacts" : work + "/" + name + "/artefacts";
     ASSERT_EQ(TestInstallProgram(bin, nt.folder), "");
     CreateDirectoryA(nt.artefacts.c_str(), nullptr);
     if (nt.kind == DB_KIND_SERVER) {
@@ -1043,7 +1058,7 @@ TEST_P(RoadWalk, FromTheStartMenuByClicksAndKeys)
         HWND preview = nullptr;
         bool shown = WaitFor([&] { return (preview = FindWindowA(nullptr, output.second)) != nullptr; }, 20000);
         Sleep(1000);
-        nt.Shoot(GetDesktopWindow(), output.first == 0 ? "count_table" : "bar_chart");
+        nt.Shoot(shown ? preview : GetDesktopWindow(), output.first == 0 ? "count_table" : "bar_chart");
         ASSERT_TRUE(shown) << "no preview: " << TestBoxText(nt.Box());
         EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
         RECT frame;
@@ -1186,4 +1201,69 @@ TEST(RoadWalk, BadDefinitionNamesByKeys)
     EXPECT_EQ(TestReadFile(made), before) << "the definition file was made anew";
     EXPECT_EQ(Joined(TestFilesOf(teigi, "*")), "KEEP.mdb");
     nt.Close();
+}
+
+// The start menus of the two other modes, as the manual of the join and label modes shows them: NaloTerb
+// started without a switch and with /L on a fresh installation; in the join mode a new definition file made
+// through the dialog of the standard folder "join", and the file-join settings list opened by its button.
+TEST(RoadWalk, MenusOfTheOtherModes)
+{
+    char full[MAX_PATH] = "";
+    ASSERT_GT(GetFullPathNameA(NT_BIN_DIR, sizeof full, full, nullptr), 0u);
+    NaloTerb nt;
+    nt.folder = TestFolder("road_walk_modes");
+    nt.artefacts = TestFolder("road_walk_modes_artefacts");
+    nt.artefactsUnix = BUILD_DIR_UNIX "/road_walk_modes_artefacts";
+    ASSERT_EQ(TestInstallProgram(full, nt.folder), "");
+    ASSERT_EQ(FindWindowA(MAIN_CLASS, nullptr), nullptr) << "a NaloTerb runs already";
+
+    ASSERT_TRUE(nt.Start("/L")) << "no start menu of the label mode";
+    nt.Shoot(nt.main, "menu_label");
+    nt.Close();
+
+    ASSERT_TRUE(nt.Start("")) << "no start menu of the join mode";
+    nt.Shoot(nt.main, "menu_join");
+    // "定義ファイル選択", four rows above "調査項目": a new definition file in the standard folder "join".
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -4));
+    HWND dialog = nt.WaitBox();
+    ASSERT_NE(dialog, nullptr) << "no file dialog";
+    Keys({VK_HOME});
+    Chord(VK_SHIFT, VK_END);
+    TypeName("JOIN");
+    Keys({VK_RETURN});
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000));
+    std::string text = nt.Answer(IDYES);
+    EXPECT_NE(text.find("新しく作成しますか"), std::string::npos) << text;
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("“JOIN”が選択されました"), std::string::npos) << text;
+    EXPECT_NE(GetFileAttributesA((nt.folder + "\\join\\JOIN.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
+    // "ファイル結合設定", two rows above "調査項目": the settings list of the join.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -2));
+    HWND list = nullptr;
+    bool opened = WaitFor([&] { return (list = TestWindowOf(nt.pi.dwProcessId, "Lst")) != nullptr; }, 15000);
+    ASSERT_TRUE(opened) << "no join settings: " << TestBoxText(nt.Box());
+    Sleep(500);
+    EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
+    nt.Shoot(list, "join_settings");
+    SetForegroundWindow(list);
+    Chord(VK_MENU, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }, 10000));
+    // [マニュアル], two rows below "レーダーチャート", with the manual gone from the program folder (deleted by
+    // the user): said with its path, nothing started. With a manual and no PDF viewer on the machine (no
+    // program for ".pdf"): said, naming the package to install.
+    ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 2));
+    text = nt.Answer(IDOK);
+    EXPECT_NE(text.find("\\マニュアル\\複数枚＆時系列.PDF”がありません。"), std::string::npos) << text;
+    char viewer[MAX_PATH] = "";
+    LONG size = sizeof viewer;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, ".pdf", viewer, &size) != ERROR_SUCCESS || !viewer[0]) {
+        CreateDirectoryA((nt.folder + "\\マニュアル").c_str(), nullptr);
+        ASSERT_TRUE(TestWriteFile(nt.folder + "\\マニュアル\\複数枚＆時系列.PDF", "%PDF-1.4\n"));
+        ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 2));
+        text = nt.Answer(IDOK);
+        EXPECT_NE(text.find("PDFを表示するプログラムがないため"), std::string::npos) << text;
+        EXPECT_NE(text.find("パッケージ evince"), std::string::npos) << text;
+    }
+    ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 4)); // the end button, four rows below "レーダーチャート"
+    EXPECT_EQ(WaitForSingleObject(nt.pi.hProcess, 15000), WAIT_OBJECT_0);
 }
