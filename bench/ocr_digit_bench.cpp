@@ -81,6 +81,9 @@ void DoubtCurves(const char *name, const std::vector<std::pair<const float *, in
     g_ocrCurrentPage = {};
     PrintDoubtCurve((std::string(name) + ", bare boxes").c_str(), reads[0]);
     PrintDoubtCurve((std::string(name) + ", half-dropped frames").c_str(), reads[1]);
+    int fitted = DoubtLimitFitted({reads[0], reads[1]});
+    printf("  limit fitted on both (at most 2 %% flagged on each, the fewest silent, then the fewest flagged): %d%s\n",
+           fitted, fitted == OCR_DEFAULT_DOUBT_SCORE ? ", the reading's default" : "");
 }
 
 // The digits of other writers that neither training nor the held-out set holds: the test set of the package

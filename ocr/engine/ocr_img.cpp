@@ -155,7 +155,8 @@ void ShearY(const OcrImage &image, unsigned char *dst, double factor)
     }
 }
 
-// 180 degrees: rows in reverse order, the bits of each row reversed.
+// 180 degrees: rows in reverse order, the pixels of each row reversed within the image's width (the row's
+// padding stays at its end).
 void Turn180(const OcrImage &image, unsigned char *dst)
 {
     static unsigned char reversed[256];
@@ -164,12 +165,32 @@ void Turn180(const OcrImage &image, unsigned char *dst)
             for (int i = 0; i < 8; i++)
                 if (b & (1 << i))
                     reversed[b] |= (unsigned char)(0x80 >> i);
-    int bytes = image.bytesPerRow;
+    int bytes = image.bytesPerRow, pad = bytes * 8 - image.width;
+    std::vector<unsigned char> row((size_t)bytes);
     for (int y = 0; y < image.height; y++) {
         const unsigned char *src = image.pixels + (size_t)y * bytes;
         unsigned char *out = dst + (size_t)(image.height - 1 - y) * bytes;
         for (int i = 0; i < bytes; i++)
-            out[bytes - 1 - i] = reversed[src[i]];
+            row[bytes - 1 - i] = reversed[src[i]];
+        ShiftRow(row.data(), out, bytes, -pad, WhiteByte(image.polarity));
+    }
+}
+
+// The bits and bytes of every row past the image's width made white: nothing a turn moves there is
+// part of the page.
+void WhitenPadding(OcrImage &image)
+{
+    int full = image.width / 8, bits = image.width % 8;
+    unsigned char white = WhiteByte(image.polarity);
+    for (int y = 0; y < image.height; y++) {
+        unsigned char *row = image.pixels + (size_t)y * image.bytesPerRow;
+        if (bits) {
+            unsigned char tail = (unsigned char)(0xFF >> bits);
+            row[full] = (unsigned char)((row[full] & ~tail) | (white & tail));
+        }
+        int from = full + (bits ? 1 : 0);
+        if (from < image.bytesPerRow)
+            memset(row + from, white, (size_t)(image.bytesPerRow - from));
     }
 }
 
@@ -311,7 +332,7 @@ int OcrImageFromKit(IKIMAGE page, OcrImage *image)
                            palette[1].rgbBlue + palette[1].rgbGreen + palette[1].rgbRed
                        ? 0
                        : 1;
-    image->width = (short)(rowBytes * 8);
+    image->width = (short)width; // the page's own pixels; the row's padding is no part of it
     image->height = (short)height;
     image->bitsPerPixel = 1;
     image->bytesPerRow = (short)rowBytes;
@@ -386,7 +407,7 @@ int OcrReadBmp(const char *file, OcrImage *image, long bufferSize)
     }
     const unsigned char *palette = &f[54];
     int polarity = palette[0] + palette[1] + palette[2] < palette[4] + palette[5] + palette[6] ? 0 : 1;
-    image->width = (short)(rowBytes * 8);
+    image->width = (short)h.width; // the page's own pixels; the row's padding is no part of it
     image->height = (short)h.height;
     image->bitsPerPixel = 1;
     image->bytesPerRow = (short)rowBytes;
@@ -549,6 +570,7 @@ int OcrRotateImage(OcrImage *image, double degrees)
                image->pixels, b);
         ShearX(*image, work, a);
         memcpy(image->pixels, work, total);
+        WhitenPadding(*image);
     }
     return 0;
 }

@@ -94,11 +94,25 @@ int RunLength(int x, int y, int dx, int dy, int limit)
     return n;
 }
 
+// The page's size in pixels while a corner is searched: a cell off the page tells nothing of a mark.
+int s_pageWidth, s_pageHeight;
+
+bool OnPage(int x, int y) { return x >= 0 && y >= 0 && x < s_pageWidth && y < s_pageHeight; }
+
+// A run of black cells from (x, y) that ends at a white cell of the page: its length, or -1 when the run
+// reaches the page's edge or goes on past limit.
+int EndedRun(int x, int y, int dx, int dy, int limit)
+{
+    int n = RunLength(x, y, dx, dy, limit + 1);
+    return n <= limit && OnPage(x + n * dx, y + n * dy) ? n : -1;
+}
+
 // A mark cut by the image's edge row (alongX 1) or edge column (alongX 0), its block starting at the edge
-// cell (x, y): along the edge it is as long as a mark (a mark's d to d + 3 cells, so neither a frame line
-// nor a ruled line), inwards solid over at least a third of a mark and less than a whole one. The corner
-// is placed where the whole mark lies: a mark's width (and the one cell of its d x (d + 1) shape) back
-// from its inner edge. sx, sy as for MarkAt.
+// cell (x, y): along the edge it is as long as a mark (a mark's d - 1 to d + 3 cells, so neither a frame
+// line nor a ruled line), ending white on the page; inwards solid over at least half a mark and less than
+// a whole one, ending white on the page. A block whose run the far edge ends cannot be told from a line
+// and is no mark. The corner is placed where the whole mark lies: a mark's width (and the one cell of its
+// d x (d + 1) shape) back from its inner edge. sx, sy as for MarkAt.
 bool CutMarkAt(int x, int y, int sx, int sy, bool alongX, int *markX, int *markY)
 {
     int d = s_markSize;
@@ -106,11 +120,12 @@ bool CutMarkAt(int x, int y, int sx, int sy, bool alongX, int *markX, int *markY
     int ix = alongX ? 0 : sx, iy = alongX ? sy : 0; // inwards from the edge
     if (!Black(x, y) || Black(x - ax, y - ay))
         return false;
-    int along = RunLength(x, y, ax, ay, d + 4);
-    if (along < d - 1 || along > d + 3)
+    int along = EndedRun(x, y, ax, ay, d + 3);
+    if (along < d - 1)
         return false;
-    int depth = RunLength(x + ax * (along / 2), y + ay * (along / 2), ix, iy, d + 2);
-    if (depth < d / 3 || depth >= d)
+    int whole = alongX ? along + 1 : along - 1; // a mark is one cell taller than wide
+    int depth = EndedRun(x + ax * (along / 2), y + ay * (along / 2), ix, iy, d + 1);
+    if (depth < 0 || depth * 2 < whole || depth >= d)
         return false;
     // Solid to its sides and ending there: the block's outer columns reach as deep, nothing goes on past.
     for (int k : {1, along - 2}) {
@@ -119,7 +134,6 @@ bool CutMarkAt(int x, int y, int sx, int sy, bool alongX, int *markX, int *markY
             Black(sideX + ix * (depth + 2), sideY + iy * (depth + 2)))
             return false;
     }
-    int whole = alongX ? along + 1 : along - 1; // a mark is one cell taller than wide
     *markX = alongX ? x : x + ix * (depth - whole);
     *markY = alongX ? y + iy * (depth - whole) : y;
     return true;
@@ -128,6 +142,8 @@ bool CutMarkAt(int x, int y, int sx, int sy, bool alongX, int *markX, int *markY
 // A mark cut by the edges of the corner: along the top or bottom edge row, then the left or right column.
 bool FindCutMark(int width, int height, int sx, int sy, int *markX, int *markY)
 {
+    s_pageWidth = width < OCR_GRID_COLS ? width : OCR_GRID_COLS;
+    s_pageHeight = height < OCR_GRID_ROWS ? height : OCR_GRID_ROWS;
     int edgeY = sy > 0 ? 0 : height - 1, edgeX = sx > 0 ? 0 : width - 1;
     for (int i = 0; i < s_bandWidth && i < width; i++)
         if (CutMarkAt(edgeX + sx * i, edgeY, sx, sy, true, markX, markY))
@@ -187,10 +203,10 @@ int OcrFillGrid(const OcrImage *image, int wholePage)
     SetSearchParameters(image->dpi);
     bool empty = !image->pixels || image->height < 1 || image->width < 1;
 
-    int rowBytes = empty ? 0 : (image->width + 7) / 8;
-    if (rowBytes > image->bytesPerRow)
-        rowBytes = image->bytesPerRow;
-    int cols = rowBytes * 8 < OCR_GRID_COLS ? rowBytes * 8 : OCR_GRID_COLS;
+    // The page's own columns only: the row's padding past its width is no part of the page.
+    int cols = empty ? 0 : image->width < image->bytesPerRow * 8 ? image->width : image->bytesPerRow * 8;
+    if (cols > OCR_GRID_COLS)
+        cols = OCR_GRID_COLS;
     int fullBytes = cols / 8;
     unsigned char flip = image->polarity ? 0x00 : 0xFF; // makes a set bit black
     // Rows are written whole or cleared as far as the last fill reached: only used rows cost a clear.
@@ -268,13 +284,15 @@ int OcrAnalysePage(const OcrImage *image, int mode)
         return -1;
     int width = image->width, height = image->height;
     OcrFindTopLeftMark(width, height);
-    if (m.topLeftX >= 0)
+    // A mark the edge cuts stands partly off the page, one coordinate below 0: it counts as found.
+    bool topLeft = OcrMarkFound(m.topLeftX, m.topLeftY);
+    if (topLeft)
         OcrCheckSecondMark();
-    if (m.topLeftX < 0) {
+    if (!topLeft) {
         OcrFindBottomRightMark(width, height);
-        if (m.bottomRightX >= 0) {
+        if (OcrMarkFound(m.bottomRightX, m.bottomRightY)) {
             OcrFindBottomLeftMark(width, height);
-            if (m.bottomLeftX >= 0) {
+            if (OcrMarkFound(m.bottomLeftX, m.bottomLeftY)) {
                 m.upsideDown = 1;
                 m.skewAngle = AngleDegrees(m.bottomRightY - m.bottomLeftY, m.bottomRightX - m.bottomLeftX);
             }
@@ -282,7 +300,7 @@ int OcrAnalysePage(const OcrImage *image, int mode)
     }
     if (!m.upsideDown) {
         OcrFindTopRightMark(width, height);
-        if (m.topLeftX < 0 || m.topRightX < 0)
+        if (!topLeft || !OcrMarkFound(m.topRightX, m.topRightY))
             m.skewAngle = 0;
         else
             m.skewAngle = AngleDegrees(m.topRightY - m.topLeftY, m.topRightX - m.topLeftX);

@@ -259,6 +259,25 @@ bool WriteTextFile(const char *file, const char *text)
     return true;
 }
 
+// A run stopped while it replaced "ENDCODE.TXT" can leave the new text beside it: written, flushed and
+// closed before the rename, after the commit of the key it names, so that a whole line there names a key
+// committed after the file's and takes the file's place. A torn one (no line end) is dropped.
+void MendLastKeyFile(const char *file)
+{
+    if (!file[0])
+        return;
+    std::string temporary = std::string(file) + ".tmp";
+    FILE *f = fopen(temporary.c_str(), "rb");
+    if (!f)
+        return;
+    char text[sizeof OcrRun::keyValue + 2];
+    size_t n = fread(text, 1, sizeof text, f);
+    fclose(f);
+    bool whole = n >= 2 && n < sizeof text && text[n - 1] == '\n' && memchr(text, '\n', n) == text + n - 1;
+    if (!whole || !MoveFileExA(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        DeleteFileA(temporary.c_str());
+}
+
 // A log that a stopped run left in the middle of a line gets its line end before the next run's lines.
 void EndTornLine(const char *file)
 {
@@ -570,6 +589,7 @@ int OcrPrepareRun()
         return -1;
     NameRunFiles();
     StrCopy(run.lastKeyFile, sizeof run.lastKeyFile, r.endCodeFile);
+    MendLastKeyFile(run.lastKeyFile);
     return 0;
 }
 
@@ -776,8 +796,9 @@ bool OcrSkipStoredPage(long page, const char *print)
     if (found == s_record.keys.end())
         return false;
     OcrPutLog("〔%s〕は登録済みです。読み取りを省略しました。\n", found->second.c_str());
-    if (ScnReleasePage(page) == 0)
-        s_batch.left.push_back(print);
+    // The page leaves with the batch's, once "ENDCODE.TXT" names the last key: a stop before that leaves
+    // it and its record for the next run to skip again.
+    s_batch.pages.push_back({page, print});
     if (LaterKey(found->second.c_str(), g_ocrRun.lastKeyFile))
         StrCopy(s_batch.lastKey, sizeof s_batch.lastKey, found->second.c_str());
     s_record.keys.erase(found);
@@ -1187,7 +1208,7 @@ void OcrShowCorrection()
         return;
     }
     char figures[512] = "";
-    if (m.topLeftX >= 0) {
+    if (OcrMarkFound(m.topLeftX, m.topLeftY)) {
         char before[64] = "";
         if (g_ocrAppliedRotation != 0)
             snprintf(before, sizeof before, " ／ 補正前の傾き＝%.2f度", g_ocrAppliedRotation);

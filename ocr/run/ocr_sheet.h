@@ -145,12 +145,10 @@ unsigned long OcrCharTypeMask(const char *validChars);
 
 // The item's rectangle in page pixels with the current correction; false when the item is not read.
 // The confidence below which a character is doubtful when its item sets none, and the doubt mark written
-// in its place when the item names none. Measured (ocr_digit_bench; the reading road): 60 flags 0.3 % of
-// the held-out digits, bare or framed, leaving 6 of their 8 misreadings unflagged, and 0.4 % of 10,000
-// digits of other writers (31 of 54 left). The limit that flags 2 % of those, 93, leaves 7 of them and 3 of
-// the held-out 8, but flags a fifth of what the road reads off its scanned pages, nearly all right; no score tried
-// (the margin, the least belief of any one network, the other groups' networks, fitted blends) does better.
-constexpr int OCR_DEFAULT_DOUBT_SCORE = 60;
+// in its place when the item names none. Fitted on the held-out digits (ocr_digit_bench), bare and in
+// half-dropped frames: of the limits that flag at most 2 % of either, 87 leaves the fewest misreadings
+// unflagged (3 of 7 each) and flags 1.4 %; 60 left 5.
+constexpr int OCR_DEFAULT_DOUBT_SCORE = 87;
 constexpr const char *OCR_DEFAULT_DOUBT_MARK = "？";
 // Marks the doubts of an item just read: in text from the engine (double-byte, one entry of scores a
 // character) a character under the item's score becomes its doubt mark, except in number items and the

@@ -71,11 +71,12 @@ int PageRow()
 
 bool MarksMissing(const OcrCornerMarks &m, int mode)
 {
-    if (m.topLeftX == -1 && m.topLeftY == -1)
+    // A mark the edge cuts has one coordinate below 0 (-1 too) and is found.
+    if (!OcrMarkFound(m.topLeftX, m.topLeftY))
         return true;
-    if (mode == 2 && (m.topRightX == -1 || m.topRightY == -1))
+    if (mode >= 2 && !OcrMarkFound(m.topRightX, m.topRightY))
         return true;
-    if (mode == 3 && (m.topRightX == -1 || m.topRightY == -1 || m.bottomLeftX == -1 || m.bottomLeftY == -1))
+    if (mode == 3 && !OcrMarkFound(m.bottomLeftX, m.bottomLeftY))
         return true;
     return false;
 }

@@ -7,7 +7,7 @@
 
 // A 1-bit page image: rows top-down, bytes per row each, pixels packed most significant bit first.
 struct OcrImage {
-    short width;  // pixels per row as stored: bytes per row x 8
+    short width;  // pixels per row of the page; the rows are padded past it to bytesPerRow
     short height; // rows
     short bitsPerPixel;
     short bytesPerRow; // a multiple of 4

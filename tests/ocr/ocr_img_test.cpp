@@ -58,12 +58,13 @@ bool PixelBlack(const OcrImage &image, int x, int y)
 
 TEST_F(OcrImg, OddWidthIsHeldPaddedWithWhitePixels)
 {
-    // Palette entry 0 black, every file pixel 0: the 1700 pixels read black, the 28 beyond them white.
+    // Palette entry 0 black, every file pixel 0 (the padding too): the 1700 pixels read black, the 28 of
+    // the row's padding white and no part of the page's width.
     std::string path = Write("wide.bmp", RawBmp(1700, 3));
     OcrImage image;
     std::vector<unsigned char> buffer;
     ASSERT_EQ(Read(path, &image, buffer), 1);
-    EXPECT_EQ(image.width, 1728);
+    EXPECT_EQ(image.width, 1700);
     EXPECT_EQ(image.bytesPerRow, 216);
     EXPECT_EQ(image.height, 3);
     EXPECT_EQ(image.polarity, 0);
@@ -359,7 +360,7 @@ TEST_F(OcrImg, AnUpsideDownPageIsTurnedAndDeskewedInPlace)
     EXPECT_EQ(g_ocrMarks.upsideDown, 0);
     EXPECT_EQ(g_ocrMarks.topLeftX, 40);
     EXPECT_EQ(g_ocrMarks.topRightY, 40);
-    EXPECT_EQ(g_ocrMarks.topRightX, 1664 - 41);
+    EXPECT_EQ(g_ocrMarks.topRightX, 1654 - 41); // within the page's 1,654 pixels, not its padded rows
     // Without marks the file stays as it was.
     g_ocrPage.markMode = 0;
     MarkedPage turned(180.0);

@@ -84,7 +84,9 @@ TEST_P(OcrKillTest, Child)
     s_signal = OpenEventA(EVENT_MODIFY_STATE, FALSE, Env("OCR_KILL_EVENT").c_str());
     OcrSetStepHook(AtStep);
     int result = OcrReadRun(0);
-    EXPECT_EQ(result, 0) << RecorderBoxesText();
+    if (Env("OCR_KILL_EMPTY_TRAY") != "1") {
+        EXPECT_EQ(result, 0) << RecorderBoxesText();
+    }
     OcrSetStepHook(nullptr);
     kit.Close();
     if (s_signal)
@@ -183,8 +185,67 @@ TEST_P(OcrKillTest, KilledRunsResume)
         }
         EXPECT_TRUE(WholeEndFile(endCode)) << "run " << runs << ": " << TestReadFile(endCode);
     }
+    EXPECT_EQ(TestReadFile(endCode), "00" + std::to_string(PAGES) + "\n");
+
+    // Runs that only skip stored pages. Five more pages read a sheet a batch by a run killed as it closes the
+    // end file's temporary file for the last: the last row committed, its page still in the tray, the end
+    // file naming the key before it and its successor beside it, here torn (as a kill while it was written
+    // leaves it).
+    auto run = [&](const KillPoint &point, const char *what) {
+        SetEnvironmentVariableA("OCR_KILL_STEP", std::to_string(point.step).c_str());
+        SetEnvironmentVariableA("OCR_KILL_AT", std::to_string(point.at).c_str());
+        SetEnvironmentVariableA("OCR_KILL_HOLD", point.hold ? "1" : "0");
+        SetEnvironmentVariableA("OCR_KILL_BATCH", point.sheetBatches ? "1" : "0");
+        ResetEvent(signal);
+        STARTUPINFOA start = {};
+        start.cb = sizeof start;
+        PROCESS_INFORMATION process = {};
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        std::string home = folder + "\\..";
+        if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &start, &process))
+            return (DWORD)-1;
+        HANDLE both[2] = {signal, process.hProcess};
+        if (WaitForMultipleObjects(2, both, FALSE, 300000) == WAIT_OBJECT_0)
+            TerminateProcess(process.hProcess, 9);
+        WaitForSingleObject(process.hProcess, 60000);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        runs++;
+        EXPECT_TRUE(WholeEndFile(endCode)) << what << ": " << TestReadFile(endCode);
+        return code;
+    };
+    const int MORE = 5, LAST = PAGES + MORE;
+    const std::string lastKey = "00" + std::to_string(LAST) + "\n";
+    kit.FeedFrom(PAGES + 1);
+    for (int i = 0; i < MORE; i++)
+        kit.Feed("more", RunKit::SPECKED);
+    EXPECT_EQ(run(KillPoint{OCR_STEP_END_FILE, MORE, true, true}, "five pages read"), 9u);
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_EQ(TestReadFile(endCode), "00" + std::to_string(LAST - 1) + "\n");
+    EXPECT_EQ(TestReadFile(endCode + ".tmp"), lastKey);
+    ASSERT_TRUE(TestWriteFile(endCode + ".tmp", "00"));
+    // The run that skips them, killed as it closes the temporary file that names their last key: the pages
+    // stay in the tray with their records until the end file names it.
+    EXPECT_EQ(run(KillPoint{OCR_STEP_END_FILE, 1, true, false}, "only skipping"), 9u);
+    EXPECT_EQ(kit.TrayLeft(), 1) << "a page moved before the end file named its key";
+    EXPECT_EQ(run(KillPoint{}, "skipping again"), 0u);
+    EXPECT_EQ(kit.TrayLeft(), 0);
+    EXPECT_EQ(TestReadFile(endCode), lastKey);
+    // A stale end file with its whole successor beside it, as a run before this one left it, is mended by a
+    // run on the empty tray.
+    ASSERT_TRUE(TestWriteFile(endCode, "0093\n"));
+    ASSERT_TRUE(TestWriteFile(endCode + ".tmp", lastKey));
+    SetEnvironmentVariableA("OCR_KILL_EMPTY_TRAY", "1");
+    run(KillPoint{}, "the empty tray");
+    EXPECT_EQ(TestReadFile(endCode), lastKey);
+    EXPECT_EQ(GetFileAttributesA((endCode + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+
     CloseHandle(signal);
-    for (const char *variable : {"OCR_KILL_FOLDER", "OCR_KILL_STEP", "OCR_KILL_AT", "OCR_KILL_HOLD", "OCR_KILL_BATCH"})
+    for (const char *variable :
+         {"OCR_KILL_FOLDER", "OCR_KILL_STEP", "OCR_KILL_AT", "OCR_KILL_HOLD", "OCR_KILL_BATCH", "OCR_KILL_EMPTY_TRAY"})
         SetEnvironmentVariableA(variable, nullptr);
     printf("kill test: %d kills over %d runs;", kills, runs);
     for (int step = 0; step < STEPS; step++)
@@ -193,16 +254,15 @@ TEST_P(OcrKillTest, KilledRunsResume)
     EXPECT_GE(kills, 30);
     for (int step = 0; step < STEPS; step++)
         EXPECT_GE(killsAt[step], 3) << STEP_NAMES[step];
-    EXPECT_EQ(Raw("select ID, NAME from OUTT order by ID"), RunKit::PageAnswers(PAGES));
+    EXPECT_EQ(Raw("select ID, NAME from OUTT order by ID"), RunKit::PageAnswers(LAST));
     EXPECT_EQ(kit.TrayLeft(), 0);
-    EXPECT_EQ(kit.Done(), PAGES);
-    EXPECT_EQ(TestReadFile(endCode), "00" + std::to_string(PAGES) + "\n");
+    EXPECT_EQ(kit.Done(), LAST);
     EXPECT_EQ(GetFileAttributesA((endCode + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES) << "no end file left half-made";
     // Every run's header stands on a line of its own; a row is logged as written once at most, and a row
     // that a kill kept out of the log (between its commit and its lines) is logged as skipped.
     std::string log = TestReadFile(putLog);
     EXPECT_EQ(CountLines(log, '='), runs);
-    for (int n = 1; n <= PAGES; n++) {
+    for (int n = 1; n <= LAST; n++) {
         char row[32], skipped[48];
         snprintf(row, sizeof row, "◎ %04d %d ", n, n * 7);
         snprintf(skipped, sizeof skipped, "〔%04d〕は登録済みです。", n);

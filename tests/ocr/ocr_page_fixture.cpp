@@ -5,7 +5,7 @@
 TestPage::TestPage(int width, int height, int dpi, int polarity)
 {
     image.bytesPerRow = (short)((width + 31) / 32 * 4);
-    image.width = (short)(image.bytesPerRow * 8);
+    image.width = (short)width;
     image.height = (short)height;
     image.bitsPerPixel = 1;
     image.dpi = (short)dpi;

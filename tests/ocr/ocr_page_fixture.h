@@ -8,7 +8,7 @@
 struct TestPage {
     OcrImage image{};
     std::vector<unsigned char> bytes;
-    // A white page; width is rounded up to a multiple of 32 as the readers hold it.
+    // A white page of width pixels, its rows padded (white) to a multiple of 32 as the readers hold it.
     TestPage(int width, int height, int dpi, int polarity = 0);
     TestPage(const TestPage &) = delete;
     TestPage &operator=(const TestPage &) = delete;

@@ -29,3 +29,25 @@ inline int DoubtLimitWithinTwoPercent(const std::vector<DoubtRead> &reads)
     }
     return within;
 }
+
+// The limit fitted on curves of the same digits (bare and in frames): of the limits that flag at most 2 % on
+// every curve, the one that leaves the fewest misreadings unflagged on all of them together, and of those
+// the lowest (the fewest flagged).
+inline int DoubtLimitFitted(const std::vector<std::vector<DoubtRead>> &curves)
+{
+    int best = 0, bestSilent = -1;
+    for (int limit = 0; limit <= 100; limit++) {
+        int total = 0, flagged, silent;
+        bool within = true;
+        for (const std::vector<DoubtRead> &reads : curves) {
+            DoubtCount(reads, limit, flagged, silent);
+            within = within && flagged * 50 <= (int)reads.size();
+            total += silent;
+        }
+        if (within && (bestSilent < 0 || total < bestSilent)) {
+            best = limit;
+            bestSilent = total;
+        }
+    }
+    return best;
+}
