@@ -1086,8 +1086,9 @@ TEST_P(OcrReadWindowTest, RightClicksOpenTheMenuOfThePlaceAndItsChoicesOpenTheEd
 }
 
 // Every choice of both menus does its work under real clicks: on an empty place the item editor of each kind
-// (closed untouched, it writes nothing) and the end of the editing state, and in the reading state the
-// editing state; on an item its editor, its repeat settings, a copy and its deletion, read back afresh.
+// (closed untouched, it asks whether the new item is dropped, and writes nothing) and the end of the editing state, and
+// in the reading state the editing state; on an item its editor, its repeat settings, a copy and its deletion, read
+// back afresh.
 TEST_P(OcrReadWindowTest, EveryChoiceOfTheMenusDoesItsWork)
 {
     struct AsNaloTerb { // the program that hosts the designer: its item menu has no master definition
@@ -1123,7 +1124,10 @@ TEST_P(OcrReadWindowTest, EveryChoiceOfTheMenusDoesItsWork)
         choose(empty, e.row, 4);
         ASSERT_GE(PlnPanelSlot(), 0) << Messages();
         EXPECT_EQ(PlnKind(), e.kind);
+        RecorderClear();
+        RecorderScriptAnswer(IDYES);
         closeEditor();
+        EXPECT_NE(Messages().find("追加されません"), std::string::npos) << Messages();
         EXPECT_EQ(Count("TESK_FLD"), 2);
     }
     // The item's menu, on "age".
@@ -1715,6 +1719,18 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
         {"説明文等一覧", 134, 3, 0, "FKEY00"},
         {"囲み枠一覧", 134, 4, 0, "FKEY00"},
     };
+    // The status line holds the message of a run stopped on a key already stored, a key of ten digits
+    // included; the words it had were cut at "(書込みをキャンセルし", and the check names the cut.
+    {
+        ScrSetCurrentSlot(ReadingSlot());
+        FldSetText("OCRMSG", "“1234567890”は登録済み(書込みをキャンセルしました)");
+        EXPECT_EQ(layout(ReadingSlot(), "reading"), "");
+        FldSetText("OCRMSG", "“101”は、すでに登録されています。(書込みをキャンセルしました)");
+        EXPECT_NE(layout(ReadingSlot(), "reading").find("OCRMSG: value cut after 57 of its 63 bytes"),
+                  std::string::npos)
+            << layout(ReadingSlot(), "reading");
+        FldSetText("OCRMSG", " ");
+    }
     for (const Editor &e : editors) {
         SCOPED_TRACE(e.title);
         if (g_reading.editing != e.editing)
