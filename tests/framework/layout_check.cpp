@@ -253,6 +253,30 @@ void CheckLabel(Check &check, int index)
 
 } // namespace
 
+std::vector<std::string> LayoutCheckFieldTexts(int slot, const char *screen, const char *field,
+                                               const std::vector<std::string> &texts)
+{
+    std::vector<std::string> failures;
+    const CtlEntry *e = CtlAt(CtlIndexInSlot(slot, field));
+    if (!e) {
+        failures.push_back(std::string(screen) + " " + field + ": no such field");
+        return failures;
+    }
+    int room = e->displayWidth > 0 ? e->displayWidth : e->length;
+    for (const std::string &text : texts) {
+        if ((int)text.size() <= room)
+            continue;
+        int cut = room; // a double-byte character is not split
+        for (int i = 0; i < room; i++)
+            if (StrIsLead((unsigned char)text[i]) && ++i >= room)
+                cut = i - 1;
+        char what[96];
+        snprintf(what, sizeof what, ": text cut after %d of its %d bytes", cut, (int)text.size());
+        failures.push_back(std::string(screen) + " " + field + what + " (" + text.substr(0, cut) + ")");
+    }
+    return failures;
+}
+
 double LayoutContrast(COLORREF a, COLORREF b)
 {
     double la = Luminance(a), lb = Luminance(b);
@@ -289,9 +313,10 @@ bool Within(const Area &frame, const Area &area)
 void CheckCandidateButton(const ScrSlot &s, int index, std::vector<Area> &areas)
 {
     const CtlEntry &e = *CtlAt(index);
-    if (s.cbbox < 0 || !e.list[0] || CtlIsGroup(e.type) || CtlIsButton(e.type) || e.type == CTL_TYPE_CYCLE ||
-        e.keyButton || e.state == CTL_DISABLED || e.type == CTL_TYPE_OUTPUT || e.kind == CTL_KIND_CELL ||
-        e.kind == CTL_KIND_HEADING || e.frameKind == CTL_FRAME_NONE)
+    // A locked field shows its value and takes nothing: it is not offered candidates here.
+    if (s.cbbox < 0 || !e.list[0] || e.inputLocked || CtlIsGroup(e.type) || CtlIsButton(e.type) ||
+        e.type == CTL_TYPE_CYCLE || e.keyButton || e.state == CTL_DISABLED || e.type == CTL_TYPE_OUTPUT ||
+        e.kind == CTL_KIND_CELL || e.kind == CTL_KIND_HEADING || e.frameKind == CTL_FRAME_NONE)
         return;
     int h = e.height - 2, w = 2 * e.charSize;
     if (h > 36)
@@ -340,8 +365,8 @@ void CheckPicture(Check &check, int index)
                              " shows nothing");
 }
 
-// A help line that starts with a blank carries on the sentence of the line right above it: that line stands
-// there and does not end its sentence.
+// A help line that starts with a blank under a line that ends its sentence ("。") carries on no sentence: a
+// stray line, whose own start is missing. (Under a blank line or an example, a blank indents.)
 void CheckContinuedLines(Check &check, const ScrSlot &s)
 {
     auto text = [](const CtlEntry &e) { return e.kind == CTL_KIND_FM ? e.help : e.caption; };
@@ -358,11 +383,11 @@ void CheckContinuedLines(Check &check, const ScrSlot &s)
                 above = &a;
         }
         std::string before = above ? Inked(text(*above)) : "";
-        bool ended = before.empty() || (before.size() >= 2 && (before.substr(before.size() - 2) == "\x81\x42" ||
-                                                               before.substr(before.size() - 1) == "\xa1"));
+        bool ended = (before.size() >= 2 && before.substr(before.size() - 2) == "\x81\x42") ||
+                     (!before.empty() && before.back() == '\xa1');
         if (ended)
             check.failures.push_back(std::string(check.screen) + " " + Name(i, false) +
-                                     ": a continued line under no line it continues");
+                                     ": a continued line under a finished sentence");
     }
 }
 

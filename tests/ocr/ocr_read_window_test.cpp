@@ -1721,16 +1721,17 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
     };
     // The status line holds the message of a run stopped on a key already stored, a key of ten digits
     // included; the words it had were cut at "(書込みをキャンセルし", and the check names the cut.
-    {
-        ScrSetCurrentSlot(ReadingSlot());
-        FldSetText("OCRMSG", "“1234567890”は登録済み(書込みをキャンセルしました)");
-        EXPECT_EQ(layout(ReadingSlot(), "reading"), "");
-        FldSetText("OCRMSG", "“101”は、すでに登録されています。(書込みをキャンセルしました)");
-        EXPECT_NE(layout(ReadingSlot(), "reading").find("OCRMSG: value cut after 57 of its 63 bytes"),
-                  std::string::npos)
-            << layout(ReadingSlot(), "reading");
-        FldSetText("OCRMSG", " ");
-    }
+    auto status = [this](const char *text) {
+        std::string all;
+        for (const std::string &f : LayoutCheckFieldTexts(ReadingSlot(), "reading", "OCRMSG", {text}))
+            all += f + "\n";
+        return all;
+    };
+    EXPECT_EQ(status("“1234567890”は登録済み(書込みをキャンセルしました)"), "");
+    EXPECT_NE(status("“101”は、すでに登録されています。(書込みをキャンセルしました)")
+                  .find("OCRMSG: text cut after 56 of its 63 bytes"),
+              std::string::npos)
+        << status("“101”は、すでに登録されています。(書込みをキャンセルしました)");
     for (const Editor &e : editors) {
         SCOPED_TRACE(e.title);
         if (g_reading.editing != e.editing)

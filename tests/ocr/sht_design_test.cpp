@@ -356,6 +356,8 @@ TEST_P(ShtDesignTest, EnterFollowsTheFieldsOfEachEditor)
             Keys({VK_RETURN});
             ASSERT_TRUE(PumpUntil([&] { return current() == "横幅"; }, 2000)) << current();
             EXPECT_EQ(atoi(Get(Panel(), "文字数").c_str()), 4);
+            Pump(300);
+            TestShootWindow(ScrWindow(SCRW_PLN), "..\\pln_check_focus.bmp"); // 横幅's button and help line
             EXPECT_EQ(Get(Panel(), "高さ"), height);
             // The choice editor: the printed texts of a row, then their values.
             Set({{"領域名", "Q5"}, {"文字数", "3"}});
@@ -427,7 +429,7 @@ TEST_P(ShtDesignTest, EveryEditorPassesTheLayoutCheck)
             std::string kept = before->help;
             StrCopy(before->help, sizeof before->help,
                     "※　｢形式｣が“レ”で並び番号を取得する場合は、｢取得する内容｣は空白にしてください。");
-            EXPECT_TRUE(names(Panel(), "GMSG04", "continued line under no line")) << failures(Panel(), "");
+            EXPECT_TRUE(names(Panel(), "GMSG04", "continued line under a finished sentence")) << failures(Panel(), "");
             StrCopy(before->help, sizeof before->help, kept.c_str());
             Set({{"領域名", "Q5"}, {"文字数", "3"}});
             SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CHOICES, 0);
@@ -454,12 +456,35 @@ TEST_P(ShtDesignTest, EveryEditorPassesTheLayoutCheck)
 TEST_P(ShtDesignTest, ANewCheckFieldKeepsEachChoiceClearOfTheNextBox)
 {
     ASSERT_GE(OpenSheet(), 0);
-    // Pixels inside box i (its frame left out) that are not white.
-    auto inkInBoxes = [](const CtlEntry &e, int from, int to) {
+    // Pixels inside box i (its frame left out) that are not white; the drawing written to a picture when a
+    // path is given.
+    auto inkInBoxes = [](const CtlEntry &e, int from, int to, const char *path = nullptr) {
         DrwSheetEnv env = DrwSheetEnvOf(ShtSheetSlot());
         DrwCanvas canvas;
-        canvas.Open(e.x + 2 * e.width + 400, e.y + e.height + 100);
+        int width = e.x + 2 * e.width + 400, height = e.y + e.height + 100;
+        canvas.Open(width, height);
         DrwSheetBody(canvas.dc(), e, env);
+        if (path) { // a 24-bit picture of the item and what lies right of it
+            int w = 2 * e.width + 200, h = e.height + 40;
+            BITMAPINFOHEADER header = {sizeof header, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+            std::vector<char> bits((size_t)((w * 3 + 3) & ~3) * h);
+            HDC copy = CreateCompatibleDC(canvas.dc());
+            HBITMAP bitmap = CreateCompatibleBitmap(canvas.dc(), w, h);
+            HGDIOBJ old = SelectObject(copy, bitmap);
+            BitBlt(copy, 0, 0, w, h, canvas.dc(), e.x - 20, e.y - 20, SRCCOPY);
+            SelectObject(copy, old);
+            GetDIBits(copy, bitmap, 0, h, bits.data(), (BITMAPINFO *)&header, DIB_RGB_COLORS);
+            DeleteObject(bitmap);
+            DeleteDC(copy);
+            BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof header + bits.size()), 0, 0,
+                                     sizeof file + sizeof header};
+            if (FILE *out = fopen(path, "wb")) {
+                fwrite(&file, sizeof file, 1, out);
+                fwrite(&header, sizeof header, 1, out);
+                fwrite(bits.data(), 1, bits.size(), out);
+                fclose(out);
+            }
+        }
         int ink = 0;
         for (int i = from; i <= to; i++) {
             RECT b;
@@ -487,14 +512,14 @@ TEST_P(ShtDesignTest, ANewCheckFieldKeepsEachChoiceClearOfTheNextBox)
         ASSERT_GE(index, 0);
         CtlEntry &e = *CtlAt(index);
         EXPECT_GE(atoi(Fld("0001", "Ｂサイズ").c_str()), 5);
-        EXPECT_EQ(inkInBoxes(e, 1, 4), 0) << "gap " << e.boxSize;
+        bool shot = kind() == DB_KIND_JET;
+        std::string picture = std::string("..\\new_check_field_") + (choices[0] == 'A' ? "letters" : "words");
+        EXPECT_EQ(inkInBoxes(e, 1, 4, shot ? (picture + ".bmp").c_str() : nullptr), 0) << "gap " << e.boxSize;
         int gap = e.boxSize;
         e.boxSize = 0; // the old default: the texts run into the next boxes
-        EXPECT_GT(inkInBoxes(e, 2, 4), 0);
+        EXPECT_GT(inkInBoxes(e, 2, 4, shot ? (picture + "_gap0.bmp").c_str() : nullptr), 0);
         e.boxSize = gap;
     }
-    if (kind() == DB_KIND_JET)
-        TestShootWindow(ScrWindow(SCRW_OCR), "..\new_check_field.bmp");
 }
 
 TEST_P(ShtDesignTest, EditingKeepsOnlyThreeRecognitionFlags)
