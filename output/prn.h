@@ -79,3 +79,6 @@ void PrnSetPageScale(double scale);
 // The settings panel's character width in pixels (6, 7 or 9 by display class).
 void PrnSetPanelCharWidth(int width);
 int PrnPanelCharWidth();
+// The column of the "?" beside the count table's 【百分率計算】: right of the caption, whose blanks centre it
+// left of the "?", inside the panel's 20 columns.
+constexpr int PRN_PERCENT_HELP_COLUMN = 15;

@@ -709,11 +709,31 @@ int CtlNearestAcross(int direction)
     return 0;
 }
 
-// Which scan the key asks for: 'R', 'L', 'D', 'U' or 0 (no move).
+int CtlNextInOrder(int direction)
+{
+    ScrSlot &s = ScrCurSlot();
+    Target() = Current();
+    int n = s.controlCount;
+    if (n <= 0 || !InSlot(s, Current()))
+        return 0;
+    for (int step = 1; step < n; step++) {
+        int offset = Current() - s.firstControl + (direction == 1 ? step : n - step);
+        int i = s.firstControl + offset % n;
+        if (CtlCanTakeFocus(i) == 0) {
+            Target() = i;
+            break;
+        }
+    }
+    return 0;
+}
+
+// Which scan the key asks for: 'R', 'L', 'D', 'U', 'N' and 'P' (next and previous in order) or 0 (no move).
 static char CtlMoveOfKey(const ScrSlot &s, int key)
 {
     if (s.inputMode == 2)
         return key == VK_RIGHT ? 'R' : key == VK_LEFT ? 'L' : key == VK_DOWN ? 'D' : key == VK_UP ? 'U' : 0;
+    if (s.cursorMode == 4 && (key == VK_RETURN || key == VK_TAB))
+        return s_focus.shift ? 'P' : 'N';
     if ((key == VK_RETURN || key == VK_TAB) && s_focus.shift)
         return 'L';
     if ((key == VK_RETURN && s.cursorMode == 1) || key == VK_TAB)
@@ -745,6 +765,12 @@ int CtlNavigate()
     case 'U':
         CtlNearestDown(2);
         break;
+    case 'N':
+        CtlNextInOrder(1);
+        break;
+    case 'P':
+        CtlNextInOrder(2);
+        break;
     }
     if (move)
         ScrSetLastKey(s_focus.key);
@@ -760,16 +786,11 @@ int CtlNavigate()
 
 // ---- The help line ----
 
-void CtlFieldHelp(int index, const char *text, int placement)
+bool CtlFieldHelpRect(int index, const char *text, int placement, RECT *rect)
 {
     ScrSlot &s = ScrCurSlot();
-    HWND bar = s.cursorBars[1];
-    if (s.pageCode == SCR_PAGE_EXEC || !bar)
-        return;
-    if (CandidateWindowOpen() || !text || !text[0]) {
-        MoveWindow(bar, 0, 0, 0, 0, TRUE);
-        return;
-    }
+    if (!text || !text[0])
+        return false;
     int c = s.charWidth > 0 ? s.charWidth : 8, lines = 0;
     int width = (HlpBalloonText(nullptr, text, c, &lines) + 2) * c;
     int height = lines * (2 * c + 4) + 2 * HLP_MARGIN;
@@ -777,14 +798,31 @@ void CtlFieldHelp(int index, const char *text, int placement)
     GetClientRect(s.window, &client);
     const CtlEntry *e = CtlAt(index);
     int x = 10, y = s.topBand + 6;
-    if (placement == 1 && e) {
+    if ((placement == 1 || s.topBand <= 0) && e) {
         x = e->x - s.drawX;
         y = e->y + e->height - s.drawY;
         if (x + width > client.right)
             x = client.right - width - 4;
     }
-    RECT band = {0, y, client.right, y + height};
+    *rect = {x, y, x + width - 2, y + height};
+    return true;
+}
+
+void CtlFieldHelp(int index, const char *text, int placement)
+{
+    ScrSlot &s = ScrCurSlot();
+    HWND bar = s.cursorBars[1];
+    if (s.pageCode == SCR_PAGE_EXEC || !bar)
+        return;
+    RECT r = {};
+    if (CandidateWindowOpen() || !CtlFieldHelpRect(index, text, placement, &r)) {
+        MoveWindow(bar, 0, 0, 0, 0, TRUE);
+        return;
+    }
+    RECT client = {};
+    GetClientRect(s.window, &client);
+    RECT band = {0, r.top, client.right, r.bottom};
     InvalidateRect(s.window, &band, TRUE);
     UpdateWindow(s.window);
-    ScrBarShow(1, x, y, width - 2, height, text, 1);
+    ScrBarShow(1, r.left, r.top, r.right - r.left, r.bottom - r.top, text, 1);
 }

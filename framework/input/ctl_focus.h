@@ -47,6 +47,9 @@ int CtlCanTakeFocus(int index);
 // Set the focus target: across (1 right, 2 left) or down (1 down, 2 up). 0.
 int CtlNearestAcross(int direction);
 int CtlNearestDown(int direction);
+// The next eligible control in the order the controls were added (direction 1), or the one before (2), around
+// the end; the focus target, which stays the current control when no other can take the focus.
+int CtlNextInOrder(int direction);
 // Computes the focus target for the current key and checks the leaving control: 1 moved, 0 not.
 int CtlNavigate();
 int CtlGetCurrent();
@@ -94,3 +97,7 @@ void CtlResetFocus(int index);
 // The help line: the text in the slot's second balloon, under the control (placement 1) or under the top
 // band; an empty text, or an open candidate window, hides it. "|" starts a new line.
 void CtlFieldHelp(int index, const char *text, int placement);
+// Where CtlFieldHelp shows a text for a control of the current slot (client coordinates, the right and bottom
+// edges excluded): under the top band, or under the control for placement 1 and on a screen without a key bar,
+// whose top row holds its own buttons; false when the text is empty.
+bool CtlFieldHelpRect(int index, const char *text, int placement, RECT *rect);

@@ -423,6 +423,9 @@ void DrwControl(int index, const char *given)
     bool button = CtlIsButton(e.type), sheet = e.frameKind == CTL_FRAME_SHEET, icon = e.frameKind == CTL_FRAME_ICON,
          picture = e.edit == 'I';
     int face, fs = OwnFontSize(e, &face);
+    size_t named = strlen(e.join);
+    if (picture && !button && !text[0] && named >= 4 && e.join[named - 4] == '.')
+        StrCopy(text, sizeof text, e.join); // a picture named by the code that built the window, as laid out
     if (e.type == CTL_TYPE_OUTPUT && !text[0])
         return; // an empty output field shows nothing
     SelectControlFont(e, text, fs, face);

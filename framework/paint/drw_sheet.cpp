@@ -364,6 +364,35 @@ static void ChoiceBeside(const Item &it, const RECT &b, const char *text)
     }
 }
 
+int DrwSheetChoiceGapNeeded(const CtlEntry &e, int unit)
+{
+    if (e.edit != 'C' || (e.checkBack != 1 && e.checkBack != 2) || unit <= 0)
+        return 0;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return 0;
+    HFONT font = DrwCreateFont(ChoiceFace(e), 2 * DrwSheetCharSize(e) - 1, FW_NORMAL);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    CsvScanner scanner;
+    bool ended = false;
+    int widest = 0, n = e.length > 0 ? e.length : 1;
+    for (int i = 1; i <= n && !ended; i++) {
+        char choice[DRW_CHOICE_SIZE];
+        DrwSheetChoiceText(e, scanner, ended, i, choice);
+        SIZE size = {};
+        if (choice[0] && strcmp(choice, "^") != 0 && GetTextExtentPoint32A(dc, choice, (int)strlen(choice), &size) &&
+            size.cx > widest)
+            widest = size.cx;
+    }
+    if (font) {
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
+    // The text stands 2 units from its box; one unit more keeps it off the next box's frame.
+    return widest > 0 ? 3 + (widest + unit - 1) / unit : 0;
+}
+
 int DrwSheetShapeLines(unsigned char shape, const RECT &b, POINT p[4])
 {
     int bw = b.right - b.left, H = b.bottom - b.top;

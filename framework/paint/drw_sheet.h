@@ -65,6 +65,9 @@ int DrwSheetShapeLines(unsigned char shape, const RECT &box, POINT points[4]);
 // The width of the frame round a check box and its choice text: the box pitch, or for a single box without a
 // gap the box and two units.
 int DrwSheetChoiceFrameWidth(const CtlEntry &e, int unit);
+// The gap between boxes, in grid units, that a check item's choice texts beside their boxes (left or right) need
+// to stand clear of the neighbouring box, measured in the font they are drawn in; 0 for texts placed elsewhere.
+int DrwSheetChoiceGapNeeded(const CtlEntry &e, int unit);
 // The array number's text ("%d", "%2d", or a character from 1000 on); false when none is shown.
 bool DrwSheetNumberText(const CtlEntry &e, char *out, size_t size);
 // The mark value of box i (1-based) of a check item, as shown (tenths for mark type 1); -1 when none.

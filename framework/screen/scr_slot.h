@@ -64,7 +64,7 @@ struct ScrSlot {
     int pageCode; // SCR_PAGE_FORM form screen (no timer), SCR_PAGE_PICTURE sized to its background, ...
     int openMode;
     int inputMode;  // 1 entry, 2 buttons, 3 the window takes the focus
-    int cursorMode; // what Enter does: 1 right, 2 and 3 down
+    int cursorMode; // what Enter does: 1 right, 2 and 3 down, 4 the next control in the order they were added
     bool layoutEdit;
     int rowSelectMode;
     int charWidth;

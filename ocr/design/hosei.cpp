@@ -83,17 +83,18 @@ int HoseiOpen()
     HoseiAddField("補正Ｘ余白", 3, 5, MARGINS);
     CtlAddLabel("＜補正マーク認識エリア(赤い点線)＞", "HERA", 2, 0, 7, 0, 7, HOSEI_LABEL_COLOUR);
     CtlAddLabel("左から", "XLBL", 6, 0, 8, 0, 7, HOSEI_LABEL_COLOUR);
-    HoseiAddField("補正Ｘエリア", 12, 8, "");
+    HoseiAddField("補正Ｘエリア", 13, 8, "");
     CtlAddLabel("上から", "YLBL", 18, 0, 8, 0, 7, HOSEI_LABEL_COLOUR);
-    HoseiAddField("補正Ｙエリア", 24, 8, "");
+    HoseiAddField("補正Ｙエリア", 25, 8, "");
     char standard[32];
     snprintf(standard, sizeof standard, "(標準：%d)", HOSEI_AREA_X);
-    CtlAddLabel(standard, "XMSG", 12, 0, 9, 0, 7, HOSEI_LABEL_COLOUR);
+    CtlAddLabel(standard, "XMSG", 13, 0, 9, 0, 7, HOSEI_LABEL_COLOUR);
     snprintf(standard, sizeof standard, "(標準：%d)", HOSEI_AREA_Y);
-    CtlAddLabel(standard, "YMSG", 24, 0, 9, 0, 7, HOSEI_LABEL_COLOUR);
-    CtlAddLabel("([0]の場合は標準値)", "MGNMSG", 12, 0, 10, 0, 7, HOSEI_LABEL_COLOUR);
+    CtlAddLabel(standard, "YMSG", 25, 0, 9, 0, 7, HOSEI_LABEL_COLOUR);
+    CtlAddLabel("([0]の場合は標準値)", "MGNMSG", 13, 0, 10, 0, 7, HOSEI_LABEL_COLOUR);
     HoseiEnableOwners(FALSE);
-    ScrOpenArgs args = {ScrWindow(SCRW_HOSEI), 0, 0, 300, 320, 0, 99, 1, 1, -1, "補正マーク位置設定"};
+    // Enter goes through the fields in the order they were added: the margins, then the areas.
+    ScrOpenArgs args = {ScrWindow(SCRW_HOSEI), 0, 0, 300, 320, 0, 99, 1, 4, -1, "補正マーク位置設定"};
     if (ScrOpen(args) != 0) {
         HoseiEnableOwners(TRUE);
         if (s_hosei.own)

@@ -136,9 +136,10 @@ static void MeditAddGrid(int count, int layout, int rows)
         char mark[16], data[16];
         snprintf(mark, sizeof mark, "MARK%02d", i + 1);
         snprintf(data, sizeof data, "DATA%02d", i + 1);
-        int a = CtlAdd("", mark, 2 + 8 * j, 3 + 2 * k, 6 * k, 6, 100, 7, CTL_TYPE_HALF, 0, 0, '0', 'L', CTL_ENABLED, 0,
+        // Ten columns a choice: a cell and the candidate button it shows with the focus, clear of the next.
+        int a = CtlAdd("", mark, 2 + 10 * j, 3 + 2 * k, 6 * k, 6, 100, 7, CTL_TYPE_HALF, 0, 0, '0', 'L', CTL_ENABLED, 0,
                        CTL_KIND_NO_TITLE, 0, 0, "", "^=非表示");
-        int b = CtlAdd("", data, 2 + 8 * j, 4 + 2 * k, 6 * k, 6, 100, 7, CTL_TYPE_HALF, 0, 0, '0', 'L', CTL_ENABLED, 0,
+        int b = CtlAdd("", data, 2 + 10 * j, 4 + 2 * k, 6 * k, 6, 100, 7, CTL_TYPE_HALF, 0, 0, '0', 'L', CTL_ENABLED, 0,
                        CTL_KIND_NO_TITLE, 0, 0, "", "^=無効");
         if (CtlEntry *e = CtlAt(a))
             e->backColour = MEDIT_MARK_COLOUR;

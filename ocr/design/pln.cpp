@@ -11,10 +11,13 @@
 #include "framework/controls/fld.h"
 #include "framework/edit/scr_menu.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/paint/drw_sheet.h"
 #include "framework/screen/fkey.h"
+#include "framework/screen/fld_build.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "framework/screen/sht_view.h"
 #include "ocr/design/medit.h"
 #include "ocr/design/pln.h"
 #include "ocr/sheet/sht_build.h"
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 void PlnCloseTable(int table);
@@ -73,18 +77,18 @@ const PlnField ENTRY_FIELDS[] = {
     {"YOMI_T", "記　入　欄 （読 み 取 り 領 域）", IN_HEADING, 2, 6, 0, 0, 0, "", "", 0},
     {"領域名", "項目名(ﾌｨｰﾙﾄﾞ名)", IN_TEXT, 20, 7, 30, 0, 0, "", "出力するテーブルの項目名(フィールド名)", 0},
     {"文字数", "文字数", IN_DIGITS, 10, 8, 3, 0, 100, COUNTS, "記入欄の文字数(桁数)", 0},
-    {"横幅", "横幅", IN_DIGITS, 20, 8, 3, 2, 999, WIDTHS,
+    {"横幅", "横幅", IN_DIGITS, 22, 8, 3, 2, 999, WIDTHS,
      "記入欄１文字分の横幅〔単位：㎜〕（【認識の単位】が“全長指定”の場合は、記入欄の全長を設定）", 0},
-    {"高さ", "高さ", IN_DIGITS, 30, 8, 3, 2, 99, WIDTHS, "記入欄(１文字)の高さ〔単位：㎜〕（４㎜以上を推奨）", 0},
-    {"網掛け", "外枠", IN_TOGGLE, 40, 8, 2, 0, 0, "×,●", "", 0},
-    {"文字太", "：", IN_TOGGLE, 46, 8, 2, 0, 0, "●,×", "", 0},
-    {"字間", "字間", IN_DIGITS, 56, 8, 3, -1, 99, "-1=仕切なし, 0, 1, 2, 3, 4, 5, 6,(8)",
+    {"高さ", "高さ", IN_DIGITS, 34, 8, 3, 2, 99, WIDTHS, "記入欄(１文字)の高さ〔単位：㎜〕（４㎜以上を推奨）", 0},
+    {"網掛け", "外枠", IN_TOGGLE, 46, 8, 2, 0, 0, "×,●", "", 0},
+    {"文字太", "：", IN_TOGGLE, 53, 8, 2, 0, 0, "●,×", "", 0},
+    {"字間", "字間", IN_DIGITS, 62, 8, 3, -1, 99, "-1=仕切なし, 0, 1, 2, 3, 4, 5, 6,(8)",
      "文字と文字の間隔〔単位：㎜〕", 0},
     {"最小値", "最  小  値", IN_HALF, 14, 9, 18, 0, 0, "",
      "入力を許す最小の値 ／「項目の型」が“数値型”の場合は、必ず入力してください", 0},
-    {"最大値", "最  大  値", IN_HALF, 42, 9, 18, 0, 0, "",
+    {"最大値", "最  大  値", IN_HALF, 46, 9, 18, 0, 0, "",
      "入力を許す最大の値 ／「項目の型」が“数値型”の場合は、必ず入力してください", 0},
-    {"少数部桁数", "小数", IN_DIGITS, 66, 9, 2, 0, 9, "", "小数点以下の桁数", 0},
+    {"少数部桁数", "小数", IN_DIGITS, 72, 9, 2, 0, 9, "", "小数点以下の桁数", 0},
     {"変換条件", "変　換　の　条　件", IN_HALF, 20, 10, 200, 0, 0, "",
      "読み取った内容を置き換える条件〔例：1=男,2=女〕／“番号(ｱﾙﾌｧﾍﾞｯﾄ)”や“=”“,”は半角文字", 0},
     {"重ね文字", "重  ね  文  字", IN_HALF, 20, 11, 255, 0, 0,
@@ -114,35 +118,35 @@ const PlnField CHECK_FIELDS[] = {
     {"YOMI_T", "チェック欄 （読 み 取 り 領 域）", IN_HEADING, 2, 6, 0, 0, 0, "", "", 0},
     {"領域名", "項目名 (フィールド名)", IN_TEXT, 22, 7, 30, 0, 0, "", "出力するテーブルの項目名(フィールド名)", 0},
     {"文字数", "ﾁｪｯｸ数", IN_DIGITS, 10, 8, 3, 0, 765, COUNTS, "選択肢の数", 0},
-    {"横幅", "横幅", IN_DIGITS, 20, 8, 3, 1, 99, WIDTHS, "チェック欄ひとつの横幅〔単位：㎜〕", 0},
-    {"高さ", "高さ", IN_DIGITS, 30, 8, 3, 1, 99, WIDTHS, "チェック欄ひとつの高さ〔単位：㎜〕", 0},
-    {"空き", "空き", IN_DIGITS, 40, 8, 3, 0, 999,
+    {"横幅", "横幅", IN_DIGITS, 22, 8, 3, 1, 99, WIDTHS, "チェック欄ひとつの横幅〔単位：㎜〕", 0},
+    {"高さ", "高さ", IN_DIGITS, 34, 8, 3, 1, 99, WIDTHS, "チェック欄ひとつの高さ〔単位：㎜〕", 0},
+    {"空き", "空き", IN_DIGITS, 46, 8, 3, 0, 999,
      " 3, 4, 5, 6, 7, 8, 9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,(8)",
      "チェック欄とチェック欄の間隔〔単位：㎜〕", 0},
-    {"網掛け", "外枠", IN_TOGGLE, 50, 8, 2, 0, 0, "", "", 0},
-    {"最大数", "最大", IN_DIGITS, 60, 8, 3, 0, 108, "", "いくつまでのチェックを許すかを設定 (複数チェック不可＝1)", 0},
+    {"網掛け", "外枠", IN_TOGGLE, 58, 8, 2, 0, 0, "", "", 0},
+    {"最大数", "最大", IN_DIGITS, 67, 8, 3, 0, 108, "", "いくつまでのチェックを許すかを設定 (複数チェック不可＝1)", 0},
     {"マーク型", "形式", IN_TOGGLE, 10, 9, 2, 0, 0, "", "", 0},
     {"しきい値", "しきい値", IN_DIGITS, 24, 9, 3, -1, 100,
      "-1=認識対象外, 1, 2, 3, 4, 5, 6, 7, 8, 9,10=標準,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,"
      "31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,(15)",
      "チェック(マーク)の濃度のしきい値を設定（値が小さいほど認識しやすい 1～100）", 0},
-    {"重ね文字", "選 択 肢 の 内 容 (印字する内容)", IN_HALF, 34, 11, 765, 0, 0, "",
-     "選択肢の区切りは半角のカンマ“,”を入力（「位置」が“Ｍ”以外）", 0},
     {"選択肢フォント", "ﾌｫﾝﾄ", IN_HALF, 46, 10, 2, 0, 0, "Ｍ=明朝,Ｇ=ゴシック,PM=Ｐ明朝,PG=Ｐゴシック",
      "選択肢のフォント", 0},
-    {"背景色", "位置", IN_HALF, 58, 10, 2, 0, 0,
+    {"背景色", "位置", IN_HALF, 60, 10, 2, 0, 0,
      "↑=上側に印字,→=右側に印字,←=左側に印字,↓=下側に印字,Ｃ=中央に印字(ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ用),Ｍ=マーク型　"
      "(ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ用),×=印字しない,(7)",
      "選択肢の内容の印字位置", 0},
+    {"重ね文字", "選 択 肢 の 内 容 (印字する内容)", IN_HALF, 34, 11, 765, 0, 0, "",
+     "選択肢の区切りは半角のカンマ“,”を入力（「位置」が“Ｍ”以外）", 0},
     {"変換条件", "取 得 す る 内 容", IN_HALF, 34, 13, 765, 0, 0, "〃=選択肢の内容を取得",
      "置き換える条件（例 [男,女]）", 0},
     {"文字型", "【項目の型】", IN_RADIO, 2, 15, 0, 0, 0, "文字型,数値型,文字型（ﾌﾗｸﾞ）", CLASS_HELP, PLN_CMD_CLASS},
     {"空白不可", "【記入漏れﾁｪｯｸ】", IN_RADIO, 30, 15, 0, 0, 0, BLANKS, "記入漏れのチェックの有無", 0},
     {"複数行指定", "【選択肢複数行指定】　　　", IN_RADIO, 2, 19, 0, 0, 0, "な　し,横向き（→）,縦向き（↓）",
      "選択肢(チェック欄)を改行して複数行にする場合に設定", PLN_CMD_ROWS},
-    {"配列個数", "行数", IN_DIGITS, 40, 20, 3, 0, 99, "", "", 0},
-    {"配列行間", "行間", IN_DIGITS, 52, 20, 3, 0, 99, "", "", 0},
-    {"マーク欄編集", "編集", IN_BUTTON, 62, 20, 6, 0, 0, "", "", PLN_CMD_CHOICES},
+    {"配列個数", "行数", IN_DIGITS, 41, 20, 3, 0, 99, "", "", 0},
+    {"配列行間", "行間", IN_DIGITS, 53, 20, 3, 0, 99, "", "", 0},
+    {"マーク欄編集", "編集", IN_BUTTON, 63, 20, 6, 0, 0, "", "", PLN_CMD_CHOICES},
 };
 // The key item's panel shows 既存データ in place of 文字型 and 空白不可.
 const PlnField KEY_FIELD = {
@@ -200,6 +204,8 @@ const char *const ENTRY_HELP[] = {
 };
 const char *const CHECK_HELP[] = {
     "※　｢形式｣が“レ”で並び番号を取得する場合は、｢取得する内容｣は空白にしてください。",
+    "※　｢タイトル｣を複数行にする場合は、改行する箇所に半角の“|”を付けてください。",
+    "※“文字型（ﾌﾗｸﾞ）”は、選択肢ごとのチェックの有無を１／０で取得する場合に",
     "　設定してください。(通常のアンケート処理ではこの型は使用しません)",
 };
 
@@ -235,11 +241,12 @@ static void Put(const char *name, const std::string &text) { CtlPutText(s_panel.
 static void PutInt(const char *name, int value) { Put(name, std::to_string(value)); }
 static std::string Col(const char *column) { return db_getstr(s_panel.table, column); }
 static int ColInt(const char *column) { return db_getint(s_panel.table, column); }
+// A field enabled or disabled (CTL_ENABLED, CTL_DISABLED): the control call takes the field states.
 static void SetState(const char *name, int state)
 {
     int index = CtlIndexInSlot(s_panel.slot, name);
     if (index >= 0)
-        CtlSetState(index, state);
+        CtlSetState(index, state == CTL_ENABLED ? FLD_STATE_ENABLED : FLD_STATE_DISABLED);
 }
 
 // The position of a word among the words (1-based), 0 when it is none of them.
@@ -327,7 +334,7 @@ static void AddPanelFields(int kind)
     CtlAddBmpButton("", "C00", 2, 0, 0, PLN_CMD_CLOSE, CTL_ENABLED, "QUIT_S.BMP", "画面を閉じます", "");
     const PlnField top[] = {{"領域コード", "No.", IN_LOCKED, 50, 0, 4, 0, 0, "", "", 0},
                             {"Ｘ座標", "Ｘ", IN_LOCKED, 60, 0, 4, 0, 0, "", "", 0},
-                            {"Ｙ座標", "Ｙ", IN_LOCKED, 68, 0, 4, 0, 0, "", "", 0}};
+                            {"Ｙ座標", "Ｙ", IN_LOCKED, 69, 0, 4, 0, 0, "", "", 0}};
     for (const PlnField &f : top)
         AddField(f);
     if (kind == PLN_ENTRY) {
@@ -350,7 +357,7 @@ static void AddPanelFields(int kind)
         }
         if (s_panel.keyItem)
             AddField(KEY_FIELD);
-        AddHelpLines(CHECK_HELP, 2, 24);
+        AddHelpLines(CHECK_HELP, 4, 24);
     } else if (kind == PLN_REPEAT) {
         for (const PlnField &f : REPEAT_FIELDS)
             AddField(f);
@@ -451,7 +458,8 @@ int PlnOpen(int kind)
     CtlBeginOpen();
     AddPanelFields(g_pln.kind);
     static const char *const TITLES[] = {"", "記入欄", "テキスト項目", "", "", "繰り返し項目", "チェック欄"};
-    ScrOpenArgs args = {ScrWindow(SCRW_PLN), SCR_CENTRE, 0, 0, 0, 0, 99, 1, 1, -1, TITLES[g_pln.kind]};
+    // Enter and Tab go through the fields in the order of their tables, which is the order they read in.
+    ScrOpenArgs args = {ScrWindow(SCRW_PLN), SCR_CENTRE, 0, 0, 0, 0, 99, 1, 4, -1, TITLES[g_pln.kind]};
     if (ScrOpen(args) != 0) {
         PlnEnableOwners(true);
         PlnReset();
@@ -675,6 +683,22 @@ static void PlnOnCommand(int code)
 
 enum { PLN_KEEP_OPEN = -1, PLN_DROP = 1, PLN_WRITE = 0 };
 
+// A new item left without what makes it an item: the user says whether it is dropped or edited on, the
+// field that is missing taking the focus.
+static int PlnAskDropNew(const char *field, const char *caption)
+{
+    static const char *const ITEMS[] = {"", "記入欄", "テキスト項目", "", "", "", "チェック欄"};
+    const char *item = g_pln.kind >= 0 && g_pln.kind <= 6 && ITEMS[g_pln.kind][0] ? ITEMS[g_pln.kind] : "項目";
+    if (MsgYesNo("",
+                 "「%s」が設定されていないため、新しい%sは追加されません。\n編集を終了してもよろしいですか？\n"
+                 "（［いいえ］で編集に戻ります）",
+                 caption, item) == IDYES)
+        return PLN_DROP;
+    ScrSetCurrentSlot(s_panel.slot);
+    FldSetFocus(field);
+    return PLN_KEEP_OPEN;
+}
+
 // 領域名 becomes an output column: the column-name rules on the panel's field.
 static int PlnCheckName()
 {
@@ -691,6 +715,8 @@ static int PlnCheckEntry()
         return PLN_KEEP_OPEN;
     }
     if (count <= 0) {
+        if (g_pln.isNew)
+            return PlnAskDropNew("文字数", "文字数");
         if (!name.empty() || !Get("タイトル").empty())
             MsgInfo("", "「文字数」が設定されていません。編集内容は、無効とします。");
         return PLN_DROP;
@@ -736,6 +762,8 @@ static int PlnCheckCheckField()
         return PLN_KEEP_OPEN;
     }
     if (count <= 0) {
+        if (g_pln.isNew)
+            return PlnAskDropNew("文字数", "ﾁｪｯｸ数");
         if (!name.empty() || !Get("タイトル").empty())
             MsgInfo("", "「文字数」が設定されていません。編集内容は、無効とします。");
         return PLN_DROP;
@@ -786,7 +814,7 @@ static int PlnValidate()
     case PLN_TEXT:
         if (g_pln.isNew && Get("重ね文字").empty() && Get("タイトル").empty() && GetInt("高さ") == 0 &&
             GetInt("横幅") == 0 && GetInt("文字数") == 0)
-            return PLN_DROP;
+            return PlnAskDropNew("重ね文字", "内容");
         return PLN_WRITE;
     case PLN_REPEAT:
         if (GetInt("配列個数") == 1) {
@@ -837,6 +865,25 @@ static void PlnWriteEntry()
     SetInt("少数部桁数", GetInt("少数部桁数"));
 }
 
+// The gap between the boxes of a new check field: the one shown, raised so that each choice text beside its box
+// stands clear of the next box, unless the user typed a gap of their own.
+static int PlnCheckGap()
+{
+    int gap = GetInt("空き");
+    auto shown = s_panel.shown.find("空き");
+    if (!g_pln.isNew || (shown != s_panel.shown.end() && shown->second != Get("空き")))
+        return gap;
+    auto item = std::make_unique<CtlEntry>();
+    item->edit = 'C';
+    item->checkBack = FldDecodeTitlePos(Get("背景色").c_str());
+    item->charSize = GetInt("サイズ");
+    item->choiceFont = FldDecodeFont(Get("選択肢フォント").c_str());
+    item->length = GetInt("文字数");
+    StrCopy(item->overlay, sizeof item->overlay, Get("重ね文字").c_str());
+    int needed = DrwSheetChoiceGapNeeded(*item, ShtGridUnit() > 0 ? ShtGridUnit() : 4);
+    return needed > gap ? needed : gap;
+}
+
 // Kind 6; true when the layout of the rows changed.
 static bool PlnWriteCheck()
 {
@@ -850,7 +897,7 @@ static bool PlnWriteCheck()
     SetStr("選択肢フォント", Get("選択肢フォント"));
     SetStr("全半角", "半角");
     SetStr("有効文字種", "1100000000");
-    SetInt("Ｂサイズ", GetInt("空き"));
+    SetInt("Ｂサイズ", PlnCheckGap());
     SetStr("背景色", Get("背景色").empty() ? "×" : Get("背景色"));
     SetInt("少数部桁数", GetInt("最大数"));
     SetInt("マーク型", GetInt("マーク型"));

@@ -10,6 +10,10 @@ struct PlnState {
 };
 extern PlnState g_pln;
 
+// The gap (空き, in millimetres) a new check field starts with: a one-letter choice beside its box stands clear
+// of the next box; the editor raises it for longer choices.
+constexpr int PLN_CHECK_GAP = 5;
+
 // The target control when it is an item of the sheet slot, else nullptr.
 struct CtlEntry;
 CtlEntry *PlnTargetItem(int sheetSlot);

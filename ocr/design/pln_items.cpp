@@ -185,8 +185,10 @@ static void PlnSetNewDefaults(int table, const char *code, const char *name, int
     bool check = g_pln.kind == PLN_CHECK;
     db_setint(table, "少数部桁数", check ? 1 : 0);
     db_setint(table, "網掛け", check ? 1 : 0);
-    if (check)
+    if (check) {
         db_setstr(table, "背景色", "→");
+        db_setint(table, "Ｂサイズ", PLN_CHECK_GAP); // a choice's letter beside its box, clear of the next
+    }
 }
 
 static void PlnSetPlainDefaults(int table, char family, int valueType, int length, int size)

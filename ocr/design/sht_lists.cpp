@@ -223,7 +223,8 @@ void ShtOpenMarkList()
     HeaderField("No.", "ＯＣＲコード", 2, 4, 4, CTL_TYPE_HALF, 1);
     HeaderField("出力データベース名", "データベース", 8, 40, 100, CTL_TYPE_HALF, 0,
                 "読み取った内容を出力するデータベース名（フォルダ名も含む）", candidate);
-    HeaderField("出力テーブル名", "テーブル", 50, 20, 30, CTL_TYPE_HALF, 0, "読み取った内容を出力するテーブル名");
+    // Right of the database's file button, which its field shows with the focus.
+    HeaderField("出力テーブル名", "テーブル", 52, 19, 30, CTL_TYPE_HALF, 0, "読み取った内容を出力するテーブル名");
     // The drop-out colour's three choices stand one under another, as tall as the caption and field rows
     // together: the group begins on the caption row, its label beside it, and ends above the grid's headings.
     CtlAddLabel("ﾄﾞﾛｯﾌﾟｱｳﾄｶﾗｰ", "COLORMSG", 74, 0, HEADER_ROW - 1, 0, 8, 0);

@@ -39,6 +39,7 @@ namespace
 
 constexpr int DEF_CANCEL = 100, DEF_EXECUTE = 112, DEF_AUTO = 113, DEF_PRINT = 201;
 constexpr int DEF_VALUE_SIZE = 51;     // a typed value: 50 bytes
+constexpr int DEF_WINDOW_WIDTH = 344;  // room for the widest line, the repeat check's text
 constexpr UINT_PTR DEF_WARM_TIMER = 2; // once, after the dialog is painted (the screens' own timer is 1)
 
 struct DefItem {
@@ -115,7 +116,8 @@ int AddInput(const char *title, int longest, const char *name, int row, int widt
 
 int AddCheck(const char *caption, const char *name, int column, int row, int code, const char *help)
 {
-    return CtlAdd("", name, column, row, 0, (int)strlen(caption) + 6, 26, 7, CTL_TYPE_CHECK, 0, 0, code, 'L',
+    // A check group's digits are its height in pixels: one row of the dialog's pitch, clear of the next row.
+    return CtlAdd("", name, column, row, 0, (int)strlen(caption) + 6, 24, 7, CTL_TYPE_CHECK, 0, 0, code, 'L',
                   CTL_ENABLED, 0, CTL_KIND_NO_TITLE, 0, 0, help, caption);
 }
 
@@ -467,7 +469,7 @@ int DefOpen(int mode)
                 e->state = CTL_DISABLED;
     }
     EnableOwners(FALSE);
-    ScrOpenArgs args = {window, 10, 10, 310, row * 24 + 72, 0, 'b', 1, 1, 0, title};
+    ScrOpenArgs args = {window, 10, 10, DEF_WINDOW_WIDTH, row * 24 + 72, 0, 'b', 1, 1, 0, title};
     if (ScrOpen(args) != 0) {
         EnableOwners(TRUE);
         s_def = DefState{};

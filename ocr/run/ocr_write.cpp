@@ -479,7 +479,8 @@ static int CheckDuplicate(int table, const char *keyName, const char *keyValue, 
     if (run.duplicateRule == 1) {
         OcrErrLog("“%s”は、すでに登録されています。\n%s", keyValue, CANCELLED);
         char text[CTL_VALUE_SIZE + 128];
-        snprintf(text, sizeof text, "“%s”は、すでに登録されています。(書込みをキャンセルしました)", keyValue);
+        // The status line holds 57 bytes: the words stay short enough to leave room for the key.
+        snprintf(text, sizeof text, "“%s”は登録済み(書込みをキャンセルしました)", keyValue);
         FldSetText("OCRMSG", text);
         run.lastSound = "pipipi.wav";
         char sound[MAX_PATH];

@@ -590,7 +590,7 @@ int AddControls(int mode)
         row += 2;
     }
     // A check group's digits are its height in pixels: one choice without a caption, as the item editor's.
-    int pdf = CtlAdd("", "PDFPUT", 2, row++, 0, 26, 18 + 8, 7, CTL_TYPE_CHECK, 0, 1, CMD_PDF, 'S', CTL_ENABLED, 0,
+    int pdf = CtlAdd("", "PDFPUT", 2, row++, 0, 26, 18 + 6, 7, CTL_TYPE_CHECK, 0, 1, CMD_PDF, 'S', CTL_ENABLED, 0,
                      CTL_KIND_NO_TITLE, 0, 0, "", "ＰＤＦファイルに出力");
     if (CtlEntry *e = CtlAt(pdf))
         e->frameKind = CTL_FRAME_NONE;

@@ -5,6 +5,7 @@
 #include "common/str.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
+#include "framework/input/ctl_focus.h"
 #include "framework/paint/drw.h"
 #include "framework/paint/drw_ctl.h"
 #include "framework/paint/scr_paint.h"
@@ -35,13 +36,30 @@ struct Area {
     int left, top, right, bottom;
     int index;
     bool caption;
+    bool frame = false;     // a group's frame: a control wholly inside it stands there on purpose
+    bool candidate = false; // the candidate button its field shows while it has the focus
 };
 
-std::string Name(int index, bool caption)
+std::string Name(int index, bool caption, bool candidate = false)
 {
     const CtlEntry *e = CtlAt(index);
     std::string name = e && e->name[0] ? e->name : "#" + std::to_string(index);
-    return caption ? name + " (caption)" : name;
+    return caption ? name + " (caption)" : candidate ? name + " (candidate button)" : name;
+}
+std::string Name(const struct Area &a) { return Name(a.index, a.caption, a.candidate); }
+
+// A text without its trailing blanks, half or full width: what shows of it.
+std::string Inked(const char *text)
+{
+    std::string t = text;
+    for (;;) {
+        if (!t.empty() && t.back() == ' ')
+            t.pop_back();
+        else if (t.size() >= 2 && (unsigned char)t[t.size() - 2] == 0x81 && (unsigned char)t.back() == 0x40)
+            t.resize(t.size() - 2);
+        else
+            return t;
+    }
 }
 
 int TextWidth(const std::string &text)
@@ -81,17 +99,23 @@ struct Check {
         snprintf(what, sizeof what, format, a, b);
         failures.push_back(std::string(screen) + " " + Name(index, caption) + ": " + what);
     }
+    void Fail(const Area &a, const char *format, int x, int y = 0)
+    {
+        char what[160];
+        snprintf(what, sizeof what, format, x, y);
+        failures.push_back(std::string(screen) + " " + Name(a) + ": " + what);
+    }
     // The area lies in the client area (width x height).
     void Inside(const Area &a, int width, int height)
     {
         if (a.left < 0)
-            Fail(a.index, a.caption, "left of the client area by %d px", -a.left);
+            Fail(a, "left of the client area by %d px", -a.left);
         if (a.top < 0)
-            Fail(a.index, a.caption, "above the client area by %d px", -a.top);
+            Fail(a, "above the client area by %d px", -a.top);
         if (a.right > width)
-            Fail(a.index, a.caption, "right of the client area by %d px (client width %d)", a.right - width, width);
+            Fail(a, "right of the client area by %d px (client width %d)", a.right - width, width);
         if (a.bottom > height)
-            Fail(a.index, a.caption, "below the client area by %d px (client height %d)", a.bottom - height, height);
+            Fail(a, "below the client area by %d px (client height %d)", a.bottom - height, height);
     }
     // Text on its face at a contrast of at least 4.5 : 1.
     void Contrast(int index, bool caption, COLORREF text, COLORREF back)
@@ -141,14 +165,23 @@ void CheckCaption(Check &check, int index, std::vector<Area> &areas)
     DrwSetCharExtra(0);
 }
 
-// Items of a radio or check group beside their boxes, and their rows.
-void CheckGroup(Check &check, int index)
+// Items of a radio or check group beside their boxes, and their rows; the caption centred at the top of its
+// frame, where no other control may cover it.
+void CheckGroup(Check &check, int index, std::vector<Area> &areas)
 {
     const CtlEntry &e = *CtlAt(index);
     int fs = DrwControlOwnFont(index, nullptr);
     int s = e.charSize, n = e.decimals;
     int left = e.x + 1, right = e.x + e.width - 2;
     int textX = left + (n >= 1 ? 5 : 4) * s;
+    if (n >= 1 && e.caption[0]) {
+        SIZE whole = {};
+        GetTextExtentPoint32A(g_drw.dc, e.caption, (int)strlen(e.caption), &whole);
+        int x = left + (right - left - whole.cx) / 2, y = e.y + 1 + 3 * (whole.cy / 4);
+        int inked = TextWidth(Inked(e.caption));
+        check.Fits(index, true, "caption", whole.cx, right - left);
+        areas.push_back({x, y, x + inked, y + whole.cy, index, true});
+    }
     if (n < 1) {
         const char *text = e.kind == CTL_KIND_FM ? e.help : e.kind == CTL_KIND_FT ? e.caption : e.list;
         if (text[0]) // a box alone (a list's check cell) needs no room beside it
@@ -220,6 +253,30 @@ void CheckLabel(Check &check, int index)
 
 } // namespace
 
+std::vector<std::string> LayoutCheckFieldTexts(int slot, const char *screen, const char *field,
+                                               const std::vector<std::string> &texts)
+{
+    std::vector<std::string> failures;
+    const CtlEntry *e = CtlAt(CtlIndexInSlot(slot, field));
+    if (!e) {
+        failures.push_back(std::string(screen) + " " + field + ": no such field");
+        return failures;
+    }
+    int room = e->displayWidth > 0 ? e->displayWidth : e->length;
+    for (const std::string &text : texts) {
+        if ((int)text.size() <= room)
+            continue;
+        int cut = room; // a double-byte character is not split
+        for (int i = 0; i < room; i++)
+            if (StrIsLead((unsigned char)text[i]) && ++i >= room)
+                cut = i - 1;
+        char what[96];
+        snprintf(what, sizeof what, ": text cut after %d of its %d bytes", cut, (int)text.size());
+        failures.push_back(std::string(screen) + " " + field + what + " (" + text.substr(0, cut) + ")");
+    }
+    return failures;
+}
+
 double LayoutContrast(COLORREF a, COLORREF b)
 {
     double la = Luminance(a), lb = Luminance(b);
@@ -242,6 +299,124 @@ std::string LayoutColourFigures()
 namespace
 {
 bool SharePlace(const CtlEntry &a, const CtlEntry &b) { return a.column == b.column && a.row == b.row; }
+
+// A control (not a caption) standing wholly inside a group's frame: placed there on purpose; it is checked
+// against the group's caption and items, not its frame.
+bool Within(const Area &frame, const Area &area)
+{
+    return frame.frame && !area.caption && !area.candidate && area.left >= frame.left && area.right <= frame.right &&
+           area.top >= frame.top && area.bottom <= frame.bottom;
+}
+
+// The candidate button a field with candidates shows beside its right edge while it has the focus
+// (CtlShowCandButton): it must cover no other control or caption.
+void CheckCandidateButton(const ScrSlot &s, int index, std::vector<Area> &areas)
+{
+    const CtlEntry &e = *CtlAt(index);
+    // A locked field shows its value and takes nothing: it is not offered candidates here.
+    if (s.cbbox < 0 || !e.list[0] || e.inputLocked || CtlIsGroup(e.type) || CtlIsButton(e.type) ||
+        e.type == CTL_TYPE_CYCLE || e.keyButton || e.state == CTL_DISABLED || e.type == CTL_TYPE_OUTPUT ||
+        e.kind == CTL_KIND_CELL || e.kind == CTL_KIND_HEADING || e.frameKind == CTL_FRAME_NONE)
+        return;
+    int h = e.height - 2, w = 2 * e.charSize;
+    if (h > 36)
+        h = 36, w = 24;
+    Area button{e.x + e.width, e.y + 1, e.x + e.width + w, e.y + 1 + h, index, false};
+    button.candidate = true;
+    areas.push_back(button);
+}
+
+// An output field's value as it stands: cut at the field's length, it loses its end on the screen.
+void CheckValue(Check &check, int index)
+{
+    const CtlEntry &e = *CtlAt(index);
+    if (e.type != CTL_TYPE_OUTPUT || e.edit == 'I' || e.kind == CTL_KIND_FM || e.kind == CTL_KIND_FT ||
+        e.kind == CTL_KIND_STANDARD || !e.value[0])
+        return;
+    char shown[CTL_VALUE_SIZE];
+    CtlDisplayText(index, shown, sizeof shown);
+    int whole = (int)strlen(e.value), cut = (int)strlen(shown);
+    if (cut < whole)
+        check.Fail(index, false, "value cut after %d of its %d bytes", cut, whole);
+}
+
+// A picture the control names: loaded, and painted where the control stands (not one colour all over), as the
+// window shows it.
+void CheckPicture(Check &check, int index)
+{
+    const CtlEntry &e = *CtlAt(index);
+    const char *named = e.join[0] ? e.join : e.caption;
+    size_t n = strlen(named);
+    if (e.edit != 'I' || CtlIsButton(e.type) || e.keyButton || n < 4 || named[n - 4] != '.')
+        return;
+    if (!e.imageHandle) {
+        check.failures.push_back(std::string(check.screen) + " " + Name(index, false) + ": picture " + named +
+                                 " not loaded");
+        return;
+    }
+    const ScrSlot *s = ScrSlotAt(ScrPaintSlot());
+    int x0 = e.x - s->drawX + 2, y0 = e.y - s->drawY + 2, w = e.width - 4, h = e.height - 4;
+    COLORREF first = GetPixel(g_drw.dc, x0, y0);
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2)
+            if (GetPixel(g_drw.dc, x0 + x, y0 + y) != first)
+                return;
+    check.failures.push_back(std::string(check.screen) + " " + Name(index, false) + ": picture " + named +
+                             " shows nothing");
+}
+
+// A help line that starts with a blank under a line that ends its sentence ("。") carries on no sentence: a
+// stray line, whose own start is missing. (Under a blank line or an example, a blank indents.)
+void CheckContinuedLines(Check &check, const ScrSlot &s)
+{
+    auto text = [](const CtlEntry &e) { return e.kind == CTL_KIND_FM ? e.help : e.caption; };
+    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++) {
+        const CtlEntry &e = *CtlAt(i);
+        const char *t = text(e);
+        if (e.kind != CTL_KIND_FM || e.state == CTL_HIDDEN || (unsigned char)t[0] != 0x81 ||
+            (unsigned char)t[1] != 0x40)
+            continue;
+        const CtlEntry *above = nullptr;
+        for (int j = s.firstControl; j < s.firstControl + s.controlCount; j++) {
+            const CtlEntry &a = *CtlAt(j);
+            if (j != i && a.kind == CTL_KIND_FM && a.state != CTL_HIDDEN && a.column == e.column && a.row == e.row - 1)
+                above = &a;
+        }
+        std::string before = above ? Inked(text(*above)) : "";
+        bool ended = (before.size() >= 2 && before.substr(before.size() - 2) == "\x81\x42") ||
+                     (!before.empty() && before.back() == '\xa1');
+        if (ended)
+            check.failures.push_back(std::string(check.screen) + " " + Name(i, false) +
+                                     ": a continued line under a finished sentence");
+    }
+}
+
+// The help line of each field with a help text, where the field's focus shows it: it covers no button.
+void CheckHelpLine(Check &check, int slot, const std::vector<Area> &areas)
+{
+    const ScrSlot &s = *ScrSlotAt(slot);
+    int current = ScrCurrentSlot();
+    ScrSetCurrentSlot(slot);
+    for (int i = s.firstControl; i < s.firstControl + s.controlCount; i++) {
+        const CtlEntry &e = *CtlAt(i);
+        RECT r;
+        if (CtlIsButton(e.type) || CtlIsGroup(e.type) || e.state != CTL_ENABLED || e.kind == CTL_KIND_CELL ||
+            !CtlFieldHelpRect(i, e.help, 0, &r))
+            continue;
+        OffsetRect(&r, s.drawX, s.drawY);
+        for (const Area &a : areas) {
+            const CtlEntry &b = *CtlAt(a.index);
+            if (a.caption || a.candidate || a.index == i || !(CtlIsButton(b.type) || b.keyButton))
+                continue;
+            int w = std::min((int)r.right, a.right) - std::max((int)r.left, a.left);
+            int h = std::min((int)r.bottom, a.bottom) - std::max((int)r.top, a.top);
+            if (w > 0 && h > 0)
+                check.failures.push_back(std::string(check.screen) + " " + Name(i, false) + ": its help line covers " +
+                                         Name(a) + " by " + std::to_string(w) + " x " + std::to_string(h) + " px");
+        }
+    }
+    ScrSetCurrentSlot(current);
+}
 
 // The area lies within a run of blanks of the label.
 bool InBlanks(const Check &check, const Area &label, const Area &area)
@@ -285,6 +460,7 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
     if (s->windowHeight > LAYOUT_DESKTOP_HEIGHT && s->windowHeight != ScrScreenHeight())
         height =
             s->contentHeight > ScrScreenHeight() ? s->contentHeight + client.bottom - ScrScreenHeight() : client.bottom;
+    UpdateWindow(s->window); // painted, for the pictures' pixels
     if (!DrwBeginDC(s->window, slot, 0, 0)) {
         check.failures.push_back(std::string(screen) + ": no device context");
         return check.failures;
@@ -301,14 +477,20 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
             if (e->keyButton || e->kind == CTL_KIND_MESSAGE)
                 x += s->drawX, y += s->drawY;
             areas.push_back({x, y, x + w, y + h, index, false});
+            areas.back().frame = CtlIsGroup(e->type);
         }
         CheckCaption(check, index, areas);
         if (CtlIsGroup(e->type))
-            CheckGroup(check, index);
+            CheckGroup(check, index, areas);
         else
             CheckLabel(check, index);
+        CheckCandidateButton(*s, index, areas);
+        CheckValue(check, index);
+        CheckPicture(check, index);
     }
     DrwEndDC();
+    CheckContinuedLines(check, *s);
+    CheckHelpLine(check, slot, areas);
     for (const Area &a : areas) {
         // A list's columns scroll sideways: its cells and headings may lie right of the window.
         int kind = CtlAt(a.index)->kind;
@@ -323,16 +505,17 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
     for (size_t i = 0; i < areas.size(); i++) {
         for (size_t j = i + 1; j < areas.size(); j++) {
             const Area &a = areas[i], &b = areas[j];
-            // The candidate button opens over the right edge of the field that has the focus, as a drop button does.
-            if (a.index == b.index || a.index == s->cbbox || b.index == s->cbbox ||
-                SharePlace(*CtlAt(a.index), *CtlAt(b.index)) || InBlanks(check, a, b) || InBlanks(check, b, a))
+            // The slot's candidate button is checked where each field with candidates shows it; two of those are
+            // never shown at once.
+            if (a.index == b.index || a.index == s->cbbox || b.index == s->cbbox || (a.candidate && b.candidate) ||
+                SharePlace(*CtlAt(a.index), *CtlAt(b.index)) || InBlanks(check, a, b) || InBlanks(check, b, a) ||
+                Within(a, b) || Within(b, a))
                 continue;
             int w = std::min(a.right, b.right) - std::max(a.left, b.left);
             int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
             if (w > 0 && h > 0)
-                check.failures.push_back(std::string(screen) + " " + Name(a.index, a.caption) + ": overlaps " +
-                                         Name(b.index, b.caption) + " by " + std::to_string(w) + " x " +
-                                         std::to_string(h) + " px");
+                check.failures.push_back(std::string(screen) + " " + Name(a) + ": overlaps " + Name(b) + " by " +
+                                         std::to_string(w) + " x " + std::to_string(h) + " px");
         }
     }
     return check.failures;

@@ -17,6 +17,10 @@ constexpr int LAYOUT_DESKTOP_WIDTH = 1024, LAYOUT_DESKTOP_HEIGHT = 768;
 
 // One line per failure, "screen control: what, by how many pixels"; empty when the screen passes.
 std::vector<std::string> LayoutCheckSlot(int slot, const char *screen);
+// Texts the program puts into an output field (a status line), checked against the field: each shown whole, not
+// cut at the field's length. One line per failure, "screen field: text cut after N of its M bytes".
+std::vector<std::string> LayoutCheckFieldTexts(int slot, const char *screen, const char *field,
+                                               const std::vector<std::string> &texts);
 // The contrast ratio of two colours (1 to 21).
 double LayoutContrast(COLORREF a, COLORREF b);
 // Every colour pair of text on its face that the checks so far met, with its contrast, a line each.

@@ -18,6 +18,7 @@
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
+#include "tests/framework/layout_check.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_input.h"
@@ -43,6 +44,7 @@ class DefTest : public testing::Test
     {
         RecorderClear();
         ASSERT_EQ(fixture.Open("ocr_def", SCREEN_DIR, {"TESKDATA.SPC"}), "");
+        TestCopyProgramPictures(fixture.Path()); // the buttons' pictures, as users have them
         main = TestMainWindow("DefTestMain", DefMainProc);
         OcrRegister();
         ASSERT_EQ(ScrStartup(main), 0);
@@ -148,8 +150,22 @@ TEST_F(DefTest, ControlsOfEachModeAndReadingMode)
             EXPECT_EQ(Text("内容印刷"), "1");
             EXPECT_EQ(Text("NIMSG"), "プリンタ出力 左側:3 上部:4 割合:95％");
         }
-        if (c.mode == 1 && c.readingMode == 2)
+        // The dialog, built in code, passes the layout check; narrowed to its old width, the repeat check's
+        // text runs past it, and the check names it.
+        std::string failures;
+        for (const std::string &f : LayoutCheckSlot(DefSlot(), "def"))
+            failures += f + "\n";
+        EXPECT_EQ(failures, "");
+        if (c.mode == 1 && c.readingMode == 2) {
             TestShootWindow(ScrWindow(SCRW_DEF), "..\\def.bmp");
+            RECT r;
+            GetWindowRect(ScrWindow(SCRW_DEF), &r);
+            SetWindowPos(ScrWindow(SCRW_DEF), nullptr, 0, 0, 310, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+            failures.clear();
+            for (const std::string &f : LayoutCheckSlot(DefSlot(), "def"))
+                failures += f + "\n";
+            EXPECT_NE(failures.find("画面を閉じる: right of the client area"), std::string::npos) << failures;
+        }
         Command(100);
         EXPECT_LT(DefSlot(), 0);
         EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();

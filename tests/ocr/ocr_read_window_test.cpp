@@ -1087,8 +1087,9 @@ TEST_P(OcrReadWindowTest, RightClicksOpenTheMenuOfThePlaceAndItsChoicesOpenTheEd
 }
 
 // Every choice of both menus does its work under real clicks: on an empty place the item editor of each kind
-// (closed untouched, it writes nothing) and the end of the editing state, and in the reading state the
-// editing state; on an item its editor, its repeat settings, a copy and its deletion, read back afresh.
+// (closed untouched, it asks whether the new item is dropped, and writes nothing) and the end of the editing state, and
+// in the reading state the editing state; on an item its editor, its repeat settings, a copy and its deletion, read
+// back afresh.
 TEST_P(OcrReadWindowTest, EveryChoiceOfTheMenusDoesItsWork)
 {
     struct AsNaloTerb { // the program that hosts the designer: its item menu has no master definition
@@ -1124,7 +1125,10 @@ TEST_P(OcrReadWindowTest, EveryChoiceOfTheMenusDoesItsWork)
         choose(empty, e.row, 4);
         ASSERT_GE(PlnPanelSlot(), 0) << Messages();
         EXPECT_EQ(PlnKind(), e.kind);
+        RecorderClear();
+        RecorderScriptAnswer(IDYES);
         closeEditor();
+        EXPECT_NE(Messages().find("追加されません"), std::string::npos) << Messages();
         EXPECT_EQ(Count("TESK_FLD"), 2);
     }
     // The item's menu, on "age".
@@ -1716,6 +1720,19 @@ TEST_P(OcrReadWindowTest, TheListEditorsFitTheScreenAndScrollToTheirLastColumns)
         {"説明文等一覧", 134, 3, 0, "FKEY00"},
         {"囲み枠一覧", 134, 4, 0, "FKEY00"},
     };
+    // The status line holds the message of a run stopped on a key already stored, a key of ten digits
+    // included; the words it had were cut at "(書込みをキャンセルし", and the check names the cut.
+    auto status = [this](const char *text) {
+        std::string all;
+        for (const std::string &f : LayoutCheckFieldTexts(ReadingSlot(), "reading", "OCRMSG", {text}))
+            all += f + "\n";
+        return all;
+    };
+    EXPECT_EQ(status("“1234567890”は登録済み(書込みをキャンセルしました)"), "");
+    EXPECT_NE(status("“101”は、すでに登録されています。(書込みをキャンセルしました)")
+                  .find("OCRMSG: text cut after 56 of its 63 bytes"),
+              std::string::npos)
+        << status("“101”は、すでに登録されています。(書込みをキャンセルしました)");
     for (const Editor &e : editors) {
         SCOPED_TRACE(e.title);
         if (g_reading.editing != e.editing)

@@ -28,6 +28,7 @@
 #include "tests/support/test_host.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "tests/framework/layout_check.h"
 #include "tests/ocr/sht_fixture.h"
 #include <gtest/gtest.h>
 #include <winspool.h>
@@ -443,11 +444,19 @@ TEST_P(PrnSheetTest, ATitleWithoutASizeIsPrintedInAFontOfSomeHeight)
 TEST_P(PrnSheetTest, TheDialogKeepsBothSetsAndStoresTheShownOneEvenOnCancel)
 {
     ASSERT_GE(OpenSheet(), 0);
+    TestCopyProgramPictures(fixture.Path()); // the pictures of the program folder, as users have them
     ASSERT_EQ(PrnSheetOpen(0), 0) << RecorderBoxesText();
     int slot = PrnSheetSlot();
     ASSERT_GE(slot, 0);
     HWND window = ScrWindow(SCRW_PRNSHEET);
     TestShootWindow(window, (fixture.Path() + "\\..\\prn_sheet.bmp").c_str());
+    auto failures = [] {
+        std::string all;
+        for (const std::string &f : LayoutCheckSlot(PrnSheetSlot(), "prn_sheet"))
+            all += f + "\n";
+        return all;
+    };
+    EXPECT_EQ(failures(), "");
     CtlPutText(slot, "LFTMGN", "12");
     SendMessageA(window, SCRM_COMMAND, 201, 0); // to the PDF set: a stored scale of 0 shows 103
     char text[32] = "";
@@ -473,6 +482,15 @@ TEST_P(PrnSheetTest, TheDialogKeepsBothSetsAndStoresTheShownOneEvenOnCancel)
     ShtSetFontProbe([](const char *) { return 0; });
     ASSERT_EQ(PrnSheetOpen(5), 0) << RecorderBoxesText();
     TestShootWindow(ScrWindow(SCRW_PRNSHEET), (fixture.Path() + "\\..\\prn_sheet5.bmp").c_str());
+    // The sample of the handwriting face under the words that point to it: shown, as the layout check sees; a
+    // picture's place that shows nothing (as where it stood before the painter took its name) is named.
+    EXPECT_EQ(failures(), "");
+    CtlEntry *sample = CtlAt(CtlIndexInSlot(PrnSheetSlot(), "NALOTESKb"));
+    ASSERT_TRUE(sample);
+    int x = sample->x, y = sample->y;
+    sample->x = 150, sample->y = 8; // beside the buttons, where nothing is painted
+    EXPECT_NE(failures().find("NALOTESKb: picture NALOTESK.BMP shows nothing"), std::string::npos) << failures();
+    sample->x = x, sample->y = y;
     // The PDF choice is as tall as its caption: a frame of no height was drawn as a line through it.
     const CtlEntry *pdf = CtlAt(CtlIndexInSlot(PrnSheetSlot(), "PDFPUT"));
     ASSERT_TRUE(pdf);

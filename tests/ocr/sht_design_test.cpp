@@ -8,6 +8,7 @@
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/paint/drw_sheet.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
@@ -21,8 +22,11 @@
 #include "ocr/sheet/sht_check.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
+#include "tests/framework/drw_canvas.h"
+#include "tests/framework/layout_check.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include "tests/ocr/sht_fixture.h"
@@ -266,7 +270,8 @@ TEST_P(ShtDesignTest, PanelRefusesBadEntriesAndWritesWhatItMust)
             EXPECT_NE(LastBox().find(c.refusal), std::string::npos) << RecorderBoxesText();
             EXPECT_GE(Panel(), 0) << "the panel stays open";
             EXPECT_EQ(Rows(), 0);
-            Set({{"文字数", "0"}, {"領域名", ""}, {"タイトル", ""}}); // emptied: dropped
+            Set({{"文字数", "0"}, {"領域名", ""}, {"タイトル", ""}}); // emptied: dropped once confirmed
+            RecorderScriptAnswer(IDYES);
             Close();
             EXPECT_LT(Panel(), 0);
             continue;
@@ -278,17 +283,243 @@ TEST_P(ShtDesignTest, PanelRefusesBadEntriesAndWritesWhatItMust)
     }
 }
 
-TEST_P(ShtDesignTest, EmptyNewItemsAreDroppedSilently)
+// A new item closed with nothing that makes it one asks first: No keeps the editor open on the missing field,
+// Yes drops it; nothing is written either way.
+TEST_P(ShtDesignTest, EmptyNewItemsAskBeforeTheyAreDropped)
 {
     ASSERT_GE(OpenSheet(), 0);
-    for (int open : {1, 2, 5}) {
+    const std::pair<int, const char *> kinds[] = {{1, "文字数"}, {2, "重ね文字"}, {5, "文字数"}};
+    for (auto [open, missing] : kinds) {
+        SCOPED_TRACE(open);
+        RecorderClear();
         TargetNew();
         ASSERT_GE(PlnOpen(open), 0);
+        Set({{"領域名", "Q9"}}); // a name alone makes no item
+        Close();
+        EXPECT_NE(LastBox().find("追加されません"), std::string::npos) << RecorderBoxesText();
+        ASSERT_GE(Panel(), 0) << "No keeps the editor open";
+        EXPECT_STREQ(CtlAt(CtlGetCurrent())->name, missing);
+        RecorderScriptAnswer(IDYES);
         Close();
         EXPECT_LT(Panel(), 0);
     }
-    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
     EXPECT_EQ(Rows(), 0);
+}
+
+// Enter goes through each editor's fields in the order they stand, keys typed through the input queue: in the
+// check field's editor a count typed after 項目名 lands in チェック数, not in 高さ.
+TEST_P(ShtDesignTest, EnterFollowsTheFieldsOfEachEditor)
+{
+    if (kind() != DB_KIND_JET)
+        GTEST_SKIP() << "the keys touch no database";
+    Record();
+    ASSERT_GE(OpenSheet(), 0);
+    auto current = [] {
+        const CtlEntry *e = CtlAt(CtlGetCurrent());
+        return std::string(e ? e->name : "");
+    };
+    // Clicks the first field of the window's slot, then walks the order by Enter.
+    auto walk = [&](HWND window, int slot, const std::vector<const char *> &order) {
+        SetForegroundWindow(window);
+        Pump(100);
+        const CtlEntry *first = CtlAt(CtlIndexInSlot(slot, order[0]));
+        ASSERT_TRUE(first) << order[0];
+        ClickClient(window, {first->x + first->width / 2, first->y + first->height / 2});
+        ASSERT_TRUE(PumpUntil([&] { return current() == order[0]; }, 2000)) << current();
+        for (size_t i = 1; i < order.size(); i++) {
+            Keys({VK_RETURN});
+            EXPECT_TRUE(PumpUntil([&] { return current() == order[i]; }, 2000))
+                << "after " << order[i - 1] << " came " << current() << ", not " << order[i];
+        }
+    };
+    struct Walk {
+        int open;
+        std::vector<const char *> order; // back to the first field at the end
+    } walks[] = {
+        {5,
+         {"タイトル", "サイズ", "タイトル位置", "文字種別", "領域名", "文字数", "横幅", "高さ", "空き", "最大数",
+          "しきい値", "選択肢フォント", "背景色", "重ね文字", "変換条件", "タイトル"}},
+        {1,
+         {"タイトル", "サイズ", "タイトル位置", "文字種別", "領域名", "文字数", "横幅", "高さ", "字間", "最小値",
+          "最大値", "少数部桁数", "変換条件", "重ね文字", "タイトル"}},
+        {2, {"重ね文字", "サイズ", "文字数", "タイトル", "タイトル位置", "横幅", "高さ", "重ね文字"}},
+    };
+    for (const Walk &w : walks) {
+        SCOPED_TRACE(w.open);
+        TargetNew();
+        ASSERT_GE(PlnOpen(w.open), 0) << RecorderBoxesText();
+        walk(ScrWindow(SCRW_PLN), Panel(), w.order);
+        if (w.open == 5) { // a count typed after the name
+            std::string height = Get(Panel(), "高さ");
+            walk(ScrWindow(SCRW_PLN), Panel(), {"領域名", "文字数"});
+            Type("4");
+            Keys({VK_RETURN});
+            ASSERT_TRUE(PumpUntil([&] { return current() == "横幅"; }, 2000)) << current();
+            EXPECT_EQ(atoi(Get(Panel(), "文字数").c_str()), 4);
+            Pump(300);
+            TestShootWindow(ScrWindow(SCRW_PLN), "..\\pln_check_focus.bmp"); // 横幅's button and help line
+            EXPECT_EQ(Get(Panel(), "高さ"), height);
+            // The choice editor: the printed texts of a row, then their values.
+            Set({{"領域名", "Q5"}, {"文字数", "3"}});
+            SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CHOICES, 0);
+            ASSERT_GE(MeditSlot(), 0) << RecorderBoxesText();
+            ScrSetCurrentSlot(MeditSlot());
+            walk(ScrWindow(SCRW_MEDIT), MeditSlot(), {"MARK01", "MARK02", "MARK03", "DATA01", "DATA02", "DATA03"});
+            SendMessageA(ScrWindow(SCRW_MEDIT), SCRM_COMMAND, 100, 0);
+            ASSERT_LT(MeditSlot(), 0);
+            ScrSetCurrentSlot(Panel());
+        }
+        Set({{"文字数", "0"}});
+        RecorderScriptAnswer(IDYES);
+        Close();
+        ASSERT_LT(Panel(), 0) << RecorderBoxesText();
+    }
+    ASSERT_EQ(HoseiOpen(), 0) << RecorderBoxesText();
+    walk(ScrWindow(SCRW_HOSEI), HoseiSlot(),
+         {"補正Ｙ余白", "補正Ｘ余白", "補正Ｘエリア", "補正Ｙエリア", "補正Ｙ余白"});
+    SendMessageA(ScrWindow(SCRW_HOSEI), SCRM_COMMAND, 100, 0);
+    EXPECT_LT(HoseiSlot(), 0) << RecorderBoxesText();
+}
+
+// The item editors and the choice and correction-mark editors, built in code, pass the layout check (the
+// window's room on a 1024 x 768 desktop at most); and the check names each fault the check editor had: the
+// candidate button of 横幅 over the caption 高さ, the help line over the close icon, and a help line that
+// continues no sentence.
+TEST_P(ShtDesignTest, EveryEditorPassesTheLayoutCheck)
+{
+    if (kind() != DB_KIND_JET)
+        GTEST_SKIP() << "the layout touches no database";
+    TestCopyProgramPictures(fixture.Path()); // the pictures of the program folder, as users have them
+    Record();
+    Item("0001", "AGE");
+    ASSERT_GE(OpenSheet(), 0);
+    auto failures = [](int slot, const char *name) {
+        std::string all;
+        for (const std::string &f : LayoutCheckSlot(slot, name))
+            all += f + "\n";
+        return all;
+    };
+    auto names = [&](int slot, const char *control, const char *words) {
+        std::string all = failures(slot, "editor");
+        size_t at = all.find(std::string(" ") + control);
+        return at != std::string::npos && all.find(words, at) != std::string::npos;
+    };
+    const std::pair<int, const char *> editors[] = {
+        {1, "pln_entry"}, {5, "pln_check"}, {2, "pln_text"}, {4, "pln_repeat"}};
+    for (auto [open, shot] : editors) {
+        SCOPED_TRACE(shot);
+        if (open == 4)
+            Target("AGE");
+        else
+            TargetNew();
+        ASSERT_GE(PlnOpen(open), 0) << RecorderBoxesText();
+        TestShootWindow(ScrWindow(SCRW_PLN), (std::string("..\\layout_") + shot + ".bmp").c_str());
+        EXPECT_EQ(failures(Panel(), shot), "");
+        if (open == 5) {
+            ScrSlot *s = ScrSlotAt(Panel());
+            CtlEntry *height = CtlAt(CtlIndexInSlot(Panel(), "高さ"));
+            int x = height->x;
+            height->x = 30 * 7 + 1; // where it stood
+            EXPECT_TRUE(names(Panel(), "横幅 (candidate button)", "overlaps 高さ (caption)")) << failures(Panel(), "");
+            height->x = x;
+            s->topBand = 1; // the help line under a band, as on a screen with a key bar: over the close icon
+            EXPECT_TRUE(names(Panel(), "タイトル", "its help line covers C00")) << failures(Panel(), "");
+            s->topBand = 0;
+            CtlEntry *before = CtlAt(CtlIndexInSlot(Panel(), "GMSG03"));
+            std::string kept = before->help;
+            StrCopy(before->help, sizeof before->help,
+                    "※　｢形式｣が“レ”で並び番号を取得する場合は、｢取得する内容｣は空白にしてください。");
+            EXPECT_TRUE(names(Panel(), "GMSG04", "continued line under a finished sentence")) << failures(Panel(), "");
+            StrCopy(before->help, sizeof before->help, kept.c_str());
+            Set({{"領域名", "Q5"}, {"文字数", "3"}});
+            SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CHOICES, 0);
+            ASSERT_GE(MeditSlot(), 0) << RecorderBoxesText();
+            TestShootWindow(ScrWindow(SCRW_MEDIT), "..\\layout_medit.bmp");
+            EXPECT_EQ(failures(MeditSlot(), "medit"), "");
+            SendMessageA(ScrWindow(SCRW_MEDIT), SCRM_COMMAND, 100, 0);
+            Set({{"文字数", "0"}});
+        }
+        RecorderScriptAnswer(IDYES);
+        Close();
+        ASSERT_LT(Panel(), 0) << RecorderBoxesText();
+    }
+    ASSERT_EQ(HoseiOpen(), 0) << RecorderBoxesText();
+    TestShootWindow(ScrWindow(SCRW_HOSEI), "..\\layout_hosei.bmp");
+    EXPECT_EQ(failures(HoseiSlot(), "hosei"), "");
+    SendMessageA(ScrWindow(SCRW_HOSEI), SCRM_COMMAND, 100, 0);
+    EXPECT_LT(HoseiSlot(), 0) << RecorderBoxesText();
+}
+
+// A new check field with the defaults (its choices printed right of their boxes) keeps each choice's text
+// clear of the next box, as the sheet draws it: no ink inside any box but the first's own frame. With the
+// gap of 0 the letters stood inside the next boxes, as the drawing shows too.
+TEST_P(ShtDesignTest, ANewCheckFieldKeepsEachChoiceClearOfTheNextBox)
+{
+    ASSERT_GE(OpenSheet(), 0);
+    // Pixels inside box i (its frame left out) that are not white; the drawing written to a picture when a
+    // path is given.
+    auto inkInBoxes = [](const CtlEntry &e, int from, int to, const char *path = nullptr) {
+        DrwSheetEnv env = DrwSheetEnvOf(ShtSheetSlot());
+        DrwCanvas canvas;
+        int width = e.x + 2 * e.width + 400, height = e.y + e.height + 100;
+        canvas.Open(width, height);
+        DrwSheetBody(canvas.dc(), e, env);
+        if (path) { // a 24-bit picture of the item and what lies right of it
+            int w = 2 * e.width + 200, h = e.height + 40;
+            BITMAPINFOHEADER header = {sizeof header, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+            std::vector<char> bits((size_t)((w * 3 + 3) & ~3) * h);
+            HDC copy = CreateCompatibleDC(canvas.dc());
+            HBITMAP bitmap = CreateCompatibleBitmap(canvas.dc(), w, h);
+            HGDIOBJ old = SelectObject(copy, bitmap);
+            BitBlt(copy, 0, 0, w, h, canvas.dc(), e.x - 20, e.y - 20, SRCCOPY);
+            SelectObject(copy, old);
+            GetDIBits(copy, bitmap, 0, h, bits.data(), (BITMAPINFO *)&header, DIB_RGB_COLORS);
+            DeleteObject(bitmap);
+            DeleteDC(copy);
+            BITMAPFILEHEADER file = {0x4D42, (DWORD)(sizeof file + sizeof header + bits.size()), 0, 0,
+                                     sizeof file + sizeof header};
+            if (FILE *out = fopen(path, "wb")) {
+                fwrite(&file, sizeof file, 1, out);
+                fwrite(&header, sizeof header, 1, out);
+                fwrite(bits.data(), 1, bits.size(), out);
+                fclose(out);
+            }
+        }
+        int ink = 0;
+        for (int i = from; i <= to; i++) {
+            RECT b;
+            if (!DrwSheetBoxRect(e, env.unit, i, &b))
+                continue;
+            for (int y = b.top + 2; y < b.bottom - 2; y++)
+                for (int x = b.left + 2; x < b.right - 2; x++)
+                    ink += canvas.At(x, y) != RGB(255, 255, 255);
+        }
+        canvas.Close();
+        return ink;
+    };
+    const char *cases[] = {"ABCD", "男性,女性,その他,回答しない"};
+    for (const char *choices : cases) {
+        SCOPED_TRACE(choices);
+        Exec("TESK_FLD", "delete from TESK_FLD");
+        ASSERT_EQ(ShtRebuildScreen(ShtSheetSlot(), 0), 0);
+        TargetNew();
+        ASSERT_GE(PlnOpen(5), 0) << RecorderBoxesText();
+        EXPECT_EQ(Get(Panel(), "背景色"), "→");
+        Set({{"領域名", "Q1"}, {"文字数", "4"}, {"重ね文字", choices}, {"最大数", "1"}});
+        Close();
+        ASSERT_LT(Panel(), 0) << RecorderBoxesText();
+        int index = Control("Q1");
+        ASSERT_GE(index, 0);
+        CtlEntry &e = *CtlAt(index);
+        EXPECT_GE(atoi(Fld("0001", "Ｂサイズ").c_str()), 5);
+        bool shot = kind() == DB_KIND_JET;
+        std::string picture = std::string("..\\new_check_field_") + (choices[0] == 'A' ? "letters" : "words");
+        EXPECT_EQ(inkInBoxes(e, 1, 4, shot ? (picture + ".bmp").c_str() : nullptr), 0) << "gap " << e.boxSize;
+        int gap = e.boxSize;
+        e.boxSize = 0; // the old default: the texts run into the next boxes
+        EXPECT_GT(inkInBoxes(e, 2, 4, shot ? (picture + "_gap0.bmp").c_str() : nullptr), 0);
+        e.boxSize = gap;
+    }
 }
 
 TEST_P(ShtDesignTest, EditingKeepsOnlyThreeRecognitionFlags)
@@ -477,7 +708,7 @@ TEST_P(ShtDesignTest, ChoiceEditorGridFillsJoinsAndHandsBack)
     Set({{"領域名", "Q5"}, {"文字数", "5"}, {"複数行指定", "2"}, {"配列個数", "2"}, {"重ね文字", "ABCDE"}});
     SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CHOICES, 0);
     ASSERT_GE(MeditSlot(), 0) << RecorderBoxesText();
-    int expected[5][2] = {{2, 3}, {10, 3}, {18, 3}, {2, 5}, {10, 5}}; // three across, then two
+    int expected[5][2] = {{2, 3}, {12, 3}, {22, 3}, {2, 5}, {12, 5}}; // three across, then two
     for (int n = 1; n <= 5; n++) {
         char name[16];
         snprintf(name, sizeof name, "MARK%02d", n);
@@ -533,6 +764,7 @@ TEST_P(ShtDesignTest, EnterInTheChoicesOffersTheirValueCharacters)
     ASSERT_TRUE(conversion);
     EXPECT_STREQ(conversion->list, "1^23,〃=(選択肢の内容を取得)");
     Set({{"領域名", "Q5"}, {"最大数", "1"}});
+    RecorderScriptAnswer(IDYES); // no count of choices: not added
     Close();
     EXPECT_LT(Panel(), 0) << RecorderBoxesText();
 
@@ -545,6 +777,7 @@ TEST_P(ShtDesignTest, EnterInTheChoicesOffersTheirValueCharacters)
     EXPECT_STREQ(unit->join, "   ^");
     EXPECT_GE(CtlIndexInSlot(Panel(), "全長指定"), 0);
     TestShootWindow(ScrWindow(SCRW_PLN), "..\\pln_entry.bmp");
+    RecorderScriptAnswer(IDYES); // the new item left empty is dropped
     SendMessageA(ScrWindow(SCRW_PLN), SCRM_COMMAND, PLN_CMD_CLOSE, 0);
 }
 

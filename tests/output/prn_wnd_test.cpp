@@ -14,6 +14,7 @@
 #include "output/prn_wnd.h"
 #include "tests/output/out_fixture.h"
 #include "tests/output/sample_report.h"
+#include "tests/framework/layout_check.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_shot.h"
 #include "tabulation/tab_question.h"
@@ -413,6 +414,23 @@ TEST_F(PrnWndTest, TableAndGraphScreensOfferTheirLayoutsAndControls)
         EXPECT_EQ(Control("P01")->returnCode, 116); // 112 is the previous page here
         EXPECT_EQ(Control("RPAGE")->returnCode, 112);
         EXPECT_EQ(FldGetInt("STTPAGE"), 1);
+        // Built from a table in code, the window is checked by the layout check: the "?" of 百分率計算 clear of
+        // the group's caption; where it stood it covered the caption, and the check names it.
+        auto percent = [] {
+            std::string found;
+            for (const std::string &f : LayoutCheckSlot(g_prnWnd.slot, "prn"))
+                if (f.find("百分率計算") != std::string::npos || f.find("P_HELP") != std::string::npos)
+                    found += f + "\n";
+            return found;
+        };
+        EXPECT_EQ(percent(), "");
+        if (c.kind == 25) {
+            CtlEntry *help = CtlAt(CtlFind(g_prnWnd.slot, "P_HELP"));
+            int x = help->x;
+            help->x -= (PRN_PERCENT_HELP_COLUMN - 13) * PrnPanelCharWidth();
+            EXPECT_NE(percent().find("百分率計算 (caption): overlaps P_HELP"), std::string::npos) << percent();
+            help->x = x;
+        }
         SendMessageA(prn, SCRM_CLOSE, 0, 0);
     }
     // The lower block stands at the kind's own row and offset.
