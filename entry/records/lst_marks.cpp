@@ -119,7 +119,8 @@ int LstToggleMarkedRows()
     if (!s_source || !b || h <= 0 || !g_lst.tableOpen)
         return -1;
     if (!s_narrowed) {
-        if (s_source->markedRows && s_source->load(h, b->table) && s_source->markedRows(b->table) == 0) {
+        (void)s_source->load(h, b->table); // read afresh: other desks correct too
+        if (s_source->markedRows && s_source->markedRows(b->table) == 0) {
             MsgInfo("", "不確かな行はありません。\n読み取りが不確かな欄は、すべて確認されています。");
             return 0;
         }

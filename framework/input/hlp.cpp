@@ -43,6 +43,8 @@ void HlpShowOnHover(int index, bool on)
         s_onHover.erase(index);
 }
 
+bool HlpShownOnHover(int index) { return s_onHover.count(index) != 0; }
+
 void CtlHoverHelp()
 {
     int hovered = ScrHoverControl();
@@ -53,7 +55,7 @@ void CtlHoverHelp()
     const CtlEntry *e = CtlAt(hovered);
     if (!e || s.layoutEdit || CtlCandidateOpen() || e->state != CTL_ENABLED)
         return;
-    if (e->type != 'M' && e->type != 'B' && e->type != 'R' && e->type != 'C' && !s_onHover.count(hovered))
+    if (e->type != 'M' && e->type != 'B' && e->type != 'R' && e->type != 'C' && !HlpShownOnHover(hovered))
         return;
     int count = ScrHoverCount();
     if (count < HLP_FIRST_TICK || count > HLP_LAST_TICK || !e->help[0])

@@ -13,3 +13,4 @@ void CtlHoverHelp();
 // A field whose help tells what the pointer should see without the focus (a reading in doubt): its help
 // shows in the hover balloon too (on), or again only with the focus (off).
 void HlpShowOnHover(int index, bool on);
+bool HlpShownOnHover(int index);

@@ -525,14 +525,11 @@ void SetAsideStoppedPages()
         snprintf(line, sizeof line, "読み取り中断：“%s”はスキャナのフォルダに残っています", names.c_str());
     }
     FldSetText("OCRMSG", line);
-    // The window shows the page that stopped the run: scanned as it came when its marks were missing, else
-    // as it was prepared.
-    const char *shown = run.marksMissing ? g_ocrFiles.scanFile : g_ocrFiles.convFile;
+    // The window shows the page that stopped the run, as it was prepared for reading.
     ImgFreeName(g_ocrFiles.convFile);
-    ImgFreeName(g_ocrFiles.scanFile);
     OcrSetShownPageImage(0);
-    if (GetFileAttributesA(shown) != INVALID_FILE_ATTRIBUTES)
-        OcrSetShownPageImage((int)ImgLoad(shown));
+    if (GetFileAttributesA(g_ocrFiles.convFile) != INVALID_FILE_ATTRIBUTES)
+        OcrSetShownPageImage((int)ImgLoad(g_ocrFiles.convFile));
 }
 
 void PrintSheet()

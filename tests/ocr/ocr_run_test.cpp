@@ -457,10 +457,9 @@ TEST_P(OcrRunTest, APageThatStopsTheRunIsSetAsideNamedAndShown)
             EXPECT_EQ(kit.Aside(), 1);
             EXPECT_EQ(TestReadFile(kit.AsideFile("p02_0002.BMP")).substr(0, 2), "BM");
         }
-        // The window shows the page that stopped the run, as scanned when its marks were missing.
-        const char *shown = c.marks ? g_ocrFiles.scanFile : g_ocrFiles.convFile;
+        // The window shows the page that stopped the run, as prepared for reading (its marks sought on it).
         EXPECT_NE(OcrShownPageImage(), 0);
-        EXPECT_EQ(OcrShownPageImage(), (int)ImgLoad(shown));
+        EXPECT_EQ(OcrShownPageImage(), (int)ImgLoad(g_ocrFiles.convFile));
         EXPECT_EQ(Rows(), c.stored ? "0001,11,;0002,22,;" : "0001,11,;");
         EXPECT_EQ(kit.Done(), 1);
         // The next read takes the pages left and goes through.

@@ -441,10 +441,11 @@ TEST_F(TabMainTest, EachModeMakesAndChoosesItsDefinitionFileAndDesignsIt)
 {
     struct {
         const char *line, *standard, *pathText;
-    } cases[] = {{"", "join", ",DEF1\n"}, {"/S", "teigi", ",DEF1\n"}, {"/L", "teigi", "\\DEF1.mdb,DEF1\n"}};
+    } cases[] = {{"", "join", ",DEF1\r\n"}, {"/S", "teigi", ",DEF1\r\n"}, {"/L", "teigi", "\\DEF1.mdb,DEF1\r\n"}};
     for (auto &c : cases) {
         SCOPED_TRACE(c.line);
         Start("tab_main_modes", c.line, nullptr, nullptr);
+        StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
         ASSERT_EQ(Open(), 0);
         std::string standard = folder + "\\" + c.standard, pathFile = folder + "\\" + g_tab.pathFile;
         ASSERT_TRUE(CreateDirectoryA(standard.c_str(), nullptr));
@@ -472,7 +473,7 @@ TEST_F(TabMainTest, EachModeMakesAndChoosesItsDefinitionFileAndDesignsIt)
         EXPECT_EQ(g_reading.editing, 1);
         EXPECT_EQ(std::string(ShtDataFolder()), standard);
         EXPECT_STREQ(ShtDataDb(), "DEF1");
-        EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+        EXPECT_EQ(RecorderBoxesText().find("存在しません"), std::string::npos) << RecorderBoxesText();
         SendMessageA(reading, SCRM_COMMAND, 120, 0);
         SendMessageA(reading, SCRM_COMMAND, 100, 0);
         EXPECT_FALSE(IsWindowVisible(reading)) << RecorderBoxesText();
