@@ -515,14 +515,14 @@ void SetAsideStoppedPages()
                  "シートを確かめ、読み直すときは記入を直してスキャンし直すか、そのファイルを“%s”に戻して［読取］を"
                  "押してください。ほかのページは、スキャナのフォルダに残っています。",
                  names.c_str(), moved.c_str(), folder.c_str());
-        snprintf(line, sizeof line, "読み取り中断：“%s”を“%s”フォルダに移しました", names.c_str(), SCN_ASIDE_FOLDER);
+        snprintf(line, sizeof line, "中断したページ“%s”→%s", names.c_str(), SCN_ASIDE_FOLDER);
     } else {
         snprintf(run.stopNote, sizeof run.stopNote,
                  "\n\n読み取りを中断したページ“%s”を、“%s”フォルダに移せませんでした（使用中か、書き込めません）。"
                  "\nファイルはスキャナのフォルダに残っていますので、次の［読取］の前に取り除くか、シートを直してスキャ"
                  "ンし直してください。",
                  kept.c_str(), SCN_ASIDE_FOLDER);
-        snprintf(line, sizeof line, "読み取り中断：“%s”はスキャナのフォルダに残っています", names.c_str());
+        snprintf(line, sizeof line, "中断したページ“%s”は移せません", names.c_str());
     }
     FldSetText("OCRMSG", line);
     // The window shows the page that stopped the run, as it was prepared for reading.
