@@ -1,14 +1,44 @@
 // Message boxes: owns the shared 4096-byte text buffer and the test hook.
 #include "common/msg.h"
+#include "common/msg_title.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 static char s_text[MSG_TEXT_SIZE];
 static MsgHook s_hook = nullptr;
 static UINT s_topmost = MB_TOPMOST;
 static unsigned long s_shown = 0;
+static char s_program[64] = "";
+
+void MsgSetProgramName(const char *name) { StrCopy(s_program, sizeof s_program, name ? name : ""); }
+
+const char *MsgTitle(const char *caption, HWND owner, char *title, size_t size)
+{
+    if (caption && caption[0])
+        return caption;
+    char program[MAX_PATH] = "";
+    if (s_program[0]) {
+        StrCopy(program, sizeof program, s_program);
+    } else if (GetModuleFileNameA(nullptr, program, sizeof program) > 0) {
+        const char *slash = strrchr(program, '\\');
+        memmove(program, slash ? slash + 1 : program, strlen(slash ? slash + 1 : program) + 1);
+        if (char *dot = strrchr(program, '.'))
+            *dot = '\0';
+    }
+    char about[160] = "";
+    if (owner)
+        GetWindowTextA(owner, about, sizeof about);
+    StrCutWhole(about);
+    if (about[0] && strncmp(about, program, strlen(program)) != 0)
+        snprintf(title, size, "%s - %s", program, about);
+    else
+        snprintf(title, size, "%s", about[0] ? about : program);
+    StrCutWhole(title);
+    return title;
+}
 
 void MsgSetTopmost(bool topmost) { s_topmost = topmost ? MB_TOPMOST : 0; }
 void MsgSetHook(MsgHook hook) { s_hook = hook; }
@@ -42,8 +72,9 @@ static int MsgShow(MsgKind kind, const char *caption, const char *format, va_lis
         MessageBeep(MB_ICONERROR);
     s_shown++;
 
+    char title[256];
     int answer = s_hook ? s_hook(kind, owner, caption ? caption : "", s_text, style)
-                        : MessageBoxA(owner, s_text, caption ? caption : "", style);
+                        : MessageBoxA(owner, s_text, MsgTitle(caption, owner, title, sizeof title), style);
 
     // Repaint at once what the box covered, before the caller goes on.
     if (kind != MSG_YESNO_QUIET && owner) {
@@ -72,9 +103,10 @@ int MsgReadInfo(const char *caption, const char *format, ...)
     StrCutWhole(text);
     HWND owner = FindWindowA("DOVI_READ", nullptr);
     UINT style = MB_TOPMOST | MB_ICONINFORMATION | MB_OK;
-    caption = caption ? caption : "";
+    char title[256];
     s_shown++;
-    return s_hook ? s_hook(MSG_INFO, owner, caption, text, style) : MessageBoxA(owner, text, caption, style);
+    return s_hook ? s_hook(MSG_INFO, owner, caption ? caption : "", text, style)
+                  : MessageBoxA(owner, text, MsgTitle(caption, owner, title, sizeof title), style);
 }
 
 void MsgError(const char *caption, const char *format, ...)

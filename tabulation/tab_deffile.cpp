@@ -24,7 +24,11 @@ void TabWritePathFile()
     FILE *file = fopen(path, "w");
     if (!file)
         return;
-    fprintf(file, "%s,%s\n", g_tab.defFolder, g_tab.defDatabase);
+    // In label sub-mode the first field is read back as the whole path of the database file.
+    if (g_tab.labelMode != 0)
+        fprintf(file, "%s\\%s.mdb,%s\n", g_tab.defFolder, g_tab.defDatabase, g_tab.defDatabase);
+    else
+        fprintf(file, "%s,%s\n", g_tab.defFolder, g_tab.defDatabase);
     fclose(file);
 }
 
@@ -121,9 +125,16 @@ static int TabCheckDefinitionPath(const char *path, char (&folder)[MAX_PATH], ch
 {
     FilDir(folder, path);
     FilTitle(name, path);
-    if (strlen(folder) >= TAB_PATH_SIZE || strlen(name) >= TAB_PATH_SIZE) {
-        MsgInfo("", "“%s”は、パスが長すぎます。\nフォルダとファイル名は、それぞれ%dバイト以内にしてください。", path,
-                TAB_PATH_SIZE - 1);
+    // In label sub-mode the path file keeps the whole path "folder\name.mdb" in one field.
+    size_t whole = strlen(folder) + 1 + strlen(name) + 4;
+    if (strlen(folder) >= TAB_PATH_SIZE || strlen(name) >= TAB_PATH_SIZE ||
+        (g_tab.labelMode != 0 && whole >= TAB_PATH_SIZE)) {
+        if (g_tab.labelMode != 0)
+            MsgInfo("", "“%s”は、パスが長すぎます。\nフォルダとファイル名を合わせて%dバイト以内にしてください。", path,
+                    TAB_PATH_SIZE - 1);
+        else
+            MsgInfo("", "“%s”は、パスが長すぎます。\nフォルダとファイル名は、それぞれ%dバイト以内にしてください。",
+                    path, TAB_PATH_SIZE - 1);
         return -1;
     }
     // The name as typed, after its folder: "A:B" is no drive and file but a name with a colon.

@@ -2,6 +2,7 @@
 // marked rows. Owns the registered source, whether the open list's table holds marks, the narrowing state
 // and the card fields' own colours and helps while they show a mark.
 #include "entry/records/lst_marks.h"
+#include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/records/cad_int.h"
@@ -11,8 +12,10 @@
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
+#include "framework/input/hlp.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -23,6 +26,7 @@ bool s_listMarks;                        // the open list's table holds marks
 bool s_narrowed;                         // the open list shows its marked rows alone
 bool s_cellsMarked;                      // a cell of the open list was marked since it opened
 char s_ownCondition[LST_CONDITION_SIZE]; // the list's own condition while narrowed
+std::string s_ownTitle;                  // the list's title before a correction told the marked rows
 
 struct OwnLook {
     int backColour;
@@ -67,6 +71,7 @@ void LstMarkCell(int handle, int grid, int row)
     int own = ScrIsRelvan() ? (row % 2 ? 82 : 81) : (row % 2 ? 111 : 110);
     int colour = reason ? LST_MARK_COLOUR : own;
     const char *help = reason ? reason : layout->help;
+    HlpShowOnHover(CtlIndexInSlot(g_lst.slot, name), reason != nullptr); // the reason under the pointer
     if (e->backColour == colour && strcmp(e->help, help) == 0)
         return;
     StrCopy(e->help, sizeof e->help, help);
@@ -76,8 +81,25 @@ void LstMarkCell(int handle, int grid, int row)
 void LstMarkCorrected(int handle, const char *column)
 {
     const LstBinding *b = LstBindingAt(g_lst.slot);
-    if (s_listMarks && b && s_source->corrected)
-        (void)s_source->corrected(handle, b->table, column); // a failure has shown its message
+    if (!s_listMarks || !b || !s_source->corrected)
+        return;
+    (void)s_source->corrected(handle, b->table, column); // a failure has shown its message
+    ScrSlot *s = ScrSlotAt(g_lst.slot);
+    int left = s_source->markedRows ? s_source->markedRows(b->table) : -1;
+    if (!s || left < 0)
+        return;
+    // The title tells the rows still in doubt after each correction.
+    if (s_ownTitle.empty()) {
+        char title[SCR_TITLE_SIZE] = "";
+        GetWindowTextA(s->window, title, sizeof title);
+        s_ownTitle = title;
+    }
+    char title[SCR_TITLE_SIZE + 64];
+    if (left > 0)
+        snprintf(title, sizeof title, "%s　（不確かな行：あと%d行）", s_ownTitle.c_str(), left);
+    else
+        snprintf(title, sizeof title, "%s　（不確かな行はありません）", s_ownTitle.c_str());
+    SetWindowTextA(s->window, title);
 }
 
 bool LstMarkedRowsOnly() { return s_narrowed; }
@@ -87,6 +109,7 @@ void LstResetMarkedRows()
     s_narrowed = false;
     s_listMarks = false;
     s_cellsMarked = false;
+    s_ownTitle.clear();
 }
 
 int LstToggleMarkedRows()
@@ -96,6 +119,11 @@ int LstToggleMarkedRows()
     if (!s_source || !b || h <= 0 || !g_lst.tableOpen)
         return -1;
     if (!s_narrowed) {
+        (void)s_source->load(h, b->table); // read afresh: other desks correct too
+        if (s_source->markedRows && s_source->markedRows(b->table) == 0) {
+            MsgInfo("", "不確かな行はありません。\n読み取りが不確かな欄は、すべて確認されています。");
+            return 0;
+        }
         std::string condition = s_source->rowsCondition(h, b->table);
         if (condition.empty())
             return -1;
@@ -150,10 +178,12 @@ void CadMarkFields(int slot, int handle, const char *table, bool shown)
             else
                 kept->second.shown = text;
             StrCopy(e->help, sizeof e->help, reason);
+            HlpShowOnHover(index, true);
             FldSetBackColorOn(slot, e->name, LST_MARK_COLOUR);
             changed = true;
         } else if (kept != s_cardOwn.end()) {
             StrCopy(e->help, sizeof e->help, kept->second.help.c_str());
+            HlpShowOnHover(index, false);
             FldSetBackColorOn(slot, e->name, kept->second.backColour);
             s_cardOwn.erase(kept);
             changed = true;

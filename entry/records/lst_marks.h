@@ -18,6 +18,8 @@ struct LstMarkSource {
     std::string (*rowsCondition)(int handle, const char *table);
     // The cell of the record buffer's row was corrected by hand: its mark goes. 0, or -1 after its message.
     int (*corrected)(int handle, const char *table, const char *column);
+    // The rows of the table that hold a mark, as last loaded and corrected; -1 when it cannot tell.
+    int (*markedRows)(const char *table);
 };
 
 // The source of the marks; nullptr for none.
@@ -31,9 +33,10 @@ void LstLoadMarks();
 // The colour and help of the cell of grid column g in the row, by the mark of the record buffer's row
 // (handle 0: an empty row, unmarked).
 void LstMarkCell(int handle, int grid, int row);
-// A corrected cell loses its mark.
+// A corrected cell loses its mark; the list's title tells how many marked rows remain.
 void LstMarkCorrected(int handle, const char *column);
-// The list shows its marked rows alone, or all its rows again: the button's command. 0, or -1.
+// The list shows its marked rows alone, or all its rows again: the button's command; with no marked row it
+// says so and stays as it is. 0, or -1.
 int LstToggleMarkedRows();
 bool LstMarkedRowsOnly();
 // Forgets the narrowing (the list closed).

@@ -9,6 +9,7 @@
 #include "db/db.h"
 #include "framework/controls/ctl.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/input/hlp.h"
 #include "framework/controls/ctl_layout.h"
 #include "framework/paint/drw.h"
 #include "framework/controls/fld.h"
@@ -224,7 +225,7 @@ static int ScrRunModeMove(int x, int y)
         HideBar(s.cursorBars[0]);
         return -1;
     }
-    if (CtlIsButton(e->type) || CtlIsGroup(e->type)) {
+    if (CtlIsButton(e->type) || CtlIsGroup(e->type) || HlpShownOnHover(hit)) {
         if (hit != s_hoverControl) {
             s_hoverControl = hit;
             HideBar(s.cursorBars[0]);

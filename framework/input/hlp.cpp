@@ -9,6 +9,7 @@
 #include "framework/screen/msgwnd.h"
 #include "framework/screen/scr_slot.h"
 #include <cstring>
+#include <set>
 
 constexpr int HLP_TEXT_X = 8, HLP_TEXT_Y = 7;
 
@@ -32,6 +33,17 @@ int HlpBalloonText(HDC dc, const char *text, int charWidth, int *lines)
 // ---- The hover balloon ----
 
 constexpr int HLP_FIRST_TICK = 2, HLP_LAST_TICK = 12; // shown from the second second, redrawn to the twelfth
+static std::set<int> s_onHover;                       // fields whose help shows under the pointer too
+
+void HlpShowOnHover(int index, bool on)
+{
+    if (on)
+        s_onHover.insert(index);
+    else
+        s_onHover.erase(index);
+}
+
+bool HlpShownOnHover(int index) { return s_onHover.count(index) != 0; }
 
 void CtlHoverHelp()
 {
@@ -43,7 +55,7 @@ void CtlHoverHelp()
     const CtlEntry *e = CtlAt(hovered);
     if (!e || s.layoutEdit || CtlCandidateOpen() || e->state != CTL_ENABLED)
         return;
-    if (e->type != 'M' && e->type != 'B' && e->type != 'R' && e->type != 'C')
+    if (e->type != 'M' && e->type != 'B' && e->type != 'R' && e->type != 'C' && !HlpShownOnHover(hovered))
         return;
     int count = ScrHoverCount();
     if (count < HLP_FIRST_TICK || count > HLP_LAST_TICK || !e->help[0])

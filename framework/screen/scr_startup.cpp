@@ -3,6 +3,7 @@
 #include "framework/screen/scr.h"
 #include "common/fil.h"
 #include "common/mem.h"
+#include "common/msg_title.h"
 #include "common/str.h"
 #include "common/sys_limits.h"
 #include "db/dat_era.h"
@@ -65,7 +66,11 @@ constexpr int SCR_BLOCKS_BEFORE_WINDOWS = (int)(sizeof s_blocks / sizeof s_block
 // The program names that run from a network share on a local copy of their databases.
 static const char *const LOCAL_COPY_PROGRAMS[] = {"NaloKorve", "NaloBrume", "NaloGrisp(M)", "Dremic"};
 
-void ScrSetProgName(const char *name) { StrCopy(s_progName, sizeof s_progName, name ? name : ""); }
+void ScrSetProgName(const char *name)
+{
+    StrCopy(s_progName, sizeof s_progName, name ? name : "");
+    MsgSetProgramName(s_progName); // the boxes' titles name the program
+}
 void ScrSetRelvan(bool relvan) { s_relvan = relvan; }
 bool ScrIsRelvan() { return s_relvan; }
 HINSTANCE ScrInstance() { return s_instance; }

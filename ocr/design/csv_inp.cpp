@@ -141,6 +141,10 @@ static void CsvInpOpenMemory()
     if (db_search(s_ci.memTable, s_ci.memCode, "MEMCODE") == 0)
         StrCopy(s_ci.file, sizeof s_ci.file, db_getstr(s_ci.memTable, "CSVFILE"));
     FldSetTextOn(s_ci.slot, "TXTFILE", s_ci.file);
+    // The name kept from the last time is selected whole once the focus has placed the edit box, so that a
+    // name typed replaces it rather than being put in front of it.
+    if (ScrSlot *s = ScrSlotAt(s_ci.slot); s && s->editBox)
+        PostMessageA(s->editBox, EM_SETSEL, 0, -1);
 }
 
 static void CsvInpShowRemove(bool remove)

@@ -67,16 +67,25 @@ int ReadLines(const char *path, std::vector<std::string> &lines)
         return -1;
     }
     size_t start = 0;
+    // A line ends at CR LF, LF or a CR alone (as some programs write them).
     for (int number = 1; start <= text.size(); number++) {
-        size_t end = text.find('\n', start);
+        size_t end = text.find_first_of("\r\n", start);
         std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        line = line.substr(0, line.find_first_of("\r\n"));
+        if (end != std::string::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            end++;
         if (line.size() > (size_t)LINE_PIECE) {
             MsgInfo("", "ＣＳＶファイルの%d行目が%dバイトを越えています。\n%.60s", number, LINE_PIECE, line.c_str());
             return -1;
         }
         if (line.find('\0') != std::string::npos) {
             MsgInfo("", "ＣＳＶファイル“%s”はテキストファイルではありません。", path);
+            return -1;
+        }
+        // A quote opened and not closed on its line would take the rest of the line, commas and all, into one
+        // field: the file is refused with the line named.
+        if (std::count(line.begin(), line.end(), '"') % 2 != 0) {
+            MsgInfo("", "ＣＳＶファイル“%s”の%d行目のダブルクォーテーションが閉じていません。\n%.60s", path, number,
+                    line.c_str());
             return -1;
         }
         if (!line.empty())

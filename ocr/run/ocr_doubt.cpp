@@ -137,10 +137,22 @@ int Corrected(int handle, const char *table, const char *column)
     auto row = s_rows.find(key);
     if (row == s_rows.end() || row->second.erase(column) == 0)
         return 0;
+    if (row->second.empty())
+        s_rows.erase(row); // the row holds no doubt any more
     return RunPrepared(handle, "delete from TESK_DBT where TBLNAME=? and KEYVAL=? and COLNAME=?", {table, key, column});
 }
 
-const LstMarkSource DOUBT_MARKS = {Keeps, Load, Reason, RowsCondition, Corrected};
+int MarkedRows(const char *table)
+{
+    if (s_table != table)
+        return -1;
+    int rows = 0;
+    for (const auto &row : s_rows)
+        rows += row.second.empty() ? 0 : 1;
+    return rows;
+}
+
+const LstMarkSource DOUBT_MARKS = {Keeps, Load, Reason, RowsCondition, Corrected, MarkedRows};
 } // namespace
 
 std::string OcrDoubtKey(int handle, const char *keyColumn)

@@ -501,6 +501,56 @@ IKIMAGE CacheConvertedPage(bool needed)
     return image;
 }
 
+// A continuous scan stopped by what a page holds (its marks, a key, a blank): the sheet's page files leave
+// the scanner's folder for its SCN_ASIDE_FOLDER, so that the next read does not stop on them again, and
+// the run's note says where they went or that they stayed. The others stay where they were.
+void SetAsideStoppedPages()
+{
+    OcrRun &run = g_ocrRun;
+    std::vector<long> pages;
+    for (const TakenPage &page : s_sheetPages)
+        pages.push_back(page.number);
+    if (ScnLastPage() > 0 && std::find(pages.begin(), pages.end(), ScnLastPage()) == pages.end())
+        pages.push_back(ScnLastPage());
+    std::string names, moved, kept, folder;
+    for (long page : pages) {
+        std::string file = ScnPageFile(page), to;
+        char name[MAX_PATH] = "";
+        if (file.empty() || FilName(name, file.c_str()) != 0 || names.find(name) != std::string::npos)
+            continue;
+        names += (names.empty() ? "" : "、") + std::string(name);
+        folder = file.substr(0, file.rfind('\\'));
+        if (ScnSetAsidePage(page, to) == 0)
+            moved = to.substr(0, to.rfind('\\'));
+        else
+            kept += (kept.empty() ? "" : "、") + file;
+    }
+    if (names.empty())
+        return;
+    char line[SHT_TEXT_SIZE];
+    if (kept.empty()) {
+        snprintf(run.stopNote, sizeof run.stopNote,
+                 "\n\n読み取りを中断したページ“%s”は、スキャナのフォルダから“%s”に移しました。\n"
+                 "シートを確かめ、読み直すときは記入を直してスキャンし直すか、そのファイルを“%s”に戻して［読取］を"
+                 "押してください。ほかのページは、スキャナのフォルダに残っています。",
+                 names.c_str(), moved.c_str(), folder.c_str());
+        snprintf(line, sizeof line, "中断したページ“%s”→%s", names.c_str(), SCN_ASIDE_FOLDER);
+    } else {
+        snprintf(run.stopNote, sizeof run.stopNote,
+                 "\n\n読み取りを中断したページ“%s”を、“%s”フォルダに移せませんでした（使用中か、書き込めません）。"
+                 "\nファイルはスキャナのフォルダに残っていますので、次の［読取］の前に取り除くか、シートを直してスキャ"
+                 "ンし直してください。",
+                 kept.c_str(), SCN_ASIDE_FOLDER);
+        snprintf(line, sizeof line, "中断したページ“%s”は移せません", names.c_str());
+    }
+    FldSetText("OCRMSG", line);
+    // The window shows the page that stopped the run, as it was prepared for reading.
+    ImgFreeName(g_ocrFiles.convFile);
+    OcrSetShownPageImage(0);
+    if (GetFileAttributesA(g_ocrFiles.convFile) != INVALID_FILE_ATTRIBUTES)
+        OcrSetShownPageImage((int)ImgLoad(g_ocrFiles.convFile));
+}
+
 void PrintSheet()
 {
     int slot = ShtSheetSlot();
@@ -1003,6 +1053,8 @@ int OcrReadRun(int command)
     g_ocrCounts = OcrRunCounts{};
     s_sheetPages.clear();
     run.runError = 0;
+    run.marksMissing = 0;
+    run.stopNote[0] = '\0';
     run.failingItem[0] = run.failingValue[0] = '\0';
     StrCopy(run.sequence, sizeof run.sequence, "00000");
     if (OcrPrepareRun() != 0)
@@ -1047,12 +1099,15 @@ int OcrReadRun(int command)
     }
     if (files && OcrCommitRunRows() != 0) // the rows read before any message
         result = -1;
+    bool pageStopped = (run.runError != 0 && run.runError != -12) || run.marksMissing;
+    if (Continuous() && run.subMode == 1 && result != 0 && pageStopped)
+        SetAsideStoppedPages();
     char message[2048];
     OcrRunErrorText(message, sizeof message);
     if (run.runError != 0) {
         result = -1;
         if (message[0])
-            MsgReadInfo("", "%s", message);
+            MsgReadInfo("", "%s%s", message, run.stopNote);
     } else if (result != 0 && g_ocrPage.markMode != 0) {
         OcrCheckMarks(1); // a sheet stopped for want of its correction marks says which
     }
@@ -1072,7 +1127,8 @@ int OcrReadRun(int command)
     }
     if (!Continuous() && run.subMode == 2 && run.runError == 0 && result == 0)
         OcrShowCorrection();
-    if (Continuous() && !OcrShownPageImage() && GetFileAttributesA(g_ocrFiles.convFile) != INVALID_FILE_ATTRIBUTES)
+    if (Continuous() && !run.stopNote[0] && !OcrShownPageImage() &&
+        GetFileAttributesA(g_ocrFiles.convFile) != INVALID_FILE_ATTRIBUTES)
         CacheConvertedPage(true); // the last page read, for display
     if (TwoSided() && ScanOnly())
         OcrShowPage1();

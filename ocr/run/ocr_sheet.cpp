@@ -475,7 +475,7 @@ int OcrCheckMarks(int report)
     if (report) {
         char text[2048];
         snprintf(text, sizeof text, head, what);
-        MsgReadInfo("", "%s", text);
+        MsgReadInfo("", "%s%s", text, g_ocrRun.stopNote);
         return 0;
     }
     return continuous ? -1 : 0;
@@ -555,6 +555,7 @@ int OcrApplyMarks()
         }
         OcrCheckMarks(0);
     } else if (OcrCheckMarks(0) != 0) {
+        g_ocrRun.marksMissing = 1;
         OcrErrLog("〔%s〕補正マーク“■”を認識できませんので、処理を中断します。\n", PageSequence().c_str());
         return -1;
     }
@@ -586,6 +587,9 @@ void OcrMarkDoubts(OcrReadItem &item, std::string &text, bool key, int threshold
             int value = atoi(item.markValues.substr(at, comma - at).c_str());
             if (comma > at && value >= unclearBoundary && value < threshold)
                 add(std::to_string(box) + "番目のマークが不明瞭（" + std::to_string(value) + "）");
+            // A faint dot taken for a mark: as close above the threshold as the boundary lies below it.
+            else if (comma > at && value >= threshold && value < 2 * threshold - unclearBoundary)
+                add(std::to_string(box) + "番目のマークが薄い（" + std::to_string(value) + "）");
             at = comma + 1;
         }
     } else if (g_ocrCharScores.size() * 2 == text.size()) {

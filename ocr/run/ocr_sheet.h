@@ -98,6 +98,8 @@ struct OcrRun {
     int keyNumbering;    // 予備３ 2: the program numbers the rows
     char nextNumber[CTL_VALUE_SIZE];
     int runError;
+    int marksMissing;                  // the page stopped the run for want of its corner marks
+    char stopNote[2 * MAX_PATH + 400]; // where the page that stopped the run went, for its message
     char failingItem[SHT_NAME_SIZE];
     char failingValue[CTL_VALUE_SIZE];
     char failingLimit[32];

@@ -731,13 +731,21 @@ int OcrCheckItem(OcrReadItem &item)
         int marked = !item.marks.empty()  ? (int)std::count(item.marks.begin() + 1, item.marks.end(), '1')
                      : item.charKind == 3 ? (int)std::count(narrowed.begin(), narrowed.end(), '1')
                                           : (int)narrowed.size();
+        // Too many boxes marked: in doubt like a doubtful character, so that the list and the card mark it.
+        std::string over;
         if (item.decimals > 0 && marked > item.decimals) {
             if (!IsNumericType(type))
                 item.value = "*";
             OcrErrLog("“%s”のチェック数が“%d”を越えました。\n", item.name, item.decimals);
             item.errorText = "Err：チェック数エラー";
             item.errorFlag = 1;
+            over =
+                "マークが多すぎます（" + std::to_string(marked) + "個、最大" + std::to_string(item.decimals) + "個）";
+        } else if (Narrow(item.value) == "*") {
+            over = "マークが多すぎます（選べるのは１つ）";
         }
+        if (!over.empty())
+            item.doubt = item.doubt.empty() ? over : over + "、" + item.doubt;
     } else if (item.decimals > 0 && !item.value.empty()) {
         char pointed[CTL_VALUE_SIZE];
         OcrInsertPoint(pointed, sizeof pointed, item.value.c_str(), item.decimals);

@@ -28,6 +28,7 @@
 #include <string>
 
 ScnState g_scn;
+static long s_lastPage = 0; // the page the callback was handed last
 
 namespace
 {
@@ -333,19 +334,42 @@ int ScnScanPages(int paperWidth, int paperHeight)
     auto exec = KitEntry<IKScanExecFn>("IKScanExec");
     if (!exec)
         return -1;
+    // The folder a folder-fed source reads is made at its first read; one that cannot be made is named.
+    std::string folder;
+    if (auto sourceFolder = FolderScannerEntry<IKScanSourceFolderFn>("IKScanSourceFolder")) {
+        char path[MAX_PATH] = "";
+        if (sourceFolder(g_scn.handle, g_scn.source, path, sizeof path))
+            folder = path;
+    }
+    if (!folder.empty() && GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        (FilMakePath(folder.c_str()) != 0 || GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)) {
+        MsgReadInfo("",
+                    "スキャナ“%s”のフォルダ“%s”を作成できません。\n"
+                    "フォルダを作成できる場所か、書き込みできるドライブかを確認してください。",
+                    g_scn.source, folder.c_str());
+        return -1;
+    }
     ScnQueryBrightness();
     ScnFillRecord(s_record, g_scn.maximum);
     // A continuous read keeps each page in the source until its row is committed.
     auto hold = FolderScannerEntry<IKScanHoldFn>("IKScanHold");
     if (hold && !hold(g_scn.handle, g_ocrRun.readKind == 2 ? 1 : 0))
         return -1;
+    s_lastPage = 0;
     long result = exec(g_scn.handle, 0, s_record, 0, 0, ScnPageCallback, 0);
     if (result != 0)
         return (int)result;
-    MsgReadInfo("",
-                "スキャナ“%s”から読み取れるページがありません。\n"
-                "用紙がセットされているか、イメージが壊れていないか確認してください。",
-                g_scn.source);
+    if (!folder.empty())
+        MsgReadInfo("",
+                    "スキャナ“%s”から読み取れるページがありません。\n"
+                    "用紙がセットされているか、イメージが壊れていないか確認してください。\n"
+                    "（ページのファイルは、フォルダ“%s”に置きます）",
+                    g_scn.source, folder.c_str());
+    else
+        MsgReadInfo("",
+                    "スキャナ“%s”から読み取れるページがありません。\n"
+                    "用紙がセットされているか、イメージが壊れていないか確認してください。",
+                    g_scn.source);
     return -1;
 }
 
@@ -354,6 +378,7 @@ long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reser
     (void)reserved1;
     (void)reserved2;
     OcrRun &run = g_ocrRun;
+    s_lastPage = page;
     if (++g_ocrCounts.pages == 1)
         g_ocrCounts.start = OcrRunClock();
     short dialog;
@@ -417,6 +442,25 @@ int ScnReleasePage(long page)
 {
     auto release = FolderScannerEntry<IKScanReleaseFn>("IKScanRelease");
     return !release || release(g_scn.handle, page) ? 0 : -1;
+}
+
+long ScnLastPage() { return s_lastPage; }
+
+std::string ScnPageFile(long page)
+{
+    auto pageFile = FolderScannerEntry<IKScanPageFileFn>("IKScanPageFile");
+    char file[MAX_PATH] = "";
+    return pageFile && pageFile(g_scn.handle, page, file, sizeof file) ? file : "";
+}
+
+int ScnSetAsidePage(long page, std::string &moved)
+{
+    auto setAside = FolderScannerEntry<IKScanSetAsideFn>("IKScanSetAside");
+    char path[MAX_PATH] = "";
+    if (!setAside || !setAside(g_scn.handle, page, SCN_ASIDE_FOLDER, path, sizeof path))
+        return -1;
+    moved = path;
+    return 0;
 }
 
 int ScnSavePage(IKIMAGE image, const char *file)

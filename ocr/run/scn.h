@@ -2,6 +2,7 @@
 // sheet window; both end as the scanned page file of the reading run.
 #pragma once
 #include "platform/imagekit7/ik7_api.h"
+#include <string>
 
 // Starts the kit's scanning and writes its source list to "%s\SCANERS"; 0.
 int ScnInitScanners();
@@ -30,6 +31,15 @@ long WINAPI ScnPageCallback(IKIMAGE image, long reserved1, long page, long reser
 // The page of the last scan leaves its source (a continuous read holds its pages until their rows are
 // committed); 0, or -1 when the kit could not move it.
 int ScnReleasePage(long page);
+// The folder the scanner's pages that stopped a run are set aside in, beside its "done".
+constexpr const char *SCN_ASIDE_FOLDER = "stopped";
+// The page of the last scan that the callback was handed last (0 none).
+long ScnLastPage();
+// The file of a page of the last scan, "" when the source does not say.
+std::string ScnPageFile(long page);
+// Sets a page of the last scan aside into SCN_ASIDE_FOLDER of its source; its new path into moved. 0, or -1
+// when it could not be moved (it stays where it was).
+int ScnSetAsidePage(long page, std::string &moved);
 // Saves a scanned page as a BMP file; 0, or -1 after "“%s”をセーブできません。" (or the kit's message).
 int ScnSavePage(IKIMAGE image, const char *file);
 // After both sides of a two-sided sheet were scanned: the files exchanged when the first is the back.

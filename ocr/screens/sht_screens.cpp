@@ -217,9 +217,14 @@ int ShtBuildScreenRecord(int kind)
     bool list = kind == 1;
     if (!present && s_windowMode == 2) {
         db_close(t);
-        MsgInfo("",
-                list ? "“%s”の一覧表型入力画面は作成されていません。" : "“%s”のカード型入力画面は作成されていません。",
-                info.name.c_str());
+        // The step that makes it: the sheet's design, its editing ended, the same button.
+        MsgInfo(
+            "",
+            list ? "“%s”の一覧表型入力画面は作成されていません。\n"
+                   "スタートメニューの［シート設計］で、［編集］を押して編集を終えてから［一覧］を押すと作成されます。"
+                 : "“%s”のカード型入力画面は作成されていません。\n"
+                   "スタートメニューの［シート設計］で、［編集］を押して編集を終えてから［ｶｰﾄﾞ］を押すと作成されます。",
+            info.name.c_str());
         return 1;
     }
     int lines = present && list ? db_getint(t, "LINCNT") : 0;
@@ -270,7 +275,12 @@ int ShtBuildScreenRecord(int kind)
             s_cardLinePitch = db_getint(t, "SCRLPCH");
     }
     db_setstr(t, "SCRINP", info.inputMode == 2 ? "Ｎ" : "○");
-    db_setstr(t, "SCRTITLE", info.name.c_str());
+    // The window's title: the sheet, which of its screens, and the table it corrects.
+    char title[81];
+    snprintf(title, sizeof title, "%s - %s〔%s〕", info.name.c_str(), list ? "一覧表型入力" : "カード型入力",
+             info.table.c_str());
+    StrCutWhole(title);
+    db_setstr(t, "SCRTITLE", title);
     db_setstr(t, "SCRDBS", ShtOutputDb());
     db_setstr(t, "SCRTBL", info.table.c_str());
     db_setstr(t, "SCRKEYFLD", keyNames.c_str());

@@ -265,7 +265,10 @@ int ShtCheckBothSides()
     }
     db_close(table);
     if (names.empty()) {
-        MsgInfo("", "“%s”の読み取り項目が定義されていません。", g_reading.sheetName);
+        MsgInfo("",
+                "“%s”の読み取り項目が定義されていません。\n"
+                "スタートメニューの［シート設計］で、シートの空いた所を右クリックして記入欄を配置してください。",
+                g_reading.sheetName);
         return -1;
     }
     for (size_t i = 0; i < names.size(); i++)

@@ -122,3 +122,12 @@ typedef long(WINAPI *IKScanHoldFn)(long scan, long hold);
 // Releases a page (its number in the last scan): its file moves into "done" once every page of the file
 // taken in that scan is released. Nonzero when released; 0 for a page not held or a move that failed.
 typedef long(WINAPI *IKScanReleaseFn)(long scan, long page);
+// The folder of a source (the default one for "" or null) into folder (size bytes). Nonzero when known.
+typedef long(WINAPI *IKScanSourceFolderFn)(long scan, const char *source, char *folder, long size);
+// The file of a page of the last scan (its number from 1) into file (size bytes). Nonzero when known.
+typedef long(WINAPI *IKScanPageFileFn)(long scan, long page, char *file, long size);
+// Sets a page of the last scan aside: its file moves into the subfolder `folder` of its source folder (made
+// when missing), where the next scans do not take it, and its path there goes into moved (size bytes). A
+// held page set aside is no longer released. Nonzero when moved; 0 when the page is unknown or its file or
+// the subfolder cannot be written (the file then stays where it was).
+typedef long(WINAPI *IKScanSetAsideFn)(long scan, long page, const char *folder, char *moved, long size);

@@ -29,6 +29,11 @@ struct Held {
     bool lastOfFile, released;
 };
 std::vector<Held> s_held;
+// The file and source folder of every page the last scan delivered, by page number from 1.
+struct Delivered {
+    std::string file, folder;
+};
+std::vector<Delivered> s_delivered;
 
 HMODULE ThisModule()
 {
@@ -245,6 +250,7 @@ IK_EXPORT long WINAPI IKScanExec(long scan, long reserved, void *record, long re
     std::string done = source->folder + "\\done";
     CreateDirectoryA(done.c_str(), nullptr);
     s_held.clear(); // pages of the scan before that were not released stay for this one
+    s_delivered.clear();
     PageImage image;
     long number = 1;
     for (size_t i = 0; i < take; i++) {
@@ -252,6 +258,7 @@ IK_EXPORT long WINAPI IKScanExec(long scan, long reserved, void *record, long re
             return 0; // left in the folder
         if (s_hold)
             s_held.push_back({pages[i].file, done, pages[i].lastOfFile, false});
+        s_delivered.push_back({pages[i].file, source->folder});
         long next = callback(image.image, 0, number, 0);
         if (!s_hold && pages[i].lastOfFile && !MoveToDone(done, pages[i].file))
             return 0;
@@ -288,6 +295,52 @@ IK_EXPORT long WINAPI IKScanRelease(long scan, long page)
     return !whole || MoveToDone(held.done, held.file) ? 1 : 0;
 }
 
+IK_EXPORT long WINAPI IKScanSourceFolder(long scan, const char *name, char *folder, long size)
+{
+    const Source *source = scan == SCAN_HANDLE && s_open ? FindSource(name) : nullptr;
+    if (!source || !folder || size <= 0 || source->folder.size() >= (size_t)size)
+        return 0;
+    memcpy(folder, source->folder.c_str(), source->folder.size() + 1);
+    return 1;
+}
+
+IK_EXPORT long WINAPI IKScanPageFile(long scan, long page, char *file, long size)
+{
+    if (scan != SCAN_HANDLE || !s_open || page < 1 || (size_t)page > s_delivered.size() || !file || size <= 0)
+        return 0;
+    const std::string &path = s_delivered[page - 1].file;
+    if (path.size() >= (size_t)size)
+        return 0;
+    memcpy(file, path.c_str(), path.size() + 1);
+    return 1;
+}
+
+IK_EXPORT long WINAPI IKScanSetAside(long scan, long page, const char *folder, char *moved, long size)
+{
+    if (scan != SCAN_HANDLE || !s_open || page < 1 || (size_t)page > s_delivered.size() || !folder || !*folder ||
+        !moved || size <= 0)
+        return 0;
+    const Delivered &d = s_delivered[page - 1];
+    const char *name = strrchr(d.file.c_str(), '\\');
+    std::string aside = d.folder + "\\" + folder, target = aside + (name ? name : "\\");
+    if (target.size() >= (size_t)size)
+        return 0;
+    CreateDirectoryA(aside.c_str(), nullptr);
+    // A file of that name set aside before is kept: the new one gets a number.
+    for (int n = 2; GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES && n < 1000; n++) {
+        const char *dot = name ? strrchr(name, '.') : nullptr;
+        std::string stem = name ? std::string(name, dot ? dot : name + strlen(name)) : "\\page";
+        target = aside + stem + "(" + std::to_string(n) + ")" + (dot ? dot : "");
+    }
+    if (target.size() >= (size_t)size || !MoveFileExA(d.file.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED))
+        return 0;
+    memcpy(moved, target.c_str(), target.size() + 1);
+    for (Held &h : s_held)
+        if (h.file == d.file)
+            h.released = true; // gone from the source: nothing to move into "done"
+    return 1;
+}
+
 IK_EXPORT long WINAPI IKScanTerminate(long scan)
 {
     if (scan != SCAN_HANDLE || !s_open)
@@ -295,6 +348,7 @@ IK_EXPORT long WINAPI IKScanTerminate(long scan)
     s_open = false;
     s_hold = false;
     s_held.clear();
+    s_delivered.clear();
     s_sources.clear();
     return 1;
 }

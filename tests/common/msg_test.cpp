@@ -1,6 +1,7 @@
 // Message boxes: texts and styles through the recorder, repainting of the owner, one real box under X.
 #include "common/mem.h"
 #include "common/msg.h"
+#include "common/msg_title.h"
 #include "tests/support/msg_recorder.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -152,4 +153,47 @@ TEST(Msg, ReadingWindowBoxIsOwnedByTheReadingWindowAndRepaintsNothing)
     EXPECT_EQ(s_paints, 0);
     DestroyWindow(active);
     DestroyWindow(reading);
+}
+
+// A box shown without a caption is titled with the program and the window it is about, on the real box as in
+// the recorder; a caption of its own stays; without an owner the program alone.
+static std::string s_seenTitle;
+static void CALLBACK ReadTitle(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = FindWindowA("#32770", nullptr);
+    if (!box)
+        return;
+    char title[256] = "";
+    GetWindowTextA(box, title, sizeof title);
+    s_seenTitle = title;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST(Msg, ABoxWithoutCaptionNamesTheProgramAndItsWindow)
+{
+    MsgSetProgramName("NaloTerb");
+    HWND owner = CreateWindowA("STATIC", "シート読取", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    char title[256];
+    EXPECT_STREQ(MsgTitle("", owner, title, sizeof title), "NaloTerb - シート読取");
+    EXPECT_STREQ(MsgTitle(nullptr, nullptr, title, sizeof title), "NaloTerb");
+    EXPECT_STREQ(MsgTitle("Control", owner, title, sizeof title), "Control");
+    SetWindowTextA(owner, "NaloTerb 2.6");
+    EXPECT_STREQ(MsgTitle("", owner, title, sizeof title), "NaloTerb 2.6"); // the program named once
+    SetWindowTextA(owner, "シート読取");
+
+    MsgSetHook(nullptr);
+    s_seenTitle.clear();
+    SetActiveWindow(owner);
+    UINT_PTR timer = SetTimer(nullptr, 0, 200, ReadTitle);
+    MsgInfo("", "題名の確認");
+    KillTimer(nullptr, timer);
+    RecorderInstall();
+    EXPECT_EQ(s_seenTitle.rfind("NaloTerb", 0), 0u) << s_seenTitle;
+    RecorderClear();
+    MsgReadInfo("", "x");
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].caption, ""); // the caller's caption, as given
+    EXPECT_EQ(RecorderBoxes()[0].title.rfind("NaloTerb", 0), 0u);
+    DestroyWindow(owner);
+    MsgSetProgramName("");
 }

@@ -136,6 +136,11 @@ TEST_P(CsvTest, ABadLineStopsTheImportAndKeepsTheLinesBefore)
     EXPECT_EQ(Stored(), "0001:一,0003:");
     ASSERT_EQ(RecorderBoxes().size(), 2u) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxes()[1].text, "ダブルクォーテーションが閉じていません。\n\n\"");
+    // Lines ended by a CR alone, the last one too: each line is a row, and each is counted.
+    Sql("delete from ITEM");
+    RecorderClear();
+    EXPECT_EQ(Import("0001,一,1\r0002,二,2\r0003,三,3\r"), 3) << RecorderBoxesText();
+    EXPECT_EQ(Stored(), "0001:一,0002:二,0003:三");
 }
 
 TEST_P(CsvTest, BadFilesAreRefusedWithNothingWritten)

@@ -16,6 +16,7 @@
 #include "ocr/windows/ocr_classes.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_input.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -120,6 +121,25 @@ TEST_F(CsvInpTest, AQuestionFileIsImportedWholeOrNotAtAll)
     EXPECT_EQ(Rows().size(), std::string("001:Q1:好きな色:10\n002:Q2:好きな果物:16\n003:Q3:年齢層:16\n").size());
 }
 
+// A quote left open on a line refuses the file with the line named, nothing written; lines ended by a CR
+// alone are each a question.
+TEST_F(CsvInpTest, AnOpenQuoteIsNamedByItsLineAndLoneCrsEndLines)
+{
+    ASSERT_TRUE(TestWriteFile(folder + "\\open.csv", "Q1,色,\"赤,青\"\r\n\"0001\",\"敷地の名\r\nQ3,年齢,\"A,B\"\r\n"));
+    Run(
+        0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "open.csv"); }, IDYES);
+    EXPECT_EQ(Rows(), "");
+    EXPECT_NE(
+        RecorderBoxesText().find("“open.csv”の2行目のダブルクォーテーションが閉じていません。\n\"0001\",\"敷地の名"),
+        std::string::npos)
+        << RecorderBoxesText();
+    RecorderClear();
+    ASSERT_TRUE(TestWriteFile(folder + "\\cr.csv", "Q1,色,\"赤,青\"\rQ2,果物,\"りんご,みかん\"\rQ3,年齢,\"A,B\"\r"));
+    Run(
+        0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "cr.csv"); }, IDYES);
+    EXPECT_EQ(Rows(), "001:Q1:色:10\n002:Q2:果物:16\n003:Q3:年齢:10\n") << RecorderBoxesText();
+}
+
 TEST_F(CsvInpTest, QuestionTextsAreFilledAndFreedOfTheFill)
 {
     ASSERT_TRUE(TestWriteFile(folder + "\\q.csv", "好きな色,\"赤,青\"\r\nとても長い質問の文章です,\"A,B\"\r\n"));
@@ -147,4 +167,36 @@ TEST(CsvInpHelpers, LongestItemAndWrapKeepDoubleByteCharacters)
     EXPECT_EQ(CsvLongestItem("赤,AAA,B"), 3);
     EXPECT_EQ(CsvLongestItem("りんご"), 6);
     EXPECT_EQ(StrWrapAt("ABCDE漢字", 6), "ABCDE|漢字"); // the double-byte character is not split
+}
+
+// The file name kept from the last import is selected whole when the window opens: a name typed replaces it,
+// and the question names the typed file alone.
+TEST_F(CsvInpTest, ATypedFileNameReplacesTheOneKept)
+{
+    Run(
+        0, [](int slot) { FldSetTextOn(slot, "TXTFILE", "old.csv"); }, IDNO);
+    ASSERT_EQ(CsvInpOpen(0, 0, 0), 0) << RecorderBoxesText();
+    HWND window = ScrWindow(SCRW_CSVINP);
+    int slot = ScrSlotOfWindow(window);
+    ASSERT_GE(slot, 0);
+    HWND edit = ScrSlotAt(slot)->editBox;
+    ASSERT_NE(edit, nullptr);
+    SetForegroundWindow(window);
+    SetFocus(edit);
+    Pump(200);
+    char text[64] = "";
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "old.csv");
+    DWORD start = 1, end = 0;
+    SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 7u);
+    RecorderClear();
+    Type("new.csv");
+    Keys({VK_RETURN});
+    Pump(200);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_EQ(RecorderBoxes()[0].text, "“new.csv”から入力を行います。");
+    if (IsWindowVisible(window))
+        SendMessageA(window, SCRM_COMMAND, 100, 0);
 }

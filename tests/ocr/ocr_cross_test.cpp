@@ -7,6 +7,7 @@
 #include "entry/records/lst.h"
 #include "entry/records/lst_marks.h"
 #include "entry/list/lst_wnd.h"
+#include "framework/edit/scr_edit.h"
 #include "framework/input/ctl_focus.h"
 #include "framework/input/scr_row.h"
 #include "framework/screen/scr.h"
@@ -357,6 +358,22 @@ TEST_P(OcrCrossWindowTest, ListMarksDoubtfulReadingsAndNarrowsToTheirRows)
     EXPECT_NE(cell("ID", 2)->backColour, LST_MARK_COLOUR);
     std::string shot = "..\\lst_doubt" + std::to_string(kind()) + ".bmp";
     TestShootWindow(list, shot.c_str());
+    // The reason shows in the balloon under the pointer resting on the cell, without the focus.
+    {
+        ScrSlot &s = *ScrSlotAt(slot);
+        const CtlEntry &marked = *cell("NAME", 2);
+        ScrSelectSlot(slot);
+        ScrMouseMoveAt(marked.x + 3 - s.drawX, marked.y + 3 - s.drawY);
+        ASSERT_EQ(ScrHoverControl(), CtlIndexInSlot(slot, marked.name));
+        for (int tick = 0; tick < 2; tick++)
+            SendMessageA(list, WM_TIMER, SCR_TIMER_ID, 0);
+        RECT r = {};
+        GetWindowRect(s.cursorBars[0], &r);
+        EXPECT_GT(r.right - r.left, 0) << "the balloon of the marked cell";
+        EXPECT_TRUE(IsWindowVisible(s.cursorBars[0]));
+        TestShootWindow(list, ("..\\lst_doubt_hover" + std::to_string(kind()) + ".bmp").c_str());
+        ScrMouseMoveAt(1, s.clientHeight - 2);
+    }
 
     int button = CtlIndexInSlot(slot, "MARKROWS");
     ASSERT_GE(button, 0) << "the bar's button of the doubtful rows";
@@ -382,6 +399,14 @@ TEST_P(OcrCrossWindowTest, ListMarksDoubtfulReadingsAndNarrowsToTheirRows)
     ASSERT_TRUE(PumpUntil([&] { return cell("NAME", 2)->backColour != LST_MARK_COLOUR; })) << RecorderBoxesText();
     EXPECT_STREQ(cell("NAME", 2)->help, "");
     EXPECT_EQ(RecorderBoxesText(), "");
+    // The title tells that no doubtful row is left, and the button says so rather than showing nothing.
+    char title[256] = "";
+    GetWindowTextA(list, title, sizeof title);
+    EXPECT_NE(std::string(title).find("（不確かな行はありません）"), std::string::npos) << title;
+    click(*CtlAt(button));
+    ASSERT_TRUE(PumpUntil([] { return !RecorderBoxes().empty(); })) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxes()[0].text.find("不確かな行はありません。"), 0u) << RecorderBoxesText();
+    EXPECT_FALSE(LstMarkedRowsOnly());
     SendMessageA(list, SCRM_CLOSE, 0, 0);
     ExpectCorrected();
 }

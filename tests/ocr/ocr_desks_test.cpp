@@ -48,7 +48,7 @@ class OcrDesksTest : public OcrDbTest
         int first, pages; // feeding numbers first..first+pages-1
         DWORD code = 1;
         std::string result, messages;
-        int left = -1, done = -1;
+        int left = -1, done = -1, aside = -1;
     };
     std::vector<Desk> desks;
     int made = 0;       // desk folders made, each run's desks in folders of their own
@@ -195,6 +195,7 @@ class OcrDesksTest : public OcrDbTest
             ASSERT_TRUE(kit.Open(d.folder));
             d.left = kit.TrayLeft();
             d.done = kit.Done();
+            d.aside = kit.Aside();
             kit.Close();
             pages += d.done;
         }
@@ -444,8 +445,8 @@ TEST_P(OcrDesksTest, CorrectionsWhileDesksRead)
 }
 
 // The same eight sheets fed at two desks at once, keys read from the sheets: one row each. Under
-// 既存データ 1 the desk that comes second is refused at its first sheet with the message and keeps its
-// pages; under 0 it overwrites the rows with the same values and both desks finish.
+// 既存データ 1 the desk that comes second is refused at its first sheet with the message, sets that page
+// aside and keeps the others; under 0 it overwrites the rows with the same values and both desks finish.
 TEST_P(OcrDesksTest, SameSheetsAtTwoDesks)
 {
     if (kind() != DB_KIND_SERVER)
@@ -466,7 +467,8 @@ TEST_P(OcrDesksTest, SameSheetsAtTwoDesks)
             }
             refused++;
             EXPECT_NE(d.messages.find("“0001”はすでに登録されていますので"), std::string::npos) << d.messages;
-            EXPECT_EQ(d.left, 8) << "the refused desk keeps its pages";
+            EXPECT_EQ(d.left, 7) << "the refused desk keeps its other pages";
+            EXPECT_EQ(d.aside, 1) << "the page that stopped it is set aside";
         }
         EXPECT_EQ(refused, rule == 1 ? 1 : 0);
         for (Desk &d : desks)
@@ -477,8 +479,8 @@ TEST_P(OcrDesksTest, SameSheetsAtTwoDesks)
 
 // A row of the first sheet's key committed at another desk while this desk, its sheet checked, waits for the
 // key lock: the desk checks the key again under the lock. Under 既存データ 1 it is refused with the message,
-// its pages kept in its tray and the other row left as it was; under 0 it overwrites that row with what it
-// read, the row's column that the sheet does not read kept.
+// that page set aside, its others kept in its tray and the other row left as it was; under 0 it overwrites that row
+// with what it read, the row's column that the sheet does not read kept.
 TEST_P(OcrDesksTest, ARowCommittedWhileADeskWaitsForTheKeyLock)
 {
     if (kind() != DB_KIND_SERVER)
@@ -517,7 +519,8 @@ TEST_P(OcrDesksTest, ARowCommittedWhileADeskWaitsForTheKeyLock)
         if (rule == 1) {
             EXPECT_NE(d.result, "0");
             EXPECT_NE(d.messages.find("“0001”はすでに登録されていますので"), std::string::npos) << d.messages;
-            EXPECT_EQ(d.left, 3) << "the refused desk keeps its pages";
+            EXPECT_EQ(d.left, 2) << "the refused desk keeps its other pages";
+            EXPECT_EQ(d.aside, 1) << "the page that stopped it is set aside";
             EXPECT_EQ(Raw("select ID, NAME, NOTE from OUTT order by ID"), "0001,他端末,備考,;");
         } else {
             EXPECT_EQ(d.result, "0") << d.messages;

@@ -18,12 +18,14 @@
 #include "framework/input/scr_row.h"
 #include "framework/paint/drw.h"
 #include "framework/paint/drw_sheet.h"
+#include "framework/paint/img.h"
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/msgwnd.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "framework/screen/sht_view.h"
 #include "ocr/windows/ocr_classes.h"
 #include "ocr/run/def.h"
 #include "ocr/windows/ocr_read.h"
@@ -2411,7 +2413,20 @@ TEST_P(OcrReadWindowTest, OneReadTakesEveryPageOfTheFolderAndShowsItsStatistics)
     EXPECT_NE(Messages().find("「キー項目欄：ID」には、何も記入されていません。"), std::string::npos) << Messages();
     EXPECT_EQ(RecorderBoxes().size(), 1u) << Messages();
     EXPECT_EQ(rows().size(), RunKit::PageAnswers(13).size());
-    EXPECT_EQ(kit.TrayLeft(), 2);
+    // The page that stopped it is set aside and named, in the message and the status line, and shown.
+    EXPECT_NE(Messages().find("p14_blank.BMP"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("stopped”に移しました"), std::string::npos) << Messages();
+    EXPECT_NE(Text("OCRMSG").find("p14_blank.BMP"), std::string::npos) << Text("OCRMSG");
+    char readingTitle[256] = "";
+    GetWindowTextA(Reading(), readingTitle, sizeof readingTitle);
+    ASSERT_FALSE(RecorderBoxes().empty());
+    EXPECT_NE(readingTitle[0], '\0');
+    EXPECT_EQ(RecorderBoxes()[0].title, "NaloKorve - " + std::string(readingTitle)); // program and window
+    EXPECT_EQ(OcrShownPageImage(), (int)ImgLoad(g_ocrFiles.convFile));
+    if (kind() == DB_KIND_JET)
+        TestShootWindow(Reading(), (folder + "\\..\\read_window_stopped.bmp").c_str());
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_EQ(kit.Aside(), 1);
 
     // A file of the folder that is not an image among the pages.
     kit.EmptyTray();
@@ -2425,7 +2440,9 @@ TEST_P(OcrReadWindowTest, OneReadTakesEveryPageOfTheFolderAndShowsItsStatistics)
     RecorderClear();
     readThroughTheDialog();
     EXPECT_EQ(Messages(), "スキャナ“TRAY”から読み取れるページがありません。\n"
-                          "用紙がセットされているか、イメージが壊れていないか確認してください。\n");
+                          "用紙がセットされているか、イメージが壊れていないか確認してください。\n"
+                          "（ページのファイルは、フォルダ“" +
+                              kit.TrayFile("").substr(0, kit.TrayFile("").size() - 1) + "”に置きます）\n");
     EXPECT_EQ(rows().size(), RunKit::PageAnswers(13).size() + strlen("0020,140,;")); // the page before it
     EXPECT_EQ(kit.Done(), 1);
     EXPECT_EQ(kit.TrayLeft(), 3); // the file, the text file beside it and the page after it

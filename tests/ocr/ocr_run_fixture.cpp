@@ -299,11 +299,13 @@ void RunKit::Continuous()
 
 int RunKit::TrayLeft() const { return CountFiles(tray); }
 int RunKit::Done() const { return CountFiles(tray + "\\done"); }
+int RunKit::Aside() const { return CountFiles(tray + "\\stopped"); }
 
 void RunKit::EmptyTray()
 {
     DeleteFiles(tray);
     DeleteFiles(tray + "\\done");
+    DeleteFiles(tray + "\\stopped");
     fed = 0;
 }
 

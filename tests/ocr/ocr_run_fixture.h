@@ -37,8 +37,10 @@ class RunKit
     void Continuous();
     int TrayLeft() const;
     int Done() const;
+    int Aside() const; // the pages that stopped a run, set aside in the tray's "stopped"
     void EmptyTray();
     std::string TrayFile(const std::string &name) const { return tray + "\\" + name; }
+    std::string AsideFile(const std::string &name) const { return tray + "\\stopped\\" + name; }
     std::string ImageFile(const std::string &name) const { return folder + "\\image\\" + name; }
     // A one-page 1-bit TIFF whose directory chain points back at itself.
     static std::string LoopingTiff(const std::string &folder);

@@ -146,8 +146,9 @@ TEST_P(OcrRunTest, BlankKeyStopsOnce)
     EXPECT_NE(RecorderBoxes()[0].text.find("「キー項目欄：ID」には、何も記入されていません。"), std::string::npos)
         << RecorderBoxesText();
     EXPECT_EQ(Rows(), "0001,11,;");
-    // The callback's 0 stopped the scan: the stopping sheet's page and the one after stay in the tray.
-    EXPECT_EQ(kit.TrayLeft(), 2);
+    // The callback's 0 stopped the scan: the stopping sheet's page is set aside, the one after stays.
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_EQ(kit.Aside(), 1);
     EXPECT_EQ(kit.Done(), 1);
     EXPECT_TRUE(DbAllSlotsFree());
     // The logs are closed: they open again for writing (they allow no sharing while open).
@@ -156,7 +157,8 @@ TEST_P(OcrRunTest, BlankKeyStopsOnce)
         EXPECT_NE(h, INVALID_HANDLE_VALUE) << log;
         CloseHandle(h);
     }
-    // The run goes on from the page that stopped it, its key written in now.
+    // The run goes on from the page that stopped it, put back with its key written in now.
+    ASSERT_TRUE(MoveFileA(kit.AsideFile("p02_0002.BMP").c_str(), kit.TrayFile("p02_0002.BMP").c_str()));
     RecorderClear();
     kit.Answer({"０００２", "２２", "０００３", "３３"});
     ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
@@ -393,14 +395,114 @@ TEST_P(OcrRunTest, PageWithoutMarks)
               std::string::npos)
         << TestReadFile(g_reading.errLog);
     EXPECT_EQ(Rows(), "0001,11,;");
-    // The spoiled page and every later one stay in the tray; with the spoiled page taken out, the next run
-    // reads the rest.
-    EXPECT_EQ(kit.TrayLeft(), 2);
-    ASSERT_TRUE(DeleteFileA(kit.TrayFile("p02_0002.BMP").c_str()));
+    // The spoiled page is set aside and every later one stays in the tray: the next run reads the rest.
+    EXPECT_EQ(kit.TrayLeft(), 1);
+    EXPECT_EQ(kit.Aside(), 1);
     RecorderClear();
     ASSERT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
     EXPECT_EQ(Rows(), "0001,11,;0003,33,;");
     EXPECT_EQ(kit.TrayLeft(), 0);
+}
+
+// A page that stops the run (its corner marks missing, a key already stored, a blank key) is set aside into
+// the tray's "stopped": the message names its file and where it went, the window's page is that page, and the pages
+// after it stay for the next read, which goes through. A page that cannot be moved (held open) stays in the tray with a
+// message saying so, and nothing is lost.
+TEST_P(OcrRunTest, APageThatStopsTheRunIsSetAsideNamedAndShown)
+{
+    struct {
+        const char *name, *message;
+        bool marks, stored, held;
+    } cases[] = {{"no corner mark", "“■マーク”を認識できませんので、処理を中断します。", true, false, false},
+                 {"key already stored", "「ID」“0002”はすでに登録されています", false, true, false},
+                 {"blank key", "「キー項目欄：ID」には、何も記入されていません。", false, false, false},
+                 {"page held open", "「キー項目欄：ID」には、何も記入されていません。", false, false, true}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kit.EmptyTray();
+        Sql("delete from OUTT");
+        ASSERT_EQ(kit.Sheet(2, "OUTT"), 0) << DbBoxes();
+        if (c.marks)
+            kit.MarksOn();
+        if (c.stored) {
+            Sql("insert into OUTT (ID, NAME) values ('0002', '22')");
+            g_reading.duplicateRule = 1;
+        }
+        kit.Feed("0001", RunKit::SPECKED);
+        kit.Feed("0002", c.marks ? RunKit::NO_MARKS : RunKit::SPECKED);
+        kit.Feed("0003", RunKit::SPECKED);
+        if (c.marks)
+            kit.Answer({"０００１", "１１", "０００３", "３３"});
+        else
+            kit.Answer({"０００１", "１１", c.stored ? "０００２" : "", "２２", "０００３", "３３"});
+        kit.Continuous();
+        HANDLE held = c.held ? CreateFileA(kit.TrayFile("p02_0002.BMP").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE;
+        RecorderClear();
+        EXPECT_EQ(OcrReadRun(0), -1);
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+        std::string text = RecorderBoxes()[0].text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_NE(text.find("p02_0002.BMP"), std::string::npos) << text;
+        if (c.held) {
+            EXPECT_NE(text.find("移せませんでした"), std::string::npos) << text;
+            EXPECT_EQ(kit.TrayLeft(), 2);
+            EXPECT_EQ(kit.Aside(), 0);
+        } else {
+            EXPECT_NE(text.find("stopped”に移しました"), std::string::npos) << text;
+            EXPECT_EQ(kit.TrayLeft(), 1);
+            EXPECT_EQ(kit.Aside(), 1);
+            EXPECT_EQ(TestReadFile(kit.AsideFile("p02_0002.BMP")).substr(0, 2), "BM");
+        }
+        // The window shows the page that stopped the run, as prepared for reading (its marks sought on it).
+        EXPECT_NE(OcrShownPageImage(), 0);
+        EXPECT_EQ(OcrShownPageImage(), (int)ImgLoad(g_ocrFiles.convFile));
+        EXPECT_EQ(Rows(), c.stored ? "0001,11,;0002,22,;" : "0001,11,;");
+        EXPECT_EQ(kit.Done(), 1);
+        // The next read takes the pages left and goes through.
+        if (c.held) {
+            ASSERT_TRUE(DeleteFileA(kit.TrayFile("p02_0002.BMP").c_str()));
+        }
+        kit.Answer({"０００３", "３３"});
+        RecorderClear();
+        EXPECT_EQ(OcrReadRun(0), 0) << RecorderBoxesText();
+        EXPECT_EQ(kit.TrayLeft(), 0);
+        EXPECT_EQ(kit.Done(), 2);
+        g_reading.duplicateRule = 0;
+    }
+}
+
+// The scanner's folder missing (a new installation, or one removed): the first read makes it and says where
+// the pages go; a folder that cannot be made (below a file) is named, and nothing is read.
+TEST_P(OcrRunTest, TheScannerFolderIsMadeByTheFirstReadOrNamedWhenItCannotBe)
+{
+    std::string tray = kit.TrayFile("");
+    tray.pop_back();
+    ASSERT_TRUE(RemoveDirectoryA(tray.c_str()));
+    kit.Continuous();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    EXPECT_NE(GetFileAttributesA(tray.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_NE(GetFileAttributesA(tray.c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("フォルダ“" + tray + "”に置きます"), std::string::npos)
+        << RecorderBoxesText();
+
+    std::string blocker = folder + "\\afile", below = blocker + "\\tray";
+    ASSERT_TRUE(TestWriteFile(blocker, "a file where a folder would be"));
+    ASSERT_TRUE(TestWriteFile(folder + "\\kit\\IK7SCAN.INI", "[SOURCES]\r\nTRAY=" + below + "\r\n"));
+    ScnTerminate();
+    ASSERT_EQ(ScnInitScanners(), 0);
+    RecorderClear();
+    EXPECT_EQ(OcrReadRun(0), -1);
+    ASSERT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("スキャナ“TRAY”のフォルダ“" + below + "”を作成できません。"),
+              std::string::npos)
+        << RecorderBoxesText();
+    EXPECT_EQ(TestReadFile(blocker), "a file where a folder would be");
+    EXPECT_EQ(Rows(), "");
 }
 
 // A page fed so high that the edge cuts its top marks is corrected by them (moved up by the 25 rows); a

@@ -364,7 +364,8 @@ namespace
 
 // A character read with less confidence than the item's limit (its own, or the default) becomes its doubt mark (the
 // default "？", or the item's own, widened); a number item keeps the best reading. Either names the doubt.
-// A mark box measured from the unclear boundary up to the threshold is unclear.
+// A mark box measured from the unclear boundary up to the threshold is unclear; one taken as marked but as
+// close above the threshold as the boundary is below it is a faint mark, named too.
 TEST_F(OcrSheetTest, DoubtfulCharactersAndUnclearMarksAreNamed)
 {
     struct Case {
@@ -392,7 +393,9 @@ TEST_F(OcrSheetTest, DoubtfulCharactersAndUnclearMarksAreNamed)
         EXPECT_EQ(amount.value, c.value);
         EXPECT_EQ(amount.doubt, c.doubt);
         const OcrReadItem &sex = *OcrItemNamed("SEX");
-        EXPECT_EQ(sex.doubt, "4番目のマークが不明瞭（7）") << "measured 4 is below the boundary, 12 and 30 are marked";
+        EXPECT_EQ(sex.doubt, "2番目のマークが薄い（12）、4番目のマークが不明瞭（7）")
+            << "measured 4 is below the boundary, 12 is marked faintly (as far above the threshold as the boundary "
+               "lies below), 30 is marked";
     }
     // Without a boundary no mark is unclear; a reader that gives no confidences leaves the text as read.
     g_reading.unclearMark = 0;

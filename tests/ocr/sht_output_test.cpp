@@ -262,6 +262,9 @@ TEST_P(ShtOutputTest, ListAndCardScreensAreWrittenFromTheSheet)
         ScreenRows(
             "select SCRCODE,SCRTYPE,LINCNT,SCRLPCH,SCRTBL,SCRKEYFLD,SCRDBS,SCRINP from S_SCREEN order by SCRCODE"),
         std::string("101,ﾘｽﾄI,20,24,KEKKA,ID,") + db + ",○,;201,OCRｶｰﾄﾞ,0,22,KEKKA,ID," + db + ",○,;");
+    // The windows' titles name the sheet, the screen and the table.
+    EXPECT_EQ(ScreenRows("select SCRTITLE from S_SCREEN order by SCRCODE"),
+              "アンケート - 一覧表型入力〔KEKKA〕,;アンケート - カード型入力〔KEKKA〕,;");
     ASSERT_EQ(ShtRebuildScreenFields(1), 0) << Boxes();
     // The key zero-filled, the full-width name at twice the width, the check field without a row.
     EXPECT_EQ(Fields("FLDCODE,FLDNAME,FLDTITLE,FLDRMSU,FLDSMSU,FLDEDT,FLDTYPE,FLDKOHO,FLDLOCK"),
@@ -284,7 +287,18 @@ TEST_P(ShtOutputTest, ListAndCardScreensAreWrittenFromTheSheet)
     ShtSetWindowMode(2);
     RecorderClear();
     EXPECT_EQ(ShtBuildScreenRecord(2), 1);
-    EXPECT_NE(Boxes().find("“アンケート”のカード型入力画面は作成されていません。"), std::string::npos) << Boxes();
+    EXPECT_NE(Boxes().find("“アンケート”のカード型入力画面は作成されていません。\nスタートメニューの［シート設計］で、"
+                           "［編集］を押して編集を終えてから［ｶｰﾄﾞ］を押すと作成されます。"),
+              std::string::npos)
+        << Boxes();
+    ScreenSql("delete from S_SCREEN where SCRCODE='101'");
+    RecorderClear();
+    EXPECT_EQ(ShtBuildScreenRecord(1), 1);
+    EXPECT_NE(
+        Boxes().find("一覧表型入力画面は作成されていません。\nスタートメニューの［シート設計］で、［編集］を押して"
+                     "編集を終えてから［一覧］を押すと作成されます。"),
+        std::string::npos)
+        << Boxes();
     EXPECT_EQ(ScreenRows("select count(*) from S_SCREEN where SCRCODE='201'"), "0,;");
 }
 

@@ -1,5 +1,6 @@
 // Message recorder for the tests.
 #include "tests/support/msg_recorder.h"
+#include "common/msg_title.h"
 #include <deque>
 
 static std::vector<RecordedMsg> s_boxes;
@@ -7,7 +8,8 @@ static std::deque<int> s_answers;
 
 static int RecorderHook(MsgKind kind, HWND owner, const char *caption, const char *text, UINT style)
 {
-    s_boxes.push_back({kind, caption, text, style, owner});
+    char title[256];
+    s_boxes.push_back({kind, caption, text, style, owner, MsgTitle(caption, owner, title, sizeof title)});
     if (kind != MSG_YESNO && kind != MSG_YESNO_QUIET)
         return IDOK;
     if (s_answers.empty())

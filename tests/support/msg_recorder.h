@@ -10,6 +10,7 @@ struct RecordedMsg {
     std::string text;
     UINT style;
     HWND owner;
+    std::string title; // what the box's title bar would show
 };
 
 void RecorderInstall(); // quiet mode: boxes are recorded, never shown

@@ -13,10 +13,12 @@
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
+#include "framework/screen/sht_view.h"
 #include "tabulation/tab_deffile.h"
 #include "tabulation/tab_files.h"
 #include "tabulation/tab_main.h"
 #include "tabulation/tab_notify.h"
+#include "tabulation/tab_sheet.h"
 #include "tabulation/tab_state.h"
 #include "tabulation/tab_survey.h"
 #include "entry/records/lst.h"
@@ -430,6 +432,54 @@ TEST_F(TabMainTest, NewDefinitionNameMakesTheDefinitionFileAfterTheQuestion)
     EXPECT_EQ(TabCreateDefinitionFile(teigi.c_str(), "TRY2"), -1);
     EXPECT_NE(RecorderBoxesText().find("すでにあります"), std::string::npos) << RecorderBoxesText();
     EXPECT_NE(GetFileAttributesA(made.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Each program mode makes a new definition file for a name typed in its standard folder and chooses it: the
+// path file written is read back as that file (in label sub-mode as one whole path), the title names it, the
+// file is taken again as it is, and "シート設計" opens the reading window on that file in its editing state.
+TEST_F(TabMainTest, EachModeMakesAndChoosesItsDefinitionFileAndDesignsIt)
+{
+    struct {
+        const char *line, *standard, *pathText;
+    } cases[] = {{"", "join", ",DEF1\r\n"}, {"/S", "teigi", ",DEF1\r\n"}, {"/L", "teigi", "\\DEF1.mdb,DEF1\r\n"}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        Start("tab_main_modes", c.line, nullptr, nullptr);
+        StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
+        ASSERT_EQ(Open(), 0);
+        std::string standard = folder + "\\" + c.standard, pathFile = folder + "\\" + g_tab.pathFile;
+        ASSERT_TRUE(CreateDirectoryA(standard.c_str(), nullptr));
+        RecorderScriptAnswer(IDYES);
+        ASSERT_EQ(TabTakeDefinitionFile((standard + "\\DEF1").c_str()), 0) << RecorderBoxesText();
+        EXPECT_NE(RecorderBoxesText().find("“DEF1”が選択されました"), std::string::npos) << RecorderBoxesText();
+        for (const RecordedMsg &box : RecorderBoxes()) // titled with the program and the window it is about
+            EXPECT_EQ(box.title.rfind("NaloTerb - 集計表印刷 2.6", 0), 0u) << box.title;
+        EXPECT_EQ(TestReadFile(pathFile), standard + c.pathText);
+        g_tab.defFolder[0] = g_tab.defDatabase[0] = '\0';
+        EXPECT_EQ(TabReadPathFile(), 0); // as the next start reads it
+        EXPECT_EQ(std::string(g_tab.defFolder), standard);
+        EXPECT_STREQ(g_tab.defDatabase, "DEF1");
+        EXPECT_EQ(Title(), "集計表印刷 2.6 〔" + standard + "\\DEF1〕");
+
+        RecorderClear();
+        ASSERT_EQ(TabTakeDefinitionFile((standard + "\\DEF1.mdb").c_str()), 0) << RecorderBoxesText();
+        EXPECT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText(); // chosen as it is, no question
+        EXPECT_EQ(std::string(g_tab.defFolder), standard);
+
+        RecorderClear();
+        SendMessageA(main, SCRM_COMMAND, TAB_CMD_SHEET_DESIGN, 0);
+        HWND reading = ScrWindow(SCRW_DOVI_READ);
+        ASSERT_TRUE(reading && IsWindowVisible(reading)) << RecorderBoxesText();
+        EXPECT_EQ(g_reading.editing, 1);
+        EXPECT_EQ(std::string(ShtDataFolder()), standard);
+        EXPECT_STREQ(ShtDataDb(), "DEF1");
+        EXPECT_EQ(RecorderBoxesText().find("存在しません"), std::string::npos) << RecorderBoxesText();
+        SendMessageA(reading, SCRM_COMMAND, 120, 0);
+        SendMessageA(reading, SCRM_COMMAND, 100, 0);
+        EXPECT_FALSE(IsWindowVisible(reading)) << RecorderBoxesText();
+        TearDown();
+        RecorderClear();
+    }
 }
 
 // The start menu's sheet buttons: without a definition file they name the button that makes one; with one,

@@ -49,6 +49,11 @@ TEST(NaloTerbProgram, ShowsItsMenuRefusesASecondStartAndEndsOnClose)
     char full[MAX_PATH] = "";
     ASSERT_GT(GetFullPathNameA(NT_BIN_DIR, sizeof full, full, nullptr), 0u);
     ASSERT_EQ(FindWindowA(TEST_NALOTERB_CLASS, nullptr), nullptr) << "a NaloTerb runs already";
+    // The installation's folders: the definition files' standard folders and the scanner's folder.
+    for (const char *made : {"teigi", "join", "SCANIN"}) {
+        DWORD attributes = GetFileAttributesA((std::string(full) + "\\" + made).c_str());
+        EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) << made;
+    }
 
     Program first;
     ASSERT_TRUE(first.Start(full));
