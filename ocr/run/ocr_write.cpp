@@ -772,7 +772,7 @@ int OcrCheckItem(OcrReadItem &item)
             item.value = "*";
     }
     OcrPutLog("%s ", item.value.c_str());
-    if (item.edit == 'C' && item.convert == "〃")
+    if (OcrTakesChoiceText(item))
         item.value = OcrChosenText(item);
     if (SetColumn(out, item.name, item.value) != 0)
         return -1;
