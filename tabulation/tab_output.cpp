@@ -499,15 +499,15 @@ const char *TabNothingToCount(const TabOutputJob &job)
     if (job.kind == 3 && !TabAxisAt(2)->name[0])
         return "集計軸２（クロス集計の項目）が設定されていません。\n〔調査項目〕で、軸にする質問項目の「軸２」を"
                "設定してください。";
-    bool takesPart = false;
+    bool printed = false; // a question printed by its flags, whether it has codes or not
+    int mode = job.kind == 3 ? TAB_MODE_AXES : job.kind == 1 || job.perQuestion ? TAB_MODE_SIMPLE : TAB_MODE_AXIS1;
     for (int q = 1; q <= TabQuestionCount(); q++) {
-        if (!TabTakesPart(job, q))
-            continue;
-        takesPart = true;
-        if (TabQuestionAt(q)->codes[0])
+        if (TabTakesPart(job, q))
             return nullptr;
+        const TabQuestion *question = TabQuestionAt(q);
+        printed = printed || (question && question->printFlags[job.kind] == 0 && TabSkipAxisQuestion(mode, q) == 0);
     }
-    if (!takesPart)
+    if (!printed)
         return "出力する質問項目がありません。\n〔調査項目〕の「印字」の設定を確認してください。";
     return "出力する質問項目に、集計する「カウントデータ」がありません。\n〔調査項目〕で[転送入力]を行うか、"
            "「カウントデータ」に選択肢のコードを設定してください。";

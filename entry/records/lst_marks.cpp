@@ -2,6 +2,7 @@
 // marked rows. Owns the registered source, whether the open list's table holds marks, the narrowing state
 // and the card fields' own colours and helps while they show a mark.
 #include "entry/records/lst_marks.h"
+#include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/records/cad_int.h"
@@ -35,6 +36,17 @@ std::map<int, OwnLook> s_cardOwn; // card controls that show a mark: their own l
 } // namespace
 
 void LstSetMarkSource(const LstMarkSource *source) { s_source = source; }
+
+int LstRefuseValue(int handle, const char *table, const char *column, const char *value)
+{
+    const char *why = s_source && s_source->refused && table && table[0] && column && column[0]
+                          ? s_source->refused(handle, table, column, value)
+                          : nullptr;
+    if (!why)
+        return 0;
+    MsgInfo("", "%s", why);
+    return -1;
+}
 
 bool LstKeepsMarks()
 {

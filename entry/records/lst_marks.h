@@ -18,10 +18,16 @@ struct LstMarkSource {
     std::string (*rowsCondition)(int handle, const char *table);
     // The cell of the record buffer's row was corrected by hand: its mark goes. 0, or -1 after its message.
     int (*corrected)(int handle, const char *table, const char *column);
+    // Why a value typed into the table's column cannot be stored (a check question's column takes only what
+    // its marks give): the message naming what it takes; nullptr when it can (or nullptr: no such check).
+    const char *(*refused)(int handle, const char *table, const char *column, const char *value);
 };
 
 // The source of the marks; nullptr for none.
 void LstSetMarkSource(const LstMarkSource *source);
+
+// A value the source refuses for the column of the table: its message shown, -1; else 0.
+int LstRefuseValue(int handle, const char *table, const char *column, const char *value);
 
 // ---- The open list ----
 // Whether the list being built shows the button of its marked rows.

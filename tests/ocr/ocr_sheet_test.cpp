@@ -398,6 +398,7 @@ TEST_F(OcrSheetTest, EveryFormOfWhatACheckTakesIsReadAsItSays)
         n++;
     }
     g_ocrCurrentPage = page.image;
+    ASSERT_EQ(OcrFillGrid(&page.image, 1), 0); // as page analysis leaves it
     g_ocrPage.markMode = 0;
     g_ocrFieldReader = OcrRecognizeField;
     Run();

@@ -164,7 +164,7 @@ TEST_F(TabSurveyTest, EveryFormOfWhatACheckTakesIsTakenOverAndCountedAsRead)
         {"A,B", "1=男,2=女", 2, 1, "男,女", "A,B", {"女", "女", "男"}, "1 2"},
     };
     int fields = Open("TESK_FLD", "TESK_FLD");
-    std::vector<std::string> columns = {"ID"};
+    std::vector<std::string> columns;
     int n = 0;
     for (const Case &c : cases) {
         char area[8], name[8];
@@ -203,7 +203,6 @@ TEST_F(TabSurveyTest, EveryFormOfWhatACheckTakesIsTakenOverAndCountedAsRead)
 
     std::vector<std::vector<std::string>> rows(3);
     for (int r = 0; r < 3; r++) {
-        rows[r].push_back(std::to_string(r + 1));
         for (const Case &c : cases)
             rows[r].push_back(c.answers[r]);
     }
