@@ -413,7 +413,7 @@ TEST_P(OcrCrossWindowTest, ACheckColumnRefusesAValueNoneOfItsChoices)
         const char *typed, *message, *stored;
     } cases[] = {
         {"5", "|“NAME”には、選択肢の値（1,2,3,4）のほかは入力できません。[5]\n", "11"},
-        {"AE", "|“NAME”には、選択肢の値（1,2,3,4）のほかは入力できません。[AE]\n", "11"},
+        {"ab", "|“NAME”には、選択肢の値（1,2,3,4）のほかは入力できません。[ab]\n", "11"},
         {"3", "", "3"},
     };
     for (const Case &c : cases) {
