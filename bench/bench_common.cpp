@@ -80,7 +80,26 @@ bool BenchConnect(BenchConnection &c, const char *connect)
     return true;
 }
 
-short BenchExec(void *stmt, const char *sql) { return DbExecDirect((SQLHSTMT)stmt, sql); }
+static std::wstring BenchWide(const char *sql)
+{
+    int n = MultiByteToWideChar(932, 0, sql, -1, nullptr, 0);
+    std::wstring wide(n > 0 ? n : 1, L'\0');
+    if (n > 0)
+        MultiByteToWideChar(932, 0, sql, -1, &wide[0], n);
+    return wide;
+}
+
+short BenchExec(void *stmt, const char *sql)
+{
+    std::wstring wide = BenchWide(sql);
+    return SQLExecDirectW((SQLHSTMT)stmt, (SQLWCHAR *)wide.c_str(), SQL_NTS);
+}
+
+short BenchPrepare(void *stmt, const char *sql)
+{
+    std::wstring wide = BenchWide(sql);
+    return SQLPrepareW((SQLHSTMT)stmt, (SQLWCHAR *)wide.c_str(), SQL_NTS);
+}
 
 void BenchDisconnect(BenchConnection &c)
 {
@@ -128,4 +147,16 @@ void *BenchPrinterMetafile()
     if (reference)
         DeleteDC(reference);
     return metafile;
+}
+
+std::string BenchDiagnostic(void *stmt)
+{
+    SQLWCHAR state[6] = {}, text[512] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, (SQLHSTMT)stmt, 1, state, &native, text, 512, &length)))
+        return "(no diagnostic)";
+    char narrow[1024] = "";
+    WideCharToMultiByte(932, 0, (const wchar_t *)text, -1, narrow, sizeof narrow, nullptr, nullptr);
+    return narrow;
 }

@@ -3,6 +3,7 @@
 // for the printing benchmarks the wait for the PDF printer's file.
 #pragma once
 #include <cstddef>
+#include <string>
 
 double BenchNow(); // seconds
 double BenchCpu(); // the process's processor seconds (user and system): a figure the machine's load barely moves
@@ -12,8 +13,12 @@ struct BenchConnection {
 };
 bool BenchConnect(BenchConnection &c, const char *connect);
 void BenchDisconnect(BenchConnection &c);
-// Runs a statement (Shift-JIS) on a bare statement, through the wide call as the layer does.
+// Runs or prepares a statement (Shift-JIS) on a bare statement by the driver's wide call (the ANSI ones are not
+// all there under Wine), nothing of the layer between.
 short BenchExec(void *stmt, const char *sql);
+short BenchPrepare(void *stmt, const char *sql);
+// The driver's first diagnostic of a statement handle, for a failure's line.
+std::string BenchDiagnostic(void *stmt);
 // Opens table BENCH (CODE, NAME, QTY, BIG, RATE) of a new database; its handle, or -1 after a line on stderr.
 int BenchOpen(const char *database, char *connect, size_t connectSize);
 

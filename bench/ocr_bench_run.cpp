@@ -13,6 +13,7 @@
 #include "ocr/run/scn.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <random>
@@ -219,4 +220,22 @@ int OcrBenchCountRows()
     if (out >= 0)
         db_close(out);
     return rows;
+}
+
+static void OcrBenchKeepRow(void *context, const char *const *values, int count)
+{
+    ((std::vector<std::vector<std::string>> *)context)->emplace_back(values, values + count);
+}
+
+bool OcrBenchRowValues(std::vector<std::vector<std::string>> &rows)
+{
+    rows.clear();
+    int out = db_openx(ShtDataFolder(), "BENCH", "OUTT", ShtDataKind(), "OUTT", "", "select * from OUTT");
+    bool read =
+        out >= 0 && db_scanrows(out, "select D1, D2, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10 from OUTT",
+                                OcrBenchKeepRow, &rows) == 0;
+    if (out >= 0)
+        db_close(out);
+    std::sort(rows.begin(), rows.end());
+    return read;
 }

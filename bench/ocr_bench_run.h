@@ -35,3 +35,6 @@ void OcrBenchForgetRun(const std::string &work);
 void OcrBenchDropServerTables();
 // The rows of the output table OUTT in the sheet database of the run's kind; -1 when it cannot be opened.
 int OcrBenchCountRows();
+// The values of those rows but their keys (D1, D2, M01..M10), sorted: what several desks read, compared with
+// one desk's read of the same pages. false when they cannot be read.
+bool OcrBenchRowValues(std::vector<std::vector<std::string>> &rows);

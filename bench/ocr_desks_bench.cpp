@@ -1,4 +1,4 @@
-// ocr_desks_bench SERVER [PAGES] [DIGITS_FOLDER]: pages per second of 1, 2, 4 and 8 desks reading at once
+// ocr_desks_bench SERVER [PAGES] [DIGITS_FOLDER|-] [ROUNDS]: pages per second of 1, 2, 4 and 8 desks reading at once
 // into one output table on the PostgreSQL server SERVER ("127.0.0.1,PORT"), beside one desk on the
 // embedded database. Each desk is a process of its own (this program with "--desk"), reading PAGES
 // generated 300 dpi pages (the same for every desk) from a tray of its own through the folder-fed scanner
@@ -7,7 +7,12 @@
 // and while the desks read (the rows from a tenth of the total to nine tenths, counted every 50 ms), with the
 // machine's load beside each line, the rows written, how many desks wait on a lock on the server on average,
 // the four desks' rate against one desk's (goal: at least 3 times on 8 cores), and what committing each
-// sheet costs on the server against a batch of many (goal: under 10 % of a page).
+// sheet costs on the server against a batch of many (goal: under 10 % of a page). Each line runs ROUNDS times
+// (at least five): the medians with min and max. A one-desk run is the baseline of the others: it must last ten
+// times a desk's start-up and ten times the 50 ms the rows are counted at, or the line says FAILED (give more
+// PAGES, 100 unless given). The rows every line writes are checked by value: as many as the desks read, and
+// each desk's the same as one desk's read of the same pages on the embedded database.
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "bench/ocr_bench_page.h"
@@ -23,6 +28,7 @@
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/run/scn.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,23 +72,8 @@ int Desk(const char *work, int kind, const char *server, const char *ready, cons
     return result == 0 ? 0 : 1;
 }
 
-// The machine's load over the last minute, as the host tells it ("?" where it cannot be read).
-std::string HostLoad()
-{
-    char text[64] = "";
-    if (FILE *f = fopen("Z:\\proc\\loadavg", "rb")) {
-        size_t n = fread(text, 1, sizeof text - 1, f);
-        text[n] = '\0';
-        fclose(f);
-    }
-    char *space = strchr(text, ' ');
-    if (!space)
-        return "?";
-    *space = '\0';
-    return text;
-}
-
 struct Figures {
+    double startup; // from the first desk's start until every desk was ready
     double seconds; // from the common start until the last desk ended
     double steady;  // pages a second while the desks read: rows from a tenth of the total to nine tenths
     int rows;
@@ -168,6 +159,7 @@ bool RunDesks(const std::string &base, int kind, const char *server, int desks, 
     HANDLE ready = CreateSemaphoreA(nullptr, 0, desks, readyName.c_str());
     HANDLE go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
     std::vector<HANDLE> processes;
+    double started = BenchNow();
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
     for (int d = 0; d < desks; d++) {
@@ -198,6 +190,7 @@ bool RunDesks(const std::string &base, int kind, const char *server, int desks, 
     for (int d = 0; d < desks; d++)
         allReady = WaitForSingleObject(ready, 300000) == WAIT_OBJECT_0 && allReady;
     double t0 = BenchNow();
+    figures.startup = t0 - started;
     SetEvent(go);
     int watch = kind == DB_KIND_SERVER ? db_connect("", "BENCH", "T", DB_KIND_SERVER) : -1;
     bool ended = WaitAndSample(processes, desks * (int)pages.size(), t0, watch, figures);
@@ -225,6 +218,7 @@ bool CommitCost(double &eachAlone, double &inBatch)
     int h = db_connect("", "BENCH", "T", DB_KIND_SERVER);
     if (h <= 0)
         return false;
+    db_runsql(h, "drop table if exists COMMIT_PROBE", 1);
     bool sound = db_runsql(h, "create table COMMIT_PROBE (ID integer)", 1) == 0;
     int lock = db_prepare(h, "update OCRKEYS set TAKEN=TAKEN where OUTTABLE='OUTT'");
     int insert = db_prepare(h, "insert into COMMIT_PROBE (ID) values (?)");
@@ -254,14 +248,15 @@ int main(int argc, char **argv)
     if (argc >= 7 && strcmp(argv[1], "--desk") == 0)
         return Desk(argv[2], atoi(argv[3]), argv[4], argv[5], argv[6]);
     if (argc < 2) {
-        fprintf(stderr, "usage: ocr_desks_bench 127.0.0.1,PORT [PAGES] [DIGITS_FOLDER]\n");
+        fprintf(stderr, "usage: ocr_desks_bench 127.0.0.1,PORT [PAGES] [DIGITS_FOLDER] [ROUNDS]\n");
         return 2;
     }
     const char *server = argv[1];
-    int pages = argc > 2 ? atoi(argv[2]) : 20;
+    int pages = argc > 2 ? atoi(argv[2]) : 100;
+    int rounds = argc > 4 ? std::max(BENCH_ROUNDS, atoi(argv[4])) : BENCH_ROUNDS;
     std::vector<std::vector<float>> store[10];
     std::vector<std::pair<const float *, int>> digits;
-    if (!OcrBenchHeldOut(argc > 3 ? argv[3] : MNIST_DIR, digits, store))
+    if (!OcrBenchHeldOut(argc > 3 && strcmp(argv[3], "-") != 0 ? argv[3] : MNIST_DIR, digits, store))
         return 1;
     MsgSetHook(OcrBenchPrintBox);
     std::string base = ProgramFolder() + "\\ocr_desks_bench_work";
@@ -271,8 +266,9 @@ int main(int argc, char **argv)
     if (!OcrBenchWritePages(base + "\\pages", pages, digits, names))
         return 1;
     printf("A4 pages at 300 dpi, %d a desk (each desk the same pages, its own tray), the real engine, keys numbered "
-           "by the program; desks released together after their start-up\n",
-           pages);
+           "by the program; desks released together after their start-up; %d rounds a line\n",
+           pages, rounds);
+    BenchPrintLoad("at the start");
     struct Line {
         int kind, desks;
         const char *name;
@@ -283,44 +279,81 @@ int main(int argc, char **argv)
                  {DB_KIND_SERVER, 8, "server"}};
     double serverOne = 0, serverFour = 0, serverOneSteady = 0, serverFourSteady = 0;
     bool sound = true;
+    std::vector<std::vector<std::string>> control; // one desk's rows on the embedded database
     for (const Line &l : lines) {
-        db_init();
-        Figures f = {0, 0, 0, -1};
-        std::string folder = base + "\\" + l.name + std::to_string(l.desks);
-        bool ran = RunDesks(folder, l.kind, server, l.desks, names, f);
-        double rate = f.seconds > 0 ? l.desks * pages / f.seconds : 0;
-        printf("%-8s %d desk%s: %6.2f s, whole run %6.2f pages a second in all (%5.2f a desk), while reading %6.2f "
-               "(%5.2f a desk), %d of %d rows, load %s%s\n",
-               l.name, l.desks, l.desks == 1 ? " " : "s", f.seconds, rate, rate / l.desks, f.steady, f.steady / l.desks,
-               f.rows, l.desks * pages, HostLoad().c_str(), ran ? "" : " (a desk failed)");
-        if (f.waiting >= 0)
-            printf("         desks waiting on a lock while they read: %.2f on average\n", f.waiting);
+        BenchRounds seconds, steady, startup, waiting;
+        BenchVerdict check;
+        for (int round = 0; round < rounds && check.Ok(); round++) {
+            db_init();
+            Figures f = {0, 0, 0, 0, -1};
+            std::string folder = base + "\\" + l.name + std::to_string(l.desks);
+            if (!RunDesks(folder, l.kind, server, l.desks, names, f))
+                check.Fail("a desk failed");
+            std::vector<std::vector<std::string>> rows, want;
+            if (check.Ok() && !OcrBenchRowValues(rows))
+                check.Fail("the rows cannot be read back");
+            if (check.Ok() && control.empty())
+                control = rows;
+            for (int d = 0; d < l.desks; d++)
+                want.insert(want.end(), control.begin(), control.end());
+            std::sort(want.begin(), want.end());
+            if (check.Ok() && (int)control.size() != pages)
+                check.Fail(std::to_string(control.size()) + " rows of one desk's " + std::to_string(pages) + " pages");
+            else if (std::string why = check.Ok() ? BenchCompareRows(rows, want, {}) : ""; !why.empty())
+                check.Fail("the rows differ from one desk's read: " + why);
+            seconds.Add(f.seconds), steady.Add(f.steady), startup.Add(f.startup);
+            if (f.waiting >= 0)
+                waiting.Add(f.waiting);
+            db_term();
+        }
+        // A baseline long against what it cannot measure: the start-up and the 50 ms the rows are counted at.
+        if (check.Ok() && l.desks == 1 && seconds.Median() < 10 * std::max(startup.Median(), 0.05))
+            check.Fail("the run of one desk, " + std::to_string(seconds.Median()) +
+                       " s, is shorter than ten times "
+                       "its start-up (" +
+                       std::to_string(startup.Median()) + " s): give more pages");
+        char what[96];
+        snprintf(what, sizeof what, "%s, %d desk%s, seconds from the common start to the last desk's end", l.name,
+                 l.desks, l.desks == 1 ? "" : "s");
+        BenchFigure(what, check, seconds, nullptr, "-");
+        double rate = check.Ok() ? l.desks * pages / seconds.Median() : 0;
+        if (check.Ok()) {
+            printf("  pages a second: whole run %.2f in all (%.2f a desk), while reading %.2f (%.2f a desk); a desk's "
+                   "start-up %.2f s\n",
+                   rate, rate / l.desks, steady.Median(), steady.Median() / l.desks, startup.Median());
+            if (waiting.Count() > 0)
+                printf("  desks waiting on a lock while they read: %.2f on average\n", waiting.Median());
+        }
         fflush(stdout);
         if (l.kind == DB_KIND_SERVER && l.desks == 1) {
             serverOne = rate;
-            serverOneSteady = f.steady;
+            serverOneSteady = steady.Median();
         }
         if (l.kind == DB_KIND_SERVER && l.desks == 4) {
             serverFour = rate;
-            serverFourSteady = f.steady;
+            serverFourSteady = steady.Median();
         }
-        sound = sound && ran && f.rows == l.desks * pages;
-        db_term();
+        sound = sound && check.Ok();
     }
-    if (serverOne > 0)
-        printf("4 desks against 1 on the server: %.2f times over the whole run, %.2f times while reading (goal: at "
-               "least 3 on 8 cores)\n",
+    if (serverOne > 0 && serverFour > 0)
+        printf("4 desks against 1 on the server (medians): %.2f times over the whole run, %.2f times while reading "
+               "(goal: at least 3 on 8 cores)\n",
                serverFour / serverOne, serverOneSteady > 0 ? serverFourSteady / serverOneSteady : 0.0);
     db_init();
     db_setserver(DB_KIND_SERVER, 7, server);
-    double alone = 0, batched = 0;
-    if (CommitCost(alone, batched) && serverOne > 0) {
-        double page = 1000 / serverOne;
-        printf(
-            "a sheet committed alone with its key lock: %.2f ms a row, in a batch %.2f ms: the commit costs %.2f ms, "
-            "%.1f %% of a page (%.0f ms) (goal: under 10 %%)\n",
-            alone, batched, alone - batched, 100 * (alone - batched) / page, page);
+    BenchRounds commitCost;
+    BenchVerdict committed;
+    for (int round = 0; round < rounds && committed.Ok(); round++) {
+        double alone = 0, batched = 0;
+        if (!CommitCost(alone, batched))
+            committed.Fail("the probe's rows could not be committed");
+        commitCost.Add((alone - batched) / 1000);
     }
+    BenchFigure("a sheet's commit with its key lock beyond a batch's, a row", committed, commitCost, nullptr,
+                "under 10 % of a page");
+    if (committed.Ok() && serverOne > 0)
+        printf("  %.1f %% of a page (%.0f ms)\n", 100 * commitCost.Median() * serverOne, 1000 / serverOne);
     db_term();
+    BenchPrintLoad("at the end");
     return sound ? 0 : 1;
 }

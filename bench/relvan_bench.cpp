@@ -1,10 +1,14 @@
 // Program starts as a user meets them: RELVAN from a work folder on a count table of 1,000 rows (start to
 // its list shown), NaloTerb from its folder (start to its menu window with its title), DOVIMELK "/E /Q"
 // against a stand-in reading window of this program (start to its last command handled). Each is started
-// `runs` times; the first start after the wineserver came up is printed apart, with the wall-clock time it
-// ended at, so that bench/relvan_bench.sh can add the wineserver's own start (a cold start).
-// RELVAN's count table lies in the embedded database or, with SERVER, on that PostgreSQL server.
+// `runs` times (at least six): the first start is printed apart (bench/relvan_bench.sh runs this program in a
+// fresh Wine session for it: a cold start, timed from the process's creation, so that neither Wine's session
+// start, this program's own nor its table's building counts), the later ones as warm starts: their median, min,
+// max and the machine's load. RELVAN's count table lies in the embedded database or, with SERVER, on that
+// PostgreSQL server; it is read back before the starts (its 1,000 rows, the first and last by value), and each
+// start is counted only when RELVAN's list names the count table; else FAILED.
 // Usage: relvan_bench.exe relvan|naloterb|dovimelk [runs] [SERVER]   (from the program folder)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "common/msg.h"
 #include "db/db.h"
@@ -18,14 +22,6 @@
 
 static std::string s_bin;
 static int s_commands;
-
-static double UnixNow()
-{
-    FILETIME ft;
-    GetSystemTimeAsFileTime(&ft);
-    unsigned long long t = ((unsigned long long)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
-    return (double)(t - 116444736000000000ULL) / 1e7;
-}
 
 // A visible, titled top-level window of the class in the process.
 static HWND VisibleOf(DWORD pid, const char *cls)
@@ -81,6 +77,11 @@ template <typename F> static double TimeStart(const std::string &command, const 
     return took;
 }
 
+static void KeepRow(void *context, const char *const *values, int count)
+{
+    ((std::vector<BenchRow> *)context)->emplace_back(values, values + count);
+}
+
 // The work folder of RELVAN: the screen database and kit beside the settings and the count table's
 // definition; the count table of 1,000 rows in the database "ansdb" of its "ans" folder or, with a server
 // ("127.0.0.1,PORT"), of that PostgreSQL server.
@@ -131,6 +132,13 @@ static bool PrepareRelvan(std::string &work, const std::string &server)
             sql += row;
         }
         ok = c > 0 && db_runsql(c, sql.c_str(), 0) == 0;
+        std::vector<BenchRow> rows;
+        ok = ok && db_scanrows(c, "select CODE, DATA from Q01 order by CODE", KeepRow, &rows) == 0;
+        if (ok && (rows.size() != 1000 || rows[0] != BenchRow{"0001", "選択肢1"} ||
+                   rows[999] != BenchRow{"1000", "選択肢1000"})) {
+            fprintf(stderr, "relvan_bench: the count table does not read back as written\n");
+            ok = false;
+        }
         if (c > 0)
             db_disconn(c);
     }
@@ -142,7 +150,7 @@ static bool PrepareRelvan(std::string &work, const std::string &server)
 int main(int argc, char **argv)
 {
     std::string what = argc > 1 ? argv[1] : "relvan";
-    int runs = argc > 2 ? atoi(argv[2]) : 5;
+    int runs = argc > 2 ? std::max(BENCH_ROUNDS + 1, atoi(argv[2])) : BENCH_ROUNDS + 1;
     std::string server = argc > 3 ? argv[3] : "";
     char folder[MAX_PATH];
     GetCurrentDirectoryA(sizeof folder, folder);
@@ -170,31 +178,32 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string label = what + (server.empty() ? "" : " on the server");
-    std::vector<double> warm;
-    for (int run = 0; run < runs; run++) {
+    BenchRounds warm;
+    BenchVerdict check;
+    for (int run = 0; run < runs && check.Ok(); run++) {
         s_commands = 0;
+        std::string title;
         double took = TimeStart(command, work, [&](DWORD pid) {
-            if (what == "relvan")
-                return VisibleOf(pid, "Lst") != nullptr;
+            if (what == "relvan") {
+                HWND list = VisibleOf(pid, "Lst");
+                title = list ? TestWindowText(list) : "";
+                return list != nullptr;
+            }
             if (what == "naloterb")
                 return VisibleOf(pid, "集計表印刷") != nullptr;
             return s_commands == 2;
         });
-        if (took < 0) {
-            fprintf(stderr, "relvan_bench: %s did not get there within a minute\n", what.c_str());
-            return 1;
-        }
-        if (run == 0)
-            printf("%s first start: %.3f s (ended at %.3f)\n", label.c_str(), took, UnixNow());
+        if (took < 0)
+            check.Fail(what + " did not get there within a minute");
+        else if (what == "relvan" && title.find("Q01") == std::string::npos)
+            check.Fail("RELVAN's list is not on the count table Q01: \"" + title + "\"");
+        else if (run == 0)
+            printf("%s first start: %.3f s\n", label.c_str(), took);
         else
-            warm.push_back(took);
+            warm.Add(took);
     }
+    BenchFigure((label + " warm starts").c_str(), check, warm, nullptr, what == "dovimelk" ? "-" : "under 1.5 s");
     if (reader)
         DestroyWindow(reader);
-    if (!warm.empty()) {
-        std::sort(warm.begin(), warm.end());
-        printf("%s warm starts: %zu, best %.3f s, median %.3f s\n", label.c_str(), warm.size(), warm[0],
-               warm[warm.size() / 2]);
-    }
-    return 0;
+    return check.Ok() ? 0 : 1;
 }

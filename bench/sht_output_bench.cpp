@@ -18,6 +18,7 @@
 #include "ocr/screens/prn_sheet.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/run/sht_output.h"
+#include "ocr/screens/sht_screens.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
 #include "output/out_dev.h"

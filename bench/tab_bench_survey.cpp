@@ -4,6 +4,7 @@
 #include "bench/tab_bench_survey.h"
 #include "db/db.h"
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 static bool TabBenchRun(int h, const std::string &sql)
@@ -103,4 +104,20 @@ bool TabBenchGenerate(const char *folder, const char *database, int kind, long r
     }
     db_disconn(h);
     return true;
+}
+
+void TabBenchHits(int q, const char *value, long hits[6])
+{
+    if (!value[0] || value[0] == '*')
+        return;
+    if (q % 2) {
+        for (const char *v = value; *v; v++)
+            if (*v >= '1' && *v <= '5')
+                hits[*v - '0']++;
+        return;
+    }
+    size_t length = strlen(value);
+    for (size_t k = 0; k < 3 && 2 * k + 2 <= length; k++)
+        if (value[2 * k] == '0' && value[2 * k + 1] >= '1' && value[2 * k + 1] <= '4')
+            hits[value[2 * k + 1] - '0']++;
 }

@@ -1,12 +1,16 @@
 // Counting speed of a survey: a generated answer table of 100,000 rows and 50 questions (single-byte codes,
 // comma lists of several answers, empty and "*" answers) and an axis of 10 categories. Times loading the
-// questions and counting every question, and a cross table by the axis, beside a bare ODBC loop reading the
-// same columns of the same rows in the same run (as columns, and packed into one value a row as the database
-// layer's passes read them). The bare reads and the count take turns `rounds` times; the best
-// of each is printed, in wall-clock seconds and in the process's processor seconds (which a shared machine's
-// load moves far less), and the median of the packed read and of the count.
-// Usage: tab_count_bench [rows] [server "host,port"] [rounds]   (under Wine from the build folder; works in
+// questions, reading the answers and counting every question, and a cross table by the axis, beside the floor:
+// the same columns of the same rows read by a bare loop of the driver's own calls (SQLExecDirect, SQLBindCol,
+// SQLFetch; on its own connection, and on one that steps through the rows, on the server fetching blocks
+// through a cursor: the faster is the floor) and their codes counted by a plain loop. Every count is checked
+// against the floor's (each question's hits of each choice, over all rows and per category of the axis): a
+// wrong count prints FAILED. The count reads on a thread of its pass while the next rows are fetched: the
+// processor seconds (the process's, and on a local server its cluster's too) stand beside the wall clock.
+// The floor and the count take turns `rounds` times (at least five): medians with min, max and the load.
+// Usage: tab_count_bench [rows] [server "host,port"|-] [rounds]   (under Wine from the build folder; works in
 // .\bench_data; with a server the survey lies in its database "tabbench", else in the file database)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/tab_bench_survey.h"
 #include "common/msg.h"
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,11 +33,14 @@
 // server connections (a server's new session reads slower at first).
 static SQLHDBC s_stepping = SQL_NULL_HDBC;
 
-// Bare ODBC on a connection of the layer's: the same columns bound as UTF-16 text, a forward-only fetch loop.
-// stepping: on a file database, through a connection made as the layer's passes over rows make theirs
-// (the driver steps through the rows in place of reading the whole result when the statement runs).
-static double BareRead(const char *folder, const char *database, int kind, bool stepping, bool packed, long *rows,
-                       double *cpu)
+// The floor's counts: hits[category][question][choice], category 0 all rows, 1-10 the axis's categories.
+using BareCounts = std::vector<std::vector<std::vector<long>>>;
+
+// The floor: the columns read by the driver's own calls on a connection of the file (or server) made with the
+// layer's connection string, stepping through the rows when asked; the codes counted. Wall seconds, or -1;
+// the process's processor seconds in *cpu.
+static double BareRead(const char *folder, const char *database, int kind, bool stepping, BareCounts &counts,
+                       long *rows, double *cpu)
 {
     int h = db_connect(folder, database, "ans", kind);
     if (h < 0)
@@ -49,49 +57,67 @@ static double BareRead(const char *folder, const char *database, int kind, bool 
         hdbc = s_stepping;
     SQLHSTMT stmt;
     SQLAllocStmt(hdbc, &stmt);
+    counts.assign(11, std::vector<std::vector<long>>(TAB_BENCH_QUESTIONS + 1, std::vector<long>(6, 0)));
     double start = BenchNow(), startCpu = BenchCpu();
     std::string select = "select ";
     for (int q = 1; q <= TAB_BENCH_QUESTIONS + 1; q++)
         select += (q > 1 ? ", q" : "q") + std::to_string(q);
     select += " from ans";
-    long n = 0, sum = 0;
-    if (packed) {
-        // The columns packed into one value a row by the database, as the layer's passes read them: one
-        // value read a row, in the driver's own form (UTF-8 bytes of the file driver, else UTF-16).
-        std::vector<std::string> names;
-        for (int q = 1; q <= TAB_BENCH_QUESTIONS + 1; q++)
-            names.push_back("q" + std::to_string(q));
-        std::string sql;
-        if (DbPackedSelect(sql, kind, select.c_str(), names, std::vector<char>(names.size(), 1)) != 0)
-            return -1;
-        DbExecDirect(stmt, sql.c_str());
-        bool utf8 = kind != DB_KIND_SERVER;
-        // Room for 4,096 characters of the driver's form, as the layer's pass gives (the file driver's time
-        // grows with the room it is given).
-        static wchar_t value[4096];
-        SQLLEN room = utf8 ? 4096 : (SQLLEN)sizeof value, length;
-        while (SQL_SUCCEEDED(SQLFetch(stmt)) &&
-               SQL_SUCCEEDED(SQLGetData(stmt, 1, utf8 ? SQL_C_CHAR : SQL_C_WCHAR, value, room, &length))) {
-            sum += value[0];
-            n++;
-        }
-    } else {
-        DbExecDirect(stmt, select.c_str());
-        static wchar_t values[TAB_BENCH_QUESTIONS + 1][11];
-        static SQLLEN lengths[TAB_BENCH_QUESTIONS + 1];
+    long n = 0;
+    bool ran = SQL_SUCCEEDED(BenchExec(stmt, select.c_str()));
+    static char values[TAB_BENCH_QUESTIONS + 1][16];
+    static SQLLEN lengths[TAB_BENCH_QUESTIONS + 1];
+    for (int c = 0; ran && c <= TAB_BENCH_QUESTIONS; c++)
+        SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), SQL_C_CHAR, values[c], sizeof values[c], &lengths[c]);
+    while (ran && SQL_SUCCEEDED(SQLFetch(stmt))) {
         for (int c = 0; c <= TAB_BENCH_QUESTIONS; c++)
-            SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), SQL_C_WCHAR, values[c], sizeof values[c], &lengths[c]);
-        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-            sum += values[0][0];
-            n++;
+            if (lengths[c] == SQL_NULL_DATA)
+                values[c][0] = '\0';
+        int category = atoi(values[TAB_BENCH_QUESTIONS]);
+        for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++) {
+            TabBenchHits(q, values[q - 1], counts[0][q].data());
+            if (category >= 1 && category <= 10)
+                TabBenchHits(q, values[q - 1], counts[category][q].data());
         }
+        n++;
     }
-    double elapsed = BenchNow() - start + (sum == -1 ? 1 : 0);
+    double elapsed = BenchNow() - start;
     *cpu = BenchCpu() - startCpu;
     SQLFreeStmt(stmt, SQL_DROP);
     db_disconn(h);
     *rows = n;
-    return elapsed;
+    return ran ? elapsed : -1;
+}
+
+// The counts of one set beside the floor's of a category: "" when alike, else the first that differs.
+static std::string CompareCounts(int set, const std::vector<std::vector<long>> &want, const char *where)
+{
+    const TabCountSet &s = TabCountSetAt(set);
+    for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
+        for (int i = 1; i <= (q % 2 ? 5 : 4); i++)
+            if ((long)s.hits[q][i] != want[q][i])
+                return std::string(where) + ", question " + std::to_string(q) + ", choice " + std::to_string(i) + ": " +
+                       std::to_string((long)s.hits[q][i]) + " where the bare count is " + std::to_string(want[q][i]);
+    return "";
+}
+
+// The backend of a bare connection to the server, for its cluster's processor time; 0 on a file database.
+static long ServerBackend(const char *database, int kind)
+{
+    if (kind != DB_KIND_SERVER)
+        return 0;
+    int h = db_connect("", database, "ans", kind);
+    if (h < 0)
+        return 0;
+    SQLHSTMT stmt;
+    SQLAllocStmt(g_dbSlots[h].hdbc, &stmt);
+    SQLINTEGER pid = 0;
+    SQLLEN length = 0;
+    if (SQL_SUCCEEDED(BenchExec(stmt, "select pg_backend_pid()")) && SQL_SUCCEEDED(SQLFetch(stmt)))
+        SQLGetData(stmt, 1, SQL_C_SLONG, &pid, 0, &length);
+    SQLFreeStmt(stmt, SQL_DROP);
+    db_disconn(h);
+    return pid;
 }
 
 // The layer's pass over the same columns with a callback that only counts the rows: the scan without keeping.
@@ -125,7 +151,7 @@ int main(int argc, char **argv)
 {
     MsgSetHook(BenchMessage);
     long want = argc > 1 ? atol(argv[1]) : 100000;
-    const char *server = argc > 2 ? argv[2] : "";
+    const char *server = argc > 2 && strcmp(argv[2], "-") != 0 ? argv[2] : "";
     int kind = server[0] ? DB_KIND_SERVER : DB_KIND_JET;
     CreateDirectoryA("bench_data", nullptr);
     SetCurrentDirectoryA("bench_data");
@@ -144,14 +170,12 @@ int main(int argc, char **argv)
     printf("kind %d: generated %ld rows of %d questions and an axis in %.1f s\n", kind, want, TAB_BENCH_QUESTIONS,
            BenchNow() - start);
 
-    long bareRows = 0, steppedRows = 0, packedRows = 0;
-    double cpu;
-    double whole = BareRead(where, database, kind, false, false, &bareRows, &cpu);
-    int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
-    double pass = 1e9, passCpu = 1e9, stepped = 1e9, steppedCpu = 1e9, packed = 1e9, packedCpu = 1e9, simple = 1e9,
-           simpleCpu = 1e9, loaded = 1e9, read = 1e9, counted = 1e9;
-    double hits = 0;
-    std::vector<double> packedRounds, simpleRounds;
+    int rounds = argc > 3 ? std::max(BENCH_ROUNDS, atoi(argv[3])) : BENCH_ROUNDS;
+    long serverPid = ServerBackend(database, kind);
+    double clusterStart = serverPid ? BenchClusterCpu(serverPid) : -1;
+    bool clusterCounted = clusterStart >= 0;
+    // The cluster's processor seconds so far (0 when not counted).
+    auto cluster = [&] { return clusterCounted ? BenchClusterCpu(serverPid) : 0.0; };
     TabResetState();
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, where);
     StrCopy(g_tab.defDatabase, sizeof g_tab.defDatabase, database);
@@ -160,78 +184,83 @@ int main(int argc, char **argv)
     TabSetAnswerTable(where, database, "ans");
     TabSetOutputKind(1);
     TabSetCountColumns(1, 1);
-    for (int round = 0; round < rounds; round++) {
-        double seconds = BareRead(where, database, kind, true, false, &steppedRows, &cpu);
-        stepped = std::min(stepped, seconds), steppedCpu = std::min(steppedCpu, cpu);
-        seconds = BareRead(where, database, kind, true, true, &packedRows, &cpu);
-        packed = std::min(packed, seconds), packedCpu = std::min(packedCpu, cpu);
-        packedRounds.push_back(seconds);
+    BenchPrintLoad("at the start");
+    BenchRounds floorWall, floorCpu, countWall, countCpu, crossWall, passWall, passCpu;
+    BenchVerdict check;
+    BareCounts counts;
+    long bareRows = 0;
+    int categories = 0;
+    for (int round = 0; round < rounds && check.Ok(); round++) {
+        // The floor: the faster of the two bare reads of this round.
+        double cpu = 0, stepCpu = 0, c0 = cluster();
+        double whole = BareRead(where, database, kind, false, counts, &bareRows, &cpu);
+        double c1 = cluster();
+        double stepped = BareRead(where, database, kind, true, counts, &bareRows, &stepCpu);
+        double c2 = cluster();
+        if (whole < 0 || stepped < 0) {
+            check.Fail("the bare read failed");
+            break;
+        }
+        bool steppedFaster = stepped < whole;
+        floorWall.Add(steppedFaster ? stepped : whole);
+        floorCpu.Add(steppedFaster ? stepCpu + (c2 - c1) : cpu + (c1 - c0));
         long passRows = 0;
-        seconds = LayerPass(where, database, &passRows, &cpu);
-        pass = std::min(pass, seconds), passCpu = std::min(passCpu, cpu);
+        double passSeconds = LayerPass(where, database, &passRows, &cpu);
+        passWall.Add(passSeconds);
+        passCpu.Add(cpu);
 
-        start = BenchNow();
-        double startCpu = BenchCpu();
-        if (TabLoadQuestions() != 0 || TabLoadAxes() != 1) {
-            fprintf(stderr, "loading failed\n");
-            return 1;
+        double clusterBefore = cluster();
+        double start = BenchNow(), startCpu = BenchCpu();
+        if (TabLoadQuestions() != 0 || TabLoadAxes() != 1 || TabPositionAnswers(0, 0) != 0) {
+            check.Fail("loading the questions, the axis or the answers failed");
+            break;
         }
-        double load = BenchNow() - start;
-        if (TabPositionAnswers(0, 0) != 0) {
-            fprintf(stderr, "reading the answers failed\n");
-            return 1;
-        }
-        double answers = BenchNow() - start - load;
         TabClearGrandSet();
         for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
             TabCount(q);
-        double all = BenchNow() - start;
-        simpleCpu = std::min(simpleCpu, BenchCpu() - startCpu);
-        simpleRounds.push_back(all);
-        if (all < simple)
-            simple = all, loaded = load, read = answers, counted = all - load - answers;
-        hits = TabCountSetAt(TAB_SET_GRAND).hits[1][0];
-    }
-    // The fastest bare way is the floor.
-    double bare = std::min({whole, stepped, packed});
-    double bareCpu = std::min(steppedCpu, packedCpu);
+        countWall.Add(BenchNow() - start);
+        countCpu.Add(BenchCpu() - startCpu + cluster() - clusterBefore);
+        if (TabAnswerRowCount() != bareRows)
+            check.Fail(std::to_string(TabAnswerRowCount()) + " rows counted where the bare read read " +
+                       std::to_string(bareRows));
+        else if (std::string why = CompareCounts(TAB_SET_GRAND, counts[0], "all rows"); !why.empty())
+            check.Fail(why);
 
-    start = BenchNow();
-    const TabAxis *axis = TabAxisAt(1);
-    char value[TAB_CODE_SIZE];
-    int categories = 0;
-    for (int c = 1; c <= axis->count; c++) {
-        StrMid(value, axis->categories, 1 + (c - 1) * 3, 2);
-        if (TabFilterAnswers(0, value, "", 1) != 0)
-            continue;
-        categories++;
-        for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
-            TabCount(q);
+        // The cross table by the axis: every question per category, each category's counts checked.
+        start = BenchNow();
+        const TabAxis *axis = TabAxisAt(1);
+        char value[TAB_CODE_SIZE];
+        categories = 0;
+        for (int c = 1; c <= axis->count; c++) {
+            StrMid(value, axis->categories, 1 + (c - 1) * 3, 2);
+            if (TabFilterAnswers(0, value, "", 1) != 0)
+                continue;
+            categories++;
+            for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
+                TabCount(q);
+            std::string where = "category " + std::string(value);
+            if (std::string why = CompareCounts(TAB_SET_CELL, counts[atoi(value)], where.c_str()); !why.empty())
+                check.Fail(why);
+        }
+        crossWall.Add(BenchNow() - start);
+        if (categories != 10)
+            check.Fail(std::to_string(categories) + " categories of the axis counted of 10");
     }
-    double cross = BenchNow() - start;
-
-    printf("rows read: bare %ld, counted %d\n", bareRows, TabAnswerRowCount());
-    printf("best of %d rounds, wall clock (processor seconds of the process in brackets)\n", rounds);
-    printf("bare ODBC read of the %d columns:              %.3f s\n", TAB_BENCH_QUESTIONS + 1, whole);
-    printf("  the same, the driver %s:  %.3f s  (%.3f s)\n",
-           server[0] ? "fetching blocks by a cursor" : "stepping through rows", stepped, steppedCpu);
-    printf("  the same, packed into one value a row by the database:  %.3f s  (%.3f s)  (%ld rows)\n", packed,
-           packedCpu, packedRows);
-    printf("the database layer's pass alone (values as text):  %.3f s  (%.3f s)\n", pass, passCpu);
-    printf("load questions + read answers + count all %d:  %.3f s  (%.3f s)  (%.2f x the fastest bare read, %.2f x "
-           "in processor time; goal < 1 s and <= 1.2 x)\n",
-           TAB_BENCH_QUESTIONS, simple, simpleCpu, simple / bare, simpleCpu / bareCpu);
-    printf("  of which: questions and axes %.3f s, answers read %.3f s, counting %.3f s\n", loaded, read, counted);
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
-    printf("median of %d rounds: packed read %.3f s, count %.3f s (%.2f x)\n", rounds, median(packedRounds),
-           median(simpleRounds), median(simpleRounds) / median(packedRounds));
-    printf("cross table by the axis (%d categories):       %.3f s  (goal < 3 s)\n", categories, cross);
-    printf("check: question 1 hits %.0f\n", hits);
+    printf("kind %d, %ld rows; the floor: a bare ODBC read and count of the same %d columns (the faster of a "
+           "plain and a %s connection)\n",
+           kind, bareRows, TAB_BENCH_QUESTIONS + 1, server[0] ? "cursor-fetching" : "row-stepping");
+    if (kind == DB_KIND_SERVER)
+        printf("processor seconds %s the server cluster's own\n",
+               clusterCounted ? "include" : "leave out (its processes cannot be read here)");
+    BenchFigure("load questions + read answers + count all 50, wall clock", check, countWall, &floorWall,
+                "under 1 s, at most 1.2");
+    BenchFigure("the same in processor seconds", check, countCpu, &floorCpu, "at most 1.2");
+    BenchFigure("the database layer's pass alone (values as text), wall clock", check, passWall, &floorWall, "-");
+    BenchFigure("  in processor seconds of the process", check, passCpu, nullptr, "-");
+    BenchFigure("cross table by the axis (10 categories), counting alone", check, crossWall, nullptr, "under 3 s");
+    BenchPrintLoad("at the end");
     SQLDisconnect(s_stepping);
     SQLFreeConnect(s_stepping);
     db_term();
-    return 0;
+    return check.Ok() ? 0 : 1;
 }

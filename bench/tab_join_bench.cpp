@@ -1,12 +1,14 @@
 // Join-mode generation speed: three generated source definition files of N respondents and 50 items each,
-// joined by key (multi-sheet join) and stacked as a time series, beside a bare ODBC loop that reads the same
-// source rows (packed into one value a row, as the layer's passes read them) and inserts the same answer rows
-// (as many rows a statement as the join writes at once, in one transaction; on the server as one value a
-// statement, an array of the table's row type in its text form, as the join sends them), the two taking turns
-// `rounds` times (3 unless given): the best and the median of each.
-// Usage: tab_join_bench [respondents] [server "host,port"] [rounds]   (under Wine from the build folder; works in
+// joined by key (multi-sheet join) and stacked as a time series, beside the floor: a bare loop through the ODBC
+// driver's own calls alone (its own connection; SQLExecDirect, SQLBindCol and SQLFetch over each source's rows;
+// the rows joined by key in a map or stacked; SQLPrepare, SQLBindParameter and SQLExecute of an insert of up to
+// 100 rows a statement, at most 6,000 values, in one transaction ended by SQLEndTran). The two take turns `rounds`
+// times (at least five); the medians with min, max and the load. The generated answer table is checked against the
+// floor's table value by value (the same rows, the same answers in the same order): a wrong value prints FAILED. Usage:
+// tab_join_bench [respondents] [server "host,port"|-] [rounds]   (under Wine from the build folder; works in
 // .\bench_data; the definition files are file databases, the output and answer tables lie on the server when
 // one is given)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -113,172 +115,172 @@ static bool BenchSurvey(const std::string &folder, int joinKind)
     return ok;
 }
 
-// The bare loop: every source row read by a forward fetch, the answer rows inserted in one transaction (no
-// savepoint a statement) by prepared statements of several rows, as many as the join puts in one (the rows
-// joined by key in a map, or stacked). Seconds, or -1.
+// Rows a statement of the bare insert: 100, or fewer so that a statement binds at most 6,000 values (the
+// server's driver takes no longer description of them).
+static size_t BareRowsAStatement(int columns) { return std::min<size_t>(100, 6000 / (size_t)(columns + 1)); }
+
+// A bare connection to a database of the benchmark (a file of the folder, or the server's), made with the
+// connection string the layer would use for it; false when it cannot be made.
+static bool BareConnect(BenchConnection &c, const std::string &dataFolder, const char *database, int kind)
+{
+    int h = db_connect(dataFolder.c_str(), database, "x", kind);
+    if (h < 0)
+        return false;
+    std::string connect = g_dbSlots[h].connect;
+    db_disconn(h);
+    return BenchConnect(c, connect.c_str());
+}
+
+// The floor: every source row read by the driver's own calls, the answer rows joined by key (or stacked) and
+// inserted into table "bare" in one transaction by a prepared insert of many rows. Seconds, or -1.
 static double BareJoin(const std::string &dataFolder, int kind, bool series, long *written)
 {
-    int h = db_connect(dataFolder.c_str(), "jbans", "BARE", kind);
-    if (h < 0)
+    BenchConnection out;
+    if (!BareConnect(out, dataFolder, "jbans", kind))
         return -1;
-    db_runsql(h, "drop table if exists bare", 1);
+    SQLHSTMT stmt = (SQLHSTMT)out.stmt;
+    BenchExec(stmt, "drop table if exists bare");
     std::string create = "create table bare (id varchar(8) primary key";
     int columns = series ? ITEMS + 1 : SOURCES * ITEMS;
     for (int c = 0; c < columns; c++)
         create += ", c" + std::to_string(c) + " varchar(30)";
-    db_runsql(h, (create + ")").c_str(), 0);
+    bool ok = SQL_SUCCEEDED(BenchExec(stmt, (create + ")").c_str()));
+    if (!ok)
+        fprintf(stderr, "bare create: %s\n", BenchDiagnostic(stmt).c_str());
+    BenchDisconnect(out);
     double start = BenchNow();
     std::vector<std::pair<std::string, std::vector<std::string>>> rows;
     std::map<std::string, size_t> byKey;
-    std::vector<char> utf8(1 << 16);
-    std::vector<wchar_t> wide(1 << 16);
-    std::vector<char *> narrowValues(ITEMS + 1);
-    std::vector<wchar_t *> wideValues(ITEMS + 1);
-    std::vector<size_t> lengths(ITEMS + 1);
-    std::vector<char> plain(ITEMS + 1);
-    bool server = kind == DB_KIND_SERVER;
-    for (int n = 1; n <= SOURCES; n++) {
-        int s = db_connect(dataFolder.c_str(), ("jbdata" + std::to_string(n)).c_str(), "x", kind);
-        SQLHSTMT stmt;
-        SQLAllocStmt(g_dbSlots[s].hdbc, &stmt);
-        // The source's columns packed into one value a row by the database, as the layer's passes read them.
-        std::vector<std::string> names = {"ID"};
-        std::string select = "select " + TabIdent(kind, "ID");
-        for (int c = 1; c <= ITEMS; c++) {
-            names.push_back((series ? "Q" : std::string(1, (char)('A' + n - 1))) + std::to_string(c));
-            select += "," + TabIdent(kind, names.back());
-        }
-        select += " from " + TabIdent(kind, "OUT" + std::to_string(n)) + " order by " + TabIdent(kind, "ID");
-        std::string packed;
-        if (DbPackedSelect(packed, kind, select.c_str(), names, std::vector<char>(names.size(), 1)) != 0)
+    for (int n = 1; n <= SOURCES && ok; n++) {
+        BenchConnection source;
+        if (!BareConnect(source, dataFolder, ("jbdata" + std::to_string(n)).c_str(), kind))
             return -1;
-        DbExecDirect(stmt, packed.c_str());
+        SQLHSTMT read = (SQLHSTMT)source.stmt;
+        std::string prefix = series ? "Q" : std::string(1, (char)('A' + n - 1));
+        std::string select = "select " + TabIdent(kind, "ID");
+        for (int c = 1; c <= ITEMS; c++)
+            select += "," + TabIdent(kind, prefix + std::to_string(c));
+        select += " from " + TabIdent(kind, "OUT" + std::to_string(n)) + " order by " + TabIdent(kind, "ID");
+        static char values[ITEMS + 1][32];
+        static SQLLEN lengths[ITEMS + 1];
+        ok = SQL_SUCCEEDED(BenchExec(read, select.c_str()));
+        if (!ok)
+            fprintf(stderr, "bare select: %s\n", BenchDiagnostic(read).c_str());
+        for (int c = 0; ok && c <= ITEMS; c++)
+            SQLBindCol(read, (SQLUSMALLINT)(c + 1), SQL_C_CHAR, values[c], sizeof values[c], &lengths[c]);
         long serial = 0;
-        SQLLEN length = 0;
-        while (SQL_SUCCEEDED(SQLFetch(stmt)) &&
-               SQL_SUCCEEDED(server ? SQLGetData(stmt, 1, SQL_C_WCHAR, wide.data(), wide.size() * 2, &length)
-                                    : SQLGetData(stmt, 1, SQL_C_CHAR, utf8.data(), utf8.size(), &length))) {
-            if (length < 0 || (size_t)length >= (server ? wide.size() * 2 : utf8.size()) ||
-                (server ? !DbUnpack(wide.data(), wide.data() + length / 2, ITEMS + 1, wideValues.data(), lengths.data(),
-                                    plain.data())
-                        : !DbUnpack(utf8.data(), utf8.data() + length, ITEMS + 1, narrowValues.data(), lengths.data(),
-                                    plain.data())))
-                return -1;
-            // The values are ASCII: as they are in UTF-8, converted from UTF-16.
-            auto value = [&](int c) {
-                char text[32];
-                if (!server)
-                    return std::string(narrowValues[c]);
-                WideCharToMultiByte(932, 0, wideValues[c], -1, text, sizeof text, nullptr, nullptr);
-                return std::string(text);
-            };
+        int base = series ? 0 : (n - 1) * ITEMS;
+        while (ok && SQL_SUCCEEDED(SQLFetch(read))) {
+            auto value = [&](int c) { return lengths[c] == SQL_NULL_DATA ? std::string() : std::string(values[c]); };
             std::string key = value(0);
-            std::vector<std::string> row(columns);
-            int base = series ? 0 : (n - 1) * ITEMS;
-            for (int c = 1; c <= ITEMS; c++)
-                row[base + c - 1] = value(c);
             if (series) {
+                std::vector<std::string> row(columns);
+                for (int c = 1; c <= ITEMS; c++)
+                    row[c - 1] = value(c);
                 row[ITEMS] = std::to_string(2020 + n);
                 char id[16];
                 snprintf(id, sizeof id, "%06ld", ++serial + (n - 1) * 100000L);
                 rows.push_back({id, row});
             } else if (n == 1) {
-                if (byKey.emplace(key, rows.size()).second)
-                    rows.push_back({key, row});
+                if (byKey.emplace(key, rows.size()).second) {
+                    rows.push_back({key, std::vector<std::string>(columns)});
+                    for (int c = 1; c <= ITEMS; c++)
+                        rows.back().second[c - 1] = value(c);
+                }
             } else {
                 auto found = byKey.find(key);
                 if (found != byKey.end())
-                    for (int c = 0; c < ITEMS; c++)
-                        rows[found->second].second[base + c] = row[base + c];
+                    for (int c = 1; c <= ITEMS; c++)
+                        rows[found->second].second[base + c - 1] = value(c);
             }
         }
-        SQLFreeStmt(stmt, SQL_DROP);
-        db_disconn(s);
+        BenchDisconnect(source);
     }
-    // Rows a statement as the join writes them: on the server one value a statement, the rows as an array of
-    // the table's row type in its text form; elsewhere a statement of many rows of values.
-    size_t batch = db_bulkrows(kind, columns + 1);
-    if (db_beginbulk(h) != 0)
+    // The answer rows inserted in one transaction, many rows a statement, every value bound.
+    if (!ok || !BareConnect(out, dataFolder, "jbans", kind))
         return -1;
-    if (server) {
-        DbStmt insert(g_dbSlots[h].hdbc);
-        if (!insert ||
-            !SQL_SUCCEEDED(DbPrepare(insert.get(), "insert into bare select * from unnest(cast(? as bare[]))")))
-            return -1;
-        std::vector<wchar_t> text;
-        // The values are ASCII (as read above): each byte is its UTF-16 unit. Quoted when empty or holding a
-        // character the two forms use.
-        auto field = [&text](const std::string &v) {
-            bool quote = v.empty() || v.find_first_of(" \t\n\r\"\\(),{}") != std::string::npos;
-            if (quote)
-                text.push_back(L'\\'), text.push_back(L'"');
-            for (char ch : v) {
-                if (ch == '"' || ch == '\\')
-                    text.insert(text.end(), {L'\\', (wchar_t)ch, L'\\', (wchar_t)ch});
-                else
-                    text.push_back((wchar_t)(unsigned char)ch);
-            }
-            if (quote)
-                text.push_back(L'\\'), text.push_back(L'"');
-        };
-        for (size_t first = 0; first < rows.size(); first += batch) {
-            size_t n = std::min(batch, rows.size() - first);
-            text.assign(1, L'{');
-            for (size_t r = 0; r < n; r++) {
-                const auto &row = rows[first + r];
-                if (r)
-                    text.push_back(L',');
-                text.push_back(L'"'), text.push_back(L'(');
-                field(row.first);
-                for (int c = 0; c < columns; c++)
-                    text.push_back(L','), field(row.second[c]);
-                text.push_back(L')'), text.push_back(L'"');
-            }
-            text.push_back(L'}');
-            SQLLEN length = (SQLLEN)(text.size() * sizeof(wchar_t));
-            text.push_back(L'\0');
-            if (!SQL_SUCCEEDED(SQLBindParameter(insert.get(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                                                text.size() - 1, 0, text.data(), length + 2, &length)) ||
-                !SQL_SUCCEEDED(SQLExecute(insert.get())))
-                return -1;
-            SQLFreeStmt(insert.get(), SQL_CLOSE);
-        }
-    }
+    SQLHDBC dbc = (SQLHDBC)out.dbc;
+    SQLHSTMT insert = (SQLHSTMT)out.stmt;
+    SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0);
     std::string group = "(?";
     for (int c = 0; c < columns; c++)
         group += ",?";
     group += ")";
-    int statement = -1;
     size_t prepared = 0;
-    for (size_t first = 0; first < rows.size() && !server; first += batch) {
+    static SQLLEN nts = SQL_NTS;
+    size_t batch = BareRowsAStatement(columns);
+    for (size_t first = 0; ok && first < rows.size(); first += batch) {
         size_t n = std::min(batch, rows.size() - first);
         if (n != prepared) {
-            if (statement > 0)
-                db_freeprep(statement);
-            std::string insert = "insert into bare values " + group;
+            std::string sql = "insert into bare values " + group;
             for (size_t r = 1; r < n; r++)
-                insert += "," + group;
-            if ((statement = db_prepare(h, insert.c_str())) < 0)
-                return -1;
+                sql += "," + group;
+            SQLFreeStmt(insert, SQL_RESET_PARAMS);
+            ok = SQL_SUCCEEDED(BenchPrepare(insert, sql.c_str()));
             prepared = n;
         }
-        for (size_t r = 0; r < n; r++) {
-            const auto &row = rows[first + r];
-            int base = (int)r * (columns + 1);
-            db_setparam(statement, base + 1, DB_TEXT, row.first.c_str());
-            for (int c = 0; c < columns; c++)
-                db_setparam(statement, base + c + 2, DB_TEXT, row.second[c].c_str());
+        SQLUSMALLINT p = 1;
+        for (size_t r = 0; ok && r < n; r++) {
+            auto &row = rows[first + r];
+            ok = SQL_SUCCEEDED(SQLBindParameter(insert, p++, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 30, 0,
+                                                (SQLPOINTER)row.first.c_str(), 0, &nts));
+            for (int c = 0; ok && c < columns; c++)
+                ok = SQL_SUCCEEDED(SQLBindParameter(insert, p++, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 30, 0,
+                                                    (SQLPOINTER)row.second[c].c_str(), 0, &nts));
         }
-        if (db_runprep(statement) != 0)
-            return -1;
+        ok = ok && SQL_SUCCEEDED(SQLExecute(insert));
     }
-    if (db_commit(h) != 0)
-        return -1;
+    if (!ok)
+        fprintf(stderr, "bare insert: %s\n", BenchDiagnostic(insert).c_str());
+    ok = ok && SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT));
     double elapsed = BenchNow() - start;
-    db_freeprep(statement);
-    db_disconn(h);
+    if (!ok)
+        SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+    BenchDisconnect(out);
     *written = (long)rows.size();
-    return elapsed;
+    return ok ? elapsed : -1;
+}
+
+static void KeepRow(void *context, const char *const *values, int count)
+{
+    ((std::vector<BenchRow> *)context)->emplace_back(values, values + count);
+}
+
+// The generated answer table beside the floor's, value by value in key order: the key and each source's
+// answers (the time series: the answers and the year); "" when alike.
+static std::string CompareAnswers(const std::string &dataFolder, int kind, bool series)
+{
+    std::vector<std::string> names = {"ID"}, bareNames = {"id"};
+    int columns = series ? ITEMS + 1 : SOURCES * ITEMS;
+    for (int c = 0; c < columns; c++) {
+        bareNames.push_back("c" + std::to_string(c));
+        if (series)
+            names.push_back(c < ITEMS ? "Q" + std::to_string(c + 1) : std::string("年度"));
+        else
+            names.push_back(std::string(1, (char)('A' + c / ITEMS)) + std::to_string(c % ITEMS + 1));
+    }
+    // The time series' table ends with its year column, named in Japanese, which the server's pass over many
+    // rows does not take by name: its columns are read in their order, as the bare table's.
+    auto select = [&](const std::vector<std::string> &cols, const char *table) {
+        std::string sql = "select ";
+        for (size_t c = 0; c < cols.size() && !series; c++)
+            sql += (c ? "," : "") + TabIdent(kind, cols[c]);
+        return sql + (series ? "*" : "") + " from " + TabIdent(kind, table) + " order by " + TabIdent(kind, cols[0]);
+    };
+    int h = db_connect(dataFolder.c_str(), "jbans", "ANSWERS", kind);
+    if (h < 0)
+        return "the answer database cannot be opened";
+    std::vector<BenchRow> joined, bare;
+    bool readJoined = db_scanmany(h, select(names, "ANSWERS").c_str(), KeepRow, &joined) == 0;
+    bool readBare = db_scanmany(h, select(bareNames, "bare").c_str(), KeepRow, &bare) == 0;
+    db_disconn(h);
+    if (!readJoined || !readBare)
+        return std::string("the ") + (readJoined ? "bare loop's" : "generated") + " answer table cannot be read back";
+    if (series) // the series' own keys are numbered by the generation: its rows compared without them
+        for (auto *table : {&joined, &bare})
+            for (BenchRow &row : *table)
+                row[0].clear();
+    return BenchCompareRows(joined, bare, names);
 }
 
 static long CountAnswers(const std::string &dataFolder, int kind)
@@ -294,8 +296,8 @@ int main(int argc, char **argv)
 {
     MsgSetHook(BenchMessage);
     long respondents = argc > 1 ? atol(argv[1]) : 10000;
-    const char *server = argc > 2 ? argv[2] : "";
-    int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
+    const char *server = argc > 2 && strcmp(argv[2], "-") != 0 ? argv[2] : "";
+    int rounds = argc > 3 ? std::max(BENCH_ROUNDS, atoi(argv[3])) : BENCH_ROUNDS;
     int kind = server[0] ? DB_KIND_SERVER : DB_KIND_JET;
     CreateDirectoryA("bench_data", nullptr);
     for (const char *spc : {"TESKDATA.SPC", "FSCRTBL3.SPC", "調査項目.SPC", "調査定義.SPC"})
@@ -312,6 +314,8 @@ int main(int argc, char **argv)
     db_setserver(kind, 7, server);
     ScrSetProgName("NaloKorve");
     ScrPrepareWorkFolder();
+    BenchPrintLoad("at the start");
+    bool sound = true;
     for (int pass = 0; pass < 2; pass++) {
         bool series = pass == 1;
         double start = BenchNow();
@@ -323,7 +327,8 @@ int main(int argc, char **argv)
         if (!BenchSurvey(folder, series ? 2 : 1))
             return 1;
         double made = BenchNow() - start;
-        std::vector<double> joins, bares;
+        BenchRounds joins, bares;
+        BenchVerdict check;
         long answers = 0, bareRows = 0;
         for (int round = 0; round < rounds; round++) { // the join and the bare loop take turns
             TabResetState();
@@ -333,26 +338,28 @@ int main(int argc, char **argv)
             StrCopy(g_tab.sheetCode, sizeof g_tab.sheetCode, "0001");
             TabSetJoinKeyItem("");
             start = BenchNow();
-            if (TabGenerateJoined(33) != 0) {
-                fprintf(stderr, "generation failed\n");
-                return 1;
-            }
-            joins.push_back(BenchNow() - start);
+            if (TabGenerateJoined(33) != 0)
+                check.Fail("the generation failed");
+            joins.Add(BenchNow() - start);
             answers = CountAnswers(dataFolder, kind);
-            bares.push_back(BareJoin(dataFolder, kind, series, &bareRows));
+            double bare = BareJoin(dataFolder, kind, series, &bareRows);
+            if (bare < 0)
+                check.Fail("the bare loop failed");
+            bares.Add(bare);
+            if (check.Ok() && answers != bareRows)
+                check.Fail(std::to_string(answers) + " answer rows where the bare loop wrote " +
+                           std::to_string(bareRows));
+            if (std::string why = check.Ok() ? CompareAnswers(dataFolder, kind, series) : ""; !why.empty())
+                check.Fail(why);
+            if (!check.Ok())
+                break;
         }
-        std::sort(joins.begin(), joins.end());
-        std::sort(bares.begin(), bares.end());
-        double joined = joins[0], bare = bares[0], joinedMedian = joins[joins.size() / 2],
-               bareMedian = bares[bares.size() / 2];
-        printf("kind %d, %s of %d sources x %ld respondents x %d items (generated in %.1f s):\n"
-               "  best of %d: generation %.2f s (%ld answer rows), bare ODBC loop %.2f s (%ld rows), ratio %.2f "
-               "(goal <= 1.5)\n"
-               "  median:    generation %.2f s, bare ODBC loop %.2f s, ratio %.2f\n",
-               kind, series ? "time series" : "multi-sheet join", SOURCES, respondents, ITEMS, made, rounds, joined,
-               answers, bare, bareRows, bare > 0 ? joined / bare : 0.0, joinedMedian, bareMedian,
-               bareMedian > 0 ? joinedMedian / bareMedian : 0.0);
+        printf("kind %d, %s of %d sources x %ld respondents x %d items (generated in %.1f s), %ld answer rows:\n", kind,
+               series ? "time series" : "multi-sheet join", SOURCES, respondents, ITEMS, made, answers);
+        BenchFigure("  generation beside the bare ODBC loop", check, joins, &bares, "at most 1.5");
+        sound = sound && check.Ok();
     }
+    BenchPrintLoad("at the end");
     db_term();
-    return 0;
+    return sound ? 0 : 1;
 }

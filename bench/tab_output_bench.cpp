@@ -1,18 +1,24 @@
 // Speed of the count-table output on the generated survey (100,000 answers, 50 questions, axes of 10 and 5
 // categories) in the file database: the whole simple table previewed page by page, printed on the default
-// printer (the PDF printer here; timed until the spooler has the job), written as a CSV file, and the cross
-// table by 10 x 5 categories as a CSV file. The CSV files are judged beside counting alone; the print beside
-// its floor: the same pages, recorded from the table's own output into a metafile each, played by bare GDI
-// calls into a job of their own on the same printer. Each output and its floor take turns, the best and the
-// median printed.
-// Usage: tab_output_bench [rows] [rounds]   (under Wine from the build folder; works in .\bench_data; rounds
-// of the CSV files and counting, 15 unless given; the print and its floor take a third as many, at least 3)
+// printer (the PDF printer here), written as a CSV file, and the cross table by 10 x 5 categories as a CSV file.
+// The floors lie outside the tabulation: for a CSV file (which reads the answers afresh), the same rows read by a bare
+// ODBC loop (the driver's own calls: SQLExecDirect, SQLBindCol, SQLFetch), their codes counted by a plain loop and the
+// counts written as CSV lines by stdio; for the print, the same cells (the simple CSV's, as many questions a page)
+// drawn by bare GDI calls (Rectangle, TextOut) into a job of its own on the same printer. The prints are timed
+// to their PDF's last byte and counted only whole (size stable, end marker, every page there, the last page
+// read back with the last question's counts, and that round's stamp on its first page). Each CSV file is checked cell
+// by cell: every question's counts of the file beside those the floor counted (a wrong cell prints FAILED). Each output
+// and its floor take turns; medians of at least five rounds with min, max and the machine's load.
+// Usage: tab_output_bench [rows] [rounds] [pdf folder as Z:\...]   (under Wine from the build folder; works in
+// .\bench_data; 5 rounds unless more are given; without a PDF folder the print is left out, and said so)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/tab_bench_survey.h"
 #include "common/csv.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "db/db_int.h"
 #include "framework/screen/scr_win.h"
 #include "output/fom.h"
 #include "output/out_dev.h"
@@ -25,7 +31,11 @@
 #include "tabulation/tab_survey.h"
 #include <windows.h>
 #include <winspool.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <algorithm>
+#include <map>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -37,133 +47,125 @@ static int BenchMessage(MsgKind, HWND, const char *, const char *text, UINT)
     return IDYES;
 }
 
-// Counting alone, as the simple table counts: every question over all rows.
-static double CountSimple()
+// Hits of each choice of each question (choice 0 unused), counted apart per category pair of the axes
+// ("" for all rows), as the floor counts them.
+using BareHits = std::map<std::string, std::vector<std::vector<long>>>;
+
+// The floor of a CSV file: the answer rows read by the driver's own calls on a connection made beforehand, the
+// codes counted per question (per category pair when cross), the counts written as CSV lines to `path`.
+// Seconds, or -1.
+static double BareCsv(SQLHSTMT stmt, bool cross, const char *path, BareHits &counted)
 {
     double start = BenchNow();
-    TabSetOutputKind(1);
-    TabPositionAnswers(0, 0);
-    for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
-        TabCount(q);
+    counted.clear();
+    std::string select = "select ";
+    for (int q = 1; q <= TAB_BENCH_QUESTIONS + 2; q++)
+        select += (q > 1 ? ", q" : "q") + std::to_string(q);
+    select += " from ans";
+    if (!SQL_SUCCEEDED(BenchExec(stmt, select.c_str())))
+        return -1;
+    static char values[TAB_BENCH_QUESTIONS + 2][16];
+    static SQLLEN lengths[TAB_BENCH_QUESTIONS + 2];
+    for (int c = 0; c < TAB_BENCH_QUESTIONS + 2; c++)
+        SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), SQL_C_CHAR, values[c], sizeof values[c], &lengths[c]);
+    std::vector<std::vector<long>> *cell = nullptr;
+    std::string lastKey = "-";
+    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        for (int c = 0; c < TAB_BENCH_QUESTIONS + 2; c++)
+            if (lengths[c] == SQL_NULL_DATA)
+                values[c][0] = '\0';
+        std::string key = cross ? std::string(values[TAB_BENCH_QUESTIONS]) + "|" + values[TAB_BENCH_QUESTIONS + 1] : "";
+        if (key != lastKey) {
+            auto &found = counted[key];
+            if (found.empty())
+                found.assign(TAB_BENCH_QUESTIONS + 1, std::vector<long>(6, 0));
+            cell = &found, lastKey = key;
+        }
+        for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
+            TabBenchHits(q, values[q - 1], (*cell)[q].data());
+    }
+    SQLFreeStmt(stmt, SQL_CLOSE);
+    SQLFreeStmt(stmt, SQL_UNBIND);
+    FILE *out = fopen(path, "wb");
+    if (!out)
+        return -1;
+    for (const auto &c : counted)
+        for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
+            fprintf(out, "%s,Q%d,%ld,%ld,%ld,%ld,%ld\r\n", c.first.c_str(), q, c.second[q][1], c.second[q][2],
+                    c.second[q][3], c.second[q][4], c.second[q][5]);
+    if (fclose(out) != 0)
+        return -1;
     return BenchNow() - start;
 }
 
-// Counting alone, as the cross table counts: every question per pair of categories.
-static double CountCross()
+// What the floor counted, as the rows of counts each question's block of a table's CSV must hold: one a
+// category pair (a cross table's cells), or the one of all rows.
+static std::vector<std::vector<BenchRow>> CountRows(const BareHits &counted)
 {
-    double start = BenchNow();
-    TabSetOutputKind(3);
-    CsvScanner outer;
-    char first[64], second[64];
-    for (int rc1 = 1; rc1 > 0;) {
-        rc1 = CsvNextFieldOn(outer, first, 50, TabAxisAt(1)->categories);
-        CsvScanner inner;
-        for (int rc2 = 1; rc2 > 0;) {
-            rc2 = CsvNextFieldOn(inner, second, 50, TabAxisAt(2)->categories);
-            if (TabFilterAnswers(0, first, second, 2) != 0)
-                continue;
-            for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
-                TabCount(q);
+    std::vector<std::vector<BenchRow>> want(TAB_BENCH_QUESTIONS);
+    for (const auto &c : counted)
+        for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++) {
+            BenchRow row;
+            for (int i = 1; i <= (q % 2 ? 5 : 4); i++)
+                row.push_back(std::to_string(c.second[q][i]));
+            want[q - 1].push_back(row);
         }
-    }
-    return BenchNow() - start;
+    return want;
 }
 
-static void Line(const char *what, double output, double counting, const char *goal)
-{
-    printf("%-44s %7.3f s  counting alone %7.3f s  output adds %5.1f %%%s\n", what, output, counting,
-           counting > 0 ? (output - counting) / counting * 100 : 0, goal);
-}
-
-// The times of one measure over its rounds: the best and the median.
-struct Times {
-    std::vector<double> seconds;
-    void Add(double s) { seconds.push_back(s); }
-    double Best() const { return seconds.empty() ? 0 : *std::min_element(seconds.begin(), seconds.end()); }
-    double Median() const
-    {
-        std::vector<double> sorted = seconds;
-        std::sort(sorted.begin(), sorted.end());
-        size_t n = sorted.size();
-        return n == 0 ? 0 : n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
-
-// An output beside its floor, by best and by median of the rounds.
-static void Lines(const char *what, const Times &output, const char *floorName, const Times &floor, const char *goal)
-{
-    auto adds = [](double a, double b) { return b > 0 ? (a - b) / b * 100 : 0; };
-    printf("%-44s best %7.3f s  %s %7.3f s  adds %6.1f %%%s\n", what, output.Best(), floorName, floor.Best(),
-           adds(output.Best(), floor.Best()), goal);
-    printf("%-44s  med %7.3f s  %s %7.3f s  adds %6.1f %%  (%zu rounds)\n", "", output.Median(), floorName,
-           floor.Median(), adds(output.Median(), floor.Median()), output.seconds.size());
-}
-
-// The simple table's pages printed through the output device into a metafile each (made for the printer),
-// as the print draws them; empty when one could not be recorded.
-static std::vector<HENHMETAFILE> RecordPages(int pages)
-{
-    std::vector<HENHMETAFILE> recorded;
-    for (int page = 1; page <= pages; page++) {
-        HDC metafile = (HDC)BenchPrinterMetafile();
-        OutSetPrinterSource(OUT_PRINTER_GIVEN, metafile, nullptr);
-        g_prnWnd.startPage = page;
-        PrnSetEndPage(page);
-        int rc = metafile ? TabOutput(TAB_OUT_PRINTER, 1) : -1;
-        HENHMETAFILE done = metafile ? CloseEnhMetaFile(metafile) : nullptr;
-        if (rc != 0 || !done) {
-            if (done)
-                DeleteEnhMetaFile(done);
-            for (HENHMETAFILE m : recorded)
-                DeleteEnhMetaFile(m);
-            recorded.clear();
-            break;
-        }
-        recorded.push_back(done);
-    }
-    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
-    g_prnWnd.startPage = 1;
-    PrnSetEndPage(pages);
-    return recorded;
-}
-
-// The floor of the print: the recorded pages played into one job on the default printer by bare GDI calls,
-// each at the size and place it was recorded at; until the spooler has the job. -1 without a printer.
-// Without drawing, as many blank pages: what the printer's job costs by itself.
-static double PlayPages(const std::vector<HENHMETAFILE> &pages, bool draw)
+// The floor of the print: the simple CSV's lines drawn as framed cells by bare GDI on the default printer, the
+// questions a page as the table breaks them, each page headed by the stamp; false without a printer.
+static bool BarePrint(const std::vector<BenchRow> &lines, int pages, const std::string &stamp)
 {
     char name[256];
     DWORD size = sizeof name;
     if (!GetDefaultPrinterA(name, &size))
-        return -1;
-    double start = BenchNow();
+        return false;
     HDC dc = CreateDCA("winspool", name, nullptr, nullptr);
     if (!dc)
-        return -1;
+        return false;
+    int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    auto mm = [dpi](double v) { return (int)(v * dpi / 25.4); };
+    HFONT font = CreateFontA(-mm(2.5), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, "ＭＳ 明朝");
+    HGDIOBJ old = SelectObject(dc, font);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
     DOCINFOA info = {};
     info.cbSize = sizeof info;
-    info.lpszDocName = "Document";
+    info.lpszDocName = "Bare";
     bool ok = StartDocA(dc, &info) > 0;
-    int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
-    for (size_t i = 0; ok && i < pages.size(); i++) {
-        ENHMETAHEADER header = {};
-        GetEnhMetaFileHeader(pages[i], sizeof header, &header);
-        // The frame is in 0.01 mm; the page's own units are its pixels.
-        RECT place = {MulDiv(header.rclFrame.left, dpiX, 2540), MulDiv(header.rclFrame.top, dpiY, 2540),
-                      MulDiv(header.rclFrame.right, dpiX, 2540), MulDiv(header.rclFrame.bottom, dpiY, 2540)};
-        ok = StartPage(dc) > 0 && (!draw || PlayEnhMetaFile(dc, pages[i], &place)) && EndPage(dc) > 0;
+    size_t next = 0;
+    int perPage = (TAB_BENCH_QUESTIONS + pages - 1) / pages;
+    for (int page = 1; ok && page <= pages; page++) {
+        ok = StartPage(dc) > 0;
+        TextOutA(dc, mm(10), mm(8), stamp.c_str(), (int)stamp.size());
+        int y = 15, questions = 0;
+        for (; next < lines.size(); next++) {
+            const BenchRow &row = lines[next];
+            if (!row.empty() && row[0] == "Q" && questions++ == perPage)
+                break;
+            for (size_t c = 0; c < row.size(); c++) {
+                int x = mm(10 + 18 * c);
+                Rectangle(dc, x, mm(y), x + mm(18), mm(y + 5));
+                TextOutA(dc, x + mm(1), mm(y + 1), row[c].c_str(), (int)row[c].size());
+            }
+            y += 5;
+        }
+        ok = ok && EndPage(dc) > 0;
     }
     ok = EndDoc(dc) > 0 && ok;
+    SelectObject(dc, old);
+    DeleteObject(font);
     DeleteDC(dc);
-    return ok ? BenchNow() - start : -1;
+    return ok;
 }
 
 int main(int argc, char **argv)
 {
     MsgSetHook(BenchMessage);
     long rows = argc > 1 ? atol(argv[1]) : 100000;
-    int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
-    int printRounds = std::max(3, rounds / 3);
+    int rounds = argc > 2 ? std::max(BENCH_ROUNDS, atoi(argv[2])) : BENCH_ROUNDS;
+    std::string pdfFolder = argc > 3 ? BenchHostPath(argv[3]) : "";
     CreateDirectoryA("bench_data", nullptr);
     SetCurrentDirectoryA("bench_data");
     char folder[MAX_PATH];
@@ -176,6 +178,7 @@ int main(int argc, char **argv)
         return 1;
     printf("generated %ld rows of %d questions and two axes in %.1f s\n", rows, TAB_BENCH_QUESTIONS,
            BenchNow() - start);
+    BenchPrintLoad("at the start");
 
     TabResetState();
     StrCopy(g_tab.defFolder, sizeof g_tab.defFolder, folder);
@@ -184,7 +187,6 @@ int main(int argc, char **argv)
     StrCopy(g_survey.answerDatabase, sizeof g_survey.answerDatabase, "TABOUT");
     StrCopy(g_survey.surveyName, sizeof g_survey.surveyName, "ベンチマーク調査");
     TabSetAnswerTable(folder, "TABOUT", "ans");
-    start = BenchNow();
     if (TabLoadQuestions() != 0 || TabLoadAxes() != 1) {
         fprintf(stderr, "loading failed\n");
         return 1;
@@ -196,7 +198,6 @@ int main(int argc, char **argv)
         entry->printFlags[1] = q > TAB_BENCH_QUESTIONS;
     }
     TabPositionAnswers(0, 0); // the rows read once, as at the first output
-    printf("questions, axes and answers read: %.3f s\n", BenchNow() - start);
     TabCountPages(1);
     int pages = TabPageCount(1);
 
@@ -215,78 +216,117 @@ int main(int argc, char **argv)
     g_out.abortState = -1;
     g_out.zoom = 1.0;
 
-    double counting = CountSimple();
+    // The floor's own connection to the same file, made once.
+    char host[MAX_PATH * 2], file[MAX_PATH * 2];
+    snprintf(file, sizeof file, "%s\\TABOUT.mdb", folder);
+    DbHostPath(host, sizeof host, file);
+    std::string connect = std::string("Driver={") + DB_FILE_DRIVER + "};Database=" + host + ";";
+    BenchConnection bare;
+    if (!BenchConnect(bare, connect.c_str()))
+        return 1;
 
+    // The CSV files and their floors, taking turns; each file checked against the floor's counts.
+    char simplePath[MAX_PATH], crossPath[MAX_PATH], barePath[MAX_PATH];
+    snprintf(simplePath, sizeof simplePath, "%s\\simple.csv", folder);
+    snprintf(crossPath, sizeof crossPath, "%s\\cross.csv", folder);
+    snprintf(barePath, sizeof barePath, "%s\\bare.csv", folder);
+    BenchRounds simpleCsv, simpleFloor, crossCsv, crossFloor;
+    BenchVerdict simpleCheck, crossCheck;
+    BareHits simpleHits, crossHits;
+    std::string simpleText;
+    for (int round = 0; round < rounds; round++) {
+        // Each output reads the answers afresh, as the floor does.
+        DeleteFileA(simplePath);
+        TabSetCsvFile(simplePath);
+        TabForgetAnswers();
+        start = BenchNow();
+        int rc = TabOutput(TAB_OUT_CSV, 1);
+        simpleCsv.Add(BenchNow() - start);
+        double floor = BareCsv((SQLHSTMT)bare.stmt, false, barePath, simpleHits);
+        simpleFloor.Add(floor);
+        simpleText = BenchReadFile(simplePath);
+        if (rc != 0 || floor < 0)
+            simpleCheck.Fail(rc != 0 ? "the simple table's CSV was not written" : "the bare read failed");
+        else if (simpleHits.size() != 1)
+            simpleCheck.Fail("the bare read found no rows");
+        else if (std::string why = BenchFindCounts(simpleText, "Q", CountRows(simpleHits)); !why.empty())
+            simpleCheck.Fail(why);
+
+        DeleteFileA(crossPath);
+        TabSetCsvFile(crossPath);
+        TabForgetAnswers();
+        start = BenchNow();
+        rc = TabOutput(TAB_OUT_CSV, 3);
+        crossCsv.Add(BenchNow() - start);
+        floor = BareCsv((SQLHSTMT)bare.stmt, true, barePath, crossHits);
+        crossFloor.Add(floor);
+        if (rc != 0 || floor < 0)
+            crossCheck.Fail(rc != 0 ? "the cross table's CSV was not written" : "the bare read failed");
+        else if (std::string why = BenchFindCounts(BenchReadFile(crossPath), "Q", CountRows(crossHits)); !why.empty())
+            crossCheck.Fail(why);
+    }
+    BenchDisconnect(bare);
+    BenchFigure("CSV of the simple table", simpleCheck, simpleCsv, &simpleFloor, "at most 1.5, under 2.5 s in all");
+    BenchFigure("CSV of the cross table, 10 x 5 categories", crossCheck, crossCsv, &crossFloor, "at most 1.5");
+
+    // The preview, page by page.
     HWND fom = PrnCreatePreview(nullptr);
     ScrSetWindow(SCRW_FOM, fom);
     SetWindowPos(fom, nullptr, 0, 0, 800, 1100, SWP_NOZORDER | SWP_SHOWWINDOW);
     PrnPageGeometry();
-    start = BenchNow();
-    int shown = 0; // questions drawn over all preview pages
-    for (int page = 1; page <= pages; page++) {
-        g_prnWnd.startPage = page;
-        TabOutput(TAB_OUT_PREVIEW, 1);
-        shown += TabLastOutput().questionCount;
-    }
-    double preview = BenchNow() - start;
-    char what[64];
-    snprintf(what, sizeof what, "preview, %d pages (%d tables drawn):", pages, shown);
-    Line(what, preview, counting, "");
-
-    g_prnWnd.startPage = 1;
-    PrnSetEndPage(pages);
-    // The pages as the print draws them, recorded once: the floor plays them, and the recording alone is
-    // the table's own drawing without the printer.
-    start = BenchNow();
-    std::vector<HENHMETAFILE> recorded = RecordPages(pages);
-    double recording = BenchNow() - start;
-    Times print, played, blank;
-    for (int round = 0; round < printRounds && !recorded.empty(); round++) {
-        OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
-        start = BenchNow();
-        int printed = TabOutput(TAB_OUT_PRINTER, 1);
-        double seconds = BenchNow() - start;
-        double floor = PlayPages(recorded, true), empty = PlayPages(recorded, false);
-        if (printed != 0 || floor < 0 || empty < 0) {
-            print.seconds.clear();
-            break;
-        }
-        print.Add(seconds);
-        played.Add(floor);
-        blank.Add(empty);
-    }
-    if (print.seconds.empty()) {
-        printf("printing failed (no printer?)\n");
-    } else {
-        printf("the simple table's %d pages recorded into metafiles: %.3f s\n", pages, recording);
-        Lines("print of the simple table (spooled):", print, "the same pages by bare GDI", played, "  (goal <= 50 %)");
-        printf("%-44s best %7.3f s  median %7.3f s\n", "  as many blank pages by bare GDI:", blank.Best(),
-               blank.Median());
-    }
-    for (HENHMETAFILE m : recorded)
-        DeleteEnhMetaFile(m);
-
-    // The CSV files beside counting alone, taking turns.
-    char simplePath[MAX_PATH], crossPath[MAX_PATH];
-    snprintf(simplePath, sizeof simplePath, "%s\\simple.csv", folder);
-    snprintf(crossPath, sizeof crossPath, "%s\\cross.csv", folder);
-    Times simpleCounting, simpleCsv, crossCounting, crossCsv;
+    BenchRounds preview;
+    BenchVerdict previewCheck;
     for (int round = 0; round < rounds; round++) {
-        simpleCounting.Add(CountSimple());
-        TabSetCsvFile(simplePath);
         start = BenchNow();
-        TabOutput(TAB_OUT_CSV, 1);
-        simpleCsv.Add(BenchNow() - start);
-        crossCounting.Add(CountCross());
-        TabSetCsvFile(crossPath);
-        start = BenchNow();
-        TabOutput(TAB_OUT_CSV, 3);
-        crossCsv.Add(BenchNow() - start);
+        int shown = 0; // questions drawn over all preview pages
+        for (int page = 1; page <= pages; page++) {
+            g_prnWnd.startPage = page;
+            TabOutput(TAB_OUT_PREVIEW, 1);
+            shown += TabLastOutput().questionCount;
+        }
+        preview.Add(BenchNow() - start);
+        if (shown != TAB_BENCH_QUESTIONS)
+            previewCheck.Fail(std::to_string(shown) + " questions drawn of " + std::to_string(TAB_BENCH_QUESTIONS));
     }
-    Lines("CSV of the simple table:", simpleCsv, "counting alone", simpleCounting,
-          "  (goal <= 50 %, under 2.5 s in all)");
-    Lines("CSV of the cross table, 10 x 5 categories:", crossCsv, "counting alone", crossCounting, "  (goal <= 50 %)");
+    char what[96];
+    snprintf(what, sizeof what, "preview of the simple table, %d pages", pages);
+    BenchFigure(what, previewCheck, preview, nullptr, "");
+
+    // The print and its floor, taking turns, each to its PDF's last byte; the last page read back with the last
+    // question's counts, the round's stamp (the survey's name over page 1) on the document.
+    if (pdfFolder.empty()) {
+        printf("print: left out (no PDF folder given)\n");
+    } else {
+        g_prnWnd.startPage = 1;
+        PrnSetEndPage(pages);
+        std::vector<BenchRow> lines = BenchCsvCells(simpleText);
+        std::vector<std::string> lastCounts;
+        for (int i = 1; i <= 4; i++)
+            lastCounts.push_back(std::to_string(simpleHits[""][TAB_BENCH_QUESTIONS][i]));
+        BenchRounds print, printFloor;
+        BenchVerdict printCheck = simpleCheck;
+        for (int round = 0; round < rounds && printCheck.Ok(); round++)
+            for (bool floor : {false, true}) {
+                std::string stamp =
+                    "bench" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(round) + (floor ? "b" : "p");
+                StrCopy(g_survey.surveyName, sizeof g_survey.surveyName, stamp.c_str());
+                auto before = BenchPdfFiles(pdfFolder);
+                double begun = BenchWallClock(), lastByte = 0;
+                OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+                bool printed = floor ? BarePrint(lines, pages, stamp) : TabOutput(TAB_OUT_PRINTER, 1) == 0;
+                std::string why = printed ? BenchAwaitPdf(pdfFolder, before, 300, pages, lastCounts, &lastByte, stamp)
+                                          : std::string("not printed (no printer?)");
+                if (!why.empty()) {
+                    printCheck.Fail((floor ? "bare print: " : "print: ") + why);
+                    break;
+                }
+                (floor ? printFloor : print).Add(lastByte - begun);
+            }
+        snprintf(what, sizeof what, "print of the simple table, %d pages, to the PDF's last byte", pages);
+        BenchFigure(what, printCheck, print, &printFloor, "at most 1.5");
+    }
     DestroyWindow(fom);
     db_term();
-    return 0;
+    BenchPrintLoad("at the end");
+    return simpleCheck.Ok() && crossCheck.Ok() ? 0 : 1;
 }

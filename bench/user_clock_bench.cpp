@@ -8,10 +8,15 @@
 // is timed to its showing and to its client area painted and still, at its first and second opening. The
 // definition file holds the reading benchmarks' sheet, its answers in the embedded database or, with SERVER
 // ("127.0.0.1,PORT"), in the database CLOCK of that PostgreSQL server; the pages are those `ocr_run_bench` reads,
-// which runs afterwards on the same count for the ratio. Each figure printed against its goal; screenshots in
-// .\bench_data\clock_shots.
+// which runs after each read of PAGES pages on the same pages (the two take turns, ROUNDS times, at least five):
+// the floor of the read, its rows the control. The program's copy holds "USER.INI" with the pages' 300 dpi, as
+// an office's scanner folder would. Every row read through the windows is compared by its values with the
+// control's row of the same page (a wrong read prints FAILED in place of the figures). Each figure the median of
+// its rounds with min, max and the machine's load, against its goal; screenshots in .\bench_data\clock_shots.
 //
-// Usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER]   (under Wine from the program folder, build/<width>/bin)
+// Usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER|-] [ROUNDS]   (under Wine from the program folder,
+// build/<width>/bin; PAGES 20 and ROUNDS 5 unless given)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "bench/ocr_bench_run.h"
@@ -107,21 +112,33 @@ bool MakeDefinition(const std::string &work, const std::string &server)
     return sound;
 }
 
-// Rows of the answer table, read on a connection of this program.
-long AnswerRows(const std::string &work, const std::string &server)
+// The columns the reading writes, in the order compared.
+const char *const ANSWER_SELECT = "select ID, D1, D2, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10 from OUTT";
+const std::vector<std::string> ANSWER_COLUMNS = {"ID",  "D1",  "D2",  "M01", "M02", "M03", "M04",
+                                                 "M05", "M06", "M07", "M08", "M09", "M10"};
+
+void KeepRow(void *context, const char *const *values, int count)
 {
-    SetCurrentDirectoryA(work.c_str());
+    BenchRow row(values, values + count);
+    row[0] = std::to_string(atol(row[0].c_str())); // keys compared by number: the widths differ
+    ((std::vector<BenchRow> *)context)->push_back(row);
+}
+
+// The rows of table OUTT of a database (the folder's file, or the server's when kind says so) in key order, read
+// on a connection of this program; false when it cannot be read.
+bool AnswerValues(const std::string &folder, const char *database, int kind, const std::string &server,
+                  std::vector<BenchRow> &rows)
+{
+    SetCurrentDirectoryA(folder.empty() ? "." : folder.c_str());
     db_init();
-    int kind = server.empty() ? DB_KIND_JET : DB_KIND_SERVER;
-    if (!server.empty())
+    if (kind == DB_KIND_SERVER)
         db_setserver(DB_KIND_SERVER, 7, server.c_str());
-    std::string folder = server.empty() ? work + "\\teigi" : "";
-    int t = db_openx(folder.c_str(), "CLOCK", "OUTT", kind, "OUTT", "", "select * from OUTT");
-    long rows = t > 0 ? db_count(t) : -1;
+    int t = db_openx(folder.c_str(), database, "OUTT", kind, "OUTT", "", "select * from OUTT");
+    bool read = t > 0 && db_scanrows(t, (std::string(ANSWER_SELECT) + " order by ID").c_str(), KeepRow, &rows) == 0;
     if (t > 0)
         db_close(t);
     db_term();
-    return rows;
+    return read;
 }
 
 // Waits until the band of rows (to the client's bottom for -1) shows something drawn other than `before` and
@@ -379,14 +396,15 @@ struct NaloTerb {
     }
 };
 
-// Moves the next count of pages from the generated ones into the scanner's tray.
-bool Feed(const std::vector<std::string> &pages, size_t &next, size_t count, const std::string &tray)
+// Copies the first `count` generated pages into the scanner's tray, its "done" emptied of the earlier ones.
+bool Feed(const std::vector<std::string> &pages, size_t count, const std::string &tray)
 {
-    for (size_t i = 0; i < count; i++, next++) {
-        if (next >= pages.size())
+    OcrBenchDeleteFiles(tray + "\\done");
+    for (size_t i = 0; i < count; i++) {
+        if (i >= pages.size())
             return false;
-        std::string name = pages[next].substr(pages[next].rfind('\\'));
-        if (!MoveFileA(pages[next].c_str(), (tray + name).c_str()))
+        std::string name = pages[i].substr(pages[i].rfind('\\'));
+        if (!CopyFileA(pages[i].c_str(), (tray + name).c_str(), FALSE))
             return false;
     }
     return true;
@@ -440,30 +458,35 @@ double RunBenchPerPage(const std::string &bin, const char *digits, int pages)
 void Figure(const char *what, double seconds, const char *goal)
 {
     if (seconds < 0)
-        printf("%-44s   failed          (goal: %s)\n", what, goal);
+        printf("%s: FAILED (goal: %s)\n", what, goal);
     else
-        printf("%-44s %8.3f s        (goal: %s)\n", what, seconds, goal);
+        printf("%s: %.3f s, one only (goal: %s)\n", what, seconds, goal);
 }
 
-// A window's first and second opening, shown and painted.
-void Opened(const char *what, const Opening (&o)[2], const char *goal)
+// A window's openings after its first, shown and painted.
+struct Openings {
+    BenchRounds shown, painted;
+    void Add(const Opening &o) { shown.Add(o.shown), painted.Add(o.painted); }
+};
+
+void Opened(const char *what, const Opening &first, const Openings &later, const BenchVerdict &check, const char *goal)
 {
-    for (int i = 0; i < 2; i++)
-        for (bool painted : {false, true}) {
-            std::string line = std::string(what) + (painted ? " painted, " : " shown, ") + (i ? "second" : "first");
-            Figure(line.c_str(), painted ? o[i].painted : o[i].shown, goal);
-        }
+    Figure((std::string(what) + " shown, first").c_str(), first.shown, "-");
+    Figure((std::string(what) + " painted, first").c_str(), first.painted, "-");
+    BenchFigure((std::string(what) + " shown, later").c_str(), check, later.shown, nullptr, goal);
+    BenchFigure((std::string(what) + " painted, later").c_str(), check, later.painted, nullptr, goal);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    int pages = argc > 1 ? atoi(argv[1]) : 100;
+    int pages = argc > 1 ? atoi(argv[1]) : 20;
     std::string server = argc > 2 && strcmp(argv[2], "-") != 0 ? argv[2] : "";
-    const char *digitsFolder = argc > 3 ? argv[3] : MNIST_DIR;
+    const char *digitsFolder = argc > 3 && strcmp(argv[3], "-") != 0 ? argv[3] : MNIST_DIR;
+    int rounds = argc > 4 ? std::max(BENCH_ROUNDS, atoi(argv[4])) : BENCH_ROUNDS;
     if (pages < 1) {
-        fprintf(stderr, "usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER]\n");
+        fprintf(stderr, "usage: user_clock_bench [PAGES] [SERVER|-] [DIGITS_FOLDER] [ROUNDS]\n");
         return 2;
     }
     char folder[MAX_PATH];
@@ -485,9 +508,14 @@ int main(int argc, char **argv)
     std::string installed = TestInstallProgram(bin, work);
     if (!installed.empty())
         fprintf(stderr, "%s\n", installed.c_str());
-    if (!installed.empty() || !MakeDefinition(work, server) || !CreateDirectoryA(generated.c_str(), nullptr) ||
-        !OcrBenchWritePages(generated, pages + 2, digits, names)) {
-        fprintf(stderr, "the program's copy, its definition file or the pages could not be made\n");
+    // The pages are scanned at 300 dpi: the reading takes the resolution from USER.INI of the program folder.
+    FILE *ini = installed.empty() ? fopen((work + "\\USER.INI").c_str(), "w") : nullptr;
+    bool iniWritten = ini && fputs("DPI=300\r\n", ini) >= 0;
+    if (ini)
+        iniWritten = fclose(ini) == 0 && iniWritten;
+    if (!installed.empty() || !iniWritten || !MakeDefinition(work, server) ||
+        !CreateDirectoryA(generated.c_str(), nullptr) || !OcrBenchWritePages(generated, pages, digits, names)) {
+        fprintf(stderr, "the program's copy, its USER.INI, its definition file or the pages could not be made\n");
         return 1;
     }
     SetCurrentDirectoryA(bin.c_str());
@@ -499,81 +527,121 @@ int main(int argc, char **argv)
         fprintf(stderr, "a NaloTerb runs already on this display\n");
         return 1;
     }
+    BenchPrintLoad("at the start");
     // Starts: the first in the fresh folder, then warm ones.
     double first = nt.Start();
     if (first < 0 || !nt.End()) {
         fprintf(stderr, "NaloTerb did not start or end: %s\n", nt.BoxText().c_str());
         return 1;
     }
-    std::vector<double> warm;
-    for (int i = 0; i < 3; i++) {
+    BenchRounds warm;
+    for (int i = 0; i < rounds; i++) {
         double took = nt.Start();
         if (took < 0) {
             fprintf(stderr, "NaloTerb did not start: %s\n", nt.BoxText().c_str());
             return 1;
         }
-        warm.push_back(took);
-        if (i < 2 && !nt.End())
+        warm.Add(took);
+        if (i < rounds - 1 && !nt.End())
             return 1;
     }
     nt.Shoot(nt.main, "start_menu");
-    std::sort(warm.begin(), warm.end());
-    // The reading window opened twice; the reads in the second.
-    Opening reading[2], list[2], preview[2], relvan[2];
-    bool sound = nt.OpenReading(reading[0]) && nt.Close(nt.reading) && nt.OpenReading(reading[1]);
+    // The reading window opened, then again `rounds` times; the reads in the last.
+    Opening reading, list, preview, relvan, o;
+    Openings readings, lists, previews, relvans;
+    bool sound = nt.OpenReading(reading);
+    for (int i = 0; sound && i < rounds; i++) {
+        sound = nt.Close(nt.reading) && nt.OpenReading(o);
+        readings.Add(o);
+    }
     std::string tray = work + "\\SCANIN", endFile = work + "\\log\\READEND.TXT";
     CreateDirectoryA(tray.c_str(), nullptr);
     CreateDirectoryA((tray + "\\done").c_str(), nullptr);
-    size_t next = 0;
-    double one = -1, again = -1, many = -1;
+    // The first read of a page, then in each round a later one and a read of all pages, after which
+    // ocr_run_bench reads the same pages (the floor, and the control of the rows).
+    double one = -1;
+    BenchRounds later, perPage, control;
     if (sound) {
         nt.Shoot(nt.reading, "reading_window");
-        sound = Feed(names, next, 1, tray) && (one = nt.Read(endFile)) >= 0;
+        sound = Feed(names, 1, tray) && (one = nt.Read(endFile)) >= 0;
     }
-    if (sound)
-        sound = Feed(names, next, 1, tray) && (again = nt.Read(endFile)) >= 0;
+    for (int r = 0; sound && r < rounds; r++) {
+        double took = -1;
+        sound = Feed(names, 1, tray) && (took = nt.Read(endFile)) >= 0;
+        later.Add(took);
+        sound = sound && Feed(names, (size_t)pages, tray) && (took = nt.Read(endFile)) >= 0;
+        perPage.Add(took / pages);
+        double bench = sound ? RunBenchPerPage(bin, digitsFolder, pages) : -1;
+        if (bench <= 0 && sound)
+            sound = nt.Fail("ocr_run_bench did not read the pages");
+        control.Add(bench);
+    }
     if (sound) {
-        sound = Feed(names, next, (size_t)pages, tray) && (many = nt.Read(endFile)) >= 0;
         nt.Shoot(nt.reading, "after_read");
-        sound = nt.Close(nt.reading) && sound;
+        sound = nt.Close(nt.reading);
     }
-    // The survey items taken over (the list's first opening), the count table previewed twice over the rows
-    // read, then RELVAN started twice from the list opened again.
-    sound = sound && nt.Transfer(list[0]) && nt.Preview(preview[0]) && nt.Preview(preview[1]) &&
-            nt.OpenItems(list[1]) && nt.Relvan(relvan[0], true) && nt.Relvan(relvan[1], false) && nt.Close(nt.items);
+    // The survey items taken over (the list's first opening), the count table previewed over the rows read,
+    // the list opened again, then RELVAN started from it.
+    sound = sound && nt.Transfer(list) && nt.Preview(preview);
+    for (int i = 0; sound && i < rounds; i++) {
+        sound = nt.Preview(o);
+        previews.Add(o);
+    }
+    for (int i = 0; sound && i < rounds; i++) {
+        sound = nt.OpenItems(o) && (i == rounds - 1 || nt.Close(nt.items));
+        lists.Add(o);
+    }
+    sound = sound && nt.Relvan(relvan, true);
+    for (int i = 0; sound && i < rounds; i++) {
+        sound = nt.Relvan(o, false);
+        relvans.Add(o);
+    }
+    sound = sound && nt.Close(nt.items);
+    BenchVerdict check;
     if (!sound)
-        fprintf(stderr, "stopped: %s\n",
-                nt.failure.empty() ? "the pages could not be put into the scanner's folder" : nt.failure.c_str());
-    bool ended = nt.End();
-    long rows = AnswerRows(work, server);
+        check.Fail(nt.failure.empty() ? "the pages could not be put into the scanner's folder" : nt.failure);
+    if (!nt.End())
+        check.Fail("NaloTerb did not end by its close");
+    // Every row read through the windows beside the control's row of its page: the first page, then in each
+    // round the first page again and all pages.
+    std::vector<BenchRow> got, controlRows, want;
+    if (!AnswerValues(server.empty() ? work + "\\teigi" : "", "CLOCK", server.empty() ? DB_KIND_JET : DB_KIND_SERVER,
+                      server, got))
+        check.Fail("the answer table could not be read back");
+    if (check.Ok() && !AnswerValues(bin + "\\ocr_run_bench_work", "BENCH", DB_KIND_JET, "", controlRows))
+        check.Fail("ocr_run_bench's rows could not be read back");
+    if (check.Ok() && controlRows.size() != (size_t)pages)
+        check.Fail("ocr_run_bench wrote " + std::to_string(controlRows.size()) + " rows of " + std::to_string(pages));
+    for (int r = -1; check.Ok() && r < rounds; r++)
+        for (int p = 0; p < (r < 0 ? 1 : pages + 1); p++) {
+            want.push_back(controlRows[r < 0 || p == 0 ? 0 : p - 1]);
+            want.back()[0] = std::to_string(want.size());
+        }
+    if (check.Ok()) {
+        std::string differs = BenchCompareRows(got, want, ANSWER_COLUMNS);
+        if (!differs.empty())
+            check.Fail("the rows read through the windows differ from ocr_run_bench's: " + differs);
+    }
     SetCurrentDirectoryA(bin.c_str());
-    if (!TestRemoveTree(work)) // the copy and its pages, a hundred megabytes
+    if (!TestRemoveTree(work)) // the copy and its pages
         fprintf(stderr, "the copy %s could not be removed\n", work.c_str());
 
     std::string where = server.empty() ? "in the embedded database" : "on the server " + server;
-    printf("NaloTerb driven through its windows, %d pages of the reading benchmarks' sheet, answers %s\n", pages,
-           where.c_str());
+    printf("NaloTerb driven through its windows, %d pages of the reading benchmarks' sheet at 300 dpi, answers %s, "
+           "%d rounds; %zu rows read back and compared by value with ocr_run_bench's\n",
+           pages, where.c_str(), rounds, got.size());
     Figure("start to the start menu, first in its folder", first, "-");
-    Figure("start to the start menu, warm (best of 3)", warm[0], "under 1.5 s");
-    Opened("reading window", reading, "under 1 s");
-    Figure("read of 1 page, first in the program", one, "at most 1 s over a later one");
-    Figure("read of 1 page, a later one", again, "-");
-    if (one >= 0 && again >= 0)
-        printf("  first read over a later one: %+.3f s\n", one - again);
-    Figure("read of all pages to the statistics line", many, "1.5 times ocr_run_bench");
-    if (many >= 0)
-        printf("  per page: %.3f s\n", many / pages);
-    Opened("survey items list", list, "-");
-    Opened("count table preview", preview, "-");
-    Opened("RELVAN's count table list", relvan, "under 1.5 s warm");
-    printf("answer rows read back: %ld (of %d pages read)\n", rows, pages + 2);
-    if (!ended)
-        printf("NaloTerb did not end by its close\n");
-    if (many >= 0) {
-        double bench = RunBenchPerPage(bin, digitsFolder, pages);
-        if (bench > 0)
-            printf("through the windows per page %.3f s = %.2f times ocr_run_bench's %.3f s (goal: at most 1.5)\n",
-                   many / pages, many / pages / bench, bench);
-    }
-    return sound && ended ? 0 : 1;
+    BenchFigure("start to the start menu, warm", check, warm, nullptr, "under 1.5 s");
+    Opened("reading window", reading, readings, check, "under 1 s");
+    Figure("read of 1 page, first in the program", check.Ok() ? one : -1, "at most 1 s over a later one");
+    BenchFigure("read of 1 page, a later one", check, later, nullptr, "-");
+    if (check.Ok() && later.Count() > 0)
+        printf("  first read over the later ones' median: %+.3f s\n", one - later.Median());
+    BenchFigure("read of all pages, per page, beside ocr_run_bench's whole run per page", check, perPage, &control,
+                "ratio at most 1.5");
+    Opened("survey items list", list, lists, check, "-");
+    Opened("count table preview", preview, previews, check, "-");
+    Opened("RELVAN's count table list", relvan, relvans, check, "under 1.5 s warm");
+    BenchPrintLoad("at the end");
+    return check.Ok() ? 0 : 1;
 }

@@ -49,8 +49,9 @@ for file in "$ROOT"/data/install/*; do
   fi
 done
 
-# The standard folders of the definition files (survey mode and join mode), which the file dialog opens at.
-mkdir -p "$OUT/teigi" "$OUT/join"
+# The standard folders of the definition files (survey mode and join mode), which the file dialog opens at, and
+# the folder the folder-fed scanner reads (IK7SCAN.INI).
+mkdir -p "$OUT/teigi" "$OUT/join" "$OUT/SCANIN"
 
 if [ $# -gt 0 ]; then
   sources=()

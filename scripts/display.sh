@@ -6,6 +6,7 @@
 # the display is reported only once the server started here answers on it.
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
+. "$(dirname "$0")/services.sh"
 pidfile="$BUILD_DIR/xvfb${2:+-$2}.pid"
 case "${1:-}" in
   start)
@@ -25,6 +26,7 @@ case "${1:-}" in
       echo "display: Xvfb could not start" >&2; exit 1
     fi
     echo "$pid" > "$pidfile"
+    service_started xvfb "$pid"
     # The server that answers must be ours: its display must be held by the process started above.
     if ! DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 || ! kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true; rm -f "$pidfile"

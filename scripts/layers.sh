@@ -4,7 +4,9 @@
 # own folder each room may include; a room takes its folder's rule for the other folders unless its line
 # names top folders too, which are then the only other folders it may include. A word ending in ".h" allows
 # that one header: a single call that climbs. Includes in quotes and in angle brackets are read alike (an
-# angle-bracket path whose first folder the rules do not name is the system's). Reads only the sources.
+# angle-bracket path whose first folder the rules do not name is the system's). A header may not declare a
+# function that only a folder or room it may not include defines: a call through it would climb unseen.
+# Reads only the sources.
 # Usage: layers.sh [root]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -16,10 +18,28 @@ for folder in $(awk '!/^#/ && NF { split($1, p, "/"); print p[1] }' "$rules" | s
     [[ -d "$folder" ]] && folders+=("$folder")
 done
 [[ ${#folders[@]} -gt 0 ]] || exit 0
+# Function names at the start of a line, "file:line:name", in headers declared (ending in ";") and in sources
+# defined (not static).
+functions() {
+    { grep -rnHE --include="$1" '^[A-Za-z_][A-Za-z0-9_:<>*&, ]*[ *&][A-Z][A-Za-z0-9_]*\(' "${folders[@]}" ||
+        [[ $? -eq 1 ]]; } |
+        awk -v declared="$2" '{ line = $0; sub(/^[^:]*:[0-9]+:/, "", line) }
+            line ~ /^static / { next }
+            (line ~ /;[[:space:]]*(\/\/.*)?$/) != declared { next }
+            { split($0, f, ":"); match(line, /[A-Z][A-Za-z0-9_]*\(/)
+              name = substr(line, RSTART, RLENGTH - 1); if (line ~ "::" name "\\(") next
+              print f[1] ":" f[2] ":" name }'
+}
+# "header:line:source:D:name" for every function a header declares and a source defines
+declarations() {
+    awk -F: 'NR == FNR { defined[$3] = defined[$3] " " $1; next }
+        $3 in defined { n = split(defined[$3], d, " "); for (i = 1; i <= n; i++) print $1 ":" $2 ":" d[i] ":D:" $3 }' \
+        <(functions '*.cpp' 0) <(functions '*.h' 1)
+}
 # "file:line:header:<" (or ":\"") for every include of a path, in the folders the rules name
-{ grep -rnHo --include='*.cpp' --include='*.h' --include='*.rc' \
+{ declarations; grep -rnHo --include='*.cpp' --include='*.h' --include='*.rc' \
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*/[^">]*[">]' "${folders[@]}" || [[ $? -eq 1 ]]; } |
-    sed -E 's/^([^:]*):([0-9]+):.*(["<])([^">]*)[">]$/\1:\2:\4:\3/' |
+    sed -E '/:D:[A-Za-z0-9_]*$/!s/^([^:]*):([0-9]+):.*(["<])([^">]*)[">]$/\1:\2:\4:\3/' |
     awk -F: -v rules="$rules" '
         # The longest unit of the rules (a room, else a top folder) that holds the path.
         function unit(path,    n, p, u) {
@@ -40,14 +60,33 @@ done
                 }
             }
         }
+        # May the file reach the path?
+        function reaches(file, path,    from, to) {
+            from = unit(file); to = unit(path)
+            if ((from, path) in header || (top(from), path) in header) return 1
+            if (top(from) != top(to))
+                return from in narrowed ? (from, top(to)) in outside : (top(from), top(to)) in allowed
+            return from == to || (from, to) in allowed || (from == top(from) && to == top(to))
+        }
+        $4 == "D" {
+            # a declaration is sound when one of its definitions lies where the header may reach
+            if (!(top($3) in known)) next
+            key = $1 ":" $2 ":" $5
+            if (reaches($1, $3)) sound[key] = 1; else if (!(key in climbs)) climbs[key] = $3
+            next
+        }
         {
             if ($4 == "<" && !(top($3) in known)) next # a system header
-            from = unit($1); to = unit($3)
-            if ((from, $3) in header || (top(from), $3) in header) next
-            if (top(from) != top(to)) {
-                if (from in narrowed ? (from, top(to)) in outside : (top(from), top(to)) in allowed) next
-            } else if (from == to || (from, to) in allowed || (from == top(from) && to == top(to))) next
-            printf "%s:%s: %s/ may not include \"%s\" (LAYERS)\n", $1, $2, from, $3
+            if (reaches($1, $3)) next
+            printf "%s:%s: %s/ may not include \"%s\" (LAYERS)\n", $1, $2, unit($1), $3
             bad++
         }
-        END { exit bad ? 1 : 0 }'
+        END {
+            for (key in climbs) {
+                if (key in sound) continue
+                split(key, k, ":")
+                printf "%s:%s: %s/ may not declare %s, defined in %s (LAYERS)\n", k[1], k[2], unit(k[1]), k[3], climbs[key]
+                bad++
+            }
+            exit bad ? 1 : 0
+        }'

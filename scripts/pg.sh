@@ -7,6 +7,7 @@
 #   pg.sh stop
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
+. "$(dirname "$0")/services.sh"
 DATA="/tmp/naloterb-pg-$(printf '%s' "$BUILD_DIR" | md5sum | cut -c1-12)"
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 || true)
 [ -n "$bin" ] && [ -x "$bin/pg_ctl" ] || exit 0
@@ -29,6 +30,7 @@ case "${1:-}" in
       (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
       if as_pg "'$bin/pg_ctl' -D '$DATA' -l '$DATA/log' -w -o \"-p $port -k '$DATA' -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1; then
         echo "$port" > "$DATA/port"
+        service_started pg "$DATA"
         echo "export DB_TEST_PGPORT=$port"
         echo "PG_STARTED_HERE=1"
         exit 0

@@ -4,6 +4,8 @@
 # Only CUPS's own lpadmin writes under /etc. Safe to run again.
 #   printer.sh [--started-file FILE]   when this call starts the scheduler, it says so and writes its
 #                                      process id to FILE, so that the caller can stop what it started
+#   printer.sh --stop                  stops the scheduler that runs now (a test may have stopped the one its
+#                                      command started and started another), and waits until it has ended
 set -euo pipefail
 started_file=""
 [ "${1:-}" = --started-file ] && started_file="${2:-}"
@@ -16,6 +18,16 @@ if ! command -v cupsd >/dev/null 2>&1; then
 fi
 # Each answer is taken whole before it is searched: grep -q leaving early would fail the pipe.
 running() { case "$(lpstat -r 2>/dev/null || true)" in *"is running"*) return 0 ;; *) return 1 ;; esac; }
+if [ "${1:-}" = --stop ]; then
+  pid="$(cat /run/cups/cupsd.pid 2>/dev/null || pgrep -o -x cupsd || true)"
+  [ -n "$pid" ] && $SUDO kill "$pid" 2>/dev/null
+  for _ in $(seq 1 50); do
+    pgrep -x cupsd >/dev/null || exit 0
+    sleep 0.1
+  done
+  echo "printer: the CUPS scheduler did not stop" >&2
+  exit 1
+fi
 if ! running; then
   $SUDO cupsd
   for _ in $(seq 1 50); do

@@ -25,24 +25,31 @@ WORK="$(mktemp -d)"
 chmod 755 "$WORK" # the cluster's user reaches its folder inside
 echo "road: working folder $WORK"
 
+# What the road starts is written down as it starts (scripts/services.sh) and checked at the end.
+. "$here/services.sh"
+services_begin
 cups_pid_file="$WORK/cupsd.pid"
 display_here=""
 pg_data=""
 pg_bin=""
+pg_started=""
 stop_all() {
+  local rc=$?
   set +e
-  if [ -n "$pg_data" ] && [ -f "$pg_data/postmaster.pid" ]; then
-    as_postgres "'$pg_bin/pg_ctl' -D '$pg_data' -m fast -w stop" >/dev/null 2>&1
-  fi
+  # The cluster's data folder is the server user's alone (mode 700): stopped as that user, never looked into.
+  [ -n "$pg_started" ] && as_postgres "'$pg_bin/pg_ctl' -D '$pg_data' -m fast -w stop" >/dev/null 2>&1
   wineserver -k 2>/dev/null
   [ -n "$display_here" ] && "$here/display.sh" stop
-  [ -s "$cups_pid_file" ] && $SUDO kill "$(cat "$cups_pid_file")" 2>/dev/null
-  echo "road: everything it started is stopped; the artefacts stay in $WORK"
+  [ -s "$cups_pid_file" ] && "$here/printer.sh" --stop
+  services_check road || rc=1
+  echo "road: the artefacts stay in $WORK"
+  exit $rc
 }
 trap stop_all EXIT
 
 # CUPS with the PDF printer; the scheduler is stopped at the end when this run started it.
 PDF_FOLDER="$("$here/printer.sh" --started-file "$cups_pid_file")"
+[ -s "$cups_pid_file" ] && service_started cups -
 
 # One display and one wineserver for both runs.
 if [ -z "${DISPLAY:-}" ]; then
@@ -52,6 +59,7 @@ fi
 export DISPLAY
 "$here/wine-prefix.sh"
 wineserver -p
+service_started wineserver "$(wineserver_folder "$WINEPREFIX")"
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 # The road's own cluster: local logins of the administrator only, until the README's blocks add theirs.
@@ -70,6 +78,8 @@ for port in $(seq 54400 54499); do
 done
 [ -n "$PG_PORT" ] || { echo "road: no free port for the cluster" >&2; exit 1; }
 pg_options="-p $PG_PORT -k $WORK/pg -c listen_addresses=127.0.0.1"
+pg_started=1
+service_started pg "$pg_data"
 as_postgres "'$pg_bin/pg_ctl' -D '$pg_data' -l '$WORK/pg/log' -w -o '$pg_options' start" >/dev/null
 
 # The README's section: its shell blocks and its settings lines, with the road's name, port and folders.

@@ -1,5 +1,6 @@
 # Sourced: gives the caller an X display and a running wineserver, and ends both on exit.
 . "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+. "$ROOT/scripts/services.sh"
 "$ROOT/scripts/wine-prefix.sh"
 if [ -z "${DISPLAY:-}" ]; then
   eval "$("$ROOT/scripts/display.sh" start)"
@@ -22,6 +23,7 @@ done
 # here, ctest does not wait on a pipe that a service still holds.
 session_start_wine() {
   wineserver -p
+  service_started wineserver "$(wineserver_folder "$WINEPREFIX")"
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   printf 'export DISPLAY=%q WINEPREFIX=%q\n' "$DISPLAY" "$WINEPREFIX" > "$DISPLAY_SLOTS_DIR/$1.env"
 }
@@ -33,8 +35,11 @@ for ((slot = 1; slot < session_slots; slot++)); do
     session_start_wine "$slot"
   )
 done
-# The database tests' throw-away server; nothing when PostgreSQL is not installed.
-eval "$("$ROOT/scripts/pg.sh" start)" || true
+# The database tests' throw-away server; nothing when PostgreSQL is not installed or SESSION_TEST_SERVER=0 (the
+# programs' own runs).
+if [ "${SESSION_TEST_SERVER:-1}" = 1 ]; then
+  eval "$("$ROOT/scripts/pg.sh" start)" || true
+fi
 session_end() {
   # A server another session started stays up for it.
   [ -n "${PG_STARTED_HERE:-}" ] && { "$ROOT/scripts/pg.sh" stop || true; }

@@ -4,17 +4,20 @@
 set -euo pipefail
 here="$(dirname "$0")"
 "$here/setup.sh"
+# What this command starts is written down as it starts (scripts/services.sh) and checked at the end.
+. "$here/services.sh"
+services_begin
 # The printing service is stopped at the end when this command started it.
 cups_pid_file="$(mktemp)"
-SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo" # the scheduler runs as root
 stop_cups() {
-  if [ -s "$cups_pid_file" ] && $SUDO kill "$(cat "$cups_pid_file")" 2>/dev/null; then
+  if [ -s "$cups_pid_file" ] && "$here/printer.sh" --stop; then
     echo "test: stopped the printing service it started"
   fi
   rm -f "$cups_pid_file"
 }
-trap stop_cups EXIT
+trap 'rc=$?; stop_cups; services_check test || rc=1; exit $rc' EXIT
 "$here/printer.sh" --started-file "$cups_pid_file" >/dev/null
+[ -s "$cups_pid_file" ] && service_started cups -
 # The handwritten digits and the kanji stroke data of the recognition tests (without them those tests are
 # skipped, and said so last).
 digits_missing="" strokes_missing=""
@@ -25,10 +28,6 @@ digits_missing="" strokes_missing=""
 # The tests run in a build folder as deep as a long clone gives (scripts/build.sh), so that they meet long paths.
 export DEEP_BUILD_FOLDER="${DEEP_BUILD_FOLDER:-1}"
 . "$here/env.sh"
-if [ "$DEEP_BUILD_FOLDER" = 1 ] && [ -d "$BUILD_DIR/w64" ] && [ ! -L "$BUILD_DIR/w64" ]; then
-  echo "test: build/w64 was made before the deep build folder: the tests meet short paths only" \
-       "(remove build/w64 and build/w32 to build in the deep folder)"
-fi
 WARNINGS_AS_ERRORS=1 "$here/build.sh" all
 # Windowed tests run on display slots of their own, one slot for every three cores beyond the second (at most
 # three); ctest runs two more tests than there are slots, for the tests without windows.
@@ -37,7 +36,7 @@ slots=$(((cores - 2) / 3 + 1))
 [ "$slots" -gt 3 ] && slots=3
 export DISPLAY_SLOTS="${DISPLAY_SLOTS:-$slots}"
 . "$here/session.sh"
-trap 'session_end; stop_cups' EXIT
+trap 'rc=$?; session_end; stop_cups; services_check test || rc=1; exit $rc' EXIT
 cd "$BUILD_DIR/w64"
 status=0
 # The whole road (label road_whole) is scripts/road.sh's own run; its steps' tests run here.

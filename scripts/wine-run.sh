@@ -3,6 +3,7 @@
 # The program's output goes through a file: a Wine service that the program starts (the desktop process)
 # would otherwise inherit the caller's pipe and keep ctest waiting after the program has ended.
 . "$(dirname "$0")/env.sh"
+. "$(dirname "$0")/services.sh"
 # A windowed test (TEST_DISPLAY=1, set by ctest) runs on a display slot of the session (scripts/session.sh)
 # that no other test holds, waiting for one when all are taken; without a session's slots, windowed tests
 # take turns on the one display.
@@ -26,6 +27,7 @@ if [ "${TEST_DISPLAY:-}" = small ]; then
   }
   trap small_end EXIT
   wineserver -p {slot_fd}>&-
+  service_started wineserver "$(wineserver_folder "$WINEPREFIX")"
   wine cmd /c exit </dev/null >/dev/null 2>&1 {slot_fd}>&- || true
 elif [ -n "${TEST_DISPLAY:-}" ]; then
   if [ -d "${DISPLAY_SLOTS_DIR:-}" ]; then

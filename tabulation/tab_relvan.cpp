@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string>
 
+// RELVAN missing from the program folder: the program named with the folder it was looked for in.
+static const char MISSING_PROGRAM[] =
+    "起動するプログラムが設定されていません。\n“RELVAN.EXE”がプログラムのフォルダ“%s”にありません。";
 static const char WIDTH_HINT[] =
     "この処理は、「カウントデータ」または「選択肢」が入力欄（765バイト）に収まらない場合に行ってください。";
 
@@ -93,7 +96,7 @@ int TabStartRelvan(const char *itemName, const char *folder, const char *databas
     std::string program = std::string(ScrProgramFolder()) + "\\RELVAN.EXE";
     std::string line = "\"" + program + "\" " + itemName + " " + folder + "  " + database;
     if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        MsgInfo("", "起動するプログラムが設定されていません。");
+        MsgInfo("", MISSING_PROGRAM, ScrProgramFolder());
         return -1;
     }
     STARTUPINFOA startup = {};
@@ -105,10 +108,12 @@ int TabStartRelvan(const char *itemName, const char *folder, const char *databas
     if (!CreateProcessA(program.c_str(), &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr, ScrWorkFolder(),
                         &startup, &process)) {
         DWORD error = GetLastError();
-        if (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY)
-            MsgInfo("", "プログラムのフォルダが見つかりません。");
+        if (error == ERROR_PATH_NOT_FOUND)
+            MsgInfo("", "プログラムのフォルダが見つかりません。(%s)", ScrProgramFolder());
+        else if (error == ERROR_DIRECTORY)
+            MsgInfo("", "プログラムのフォルダが見つかりません。(%s)", ScrWorkFolder());
         else if (error == ERROR_FILE_NOT_FOUND)
-            MsgInfo("", "起動するプログラムが設定されていません。");
+            MsgInfo("", MISSING_PROGRAM, ScrProgramFolder());
         else
             MsgInfo("", "“%s”を起動できません。(%lu)", line.c_str(), error);
         return -1;

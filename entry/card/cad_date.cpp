@@ -3,6 +3,7 @@
 #include "common/msg.h"
 #include "common/str.h"
 #include "entry/records/cad.h"
+#include "entry/card/cad_wnd.h"
 #include "db/dat_era.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"

@@ -5,6 +5,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/records/cad_int.h"
+#include "entry/card/cad_wnd.h"
 #include "db/dat_era.h"
 #include "entry/list/job.h"
 #include "entry/list/sch.h"

@@ -31,4 +31,6 @@ int LstOpen(const LstOpenArgs &args);
 // screen and ＃ leaves it off. 0, or -1 after the message.
 int LstOpenFieldList(const char *folder, const char *database, const char *screen, int mode);
 int LstSlot();
+// Record rows of the list being built or open.
+int LstRows();
 int LstTableOpen();

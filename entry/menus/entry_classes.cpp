@@ -2,6 +2,7 @@
 // search, card; the list window registers in lst_wnd.cpp), each with its own window procedure.
 #include "entry/menus/entry_classes.h"
 #include "entry/records/cad.h"
+#include "entry/card/cad_wnd.h"
 #include "entry/fields/ctr.h"
 #include "entry/list/job.h"
 #include "entry/menus/men.h"

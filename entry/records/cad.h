@@ -23,17 +23,6 @@ extern int CadVFlag;
 extern int CadPendingCommand;
 extern char CadCondition[SCR_WORK_TEXT_SIZE];
 
-// ---- Date fields ----
-// Card field handlers on the focused field ("/CUR"). A date or birth date left or changed: an era date
-// becomes its Western date, any other text is written back as "%04d/%02d/%02d" of its parts. 0, or -1 when
-// the text names no real day: the message is shown and the field keeps the typed text.
-int CadDateNormalize();
-// A date or birth date with a linked era field (its sub-field name): that field gets the era form, or ""
-// when the conversion fails.
-void CadEraShow();
-// A birth date: the screen's age field (type 'A') gets the age in full years at today.
-void CadAgeShow();
-
 // ---- Binding ----
 // Stores the card's binding in the free slot (default kind, no spec file, no conditions); -1 after the
 // message of LstSetBinding when that slot is still bound.
@@ -98,20 +87,6 @@ int CadCheckNewCode();
 int CadCheckOnLeave();
 int CadCopy();
 int CadDelete();
-// The function keys of the card; -1 when refused.
-int CadFunctionKey(int key);
-
-// ---- Jobs and printing ----
-// A job the job window sent (207 go to a code, 204, 205, 202); 0, or -1 refused or failed.
-int CadRunJob(int job);
-// Remembers the shown code and sets the job range to the first and last stored code; -1 for no records.
-int CadCodeRange();
-int CadRangeDelete();
-int CadRangeInput(); // the number of records written, or -1
-int CadCsvOutput(const char *file);
-int CadCsvWrite(const char *file); // the number of records written, or -1
-int CadPrintRange(int mode);       // 0 preview, 1 printer
-void CadPrintImages(int slot);
 
 // ---- State for the window and its callers ----
 int CadShownState(); // 0 nothing shown, 1 new record, 2 stored record
@@ -120,8 +95,5 @@ int CadChanged();    // fields changed since shown or saved
 void CadMarkChanged();
 int CadTable(); // the card's DbHandle, or 0 when closed
 int CadIsLocked();
-void CadSetLocked(int locked);
 // The card's state as at start-up (the window is closed).
 void CadReset();
-
-LRESULT CALLBACK CadWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

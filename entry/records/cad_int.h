@@ -53,8 +53,5 @@ int CadSqlDelete(const char *code);
 int CadSqlSetColumn(const char *code, const char *column, int type, const char *text);
 // Look-up table i searched for the card's current record, as the display does; 0 found, else -1.
 int CadSearchLookup(int i);
-// The job window for a job of the card over the job range; closing it once the job ran.
-int CadOpenJob(const char *title, int job);
-void CadCloseJob();
 // Tells the owner and, when it is not the main window, the main window.
 void CadTell(UINT message);

@@ -82,8 +82,6 @@ int LstSetKind(int kind);
 // block row count).
 int LstBuildGrid(HWND window, int slot, int leftColumn, int topRow, int rows, int editMode, int *outWidth, int reader,
                  int port);
-// Record rows of the list being built or open.
-int LstRows();
 
 // ---- Columns ----
 void LstSetColumn(int column, const char *name, const char *title, int valueType, const char *value, int size);

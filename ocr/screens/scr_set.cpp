@@ -25,6 +25,7 @@
 #include "framework/screen/sht_view.h"
 #include "ocr/run/def.h"
 #include "ocr/run/sht_output.h"
+#include "ocr/screens/sht_screens.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -10,6 +10,7 @@
 #include "ocr/run/ocr_write.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/run/sht_output.h"
+#include "ocr/screens/sht_screens.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -12,7 +12,6 @@ HWND WithImageRegisterClass(HWND main);
 HWND MeditRegisterClass(HWND main);
 HWND HoseiRegisterClass(HWND main);
 HWND PlnRegisterClass(HWND main);
-HWND ClipRegisterClass(HWND main);
 
 // Registers the sheet and reading windows, and first the data-entry windows and the output layer they
 // stand on. Called before ScrStartup.

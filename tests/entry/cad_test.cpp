@@ -6,6 +6,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/records/cad_int.h"
+#include "entry/card/cad_wnd.h"
 #include "entry/list/job.h"
 #include "entry/records/lst.h"
 #include "framework/controls/ctl_text.h"

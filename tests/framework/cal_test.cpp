@@ -4,6 +4,7 @@
 #include "common/sys_limits.h"
 #include "db/db.h"
 #include "entry/records/cad.h"
+#include "entry/card/cad_wnd.h"
 #include "db/dat_era.h"
 #include "entry/fields/sel.h"
 #include "framework/controls/ctl.h"

@@ -3,6 +3,7 @@
 #include "common/sys_limits.h"
 #include "entry/records/cad.h"
 #include "entry/records/lst.h"
+#include "entry/list/lst_wnd.h"
 #include "entry/menus/sup.h"
 #include "framework/controls/ctl.h"
 #include "db/db.h"

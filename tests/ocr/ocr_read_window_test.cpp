@@ -36,6 +36,7 @@
 #include "ocr/screens/scr_set.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/run/sht_output.h"
+#include "ocr/screens/sht_screens.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/ocr_tools.h"
 #include "ocr/sheet/sht_tables.h"

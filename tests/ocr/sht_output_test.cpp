@@ -8,6 +8,7 @@
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/screens/scr_set.h"
 #include "ocr/run/sht_output.h"
+#include "ocr/screens/sht_screens.h"
 #include "tests/ocr/ocr_db_fixture.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"

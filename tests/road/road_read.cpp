@@ -8,6 +8,7 @@
 #include "db/db.h"
 #include "db/db_int.h"
 #include "entry/records/lst.h"
+#include "entry/list/lst_wnd.h"
 #include "entry/records/lst_page.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/ctl.h"

@@ -139,7 +139,9 @@ TEST_P(TabRelvanTest, RelvanStartsInTheWorkFolderWithItsWords)
     RecorderClear();
     EXPECT_EQ(TabStartRelvan("性別", folder.c_str(), "trelvan"), -1);
     ASSERT_EQ(RecorderBoxes().size(), 1u);
-    EXPECT_EQ(RecorderBoxes()[0].text, "起動するプログラムが設定されていません。");
+    // The program named, with the folder it was looked for in.
+    std::string where = std::string("“RELVAN.EXE”がプログラムのフォルダ“") + ScrProgramFolder() + "”にありません。";
+    EXPECT_EQ(RecorderBoxes()[0].text, "起動するプログラムが設定されていません。\n" + where);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TabRelvanTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),
