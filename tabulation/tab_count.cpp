@@ -148,8 +148,12 @@ static void TabSetCodeKind(TabQuestion &q, const char *codes)
         MsgInfo("", "“%s”のカウントデータは、%dバイト・%d個を超えています。\n超えた分は集計しません。", q.name,
                 TAB_CODES_SIZE - 1, TAB_CHOICES_MAX);
     commas = StrCountChar(q.codes, ',');
-    q.codeKind = commas ? 1 : 0;
-    q.choiceCount = commas ? commas + 1 : (int)strlen(q.codes);
+    // One single-byte code a choice, or a list: a text of double-byte characters is one code (a list of one).
+    bool wide = false;
+    for (const char *p = q.codes; *p && !wide; p++)
+        wide = StrIsLead((unsigned char)*p);
+    q.codeKind = commas || wide ? 1 : 0;
+    q.choiceCount = commas ? commas + 1 : wide ? 1 : (int)strlen(q.codes);
 }
 
 // ---- Loading the questions ----
@@ -192,6 +196,8 @@ static int TabReadQuestion(int table, TabQuestion &q)
     q.maxAnswers = db_getint(table, "最大回答数");
     q.noNoAnswer = db_getint(table, "チェック05");
     q.baseFlag = db_getint(table, "チェック06");
+    if (codes == "〃") // taken over as it stood: the choices' texts are what the reading stored
+        codes = q.choices;
     if (codes.empty() || !q.choices[0])
         TabLoadCodesFromItemTable(q.name, codes, q.choices);
     TabSetCodeKind(q, codes.c_str());

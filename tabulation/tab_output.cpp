@@ -488,6 +488,30 @@ int TabWalk(TabOutputJob &job)
     }
     return 0;
 }
+// Why the job would output nothing, nullptr when it counts something: the axis its tables or graphs go by
+// unset, no question taking part, or none of those with codes to count.
+const char *TabNothingToCount(const TabOutputJob &job)
+{
+    bool byAxis1 = job.kind == 2 || job.kind == 3 || (job.graph != GRAPH_NONE && !job.perQuestion);
+    if (byAxis1 && !TabAxisAt(1)->name[0])
+        return "集計軸１（クロス集計の項目）が設定されていません。\n〔調査項目〕で、軸にする質問項目の「軸１」を"
+               "設定してください。";
+    if (job.kind == 3 && !TabAxisAt(2)->name[0])
+        return "集計軸２（クロス集計の項目）が設定されていません。\n〔調査項目〕で、軸にする質問項目の「軸２」を"
+               "設定してください。";
+    bool printed = false; // a question printed by its flags, whether it has codes or not
+    int mode = job.kind == 3 ? TAB_MODE_AXES : job.kind == 1 || job.perQuestion ? TAB_MODE_SIMPLE : TAB_MODE_AXIS1;
+    for (int q = 1; q <= TabQuestionCount(); q++) {
+        if (TabTakesPart(job, q))
+            return nullptr;
+        const TabQuestion *question = TabQuestionAt(q);
+        printed = printed || (question && question->printFlags[job.kind] == 0 && TabSkipAxisQuestion(mode, q) == 0);
+    }
+    if (!printed)
+        return "出力する質問項目がありません。\n〔調査項目〕の「印字」の設定を確認してください。";
+    return "出力する質問項目に、集計する「カウントデータ」がありません。\n〔調査項目〕で[転送入力]を行うか、"
+           "「カウントデータ」に選択肢のコードを設定してください。";
+}
 } // namespace
 
 int TabOutput(int mode, int kind)
@@ -512,6 +536,11 @@ int TabOutput(int mode, int kind)
     s_run.page = 1;
     g_tabTable.csv = mode == TAB_OUT_CSV;
     g_tabTable.text.clear();
+    if (const char *nothing = TabNothingToCount(job)) {
+        // Said before anything is begun: no blank page, no file.
+        MsgInfo("", "%s\n(%sは出力しません)", nothing, g_tabTable.csv ? "ＣＳＶファイル" : "集計表・グラフ");
+        return -1;
+    }
     if (g_tabTable.csv && TabOpenCsv(job) != 0)
         return -1;
     HCURSOR previous = g_tabTable.csv ? SetCursor(LoadCursorA(nullptr, IDC_WAIT)) : nullptr;
@@ -533,6 +562,11 @@ int TabOutput(int mode, int kind)
     if (g_tabTable.csv) {
         if (rc != 0) {
             TabDropCsv(job);
+        } else if (g_tabTable.text.find_first_not_of("\r\n") == std::string::npos) {
+            // Nothing but line breaks: no file is said to hold what it does not.
+            TabDropCsv(job);
+            MsgInfo("", "ＣＳＶファイル“%s”に出力する集計結果がありません。(ファイルは作成しません)", s_csvFile);
+            rc = -1;
         } else if (TabFinishCsv(job) == 0) {
             SetCursor(previous);
             MsgInfo("", "ＣＳＶファイル“%s”に出力しました。", s_csvFile);

@@ -110,22 +110,47 @@ static int TabOverlayChoices(const std::string &overlay, std::string &codes, std
     }
 }
 
-// Count data of a conversion text: "^" removed, or the values of "code=value" pairs, or the text itself.
+// Count data of a conversion text, as the reading stores a mark: one character a choice ("^" a hidden
+// choice, removed), or per field of a comma list its value of a "code=value" pair or the field itself
+// (a "^" field, a hidden choice, left out).
 static std::string TabConversionCodes(const std::string &conversion)
 {
-    if (StrHasChar(conversion.c_str(), '^'))
-        return TabWithoutCarets(conversion);
     if (!StrHasChar(conversion.c_str(), ','))
-        return conversion;
+        return StrHasChar(conversion.c_str(), '=') ? TabConversionCodes(conversion + ",")
+                                                   : TabWithoutCarets(conversion);
     std::string codes;
     CsvScanner scanner;
     char field[TAB_OVERLAY_FIELD + 1], name[TAB_OVERLAY_FIELD + 1], value[TAB_OVERLAY_FIELD + 1];
+    bool first = true;
     for (int rc = 1; rc > 0;) {
         rc = CsvNextFieldOn(scanner, field, TAB_OVERLAY_FIELD, conversion.c_str());
-        StrSplitNameValue(field, name, sizeof name, value, sizeof value);
-        codes += (codes.empty() ? "" : ",") + std::string(value);
+        if (!field[0] || strcmp(field, "^") == 0)
+            continue;
+        const char *code = field;
+        if (StrHasChar(field, '=')) {
+            StrSplitNameValue(field, name, sizeof name, value, sizeof value);
+            code = value;
+        }
+        codes += (first ? "" : ",") + std::string(code);
+        first = false;
     }
     return codes;
+}
+
+// Count data and choices of "〃" (the choice's text taken): the choices' texts, or the characters of choices
+// printed one character a box, as the reading stores them.
+static int TabChoiceTextCodes(const std::string &overlay, int boxes, std::string &codes, std::string &choices)
+{
+    if (!StrHasChar(overlay.c_str(), ',') && (int)overlay.size() == boxes) {
+        codes = TabWithoutCarets(overlay);
+        choices = TabCommaEachChar(codes);
+        return 0;
+    }
+    std::string alphabetCodes;
+    if (TabOverlayChoices(overlay, alphabetCodes, choices) != 0)
+        return -1;
+    codes = choices;
+    return 0;
 }
 
 // Count data and choices of a check item; -1 after a message.
@@ -147,14 +172,22 @@ static int TabCheckItemCodes(int source, int index, const std::string &overlayTe
             codes.clear(), choices.clear();
         return 0;
     }
+    int boxes = db_getint(source, "文字数");
+    if (conversion == "〃")
+        return TabChoiceTextCodes(overlay, boxes, codes, choices);
     if (!conversion.empty()) {
         choices = overlay;
         codes = TabConversionCodes(conversion);
         return 0;
     }
     if (overlay.empty()) {
-        int n = db_getint(source, "文字数");
-        codes.assign(CODE_ALPHABET, n < 0 ? 0 : n > CODE_ALPHABET_SIZE ? CODE_ALPHABET_SIZE : n);
+        codes.assign(CODE_ALPHABET, boxes < 0 ? 0 : boxes > CODE_ALPHABET_SIZE ? CODE_ALPHABET_SIZE : boxes);
+        return 0;
+    }
+    if (!StrHasChar(overlay.c_str(), ',') && (int)overlay.size() == boxes) {
+        // Choices printed one character a box: the reading stores those characters.
+        codes = TabWithoutCarets(overlay);
+        choices = TabCommaEachChar(codes);
         return 0;
     }
     return TabOverlayChoices(overlay, codes, choices);

@@ -309,21 +309,27 @@ static std::string CadIdent(int h, const char *name)
 static int CadCheckWidths()
 {
     int next = 0;
+    const LstBinding *b = LstBindingAt(g_cad.slot);
     for (int i = 0; i < CadFieldCount(); i++) {
         const CtlEntry *e = CadField(i);
         bool lookup = next < g_cad.lookupCount && g_cad.lookups[next].field == i;
         int target = lookup ? g_cad.lookups[next++].handle : g_cad.handle;
         const char *column = CadFieldColumn(i);
-        if (!e || !column[0] || CadIsDisplayOnly(i) || db_fldtype(target, column) != DB_TEXT)
+        if (!e || !column[0] || CadIsDisplayOnly(i))
             continue;
         char text[CTL_VALUE_SIZE];
         CtlGetText(g_cad.slot, e->name, text, sizeof text);
-        int width = db_fldlen(target, column);
+        int width = db_fldtype(target, column) == DB_TEXT ? db_fldlen(target, column) : 0;
         if (width > 0 && (int)strlen(text) > width) {
             MsgInfo("", "“%s”は%dバイトまでです。（%d バイト）", e->caption[0] ? e->caption : e->name, width,
                     (int)strlen(text));
             return -1;
         }
+        // A column that takes only certain values (a check question's choices) refuses the others.
+        std::string typed = text;
+        typed.erase(typed.find_last_not_of(' ') + 1);
+        if (!lookup && b && LstRefuseValue(target, b->table, column, typed.c_str()) != 0)
+            return -1;
     }
     return 0;
 }

@@ -40,6 +40,17 @@ std::map<int, OwnLook> s_cardOwn; // card controls that show a mark: their own l
 
 void LstSetMarkSource(const LstMarkSource *source) { s_source = source; }
 
+int LstRefuseValue(int handle, const char *table, const char *column, const char *value)
+{
+    const char *why = s_source && s_source->refused && table && table[0] && column && column[0]
+                          ? s_source->refused(handle, table, column, value)
+                          : nullptr;
+    if (!why)
+        return 0;
+    MsgInfo("", "%s", why);
+    return -1;
+}
+
 bool LstKeepsMarks()
 {
     const LstBinding &b = LstGetBinding();

@@ -20,10 +20,16 @@ struct LstMarkSource {
     int (*corrected)(int handle, const char *table, const char *column);
     // The rows of the table that hold a mark, as last loaded and corrected; -1 when it cannot tell.
     int (*markedRows)(const char *table);
+    // Why a value typed into the table's column cannot be stored (a check question's column takes only what
+    // its marks give): the message naming what it takes; nullptr when it can (or nullptr: no such check).
+    const char *(*refused)(int handle, const char *table, const char *column, const char *value);
 };
 
 // The source of the marks; nullptr for none.
 void LstSetMarkSource(const LstMarkSource *source);
+
+// A value the source refuses for the column of the table: its message shown, -1; else 0.
+int LstRefuseValue(int handle, const char *table, const char *column, const char *value);
 
 // ---- The open list ----
 // Whether the list being built shows the button of its marked rows.

@@ -322,7 +322,9 @@ static int RecCheckRangeOf(int g, const char *given)
         MsgInfo("", "“%s”は、%sを超える値は入力できません。[%s]", shown->title, shown->maxText, given);
         return -1;
     }
-    return 0;
+    // A column that takes only certain values (a check question's choices) refuses the others.
+    const LstBinding *b = LstBindingAt(g_lst.slot);
+    return b ? LstRefuseValue(LstHandle(), b->table, d->name, value) : 0;
 }
 
 static int RecFocusGrid() { return LstFocusGrid(); }

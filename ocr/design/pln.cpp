@@ -22,6 +22,7 @@
 #include "ocr/design/pln.h"
 #include "ocr/sheet/sht_build.h"
 #include "ocr/design/pln_int.h"
+#include "ocr/run/ocr_text.h"
 #include "ocr/sheet/sht_check.h"
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
@@ -797,6 +798,13 @@ static int PlnCheckCheckField()
                 "除いてください。\n[%s]\n\n文字列データとして取得(カンマ区切りに)する場合は｢最大｣を“1”にしてくださ"
                 "い。",
                 most, joined);
+        return PLN_KEEP_OPEN;
+    }
+    // What the reading cannot use is refused here, never stored (a flag field takes its own pairs).
+    std::string problem = s_panel.keyItem || GetInt("文字型") != 3 ? OcrTakeProblem(get, overlay, count) : "";
+    if (!problem.empty()) {
+        FldSetFocus("変換条件");
+        MsgInfo("", "%s", problem.c_str());
         return PLN_KEEP_OPEN;
     }
     if (PlnCheckName() != 0)

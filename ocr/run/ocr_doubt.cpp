@@ -5,7 +5,9 @@
 #include "db/db.h"
 #include "entry/records/lst_marks.h"
 #include "ocr/run/ocr_sheet.h"
+#include "ocr/run/ocr_write.h"
 #include "ocr/sheet/sht_state.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -111,7 +113,96 @@ bool Keeps(const char *, const char *table)
     return table && table[0] && g_reading.outputTable[0] && _stricmp(table, g_reading.outputTable) == 0;
 }
 
-bool Load(int handle, const char *table) { return OcrReadDoubts(handle, table) == 0 && !s_rows.empty(); }
+// The values each check question's column of the output table takes, read from the sheet when first asked
+// after the list's marks were read (a sheet changed meanwhile is read again).
+struct CheckColumn {
+    std::string title;
+    std::vector<std::string> choices; // what one mark in each box stores
+    int most = 1;
+};
+std::string s_checkTable;
+std::map<std::string, CheckColumn> s_checks; // by upper-cased column name
+
+std::string Upper(const char *text)
+{
+    std::string out = text;
+    for (char &c : out)
+        if (c >= 'a' && c <= 'z')
+            c = (char)(c - 'a' + 'A');
+    return out;
+}
+
+void LoadChecks(const char *table)
+{
+    s_checkTable = table;
+    s_checks.clear();
+    std::vector<OcrReadItem> items;
+    if (OcrLoadCheckItems(items) != 0)
+        return;
+    for (const OcrReadItem &item : items) {
+        if (item.edit != 'C' || item.charKind == 3 || item.threshold == -1 || item.boxes < 1)
+            continue;
+        CheckColumn c;
+        c.title = item.name;
+        c.most = item.decimals > 1 ? item.decimals : 1;
+        for (int b = 0; b < item.boxes; b++) {
+            std::string boxes((size_t)item.boxes, ' ');
+            boxes[(size_t)b] = '1';
+            std::string value = OcrStoredCheckValue(item, boxes);
+            if (!value.empty() && std::find(c.choices.begin(), c.choices.end(), value) == c.choices.end())
+                c.choices.push_back(value);
+        }
+        if (!c.choices.empty())
+            s_checks[Upper(item.name)] = c;
+    }
+}
+
+// Whether the value is what marks of the column give: one choice, or with several marks allowed, choices of
+// one character each in a row, each once.
+bool Takes(const CheckColumn &c, const std::string &value)
+{
+    if (value.empty() || value == "*" || std::find(c.choices.begin(), c.choices.end(), value) != c.choices.end())
+        return true;
+    if (c.most < 2 || (int)value.size() > c.most)
+        return false;
+    for (size_t i = 0; i < value.size(); i++) {
+        std::string one(1, value[i]);
+        if (std::find(c.choices.begin(), c.choices.end(), one) == c.choices.end() || value.find(value[i]) != i)
+            return false;
+    }
+    return true;
+}
+
+bool Load(int handle, const char *table)
+{
+    s_checkTable.clear();
+    return OcrReadDoubts(handle, table) == 0 && !s_rows.empty();
+}
+
+const char *Refused(int, const char *table, const char *column, const char *value)
+{
+    if (!Keeps(nullptr, table))
+        return nullptr;
+    if (s_checkTable != table)
+        LoadChecks(table);
+    auto found = s_checks.find(Upper(column));
+    if (found == s_checks.end())
+        return nullptr;
+    std::string typed = value;
+    typed.erase(0, typed.find_first_not_of(' '));
+    typed.erase(typed.find_last_not_of(' ') + 1);
+    const CheckColumn &c = found->second;
+    if (Takes(c, typed))
+        return nullptr;
+    std::string choices;
+    for (const std::string &choice : c.choices)
+        choices += (choices.empty() ? "" : ",") + choice;
+    static std::string message;
+    message = "“" + c.title + "”には、選択肢の値（" + choices + "）" +
+              (c.most > 1 ? "を" + std::to_string(c.most) + "つまで並べたもの" : "") + "のほかは入力できません。[" +
+              typed + "]";
+    return message.c_str();
+}
 
 const char *Reason(int handle, const char *column)
 {
@@ -152,7 +243,7 @@ int MarkedRows(const char *table)
     return rows;
 }
 
-const LstMarkSource DOUBT_MARKS = {Keeps, Load, Reason, RowsCondition, Corrected, MarkedRows};
+const LstMarkSource DOUBT_MARKS = {Keeps, Load, Reason, RowsCondition, Corrected, MarkedRows, Refused};
 } // namespace
 
 std::string OcrDoubtKey(int handle, const char *keyColumn)

@@ -295,6 +295,22 @@ int OcrLoadReadItems(const char *page)
     return result;
 }
 
+int OcrLoadCheckItems(std::vector<OcrReadItem> &items)
+{
+    items.clear();
+    int t = ShtOpenTable("TESK_FLD", "select * from TESK_FLD where \"編集\"='ﾁｪｯｸ'");
+    if (t < 0)
+        return -1;
+    for (int found = db_toppos(t, "\"領域コード\""); found == 0; found = db_nread(t)) {
+        OcrReadItem item;
+        ReadRow(t, item);
+        if (item.code[0] == '0' && item.name[0])
+            items.push_back(item);
+    }
+    db_close(t);
+    return 0;
+}
+
 void OcrForgetReadItems()
 {
     g_ocrSheet.count = 0;

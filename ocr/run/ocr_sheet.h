@@ -5,6 +5,7 @@
 #include "common/sys_limits.h"
 #include <windows.h>
 #include <string>
+#include <vector>
 
 constexpr int OCR_READ_ITEMS = 255; // read items of both pages together
 
@@ -56,6 +57,8 @@ extern OcrReadSheet g_ocrSheet;
 // after the items of other pages: 0, or -1 after the table's message or when more than 255 items.
 int OcrLoadReadItems(const char *page);
 void OcrForgetReadItems();
+// The check fields of both pages of the current sheet, read apart from the reading state. 0, or -1.
+int OcrLoadCheckItems(std::vector<OcrReadItem> &items);
 // The item of the name on the page (any page for nullptr); nullptr when none.
 OcrReadItem *OcrItemNamed(const char *name, const char *page = nullptr);
 

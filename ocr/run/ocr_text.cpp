@@ -7,6 +7,7 @@
 #include "common/csv.h"
 #include "common/str.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -305,10 +306,12 @@ void OcrCheckValue(OcrReadItem &item, const std::string &boxes)
         }
     }
     std::vector<std::string> preFields = HasComma(pre) ? CommaFields(pre) : std::vector<std::string>();
-    bool preComma = HasComma(pre), convComma = HasComma(conv);
-    bool convEqual = StrHasEqualSign(conv.c_str()) == 1, convDitto = conv == "〃";
+    bool preComma = HasComma(pre);
+    OcrTakeForm form = OcrTakeFormOf(conv);
+    std::vector<std::string> convFields = form == OCR_TAKE_LIST ? CommaFields(conv) : std::vector<std::string>();
     int n = item.boxes;
     bool strip = strcmp(item.back, "Ｍ") == 0 || strcmp(item.back, "Ｃ") == 0;
+    bool preAligned = preComma || (int)pre.size() == n;
     std::string value, marks = "*";
     for (int i = 1; i <= n; i++) {
         bool marked = (size_t)i <= boxes.size() && boxes[(size_t)i - 1] == '1';
@@ -321,26 +324,34 @@ void OcrCheckValue(OcrReadItem &item, const std::string &boxes)
         bool skip = false;
         if (flag) {
             value += markedText;
-        } else if (strip || (!preComma && (int)pre.size() == n) || (preComma && !convComma && !conv.empty())) {
-            std::string c = preComma ? ((size_t)i <= preFields.size() ? preFields[(size_t)i - 1] : "")
-                                     : ((size_t)i <= pre.size() ? pre.substr((size_t)i - 1, 1) : "");
+        } else if (form == OCR_TAKE_LIST) {
+            // A comma list: the box's own text of the list.
+            std::string c = (size_t)i <= convFields.size() ? convFields[(size_t)i - 1] : "";
+            if (c == "^")
+                skip = true;
+            else
+                value += c;
+        } else if (strip || (!preComma && (int)pre.size() == n) || form == OCR_TAKE_CHARS ||
+                   (preComma && form == OCR_TAKE_CHOICE)) {
+            std::string c;
+            if (preAligned || strip)
+                c = preComma ? ((size_t)i <= preFields.size() ? preFields[(size_t)i - 1] : "")
+                             : ((size_t)i <= pre.size() ? pre.substr((size_t)i - 1, 1) : "");
             if (c == "^") {
                 marks += "^";
                 if (!preComma)
                     skip = true;
             }
-            if (!skip && !conv.empty() && !convEqual && !convDitto && !convComma) {
+            if (!skip && form == OCR_TAKE_CHARS) {
+                // One character a choice: the box's character, whatever the choices print.
                 c = (size_t)i <= conv.size() ? conv.substr((size_t)i - 1, 1) : "";
                 if (c == "^")
                     skip = true;
             }
             if (!skip)
                 value += Widen(c);
-        } else if (convEqual || conv.empty() || (!convDitto && !convComma)) {
-            if (!convComma && (size_t)i <= conv.size() && conv[(size_t)i - 1] == '^')
-                skip = true;
-            else
-                value += (size_t)i < boxChars.size() ? boxChars[(size_t)i] : "＊";
+        } else if (form != OCR_TAKE_CHOICE) {
+            value += (size_t)i < boxChars.size() ? boxChars[(size_t)i] : "＊";
         } else {
             value += "１";
         }
@@ -349,6 +360,95 @@ void OcrCheckValue(OcrReadItem &item, const std::string &boxes)
     }
     item.value = value;
     item.marks = marks;
+}
+
+bool OcrTakesChoiceText(const OcrReadItem &item)
+{
+    if (item.edit != 'C' || item.charKind == 3 || OcrTakeFormOf(item.convert) != OCR_TAKE_CHOICE)
+        return false;
+    // Choices of one character each, printed in the boxes' order, are read as those characters already.
+    bool strip = strcmp(item.back, "Ｍ") == 0 || strcmp(item.back, "Ｃ") == 0;
+    return !strip && (HasComma(item.overlay) || (int)item.overlay.size() != item.boxes);
+}
+
+OcrTakeForm OcrTakeFormOf(const std::string &convert)
+{
+    if (convert.empty())
+        return OCR_TAKE_NUMBER;
+    if (convert == "〃")
+        return OCR_TAKE_CHOICE;
+    if (StrHasEqualSign(convert.c_str()) == 1)
+        return OCR_TAKE_PAIRS;
+    return HasComma(convert) ? OCR_TAKE_LIST : OCR_TAKE_CHARS;
+}
+
+std::string OcrTakeProblem(const std::string &convert, const std::string &overlay, int boxes)
+{
+    char text[1024];
+    if (convert.find("，") != std::string::npos) {
+        for (const std::string &c : Chars(convert))
+            if (c == "，")
+                return "｢取得する内容｣に全角のカンマ“，”があります。\n選択肢の区切りは、半角のカンマ“,”で入力"
+                       "してください。";
+    }
+    switch (OcrTakeFormOf(convert)) {
+    case OCR_TAKE_NUMBER:
+        return "";
+    case OCR_TAKE_CHOICE:
+        if (overlay.empty())
+            return "｢取得する内容｣が“〃”(選択肢の内容を取得)ですが、｢選択肢の内容｣が設定されていません。";
+        return "";
+    case OCR_TAKE_PAIRS:
+        for (const std::string &field : CommaFields(convert)) {
+            size_t eq = field.find('=');
+            if (eq == std::string::npos || eq == 0 || eq + 1 == field.size()) {
+                snprintf(text, sizeof text,
+                         "｢取得する内容｣の“%s”には、%sがありません。\n“1=男,2=女”のように、読み取った内容と"
+                         "置き換える値を“=”でつないで設定してください。",
+                         field.c_str(), eq == 0 ? "読み取った内容" : "置き換える値");
+                return text;
+            }
+        }
+        return "";
+    case OCR_TAKE_LIST: {
+        std::vector<std::string> fields = CommaFields(convert);
+        for (const std::string &field : fields)
+            if (field.empty()) {
+                snprintf(text, sizeof text,
+                         "｢取得する内容｣“%s”に空の選択肢があります。\n選択肢ごとに取得する内容を、カンマで区切って"
+                         "設定してください。",
+                         convert.c_str());
+                return text;
+            }
+        if ((int)fields.size() != boxes) {
+            snprintf(text, sizeof text,
+                     "｢取得する内容｣の数“%d”が、｢ﾁｪｯｸ数｣“%d”と合いません。\n選択肢ごとに１つずつ、カンマで区切"
+                     "って設定してください。",
+                     (int)fields.size(), boxes);
+            return text;
+        }
+        return "";
+    }
+    case OCR_TAKE_CHARS:
+        for (const std::string &c : Chars(convert))
+            if (c.size() > 1) {
+                snprintf(text, sizeof text,
+                         "｢取得する内容｣に全角文字“%s”があります。\n１選択肢あたり１文字で取得する場合は、半角文字"
+                         "で設定してください。\n文字列として取得する場合は、カンマで区切り(例 [男,女])、｢最大｣を“1”"
+                         "にしてください。",
+                         c.c_str());
+                return text;
+            }
+        if ((int)convert.size() != boxes) {
+            snprintf(text, sizeof text,
+                     "｢取得する内容｣“%s”の文字数“%d”が、｢ﾁｪｯｸ数｣“%d”と合いません。\n１選択肢あたり１文字で"
+                     "設定してください。",
+                     convert.c_str(), (int)convert.size(), boxes);
+            return text;
+        }
+        return "";
+    }
+    return "";
 }
 
 std::string OcrChosenText(const OcrReadItem &item)

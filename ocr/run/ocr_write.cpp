@@ -640,6 +640,27 @@ int OcrInsertPoint(char *dest, size_t size, const char *value, int d)
     return StrCopy(dest, size, v.c_str());
 }
 
+std::string OcrStoredCheckValue(const OcrReadItem &checked, const std::string &boxes)
+{
+    OcrReadItem item = checked;
+    OcrCheckValue(item, boxes);
+    if (!item.fullWidth)
+        item.value = Narrow(item.value);
+    if (item.charKind != 3 && StrHasEqualSign(item.convert.c_str())) {
+        std::string joined, narrowed = Narrow(item.value);
+        if (item.decimals > 1) {
+            for (char c : narrowed)
+                joined += ConvertValue(item, std::string(1, c));
+        } else {
+            joined = ConvertValue(item, narrowed);
+        }
+        item.value = joined;
+    }
+    if (OcrTakesChoiceText(item))
+        item.value = OcrChosenText(item);
+    return item.value;
+}
+
 int OcrCheckItem(OcrReadItem &item)
 {
     OcrRun &run = g_ocrRun;
@@ -781,7 +802,7 @@ int OcrCheckItem(OcrReadItem &item)
             item.value = "*";
     }
     OcrPutLog("%s ", item.value.c_str());
-    if (item.edit == 'C' && item.convert == "〃")
+    if (OcrTakesChoiceText(item))
         item.value = OcrChosenText(item);
     if (SetColumn(out, item.name, item.value) != 0)
         return -1;

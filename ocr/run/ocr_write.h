@@ -56,6 +56,9 @@ int OcrTakeNextKey();
 bool OcrKeyAfter(const char *a, const char *b);
 int OcrCheckDuplicate(int table, const char *keyName, const char *keyValue, OcrReadItem *item);
 int OcrCheckItem(OcrReadItem &item);
+// What the row of a check field stores for its boxes marked so ("1" marked, " " not), as OcrCheckItem stores
+// an allowed number of marks: the value narrowed, converted and the choice's text taken as the field says.
+std::string OcrStoredCheckValue(const OcrReadItem &item, const std::string &boxes);
 int OcrMasterMissing(OcrReadItem &item, const char *master);
 int OcrFillFromMaster(OcrReadItem &item);
 int OcrWriteSheet();

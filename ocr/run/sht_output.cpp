@@ -390,10 +390,10 @@ ShtItemColumn ShtColumnOfItem(const ShtGenItem &g)
         else if (StrHasChar(convert, '=')) {
             std::string values;
             c.width = CsvConvValues(g.edit.c_str(), g.decimals, convert, values);
-        } else if (StrHasChar(overlay, ',') && StrHasChar(convert, ','))
-            c.width = CsvMaxFieldLen(convert);
-        else if (StrHasChar(overlay, ',') && g.convert == "〃")
-            c.width = CsvMaxFieldLen(overlay);
+        } else if (StrHasChar(convert, ','))
+            c.width = CsvMaxFieldLen(convert); // a comma list: one of its texts
+        else if (g.convert == "〃" && (StrHasChar(overlay, ',') || (int)g.overlay.size() != g.chars))
+            c.width = CsvMaxFieldLen(overlay); // the chosen choice's text
         else
             c.width = g.decimals;
     } else if (g.fullHalf == "全角") {

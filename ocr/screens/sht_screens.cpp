@@ -517,7 +517,7 @@ std::string Candidate(const ShtGenItem &g, int &length, bool &next)
     const char *convert = g.convert.c_str(), *overlay = g.overlay.c_str();
     char buffer[1024];
     if (!g.convert.empty()) {
-        if (StrHasChar(overlay, ',') && StrHasChar(convert, ',') && !StrHasChar(convert, '='))
+        if (StrHasChar(convert, ',') && !StrHasChar(convert, '='))
             length = CsvChoiceList(convert, out);
         else if (g.convert == "〃") {
             if (StrHasChar(overlay, ','))

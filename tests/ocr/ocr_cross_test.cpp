@@ -411,6 +411,55 @@ TEST_P(OcrCrossWindowTest, ListMarksDoubtfulReadingsAndNarrowsToTheirRows)
     ExpectCorrected();
 }
 
+// A check question's column takes at the keyboard only what its marks give: a value none of its choices is
+// refused with the choices named and never stored; a choice is stored.
+TEST_P(OcrCrossWindowTest, ACheckColumnRefusesAValueNoneOfItsChoices)
+{
+    DoubtfulRows();
+    Sheet();
+    Exec("TESK_FLD", "update TESK_FLD set \"編集\"='ﾁｪｯｸ', \"文字数\"=4, \"重ね文字\"='A,B,C,D', "
+                     "\"変換条件\"='', \"少数部桁数\"=1, \"背景色\"='→', \"しきい値\"=10 "
+                     "where \"領域名\"='NAME'");
+    Open();
+    Send(117);
+    int slot = LstSlot();
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND list = ScrSlotAt(slot)->window;
+    SetForegroundWindow(list);
+    Pump(200);
+    char name[64];
+    snprintf(name, sizeof name, "%s%02d", LstCellName(LstGridOfColumn(LstFindColumn("NAME"))), 1);
+    CtlEntry *cell = CtlAt(CtlIndexInSlot(slot, name));
+    ASSERT_NE(cell, nullptr);
+    const ScrSlot &s = *ScrSlotAt(slot);
+    ClickClient(list, {cell->x - s.drawX + cell->width / 2, cell->y - s.drawY + cell->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, name); }));
+    struct Case {
+        const char *typed, *message, *stored;
+    } cases[] = {
+        {"5", "|“NAME”には、選択肢の値（1,2,3,4）のほかは入力できません。[5]\n", "11"},
+        {"ab", "|“NAME”には、選択肢の値（1,2,3,4）のほかは入力できません。[ab]\n", "11"},
+        {"3", "", "3"},
+    };
+    for (const Case &c : cases) {
+        RecorderClear();
+        SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
+        Type(c.typed);
+        Keys({VK_RETURN});
+        Pump(300);
+        EXPECT_EQ(RecorderBoxesText(), c.message) << c.typed;
+        int t = db_openx(ShtDataFolder(), ShtDataDb(), "OUTX", kind(), "OUTX", "", "select ID, NAME from OUTX");
+        ASSERT_GT(t, 0) << RecorderBoxesText();
+        ASSERT_EQ(db_search(t, "0001", "ID"), 0);
+        EXPECT_STREQ(db_getstr(t, "NAME"), c.stored) << c.typed;
+        db_close(t);
+        if (c.message[0]) // back to the cell the refusal left
+            ClickClient(list, {cell->x - s.drawX + cell->width / 2, cell->y - s.drawY + cell->height / 2});
+        Pump(200);
+    }
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+}
+
 // The same reading on the generated card: the doubtful field in its colour with the reason as its help;
 // the value typed over it is stored when the card closes, and the mark goes.
 TEST_P(OcrCrossWindowTest, CardMarksADoubtfulReading)

@@ -5,6 +5,7 @@
 #include "ocr/engine/ocr_eng.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
+#include "tests/ocr/ocr_page_fixture.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/run/ocr_text.h"
 #include "ocr/sheet/sht_state.h"
@@ -343,6 +344,104 @@ TEST(OcrCheckValue, MarkedBoxesGiveTheirCharacters)
         OcrCheckValue(item, c.read);
         EXPECT_EQ(item.value, c.value) << c.read << " / " << c.overlay;
         EXPECT_EQ(item.marks, c.marks) << c.read << " / " << c.overlay;
+    }
+}
+
+// Every form of what a check field takes, read off a scanned-looking page with the real mark measure: printed
+// box frames, a pencil tick in each marked box and a speck in an unmarked one; a threshold of 100 per mille
+// as for frames printed black. The value is what the row stores before the write's own conversions.
+TEST_F(OcrSheetTest, EveryFormOfWhatACheckTakesIsReadAsItSays)
+{
+    struct Case {
+        const char *what, *overlay, *convert;
+        int boxes, most;
+        const char *marked; // "1" a tick in the box
+        const char *value;
+    } cases[] = {
+        {"empty: the box's number", "A,B,C,D", "", 4, 1, " 1  ", "２"},
+        {"one character a choice", "A,B,C,D", "1234", 4, 1, "   1", "４"},
+        {"one character a choice, no choices printed", "", "abcd", 4, 1, "  1 ", "ｃ"},
+        {"one character a choice, several marks", "", "abcd", 4, 2, "1 1 ", "ａｃ"},
+        {"a comma list of numbers", "A,B,C,D", "1,2,3,4", 4, 1, " 1  ", "2"},
+        {"a comma list of texts", "M,F", "男性,女性", 2, 1, " 1", "女性"},
+        {"a comma list over characters printed one a box", "AB", "男,女", 2, 1, "1 ", "男"},
+        {"the choice's text", "男,女", "〃", 2, 1, " 1", "女"},
+        {"pairs", "A,B", "1=男,2=女", 2, 1, " 1", "２"},
+    };
+    constexpr int X = 300, W = 40, GAP = 8, H = 48, PITCH = 60;
+    g_ocrSheet.count = 0;
+    TestPage page(1728, 2339, 200);
+    int n = 0;
+    for (const Case &c : cases) {
+        OcrReadItem item = Check("Q", X, 400 + PITCH * n, c.boxes);
+        snprintf(item.name, sizeof item.name, "Q%d", n + 1);
+        item.threshold = 100;
+        item.decimals = c.most;
+        item.overlay = c.overlay;
+        item.convert = c.convert;
+        strcpy(item.back, "→");
+        Add(item);
+        int top = 2 * (400 + PITCH * n);
+        for (int b = 0; b < c.boxes; b++) {
+            int left = 2 * (X + 1) + (W + GAP) * b;
+            for (int i = 0; i < W; i++) // the printed frame
+                page.Set(left + i, top), page.Set(left + i, top + H - 1);
+            for (int i = 0; i < H; i++)
+                page.Set(left, top + i), page.Set(left + W - 1, top + i);
+            if (c.marked[b] == '1') {
+                for (int i = 8; i < 40; i++) // a pencil tick: a thick stroke down and up
+                    page.Fill(left + 4 + i * 3 / 4, top + (i < 20 ? 14 + i : 54 - i), 4, 4);
+            } else {
+                page.Fill(left + 15, top + 20, 3, 3); // a speck
+            }
+        }
+        n++;
+    }
+    g_ocrCurrentPage = page.image;
+    ASSERT_EQ(OcrFillGrid(&page.image, 1), 0); // as page analysis leaves it
+    g_ocrPage.markMode = 0;
+    g_ocrFieldReader = OcrRecognizeField;
+    Run();
+    g_ocrCurrentPage = {};
+    for (int i = 0; i < n; i++)
+        EXPECT_EQ(g_ocrSheet.items[i].value, cases[i].value) << cases[i].what;
+    EXPECT_TRUE(OcrTakesChoiceText(g_ocrSheet.items[7]));
+    EXPECT_EQ(OcrChosenText(g_ocrSheet.items[7]), "女");
+    EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// What the reading cannot use is named, so that the check-field editor refuses it.
+TEST(OcrTakeProblem, NamesWhatTheReadingCannotUse)
+{
+    struct Case {
+        const char *convert, *overlay;
+        int boxes;
+        const char *problem; // a part of the message, "" when usable
+    } cases[] = {
+        {"", "A,B", 2, ""},
+        {"12", "A,B", 2, ""},
+        {"1^3", "男,^,女", 3, ""},
+        {"1,2", "A,B", 2, ""},
+        {"男,女", "", 2, ""},
+        {"〃", "男,女", 2, ""},
+        {"1=男,2=女", "A,B", 2, ""},
+        {"12345", "A,B,C,D", 4, "文字数“5”が、｢ﾁｪｯｸ数｣“4”と合いません"},
+        {"123", "A,B,C,D", 4, "文字数“3”が、｢ﾁｪｯｸ数｣“4”と合いません"},
+        {"男女", "", 2, "全角文字“男”があります"},
+        {"1,2,3", "A,B", 2, "数“3”が、｢ﾁｪｯｸ数｣“2”と合いません"},
+        {"1,,3", "A,B,C", 3, "空の選択肢があります"},
+        {"男，女", "", 2, "全角のカンマ“，”"},
+        {"1=男,2=", "A,B", 2, "“2=”には、置き換える値がありません"},
+        {"1=男,女", "A,B", 2, "“女”には、置き換える値がありません"},
+        {"1=男,=女", "A,B", 2, "“=女”には、読み取った内容がありません"},
+        {"〃", "", 2, "｢選択肢の内容｣が設定されていません"},
+    };
+    for (const Case &c : cases) {
+        std::string problem = OcrTakeProblem(c.convert, c.overlay, c.boxes);
+        if (!c.problem[0])
+            EXPECT_EQ(problem, "") << c.convert;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.convert << ": " << problem;
     }
 }
 

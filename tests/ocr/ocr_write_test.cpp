@@ -6,6 +6,7 @@
 #include "db/db.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/run/ocr_sheet.h"
+#include "ocr/run/ocr_text.h"
 #include "ocr/run/ocr_write.h"
 #include "ocr/sheet/sht_state.h"
 #include "tests/ocr/ocr_db_fixture.h"
@@ -162,6 +163,40 @@ TEST_P(OcrWriteTest, ACheckItemCountsItsMarksNotTheBytesOfItsValue)
     ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
     EXPECT_EQ(Row("103", "NAME"), "*,;");
     EXPECT_NE(ErrLog().find("“NAME”のチェック数が“1”を越えました。"), std::string::npos);
+}
+
+// Each form of what a check field takes, its marks read, is stored as it says and read back through a
+// connection of its own: the box's number, one character a choice, a comma list's text, the choice's own
+// text ("〃"), a pair's value; two marks over a list of one answer store "*".
+TEST_P(OcrWriteTest, EveryFormOfWhatACheckTakesIsStoredAsItSays)
+{
+    struct Case {
+        const char *overlay, *convert;
+        int boxes, most;
+        const char *marked, *stored;
+    } cases[] = {
+        {"A,B,C,D", "", 4, 1, " 1  ", "2"},        {"A,B,C,D", "1234", 4, 1, "   1", "4"},
+        {"", "abcd", 4, 2, "1 1 ", "ac"},          {"A,B,C,D", "1,2,3,4", 4, 1, " 1  ", "2"},
+        {"A,B,C,D", "1,2,3,4", 4, 1, " 1 1", "*"}, {"M,F", "男性,女性", 2, 1, " 1", "女性"},
+        {"男,女", "〃", 2, 1, "1 ", "男"},         {"ABC", "〃", 3, 1, "  1", "C"},
+        {"はい", "〃", 1, 1, "1", "はい"},         {"A,B", "1=男,2=女", 2, 1, " 1", "女"},
+    };
+    int n = 200;
+    for (const Case &c : cases) {
+        OcrReadItem &check = Item("NAME", "");
+        check.edit = 'C';
+        check.boxes = c.boxes;
+        check.decimals = c.most;
+        check.overlay = c.overlay;
+        check.convert = c.convert;
+        strcpy(check.back, "→");
+        OcrCheckValue(check, c.marked);
+        char key[8];
+        snprintf(key, sizeof key, "%d", ++n);
+        Item("ID", key);
+        ASSERT_EQ(OcrWriteSheet(), 0) << DbBoxes();
+        EXPECT_EQ(Row(key, "NAME"), std::string(c.stored) + ",;") << c.overlay << " / " << c.convert;
+    }
 }
 
 // A doubtful reading is kept beside its row (table, key column, key, item, reason), read back through a

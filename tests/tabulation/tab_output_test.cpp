@@ -162,4 +162,37 @@ TEST_P(TabCsvTest, AnEmptyAnswerTableWritesNothing)
     EXPECT_NE(cross.find("男,0,0,0"), std::string::npos) << cross;
 }
 
+// Nothing to count is said with its cause before anything is begun: no file (an old one kept), no blank
+// page; a table of the axis is refused while no axis is set.
+TEST_P(TabCsvTest, NothingToCountSaysWhyAndMakesNoOutput)
+{
+    std::vector<TabItemRow> items = {{"Q1", "", "1,2,3,4"}, {"Q2", "", ""}};
+    ASSERT_EQ(TabWriteItems(base.c_str(), db, kind(), items), 0) << DbBoxes();
+    ASSERT_EQ(TabWriteAnswers(base.c_str(), db, kind(), "ANS", {"Q1", "Q2"}, {{"1", "2"}, {"1", ""}}), 0) << DbBoxes();
+    ASSERT_EQ(TabLoadQuestions(), 0) << DbBoxes();
+    TabLoadAxes();
+    Settings("111111", "11", 0);
+    struct Case {
+        int mode, kind;
+        const char *cause;
+    } cases[] = {
+        {TAB_OUT_CSV, 1, "集計する「カウントデータ」がありません"},
+        {TAB_OUT_PREVIEW, 1, "集計する「カウントデータ」がありません"},
+        {TAB_OUT_PREVIEW, 4, "集計する「カウントデータ」がありません"}, // a bar graph a question
+        {TAB_OUT_CSV, 2, "集計軸１"},
+        {TAB_OUT_CSV, 3, "集計軸１"},
+    };
+    std::string path = CsvPath("nothing.csv");
+    WriteAll(path, "old\r\n");
+    for (const Case &c : cases) {
+        RecorderClear();
+        TabSetCsvFile(path.c_str());
+        EXPECT_EQ(TabOutput(c.mode, c.kind), -1) << c.kind;
+        EXPECT_NE(RecorderBoxesText().find(c.cause), std::string::npos) << c.kind << RecorderBoxesText();
+        EXPECT_EQ(RecorderBoxesText().find("出力しました"), std::string::npos);
+        EXPECT_EQ(ReadAll(path), "old\r\n");
+    }
+    EXPECT_EQ(ReadAll(path + ".$$$"), "(missing)");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, TabCsvTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER), DbKindName);

@@ -4,6 +4,7 @@
 #include "common/str.h"
 #include "framework/screen/scr.h"
 #include "ocr/sheet/sht_tables.h"
+#include "tabulation/tab_count.h"
 #include "tabulation/tab_deffile.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_transfer.h"
@@ -139,6 +140,91 @@ TEST_F(TabSurveyTest, SheetItemsAreTakenOverAsTheSheetDefinesThem)
     EXPECT_EQ(RecorderBoxes()[1].text,
               "6 件のデータが既に登録されています。\n登録データを全て削除して入力を行いますか？");
     EXPECT_NE(Items().find("006 MARK"), std::string::npos);
+}
+
+// Each form of what a check field takes is taken over as the reading stores it, and the answers so stored
+// are counted: the box's number, one character a choice, a comma list, the choice's own text ("〃", over a
+// comma list and over characters printed one a box), pairs, and a question answered twice a row.
+TEST_F(TabSurveyTest, EveryFormOfWhatACheckTakesIsTakenOverAndCountedAsRead)
+{
+    struct Case {
+        const char *overlay, *convert;
+        int boxes, most;
+        const char *codes, *choices;
+        const char *answers[3]; // as the reading stores them
+        const char *hits;       // hits of each code
+    } cases[] = {
+        {"A,B,C,D", "", 4, 1, "1234", "A,B,C,D", {"2", "1", "2"}, "1 2 0 0"},
+        {"abc", "", 3, 1, "abc", "a,b,c", {"b", "b", "c"}, "0 2 1"},
+        {"A,B,C,D", "abcd", 4, 2, "abcd", "A,B,C,D", {"ac", "b", ""}, "1 1 1 0"},
+        {"A,B,C,D", "1,2,3,4", 4, 1, "1,2,3,4", "A,B,C,D", {"2", "4", "2"}, "0 2 0 1"},
+        {"M,F", "男性,女性", 2, 1, "男性,女性", "M,F", {"女性", "男性", "女性"}, "1 2"},
+        {"男,女", "〃", 2, 1, "男,女", "男,女", {"男", "女", "女"}, "1 2"},
+        {"ABC", "〃", 3, 1, "ABC", "A,B,C", {"C", "A", "C"}, "1 0 2"},
+        {"A,B", "1=男,2=女", 2, 1, "男,女", "A,B", {"女", "女", "男"}, "1 2"},
+    };
+    int fields = Open("TESK_FLD", "TESK_FLD");
+    std::vector<std::string> columns;
+    int n = 0;
+    for (const Case &c : cases) {
+        char area[8], name[8];
+        snprintf(area, sizeof area, "%04d", ++n);
+        snprintf(name, sizeof name, "Q%d", n);
+        columns.push_back(name);
+        db_clear(fields);
+        db_setstr(fields, "ＯＣＲコード", "0001");
+        db_setstr(fields, "領域コード", area);
+        db_setstr(fields, "領域名", name);
+        db_setstr(fields, "編集", "ﾁｪｯｸ");
+        db_setstr(fields, "タイトル", name);
+        ShtSetSplitText(fields, "重ね文字", c.overlay);
+        ShtSetSplitText(fields, "変換条件", c.convert);
+        db_setstr(fields, "背景色", "→");
+        db_setint(fields, "文字数", c.boxes);
+        db_setint(fields, "配列開始", -1);
+        db_setint(fields, "少数部桁数", c.most);
+        ASSERT_EQ(db_write(fields), 0) << DbBoxes();
+    }
+    db_close(fields);
+    int items = Open("調査項目", "調査項目", "調査項目");
+    g_survey.transferSource = db_openx(folder.c_str(), "SURVEY", "TESK_FLD", DB_KIND_JET, "TESKDATA", "TESK_FLD",
+                                       "select * from TESK_FLD where ＯＣＲコード in ('0001','0002')");
+    RecorderScriptAnswer(IDYES);
+    ASSERT_EQ(TabTransferSheetRows(items), 0) << DbBoxes();
+    db_close(items);
+    std::string taken = Items();
+    n = 0;
+    for (const Case &c : cases) {
+        char line[128];
+        snprintf(line, sizeof line, "%03d Q%d %s|%s|Q%d\n", n + 1, n + 1, c.codes, c.choices, n + 1);
+        EXPECT_NE(taken.find(line), std::string::npos) << line << taken;
+        n++;
+    }
+
+    std::vector<std::vector<std::string>> rows(3);
+    for (int r = 0; r < 3; r++) {
+        for (const Case &c : cases)
+            rows[r].push_back(c.answers[r]);
+    }
+    StrCopy(g_survey.answerFolder, sizeof g_survey.answerFolder, folder.c_str());
+    StrCopy(g_survey.answerDatabase, sizeof g_survey.answerDatabase, "SURVEY");
+    ASSERT_EQ(TabWriteAnswers(folder.c_str(), "SURVEY", DB_KIND_JET, "ANS", columns, rows), 0) << DbBoxes();
+    TabSetAnswerTable(folder.c_str(), "SURVEY", "ANS");
+    TabSetOutputKind(1);
+    TabSetCountColumns(0, 0);
+    RecorderClear();
+    ASSERT_EQ(TabLoadQuestions(), 0) << DbBoxes();
+    ASSERT_EQ(TabPositionAnswers(0, 0), 0) << DbBoxes();
+    n = 0;
+    for (const Case &c : cases) {
+        ASSERT_EQ(TabCount(++n), 0);
+        const TabCountSet &set = TabCountSetAt(TAB_SET_CELL);
+        std::string hits;
+        for (int i = 1; i <= TabQuestionAt(n)->choiceCount; i++)
+            hits += (i > 1 ? " " : "") + std::to_string((int)set.hits[n][i]);
+        EXPECT_EQ(hits, c.hits) << c.overlay << " / " << c.convert;
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
 }
 
 TEST_F(TabSurveyTest, TextsAndChoicesKeepWholeCharacters)
