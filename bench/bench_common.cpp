@@ -135,14 +135,21 @@ double BenchWaitForPdf(const char *folder, int before, double start, double limi
     return BenchNow() - start;
 }
 
-void *BenchPrinterMetafile()
+// The default printer's name from WIN.INI's "name,driver,port"; "" for none.
+static std::string DefaultPrinter()
 {
-    char device[256] = ""; // WIN.INI's "name,driver,port" of the default printer
+    char device[256] = "";
     GetProfileStringA("windows", "device", "", device, sizeof device);
     char *comma = strchr(device, ',');
     if (comma)
         *comma = '\0';
-    HDC reference = device[0] ? CreateDCA("WINSPOOL", device, nullptr, nullptr) : nullptr;
+    return device;
+}
+
+void *BenchPrinterMetafile()
+{
+    std::string device = DefaultPrinter();
+    HDC reference = !device.empty() ? CreateDCA("WINSPOOL", device.c_str(), nullptr, nullptr) : nullptr;
     HDC metafile = CreateEnhMetaFileA(reference, nullptr, nullptr, nullptr);
     if (reference)
         DeleteDC(reference);
@@ -159,4 +166,50 @@ std::string BenchDiagnostic(void *stmt)
     char narrow[1024] = "";
     WideCharToMultiByte(932, 0, (const wchar_t *)text, -1, narrow, sizeof narrow, nullptr, nullptr);
     return narrow;
+}
+
+BenchBareJob::BenchBareJob(double fontMm, bool landscape)
+{
+    std::string name = DefaultPrinter();
+    if (name.empty())
+        return;
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+    mode.dmOrientation = DMORIENT_LANDSCAPE;
+    mode.dmPaperSize = DMPAPER_A4;
+    HDC dc = CreateDCA("WINSPOOL", name.c_str(), nullptr, landscape ? &mode : nullptr);
+    if (!dc)
+        return;
+    dc_ = dc;
+    dpi_ = GetDeviceCaps(dc, LOGPIXELSX);
+    font_ = CreateFontA(-Mm(fontMm), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, "ＭＳ 明朝");
+    old_ = SelectObject(dc, (HFONT)font_);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    DOCINFOA info = {};
+    info.cbSize = sizeof info;
+    info.lpszDocName = "Bare";
+    ok_ = StartDocA(dc, &info) > 0;
+    ended_ = !ok_;
+}
+
+bool BenchBareJob::End()
+{
+    if (!ended_) {
+        ended_ = true;
+        ok_ = EndDoc((HDC)dc_) > 0 && ok_;
+    }
+    return ok_;
+}
+
+BenchBareJob::~BenchBareJob()
+{
+    if (!dc_)
+        return;
+    if (!ended_)
+        AbortDoc((HDC)dc_);
+    SelectObject((HDC)dc_, (HGDIOBJ)old_);
+    DeleteObject((HFONT)font_);
+    DeleteDC((HDC)dc_);
 }

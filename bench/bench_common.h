@@ -22,6 +22,28 @@ std::string BenchDiagnostic(void *stmt);
 // Opens table BENCH (CODE, NAME, QTY, BIG, RATE) of a new database; its handle, or -1 after a line on stderr.
 int BenchOpen(const char *database, char *connect, size_t connectSize);
 
+// A job of bare GDI calls on the default printer, the floor of the printing benchmarks: a device context at the
+// printer's own pixels (A4 across when asked), the fixed-pitch Japanese face of the given height selected and
+// no brush; Ok() false without a printer or when the job could not start. End() ends the job: true when every
+// page went.
+class BenchBareJob
+{
+  public:
+    BenchBareJob(double fontMm, bool landscape);
+    ~BenchBareJob();
+    BenchBareJob(const BenchBareJob &) = delete;
+    BenchBareJob &operator=(const BenchBareJob &) = delete;
+    bool Ok() const { return ok_; }
+    void *Dc() const { return dc_; }
+    int Mm(double v) const { return (int)(v * dpi_ / 25.4); }
+    bool End();
+
+  private:
+    void *dc_ = nullptr, *font_ = nullptr, *old_ = nullptr;
+    int dpi_ = 0;
+    bool ok_ = false, ended_ = false;
+};
+
 // An enhanced metafile recording for the default printer (made on the screen when there is none).
 void *BenchPrinterMetafile();
 // The PDF files in the folder (an empty folder name counts none).

@@ -59,28 +59,10 @@ static bool PrintPages(int pages, const std::string &stamp)
 // printer's own pixels (a cell of 8 mm x 4 mm); false without a printer.
 static bool BarePrint(int pages, const std::string &stamp)
 {
-    char name[256];
-    DWORD size = sizeof name;
-    if (!GetDefaultPrinterA(name, &size))
-        return false;
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
-    mode.dmOrientation = DMORIENT_LANDSCAPE;
-    mode.dmPaperSize = DMPAPER_A4;
-    HDC dc = CreateDCA("winspool", name, nullptr, &mode);
-    if (!dc)
-        return false;
-    int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    auto mm = [dpi](double v) { return (int)(v * dpi / 25.4); };
-    HFONT font = CreateFontA(-mm(3), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, "ＭＳ 明朝");
-    HGDIOBJ old = SelectObject(dc, font);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    DOCINFOA info = {};
-    info.cbSize = sizeof info;
-    info.lpszDocName = "Bare";
-    bool ok = StartDocA(dc, &info) > 0;
+    BenchBareJob job(3, true);
+    HDC dc = (HDC)job.Dc();
+    bool ok = job.Ok();
+    auto mm = [&job](double v) { return job.Mm(v); };
     for (int page = 1; ok && page <= pages; page++) {
         ok = StartPage(dc) > 0;
         for (int row = 0; ok && row < 30; row++)
@@ -94,11 +76,7 @@ static bool BarePrint(int pages, const std::string &stamp)
         TextOutA(dc, mm(2), mm(5), title.c_str(), (int)title.size());
         ok = ok && EndPage(dc) > 0;
     }
-    ok = EndDoc(dc) > 0 && ok;
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
-    return ok;
+    return job.End() && ok;
 }
 
 int main(int argc, char **argv)

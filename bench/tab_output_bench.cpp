@@ -117,23 +117,10 @@ static std::vector<std::vector<BenchRow>> CountRows(const BareHits &counted)
 // questions a page as the table breaks them, each page headed by the stamp; false without a printer.
 static bool BarePrint(const std::vector<BenchRow> &lines, int pages, const std::string &stamp)
 {
-    char name[256];
-    DWORD size = sizeof name;
-    if (!GetDefaultPrinterA(name, &size))
-        return false;
-    HDC dc = CreateDCA("winspool", name, nullptr, nullptr);
-    if (!dc)
-        return false;
-    int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    auto mm = [dpi](double v) { return (int)(v * dpi / 25.4); };
-    HFONT font = CreateFontA(-mm(2.5), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, "ＭＳ 明朝");
-    HGDIOBJ old = SelectObject(dc, font);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    DOCINFOA info = {};
-    info.cbSize = sizeof info;
-    info.lpszDocName = "Bare";
-    bool ok = StartDocA(dc, &info) > 0;
+    BenchBareJob job(2.5, false);
+    HDC dc = (HDC)job.Dc();
+    bool ok = job.Ok();
+    auto mm = [&job](double v) { return job.Mm(v); };
     size_t next = 0;
     int perPage = (TAB_BENCH_QUESTIONS + pages - 1) / pages;
     for (int page = 1; ok && page <= pages; page++) {
@@ -153,11 +140,7 @@ static bool BarePrint(const std::vector<BenchRow> &lines, int pages, const std::
         }
         ok = ok && EndPage(dc) > 0;
     }
-    ok = EndDoc(dc) > 0 && ok;
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
-    return ok;
+    return job.End() && ok;
 }
 
 int main(int argc, char **argv)
