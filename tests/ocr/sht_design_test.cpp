@@ -738,7 +738,9 @@ TEST_P(ShtDesignTest, ChoiceEditorGridFillsJoinsAndHandsBack)
     MeditFillFields("\x82\xa0,\x82\xa2", 1);
     EXPECT_EQ(Get(MeditSlot(), "MARK01"), "\x82\xa0");
     EXPECT_EQ(Get(MeditSlot(), "MARK02"), "\x82\xa2");
-    CtlPutText(MeditSlot(), "DATA01", "a");
+    // A value for each box: one character a choice must name every box, or the item is refused as it closes.
+    for (const char *data : {"DATA01", "DATA02", "DATA03", "DATA04", "DATA05"})
+        CtlPutText(MeditSlot(), data, data[5] == '1' ? "a" : "b");
     SendMessageA(ScrWindow(SCRW_MEDIT), SCRM_COMMAND, 100, 0);
     EXPECT_LT(MeditSlot(), 0);
     EXPECT_EQ(Get(Panel(), "重ね文字"), "\x82\xa0,\x82\xa2,,,");
