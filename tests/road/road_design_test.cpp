@@ -88,7 +88,7 @@ class RoadDesignTest : public testing::TestWithParam<int>
     bool StartPrinter()
     {
         std::string out = build + "/road_printer.txt";
-        if (!TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + out, build))
+        if (!TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(out), build))
             return false;
         std::string folder = TestTrimmed(TestReadFile(TestHostPath(out)));
         ctx.pdfFolder = TestHostPath(folder);
@@ -98,10 +98,10 @@ class RoadDesignTest : public testing::TestWithParam<int>
     // not root, as the scripts start it); true once it no longer runs.
     bool StopPrinter()
     {
-        std::string out = build + "/road_cups.txt";
+        std::string out = build + "/road_cups.txt", word = TestShellWord(out);
         return TestRunHost("S=; [ $(id -u) -ne 0 ] && S=sudo; $S kill $(cat /run/cups/cupsd.pid); for i in $(seq 1 "
                            "100); do lpstat -r > " +
-                               out + " 2>&1; grep -q 'is running' " + out + " || break; sleep 0.1; done",
+                               word + " 2>&1; grep -q 'is running' " + word + " || break; sleep 0.1; done",
                            build) &&
                TestReadFile(TestHostPath(out)).find("is running") == std::string::npos;
     }

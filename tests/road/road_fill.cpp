@@ -559,7 +559,8 @@ struct Filler {
     bool Render()
     {
         std::string out = HostPath(folder);
-        std::string command = "pdftoppm -r 300 -mono '" + HostPath(ctx.sheetPdf) + "' '" + out + "/R'";
+        std::string command =
+            "pdftoppm -r 300 -mono " + TestShellWord(HostPath(ctx.sheetPdf)) + " " + TestShellWord(out + "/R");
         if (!TestRunHost(command, out))
             return Fail("pdftoppm did not end: " + command);
         rendered = TestFilesOf(folder, "R-*.pbm");

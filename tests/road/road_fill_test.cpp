@@ -134,8 +134,8 @@ bool PrintedSheetPdf(const std::string &pdf, const std::string &folder)
         return false;
     std::string command = "pdfunite";
     for (int n = 0; n < ROAD_SHEETS; n++)
-        command += " '" SOURCE_DIR_UNIX "/tests/road/printed/sheet_page.pdf'";
-    command += std::string(" '") + host + "'";
+        command += " " + TestShellWord(SOURCE_DIR_UNIX "/tests/road/printed/sheet_page.pdf");
+    command += " " + TestShellWord(host);
     DeleteFileA(pdf.c_str());
     return TestRunHost(command, hostFolder) && GetFileAttributesA(pdf.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

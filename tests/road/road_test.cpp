@@ -110,7 +110,8 @@ class RoadTest : public testing::TestWithParam<int>
         std::string pdf = RoadEnv("ROAD_PDF");
         if (pdf.empty()) {
             std::string file = std::string(BUILD_DIR_UNIX) + "/road_printer_folder.txt";
-            ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + file, BUILD_DIR_UNIX));
+            ASSERT_TRUE(TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(file),
+                                    BUILD_DIR_UNIX));
             pdf = TestTrimmed(TestReadFile(TestHostPath(file)));
         }
         ASSERT_FALSE(pdf.empty()) << "no folder of the PDF printer";

@@ -145,7 +145,7 @@ POINT EditorField(int column, int row, int length)
 std::string PdfFolder(const std::string &build)
 {
     std::string out = build + "/walk_printer.txt";
-    if (!TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + out, build))
+    if (!TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(out), build))
         return "";
     return TestTrimmed(TestReadFile(TestHostPath(out)));
 }
@@ -310,7 +310,7 @@ std::string MakePages(const std::string &pdf, const std::string &folder, std::ve
     CreateDirectoryA(scratch.c_str(), nullptr);
     for (const std::string &old : TestFilesOf(scratch, "*"))
         DeleteFileA((scratch + "\\" + old).c_str());
-    if (!TestRunHost("pdftoppm -r 300 -mono '" + pdf + "' '" + host + "/S'", host))
+    if (!TestRunHost("pdftoppm -r 300 -mono " + TestShellWord(pdf) + " " + TestShellWord(host + "/S"), host))
         return "pdftoppm did not end";
     std::vector<std::string> rendered = TestFilesOf(scratch, "S-*.pbm");
     std::sort(rendered.begin(), rendered.end());
@@ -596,8 +596,8 @@ struct NaloTerb {
     void WriteManifest()
     {
         if (shot > 0 && !artefactsUnix.empty())
-            (void)TestRunHost("'" SOURCE_DIR_UNIX "/scripts/build-manual.sh' --manifest '" + artefactsUnix +
-                                  "' '" BIN_DIR_UNIX "'",
+            (void)TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/build-manual.sh") + " --manifest " +
+                                  TestShellWord(artefactsUnix) + " " + TestShellWord(BIN_DIR_UNIX),
                               artefactsUnix);
     }
     ~NaloTerb()
