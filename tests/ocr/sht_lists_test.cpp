@@ -518,10 +518,10 @@ TEST_P(ShtListsTest, TheFieldListPrintsPagesOfItsLines)
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
     // Read back: two pages, each rendered with ink on it.
     std::string info = build + "/field_list_info.txt";
-    std::string pages = TestShellWord(build + "/field_list");
-    ASSERT_TRUE(TestRunHost("rm -f " + pages + "-*.pbm; pdfinfo " + TestShellWord(pdf) + " | grep Pages > " +
-                                TestShellWord(info) + "; pdftoppm -r 30 -mono " + TestShellWord(pdf) + " " + pages +
-                                "; for f in " + pages +
+    std::string rendered = TestShellWord(build + "/field_list");
+    ASSERT_TRUE(TestRunHost("rm -f " + rendered + "-*.pbm; pdfinfo " + TestShellWord(pdf) + " | grep Pages > " +
+                                TestShellWord(info) + "; pdftoppm -r 30 -mono " + TestShellWord(pdf) + " " + rendered +
+                                "; for f in " + rendered +
                                 "-*.pbm; do tail -c +12 \"$f\" | tr -d '\\000' | wc -c; done >> " + TestShellWord(info),
                             build));
     std::string text = TestReadFile(TestHostPath(info));
