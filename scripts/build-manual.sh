@@ -48,9 +48,19 @@ if [ $# -eq 0 ]; then
   unset DISPLAY
   . "$ROOT/scripts/session.sh"
   echo "build-manual: taking the screenshots (the road walked through the windows, a few minutes)"
-  (cd "$walk" && wine road_walk_test.exe \
+  # The walk's programs installed in a folder the programs see as P:\bin, as a user's installation is seen
+  # (scripts/run.sh), so that the pictures show a user's folders: on a copy of the Wine prefix whose drive P:
+  # lies on a scratch folder; the user's prefix and its P: stay as they are.
+  walk_root="$(cd "$BIN/.." && pwd -P)/manual-walk" walk_prefix="$BUILD_DIR/wineprefix-manual"
+  rm -rf "$walk_root" "$walk_prefix"
+  mkdir -p "$walk_root/bin"
+  cp -a "$WINEPREFIX" "$walk_prefix"
+  ln -sfn "$walk_root" "$walk_prefix/dosdevices/p:"
+  (cd "$walk" && WINEPREFIX="$walk_prefix" ROAD_WALK_FOLDER='P:\bin' wine road_walk_test.exe \
     --gtest_filter='Kinds/RoadWalk.FromTheStartMenuByClicksAndKeys/Kind1:RoadWalk.MenusOfTheOtherModes' \
     > "$walk/manual_walk.log" 2>&1) || walk_failed="$walk/manual_walk.log"
+  WINEPREFIX="$walk_prefix" wineserver -k 2>/dev/null || true
+  rm -rf "$walk_root" "$walk_prefix"
   session_end
   trap - EXIT
   set -- "$walk/road_walk_artefacts" "$walk/road_walk_modes_artefacts"

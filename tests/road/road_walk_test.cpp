@@ -628,6 +628,10 @@ TEST_P(RoadWalk, FromTheStartMenuByClicksAndKeys)
         GTEST_SKIP() << "the walk on PostgreSQL is run by scripts/road.sh (ROAD_WORK and DB_TEST_PGPORT)";
     std::string name = nt.kind == DB_KIND_SERVER ? "road_walk_server" : "road_walk";
     nt.folder = work.empty() ? TestFolder(name.c_str()) : TestHostPath(work + "/" + name);
+    // The manuals' walk installs where a user's program folder lies (scripts/build-manual.sh gives it), so that
+    // its pictures show the folders a user sees.
+    if (std::string user = Env("ROAD_WALK_FOLDER"); !user.empty() && nt.kind != DB_KIND_SERVER)
+        nt.folder = user;
     TestRemoveTree(nt.folder + "\\teigi"); // a fresh installation, also in a working folder used before
     nt.artefacts = work.empty() ? TestFolder((name + "_artefacts").c_str()) : nt.folder + "\\artefacts";
     nt.artefactsUnix = work.empty() ? BUILD_DIR_UNIX "/" + name + "_artefacts" : work + "/" + name + "/artefacts";
