@@ -56,6 +56,7 @@ if [ $# -eq 0 ]; then
   mkdir -p "$walk_root/bin"
   cp -a "$WINEPREFIX" "$walk_prefix"
   ln -sfn "$walk_root" "$walk_prefix/dosdevices/p:"
+  ln -sfn "$(cd -P "$BIN/.." && pwd)" "$walk_prefix/dosdevices/q:" # the walk's own folders, without blanks
   (cd "$walk" && WINEPREFIX="$walk_prefix" ROAD_WALK_FOLDER='P:\bin' wine road_walk_test.exe \
     --gtest_filter='Kinds/RoadWalk.FromTheStartMenuByClicksAndKeys/Kind1:RoadWalk.MenusOfTheOtherModes' \
     > "$walk/manual_walk.log" 2>&1) || walk_failed="$walk/manual_walk.log"
