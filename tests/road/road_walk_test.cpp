@@ -1223,6 +1223,33 @@ TEST(RoadWalk, MenusOfTheOtherModes)
 
     ASSERT_TRUE(nt.Start("/L")) << "no start menu of the label mode";
     nt.Shoot(nt.main, "menu_label");
+    // A new definition file of this mode in "teigi" and its sheet design: [閉じる] ends the editing state
+    // first and closes the window when pressed again.
+    ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -2)); // "定義ファイル選択", two rows above "調査項目"
+    HWND chooser = nt.WaitBox();
+    ASSERT_NE(chooser, nullptr) << "no file dialog";
+    Keys({VK_HOME});
+    Chord(VK_SHIFT, VK_END);
+    TypeName("LAB");
+    Keys({VK_RETURN});
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(chooser) || !IsWindowVisible(chooser); }, 10000));
+    std::string said = nt.Answer(IDYES);
+    EXPECT_NE(said.find("新しく作成しますか"), std::string::npos) << said;
+    said = nt.Answer(IDOK);
+    EXPECT_NE(said.find("“LAB”が選択されました"), std::string::npos) << said;
+    ASSERT_TRUE(nt.ClickMenu(GREEN, 0)); // シート設計
+    HWND design = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (design = TestWindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
+        << "no reading window: " << TestBoxText(nt.Box());
+    said = nt.Answer(IDOK);
+    EXPECT_NE(said.find("キー項目欄"), std::string::npos) << said;
+    nt.ClickTool(design, 1, 6); // 閉じる
+    Sleep(1000);
+    EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
+    EXPECT_TRUE(IsWindowVisible(design)) << "closed while editing";
+    nt.ClickTool(design, 1, 6);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(design) || !IsWindowVisible(design); }, 10000))
+        << "[閉じる] left the design window open: " << TestBoxText(nt.Box());
     nt.Close();
 
     ASSERT_TRUE(nt.Start("")) << "no start menu of the join mode";
