@@ -1207,6 +1207,29 @@ TEST(RoadWalk, BadDefinitionNamesByKeys)
     nt.Close();
 }
 
+// A new definition file made through [定義ファイル選択] (the given rows above "調査項目"): the name typed into
+// the file dialog and Enter, the question answered yes, the choice confirmed; "" or what went wrong.
+static std::string NewDefinitionFile(NaloTerb &nt, int rowsAbove, const char *name)
+{
+    if (!nt.ClickMenu(CYAN, 0, rowsAbove))
+        return "no 調査項目 button";
+    HWND dialog = nt.WaitBox();
+    if (!dialog)
+        return "no file dialog";
+    Keys({VK_HOME});
+    Chord(VK_SHIFT, VK_END);
+    TypeName(name);
+    Keys({VK_RETURN});
+    if (!WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000))
+        return "the file dialog stayed";
+    std::string asked = nt.Answer(IDYES), said = nt.Answer(IDOK);
+    if (asked.find("新しく作成しますか") == std::string::npos)
+        return "not asked to make it: " + asked;
+    if (said.find(std::string("“") + name + "”が選択されました") == std::string::npos)
+        return "not chosen: " + said;
+    return "";
+}
+
 // The start menus of the two other modes, as the manual of the join and label modes shows them: NaloTerb
 // started without a switch and with /L on a fresh installation; in the join mode a new definition file made
 // through the dialog of the standard folder "join", and the file-join settings list opened by its button.
@@ -1225,23 +1248,12 @@ TEST(RoadWalk, MenusOfTheOtherModes)
     nt.Shoot(nt.main, "menu_label");
     // A new definition file of this mode in "teigi" and its sheet design: [閉じる] ends the editing state
     // first and closes the window when pressed again.
-    ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -2)); // "定義ファイル選択", two rows above "調査項目"
-    HWND chooser = nt.WaitBox();
-    ASSERT_NE(chooser, nullptr) << "no file dialog";
-    Keys({VK_HOME});
-    Chord(VK_SHIFT, VK_END);
-    TypeName("LAB");
-    Keys({VK_RETURN});
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(chooser) || !IsWindowVisible(chooser); }, 10000));
-    std::string said = nt.Answer(IDYES);
-    EXPECT_NE(said.find("新しく作成しますか"), std::string::npos) << said;
-    said = nt.Answer(IDOK);
-    EXPECT_NE(said.find("“LAB”が選択されました"), std::string::npos) << said;
-    ASSERT_TRUE(nt.ClickMenu(GREEN, 0)); // シート設計
+    ASSERT_EQ(NewDefinitionFile(nt, -2, "LAB"), ""); // "定義ファイル選択", two rows above "調査項目"
+    ASSERT_TRUE(nt.ClickMenu(GREEN, 0));             // シート設計
     HWND design = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (design = TestWindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
         << "no reading window: " << TestBoxText(nt.Box());
-    said = nt.Answer(IDOK);
+    std::string said = nt.Answer(IDOK);
     EXPECT_NE(said.find("キー項目欄"), std::string::npos) << said;
     nt.ClickTool(design, 1, 6); // 閉じる
     Sleep(1000);
@@ -1255,18 +1267,7 @@ TEST(RoadWalk, MenusOfTheOtherModes)
     ASSERT_TRUE(nt.Start("")) << "no start menu of the join mode";
     nt.Shoot(nt.main, "menu_join");
     // "定義ファイル選択", four rows above "調査項目": a new definition file in the standard folder "join".
-    ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -4));
-    HWND dialog = nt.WaitBox();
-    ASSERT_NE(dialog, nullptr) << "no file dialog";
-    Keys({VK_HOME});
-    Chord(VK_SHIFT, VK_END);
-    TypeName("JOIN");
-    Keys({VK_RETURN});
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000));
-    std::string text = nt.Answer(IDYES);
-    EXPECT_NE(text.find("新しく作成しますか"), std::string::npos) << text;
-    text = nt.Answer(IDOK);
-    EXPECT_NE(text.find("“JOIN”が選択されました"), std::string::npos) << text;
+    ASSERT_EQ(NewDefinitionFile(nt, -4, "JOIN"), "");
     EXPECT_NE(GetFileAttributesA((nt.folder + "\\join\\JOIN.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
     // "ファイル結合設定", two rows above "調査項目": the settings list of the join.
     ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -2));
@@ -1283,7 +1284,7 @@ TEST(RoadWalk, MenusOfTheOtherModes)
     // the user): said with its path, nothing started. With a manual and no PDF viewer on the machine (no
     // program for ".pdf"): said, naming the package to install.
     ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 2));
-    text = nt.Answer(IDOK);
+    std::string text = nt.Answer(IDOK);
     EXPECT_NE(text.find("\\マニュアル\\複数枚＆時系列.PDF”がありません。"), std::string::npos) << text;
     char viewer[MAX_PATH] = "";
     LONG size = sizeof viewer;
