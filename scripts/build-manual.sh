@@ -75,6 +75,7 @@ if [ "$made" = 1 ] && [ -z "$walk_failed" ]; then
   exit 0
 fi
 missing="the manuals in $OUT were made with pictures missing (each marked in them)"
+[ "$made" = 1 ] && missing="the manuals in $OUT were made from the pictures an earlier walk took of these programs"
 [ -n "$walk_failed" ] && missing="the walk that takes the manuals' screenshots failed (its log: $walk_failed): $missing"
 if [ "$walked" = 1 ] && [ -n "$(ls "$OUT"/*.PDF 2>/dev/null)" ]; then
   # Written down, so that the next start does not walk again for minutes to fail the same way.
