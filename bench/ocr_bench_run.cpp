@@ -164,7 +164,9 @@ bool OcrBenchWritePages(const std::string &folder, int pages, const std::vector<
 {
     std::mt19937 rng(7);
     std::mt19937 feed(11); // the shifts: the pages' own numbers stay those of the unshifted pages
-    std::uniform_int_distribution<int> shift(-tray.shift, tray.shift);
+    // Down by up to the shift, sideways by up to a third of it either way: a 2-degree turn already moves a top
+    // mark 41 pixels up and 59 sideways, and the marks stand 60 pixels from the edges.
+    std::uniform_int_distribution<int> shift(-tray.shift / 3, tray.shift / 3), down(0, tray.shift);
     const std::string &bmpFolder = tray.tiff ? tray.pagesFolder : folder;
     std::string tiff;
     for (int n = 0; n < pages; n++) {
@@ -172,7 +174,7 @@ bool OcrBenchWritePages(const std::string &folder, int pages, const std::vector<
         OcrBenchMakePage(page, kOcrRunLayout, digits, rng);
         if (tray.shift > 0) {
             int dx = shift(feed);
-            OcrBenchShiftPage(page.image, dx, shift(feed));
+            OcrBenchShiftPage(page.image, dx, down(feed));
         }
         if (truth)
             truth->insert(truth->end(), page.truth, page.truth + 20);

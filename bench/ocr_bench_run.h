@@ -27,7 +27,8 @@ bool OcrBenchLoadSheet();
 void OcrBenchDeleteFiles(const std::string &folder);
 // How the pages come to the tray: by default BMP files as drawn. With tiff, TIFF files of ten pages each
 // (CCITT G4, FOLDER\P0001.TIF holding pages 1 to 10), the pages' BMP files kept in pagesFolder; with shift,
-// each page moved by up to that many pixels either way, as a scanner's feed leaves it.
+// each page moved down by up to that many pixels and sideways by up to a third of it, as a scanner's feed
+// leaves it.
 struct OcrBenchTray {
     bool tiff = false;
     int shift = 0;

@@ -1,6 +1,6 @@
 // ocr_run_bench [DIGITS_FOLDER] [PAGES] [SERVER|-] [shift,tiff]: time per page of a whole reading run on one
 // core. PAGES generated A4 pages at 300 dpi (corner marks, 100 mark boxes, 20 held-out handwritten digits in
-// framed boxes, skew up to 2 degrees, speckle noise; with "shift" each moved by up to 2 mm either way, with
+// framed boxes, skew up to 2 degrees, speckle noise; with "shift" each moved by up to 3 mm down and 1 mm sideways, with
 // "tiff" fed as multi-page TIFF files of ten pages) lie in the folder of the folder-fed scanner; one continuous
 // read takes them all (acquisition, preparation, recognition, checks, writing into the embedded database, or
 // into the PostgreSQL server SERVER ("127.0.0.1,PORT") when given, logs) with the real recognition engine. Then
@@ -147,7 +147,7 @@ int main(int argc, char **argv)
     std::vector<int> truth;
     OcrBenchTray tray;
     tray.tiff = strstr(form, "tiff") != nullptr;
-    tray.shift = strstr(form, "shift") ? 24 : 0; // 2 mm at 300 dpi: with a 2-degree turn the marks stay on the page
+    tray.shift = strstr(form, "shift") ? 35 : 0; // 3 mm at 300 dpi
     tray.pagesFolder = work + "\\pages";
     if (!OcrBenchWritePages(work + "\\tray", pages, digits, names, tray, &truth))
         return 1;
@@ -187,7 +187,8 @@ int main(int argc, char **argv)
     ScnTerminate();
     printf("A4 pages at 300 dpi: %d (corner marks, 100 marks, 20 held-out handwritten digits in framed boxes, skew "
            "up to 2 degrees, 3000 specks%s), fed by the folder scanner as %s\n",
-           pages, tray.shift ? ", shifted up to 2 mm" : "", tray.tiff ? "TIFF files of ten pages" : "BMP files");
+           pages, tray.shift ? ", shifted up to 3 mm down and 1 mm sideways" : "",
+           tray.tiff ? "TIFF files of ten pages" : "BMP files");
     printf("whole run: %s, %d sheets, %d rows in the %s database\n", result == 0 ? "ended" : "stopped", sheets, rows,
            kind == DB_KIND_SERVER ? "server's" : "embedded");
     int all = count.right + count.doubted + count.silent;
