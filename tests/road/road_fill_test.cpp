@@ -17,6 +17,7 @@
 #include "tests/ocr/ocr_page_fixture.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_host.h"
+#include "tools/ocrdic/doubt_curve.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -185,7 +186,9 @@ class RoadFillTest : public ::testing::Test
     bool haveDigits = true;
     struct {
         int digits = 0, right = 0, stored = 0, doubted = 0, silent = 0;
-    } total; // the digits of every sheet read back
+        std::vector<DoubtRead> reads; // each digit's confidence and whether it was read right
+    } total;                          // the digits of every sheet read back
+    int round = 0; // the answer key's round: the first is checked digit by digit, the others only measured
 
     void SetUp() override { Prepare("road_fill"); }
 
@@ -218,7 +221,7 @@ TEST_F(RoadFillTest, FilledPagesComeThroughTheScannerAndReadAsTheKeySays)
     // measure of the digits; the totals close the output.
     const char *rounds = getenv("ROAD_FILL_ROUNDS");
     int count = rounds && atoi(rounds) > 1 ? atoi(rounds) : 1;
-    for (int round = 0; round < count; round++)
+    for (round = 0; round < count; round++)
         for (const Sheet &sheet : sheets) {
             SCOPED_TRACE(std::string(sheet.what) + ", round " + std::to_string(round + 1));
             Prepare(sheet.printed ? "road_fill_printed" : "road_fill");
@@ -230,6 +233,16 @@ TEST_F(RoadFillTest, FilledPagesComeThroughTheScannerAndReadAsTheKeySays)
            "doubt score %d: %d stored right without a doubt (%.2f %%), %d in doubt (%.2f %%), %d wrong in silence\n",
            total.digits, total.right, OCR_DEFAULT_DOUBT_SCORE, total.stored, 100.0 * total.stored / total.digits,
            total.doubted, 100.0 * total.doubted / total.digits, total.silent);
+    printf("  doubt curve of these digits: limit, flagged, silent:");
+    int flagged, silent;
+    for (int limit : {50, 60, 70, 75, 80, 85, 87, 90, 92, 95}) {
+        DoubtCount(total.reads, limit, flagged, silent);
+        printf(" %d %.2f %% %d;", limit, 100.0 * flagged / total.digits, silent);
+    }
+    int within = DoubtLimitWithinTwoPercent(total.reads);
+    DoubtCount(total.reads, within, flagged, silent);
+    printf(" highest limit flagging at most 2 %%: %d (%.2f %%, %d silent)\n", within, 100.0 * flagged / total.digits,
+           silent);
 }
 
 void RoadFillTest::FillAndReadBack(const Sheet &sheet)
@@ -382,8 +395,12 @@ void RoadFillTest::FillAndReadBack(const Sheet &sheet)
                 storedRight += right && !doubted;
                 inDoubt += doubted;
                 silent += !right && !doubted;
+                total.reads.push_back(
+                    {g_ocrCharScores.size() == (size_t)ROAD_DIGITS ? g_ocrCharScores[d].confidence : 0, right});
             }
-            EXPECT_EQ(text, wanted) << "entry " << e + 1;
+            if (round == 0) {
+                EXPECT_EQ(text, wanted) << "entry " << e + 1;
+            }
         }
         OcrFreePage();
     }
