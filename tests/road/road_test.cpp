@@ -50,7 +50,7 @@ static std::string RoadSummary(const RoadContext &ctx, double total)
         out += line;
     }
     out += "  marks read right:  " + RoadPercent(ctx.marksRight, ctx.marksTotal) + " (goal 99.9 %)\n";
-    out += "  digits read right: " + RoadPercent(ctx.digitsRight, ctx.digitsTotal) + " (goal 99.5 %)\n";
+    out += "  held-out digits read right: " + RoadPercent(ctx.digitsRight, ctx.digitsTotal) + " (goal 99.5 %)\n";
     out += "  counts matched:    " + RoadPercent(ctx.countsMatched, ctx.countsTotal) + "\n";
     snprintf(line, sizeof line, "  time per page:     %.3f s (run's statistics), %.3f s (measured; goal 0.05 s)\n",
              ctx.secondsPerPage, ctx.driverSecondsPerPage);
