@@ -54,21 +54,24 @@ bool Exec(const char *section, const std::string &sql)
 } // namespace
 
 // The sheet: key ID numbered by the program, digit rows D1 and D2, mark rows M01..M10; output table OUTT.
-bool OcrBenchMakeSheet()
+bool OcrBenchMakeSheet(int noiseSize)
 {
     if (ShtCreateTables() != 0)
         return false;
     char sql[1024];
     snprintf(sql, sizeof sql,
              "insert into TESK_PAP (\"ＯＣＲコード\",\"テーブル\",\"予備１\",LINESTYLE,\"用紙サイズ\",\"用紙方向\","
-             "\"テーブル作成\",\"予備２\",\"予備３\",\"ノイズサイズ\") values ('0001','OUTT',2,1,'Ａ４','縦',0,2,2,2)");
+             "\"テーブル作成\",\"予備２\",\"予備３\",\"ノイズサイズ\") values ('0001','OUTT',2,1,'Ａ４','縦',0,2,2,%d)",
+             noiseSize);
     if (!Exec("TESK_PAP", sql))
         return false;
+    // The marks as the reading window registers them from a scanned page: each at its outer corner, so the
+    // top-right one at its right edge (registered at its left edge, the page read 1 % too wide).
     snprintf(sql, sizeof sql,
              "insert into TESK_HMK (\"ＯＣＲコード\",\"コード\",\"Ｘ１\",\"Ｙ１\",\"Ｘ２\",\"Ｙ２\",\"Ｘ３\",\"Ｙ３\") "
              "values "
              "('0001','02',%d,%d,%d,%d,-1,-1)",
-             OCR_BENCH_MARGIN, OCR_BENCH_MARGIN, (OCR_BENCH_WIDTH + 31) / 32 * 32 - OCR_BENCH_MARGIN - OCR_BENCH_MARK,
+             OCR_BENCH_MARGIN, OCR_BENCH_MARGIN, (OCR_BENCH_WIDTH + 31) / 32 * 32 - OCR_BENCH_MARGIN - 1,
              OCR_BENCH_MARGIN);
     if (!Exec("TESK_HMK", sql))
         return false;

@@ -21,7 +21,8 @@ double OcrBenchCpuSeconds();
 bool OcrBenchWorkFolder(const std::string &program, const std::string &work, const char *layout, int kind,
                         const char *server);
 // The sheet tables made and the benchmark's sheet and output table stored, then read; false after a line.
-bool OcrBenchMakeSheet();
+// noiseSize: the sheet's ノイズサイズ, the page's speck filter run before reading (0: none).
+bool OcrBenchMakeSheet(int noiseSize = 2);
 // The stored sheet read into the reading state; false when it cannot be.
 bool OcrBenchLoadSheet();
 void OcrBenchDeleteFiles(const std::string &folder);

@@ -1,7 +1,8 @@
-// ocr_run_bench [DIGITS_FOLDER] [PAGES] [SERVER|-] [shift,tiff]: time per page of a whole reading run on one
-// core. PAGES generated A4 pages at 300 dpi (corner marks, 100 mark boxes, 20 held-out handwritten digits in
-// framed boxes, skew up to 2 degrees, speckle noise; with "shift" each moved by up to 3 mm down and 1 mm sideways, with
-// "tiff" fed as multi-page TIFF files of ten pages) lie in the folder of the folder-fed scanner; one continuous
+// ocr_run_bench [DIGITS_FOLDER] [PAGES] [SERVER|-] [shift,tiff,unfiltered]: time per page of a whole reading
+// run on one core. PAGES generated A4 pages at 300 dpi (corner marks, 100 mark boxes, 20 held-out handwritten
+// digits in framed boxes, skew up to 2 degrees, speckle noise; with "shift" each moved by up to 3 mm down and 1 mm
+// sideways, with "tiff" fed as multi-page TIFF files of ten pages; with "unfiltered" read without the sheet's
+// speck filter) lie in the folder of the folder-fed scanner; one continuous
 // read takes them all (acquisition, preparation, recognition, checks, writing into the embedded database, or
 // into the PostgreSQL server SERVER ("127.0.0.1,PORT") when given, logs) with the real recognition engine. Then
 // the page pipeline alone (preparation and recognition of the sheet, from the page in memory as the run takes
@@ -139,7 +140,8 @@ int main(int argc, char **argv)
     bool ready = OcrBenchWorkFolder(program, work, TESKDATA_SPC, kind, server);
     if (ready && kind == DB_KIND_SERVER)
         OcrBenchDropServerTables();
-    if (!ready || !OcrBenchMakeSheet()) {
+    bool unfiltered = strstr(form, "unfiltered") != nullptr;
+    if (!ready || !OcrBenchMakeSheet(unfiltered ? 0 : 2)) {
         fprintf(stderr, "the benchmark's sheet, kit or database could not be made\n");
         return 1;
     }
@@ -186,9 +188,11 @@ int main(int argc, char **argv)
     OcrEngineEnd();
     ScnTerminate();
     printf("A4 pages at 300 dpi: %d (corner marks, 100 marks, 20 held-out handwritten digits in framed boxes, skew "
-           "up to 2 degrees, 3000 specks%s), fed by the folder scanner as %s\n",
+           "up to 2 degrees, 3000 specks%s), fed by the folder scanner as %s, %s\n",
            pages, tray.shift ? ", shifted up to 3 mm down and 1 mm sideways" : "",
-           tray.tiff ? "TIFF files of ten pages" : "BMP files");
+           tray.tiff ? "TIFF files of ten pages" : "BMP files",
+           unfiltered ? "read without the speck filter (ノイズサイズ 0)"
+                      : "the specks filtered before reading (ノイズサイズ 2)");
     printf("whole run: %s, %d sheets, %d rows in the %s database\n", result == 0 ? "ended" : "stopped", sheets, rows,
            kind == DB_KIND_SERVER ? "server's" : "embedded");
     int all = count.right + count.doubted + count.silent;
