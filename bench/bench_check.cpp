@@ -163,6 +163,16 @@ std::string BenchCompareRows(const std::vector<BenchRow> &got, const std::vector
     return "";
 }
 
+std::string BenchCheckShare(const char *what, long right, long total, double least)
+{
+    double share = total > 0 ? 100.0 * right / total : 0;
+    if (total > 0 && share >= least)
+        return "";
+    char text[200];
+    snprintf(text, sizeof text, "%s: %ld of %ld right (%.1f %%), below %.1f %%", what, right, total, share, least);
+    return text;
+}
+
 std::vector<BenchRow> BenchCsvCells(const std::string &text)
 {
     std::vector<BenchRow> rows;

@@ -160,7 +160,7 @@ bool OcrBenchWorkFolder(const std::string &program, const std::string &work, con
 }
 
 bool OcrBenchWritePages(const std::string &folder, int pages, const std::vector<std::pair<const float *, int>> &digits,
-                        std::vector<std::string> &names)
+                        std::vector<std::string> &names, std::vector<std::vector<std::string>> *drawn)
 {
     std::mt19937 rng(7);
     for (int n = 0; n < pages; n++) {
@@ -173,6 +173,12 @@ bool OcrBenchWritePages(const std::string &folder, int pages, const std::vector<
             return false;
         }
         names.push_back(name);
+        if (drawn) {
+            std::vector<std::string> rows(2);
+            for (int i = 0; i < 20; i++)
+                rows[i / 10] += (char)('0' + page.truth[i]);
+            drawn->push_back(rows);
+        }
     }
     return true;
 }
@@ -227,15 +233,19 @@ static void OcrBenchKeepRow(void *context, const char *const *values, int count)
     ((std::vector<std::vector<std::string>> *)context)->emplace_back(values, values + count);
 }
 
-bool OcrBenchRowValues(std::vector<std::vector<std::string>> &rows)
+bool OcrBenchRowValues(std::vector<std::vector<std::string>> &rows, bool inKeyOrder)
 {
     rows.clear();
     int out = db_openx(ShtDataFolder(), "BENCH", "OUTT", ShtDataKind(), "OUTT", "", "select * from OUTT");
     bool read =
-        out >= 0 && db_scanrows(out, "select D1, D2, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10 from OUTT",
-                                OcrBenchKeepRow, &rows) == 0;
+        out >= 0 &&
+        db_scanrows(out,
+                    inKeyOrder ? "select D1, D2, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10 from OUTT order by ID"
+                               : "select D1, D2, M01, M02, M03, M04, M05, M06, M07, M08, M09, M10 from OUTT",
+                    OcrBenchKeepRow, &rows) == 0;
     if (out >= 0)
         db_close(out);
-    std::sort(rows.begin(), rows.end());
+    if (!inKeyOrder)
+        std::sort(rows.begin(), rows.end());
     return read;
 }

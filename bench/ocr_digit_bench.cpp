@@ -11,7 +11,11 @@
 // with its own character type, with the accuracy and time per character of each type and, at the reading's
 // default 認識不可スコア, the share flagged and the silent errors; then the kanji that training drew from pen
 // strokes (data/ocr/pen-kanji.txt) drawn along their stroke data with the pen that tools/ocrdic/fonts.txt holds
-// out, which training never drew with.
+// out, which training never drew with. The time per held-out digit is the median of ROUNDS rounds (at least
+// five) with min, max and the load, each round checked: at least 95 % read right and the same readings as the
+// first round, else FAILED; no floor, as nothing outside the engine reads them. The other times are of one pass.
+// Usage: ocr_digit_bench [DIGITS_FOLDER|-] [ROUNDS]
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "ocr/engine/ocr_eng.h"
@@ -19,6 +23,7 @@
 #include "ocr/run/ocr_sheet.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 #include "tools/ocrdic/box_frame.h"
@@ -340,30 +345,51 @@ int main(int argc, char **argv)
 {
     std::vector<std::vector<float>> store[10];
     std::vector<std::pair<const float *, int>> digits;
-    if (!OcrBenchHeldOut(argc > 1 ? argv[1] : MNIST_DIR, digits, store))
+    if (!OcrBenchHeldOut(argc > 1 && strcmp(argv[1], "-") != 0 ? argv[1] : MNIST_DIR, digits, store))
         return 1;
     double loading = BenchNow();
     if (!OcrBenchStart())
         return 1;
     printf("engine started with its dictionary in %.0f ms\n", 1000 * (BenchNow() - loading));
     g_ocrPage = {};
+    int rounds = argc > 2 ? std::max(BENCH_ROUNDS, atoi(argv[2])) : BENCH_ROUNDS;
+    BenchPrintLoad("at the start");
     int confusion[10][10] = {}, right = 0, failed = 0;
-    double busy = 0;
-    for (auto &digit : digits) {
-        OcrBenchBoxPage box;
-        OcrImage &page = box.page;
-        OcrBenchDraw(page, digit.first, 20, 20);
-        int got = OcrBenchReadDigit(page, busy, OCR_KIND_BOXES);
-        if (got < 0)
+    BenchRounds perCharacter;
+    BenchVerdict check;
+    std::vector<int> first;
+    for (int round = 0; round < rounds && check.Ok(); round++) {
+        double busy = 0;
+        std::vector<int> read;
+        for (auto &digit : digits) {
+            OcrBenchBoxPage box;
+            OcrImage &page = box.page;
+            OcrBenchDraw(page, digit.first, 20, 20);
+            read.push_back(OcrBenchReadDigit(page, busy, OCR_KIND_BOXES));
+        }
+        perCharacter.Add(busy / digits.size());
+        long hits = 0;
+        for (size_t i = 0; i < digits.size(); i++)
+            hits += read[i] == digits[i].second;
+        std::string why = BenchCheckShare("held-out digits", hits, (long)digits.size(), 95);
+        if (why.empty() && round > 0 && read != first)
+            why = "the digits read otherwise than in the first round";
+        if (!why.empty())
+            check.Fail("round " + std::to_string(round + 1) + ": " + why);
+        if (round == 0)
+            first = read;
+    }
+    for (size_t i = 0; i < first.size(); i++) {
+        if (first[i] < 0)
             failed++;
         else
-            confusion[digit.second][got]++;
-        right += got == digit.second;
+            confusion[digits[i].second][first[i]]++;
+        right += first[i] == digits[i].second;
     }
     g_ocrCurrentPage = {};
     printf("held-out handwritten digits: %zu, read right %d: %.2f %%  (not read %d)\n", digits.size(), right,
            100.0 * right / digits.size(), failed);
-    printf("time per character: %.3f ms\n", 1000 * busy / digits.size());
+    BenchFigure("time per character", check, perCharacter, nullptr, "");
     printf("confusions (true -> read: count):");
     for (int t = 0; t < 10; t++)
         for (int g = 0; g < 10; g++)
@@ -375,5 +401,6 @@ int main(int argc, char **argv)
     OtherWritersCurves(store);
     HeldOutCharacters();
     OcrEngineEnd();
-    return 0;
+    BenchPrintLoad("at the end");
+    return check.Ok() ? 0 : 1;
 }

@@ -117,6 +117,18 @@ TEST_F(BenchCheckTest, RowsOfAWrongResolutionFail)
     EXPECT_EQ(BenchCompareRows(control, control, columns), "");
 }
 
+// Digits read off pages scanned at another resolution: a few right by chance, far below a sound read.
+TEST_F(BenchCheckTest, AReadFarBelowItsShareFails)
+{
+    EXPECT_EQ(BenchCheckShare("digits", 1985, 2000, 95), "");
+    std::string why = BenchCheckShare("digits", 210, 2000, 95);
+    EXPECT_EQ(why, "digits: 210 of 2000 right (10.5 %), below 95.0 %");
+    EXPECT_NE(BenchCheckShare("marks", 0, 0, 99), ""); // nothing read is no sound read
+    BenchVerdict check;
+    check.Fail(why);
+    EXPECT_TRUE(Failed(BenchFigure("time per page", check, Rounds({1, 1, 1, 1, 1}), nullptr, "")));
+}
+
 TEST_F(BenchCheckTest, AWrongCsvCellFails)
 {
     std::string floor = "\"Q1\",\"計\"\r\n\"A\",123\r\n\"B, \"\"b\"\"\",45\r\n";
