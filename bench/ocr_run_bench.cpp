@@ -7,7 +7,8 @@
 // the scanner) runs on the same pages. No floor outside the engine does this work: the figures stand against
 // the goals' times, the pipeline beside the run to show the run's own share. Each round starts from a fresh
 // work folder, database, logs and tray with the same pages, and is checked: the run ended with a row a page,
-// at least 95 % of the digits in the rows those drawn on their pages (a read at a wrong resolution gives junk),
+// the digits in the rows those drawn on their pages, at least 80 % of them and the rest flagged '?' but 1 % at
+// most (a read at a wrong resolution gives junk),
 // and every row the first round's, value by value; else FAILED. Medians of ROUNDS rounds (at least five) with
 // min, max and the load, processor time beside wall; each round's own line too ("time per page, whole run"),
 // and ROUNDS 1 runs one round for a caller that takes its own medians (user_clock_bench).
@@ -100,12 +101,18 @@ int main(int argc, char **argv)
             check.Fail(at + "the run " + (result != 0 ? "stopped" : "wrote no rows that can be read back"));
         else if (rows.size() != (size_t)pages)
             check.Fail(at + std::to_string(rows.size()) + " rows of " + std::to_string(pages) + " pages");
-        long right = 0;
+        // A digit in doubt is written as '?' for the operator to correct: right or flagged, never silently wrong.
+        long right = 0, flagged = 0;
         for (size_t p = 0; check.Ok() && p < rows.size(); p++)
             for (int r = 0; r < 2; r++)
-                for (int i = 0; i < 10; i++)
-                    right += rows[p][r].size() == 10 && rows[p][r][i] == drawn[p][r][i];
-        std::string why = check.Ok() ? BenchCheckShare("digits written", right, 20L * pages, 95) : "";
+                for (int i = 0; i < 10 && rows[p][r].size() == 10; i++) {
+                    right += rows[p][r][i] == drawn[p][r][i];
+                    flagged += rows[p][r][i] == '?';
+                }
+        std::string why =
+            check.Ok() ? BenchCheckShare("digits written right or flagged", right + flagged, 20L * pages, 99) : "";
+        if (why.empty() && check.Ok())
+            why = BenchCheckShare("digits written right", right, 20L * pages, 80);
         if (why.empty() && check.Ok() && round > 0)
             why = BenchCompareRows(rows, first,
                                    {"D1", "D2", "M01", "M02", "M03", "M04", "M05", "M06", "M07", "M08", "M09", "M10"});

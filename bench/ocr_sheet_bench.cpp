@@ -55,7 +55,7 @@ OcrReadItem Item(const char *name, int column, int row, int width, bool check)
     item.gap = 1;
     item.edit = check ? 'C' : 'L';
     item.threshold = 10;
-    item.decimals = 1;
+    item.decimals = check ? 1 : 0; // one mark a check box; whole digits and keys
     item.required = 1;
     StrCopy(item.validChars, sizeof item.validChars, check ? "1100000000" : "1000000000");
     return item;

@@ -89,6 +89,9 @@ TEST_F(BenchCheckTest, MediansSpreadAndTooFewRounds)
     EXPECT_FALSE(Failed(line)) << line;
     EXPECT_NE(line.find("median 0.300 s (min 0.100, max 0.500, 5 rounds)"), std::string::npos) << line;
     EXPECT_NE(line.find("ratio of medians 1.00"), std::string::npos) << line;
+    // Times under a tenth of a second show in milliseconds.
+    line = BenchFigure("page", sound, Rounds({0.0021, 0.0019, 0.002, 0.0022, 0.0018}), nullptr, "");
+    EXPECT_NE(line.find("median 2.000 ms (min 1.800, max 2.200, 5 rounds)"), std::string::npos) << line;
     // Four rounds, or a floor of four, are too few for a figure.
     BenchRounds four = Rounds({0.1, 0.2, 0.3, 0.4});
     EXPECT_TRUE(Failed(BenchFigure("read", sound, four, nullptr, "")));
