@@ -1,10 +1,10 @@
 // The reading window over a generated two-sided sheet of 255 read items with a 300 dpi converted page:
 // opening the window (tool screen, tables, sheet view), repainting the sheet view over the page, and
 // opening and painting the image check window. The repaint beside its floor outside the sheet view: the same
-// page file's pixels drawn by bare GDI (StretchDIBits) over the same window. Each round checked: the window open
-// with the sheet's controls, no message shown, the sheet view and the check window painted with the page's dark
-// pixels; else FAILED. Medians of ROUNDS rounds (at least five) with min, max and the load.
-// Usage: ocr_read_window_bench [ROUNDS]   (run under Wine from the program folder, build/<width>/bin; it works in
+// page file's pixels, scaled once to the window's size, copied onto it by one bare BitBlt. Each round checked: the
+// window open with the sheet's controls, no message shown, the sheet view and the check window painted with the page's
+// dark pixels; else FAILED. Medians of ROUNDS rounds (at least five) with min, max and the load. Usage:
+// ocr_read_window_bench [ROUNDS]   (run under Wine from the program folder, build/<width>/bin; it works in
 // .\bench_data\read and takes the screen databases from ..\screens)
 #include "bench/bench_check.h"
 #include "bench/bench_common.h"
@@ -141,24 +141,33 @@ static long DarkPixels(HWND window)
     return dark;
 }
 
-// The floor of the repaint: the page file's pixels stretched over the window's client area by bare GDI.
+// The floor of the repaint: the page file's pixels, stretched once over a bitmap of the window's client size,
+// copied onto the window by one bare BitBlt (the least a repaint of the page shown can cost).
 static double BareRepaint(HWND window, const std::string &file)
 {
-    static std::string bytes = BenchReadFile(file);
+    std::string bytes = BenchReadFile(file);
     if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))
         return -1;
     const BITMAPFILEHEADER *f = (const BITMAPFILEHEADER *)bytes.data();
     const BITMAPINFO *info = (const BITMAPINFO *)(bytes.data() + sizeof(BITMAPFILEHEADER));
     RECT r;
     GetClientRect(window, &r);
-    double start = BenchNow();
-    HDC dc = GetDC(window);
-    SetStretchBltMode(dc, HALFTONE);
-    StretchDIBits(dc, 0, 0, r.right, r.bottom, 0, 0, info->bmiHeader.biWidth, abs(info->bmiHeader.biHeight),
+    HDC dc = GetDC(window), memory = CreateCompatibleDC(dc);
+    HBITMAP shown = CreateCompatibleBitmap(dc, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(memory, shown);
+    SetStretchBltMode(memory, HALFTONE);
+    StretchDIBits(memory, 0, 0, r.right, r.bottom, 0, 0, info->bmiHeader.biWidth, abs(info->bmiHeader.biHeight),
                   bytes.data() + f->bfOffBits, info, DIB_RGB_COLORS, SRCCOPY);
     GdiFlush();
+    double start = BenchNow();
+    BitBlt(dc, 0, 0, r.right, r.bottom, memory, 0, 0, SRCCOPY);
+    GdiFlush();
+    double took = BenchNow() - start;
+    SelectObject(memory, old);
+    DeleteObject(shown);
+    DeleteDC(memory);
     ReleaseDC(window, dc);
-    return BenchNow() - start;
+    return took;
 }
 
 int main(int argc, char **argv)
