@@ -101,11 +101,11 @@ static double BareInsertOnce(const std::string &connect)
     if (!BenchConnect(bare, connect.c_str()))
         return -1;
     SQLHSTMT stmt = (SQLHSTMT)bare.stmt;
-    std::string table = ShtTableOf("TESK_LST");
+    std::string table = ShtTableOf("TESK_LST"); // unquoted: the server keeps the names it folded
     double start = BenchNow();
     SQLSetConnectAttr((SQLHDBC)bare.dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0);
-    bool ok = SQL_SUCCEEDED(BenchPrepare(stmt, ("insert into \"" + table +
-                                                "\" (\"一覧コード\",\"領域名\",\"タイトル\",\"重ね文字\",\"横幅\","
+    bool ok = SQL_SUCCEEDED(BenchPrepare(stmt, ("insert into " + table +
+                                                " (\"一覧コード\",\"領域名\",\"タイトル\",\"重ね文字\",\"横幅\","
                                                 "\"高さ\",\"Ｂサイズ\",\"最大数\",\"しきい値\") values "
                                                 "(?,?,?,?,5,5,10,1,10)")
                                                    .c_str()));
@@ -147,8 +147,8 @@ static std::vector<BenchRow> BareSelect(const std::string &connect, const std::s
 
 static std::string ListRows()
 {
-    return std::string("select \"領域名\", \"タイトル\", \"重ね文字\" from \"") + ShtTableOf("TESK_LST") +
-           "\" order by \"領域名\"";
+    return std::string("select \"領域名\", \"タイトル\", \"重ね文字\" from ") + ShtTableOf("TESK_LST") +
+           " order by \"領域名\"";
 }
 
 static double MoveOnce()
@@ -197,7 +197,7 @@ static bool Engine(const char *label, int kind, const char *folder)
         return false;
     BenchRounds import, bare, move;
     BenchVerdict check;
-    std::string fld = std::string("\"") + ShtTableOf("TESK_FLD") + "\"";
+    std::string fld = ShtTableOf("TESK_FLD"); // unquoted: the server keeps the names it folded
     for (int round = 0; round < s_rounds && check.Ok(); round++) {
         std::string at = std::string(label) + ", round " + std::to_string(round + 1) + ": ";
         double a = ImportOnce();
