@@ -5,16 +5,18 @@
 # running session or outside one (a session of its own), starts the printing service and a test server when
 # none runs and stops what it started. About 20 minutes on a quiet 8-core machine; a benchmark that fails is
 # named at the end and the script fails, the others still run.
-# Usage: bench/bench_all.sh [rounds] [--desks]   (from anywhere, after the w64 build; rounds at least 5;
-# --desks adds ocr_desks_bench, which alone takes some 15 minutes)
+# Usage: bench/bench_all.sh [rounds] [--desks] [NAME...]   (from anywhere, after the w64 build; rounds at least 5;
+# --desks adds ocr_desks_bench, which alone takes some 15 minutes; NAMEs run only the benchmarks so named)
 set -uo pipefail
 . "$(dirname "$0")/bench_session.sh"
 rounds=5
 desks=
+only=()
 for arg in "$@"; do
   case "$arg" in
     --desks) desks=1 ;;
-    *) [ "$arg" -ge 5 ] 2>/dev/null || bench_fail "rounds must be a number of at least 5, not '$arg'"; rounds=$arg ;;
+    [0-9]*) [ "$arg" -ge 5 ] 2>/dev/null || bench_fail "rounds must be a number of at least 5, not '$arg'"; rounds=$arg ;;
+    *) only+=("$arg") ;;
   esac
 done
 bench_session
@@ -48,6 +50,11 @@ failed=()
 run() {
   local name=$1 folder=$2 log="$logs/$1.log" start
   shift 2
+  if [ ${#only[@]} -gt 0 ]; then
+    local wanted= one
+    for one in "${only[@]}"; do [ "$one" = "$name" ] && wanted=1; done
+    [ -n "$wanted" ] || return 0
+  fi
   echo
   echo "== $name: (cd ${folder#$bench_root/} && $*)"
   start=$(date +%s)
