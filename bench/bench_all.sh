@@ -6,7 +6,7 @@
 # none runs and stops what it started. About 20 minutes on a quiet 8-core machine; a benchmark that fails is
 # named at the end and the script fails, the others still run.
 # Usage: bench/bench_all.sh [rounds] [--desks] [NAME...]   (from anywhere, after the w64 build; rounds at least 5;
-# --desks adds ocr_desks_bench, which alone takes some 15 minutes; NAMEs run only the benchmarks so named)
+# --desks adds ocr_desks_bench, which alone takes some 25 minutes; NAMEs run only the benchmarks so named)
 set -uo pipefail
 . "$(dirname "$0")/bench_session.sh"
 rounds=5
@@ -90,7 +90,7 @@ run ocr_digit_bench "$build/bin" wine ocr_digit_bench.exe - "$rounds"
 run ocr_path_bench "$build/bin" wine ocr_path_bench.exe -
 run user_clock_bench "$build/bin" wine user_clock_bench.exe 10 - - "$rounds"
 run relvan_bench "$build" "$bench_root/bench/relvan_bench.sh" "$rounds"
-[ -n "$desks" ] && [ -n "$server" ] && run ocr_desks_bench "$build/bin" wine ocr_desks_bench.exe "$server" 150 - "$rounds"
+[ -n "$desks" ] && [ -n "$server" ] && run ocr_desks_bench "$build/bin" wine ocr_desks_bench.exe "$server" 300 - "$rounds"
 echo
 bench_load "at the end"
 echo "logs: $logs"
