@@ -426,8 +426,7 @@ double RunBenchPerPage(const std::string &bin, const char *digits, int pages)
     PROCESS_INFORMATION pi = {};
     char count[16];
     snprintf(count, sizeof count, "%d", pages);
-    // One round: this benchmark takes the medians of its own rounds.
-    std::string command = "\"" + bin + "\\ocr_run_bench.exe\" \"" + digits + "\" " + count + " - 1";
+    std::string command = "\"" + bin + "\\ocr_run_bench.exe\" \"" + digits + "\" " + count;
     bool started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, bin.c_str(), &si, &pi) != 0;
     CloseHandle(writeEnd);
     std::string out;
