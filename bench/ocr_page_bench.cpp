@@ -123,8 +123,9 @@ int main(int argc, char **argv)
             check.Fail("round " + std::to_string(round + 1) + ": " + why);
         if (round == 0) {
             firstReadings = readings;
-            printf("marks read right: %ld of %ld; digits read right: %ld of %ld (%.1f %%)\n", marksRight, marksRead,
-                   digitsRight, digitsRead, 100.0 * digitsRight / digitsRead);
+            printf("marks read right: %ld of %ld; held-out digits (samples training never read) read right: %ld of %ld "
+                   "(%.1f %%)\n",
+                   marksRight, marksRead, digitsRight, digitsRead, 100.0 * digitsRight / digitsRead);
         }
     }
     OcrEngineEnd();

@@ -207,8 +207,8 @@ int main(int argc, char **argv)
         if (!why.empty())
             check.Fail("round " + std::to_string(round + 1) + ": " + why);
         if (round == 0)
-            printf("digits read right: %ld of %d; marks read right: %ld of %d\n", digitsRight, 20 * sheets, marksRight,
-                   80 * sheets);
+            printf("held-out digits (samples training never read) read right: %ld of %d; marks read right: %ld of %d\n",
+                   digitsRight, 20 * sheets, marksRight, 80 * sheets);
         reading.Add(recognise / sheets);
         writing.Add(write / sheets);
         inserting.Add(insert / sheets);
