@@ -37,6 +37,7 @@
 #include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace
@@ -460,6 +461,87 @@ TEST_P(OcrCrossWindowTest, ACheckColumnRefusesAValueNoneOfItsChoices)
     SendMessageA(list, SCRM_CLOSE, 0, 0);
 }
 
+// A text longer than its column is refused at the keyboard by the list as by the card, with the same message
+// naming the field and its bytes, once, the box keeping what fits; a paste too long is refused whole. What
+// the box shows is what is stored, read back on a connection of its own.
+TEST_P(OcrCrossWindowTest, AnOverlongTextIsRefusedByTheListAndTheCardAlike)
+{
+    DoubtfulRows();
+    Sheet();
+    Open();
+    auto stored = [&](const char *id) {
+        int t = db_openx(ShtDataFolder(), ShtDataDb(), "OUTX", kind(), "OUTX", "", "select ID, NAME from OUTX");
+        std::string value = t > 0 && db_search(t, id, "ID") == 0 ? db_getstr(t, "NAME") : "(none)";
+        if (t > 0)
+            db_close(t);
+        return value;
+    };
+    Send(117);
+    int slot = LstSlot();
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND list = ScrSlotAt(slot)->window;
+    SetForegroundWindow(list);
+    Pump(200);
+    char name[64];
+    snprintf(name, sizeof name, "%s%02d", LstCellName(LstGridOfColumn(LstFindColumn("NAME"))), 1);
+    CtlEntry *cell = CtlAt(CtlIndexInSlot(slot, name));
+    ASSERT_NE(cell, nullptr);
+    const ScrSlot &s = *ScrSlotAt(slot);
+    HWND box = ScrSlotAt(slot)->editBox;
+    auto boxText = [&] {
+        char text[64] = "";
+        GetWindowTextA(box, text, sizeof text);
+        return std::string(text);
+    };
+    ClickClient(list, {cell->x - s.drawX + cell->width / 2, cell->y - s.drawY + cell->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, name); }));
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    TypeChars("ABCDEFG");
+    Pump(200);
+    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（5 バイト）\n");
+    EXPECT_EQ(boxText(), "ABCD");
+    RecorderClear();
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    ASSERT_TRUE(SetClipboardText("WXYZ12"));
+    SendMessageA(box, WM_PASTE, 0, 0);
+    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（6 バイト）\n");
+    EXPECT_EQ(boxText(), "ABCD");
+    RecorderClear();
+    Keys({VK_RETURN});
+    Pump(300);
+    EXPECT_EQ(RecorderBoxesText(), "");
+    EXPECT_EQ(stored("0001"), "ABCD");
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+
+    RecorderClear();
+    CadSetStartCode("0003");
+    SetActiveWindow(Reading());
+    Send(116);
+    slot = g_cad.slot;
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND card = ScrSlotAt(slot)->window;
+    SetForegroundWindow(card);
+    Pump(200);
+    if (CadIsLocked())
+        SendMessageA(card, SCRM_COMMAND, VK_F12, 0);
+    CtlEntry *field = CadField(CadFieldOf("NAME"));
+    ASSERT_NE(field, nullptr);
+    const ScrSlot &c = *ScrSlotAt(slot);
+    ClickClient(card, {field->x - c.drawX + field->width / 2, field->y - c.drawY + field->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, "NAME"); })) << RecorderBoxesText();
+    SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
+    TypeChars("ABCDEFG");
+    Pump(200);
+    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（5 バイト）\n");
+    RecorderClear();
+    Keys({VK_RETURN});
+    Pump(200);
+    Keys({VK_ESCAPE}); // closing the card writes the record back
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(card); })) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxesText(), "");
+    EXPECT_EQ(stored("0003"), "ABCD");
+}
+
 // The same reading on the generated card: the doubtful field in its colour with the reason as its help;
 // the value typed over it is stored when the card closes, and the mark goes.
 TEST_P(OcrCrossWindowTest, CardMarksADoubtfulReading)
@@ -507,6 +589,10 @@ TEST_P(OcrCrossWindowTest, TheGeneratedListAndCardScreensAreLegible)
     Item("0004", "ZIP", 460);
     Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"='あなたの年齢を記入してください' where \"領域名\"='AGE'");
     Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"='郵便番号（ハイフンなし）' where \"領域名\"='ZIP'");
+    // A short name over a one-character check column: its heading shows whole.
+    Item("0005", "q1", 560);
+    Exec("TESK_FLD", "update TESK_FLD set \"編集\"='ﾁｪｯｸ', \"文字数\"=4, \"重ね文字\"='A,B,C,D', "
+                     "\"変換条件\"='', \"少数部桁数\"=1 where \"領域名\"='q1'");
     TestCopyProgramPictures(fixture.Path()); // the windows' pictures, as users have them
     Open();
     for (int form : {1, 2}) {
@@ -523,6 +609,13 @@ TEST_P(OcrCrossWindowTest, TheGeneratedListAndCardScreensAreLegible)
         for (const std::string &f : LayoutCheckSlot(generated, name.c_str()))
             failures += f + "\n";
         EXPECT_EQ(failures, "");
+        if (form == 1)
+            for (const char *column : {"ID", "NAME", "q1"}) {
+                const CtlEntry *heading = CtlAt(CtlIndexInSlot(generated, column));
+                ASSERT_TRUE(heading) << column;
+                EXPECT_STREQ(heading->value, column) << "the heading shows its whole title";
+                EXPECT_STREQ(heading->help, "") << column;
+            }
         SendMessageA(window, SCRM_CLOSE, 0, 0);
     }
     // A column narrowed below its title: the heading shows the part that fits, the whole title in its balloon.
