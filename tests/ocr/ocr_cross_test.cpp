@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace
@@ -576,6 +577,67 @@ TEST_P(OcrCrossWindowTest, CardMarksADoubtfulReading)
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(card); })) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxesText(), "");
     ExpectCorrected();
+}
+
+// The doubts of a check question, too many marks ("*" stored) and a faint mark taken for one, as the reading
+// stores them: the card marks the field and gives the reason, under the pointer too, just as the list does.
+TEST_P(OcrCrossWindowTest, TheCardShowsOverMarkedAndFaintMarksAsTheListDoes)
+{
+    DoubtfulRows();
+    Exec("TESK_PAP", "update OUTX set NAME='*' where ID='0001'");
+    Exec("TESK_PAP", "update OUTX set NAME='3' where ID='0003'");
+    Exec("TESK_PAP", "insert into TESK_DBT values ('OUTX','ID','0001','NAME','マークが多すぎます（2個、最大1個）')");
+    Exec("TESK_PAP", "insert into TESK_DBT values ('OUTX','ID','0003','NAME','3番目のマークが薄い（12）')");
+    Sheet();
+    Open();
+    Send(117);
+    int slot = LstSlot();
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND list = ScrSlotAt(slot)->window;
+    std::map<std::string, std::string> listed; // id: the list's reason
+    for (int row = 1; row <= 3; row++) {
+        char id[64], name[64];
+        snprintf(id, sizeof id, "%s%02d", LstCellName(LstGridOfColumn(LstFindColumn("ID"))), row);
+        snprintf(name, sizeof name, "%s%02d", LstCellName(LstGridOfColumn(LstFindColumn("NAME"))), row);
+        const CtlEntry *code = CtlAt(CtlIndexInSlot(slot, id)), *cell = CtlAt(CtlIndexInSlot(slot, name));
+        ASSERT_TRUE(code && cell);
+        EXPECT_EQ(cell->backColour == LST_MARK_COLOUR, cell->help[0] != '\0') << code->value;
+        listed[code->value] = cell->help;
+    }
+    EXPECT_EQ(listed["0001"], "マークが多すぎます（2個、最大1個）");
+    EXPECT_EQ(listed["0003"], "3番目のマークが薄い（12）");
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+
+    for (const char *id : {"0001", "0002", "0003"}) {
+        SetActiveWindow(Reading());
+        CadSetStartCode(id);
+        Send(116);
+        if (Shown(SCRW_SCRSET)) // the screens were made: their settings come first, their run button opens
+            SendMessageA(ScrWindow(SCRW_SCRSET), SCRM_COMMAND, 112, 0);
+        int card = g_cad.slot;
+        ASSERT_GE(card, 0) << RecorderBoxesText();
+        ScrSlot &s = *ScrSlotAt(card);
+        SetForegroundWindow(s.window);
+        Pump(200);
+        const CtlEntry *field = CadField(CadFieldOf("NAME"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(std::string(field->help), listed[id]) << id;
+        EXPECT_EQ(field->backColour, LST_MARK_COLOUR) << id;
+        // The reason in the balloon under the pointer resting on the field.
+        ScrSelectSlot(card);
+        ScrMouseMoveAt(field->x + 3 - s.drawX, field->y + 3 - s.drawY);
+        ASSERT_EQ(ScrHoverControl(), CtlIndexInSlot(card, field->name)) << id;
+        for (int tick = 0; tick < 2; tick++)
+            SendMessageA(s.window, WM_TIMER, SCR_TIMER_ID, 0);
+        RECT r = {};
+        GetWindowRect(s.cursorBars[0], &r);
+        EXPECT_GT(r.right - r.left, 0) << "the balloon of the marked field " << id;
+        TestShootWindow(s.window,
+                        ("..\\cad_doubt_kind" + std::string(id) + "_" + std::to_string(kind()) + ".bmp").c_str());
+        SendMessageA(s.window, SCRM_CLOSE, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(s.window); })) << RecorderBoxesText();
+    }
+    EXPECT_EQ(RecorderBoxesText(), "");
 }
 
 // The list and card screens generated from a sheet whose titles are longer than their values pass the layout
