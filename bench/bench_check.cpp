@@ -328,7 +328,7 @@ std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vec
     std::string scratch = BenchScratch(), info = scratch + "/pdfinfo.txt", text = scratch + "/lastpage.txt";
     DeleteFileA(TestHostPath(info).c_str());
     DeleteFileA(TestHostPath(text).c_str());
-    if (!TestRunHost("pdfinfo '" + hostPath + "' > " + info + " 2>/dev/null", scratch))
+    if (!TestRunHost("pdfinfo " + TestShellWord(hostPath) + " > " + TestShellWord(info) + " 2>/dev/null", scratch))
         return "pdfinfo did not run on the host";
     std::string about = BenchReadFile(TestHostPath(info));
     // The scratch files go as soon as read: nothing is left on the host but the PDF.
@@ -346,8 +346,8 @@ std::string BenchCheckPdf(const std::string &hostPath, int pages, const std::vec
                                            " were printed");
     }
     std::string page = std::to_string(pages), first = stamp.empty() ? page : "1";
-    if (!TestRunHost("pdftotext -enc UTF-8 -f " + first + " -l " + page + " '" + hostPath + "' " + text +
-                         " 2>/dev/null",
+    if (!TestRunHost("pdftotext -enc UTF-8 -f " + first + " -l " + page + " " + TestShellWord(hostPath) + " " +
+                         TestShellWord(text) + " 2>/dev/null",
                      scratch)) {
         clean();
         return "pdftotext did not run on the host";

@@ -3,6 +3,7 @@
 #include "bench/ocr_bench_common.h"
 #include "ocr/engine/ocr_img.h"
 #include "tools/ocrdic/box_frame.h"
+#include <cstring>
 
 namespace
 {
@@ -48,4 +49,24 @@ void OcrBenchMakePage(OcrBenchPage &page, const OcrBenchLayout &l,
         int s = 1 + (int)(unit(rng) * 3);
         Fill(p, (int)(unit(rng) * OCR_BENCH_WIDTH), (int)(unit(rng) * OCR_BENCH_HEIGHT), s, s);
     }
+}
+
+void OcrBenchShiftPage(OcrImage &page, int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    std::vector<unsigned char> moved((size_t)page.bytesPerRow * page.height, 0xFF);
+    for (int y = 0; y < page.height; y++) {
+        int from = y - dy;
+        if (from < 0 || from >= page.height)
+            continue;
+        const unsigned char *src = page.pixels + (size_t)from * page.bytesPerRow;
+        unsigned char *dst = moved.data() + (size_t)y * page.bytesPerRow;
+        for (int x = 0; x < page.width; x++) {
+            int fx = x - dx;
+            if (fx >= 0 && fx < page.width && !(src[fx / 8] & (0x80 >> (fx % 8))))
+                dst[x / 8] &= (unsigned char)~(0x80 >> (x % 8));
+        }
+    }
+    memcpy(page.pixels, moved.data(), moved.size());
 }

@@ -27,3 +27,5 @@ struct OcrBenchPage {
 // Draws a new page with the random numbers given (the same numbers, the same page).
 void OcrBenchMakePage(OcrBenchPage &page, const OcrBenchLayout &layout,
                       const std::vector<std::pair<const float *, int>> &digits, std::mt19937 &rng);
+// Moves the page's content by dx, dy pixels, as a scanner's feed leaves it; what comes in at the edges is white.
+void OcrBenchShiftPage(OcrImage &page, int dx, int dy);

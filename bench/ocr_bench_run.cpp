@@ -124,7 +124,7 @@ bool OcrBenchWorkFolder(const std::string &program, const std::string &work, con
                         const char *server)
 {
     std::string kit = work + "\\kit", tray = work + "\\tray";
-    for (const std::string &f : {work, kit, tray, tray + "\\done", work + "\\image", work + "\\log"})
+    for (const std::string &f : {work, kit, tray, tray + "\\done", work + "\\image", work + "\\log", work + "\\pages"})
         CreateDirectoryA(f.c_str(), nullptr);
     for (const char *dll : {"IK7COM.DLL", "IK7FILE.DLL", "IK7SCAN.DLL", "IK7PRINT.DLL", "IK7EFFECT.DLL"})
         if (!CopyFileA((program + "\\" + dll).c_str(), (kit + "\\" + dll).c_str(), FALSE)) {
@@ -160,19 +160,46 @@ bool OcrBenchWorkFolder(const std::string &program, const std::string &work, con
 }
 
 bool OcrBenchWritePages(const std::string &folder, int pages, const std::vector<std::pair<const float *, int>> &digits,
-                        std::vector<std::string> &names)
+                        std::vector<std::string> &names, const OcrBenchTray &tray, std::vector<int> *truth)
 {
     std::mt19937 rng(7);
+    std::mt19937 feed(11); // the shifts: the pages' own numbers stay those of the unshifted pages
+    // Down by up to the shift, sideways by up to a third of it either way: a 2-degree turn already moves a top
+    // mark 41 pixels up and 59 sideways, and the marks stand 60 pixels from the edges.
+    std::uniform_int_distribution<int> shift(-tray.shift / 3, tray.shift / 3), down(0, tray.shift);
+    const std::string &bmpFolder = tray.tiff ? tray.pagesFolder : folder;
+    std::string tiff;
     for (int n = 0; n < pages; n++) {
         OcrBenchPage page;
         OcrBenchMakePage(page, kOcrRunLayout, digits, rng);
+        if (tray.shift > 0) {
+            int dx = shift(feed);
+            OcrBenchShiftPage(page.image, dx, down(feed));
+        }
+        if (truth)
+            truth->insert(truth->end(), page.truth, page.truth + 20);
         char name[MAX_PATH];
-        snprintf(name, sizeof name, "%s\\P%04d.BMP", folder.c_str(), n + 1);
+        snprintf(name, sizeof name, "%s\\P%04d.BMP", bmpFolder.c_str(), n + 1);
         if (OcrWriteBmp(name, &page.image) != 1) {
             fprintf(stderr, "cannot write %s\n", name);
             return false;
         }
         names.push_back(name);
+        if (!tray.tiff)
+            continue;
+        if (n % 10 == 0) {
+            char file[MAX_PATH];
+            snprintf(file, sizeof file, "%s\\P%04d.TIF", folder.c_str(), n + 1);
+            tiff = file;
+        }
+        IKIMAGE loaded = g_ik.IKFileLoad(name, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+        bool saved = loaded && g_ik.IKTiffFileSave(tiff.c_str(), loaded, 4, 0, n % 10 != 0);
+        if (loaded)
+            g_ik.IKFreeMemory(loaded);
+        if (!saved) {
+            fprintf(stderr, "cannot add page %d to %s\n", n + 1, tiff.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -192,7 +219,7 @@ void OcrBenchDeleteFiles(const std::string &folder)
 
 void OcrBenchForgetRun(const std::string &work)
 {
-    for (const char *folder : {"", "\\log", "\\image", "\\tray", "\\tray\\done", "\\kit"})
+    for (const char *folder : {"", "\\log", "\\image", "\\tray", "\\tray\\done", "\\kit", "\\pages"})
         OcrBenchDeleteFiles(work + folder);
 }
 
@@ -225,6 +252,16 @@ int OcrBenchCountRows()
 static void OcrBenchKeepRow(void *context, const char *const *values, int count)
 {
     ((std::vector<std::vector<std::string>> *)context)->emplace_back(values, values + count);
+}
+
+bool OcrBenchDigitRows(std::vector<std::vector<std::string>> &rows)
+{
+    rows.clear();
+    int out = db_openx(ShtDataFolder(), "BENCH", "OUTT", ShtDataKind(), "OUTT", "", "select * from OUTT");
+    bool read = out >= 0 && db_scanrows(out, "select ID, D1, D2 from OUTT order by ID", OcrBenchKeepRow, &rows) == 0;
+    if (out >= 0)
+        db_close(out);
+    return read;
 }
 
 bool OcrBenchRowValues(std::vector<std::vector<std::string>> &rows)

@@ -25,10 +25,20 @@ bool OcrBenchMakeSheet();
 // The stored sheet read into the reading state; false when it cannot be.
 bool OcrBenchLoadSheet();
 void OcrBenchDeleteFiles(const std::string &folder);
+// How the pages come to the tray: by default BMP files as drawn. With tiff, TIFF files of ten pages each
+// (CCITT G4, FOLDER\P0001.TIF holding pages 1 to 10), the pages' BMP files kept in pagesFolder; with shift,
+// each page moved down by up to that many pixels and sideways by up to a third of it, as a scanner's feed
+// leaves it.
+struct OcrBenchTray {
+    bool tiff = false;
+    int shift = 0;
+    std::string pagesFolder;
+};
 // Pages of the run layout made from the digits (seed 7) and written as FOLDER\P0001.BMP and on, their names
-// kept in order; false after a line on stderr.
+// kept in order (the BMP files), the 20 digits of each page in truth when given; false after a line on stderr.
 bool OcrBenchWritePages(const std::string &folder, int pages, const std::vector<std::pair<const float *, int>> &digits,
-                        std::vector<std::string> &names);
+                        std::vector<std::string> &names, const OcrBenchTray &tray = OcrBenchTray(),
+                        std::vector<int> *truth = nullptr);
 // The files an earlier run left in the work folder: its database, logs, pages and kit.
 void OcrBenchForgetRun(const std::string &work);
 // The tables an earlier run left in the server's BENCH database dropped (the server set by db_setserver).
@@ -38,3 +48,5 @@ int OcrBenchCountRows();
 // The values of those rows but their keys (D1, D2, M01..M10), sorted: what several desks read, compared with
 // one desk's read of the same pages. false when they cannot be read.
 bool OcrBenchRowValues(std::vector<std::vector<std::string>> &rows);
+// The key and digit rows of OUTT (ID, D1, D2) in key order; false when they cannot be read.
+bool OcrBenchDigitRows(std::vector<std::vector<std::string>> &rows);

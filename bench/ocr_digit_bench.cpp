@@ -108,7 +108,8 @@ void OtherWritersCurves(const std::vector<std::vector<float>> (&store)[10])
     std::vector<std::pair<const float *, int>> digits;
     for (size_t i = 0; i < others.size(); i++)
         digits.push_back({others[i].data(), classes[i]});
-    std::string name = "other writers (" + std::to_string(skipped) + " held by the package \"mnist\" left out)";
+    std::string name = "other writers (writers training never read; " + std::to_string(skipped) +
+                       " held by the package \"mnist\" left out)";
     DoubtCurves(name.c_str(), digits);
 }
 
@@ -137,7 +138,7 @@ void FramedDigits(const std::vector<std::pair<const float *, int>> &digits)
         {"half dropped, read as one line widened by 9 px", {}, true, 4},
         {"no frame, read as one line widened by 9 px", {0}, false, 4},
     };
-    printf("held-out handwritten digits in framed boxes (specks around):\n");
+    printf("held-out handwritten digits (samples training never read) in framed boxes (specks around):\n");
     for (Kind &k : kinds) {
         std::mt19937 rng(31);
         double busy = 0;
@@ -199,7 +200,8 @@ void KanjiPage(const std::string &face, const std::vector<CharClass> &kanji)
         for (size_t k = 0; k + 1 < expected[row].size() && k + 1 < text[row].size(); k += 2)
             right += expected[row].compare(k, 2, text[row], k, 2) == 0;
     g_ocrCurrentPage = {};
-    printf("a page of 100 kanji boxes (level 1 and 2, framed): read in %.3f s, %d read right\n", took, right);
+    printf("a page of 100 kanji boxes of the held-out font (level 1 and 2, framed): read in %.3f s, %d read right\n",
+           took, right);
 }
 
 // The kanji that training drew from pen strokes, each drawn three times with the held-out pen in a random hand
@@ -261,8 +263,9 @@ void HeldOutPenKanji(const std::vector<CharClass> &kanji)
         printf("kanji drawn with a pen are left out: the stroke data is not fetched (scripts/fetch-strokes.sh)\n");
         return;
     }
-    printf("kanji drawn along the stroke data with the held-out pen \"%s\" (%d listed kanji unread):\n", pen->name,
-           unread);
+    printf("kanji drawn with the held-out pen \"%s\" along the stroke skeletons training drew (%d listed kanji "
+           "unread):\n",
+           pen->name, unread);
     for (Level &l : levels)
         if (l.all)
             printf("  %-16s %4d, read right %4d: %.2f %%  (%.3f ms per character)  flagged %.2f %%, silent errors %d\n",
@@ -325,8 +328,9 @@ void HeldOutCharacters()
                 wrong += " " + code + "->" + (text.empty() ? "?" : text);
         }
     }
-    printf("held-out font %s: %d characters (%d classes without a glyph or unknown to the dictionary)\n", face.c_str(),
-           count, missing);
+    printf("held-out font %s (a font training never read): %d characters (%d classes without a glyph or unknown to "
+           "the dictionary)\n",
+           face.c_str(), count, missing);
     for (Kind &k : kinds)
         if (k.all)
             printf("  %-16s %4d, read right %4d: %.2f %%  (%.3f ms per character)  flagged %.2f %%, silent errors %d\n",
@@ -365,8 +369,8 @@ int main(int argc, char **argv)
         right += got == digit.second;
     }
     g_ocrCurrentPage = {};
-    printf("held-out handwritten digits: %zu, read right %d: %.2f %%  (not read %d)\n", digits.size(), right,
-           100.0 * right / digits.size(), failed);
+    printf("held-out handwritten digits (samples training never read): %zu, read right %d: %.2f %%  (not read %d)\n",
+           digits.size(), right, 100.0 * right / digits.size(), failed);
     printf("time per character: %.3f ms\n", 1000 * busy / digits.size());
     printf("confusions (true -> read: count):");
     for (int t = 0; t < 10; t++)
@@ -375,7 +379,7 @@ int main(int argc, char **argv)
                 printf(" %d->%d:%d", t, g, confusion[t][g]);
     printf("\n");
     FramedDigits(digits);
-    DoubtCurves("held-out digits", digits);
+    DoubtCurves("held-out digits (samples training never read)", digits);
     OtherWritersCurves(store);
     HeldOutCharacters();
     OcrEngineEnd();

@@ -100,7 +100,7 @@ int main(int argc, char **argv)
            "recognition %.4f s\n",
            (prepare + recognise) / pages, worst, prepare / pages, recognise / pages);
     printf("processor time per page: %.4f s (the program's own, whatever else the machine runs)\n", cpu / pages);
-    printf("marks read right: %d of %d; digits read right: %d of %d (%.1f %%)\n", marksRight, marksRead, digitsRight,
-           digitsRead, 100.0 * digitsRight / digitsRead);
+    printf("marks read right: %d of %d; held-out digits (samples training never read) read right: %d of %d (%.1f %%)\n",
+           marksRight, marksRead, digitsRight, digitsRead, 100.0 * digitsRight / digitsRead);
     return 0;
 }

@@ -170,7 +170,7 @@ int main(int argc, char **argv)
                 right += OcrBenchReadDigit(page, busy, OCR_KIND_BOXES) == d;
                 n++;
             }
-        printf("framed, %s: %d, right %d (%.2f %%)\n", k.name, n, right, 100.0 * right / n);
+        printf("training digits framed, %s: %d, right %d (%.2f %%)\n", k.name, n, right, 100.0 * right / n);
     }
     // Bare, read as a one-line item widened by 9 px: split or cut digits show here.
     int lineRight = 0, lineSplit = 0;
@@ -195,7 +195,7 @@ int main(int argc, char **argv)
                 printf("line: digit %d #%d read \"%s\" of %d characters \"%s\"\n", d, i, text.c_str(), n, all.c_str());
             }
         }
-    printf("as one line: right %d, read as other than one character %d\n", lineRight, lineSplit);
+    printf("training digits as one line: right %d, read as other than one character %d\n", lineRight, lineSplit);
     g_ocrCurrentPage = {};
     printf("training digits: %d; through the path right %d (%.2f %%), directly right %d (%.2f %%)\n", all, pathRight,
            100.0 * pathRight / all, directRight, 100.0 * directRight / all);

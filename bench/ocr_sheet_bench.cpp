@@ -182,7 +182,7 @@ int main(int argc, char **argv)
     printf("write per sheet (key check, 101 values, insert): %.4f s; bare ODBC INSERT of the row: %.4f s; "
            "ratio %.2f\n",
            write / sheets, insert / sheets, write / insert);
-    printf("digits read right: %d of %d; marks read right: %d of %d\n", digitsRight, 20 * sheets, marksRight,
-           80 * sheets);
+    printf("held-out digits (samples training never read) read right: %d of %d; marks read right: %d of %d\n",
+           digitsRight, 20 * sheets, marksRight, 80 * sheets);
     return 0;
 }

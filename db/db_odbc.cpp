@@ -234,8 +234,13 @@ int DbConnValue(char *dest, size_t size, const char *key, const char *value)
 
 int DbConnPlain(char *dest, size_t size, const char *key, const char *value)
 {
-    if (strpbrk(value, ";{}"))
-        return -1;
+    // Character by character: the second byte of a double-byte character (本, 図) may be a brace.
+    for (int i = 0; value[i]; i++) {
+        if (StrIsLead((unsigned char)value[i]) && value[i + 1])
+            i++;
+        else if (strchr(";{}", value[i]))
+            return -1;
+    }
     return DbAppend(dest, size, "%s=%s;", key, value);
 }
 

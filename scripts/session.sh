@@ -2,6 +2,11 @@
 . "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 . "$ROOT/scripts/services.sh"
 "$ROOT/scripts/wine-prefix.sh"
+# NaloTerb refuses a program folder whose path holds a blank: in a build folder with one, the programs and
+# tests see the build folder through the drive P: that scripts/run.sh gives the installation (Wine names a
+# folder by the drive that holds it), so that they run there as in a user's installation.
+session_build="$(cd -P "$BUILD_DIR/w64" 2>/dev/null && pwd || true)"
+[[ "$session_build" == *" "* ]] && ln -sfn "$session_build" "$WINEPREFIX/dosdevices/p:"
 if [ -z "${DISPLAY:-}" ]; then
   eval "$("$ROOT/scripts/display.sh" start)"
   SESSION_OWNS_DISPLAY=1

@@ -8,7 +8,8 @@
 // block of about d x (d + 1) cells whose black does not go on by d cells to any side, which tells it from
 // ruled lines and box frames; each corner is searched in its band from the corner inwards and the first
 // block that passes is the mark; a corner with no whole mark is searched along the image's edges for a
-// mark the edge cuts. Each row is cleared only as far as the last fill reached.
+// mark an edge cuts, then in its corner cell for one both edges cut. Each row is cleared only as far as the last fill
+// reached.
 #include "ocr/engine/ocr_img_grid.h"
 #include "ocr/engine/ocr_img.h"
 #include "common/msg.h"
@@ -139,7 +140,31 @@ bool CutMarkAt(int x, int y, int sx, int sy, bool alongX, int *markX, int *markY
     return true;
 }
 
-// A mark cut by the edges of the corner: along the top or bottom edge row, then the left or right column.
+// A mark cut by both edges of the corner (a page shifted into that corner): the corner cell starts a solid
+// block at least half a mark wide and high and less than a whole one, its inner row and column ending white
+// on the page. The corner is placed a mark's size (d x (d + 1)) back from the block's inner sides, so both
+// coordinates lie below 0 and never both at -1 (a block so nearly whole is a mark one edge cuts).
+bool CornerCutMarkAt(int x, int y, int sx, int sy, int *markX, int *markY)
+{
+    int d = s_markSize;
+    if (!Black(x, y))
+        return false;
+    int wide = EndedRun(x, y, sx, 0, d), high = EndedRun(x, y, 0, sy, d + 1);
+    if (wide < 0 || high < 0 || wide * 2 < d || high * 2 < d + 1 || wide >= d || high > d)
+        return false;
+    for (int j : {1, high - 2})
+        if (RunLength(x, y + sy * j, sx, 0, d + 2) < wide - 2 || Black(x + sx * (wide + 2), y + sy * j))
+            return false;
+    for (int i : {1, wide - 2})
+        if (RunLength(x + sx * i, y, 0, sy, d + 2) < high - 2 || Black(x + sx * i, y + sy * (high + 2)))
+            return false;
+    *markX = x + sx * (wide - d);
+    *markY = y + sy * (high - d - 1);
+    return true;
+}
+
+// A mark cut by the edges of the corner: along the top or bottom edge row, then the left or right column,
+// then by both at once in the corner cell.
 bool FindCutMark(int width, int height, int sx, int sy, int *markX, int *markY)
 {
     s_pageWidth = width < OCR_GRID_COLS ? width : OCR_GRID_COLS;
@@ -151,7 +176,7 @@ bool FindCutMark(int width, int height, int sx, int sy, int *markX, int *markY)
     for (int i = 0; i < s_bandHeight && i < height; i++)
         if (CutMarkAt(edgeX, edgeY + sy * i, sx, sy, false, markX, markY))
             return true;
-    return false;
+    return CornerCutMarkAt(edgeX, edgeY, sx, sy, markX, markY);
 }
 
 // The first whole mark of a corner in scan order.
@@ -284,7 +309,7 @@ int OcrAnalysePage(const OcrImage *image, int mode)
         return -1;
     int width = image->width, height = image->height;
     OcrFindTopLeftMark(width, height);
-    // A mark the edge cuts stands partly off the page, one coordinate below 0: it counts as found.
+    // A mark the edges cut stands partly off the page, a coordinate or both below 0: it counts as found.
     bool topLeft = OcrMarkFound(m.topLeftX, m.topLeftY);
     if (topLeft)
         OcrCheckSecondMark();

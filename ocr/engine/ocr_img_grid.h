@@ -7,8 +7,9 @@
 constexpr int OCR_GRID_ROWS = IMG_GRID_ROWS;
 constexpr int OCR_GRID_COLS = IMG_GRID_COLS;
 
-// The marks of the last analysed page; a mark not found stands at -1, -1. A mark cut by the image's edge
-// is placed where the whole mark lies, so one of its coordinates may be below 0 (OcrMarkFound tells).
+// The marks of the last analysed page; a mark not found stands at -1, -1. A mark cut by the image's edges
+// is placed where the whole mark lies, so a coordinate may be below 0, or both for a mark that a corner of
+// the image cuts (OcrMarkFound tells).
 struct OcrCornerMarks {
     int topLeftX, topLeftY;
     int topRightX, topRightY;
@@ -21,8 +22,8 @@ struct OcrCornerMarks {
 };
 extern OcrCornerMarks g_ocrMarks;
 
-// 1 when a mark was found at (x, y): only a mark cut by the edge has a coordinate below 0, never both.
-inline int OcrMarkFound(int x, int y) { return x >= 0 || y >= 0; }
+// 1 when a mark was found at (x, y): a cut mark's coordinates lie below 0, but never both at -1.
+inline int OcrMarkFound(int x, int y) { return x != -1 || y != -1; }
 
 // The grid cell at (x, y): '1' black, '0' white, 0 not filled or outside the grid.
 char OcrGridCell(int x, int y);

@@ -71,7 +71,7 @@ int PageRow()
 
 bool MarksMissing(const OcrCornerMarks &m, int mode)
 {
-    // A mark the edge cuts has one coordinate below 0 (-1 too) and is found.
+    // A mark the edges cut has a coordinate or both below 0 (never both -1) and is found.
     if (!OcrMarkFound(m.topLeftX, m.topLeftY))
         return true;
     if (mode >= 2 && !OcrMarkFound(m.topRightX, m.topRightY))

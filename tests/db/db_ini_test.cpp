@@ -5,6 +5,17 @@
 #include <windows.h>
 #include <string>
 
+// An expected folder whose "*" stands for the drive the tests run on (Z:, or P: where the build folder has one).
+static std::string OnThisDrive(const char *expected)
+{
+    char current[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof current, current);
+    std::string text = expected;
+    if (!text.empty() && text[0] == '*')
+        text[0] = current[0];
+    return text;
+}
+
 TEST_F(DbTest, OcrIniLinesSetTheSettings)
 {
     Write("OCR.INI", ": a comment line\r\n"
@@ -50,10 +61,10 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
         int kind;
         const char *dir;
     } cases[] = {
-        {"SQL=ORACLE\n", DB_KIND_JET, "Z:\\Prjdbs"}, // the tests run on drive Z
+        {"SQL=ORACLE\n", DB_KIND_JET, "*:\\Prjdbs"}, // * the drive the tests run on
         {"SQL=MSSQL\nDRV=d\n", DB_KIND_SERVER, "D:\\Prjdbs"},
         {"DRV=E:\\\n", DB_KIND_JET, "E:\\Prjdbs"},
-        {"DBPATH=\\data\n", DB_KIND_JET, "Z:\\data"},
+        {"DBPATH=\\data\n", DB_KIND_JET, "*:\\data"},
         {"DBPATH=\\\\srv\\share\n", DB_KIND_JET, "\\\\srv\\share"},
     };
     for (const auto &c : cases) {
@@ -61,7 +72,7 @@ TEST_F(DbTest, OcrIniLinesSetTheSettings)
         db_term();
         db_init();
         EXPECT_EQ(db_getdefkind(), c.kind) << c.ini;
-        EXPECT_STREQ(db_getdir(), c.dir) << c.ini;
+        EXPECT_EQ(db_getdir(), OnThisDrive(c.dir)) << c.ini;
     }
     DeleteFileA("OCR.INI");
     Restart();
@@ -97,18 +108,18 @@ TEST_F(DbTest, FolderHelpers)
     char out[DB_NAME_SIZE];
     const struct {
         const char *in, *out;
-    } norm[] = {{"C:\\a", "C:\\a"}, {"D:data", "D:\\data"}, {"\\\\s\\x", "\\\\s\\x"}, {"data", "Z:\\data"}};
+    } norm[] = {{"C:\\a", "C:\\a"}, {"D:data", "D:\\data"}, {"\\\\s\\x", "\\\\s\\x"}, {"data", "*:\\data"}};
     for (const auto &c : norm) {
         db_normdir(out, c.in);
-        EXPECT_STREQ(out, c.out) << c.in;
+        EXPECT_EQ(out, OnThisDrive(c.out)) << c.in;
     }
     const struct {
         const char *drive, *name, *out;
     } def[] = {{"D", "Prjdbs", "D:\\Prjdbs"}, {"D:", "Prjdbs", "D:\\Prjdbs"}, {"D:\\", "Prjdbs", "D:\\Prjdbs"},
-               {"", "Prjdbs", "Z:\\Prjdbs"},  {"", "\\x", "Z:\\x"},           {"", "", "Z:"}};
+               {"", "Prjdbs", "*:\\Prjdbs"},  {"", "\\x", "*:\\x"},           {"", "", "*:"}};
     for (const auto &c : def) {
         db_defdir(out, c.drive, c.name);
-        EXPECT_STREQ(out, c.out) << c.drive << "|" << c.name;
+        EXPECT_EQ(out, OnThisDrive(c.out)) << c.drive << "|" << c.name;
     }
     db_dirslash(out, "C:\\表"); // 表 ends in 0x5C: no backslash of its own
     EXPECT_STREQ(out, "C:\\表\\");

@@ -474,6 +474,30 @@ TEST_P(DbKindTest, TransactionCallsOutOfTurnSaySo)
 // A database folder as deep as the platform allows: written, then read back after a fresh start of the
 // layer through a connection of its own. A folder past the platform's limit is refused by name, never cut
 // into another folder.
+// A folder whose name holds double-byte characters with a brace as their second byte (本 0x967B, 図 0x907D):
+// the database is made and read there, as in any other folder.
+TEST_P(DbKindTest, AFolderOfJapaneseNamesHoldsItsDatabase)
+{
+    const std::string top = folder, named = folder + "\\本社の図面";
+    ASSERT_TRUE(CreateDirectoryA(named.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    folder = named;
+    Write("T1.SPC", TestReadFile(top + "\\T1.SPC"));
+    ASSERT_EQ(db_setdir(named.c_str()), 0);
+    int h = Open("T1");
+    ASSERT_GT(h, 0) << DbBoxes();
+    ASSERT_EQ(Add(h, "A001", "本社", 1, 1, 1, 'a'), 0) << DbBoxes();
+    db_close(h);
+    Restart();
+    if (kind() == DB_KIND_SERVER)
+        UseServer();
+    EXPECT_EQ(Raw("select CODE, NAME from T1"), "A001,本社,;");
+    if (kind() != DB_KIND_SERVER) {
+        EXPECT_NE(GetFileAttributesA((named + "\\" + db + (kind() == DB_KIND_JET ? ".mdb" : ".db")).c_str()),
+                  INVALID_FILE_ATTRIBUTES);
+    }
+    EXPECT_TRUE(RecorderBoxes().empty()) << DbBoxes();
+}
+
 TEST_P(DbKindTest, ADeepFolderHoldsItsDatabaseWhole)
 {
     const std::string top = folder;

@@ -233,7 +233,8 @@ TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
     if (kind() != DB_KIND_JET)
         GTEST_SKIP() << "one database kind is enough for the printer";
     std::string build = BUILD_DIR_UNIX, folderFile = build + "/job_printer_folder.txt";
-    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile, build));
+    ASSERT_TRUE(
+        TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(folderFile), build));
     std::string pdfFolder = TestTrimmed(TestReadFile(TestHostPath(folderFile)));
     ASSERT_FALSE(pdfFolder.empty());
     std::string values;
@@ -259,12 +260,14 @@ TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
     std::string pdf = TestWaitNewPdf(pdfFolder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << pdfFolder;
     std::string info = build + "/job_list_info.txt", page = build + "/job_list";
-    ASSERT_TRUE(TestRunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info, build));
+    ASSERT_TRUE(TestRunHost("LC_ALL=C pdfinfo " + TestShellWord(pdf) + " > " + TestShellWord(info), build));
     EXPECT_NE(TestReadFile(TestHostPath(info)).find("Pages:           1"), std::string::npos)
         << TestReadFile(TestHostPath(info));
     // The page as a picture to look at, and as text rows: 25 record rows under the title and heading.
-    ASSERT_TRUE(TestRunHost("pdftoppm -r 60 -png -singlefile '" + pdf + "' " + page, build));
-    ASSERT_TRUE(TestRunHost("pdftoppm -r 60 -gray -singlefile '" + pdf + "' " + page, build));
+    ASSERT_TRUE(
+        TestRunHost("pdftoppm -r 60 -png -singlefile " + TestShellWord(pdf) + " " + TestShellWord(page), build));
+    ASSERT_TRUE(
+        TestRunHost("pdftoppm -r 60 -gray -singlefile " + TestShellWord(pdf) + " " + TestShellWord(page), build));
     std::string pgm = TestReadFile(TestHostPath(page + ".pgm"));
     int width = 0, height = 0, max = 0, used = 0;
     ASSERT_EQ(sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &max, &used), 3);
@@ -293,7 +296,7 @@ TEST_P(JobTest, AListPrintsToPdfFromThePrintSettings)
     SendMessageA(ScrWindow(SCRW_PRN), SCRM_CLOSE, 0, 0);
     pdf = TestWaitNewPdf(pdfFolder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << pdfFolder;
-    ASSERT_TRUE(TestRunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info, build));
+    ASSERT_TRUE(TestRunHost("LC_ALL=C pdfinfo " + TestShellWord(pdf) + " > " + TestShellWord(info), build));
     EXPECT_NE(TestReadFile(TestHostPath(info)).find("Pages:           3"), std::string::npos)
         << TestReadFile(TestHostPath(info));
 }

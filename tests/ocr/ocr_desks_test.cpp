@@ -545,8 +545,9 @@ TEST_P(OcrDesksTest, AServerThatStopsHalfWay)
     if (kind() != DB_KIND_SERVER)
         GTEST_SKIP() << "the server's own case";
     std::string cluster = std::string(BUILD_DIR_UNIX) + "/ocr_stop_cluster";
-    std::string script = "bash " SOURCE_DIR_UNIX "/tests/ocr/pg_stop_start.sh ";
-    ASSERT_TRUE(TestRunHost(script + "drop " + cluster + "; " + script + "start " + cluster, BUILD_DIR_UNIX));
+    std::string script = "bash " + TestShellWord(SOURCE_DIR_UNIX "/tests/ocr/pg_stop_start.sh") + " ";
+    ASSERT_TRUE(TestRunHost(
+        script + "drop " + TestShellWord(cluster) + "; " + script + "start " + TestShellWord(cluster), BUILD_DIR_UNIX));
     std::string port = TestReadFile(TestHostPath(cluster + "/port"));
     while (!port.empty() && (port.back() == '\n' || port.back() == '\r'))
         port.pop_back();
@@ -554,7 +555,7 @@ TEST_P(OcrDesksTest, AServerThatStopsHalfWay)
     Restart();
     db_setserver(DB_KIND_SERVER, 7, ("127.0.0.1," + port).c_str());
     RecorderScriptAnswer(IDYES); // the database is created at its first use
-    s_stop = script + "stop " + cluster;
+    s_stop = script + "stop " + TestShellWord(cluster);
     for (bool atCommit : {false, true}) {
         SCOPED_TRACE(atCommit ? "stopped at the commit" : "stopped in the recognition");
         FreshTables();
@@ -594,7 +595,7 @@ TEST_P(OcrDesksTest, AServerThatStopsHalfWay)
         EXPECT_NE(log.find("次の行は、登録されていません。（0012）", row == std::string::npos ? 0 : row),
                   std::string::npos)
             << log;
-        ASSERT_TRUE(TestRunHost(script + "start " + cluster, BUILD_DIR_UNIX));
+        ASSERT_TRUE(TestRunHost(script + "start " + TestShellWord(cluster), BUILD_DIR_UNIX));
         EXPECT_EQ(Raw("select ID, NAME from OUTT order by ID"), RunKit::PageAnswers(11));
         RecorderClear();
         kit.AnswerByPage();
@@ -605,7 +606,7 @@ TEST_P(OcrDesksTest, AServerThatStopsHalfWay)
         kit.Close();
     }
     Restart();
-    TestRunHost(script + "drop " + cluster, BUILD_DIR_UNIX);
+    TestRunHost(script + "drop " + TestShellWord(cluster), BUILD_DIR_UNIX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OcrDesksTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),

@@ -1,7 +1,7 @@
-// Corner marks cut by each edge of the image, in every form a page reaches the reading in (1-bit BMP files of
-// either palette order, a scanned page in memory, pages of a TIFF of either coding), at odd widths: each mark
-// is found where it lies, the page's width is its pixels, never its rows' padding, and a block the page holds
-// less than half of, or one a line of the page cannot be told from, is no mark.
+// Corner marks cut by each edge of the image and by two edges in its corners, in every form a page reaches the reading
+// in (1-bit BMP files of either palette order, a scanned page in memory, pages of a TIFF of either coding), at odd
+// widths: each mark is found where it lies, the page's width is its pixels, never its rows' padding, and a block the
+// page holds less than half of, or one a line of the page cannot be told from, is no mark.
 #include "framework/paint/scr_kit.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
@@ -12,6 +12,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace
 {
@@ -83,21 +84,29 @@ void FindAll(const OcrImage &image, Corner found[4])
 
 TEST_F(EdgeMarks, AMarkCutByEachEdgeIsFoundInEveryFormAtOddWidths)
 {
-    enum Edge { TOP, BOTTOM, LEFT, RIGHT };
-    const char *const edgeNames[] = {"top", "bottom", "left", "right"};
+    // The edges that cut the marks: one edge cuts its two marks; two (a page shifted into a corner) cut the
+    // corner's mark both ways and each neighbour's one way.
+    enum Edge { TOP = 1, BOTTOM = 2, LEFT = 4, RIGHT = 8 };
+    const std::pair<int, const char *> edges[] = {{TOP, "the top edge"},
+                                                  {BOTTOM, "the bottom edge"},
+                                                  {LEFT, "the left edge"},
+                                                  {RIGHT, "the right edge"},
+                                                  {TOP | LEFT, "the top and left edges"},
+                                                  {TOP | RIGHT, "the top and right edges"},
+                                                  {BOTTOM | LEFT, "the bottom and left edges"},
+                                                  {BOTTOM | RIGHT, "the bottom and right edges"}};
     const int d = MarkSize(200), inset = 30, height = 600;
     for (int width : {1653, 2479, 1661, 2496}) {
-        for (int edge = TOP; edge <= RIGHT; edge++) {
+        for (const auto &[edge, edgeName] : edges) {
             for (int cut : {5, 6}) { // of a mark's 13 columns or 14 rows: 8 or 7 left on the page
                 for (int form = BMP_BLACK_FIRST; form <= TIFF_PLAIN; form++) {
-                    SCOPED_TRACE(std::to_string(width) + " wide, cut " + std::to_string(cut) + " by the " +
-                                 edgeNames[edge] + " edge, " + kFormNames[form]);
+                    SCOPED_TRACE(std::to_string(width) + " wide, cut " + std::to_string(cut) + " by " + edgeName +
+                                 ", " + kFormNames[form]);
                     TestPage page(width, height, 200, form == BMP_WHITE_FIRST ? 1 : 0);
                     // Each corner's mark as the corner's cell names it (left marks their left column, top
-                    // marks their top row); the edge's two marks lie cut columns or rows beyond it.
-                    int left = edge == LEFT ? -cut : inset, right = edge == RIGHT ? width - 1 + cut : width - 1 - inset;
-                    int top = edge == TOP ? -cut : inset,
-                        bottom = edge == BOTTOM ? height - 1 + cut : height - 1 - inset;
+                    // marks their top row); the marks an edge cuts lie cut columns or rows beyond it.
+                    int left = edge & LEFT ? -cut : inset, right = edge & RIGHT ? width - 1 + cut : width - 1 - inset;
+                    int top = edge & TOP ? -cut : inset, bottom = edge & BOTTOM ? height - 1 + cut : height - 1 - inset;
                     page.Fill(left, top, d, d + 1);
                     page.Fill(right - d + 1, top, d, d + 1);
                     page.Fill(left, bottom - d, d, d + 1);
@@ -110,12 +119,18 @@ TEST_F(EdgeMarks, AMarkCutByEachEdgeIsFoundInEveryFormAtOddWidths)
                     EXPECT_EQ(image.height, height);
                     Corner found[4];
                     FindAll(image, found);
-                    OcrImageFree(&image);
                     const Corner want[4] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
                     for (int i = 0; i < 4; i++) {
                         EXPECT_EQ(found[i].x, want[i].x) << "corner " << i;
                         EXPECT_EQ(found[i].y, want[i].y) << "corner " << i;
                     }
+                    // The page's analysis takes the cut top marks as found: upright, level.
+                    ASSERT_EQ(OcrAnalysePage(&image, 2), 0);
+                    OcrImageFree(&image);
+                    EXPECT_EQ(g_ocrMarks.upsideDown, 0);
+                    EXPECT_EQ(g_ocrMarks.topLeftX, left);
+                    EXPECT_EQ(g_ocrMarks.topRightY, top);
+                    EXPECT_NEAR(g_ocrMarks.skewAngle, 0, 0.01);
                 }
             }
         }
@@ -123,8 +138,9 @@ TEST_F(EdgeMarks, AMarkCutByEachEdgeIsFoundInEveryFormAtOddWidths)
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
-// Less than half of a mark on the page, a block that fills a page no higher than a mark (a damaged page of
-// 200 x 14), and black that a file's rows carry in their padding past the width: no mark.
+// Less than half of a mark on the page (along an edge, or either way in a corner), a block that fills a page
+// no higher than a mark (a damaged page of 200 x 14), and black that a file's rows carry in their padding past
+// the width: no mark.
 TEST_F(EdgeMarks, NoMarkFromLessThanHalfOfOneALineOrTheRowsPadding)
 {
     const int d = MarkSize(200);
@@ -132,6 +148,8 @@ TEST_F(EdgeMarks, NoMarkFromLessThanHalfOfOneALineOrTheRowsPadding)
     page.Fill(2479 - 6, 30, 6, d + 1); // 6 of the top-right mark's 13 columns
     page.Fill(0, 40, 6, d + 1);        // 6 of the top-left mark's
     page.Fill(600, 0, d, 6);           // 6 of a top mark's 14 rows
+    page.Fill(0, 0, 6, 8);             // in the corners: 6 columns by 8 rows, 8 columns by 6 rows
+    page.Fill(2479 - 8, 0, 8, 6);
     OcrImage image;
     ASSERT_TRUE(LoadAs(BMP_BLACK_FIRST, page, dir, &image));
     Corner found[4];

@@ -282,8 +282,8 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
     void Record(const std::string &columns = "", const std::string &values = "", const char *page = "0001")
     {
         Exec("TESK_PAP", "insert into TESK_PAP (\"ＯＣＲコード\",\"ＯＣＲ用紙名\",\"用紙サイズ\",\"用紙方向\"" +
-                             (columns.empty() ? "" : "," + columns) + ") values ('" + page + "','読取票','Ａ４','縦'" +
-                             (values.empty() ? "" : "," + values) + ")");
+                             (columns.empty() ? "" : "," + columns) + ") values (" + TestShellWord(page) +
+                             ",'読取票','Ａ４','縦'" + (values.empty() ? "" : "," + values) + ")");
     }
     // A read item of page "0001": code, name, then more columns and SQL literals.
     void Item(const char *code, const char *name, const std::string &columns = "", const std::string &values = "")
@@ -291,8 +291,8 @@ class OcrReadWindowTest : public testing::TestWithParam<int>
         Exec("TESK_FLD", std::string("insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"タイトル\","
                                      "\"種別\",\"Ｘ座標\",\"Ｙ座標\",\"横幅\",\"高さ\",\"文字数\",\"タイトル位置\","
                                      "\"編集\",\"文字型\"") +
-                             columns + ") values ('0001','" + code + "','" + name + "','" + name +
-                             "','TESK',120,160,5,6,4,'←','左詰','文字'" + values + ")");
+                             columns + ") values ('0001'," + TestShellWord(code) + "," + TestShellWord(name) + ",'" +
+                             name + "','TESK',120,160,5,6,4,'←','左詰','文字'" + values + ")");
     }
     void IndexItem(const char *name)
     {
@@ -770,7 +770,7 @@ TEST_P(OcrReadWindowTest, IndexValuesFromTheListAreStoredOnlyWhenEveryItemHasOne
     RecorderClear();
     EXPECT_EQ(OcrIndexValuesFromList(), 0) << Messages();
     EXPECT_EQ(Stored("TESK_IDX", "\"項目名\"='組'", "初期値"), "3");
-    EXPECT_EQ(Stored("TESK_IDX", "\"項目名\"='" + date + "'", "初期値"), "20261216");
+    EXPECT_EQ(Stored("TESK_IDX", "\"項目名\"=" + TestShellWord(date) + "", "初期値"), "20261216");
     EXPECT_EQ(Stored("TESK_IDX", "\"項目名\"='ID'", "初期値"), ""); // on the sheet: not an initial value
 }
 
@@ -968,7 +968,8 @@ class PdfPrinter
     PdfPrinter()
     {
         std::string answer = std::string(BUILD_DIR_UNIX) + "/read_window_printer.txt";
-        if (TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + answer, BUILD_DIR_UNIX))
+        if (TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(answer),
+                        BUILD_DIR_UNIX))
             pdfFolder = TestTrimmed(TestReadFile(TestHostPath(answer)));
         OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
     }
@@ -1654,7 +1655,7 @@ TEST_P(OcrReadWindowTest, ARowTypedInTheFieldListIsDrawnAndPassesTheCheck)
         RecorderClear();
         ClickControl(LstSlot(), "FKEY00");
         ASSERT_TRUE(PumpUntil([] { return LstSlot() < 0; }, 3000)) << Messages();
-        std::string where = std::string("\"") + l.column + "\"='" + l.typed + "'";
+        std::string where = std::string("\"") + l.column + "\"=" + TestShellWord(l.typed) + "";
         EXPECT_EQ(Count("TESK_FLD", where), 1) << Messages();
         EXPECT_EQ(Stored("TESK_FLD", where, "種別"), "TESK");
         std::string code = Stored("TESK_FLD", where, "領域コード");

@@ -122,7 +122,7 @@ class PrnSheetTest : public testing::TestWithParam<int>
                 if (std::string(b.first) == m.first)
                     b.second = m.second;
         std::string columns = "\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"種別\"";
-        std::string values = std::string("'0001','") + code + "','" + name + "','TESK'";
+        std::string values = std::string("'0001','") + code + "'," + TestShellWord(name) + ",'TESK'";
         for (auto &b : base) {
             columns += std::string(",\"") + b.first + "\"";
             values += "," + b.second;
@@ -509,7 +509,8 @@ TEST_P(PrnSheetTest, ANumberedSheetPrintedToPdfShowsItsNumbersAndMarks)
         GTEST_SKIP() << "printed once, on the embedded database";
     std::string build = BUILD_DIR_UNIX;
     std::string folderFile = build + "/prn_sheet_printer.txt";
-    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile, build));
+    ASSERT_TRUE(
+        TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(folderFile), build));
     std::string folder = TestTrimmed(TestReadFile(TestHostPath(folderFile)));
     ASSERT_FALSE(folder.empty());
     std::set<std::string> before = TestPdfFiles(folder);
@@ -521,7 +522,7 @@ TEST_P(PrnSheetTest, ANumberedSheetPrintedToPdfShowsItsNumbersAndMarks)
     std::string pdf = TestWaitNewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
     std::string text = build + "/prn_sheet.txt";
-    ASSERT_TRUE(TestRunHost("pdftotext '" + pdf + "' " + text, build));
+    ASSERT_TRUE(TestRunHost("pdftotext " + TestShellWord(pdf) + " " + TestShellWord(text), build));
     std::string printed;
     for (char c : TestReadFile(TestHostPath(text)))
         if (c != ' ' && c != '\n')
@@ -534,7 +535,8 @@ TEST_P(PrnSheetTest, ANumberedSheetPrintedToPdfShowsItsNumbersAndMarks)
     // sheet's marks and items 5 mm up and left of the sheet's millimetres, so the mark at 6 mm has its
     // centre 2 mm inside the printable area.
     std::string scan = build + "/prn_sheet_page";
-    ASSERT_TRUE(TestRunHost("pdftoppm -r 300 -mono -f 1 -l 1 -singlefile '" + pdf + "' " + scan, build));
+    ASSERT_TRUE(TestRunHost(
+        "pdftoppm -r 300 -mono -f 1 -l 1 -singlefile " + TestShellWord(pdf) + " " + TestShellWord(scan), build));
     std::string pbm = TestReadFile(TestHostPath(scan + ".pbm"));
     int w = 0, h = 0, consumed = 0;
     ASSERT_EQ(sscanf(pbm.c_str(), "P4 %d %d%n", &w, &h, &consumed), 2);

@@ -116,7 +116,8 @@ class ShtListsTest : public testing::TestWithParam<int>
         }
         for (const char *event : {"insert", "update"})
             Exec("TESK_FLD", std::string("create trigger boom_") + event + " before " + event +
-                                 " on TESK_FLD when new.\"領域名\"='" + n + "' begin select raise(abort, 'boom'); end");
+                                 " on TESK_FLD when new.\"領域名\"=" + TestShellWord(n) +
+                                 " begin select raise(abort, 'boom'); end");
     }
     void DropTrigger()
     {
@@ -134,8 +135,8 @@ class ShtListsTest : public testing::TestWithParam<int>
               const std::string &values = "")
     {
         Exec("TESK_FLD", std::string("insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\"") +
-                             (columns.empty() ? "" : "," + columns) + ") values ('" + page + "','" + code + "','" +
-                             name + "'" + (values.empty() ? "" : "," + values) + ")");
+                             (columns.empty() ? "" : "," + columns) + ") values (" + TestShellWord(page) + "," +
+                             TestShellWord(code) + ",'" + name + "'" + (values.empty() ? "" : "," + values) + ")");
     }
     void Check(const char *code, const char *name, int y, int threshold = 10)
     {
@@ -498,7 +499,8 @@ TEST_P(ShtListsTest, TheFieldListPrintsPagesOfItsLines)
         return;
     Exec("TESK_FLD", "insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\") values ('0002','0021','裏')");
     std::string build = BUILD_DIR_UNIX, folderFile = build + "/lists_printer_folder.txt";
-    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile, build));
+    ASSERT_TRUE(
+        TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(folderFile), build));
     std::string folder = TestTrimmed(TestReadFile(TestHostPath(folderFile)));
     ASSERT_FALSE(folder.empty());
     std::set<std::string> before = TestPdfFiles(folder);
@@ -516,9 +518,11 @@ TEST_P(ShtListsTest, TheFieldListPrintsPagesOfItsLines)
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
     // Read back: two pages, each rendered with ink on it.
     std::string info = build + "/field_list_info.txt";
-    ASSERT_TRUE(TestRunHost("rm -f " + build + "/field_list-*.pbm; pdfinfo '" + pdf + "' | grep Pages > " + info +
-                                "; pdftoppm -r 30 -mono '" + pdf + "' " + build + "/field_list; for f in " + build +
-                                "/field_list-*.pbm; do tail -c +12 $f | tr -d '\\000' | wc -c; done >> " + info,
+    std::string rendered = TestShellWord(build + "/field_list");
+    ASSERT_TRUE(TestRunHost("rm -f " + rendered + "-*.pbm; pdfinfo " + TestShellWord(pdf) + " | grep Pages > " +
+                                TestShellWord(info) + "; pdftoppm -r 30 -mono " + TestShellWord(pdf) + " " + rendered +
+                                "; for f in " + rendered +
+                                "-*.pbm; do tail -c +12 \"$f\" | tr -d '\\000' | wc -c; done >> " + TestShellWord(info),
                             build));
     std::string text = TestReadFile(TestHostPath(info));
     EXPECT_EQ(text.substr(0, text.find('\n')), "Pages:           2") << text;

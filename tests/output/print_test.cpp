@@ -47,7 +47,7 @@ class PrintTest : public OutTest
     std::string PrinterFolder()
     {
         std::string folderFile = build + "/printer_folder.txt";
-        if (!RunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile))
+        if (!RunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(folderFile)))
             return "";
         return TestTrimmed(TestReadFile(TestHostPath(folderFile)));
     }
@@ -108,14 +108,14 @@ TEST_F(PrintTest, APageOfMarksAndJapaneseTextArrivesAsA4Pdf)
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
 
     std::string info = build + "/print_info.txt", fonts = build + "/print_fonts.txt", page = build + "/print_page";
-    ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
+    ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo " + TestShellWord(pdf) + " > " + TestShellWord(info)));
     EXPECT_NE(TestReadFile(TestHostPath(info)).find("(A4)"), std::string::npos) << TestReadFile(TestHostPath(info));
     // The Japanese text is embedded in its font (the prefix's printer copy of it, whose name keeps the
     // installed face's; that its text reads back through pdftotext is the last test's to check).
-    ASSERT_TRUE(RunHost("LC_ALL=C pdffonts '" + pdf + "' > " + fonts));
+    ASSERT_TRUE(RunHost("LC_ALL=C pdffonts " + TestShellWord(pdf) + " > " + TestShellWord(fonts)));
     EXPECT_NE(TestReadFile(TestHostPath(fonts)).find("IPAMincho"), std::string::npos)
         << TestReadFile(TestHostPath(fonts));
-    ASSERT_TRUE(RunHost("pdftoppm -r 300 -gray -singlefile '" + pdf + "' " + page));
+    ASSERT_TRUE(RunHost("pdftoppm -r 300 -gray -singlefile " + TestShellWord(pdf) + " " + TestShellWord(page)));
     Pgm image = ReadPgm(TestReadFile(TestHostPath(page + ".pgm")));
     ASSERT_GT(image.width, 2400);
 
@@ -170,13 +170,15 @@ TEST_F(PrintTest, TheSampleReportPrintsItsPagesWithTheImageTile)
     std::string pdf = TestWaitNewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
     std::string info = build + "/sample_info.txt", page = build + "/sample_report";
-    ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
+    ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo " + TestShellWord(pdf) + " > " + TestShellWord(info)));
     EXPECT_NE(TestReadFile(TestHostPath(info)).find("Pages:           2"), std::string::npos)
         << TestReadFile(TestHostPath(info));
     // Page 1 as PNG to look at, and as PGM to check the tile: 40 mm right of the table's left edge
     // (margins 15 and 25 mm, the printer's origins 6 and 5 mm further out), 40 x 24 mm at the image scale 1.
-    ASSERT_TRUE(RunHost("pdftoppm -r 100 -png -f 1 -l 1 -singlefile '" + pdf + "' " + page));
-    ASSERT_TRUE(RunHost("pdftoppm -r 100 -gray -f 1 -l 1 -singlefile '" + pdf + "' " + page));
+    ASSERT_TRUE(
+        RunHost("pdftoppm -r 100 -png -f 1 -l 1 -singlefile " + TestShellWord(pdf) + " " + TestShellWord(page)));
+    ASSERT_TRUE(
+        RunHost("pdftoppm -r 100 -gray -f 1 -l 1 -singlefile " + TestShellWord(pdf) + " " + TestShellWord(page)));
     Pgm image = ReadPgm(TestReadFile(TestHostPath(page + ".pgm")));
     ASSERT_GT(image.width, 800);
     auto at = [&](double xMm, double yMm) {
@@ -276,11 +278,11 @@ TEST_F(PrintTest, AFixtureSheetPrintsBlankAndAsRead)
     std::string pdf = TestWaitNewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
     std::string info = build + "/sheet_info.txt", page = build + "/sheet_page";
-    ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo '" + pdf + "' > " + info));
+    ASSERT_TRUE(RunHost("LC_ALL=C pdfinfo " + TestShellWord(pdf) + " > " + TestShellWord(info)));
     EXPECT_NE(TestReadFile(TestHostPath(info)).find("Pages:           2"), std::string::npos)
         << TestReadFile(TestHostPath(info));
     // Both pages kept as PNG to look at (sheet_page-1.png blank, sheet_page-2.png as read).
-    ASSERT_TRUE(RunHost("pdftoppm -r 100 -png '" + pdf + "' " + page));
+    ASSERT_TRUE(RunHost("pdftoppm -r 100 -png " + TestShellWord(pdf) + " " + TestShellWord(page)));
     EXPECT_NE(TestReadFile(TestHostPath(page + "-1.png")), "<missing>");
 }
 
@@ -327,13 +329,13 @@ TEST_F(PrintTest, BoxesAndCornerMarksLandWithinATenthOfAMillimetreAndTheTextRead
     std::string pdf = TestWaitNewPdf(folder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << folder;
     std::string text = build + "/exact_text.txt", page = build + "/exact_page";
-    ASSERT_TRUE(RunHost("pdftotext '" + pdf + "' " + text));
+    ASSERT_TRUE(RunHost("pdftotext " + TestShellWord(pdf) + " " + TestShellWord(text)));
     std::string read = TestReadFile(TestHostPath(text));
     EXPECT_NE(read.find("ABCDEFGHI"), std::string::npos) << read;
     EXPECT_NE(read.find(u8"日本語の印刷"), std::string::npos) << read;
 
     const int dpi = 600;
-    ASSERT_TRUE(RunHost("pdftoppm -r 600 -gray -singlefile '" + pdf + "' " + page));
+    ASSERT_TRUE(RunHost("pdftoppm -r 600 -gray -singlefile " + TestShellWord(pdf) + " " + TestShellWord(page)));
     Pgm image = ReadPgm(TestReadFile(TestHostPath(page + ".pgm")));
     ASSERT_GT(image.width, 4900);
     // Millimetres on the page to pixels of the image, and back.

@@ -4,6 +4,7 @@
 // boxes are printed worked out from the sheet's items. Print: the numbered sheets through the print dialog
 // and CUPS to the PDF printer, checked for their pages, numbers and corner marks.
 #include "tests/road/road.h"
+#include "tests/road/road_run.h"
 #include "db/db.h"
 #include "entry/records/lst.h"
 #include "entry/list/lst_wnd.h"
@@ -92,18 +93,6 @@ std::string Messages()
     for (const RecordedMsg &m : RecorderBoxes())
         all += (all.empty() ? "" : " / ") + m.text;
     return all;
-}
-
-// A Windows path of the host's root file system as the host names it; "" for other drives.
-std::string HostPath(const std::string &windowsPath)
-{
-    if (windowsPath.size() < 2 || (windowsPath[0] != 'Z' && windowsPath[0] != 'z') || windowsPath[1] != ':')
-        return "";
-    std::string unix = windowsPath.substr(2);
-    for (char &c : unix)
-        if (c == '\\')
-            c = '/';
-    return unix;
 }
 
 std::string ProgramFolder()
@@ -559,9 +548,9 @@ int RoadDesign(RoadContext &ctx)
 int RoadPrint(RoadContext &ctx)
 {
     RoadBeginStep(ctx, "print");
-    std::string folder = HostPath(ctx.pdfFolder), scratch = HostPath(ctx.work);
+    std::string folder = RoadUnixPath(ctx.pdfFolder), scratch = RoadUnixPath(ctx.work);
     if (folder.empty() || scratch.empty())
-        return RoadEndStep(ctx, false, "the PDF folder and the working folder must lie on the host (Z:)");
+        return RoadEndStep(ctx, false, "the PDF folder and the working folder must lie on the host");
     if (ReadingSlot() < 0)
         return RoadEndStep(ctx, false, "no reading window to print from");
     std::set<std::string> before = TestPdfFiles(folder);

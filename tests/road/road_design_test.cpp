@@ -14,6 +14,7 @@
 #include "ocr/sheet/sht_tables.h"
 #include "output/out_dev.h"
 #include "tests/road/road.h"
+#include "tests/road/road_run.h"
 #include "tests/road/road_page.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
@@ -29,15 +30,6 @@
 // The driver's step records (road_test.cpp keeps them for the whole road).
 namespace
 {
-
-std::string Unix(const std::string &windows)
-{
-    std::string path = windows.substr(2);
-    for (char &c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
 
 class RoadDesignTest : public testing::TestWithParam<int>
 {
@@ -88,7 +80,7 @@ class RoadDesignTest : public testing::TestWithParam<int>
     bool StartPrinter()
     {
         std::string out = build + "/road_printer.txt";
-        if (!TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + out, build))
+        if (!TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(out), build))
             return false;
         std::string folder = TestTrimmed(TestReadFile(TestHostPath(out)));
         ctx.pdfFolder = TestHostPath(folder);
@@ -98,10 +90,10 @@ class RoadDesignTest : public testing::TestWithParam<int>
     // not root, as the scripts start it); true once it no longer runs.
     bool StopPrinter()
     {
-        std::string out = build + "/road_cups.txt";
+        std::string out = build + "/road_cups.txt", word = TestShellWord(out);
         return TestRunHost("S=; [ $(id -u) -ne 0 ] && S=sudo; $S kill $(cat /run/cups/cupsd.pid); for i in $(seq 1 "
                            "100); do lpstat -r > " +
-                               out + " 2>&1; grep -q 'is running' " + out + " || break; sleep 0.1; done",
+                               word + " 2>&1; grep -q 'is running' " + word + " || break; sleep 0.1; done",
                            build) &&
                TestReadFile(TestHostPath(out)).find("is running") == std::string::npos;
     }
@@ -174,7 +166,7 @@ TEST_P(RoadDesignTest, TheSheetIsDesignedAndItsNumberedPagesPrinted)
 
     if (ctx.kind != DB_KIND_SERVER) {
         // CUPS stopped: the step fails with the system's message, nothing reaches the printer's folder.
-        std::set<std::string> before = TestPdfFiles(Unix(ctx.pdfFolder));
+        std::set<std::string> before = TestPdfFiles(RoadUnixPath(ctx.pdfFolder));
         ASSERT_TRUE(StopPrinter());
         RecorderClear();
         EXPECT_EQ(RoadPrint(ctx), -1);
@@ -183,14 +175,14 @@ TEST_P(RoadDesignTest, TheSheetIsDesignedAndItsNumberedPagesPrinted)
         EXPECT_NE(failed.find("printing:"), std::string::npos) << failed;
         EXPECT_EQ(ctx.sheetPdf, "");
         Sleep(3000); // a job held back would come now
-        EXPECT_EQ(TestPdfFiles(Unix(ctx.pdfFolder)), before);
+        EXPECT_EQ(TestPdfFiles(RoadUnixPath(ctx.pdfFolder)), before);
         EXPECT_GE(ScrSlotOfWindow(ScrWindow(SCRW_DOVI_READ)), 0);
     }
 
     ASSERT_EQ(RoadPrint(ctx), 0) << ctx.steps.back().result << "\n" << RecorderBoxesText();
     ASSERT_NE(ctx.sheetPdf, "");
     // Every box's printed frame where the context says, on the first and the last page.
-    RoadPdf pdf(Unix(ctx.sheetPdf), Unix(ctx.work));
+    RoadPdf pdf(RoadUnixPath(ctx.sheetPdf), RoadUnixPath(ctx.work));
     for (int page : {1, ROAD_SHEETS}) {
         RoadPage printed;
         ASSERT_TRUE(pdf.Render(page, printed)) << page;

@@ -4,6 +4,7 @@
 // files in the folder scanner's source folder in the sheets' order. The second run's bad pages (a blank
 // key, a page without corner marks) are kept aside.
 #include "tests/road/road.h"
+#include "tests/road/road_run.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
 #include "db/db_int.h"
@@ -176,16 +177,6 @@ bool WriteBmp(const std::string &file, Page &page, int dpi = kDpi)
 {
     OcrImage image = page.Image(dpi);
     return OcrWriteBmp(file.c_str(), &image) == 1;
-}
-
-// The host's name of a path of this program (a host path passes as it is).
-std::string HostPath(const std::string &path)
-{
-    if (!path.empty() && path[0] == '/')
-        return path;
-    char host[MAX_PATH * 3];
-    DbHostPath(host, sizeof host, path.c_str());
-    return host;
 }
 
 bool Exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -558,8 +549,9 @@ struct Filler {
 
     bool Render()
     {
-        std::string out = HostPath(folder);
-        std::string command = "pdftoppm -r 300 -mono '" + HostPath(ctx.sheetPdf) + "' '" + out + "/R'";
+        std::string out = RoadUnixPath(folder);
+        std::string command =
+            "pdftoppm -r 300 -mono " + TestShellWord(RoadUnixPath(ctx.sheetPdf)) + " " + TestShellWord(out + "/R");
         if (!TestRunHost(command, out))
             return Fail("pdftoppm did not end: " + command);
         rendered = TestFilesOf(folder, "R-*.pbm");

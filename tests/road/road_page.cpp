@@ -76,7 +76,7 @@ int RoadPdf::Pages()
         return pages;
     pages = -1;
     std::string info = scratch + "/road_pdfinfo.txt";
-    if (!TestRunHost("pdfinfo '" + pdf + "' > " + info, scratch))
+    if (!TestRunHost("pdfinfo " + TestShellWord(pdf) + " > " + TestShellWord(info), scratch))
         return pages;
     std::string text = TestReadFile(TestHostPath(info));
     size_t at = text.find("Pages:");
@@ -89,7 +89,7 @@ std::string RoadPdf::Text(int page)
 {
     if (texts.empty()) {
         std::string out = scratch + "/road_pdftext.txt";
-        if (!TestRunHost("pdftotext '" + pdf + "' " + out, scratch))
+        if (!TestRunHost("pdftotext " + TestShellWord(pdf) + " " + TestShellWord(out), scratch))
             return "";
         std::string all = TestReadFile(TestHostPath(out)), current;
         for (char c : all) {
@@ -109,7 +109,7 @@ std::string RoadPdf::TextIn(int page, const RoadBox &box)
 {
     if (words.empty()) {
         std::string out = scratch + "/road_pdfwords.html";
-        if (!TestRunHost("pdftotext -bbox '" + pdf + "' " + out, scratch))
+        if (!TestRunHost("pdftotext -bbox " + TestShellWord(pdf) + " " + TestShellWord(out), scratch))
             return "";
         // <page ...> starts a page; <word xMin=".." yMin=".." xMax=".." yMax="..">text</word> in points.
         std::string all = TestReadFile(TestHostPath(out));
@@ -146,7 +146,7 @@ bool RoadPdf::Render(int page, RoadPage &out)
 {
     std::string prefix = scratch + "/road_page";
     if (!rendered) {
-        rendered = TestRunHost("pdftoppm -r 300 -mono '" + pdf + "' " + prefix, scratch);
+        rendered = TestRunHost("pdftoppm -r 300 -mono " + TestShellWord(pdf) + " " + TestShellWord(prefix), scratch);
         if (!rendered)
             return false;
     }

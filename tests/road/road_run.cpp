@@ -10,17 +10,6 @@
 #include "db/db.h"
 #include "tests/support/test_files.h"
 
-std::string RoadUnixPath(const std::string &windowsPath)
-{
-    std::string path = windowsPath;
-    if (path.size() >= 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':')
-        path.erase(0, 2);
-    for (char &c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 void RoadPump()
 {
     MSG msg;

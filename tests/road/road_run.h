@@ -6,7 +6,7 @@
 
 // Seconds of a steady clock.
 double RoadClock();
-// The host path of a path on the host's drive ("Z:\tmp\x" -> "/tmp/x").
+// The host's name of a path of this program, on any drive ("Z:\tmp\x" -> "/tmp/x"); a host path as it is.
 std::string RoadUnixPath(const std::string &windowsPath);
 // Dispatches the messages waiting for this thread.
 void RoadPump();

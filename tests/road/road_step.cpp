@@ -2,6 +2,17 @@
 #include "tests/road/road.h"
 #include "tests/road/road_run.h"
 #include <windows.h>
+#include "db/db_int.h"
+
+std::string RoadUnixPath(const std::string &windowsPath)
+{
+    if (!windowsPath.empty() && windowsPath[0] == '/')
+        return windowsPath; // a host path already
+    char host[MAX_PATH * 3] = "";
+    if (DbHostPath(host, sizeof host, windowsPath.c_str()) != 0)
+        return "";
+    return host;
+}
 
 double RoadClock()
 {

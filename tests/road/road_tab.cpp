@@ -263,7 +263,8 @@ int ChartJob(RoadContext &ctx, int job, const char *name, const std::string &mar
         if (arrived.empty())
             break;
         before.insert(arrived.substr(arrived.rfind('/') + 1));
-        if (Host(ctx, "cp '" + arrived + "' '" + kept + "' && pdftotext -layout '" + kept + "' '" + text + "'") &&
+        if (Host(ctx, "cp " + TestShellWord(arrived) + " " + TestShellWord(kept) + " && pdftotext -layout " +
+                          TestShellWord(kept) + " " + TestShellWord(text)) &&
             Unspaced(read = TestReadFile(TestHostPath(text))).find(Unspaced(Utf8(marker))) != std::string::npos)
             pdf = arrived;
     }
@@ -272,7 +273,8 @@ int ChartJob(RoadContext &ctx, int job, const char *name, const std::string &mar
     CloseJob();
     if (pdf.empty())
         return Fail(why, std::string("the ") + name + " chart's PDF did not arrive in " + pdfFolder);
-    if (!Host(ctx, "pdftoppm -r 60 -png -f 1 -l 1 '" + kept + "' '" + HostFolder(ctx) + "/" + name + "'"))
+    if (!Host(ctx, "pdftoppm -r 60 -png -f 1 -l 1 " + TestShellWord(kept) + " " +
+                       TestShellWord(HostFolder(ctx) + "/" + name)))
         return Fail(why, std::string("the ") + name + " chart's PDF could not be rendered");
     ctx.chartPdf = TestHostPath(kept);
     for (const std::string &label : legend)

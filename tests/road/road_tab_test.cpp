@@ -62,7 +62,8 @@ class RoadTabTest : public testing::TestWithParam<int>
         ctx.artefacts = folder + "\\artefacts";
         CreateDirectoryA(ctx.artefacts.c_str(), nullptr);
         std::string file = std::string(BUILD_DIR_UNIX) + "/road_printer_folder.txt";
-        ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + file, BUILD_DIR_UNIX));
+        ASSERT_TRUE(TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(file),
+                                BUILD_DIR_UNIX));
         pdf = TestTrimmed(TestReadFile(TestHostPath(file)));
         ASSERT_FALSE(pdf.empty());
         ctx.pdfFolder = TestHostPath(pdf);

@@ -50,7 +50,7 @@ static std::string RoadSummary(const RoadContext &ctx, double total)
         out += line;
     }
     out += "  marks read right:  " + RoadPercent(ctx.marksRight, ctx.marksTotal) + " (goal 99.9 %)\n";
-    out += "  digits read right: " + RoadPercent(ctx.digitsRight, ctx.digitsTotal) + " (goal 99.5 %)\n";
+    out += "  held-out digits read right: " + RoadPercent(ctx.digitsRight, ctx.digitsTotal) + " (goal 99.5 %)\n";
     out += "  counts matched:    " + RoadPercent(ctx.countsMatched, ctx.countsTotal) + "\n";
     snprintf(line, sizeof line, "  time per page:     %.3f s (run's statistics), %.3f s (measured; goal 0.05 s)\n",
              ctx.secondsPerPage, ctx.driverSecondsPerPage);
@@ -110,7 +110,8 @@ class RoadTest : public testing::TestWithParam<int>
         std::string pdf = RoadEnv("ROAD_PDF");
         if (pdf.empty()) {
             std::string file = std::string(BUILD_DIR_UNIX) + "/road_printer_folder.txt";
-            ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + file, BUILD_DIR_UNIX));
+            ASSERT_TRUE(TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(file),
+                                    BUILD_DIR_UNIX));
             pdf = TestTrimmed(TestReadFile(TestHostPath(file)));
         }
         ASSERT_FALSE(pdf.empty()) << "no folder of the PDF printer";

@@ -145,7 +145,7 @@ POINT EditorField(int column, int row, int length)
 std::string PdfFolder(const std::string &build)
 {
     std::string out = build + "/walk_printer.txt";
-    if (!TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + out, build))
+    if (!TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(out), build))
         return "";
     return TestTrimmed(TestReadFile(TestHostPath(out)));
 }
@@ -310,7 +310,7 @@ std::string MakePages(const std::string &pdf, const std::string &folder, std::ve
     CreateDirectoryA(scratch.c_str(), nullptr);
     for (const std::string &old : TestFilesOf(scratch, "*"))
         DeleteFileA((scratch + "\\" + old).c_str());
-    if (!TestRunHost("pdftoppm -r 300 -mono '" + pdf + "' '" + host + "/S'", host))
+    if (!TestRunHost("pdftoppm -r 300 -mono " + TestShellWord(pdf) + " " + TestShellWord(host + "/S"), host))
         return "pdftoppm did not end";
     std::vector<std::string> rendered = TestFilesOf(scratch, "S-*.pbm");
     std::sort(rendered.begin(), rendered.end());
@@ -596,8 +596,8 @@ struct NaloTerb {
     void WriteManifest()
     {
         if (shot > 0 && !artefactsUnix.empty())
-            (void)TestRunHost("'" SOURCE_DIR_UNIX "/scripts/build-manual.sh' --manifest '" + artefactsUnix +
-                                  "' '" BIN_DIR_UNIX "'",
+            (void)TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/build-manual.sh") + " --manifest " +
+                                  TestShellWord(artefactsUnix) + " " + TestShellWord(BIN_DIR_UNIX),
                               artefactsUnix);
     }
     ~NaloTerb()
@@ -628,6 +628,10 @@ TEST_P(RoadWalk, FromTheStartMenuByClicksAndKeys)
         GTEST_SKIP() << "the walk on PostgreSQL is run by scripts/road.sh (ROAD_WORK and DB_TEST_PGPORT)";
     std::string name = nt.kind == DB_KIND_SERVER ? "road_walk_server" : "road_walk";
     nt.folder = work.empty() ? TestFolder(name.c_str()) : TestHostPath(work + "/" + name);
+    // The manuals' walk installs where a user's program folder lies (scripts/build-manual.sh gives it), so that
+    // its pictures show the folders a user sees.
+    if (std::string user = Env("ROAD_WALK_FOLDER"); !user.empty() && nt.kind != DB_KIND_SERVER)
+        nt.folder = user;
     TestRemoveTree(nt.folder + "\\teigi"); // a fresh installation, also in a working folder used before
     nt.artefacts = work.empty() ? TestFolder((name + "_artefacts").c_str()) : nt.folder + "\\artefacts";
     nt.artefactsUnix = work.empty() ? BUILD_DIR_UNIX "/" + name + "_artefacts" : work + "/" + name + "/artefacts";
@@ -1203,6 +1207,29 @@ TEST(RoadWalk, BadDefinitionNamesByKeys)
     nt.Close();
 }
 
+// A new definition file made through [定義ファイル選択] (the given rows above "調査項目"): the name typed into
+// the file dialog and Enter, the question answered yes, the choice confirmed; "" or what went wrong.
+static std::string NewDefinitionFile(NaloTerb &nt, int rowsAbove, const char *name)
+{
+    if (!nt.ClickMenu(CYAN, 0, rowsAbove))
+        return "no 調査項目 button";
+    HWND dialog = nt.WaitBox();
+    if (!dialog)
+        return "no file dialog";
+    Keys({VK_HOME});
+    Chord(VK_SHIFT, VK_END);
+    TypeName(name);
+    Keys({VK_RETURN});
+    if (!WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000))
+        return "the file dialog stayed";
+    std::string asked = nt.Answer(IDYES), said = nt.Answer(IDOK);
+    if (asked.find("新しく作成しますか") == std::string::npos)
+        return "not asked to make it: " + asked;
+    if (said.find(std::string("“") + name + "”が選択されました") == std::string::npos)
+        return "not chosen: " + said;
+    return "";
+}
+
 // The start menus of the two other modes, as the manual of the join and label modes shows them: NaloTerb
 // started without a switch and with /L on a fresh installation; in the join mode a new definition file made
 // through the dialog of the standard folder "join", and the file-join settings list opened by its button.
@@ -1219,23 +1246,28 @@ TEST(RoadWalk, MenusOfTheOtherModes)
 
     ASSERT_TRUE(nt.Start("/L")) << "no start menu of the label mode";
     nt.Shoot(nt.main, "menu_label");
+    // A new definition file of this mode in "teigi" and its sheet design: [閉じる] ends the editing state
+    // first and closes the window when pressed again.
+    ASSERT_EQ(NewDefinitionFile(nt, -2, "LAB"), ""); // "定義ファイル選択", two rows above "調査項目"
+    ASSERT_TRUE(nt.ClickMenu(GREEN, 0));             // シート設計
+    HWND design = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (design = TestWindowOf(nt.pi.dwProcessId, "DOVI_READ")) != nullptr; }, 15000))
+        << "no reading window: " << TestBoxText(nt.Box());
+    std::string said = nt.Answer(IDOK);
+    EXPECT_NE(said.find("キー項目欄"), std::string::npos) << said;
+    nt.ClickTool(design, 1, 6); // 閉じる
+    Sleep(1000);
+    EXPECT_EQ(nt.Box(), nullptr) << TestBoxText(nt.Box());
+    EXPECT_TRUE(IsWindowVisible(design)) << "closed while editing";
+    nt.ClickTool(design, 1, 6);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(design) || !IsWindowVisible(design); }, 10000))
+        << "[閉じる] left the design window open: " << TestBoxText(nt.Box());
     nt.Close();
 
     ASSERT_TRUE(nt.Start("")) << "no start menu of the join mode";
     nt.Shoot(nt.main, "menu_join");
     // "定義ファイル選択", four rows above "調査項目": a new definition file in the standard folder "join".
-    ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -4));
-    HWND dialog = nt.WaitBox();
-    ASSERT_NE(dialog, nullptr) << "no file dialog";
-    Keys({VK_HOME});
-    Chord(VK_SHIFT, VK_END);
-    TypeName("JOIN");
-    Keys({VK_RETURN});
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000));
-    std::string text = nt.Answer(IDYES);
-    EXPECT_NE(text.find("新しく作成しますか"), std::string::npos) << text;
-    text = nt.Answer(IDOK);
-    EXPECT_NE(text.find("“JOIN”が選択されました"), std::string::npos) << text;
+    ASSERT_EQ(NewDefinitionFile(nt, -4, "JOIN"), "");
     EXPECT_NE(GetFileAttributesA((nt.folder + "\\join\\JOIN.mdb").c_str()), INVALID_FILE_ATTRIBUTES);
     // "ファイル結合設定", two rows above "調査項目": the settings list of the join.
     ASSERT_TRUE(nt.ClickMenu(CYAN, 0, -2));
@@ -1252,7 +1284,7 @@ TEST(RoadWalk, MenusOfTheOtherModes)
     // the user): said with its path, nothing started. With a manual and no PDF viewer on the machine (no
     // program for ".pdf"): said, naming the package to install.
     ASSERT_TRUE(nt.ClickMenu(YELLOW, 4, 2));
-    text = nt.Answer(IDOK);
+    std::string text = nt.Answer(IDOK);
     EXPECT_NE(text.find("\\マニュアル\\複数枚＆時系列.PDF”がありません。"), std::string::npos) << text;
     char viewer[MAX_PATH] = "";
     LONG size = sizeof viewer;

@@ -4,15 +4,49 @@
 
 std::string TestHostPath(const std::string &unixPath) { return "Z:" + unixPath; }
 
+std::string TestShellWord(const std::string &text)
+{
+    std::string word = "'";
+    for (char c : text)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+// The text as one argument of a command line, quoted as Windows programs split one (and Wine, starting a host
+// program, gives it its arguments): backslashes doubled before a quote, quotes escaped.
+static std::wstring CommandLineArgument(const std::wstring &text)
+{
+    std::wstring argument = L"\"";
+    size_t slashes = 0;
+    for (wchar_t c : text) {
+        if (c == L'\\') {
+            slashes++;
+            continue;
+        }
+        argument.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        argument += c;
+    }
+    argument.append(slashes * 2, L'\\');
+    return argument + L"\"";
+}
+
 bool TestRunHost(const std::string &command, const std::string &doneFolder)
 {
     std::string done = doneFolder + "/host_done.txt";
     DeleteFileA(TestHostPath(done).c_str());
-    std::string line = "/bin/sh -c \"" + command + "; echo done > " + done + "\"";
-    STARTUPINFOA si = {};
+    // The command is in the ANSI code page, as the paths of this program are; the host gets it in its own.
+    std::string script = command + "; echo done > " + TestShellWord(done);
+    int n = MultiByteToWideChar(CP_ACP, 0, script.c_str(), -1, nullptr, 0);
+    std::wstring wide(n > 0 ? n : 1, L'\0');
+    if (n <= 0 || MultiByteToWideChar(CP_ACP, 0, script.c_str(), -1, &wide[0], n) <= 0)
+        return false;
+    wide.resize(n - 1);
+    std::wstring line = L"/bin/sh -c " + CommandLineArgument(wide);
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);

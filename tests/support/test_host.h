@@ -6,6 +6,9 @@
 
 // A host path as this program names it.
 std::string TestHostPath(const std::string &unixPath);
+// The text as one word of the host's shell: single-quoted, its own single quotes kept, so that a path with
+// blanks, Japanese or the shell's special characters reaches the command as it stands.
+std::string TestShellWord(const std::string &text);
 // Runs a command through the host's shell (Wine starts it natively) and waits up to two minutes for it to
 // end. Wine hands on neither the end nor the exit code of a host process: the command marks its end in a
 // file of the host folder doneFolder, and callers check what it wrote. true once it ended.

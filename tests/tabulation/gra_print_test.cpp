@@ -47,7 +47,7 @@ class GraPrintTest : public DbKindTest
         DbTest::SetUp();
         ASSERT_TRUE(survey.Write(DbTest::folder, db, kind())) << DbBoxes();
         std::string folderFile = build + "/printer_folder.txt";
-        ASSERT_TRUE(RunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile));
+        ASSERT_TRUE(RunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(folderFile)));
         folder = TestTrimmed(TestReadFile(TestHostPath(folderFile)));
         ASSERT_FALSE(folder.empty());
         RecorderClear();
@@ -79,14 +79,14 @@ class GraPrintTest : public DbKindTest
     std::string Text(const std::string &pdf, const char *name)
     {
         std::string text = build + "/" + name + ".txt";
-        EXPECT_TRUE(RunHost("pdftotext -enc UTF-8 '" + pdf + "' " + text));
+        EXPECT_TRUE(RunHost("pdftotext -enc UTF-8 " + TestShellWord(pdf) + " " + TestShellWord(text)));
         return TestReadFile(TestHostPath(text));
     }
     Ppm Render(const std::string &pdf, const char *name)
     {
         std::string page = build + "/" + name;
-        EXPECT_TRUE(RunHost("pdftoppm -r 100 -png -singlefile '" + pdf + "' " + page));
-        EXPECT_TRUE(RunHost("pdftoppm -r 100 -singlefile '" + pdf + "' " + page));
+        EXPECT_TRUE(RunHost("pdftoppm -r 100 -png -singlefile " + TestShellWord(pdf) + " " + TestShellWord(page)));
+        EXPECT_TRUE(RunHost("pdftoppm -r 100 -singlefile " + TestShellWord(pdf) + " " + TestShellWord(page)));
         return ReadPpm(TestReadFile(TestHostPath(page + ".ppm")));
     }
 };

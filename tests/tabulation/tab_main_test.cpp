@@ -217,14 +217,15 @@ static std::string WaitForFile(const std::string &path)
     return "<missing>";
 }
 
-// The manual command starts the reader kept in the settings row on the manual of the program mode.
+// The manual command starts the reader kept in the settings row on the manual of the program mode: the label
+// mode (/L) shares the survey mode's manual, which holds its chapter.
 TEST_F(TabMainTest, ManualCommandOpensTheManualOfTheProgramMode)
 {
     struct {
         const char *line, *manual;
-    } cases[] = {{"/S", "アンケート処理.PDF"}, {"", "複数枚＆時系列.PDF"}};
+    } cases[] = {{"/S", "アンケート処理.PDF"}, {"/L", "アンケート処理.PDF"}, {"", "複数枚＆時系列.PDF"}};
     for (auto &c : cases) {
-        SCOPED_TRACE(c.manual);
+        SCOPED_TRACE(std::string("switches \"") + c.line + "\"");
         Start("tab_main_manual", c.line, nullptr, nullptr);
         ASSERT_EQ(Open(), 0);
         std::string reader = folder + "\\AcroRd32.exe";

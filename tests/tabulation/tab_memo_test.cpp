@@ -111,7 +111,7 @@ TEST_F(TabMemoTest, ImagesFillColumnsAndPagesInNameOrder)
 TEST_F(TabMemoTest, APrintedListOfTwoPagesReadsBackFromThePdf)
 {
     std::string build = BUILD_DIR_UNIX, list = build + "/printer_folder.txt";
-    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + list, build));
+    ASSERT_TRUE(TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(list), build));
     std::string pdfFolder = TestTrimmed(TestReadFile(TestHostPath(list)));
     ASSERT_FALSE(pdfFolder.empty());
     std::set<std::string> before = TestPdfFiles(pdfFolder);
@@ -125,7 +125,7 @@ TEST_F(TabMemoTest, APrintedListOfTwoPagesReadsBackFromThePdf)
 
     // pdfimages lists one line per image after two heading lines: "page num type ...".
     std::string listed = build + "/memo_images.txt";
-    ASSERT_TRUE(TestRunHost("pdfimages -list '" + pdf + "' > " + listed, build));
+    ASSERT_TRUE(TestRunHost("pdfimages -list " + TestShellWord(pdf) + " > " + TestShellWord(listed), build));
     std::map<int, int> perPage;
     std::string text = TestReadFile(TestHostPath(listed));
     for (size_t at = 0, line = 0; at < text.size(); line++) {

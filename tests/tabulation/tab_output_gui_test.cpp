@@ -568,7 +568,8 @@ TEST_F(TabPagesTest, APrintedTableReadsBackFromThePdf)
 {
     Start(1);
     std::string build = BUILD_DIR_UNIX, folderFile = build + "/tab_printer_folder.txt";
-    ASSERT_TRUE(TestRunHost(SOURCE_DIR_UNIX "/scripts/printer.sh > " + folderFile, build));
+    ASSERT_TRUE(
+        TestRunHost(TestShellWord(SOURCE_DIR_UNIX "/scripts/printer.sh") + " > " + TestShellWord(folderFile), build));
     std::string pdfFolder = TestTrimmed(TestReadFile(TestHostPath(folderFile)));
     ASSERT_FALSE(pdfFolder.empty());
     std::set<std::string> before = TestPdfFiles(pdfFolder);
@@ -581,7 +582,7 @@ TEST_F(TabPagesTest, APrintedTableReadsBackFromThePdf)
     std::string pdf = TestWaitNewPdf(pdfFolder, before);
     ASSERT_FALSE(pdf.empty()) << "no PDF arrived in " << pdfFolder;
     std::string text = build + "/tab_table.txt";
-    ASSERT_TRUE(TestRunHost("pdftotext -layout '" + pdf + "' " + text, build));
+    ASSERT_TRUE(TestRunHost("pdftotext -layout " + TestShellWord(pdf) + " " + TestShellWord(text), build));
     std::string read = TestReadFile(TestHostPath(text));
     EXPECT_NE(read.find(u8"利用者調査"), std::string::npos) << read;
     EXPECT_NE(read.find(u8"質問その1"), std::string::npos) << read;

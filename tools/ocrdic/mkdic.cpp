@@ -475,10 +475,10 @@ int main(int argc, char **argv)
         if (fold >= 0) {
             double checkLoss;
             double share = Accuracy(net, check, checkLoss);
-            printf("  validation %.2f%% (loss %.4f)", share, checkLoss);
+            printf("  held-out fold %.2f%% (loss %.4f)", share, checkLoss);
         }
         if (fonts)
-            printf("  plain glyphs %.2f%%", GlyphAccuracy(net, glyphs));
+            printf("  plain training glyphs %.2f%%", GlyphAccuracy(net, glyphs));
         printf("  %.0f s\n", seconds);
         fflush(stdout);
     }

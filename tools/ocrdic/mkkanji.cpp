@@ -812,7 +812,7 @@ void Score(const TeskKanji &kanji, const std::vector<CharClass> &classes, const 
     printf("mkkanji: %s\n", how);
     fonts.Print("held-out face");
     if (!held.pen.empty())
-        penned.Print(("held-out pen " + held.penName).c_str());
+        penned.Print(("held-out pen " + held.penName + " on trained skeletons").c_str());
 }
 
 // Reads n drawings of every class of the held-out font, and of every kanji of pens with the held-out pen, with

@@ -119,5 +119,9 @@ int main(int argc, char **argv)
         fprintf(stderr, "valdic: fold %d holds no digits\n", fold);
         return 1;
     }
+    if (others)
+        printf("valdic: %zu digits of other writers (writers the networks never read)\n", digits.size());
+    else
+        printf("valdic: fold %d, %zu digits (samples held out of these networks' training)\n", fold, digits.size());
     return Score(dict, digits);
 }
