@@ -75,6 +75,7 @@ void DoubtCurves(const char *name, const std::vector<std::pair<const float *, in
     std::vector<DoubtRead> reads[2];
     std::mt19937 rng(31);
     double busy = 0;
+    int scrawled[2] = {0, 0};
     for (int framed = 0; framed < 2; framed++)
         for (auto &digit : digits) {
             OcrBenchBoxPage box;
@@ -82,8 +83,11 @@ void DoubtCurves(const char *name, const std::vector<std::pair<const float *, in
             if (framed)
                 OcrBenchFrameAndSpecks(box.page, RandomDroppedFrame(rng), rng);
             reads[framed].push_back(LastRead(OcrBenchReadDigit(box.page, busy, OCR_KIND_BOXES) == digit.second));
+            scrawled[framed] += g_ocrCharScores.size() == 1 && g_ocrCharScores[0].scrawled;
         }
     g_ocrCurrentPage = {};
+    printf("%s taken for scribbles (flagged at any limit): %d of %zu bare, %d of %zu in half-dropped frames\n", name,
+           scrawled[0], digits.size(), scrawled[1], digits.size());
     PrintDoubtCurve((std::string(name) + ", bare boxes").c_str(), reads[0]);
     PrintDoubtCurve((std::string(name) + ", half-dropped frames").c_str(), reads[1]);
     int fitted = DoubtLimitFitted({reads[0], reads[1]});
