@@ -124,12 +124,14 @@ std::string BenchFigure(const char *what, const BenchVerdict &check, const Bench
     if (!v.Ok()) {
         line += "FAILED: " + v.failure;
     } else {
-        line += BenchSpread(measured);
+        // Times under a tenth of a second in milliseconds, so that their digits show.
+        auto spread = [](const BenchRounds &r) { return r.Max() < 0.1 ? BenchSpread(r, 1000, "ms") : BenchSpread(r); };
+        line += spread(measured);
         if (floor) {
             char ratio[64];
             double f = floor->Median();
             snprintf(ratio, sizeof ratio, "; ratio of medians %.2f", f > 0 ? measured.Median() / f : 0.0);
-            line += "; floor " + BenchSpread(*floor) + ratio;
+            line += "; floor " + spread(*floor) + ratio;
         }
         if (goal && goal[0])
             line += std::string(" (goal: ") + goal + ")";
@@ -161,6 +163,16 @@ std::string BenchCompareRows(const std::vector<BenchRow> &got, const std::vector
     if (got.size() != want.size())
         return std::to_string(got.size()) + " rows where the control has " + std::to_string(want.size());
     return "";
+}
+
+std::string BenchCheckShare(const char *what, long right, long total, double least)
+{
+    double share = total > 0 ? 100.0 * right / total : 0;
+    if (total > 0 && share >= least)
+        return "";
+    char text[200];
+    snprintf(text, sizeof text, "%s: %ld of %ld right (%.1f %%), below %.1f %%", what, right, total, share, least);
+    return text;
 }
 
 std::vector<BenchRow> BenchCsvCells(const std::string &text)

@@ -51,6 +51,10 @@ void BenchPrintLoad(const char *when);
 using BenchRow = std::vector<std::string>;
 std::string BenchCompareRows(const std::vector<BenchRow> &got, const std::vector<BenchRow> &want,
                              const std::vector<std::string> &columns);
+// A share of readings checked against what was drawn (the digits and marks of generated pages): "" when `right`
+// of `total` is at least `least` percent, else "what: R of T right (P %), below L %". A read that went wrong
+// as a whole (a wrong resolution, a page not found) falls far below the least share a sound read reaches.
+std::string BenchCheckShare(const char *what, long right, long total, double least);
 // A CSV text split into its rows of cells (quoted cells with doubled quotes; CR LF or LF line ends).
 std::vector<BenchRow> BenchCsvCells(const std::string &text);
 // Two CSV texts compared cell by cell: "" when alike, else the first differing cell.

@@ -1,6 +1,7 @@
 // The benchmarks' clock, the database benchmarks' table and the printing benchmarks' wait for the PDF. The one
 // bench file that knows how the layer connects (driver, host path), so that a bare connection reaches the same file.
 #include "bench/bench_common.h"
+#include "common/str.h"
 #include "db/db.h"
 #include "db/db_int.h"
 #include <windows.h>
@@ -55,11 +56,56 @@ int BenchOpen(const char *database, char *connect, size_t connectSize)
         fprintf(stderr, "open failed\n");
         return -1;
     }
-    char host[MAX_PATH * 2];
+    snprintf(connect, connectSize, "%s", BenchFileConnect(folder, database).c_str());
+    return h;
+}
+
+std::string BenchFileConnect(const char *folder, const char *database)
+{
+    char file[MAX_PATH * 2], host[MAX_PATH * 2];
     snprintf(file, sizeof file, "%s\\%s.mdb", folder, database);
     DbHostPath(host, sizeof host, file);
-    snprintf(connect, connectSize, "Driver={%s};Database=%s;", DB_FILE_DRIVER, host);
-    return h;
+    return std::string("Driver={") + DB_FILE_DRIVER + "};Database=" + host + ";";
+}
+
+std::vector<std::string> BenchControlRow(long x)
+{
+    char code[16], rate[32];
+    snprintf(code, sizeof code, "%06ld", x);
+    snprintf(rate, sizeof rate, "%.1f", x * 0.5);
+    return {code, "名前" + std::to_string(x), std::to_string(x % 1000), std::to_string(x), rate};
+}
+
+bool BenchBareRead(const char *connect, long *count, long long *sum, std::vector<std::vector<std::string>> *rows)
+{
+    BenchConnection bare;
+    if (!BenchConnect(bare, connect))
+        return false;
+    SQLHSTMT stmt = (SQLHSTMT)bare.stmt;
+    bool ok = SQL_SUCCEEDED(BenchExec(stmt, "select CODE, NAME, QTY, BIG, RATE from BENCH order by CODE"));
+    wchar_t code[8], name[21];
+    short qty;
+    int big;
+    double rate;
+    SQLLEN len[5];
+    SQLBindCol(stmt, 1, SQL_C_WCHAR, code, sizeof code, &len[0]);
+    SQLBindCol(stmt, 2, SQL_C_WCHAR, name, sizeof name, &len[1]);
+    SQLBindCol(stmt, 3, SQL_C_SSHORT, &qty, 2, &len[2]);
+    SQLBindCol(stmt, 4, SQL_C_SLONG, &big, 4, &len[3]);
+    SQLBindCol(stmt, 5, SQL_C_DOUBLE, &rate, 8, &len[4]);
+    *count = 0;
+    *sum = 0;
+    while (ok && SQL_SUCCEEDED(SQLFetch(stmt))) {
+        *sum += qty + big;
+        (*count)++;
+        if (rows) {
+            char r[32];
+            snprintf(r, sizeof r, "%.1f", rate);
+            rows->push_back({StrFromWide(code), StrFromWide(name), std::to_string(qty), std::to_string(big), r});
+        }
+    }
+    BenchDisconnect(bare);
+    return ok;
 }
 
 bool BenchConnect(BenchConnection &c, const char *connect)
@@ -101,38 +147,34 @@ short BenchPrepare(void *stmt, const char *sql)
     return SQLPrepareW((SQLHSTMT)stmt, (SQLWCHAR *)wide.c_str(), SQL_NTS);
 }
 
+bool BenchBareRows(void *stmt, const char *sql, std::vector<std::vector<std::string>> &rows)
+{
+    rows.clear();
+    SQLHSTMT h = (SQLHSTMT)stmt;
+    if (!SQL_SUCCEEDED(BenchExec(h, sql)))
+        return false;
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(h, &columns);
+    while (SQL_SUCCEEDED(SQLFetch(h))) {
+        std::vector<std::string> row;
+        for (SQLUSMALLINT c = 1; c <= columns; c++) {
+            wchar_t text[512] = L"";
+            SQLLEN length = 0;
+            SQLRETURN rc = SQLGetData(h, c, SQL_C_WCHAR, text, sizeof text, &length);
+            row.push_back(!SQL_SUCCEEDED(rc) || length == SQL_NULL_DATA ? "(null)" : StrFromWide(text));
+        }
+        rows.push_back(row);
+    }
+    SQLFreeStmt(h, SQL_CLOSE);
+    return true;
+}
+
 void BenchDisconnect(BenchConnection &c)
 {
     SQLFreeStmt((SQLHSTMT)c.stmt, SQL_DROP);
     SQLDisconnect((SQLHDBC)c.dbc);
     SQLFreeConnect((SQLHDBC)c.dbc);
     SQLFreeEnv((SQLHENV)c.env);
-}
-
-int BenchCountPdfs(const char *folder)
-{
-    if (!folder || !folder[0])
-        return 0;
-    int count = 0;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((std::string(folder) + "\\*.pdf").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    do
-        count++;
-    while (FindNextFileA(find, &found));
-    FindClose(find);
-    return count;
-}
-
-double BenchWaitForPdf(const char *folder, int before, double start, double limit)
-{
-    while (BenchCountPdfs(folder) <= before) {
-        if (BenchNow() - start >= limit)
-            return -1;
-        Sleep(50);
-    }
-    return BenchNow() - start;
 }
 
 // The default printer's name from WIN.INI's "name,driver,port"; "" for none.
@@ -144,16 +186,6 @@ static std::string DefaultPrinter()
     if (comma)
         *comma = '\0';
     return device;
-}
-
-void *BenchPrinterMetafile()
-{
-    std::string device = DefaultPrinter();
-    HDC reference = !device.empty() ? CreateDCA("WINSPOOL", device.c_str(), nullptr, nullptr) : nullptr;
-    HDC metafile = CreateEnhMetaFileA(reference, nullptr, nullptr, nullptr);
-    if (reference)
-        DeleteDC(reference);
-    return metafile;
 }
 
 std::string BenchDiagnostic(void *stmt)

@@ -1,13 +1,18 @@
-// Writing speed of the database layer: rows per second added by db_clear + set fields + db_write on the
-// file database, beside a prepared INSERT loop through bare ODBC on the same table in the same run. Both
-// commit every row, as the layer does.
-// Usage: db_write_bench [rows]   (run under Wine from the build folder; it works in .\bench_data)
+// Writing speed of the database layer: rows added by db_clear + set fields + db_write on the file database,
+// beside the floor: a loop of the ODBC driver's own calls (its own connection; SQLPrepare of one INSERT,
+// SQLBindParameter once, SQLExecute a row). Both commit every row, as the layer does. After every round the table
+// is read back through the driver's own calls and compared with the rows meant, every value of every row: a
+// wrong or missing value prints FAILED. The two take turns `rounds` times (at least five), each on an emptied
+// table: medians with min, max and the load.
+// Usage: db_write_bench [rows] [rounds]   (run under Wine from the build folder; it works in .\bench_data)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "common/str.h"
 #include "db/db.h"
 #include <windows.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,7 +70,8 @@ static double BareWrite(const char *connect, long rows, long base)
         big = (int)i;
         rate = i * 0.5;
         if (!SQL_SUCCEEDED(SQLExecute(stmt))) {
-            fprintf(stderr, "bare insert failed at %ld\n", i);
+            fprintf(stderr, "bare insert failed at %ld: %s\n", i, BenchDiagnostic(stmt).c_str());
+            BenchDisconnect(bare);
             return -1;
         }
     }
@@ -74,32 +80,54 @@ static double BareWrite(const char *connect, long rows, long base)
     return elapsed;
 }
 
+// The table read back by the driver's own calls against the rows 0 .. rows-1 written: "" when alike.
+static std::string ReadBack(const char *connect, long rows)
+{
+    std::vector<BenchRow> got, want;
+    long count = 0;
+    long long sum = 0;
+    if (!BenchBareRead(connect, &count, &sum, &got))
+        return "the table could not be read back";
+    for (long x = 0; x < rows; x++)
+        want.push_back(BenchControlRow(x));
+    return BenchCompareRows(got, want, {"CODE", "NAME", "QTY", "BIG", "RATE"});
+}
+
 int main(int argc, char **argv)
 {
     long rows = argc > 1 ? atol(argv[1]) : 5000;
+    int rounds = argc > 2 ? std::max(BENCH_ROUNDS, atoi(argv[2])) : BENCH_ROUNDS;
     char connect[MAX_PATH * 3];
     int h = BenchOpen("WBENCH", connect, sizeof connect);
     if (h < 0)
         return 1;
-
-    double layer = 1e9, bare = 1e9;
-    for (int run = 0; run < 3; run++) { // best of three, each on an emptied table
-        if (db_exec(h, "delete from BENCH") != 0)
-            return 1;
-        double t = LayerWrite(h, rows, 0);
-        if (t >= 0 && t < layer)
-            layer = t;
-        if (db_exec(h, "delete from BENCH") != 0)
-            return 1;
-        t = BareWrite(connect, rows, 0);
-        if (t >= 0 && t < bare)
-            bare = t;
+    BenchPrintLoad("at the start");
+    BenchRounds layer, bare;
+    BenchVerdict check;
+    for (int round = 0; round < rounds && check.Ok(); round++) {
+        for (bool floor : {false, true}) {
+            if (db_exec(h, "delete from BENCH") != 0) {
+                check.Fail("the table could not be emptied");
+                break;
+            }
+            double t = floor ? BareWrite(connect, rows, 0) : LayerWrite(h, rows, 0);
+            if (t < 0) {
+                check.Fail(floor ? "bare insert failed" : "layer write failed");
+                break;
+            }
+            (floor ? bare : layer).Add(t);
+            std::string why = ReadBack(connect, rows);
+            if (!why.empty())
+                check.Fail((floor ? "bare insert, round " : "layer, round ") + std::to_string(round + 1) + ": " + why);
+        }
     }
     db_close(h);
     db_term();
-    printf("rows per run: %ld (each committed on its own)\n", rows);
-    printf("db_clear + set + db_write : %10.0f rows/s (%.3f s)\n", rows / layer, layer);
-    printf("bare ODBC prepared INSERT : %10.0f rows/s (%.3f s)\n", rows / bare, bare);
-    printf("ratio layer / bare        : %10.3f\n", (rows / layer) / (rows / bare));
-    return 0;
+    char what[96];
+    snprintf(what, sizeof what, "%ld rows written by db_clear + set + db_write, each committed", rows);
+    BenchFigure(what, check, layer, &bare, "");
+    if (check.Ok() && layer.Count() > 0)
+        printf("  rows a second: layer %.0f, bare %.0f (medians)\n", rows / layer.Median(), rows / bare.Median());
+    BenchPrintLoad("at the end");
+    return check.Ok() ? 0 : 1;
 }

@@ -1,9 +1,16 @@
 // Speed of the graphs on the generated survey of the counting benchmark (50 questions): a document of each
 // graph kind over all questions previewed into a metafile and printed on the default printer (the PDF printer
-// here, counted until spooled), beside the count table of the same questions drawn through the report writer
-// in the same run; and one pie of 128 slices drawn alone. Pages are cut where the preview page is full.
-// Usage: gra_bench [rows] [pdf folder as Z:\...]   (under Wine from the build folder; works in .\bench_data;
+// here), timed from the job's start to the last byte of its PDF (counted once its size holds, it ends and reads
+// back with the pages the preview cut), beside the count table of the same questions drawn through the report
+// writer in the same run, the comparison the goals name (a graph's page at most twice a count table's); and one
+// pie of 128 slices drawn alone, beside its floor outside the graph code: the same 128 slices and labels drawn by
+// bare GDI calls (Pie, TextOut) into a metafile. Pages are cut where the preview page is full. Before any time is
+// taken the counts the graphs draw are checked against the answers read by the driver's own calls and counted
+// apart, every choice of every question; a wrong count or a wrong PDF prints FAILED. Every figure the median of
+// `rounds` rounds (at least five) with min, max and the load.
+// Usage: gra_bench [rows] 'Z:\PDF-FOLDER' [rounds]   (under Wine from the build folder; works in .\bench_data;
 // scripts/printer.sh sets up the printer and prints the PDF folder)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/tab_bench_survey.h"
 #include "common/msg.h"
@@ -18,8 +25,13 @@
 #include "tabulation/tab_state.h"
 #include "tabulation/tab_survey.h"
 #include <windows.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -170,11 +182,66 @@ static int BenchMessage(MsgKind kind, HWND owner, const char *caption, const cha
     return IDYES;
 }
 
+// The counts the graphs draw (TabCount of every question) against the answers read by the driver's own calls
+// and counted apart: "" when every choice's count agrees.
+static std::string CheckCounts(const char *folder)
+{
+    BenchConnection bare;
+    if (!BenchConnect(bare, BenchFileConnect(folder, "GRABENCH").c_str()))
+        return "no bare connection";
+    SQLHSTMT stmt = (SQLHSTMT)bare.stmt;
+    std::vector<std::vector<long>> counted(TAB_BENCH_QUESTIONS + 1, std::vector<long>(6, 0));
+    std::string select = "select ";
+    for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
+        select += (q > 1 ? ", q" : "q") + std::to_string(q);
+    bool ok = SQL_SUCCEEDED(BenchExec(stmt, (select + " from ans").c_str()));
+    static char values[TAB_BENCH_QUESTIONS][16];
+    static SQLLEN lengths[TAB_BENCH_QUESTIONS];
+    for (int c = 0; c < TAB_BENCH_QUESTIONS; c++)
+        SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), SQL_C_CHAR, values[c], sizeof values[c], &lengths[c]);
+    while (ok && SQL_SUCCEEDED(SQLFetch(stmt)))
+        for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++)
+            TabBenchHits(q, lengths[q - 1] == SQL_NULL_DATA ? "" : values[q - 1], counted[q].data());
+    BenchDisconnect(bare);
+    if (!ok)
+        return "the bare read of the answers failed";
+    for (int q = 1; q <= TAB_BENCH_QUESTIONS; q++) {
+        TabCount(q);
+        for (int i = 1; i <= 5; i++) {
+            double got = TabCountSetAt(TAB_SET_CELL).hits[q][i];
+            if ((long)got != counted[q][i])
+                return "question " + std::to_string(q) + ", choice " + std::to_string(i) + ": " +
+                       std::to_string((long)got) + " counted where the answers hold " + std::to_string(counted[q][i]);
+        }
+    }
+    return "";
+}
+
+// The floor of the pie: the same slices and their labels by bare GDI calls, radius r around (cx, cy).
+static void BarePie(HDC dc, int cx, int cy, int r, const GraValues &v)
+{
+    double angle = 0;
+    for (int i = 1; i <= v.count; i++) {
+        double next = angle + v.percent[i] * 2 * 3.14159265358979 / 100;
+        Pie(dc, cx - r, cy - r, cx + r, cy + r, cx + (int)(r * cos(angle)), cy - (int)(r * sin(angle)),
+            cx + (int)(r * cos(next)), cy - (int)(r * sin(next)));
+        double middle = (angle + next) / 2;
+        TextOutA(dc, cx + (int)(r * 1.1 * cos(middle)), cy - (int)(r * 1.1 * sin(middle)), v.label[i],
+                 (int)strlen(v.label[i]));
+        angle = next;
+    }
+}
+
 int main(int argc, char **argv)
 {
     MsgSetHook(BenchMessage);
     long rows = argc > 1 ? atol(argv[1]) : 2000;
-    std::string pdfFolder = argc > 2 ? argv[2] : "";
+    std::string pdfFolder = argc > 2 ? BenchHostPath(argv[2]) : "";
+    int rounds = argc > 3 ? std::max(BENCH_ROUNDS, atoi(argv[3])) : BENCH_ROUNDS;
+    if (rows < 1 || pdfFolder.empty()) {
+        fprintf(stderr, "usage: gra_bench [rows] 'Z:\\PDF-FOLDER' [rounds]\n");
+        return 2;
+    }
     CreateDirectoryA("bench_data", nullptr);
     SetCurrentDirectoryA("bench_data");
     char folder[MAX_PATH];
@@ -198,56 +265,66 @@ int main(int argc, char **argv)
         return 1;
     }
     printf("survey: %d questions, %ld answers\n", TabQuestionCount(), rows);
+    BenchPrintLoad("at the start");
+    BenchVerdict check;
+    std::string why = CheckCounts(folder);
+    if (!why.empty())
+        check.Fail("counts: " + why);
 
     struct Run {
         int kind;
         const char *name;
-        double previewPage, printPage;
-    } runs[] = {{TABLE, "count table", 0, 0},
-                {BAR, "bar", 0, 0},
-                {BAND, "band", 0, 0},
-                {PIE, "pie", 0, 0},
-                {RADAR, "radar", 0, 0}};
-    double barPreview = 0;
-    for (Run &run : runs) {
-        std::set<int> breaks;
-        Begin(run.kind);
-        HDC metafile = OpenPreview();
-        double start = BenchNow();
-        int pages = Document(run.kind, false, breaks);
-        double preview = BenchNow() - start;
-        ClosePreview(metafile);
-        if (run.kind == BAR)
-            barPreview = preview;
-        run.previewPage = preview / pages;
+        BenchRounds preview, previewPage, printPage;
+        int pages, printed;
+    } runs[] = {{TABLE, "count table", {}, {}, {}, 0, 0},
+                {BAR, "bar", {}, {}, {}, 0, 0},
+                {BAND, "band", {}, {}, {}, 0, 0},
+                {PIE, "pie", {}, {}, {}, 0, 0},
+                {RADAR, "radar", {}, {}, {}, 0, 0}};
+    OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
+    for (int round = 0; round < rounds && check.Ok(); round++) {
+        for (Run &run : runs) {
+            std::set<int> breaks;
+            Begin(run.kind);
+            HDC metafile = OpenPreview();
+            double start = BenchNow();
+            run.pages = Document(run.kind, false, breaks);
+            double preview = BenchNow() - start;
+            ClosePreview(metafile);
+            run.preview.Add(preview);
+            run.previewPage.Add(preview / run.pages);
 
-        Begin(run.kind);
-        OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
-        int before = BenchCountPdfs(pdfFolder.c_str());
-        start = BenchNow();
-        if (!OutOpen(OUT_PRINTER, "H", 0, 0, -1)) {
-            fprintf(stderr, "no printer\n");
-            return 1;
+            Begin(run.kind);
+            auto before = BenchPdfFiles(pdfFolder);
+            double wallStart = BenchWallClock(), lastByte = 0;
+            if (!OutOpen(OUT_PRINTER, "H", 0, 0, -1)) {
+                check.Fail("no printer");
+                break;
+            }
+            run.printed = Document(run.kind, true, breaks);
+            OutEndPage();
+            OutEnd();
+            why = BenchAwaitPdf(pdfFolder, before, 300, run.printed, {}, &lastByte);
+            if (why.empty() && run.printed != run.pages)
+                why = std::to_string(run.printed) + " pages printed where the preview has " + std::to_string(run.pages);
+            if (!why.empty()) {
+                check.Fail(std::string(run.name) + ": " + why);
+                break;
+            }
+            run.printPage.Add((lastByte - wallStart) / run.printed);
         }
-        int printed = Document(run.kind, true, breaks);
-        OutEndPage();
-        OutEnd();
-        double spooled = BenchNow() - start;
-        run.printPage = spooled / printed;
-        printf("%-12s preview %2d pages %.3f s (%.1f ms a page); printed %2d pages spooled in %.2f s (%.0f ms a page)",
-               run.name, pages, preview, run.previewPage * 1000, printed, spooled, run.printPage * 1000);
-        if (!pdfFolder.empty()) {
-            double arrived = BenchWaitForPdf(pdfFolder.c_str(), before, start, 300);
-            printf(arrived < 0 ? ", no PDF within 300 s" : ", PDF after %.2f s", arrived);
-        }
-        printf("\n");
     }
-    for (int i = 1; i < 5; i++)
-        printf("%-12s a page %.2f x the count table's in preview, %.2f x printed (goal <= 2)\n", runs[i].name,
-               runs[i].previewPage / runs[0].previewPage, runs[i].printPage / runs[0].printPage);
-    printf("bar document of %d questions in preview: %.3f s (goal < 0.5 s)\n", TAB_BENCH_QUESTIONS, barPreview);
+    for (Run &run : runs) {
+        std::string what = std::string(run.name) + ": a page in preview (" + std::to_string(run.pages) + " pages)";
+        BenchFigure(what.c_str(), check, run.previewPage, run.kind == TABLE ? nullptr : &runs[0].previewPage,
+                    run.kind == TABLE ? "" : "at most 2 times the count table's");
+        what = std::string(run.name) + ": a page printed, to the PDF's last byte";
+        BenchFigure(what.c_str(), check, run.printPage, run.kind == TABLE ? nullptr : &runs[0].printPage,
+                    run.kind == TABLE ? "" : "at most 2 times the count table's");
+    }
+    BenchFigure("bar document of all questions in preview", check, runs[1].preview, nullptr, "under 0.5 s");
 
-    // One pie of 128 slices, drawn alone.
+    // One pie of 128 slices drawn alone, beside the same slices by bare GDI calls.
     static GraValues many;
     many.count = GRA_MAX_SLICES;
     for (int i = 1; i <= GRA_MAX_SLICES; i++) {
@@ -255,16 +332,28 @@ int main(int argc, char **argv)
         many.value[i] = i;
         snprintf(many.label[i], sizeof many.label[i], "選択肢%d", i);
     }
-    Begin(PIE);
-    HDC metafile = OpenPreview();
     const int repeats = 20;
-    double start = BenchNow();
-    for (int i = 0; i < repeats; i++)
-        GraPieChart(300, 300, 230, GRA_MAX_SLICES, many.percent, many.value, 2, many, "128");
-    double pie = (BenchNow() - start) / repeats;
-    ClosePreview(metafile);
-    printf("pie of %d slices: %.2f ms (goal < 10 ms)\n", GRA_MAX_SLICES, pie * 1000);
+    BenchRounds pie, barePie;
+    for (int round = 0; round < rounds; round++) {
+        Begin(PIE);
+        HDC metafile = OpenPreview();
+        double start = BenchNow();
+        for (int i = 0; i < repeats; i++)
+            GraPieChart(300, 300, 230, GRA_MAX_SLICES, many.percent, many.value, 2, many, "128");
+        pie.Add((BenchNow() - start) / repeats);
+        ClosePreview(metafile);
+        HDC bare = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        start = BenchNow();
+        for (int i = 0; i < repeats; i++)
+            BarePie(bare, 300, 300, 230, many);
+        barePie.Add((BenchNow() - start) / repeats);
+        DeleteEnhMetaFile(CloseEnhMetaFile(bare));
+    }
+    char what[64];
+    snprintf(what, sizeof what, "pie of %d slices", GRA_MAX_SLICES);
+    BenchFigure(what, BenchVerdict(), pie, &barePie, "under 10 ms");
+    BenchPrintLoad("at the end");
     TabForgetAnswers();
     db_term();
-    return 0;
+    return check.Ok() ? 0 : 1;
 }

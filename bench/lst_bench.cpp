@@ -1,27 +1,35 @@
 // Paging speed of the list window on the file database: opening a list and showing its first page (the
 // window's creation included), showing the first page again, jumping to the last page and paging down 100 times, over
-// tables of 10,000 and 100,000 rows, beside a bare ODBC loop that reads the same page of rows. A list that read the
-// whole table to show a page would take ten times as long on the larger table. Usage: lst_bench   (run under Wine from
-// the program folder, build/<width>/bin; it works in .\bench_data)
+// tables of 10,000 and 100,000 rows, beside the floor: the same page of rows read by the driver's own calls (its own
+// connection, SQLExecDirect of a SELECT of 20 rows, SQLFetch). A list that read the whole table to show a page would
+// take ten times as long on the larger table. Each page shown is compared with the floor's rows by value (code and
+// name; after 100 pages down, the first row's code): a wrong row prints FAILED. Every figure the median of `rounds`
+// rounds (at least five) with min, max and the load. Usage: lst_bench [rounds]   (run under Wine from the program
+// folder, build/<width>/bin; it works in .\bench_data)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
+#include "common/str.h"
 #include "db/db.h"
 #include "db/db_int.h"
 #include "entry/records/lst.h"
 #include "entry/records/lst_page.h"
 #include "entry/list/lst_wnd.h"
+#include "framework/controls/fld.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
 #include "ocr/windows/ocr_classes.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 constexpr int ROWS = 20; // rows of the list's page
 
 struct Figures {
-    double open = 1e9, first = 1e9, last = 1e9, pages = 1e9, bareFirst = 1e9, bareLast = 1e9;
+    BenchRounds open, first, last, pages, bareFirst, bareLast;
 };
 
 // The table BENCH of a new database with that many rows; 0 or -1 after a line on stderr.
@@ -61,70 +69,115 @@ static int OpenList(const char *database)
     return LstOpen(a);
 }
 
-// The first or the last page of rows through a bare ODBC statement.
-static double BarePage(const char *connect, bool last)
+// The first or the last page of rows (CODE, NAME) through the driver's own calls, in the list's order.
+static double BarePage(const char *connect, bool last, std::vector<BenchRow> &rows)
 {
     BenchConnection bare;
     if (!BenchConnect(bare, connect))
         return -1;
     SQLHSTMT stmt = (SQLHSTMT)bare.stmt;
     char sql[128];
-    snprintf(sql, sizeof sql, "select * from BENCH order by CODE%s limit %d", last ? " desc" : "", ROWS);
+    snprintf(sql, sizeof sql, "select CODE, NAME from BENCH order by CODE%s limit %d", last ? " desc" : "", ROWS);
+    rows.clear();
     double start = BenchNow();
-    DbExecDirect(stmt, sql);
+    bool ok = SQL_SUCCEEDED(BenchExec(stmt, sql));
     wchar_t code[8], name[21];
     SQLLEN length[2];
     SQLBindCol(stmt, 1, SQL_C_WCHAR, code, sizeof code, &length[0]);
     SQLBindCol(stmt, 2, SQL_C_WCHAR, name, sizeof name, &length[1]);
-    int n = 0;
-    while (SQL_SUCCEEDED(SQLFetch(stmt)))
-        n++;
+    std::vector<std::pair<std::wstring, std::wstring>> page;
+    while (ok && SQL_SUCCEEDED(SQLFetch(stmt)))
+        page.emplace_back(code, name);
     double elapsed = BenchNow() - start;
     BenchDisconnect(bare);
-    return n == ROWS ? elapsed : -1;
+    for (const auto &r : page)
+        rows.push_back({StrFromWide(r.first.c_str()), StrFromWide(r.second.c_str())});
+    if (last)
+        std::reverse(rows.begin(), rows.end());
+    return ok && rows.size() == (size_t)ROWS ? elapsed : -1;
 }
 
-static Figures Measure(const char *database, const char *folder)
+// The list's rows shown (CODE, NAME), up to the first empty one.
+static std::vector<BenchRow> Shown()
+{
+    std::vector<BenchRow> rows;
+    for (int row = 1; row <= ROWS; row++) {
+        char code[64], name[64];
+        FldGetTextN("CODE", row, code, sizeof code);
+        FldGetTextN("NAME", row, name, sizeof name);
+        if (!code[0])
+            break;
+        rows.push_back({code, name});
+    }
+    return rows;
+}
+
+// The page shown against the bare page: alike, or (the last page) its rows the bare page's last ones.
+static void CheckPage(BenchVerdict &check, const char *what, const std::vector<BenchRow> &bare, bool tail)
+{
+    std::vector<BenchRow> shown = Shown(), want = bare;
+    if (tail && shown.size() < want.size())
+        want.erase(want.begin(), want.end() - (long)shown.size());
+    std::string why = shown.empty() ? "no row shown" : BenchCompareRows(shown, want, {"CODE", "NAME"});
+    if (!why.empty())
+        check.Fail(std::string(what) + ": " + why);
+}
+
+static Figures Measure(const char *database, const char *folder, int rounds, BenchVerdict &check)
 {
     Figures f;
-    char file[MAX_PATH * 2], host[MAX_PATH * 2], connect[MAX_PATH * 3];
-    snprintf(file, sizeof file, "%s\\%s.mdb", folder, database);
-    DbHostPath(host, sizeof host, file);
-    snprintf(connect, sizeof connect, "Driver={%s};Database=%s;", DB_FILE_DRIVER, host);
+    std::string connectText = BenchFileConnect(folder, database);
+    const char *connect = connectText.c_str();
     HWND list = ScrWindow(SCRW_LST);
-    for (int run = 0; run < 3; run++) { // best of three: the first run also warms the file cache
+    std::string label = database;
+    for (int round = 0; round < rounds && check.Ok(); round++) {
+        std::vector<BenchRow> firstPage, lastPage;
+        double t = BarePage(connect, false, firstPage);
+        if (t < 0) {
+            check.Fail(label + ": the bare read of the first page failed");
+            break;
+        }
+        f.bareFirst.Add(t);
+        t = BarePage(connect, true, lastPage);
+        if (t < 0) {
+            check.Fail(label + ": the bare read of the last page failed");
+            break;
+        }
+        f.bareLast.Add(t);
         double start = BenchNow();
         if (OpenList(database) < 0) {
-            fprintf(stderr, "list of %s did not open\n", database);
-            return f;
+            check.Fail(label + ": the list did not open");
+            break;
         }
-        double t = BenchNow() - start;
-        f.open = t < f.open ? t : f.open;
+        f.open.Add(BenchNow() - start);
+        CheckPage(check, (label + " opened").c_str(), firstPage, false);
         start = BenchNow();
         LstRefresh();
-        t = BenchNow() - start;
-        f.first = t < f.first ? t : f.first;
+        f.first.Add(BenchNow() - start);
+        CheckPage(check, (label + " first page").c_str(), firstPage, false);
         start = BenchNow();
         LstLastPage();
-        t = BenchNow() - start;
-        f.last = t < f.last ? t : f.last;
+        f.last.Add(BenchNow() - start);
+        CheckPage(check, (label + " last page").c_str(), lastPage, true);
         LstRefresh();
         start = BenchNow();
         for (int i = 0; i < 100; i++)
             LstNextPage();
-        t = BenchNow() - start;
-        f.pages = t < f.pages ? t : f.pages;
+        f.pages.Add(BenchNow() - start);
+        std::vector<BenchRow> shown = Shown();
+        char code[16];
+        snprintf(code, sizeof code, "%06d", 100 * ROWS + 1);
+        if (shown.empty() || shown[0][0] != code)
+            check.Fail(label + ": after 100 pages down the first row is \"" + (shown.empty() ? "" : shown[0][0]) +
+                       "\" where " + code + " was due");
         SendMessageA(list, SCRM_CLOSE, 0, 0);
-        t = BarePage(connect, false);
-        f.bareFirst = t >= 0 && t < f.bareFirst ? t : f.bareFirst;
-        t = BarePage(connect, true);
-        f.bareLast = t >= 0 && t < f.bareLast ? t : f.bareLast;
     }
     return f;
 }
 
-int main()
+int main(int argc, char **argv)
 {
+    int rounds = argc > 1 ? std::max(BENCH_ROUNDS, atoi(argv[1])) : BENCH_ROUNDS;
     HWND main = CreateWindowA("STATIC", "lst_bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     OcrRegister(); // the windows and reaches of the subsystems above the framework
     if (ScrStartup(main) != 0) {
@@ -151,20 +204,32 @@ int main()
         long rows;
         Figures f;
     } sizes[] = {{"LST10K", 10000, {}}, {"LST100K", 100000, {}}};
+    BenchPrintLoad("at the start");
+    BenchVerdict check;
     for (auto &s : sizes) {
         if (Fill(s.database, s.rows) != 0)
             return 1;
-        s.f = Measure(s.database, folder);
+        s.f = Measure(s.database, folder, rounds, check);
     }
-    printf("%-8s %12s %12s %12s %14s %12s %12s\n", "rows", "open+first", "first page", "last page", "100 page-down",
-           "bare first", "bare last");
-    for (auto &s : sizes)
-        printf("%-8ld %9.1f ms %9.1f ms %9.1f ms %11.1f ms %9.2f ms %9.2f ms\n", s.rows, s.f.open * 1000,
-               s.f.first * 1000, s.f.last * 1000, s.f.pages * 1000, s.f.bareFirst * 1000, s.f.bareLast * 1000);
-    printf("ratio 100,000 / 10,000: open+first %.2f, first page %.2f, last page %.2f, 100 page-down %.2f\n",
-           sizes[1].f.open / sizes[0].f.open, sizes[1].f.first / sizes[0].f.first, sizes[1].f.last / sizes[0].f.last,
-           sizes[1].f.pages / sizes[0].f.pages);
+    for (auto &s : sizes) {
+        char what[96];
+        snprintf(what, sizeof what, "%ld rows: list opened with its first page", s.rows);
+        BenchFigure(what, check, s.f.open, &s.f.bareFirst, "");
+        snprintf(what, sizeof what, "%ld rows: first page again", s.rows);
+        BenchFigure(what, check, s.f.first, &s.f.bareFirst, "");
+        snprintf(what, sizeof what, "%ld rows: last page", s.rows);
+        BenchFigure(what, check, s.f.last, &s.f.bareLast, "");
+        snprintf(what, sizeof what, "%ld rows: 100 pages down", s.rows);
+        BenchFigure(what, check, s.f.pages, nullptr, "");
+    }
+    if (check.Ok())
+        printf(
+            "ratio of medians 100,000 / 10,000 rows (near 1 when a page reads only its rows): open+first %.2f, first "
+            "page %.2f, last page %.2f, 100 pages down %.2f\n",
+            sizes[1].f.open.Median() / sizes[0].f.open.Median(), sizes[1].f.first.Median() / sizes[0].f.first.Median(),
+            sizes[1].f.last.Median() / sizes[0].f.last.Median(), sizes[1].f.pages.Median() / sizes[0].f.pages.Median());
+    BenchPrintLoad("at the end");
     ScrShutdown();
     DestroyWindow(main);
-    return 0;
+    return check.Ok() ? 0 : 1;
 }

@@ -11,7 +11,11 @@
 // with its own character type, with the accuracy and time per character of each type and, at the reading's
 // default 認識不可スコア, the share flagged and the silent errors; then the kanji that training drew from pen
 // strokes (data/ocr/pen-kanji.txt) drawn along their stroke data with the pen that tools/ocrdic/fonts.txt holds
-// out, which training never drew with.
+// out, which training never drew with. The time per held-out digit is the median of ROUNDS rounds (at least
+// five) with min, max and the load, each round checked: at least 95 % read right and the same readings as the
+// first round, else FAILED; no floor, as nothing outside the engine reads them. The other times are of one pass.
+// Usage: ocr_digit_bench [DIGITS_FOLDER|-] [ROUNDS]
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "ocr/engine/ocr_eng.h"
@@ -19,6 +23,7 @@
 #include "ocr/run/ocr_sheet.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 #include "tools/ocrdic/box_frame.h"
@@ -70,6 +75,7 @@ void DoubtCurves(const char *name, const std::vector<std::pair<const float *, in
     std::vector<DoubtRead> reads[2];
     std::mt19937 rng(31);
     double busy = 0;
+    int scrawled[2] = {0, 0};
     for (int framed = 0; framed < 2; framed++)
         for (auto &digit : digits) {
             OcrBenchBoxPage box;
@@ -77,8 +83,11 @@ void DoubtCurves(const char *name, const std::vector<std::pair<const float *, in
             if (framed)
                 OcrBenchFrameAndSpecks(box.page, RandomDroppedFrame(rng), rng);
             reads[framed].push_back(LastRead(OcrBenchReadDigit(box.page, busy, OCR_KIND_BOXES) == digit.second));
+            scrawled[framed] += g_ocrCharScores.size() == 1 && g_ocrCharScores[0].scrawled;
         }
     g_ocrCurrentPage = {};
+    printf("%s taken for scribbles (flagged at any limit): %d of %zu bare, %d of %zu in half-dropped frames\n", name,
+           scrawled[0], digits.size(), scrawled[1], digits.size());
     PrintDoubtCurve((std::string(name) + ", bare boxes").c_str(), reads[0]);
     PrintDoubtCurve((std::string(name) + ", half-dropped frames").c_str(), reads[1]);
     int fitted = DoubtLimitFitted({reads[0], reads[1]});
@@ -344,30 +353,51 @@ int main(int argc, char **argv)
 {
     std::vector<std::vector<float>> store[10];
     std::vector<std::pair<const float *, int>> digits;
-    if (!OcrBenchHeldOut(argc > 1 ? argv[1] : MNIST_DIR, digits, store))
+    if (!OcrBenchHeldOut(argc > 1 && strcmp(argv[1], "-") != 0 ? argv[1] : MNIST_DIR, digits, store))
         return 1;
     double loading = BenchNow();
     if (!OcrBenchStart())
         return 1;
     printf("engine started with its dictionary in %.0f ms\n", 1000 * (BenchNow() - loading));
     g_ocrPage = {};
+    int rounds = argc > 2 ? std::max(BENCH_ROUNDS, atoi(argv[2])) : BENCH_ROUNDS;
+    BenchPrintLoad("at the start");
     int confusion[10][10] = {}, right = 0, failed = 0;
-    double busy = 0;
-    for (auto &digit : digits) {
-        OcrBenchBoxPage box;
-        OcrImage &page = box.page;
-        OcrBenchDraw(page, digit.first, 20, 20);
-        int got = OcrBenchReadDigit(page, busy, OCR_KIND_BOXES);
-        if (got < 0)
+    BenchRounds perCharacter;
+    BenchVerdict check;
+    std::vector<int> first;
+    for (int round = 0; round < rounds && check.Ok(); round++) {
+        double busy = 0;
+        std::vector<int> read;
+        for (auto &digit : digits) {
+            OcrBenchBoxPage box;
+            OcrImage &page = box.page;
+            OcrBenchDraw(page, digit.first, 20, 20);
+            read.push_back(OcrBenchReadDigit(page, busy, OCR_KIND_BOXES));
+        }
+        perCharacter.Add(busy / digits.size());
+        long hits = 0;
+        for (size_t i = 0; i < digits.size(); i++)
+            hits += read[i] == digits[i].second;
+        std::string why = BenchCheckShare("held-out digits", hits, (long)digits.size(), 95);
+        if (why.empty() && round > 0 && read != first)
+            why = "the digits read otherwise than in the first round";
+        if (!why.empty())
+            check.Fail("round " + std::to_string(round + 1) + ": " + why);
+        if (round == 0)
+            first = read;
+    }
+    for (size_t i = 0; i < first.size(); i++) {
+        if (first[i] < 0)
             failed++;
         else
-            confusion[digit.second][got]++;
-        right += got == digit.second;
+            confusion[digits[i].second][first[i]]++;
+        right += first[i] == digits[i].second;
     }
     g_ocrCurrentPage = {};
     printf("held-out handwritten digits (samples training never read): %zu, read right %d: %.2f %%  (not read %d)\n",
            digits.size(), right, 100.0 * right / digits.size(), failed);
-    printf("time per character: %.3f ms\n", 1000 * busy / digits.size());
+    BenchFigure("time per character", check, perCharacter, nullptr, "");
     printf("confusions (true -> read: count):");
     for (int t = 0; t < 10; t++)
         for (int g = 0; g < 10; g++)
@@ -379,5 +409,6 @@ int main(int argc, char **argv)
     OtherWritersCurves(store);
     HeldOutCharacters();
     OcrEngineEnd();
-    return 0;
+    BenchPrintLoad("at the end");
+    return check.Ok() ? 0 : 1;
 }

@@ -1,9 +1,12 @@
-// ocr_path_bench [DIGITS_FOLDER]: what the reading path loses. The training digits (the first 800 of each
+// ocr_path_bench [DIGITS_FOLDER|-]: what the reading path loses. The training digits (the first 800 of each
 // digit) read through OcrRecognizeField, drawn as ocr_digit_bench draws them, beside the direct read (the
 // trainer's plain style cut to its black, normalised and scored by the same dictionary): both accuracies,
 // the digits whose segment or confidence differs from the direct read's (what the path dropped of them),
 // and the digits where the two disagree; then the same digits in framed boxes with specks, and read as a
-// one-line item (with the digits that the line's segmentation finds in more than one piece).
+// one-line item (with the digits that the line's segmentation finds in more than one piece). It prints shares,
+// not times; its check: both reads at least 95 % right on digits they were trained on (a broken path or
+// dictionary falls far below), else FAILED and a failing exit.
+#include "bench/bench_check.h"
 #include "bench/ocr_bench_common.h"
 #include "ocr/engine/ocr_eng.h"
 #include "ocr/engine/ocr_img.h"
@@ -68,7 +71,7 @@ int Best(const float *p, int n)
 
 int main(int argc, char **argv)
 {
-    const char *folder = argc > 1 ? argv[1] : MNIST_DIR;
+    const char *folder = argc > 1 && strcmp(argv[1], "-") != 0 ? argv[1] : MNIST_DIR;
     std::vector<std::vector<float>> store[10];
     for (int d = 0; d < 10; d++)
         if (!ReadDigitFile(std::string(folder) + "/" + std::to_string(d) + ".json", store[d])) {
@@ -203,5 +206,10 @@ int main(int argc, char **argv)
            confDiffer);
     printf("disagree %d: the path right alone %d, the direct read right alone %d\n", disagree, pathOnly, directOnly);
     OcrEngineEnd();
-    return 0;
+    std::string why = BenchCheckShare("through the path", pathRight, all, 95);
+    if (why.empty())
+        why = BenchCheckShare("directly", directRight, all, 95);
+    if (!why.empty())
+        printf("FAILED: %s\n", why.c_str());
+    return why.empty() ? 0 : 1;
 }

@@ -1,8 +1,12 @@
 // The reading window over a generated two-sided sheet of 255 read items with a 300 dpi converted page:
 // opening the window (tool screen, tables, sheet view), repainting the sheet view over the page, and
-// opening and painting the image check window. The best of several runs each.
-// Usage: ocr_read_window_bench   (run under Wine from the program folder, build/<width>/bin; it works in
+// opening and painting the image check window. The repaint beside its floor outside the sheet view: the same
+// page file's pixels, scaled once to the window's size, copied onto it by one bare BitBlt. Each round checked: the
+// window open with the sheet's controls, no message shown, the sheet view and the check window painted with the page's
+// dark pixels; else FAILED. Medians of ROUNDS rounds (at least five) with min, max and the load. Usage:
+// ocr_read_window_bench [ROUNDS]   (run under Wine from the program folder, build/<width>/bin; it works in
 // .\bench_data\read and takes the screen databases from ..\screens)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "common/msg.h"
 #include "db/db.h"
@@ -19,10 +23,11 @@
 #include "ocr/sheet/sht_tables.h"
 #include "ocr/windows/with_frame.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-constexpr int RUNS = 5;
 constexpr int PAGE_WIDTH = 2480, PAGE_HEIGHT = 3508; // A4 at 300 dpi
 static int s_boxes;
 
@@ -107,8 +112,67 @@ static bool WritePage(const char *path)
     return fclose(out) == 0;
 }
 
-int main()
+// The dark pixels of a window's client area as shown: a painted page has many, a blank window none.
+static long DarkPixels(HWND window)
 {
+    RECT r;
+    GetClientRect(window, &r);
+    int w = r.right, h = r.bottom;
+    if (w <= 0 || h <= 0)
+        return 0;
+    HDC screen = GetDC(window), memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    long dark = 0;
+    const DWORD *p = (const DWORD *)bits;
+    for (long i = 0; p && i < (long)w * h; i++) {
+        DWORD c = p[i];
+        dark += ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) < 200;
+    }
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return dark;
+}
+
+// The floor of the repaint: the page file's pixels, stretched once over a bitmap of the window's client size,
+// copied onto the window by one bare BitBlt (the least a repaint of the page shown can cost).
+static double BareRepaint(HWND window, const std::string &file)
+{
+    std::string bytes = BenchReadFile(file);
+    if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))
+        return -1;
+    const BITMAPFILEHEADER *f = (const BITMAPFILEHEADER *)bytes.data();
+    const BITMAPINFO *info = (const BITMAPINFO *)(bytes.data() + sizeof(BITMAPFILEHEADER));
+    RECT r;
+    GetClientRect(window, &r);
+    HDC dc = GetDC(window), memory = CreateCompatibleDC(dc);
+    HBITMAP shown = CreateCompatibleBitmap(dc, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(memory, shown);
+    SetStretchBltMode(memory, HALFTONE);
+    StretchDIBits(memory, 0, 0, r.right, r.bottom, 0, 0, info->bmiHeader.biWidth, abs(info->bmiHeader.biHeight),
+                  bytes.data() + f->bfOffBits, info, DIB_RGB_COLORS, SRCCOPY);
+    GdiFlush();
+    double start = BenchNow();
+    BitBlt(dc, 0, 0, r.right, r.bottom, memory, 0, 0, SRCCOPY);
+    GdiFlush();
+    double took = BenchNow() - start;
+    SelectObject(memory, old);
+    DeleteObject(shown);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return took;
+}
+
+int main(int argc, char **argv)
+{
+    int rounds = argc > 1 ? std::max(BENCH_ROUNDS, atoi(argv[1])) : BENCH_ROUNDS;
     HWND main =
         CreateWindowA("STATIC", "ocr_read_window_bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CreateDirectoryA("bench_data", nullptr);
@@ -153,9 +217,12 @@ int main()
         return 1;
     }
     HWND reading = ScrWindow(SCRW_DOVI_READ);
-    double open = 1e9, repaint = 1e9, check = 1e9, checkPaint = 1e9;
+    BenchPrintLoad("at the start");
+    BenchRounds open, repaint, bare, check, checkPaint;
+    BenchVerdict verdict;
     int controls = 0;
-    for (int run = 0; run < RUNS; run++) {
+    for (int round = 0; round < rounds && verdict.Ok(); round++) {
+        std::string label = "round " + std::to_string(round + 1) + ": ";
         double start = BenchNow();
         int rc = OcrReadOpen("NALOTERB", "SHEET", "SHEET1", 2, 90);
         if (rc == 0)
@@ -164,44 +231,55 @@ int main()
         UpdateWindow(ScrWindow(SCRW_OCR));
         double took = BenchNow() - start;
         if (rc != 0) {
-            fprintf(stderr, "the reading window did not open\n");
-            return 1;
+            verdict.Fail(label + "the reading window did not open");
+            break;
         }
-        open = took < open ? took : open;
-        controls = ScrSlotAt(ShtSheetSlot())->controlCount;
-        for (int i = 0; i < RUNS; i++) {
-            HWND sheet = ScrWindow(SCRW_OCR);
-            start = BenchNow();
-            InvalidateRect(sheet, nullptr, TRUE);
-            UpdateWindow(sheet);
-            GdiFlush();
-            took = BenchNow() - start;
-            repaint = took < repaint ? took : repaint;
-        }
+        open.Add(took);
+        int shown = ScrSlotAt(ShtSheetSlot())->controlCount;
+        if (shown <= 0 || (round > 0 && shown != controls))
+            verdict.Fail(label + std::to_string(shown) + " controls on page 1 where " + std::to_string(controls) +
+                         " were before");
+        controls = shown;
+        HWND sheet = ScrWindow(SCRW_OCR);
+        start = BenchNow();
+        InvalidateRect(sheet, nullptr, TRUE);
+        UpdateWindow(sheet);
+        GdiFlush();
+        repaint.Add(BenchNow() - start);
+        if (DarkPixels(sheet) < 1000)
+            verdict.Fail(label + "the sheet view shows no page");
+        took = BareRepaint(sheet, page);
+        if (took < 0)
+            verdict.Fail(label + "the page file could not be read for the floor");
+        bare.Add(took);
         start = BenchNow();
         rc = WithFrameOpen();
         UpdateWindow(ScrWindow(SCRW_WITHFRAME));
         double painted = BenchNow();
         UpdateWindow(ScrWindow(SCRW_WITHIMAGE));
         GdiFlush();
-        took = BenchNow() - start;
-        checkPaint = BenchNow() - painted < checkPaint ? BenchNow() - painted : checkPaint;
+        double end = BenchNow();
         if (rc != 0) {
-            fprintf(stderr, "the check window did not open\n");
-            return 1;
+            verdict.Fail(label + "the check window did not open");
+            break;
         }
-        check = took < check ? took : check;
+        check.Add(end - start);
+        checkPaint.Add(end - painted);
+        if (DarkPixels(ScrWindow(SCRW_WITHIMAGE)) < 100)
+            verdict.Fail(label + "the check window shows no page");
         SendMessageA(ScrWindow(SCRW_WITHFRAME), SCRM_CLOSE, 0, 0);
         SendMessageA(reading, SCRM_CLOSE, 0, 0);
     }
+    if (s_boxes)
+        verdict.Fail(std::to_string(s_boxes) + " messages shown");
     printf("sheet: two-sided, 255 read items (%d controls on page 1), page %dx%d at 300 dpi\n", controls, PAGE_WIDTH,
            PAGE_HEIGHT);
-    printf("open reading window  %8.1f ms   (goal: under 500 ms)\n", open * 1000);
-    printf("repaint sheet view   %8.1f ms   (goal: under 50 ms)\n", repaint * 1000);
-    printf("image check window   %8.1f ms   (goal: under 100 ms; of it the page and boxes painted %.1f ms)\n",
-           check * 1000, checkPaint * 1000);
-    printf("%d messages\n", s_boxes);
+    BenchFigure("open reading window", verdict, open, nullptr, "under 0.5 s");
+    BenchFigure("repaint sheet view", verdict, repaint, &bare, "under 0.05 s");
+    BenchFigure("image check window", verdict, check, nullptr, "under 0.1 s");
+    BenchFigure("  of it the page and boxes painted", verdict, checkPaint, nullptr, "");
+    BenchPrintLoad("at the end");
     ScrShutdown();
     DestroyWindow(main);
-    return 0;
+    return verdict.Ok() ? 0 : 1;
 }

@@ -1,8 +1,14 @@
-// ocr_sheet_bench [DIGITS_FOLDER] [SHEETS]: time per sheet of reading a prepared page on one core: a
+// ocr_sheet_bench [DIGITS_FOLDER|-] [SHEETS] [ROUNDS]: time per sheet of reading a prepared page on one core: a
 // generated sheet of 100 items (20 one-digit entry boxes holding held-out handwritten digits, 80 mark boxes,
 // a third marked) on an A4 page at 300 dpi whose marks were found 3 pixels right and 2 down; the items are
 // corrected, read through the engine and post-processed (OcrRecognizeSheet), then the row is written to
-// the file database (OcrWriteSheet: key check, values, insert) beside a bare ODBC INSERT of the same row.
+// the file database (OcrWriteSheet: key check, values, insert) beside the write's floor: the same row
+// inserted by the driver's own calls (SQLExecDirect on a connection of its own). Each round reads and writes the
+// same SHEETS sheets; its readings are checked against what was drawn (at least 99 % of the marks, 95 % of the
+// digits right) and each written row, read back by the driver's own calls, against the floor's row of the same
+// values; else FAILED. Reading has no floor outside the engine. Medians of ROUNDS rounds (at least five) with
+// min, max and the load.
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
 #include "common/msg.h"
@@ -15,6 +21,8 @@
 #include "ocr/run/ocr_write.h"
 #include "ocr/sheet/sht_state.h"
 #include <windows.h>
+#include <sql.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +55,7 @@ OcrReadItem Item(const char *name, int column, int row, int width, bool check)
     item.gap = 1;
     item.edit = check ? 'C' : 'L';
     item.threshold = 10;
-    item.decimals = 1;
+    item.decimals = check ? 1 : 0; // one mark a check box; whole digits and keys
     item.required = 1;
     StrCopy(item.validChars, sizeof item.validChars, check ? "1100000000" : "1000000000");
     return item;
@@ -67,9 +75,11 @@ int main(int argc, char **argv)
     MsgSetHook(PrintBox);
     std::vector<std::vector<float>> store[10];
     std::vector<std::pair<const float *, int>> digits;
-    if (!OcrBenchHeldOut(argc > 1 ? argv[1] : MNIST_DIR, digits, store) || !OcrBenchStart())
+    if (!OcrBenchHeldOut(argc > 1 && strcmp(argv[1], "-") != 0 ? argv[1] : MNIST_DIR, digits, store) ||
+        !OcrBenchStart())
         return 1;
     int sheets = argc > 2 ? atoi(argv[2]) : 50;
+    int rounds = argc > 3 ? std::max(BENCH_ROUNDS, atoi(argv[3])) : BENCH_ROUNDS;
     char connect[MAX_PATH * 3];
     int bench = BenchOpen("SBENCH", connect, sizeof connect);
     if (bench < 0)
@@ -112,77 +122,107 @@ int main(int argc, char **argv)
     g_ocrMarks.topRightX = 2390 + kShiftX;
     g_ocrMarks.topRightY = 60 + kShiftY;
 
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> unit(0, 1);
     BenchConnection bare;
     if (!BenchConnect(bare, connect))
         return 1;
-    double recognise = 0, write = 0, insert = 0, worst = 0;
-    int digitsRight = 0, marksRight = 0;
-    for (int n = 0; n < sheets; n++) {
-        int bytesPerRow = (kWidth + 31) / 32 * 4;
-        std::vector<unsigned char> pixels((size_t)bytesPerRow * kHeight, 0xFF);
-        OcrImage page = {(short)(bytesPerRow * 8), kHeight, 1, (short)bytesPerRow, 300, 0, pixels.data()};
-        int truth[20];
-        bool marked[80];
-        for (int i = 0; i < 20; i++) {
-            auto &digit = digits[(size_t)(unit(rng) * digits.size()) % digits.size()];
-            truth[i] = digit.second;
-            const OcrReadItem &e = g_ocrSheet.items[i];
-            OcrBenchDraw(page, digit.first, (e.column + 1) * kDots + kShiftX + 6, e.row * kDots + kShiftY + 4);
+    BenchPrintLoad("at the start");
+    BenchRounds reading, writing, inserting, worst;
+    BenchVerdict check;
+    for (int round = 0; round < rounds && check.Ok(); round++) {
+        std::mt19937 rng(11); // the same sheets every round
+        std::uniform_real_distribution<double> unit(0, 1);
+        double recognise = 0, write = 0, insert = 0, slowest = 0;
+        long digitsRight = 0, marksRight = 0;
+        for (int n = 0; n < sheets && check.Ok(); n++) {
+            int bytesPerRow = (kWidth + 31) / 32 * 4;
+            std::vector<unsigned char> pixels((size_t)bytesPerRow * kHeight, 0xFF);
+            OcrImage page = {(short)(bytesPerRow * 8), kHeight, 1, (short)bytesPerRow, 300, 0, pixels.data()};
+            int truth[20];
+            bool marked[80];
+            for (int i = 0; i < 20; i++) {
+                auto &digit = digits[(size_t)(unit(rng) * digits.size()) % digits.size()];
+                truth[i] = digit.second;
+                const OcrReadItem &e = g_ocrSheet.items[i];
+                OcrBenchDraw(page, digit.first, (e.column + 1) * kDots + kShiftX + 6, e.row * kDots + kShiftY + 4);
+            }
+            for (int i = 0; i < 80; i++) {
+                marked[i] = unit(rng) < 0.33;
+                const OcrReadItem &m = g_ocrSheet.items[20 + i];
+                if (marked[i]) // a pencil stroke across the box
+                    Fill(page, (m.column + 1) * kDots + kShiftX + 12, m.row * kDots + kShiftY + 20, 36, 18);
+            }
+            g_ocrCurrentPage = page;
+            if (OcrFillGrid(&page, 1) != 0) {
+                check.Fail("the grid of sheet " + std::to_string(n + 1) + " was not made");
+                break;
+            }
+            double t0 = BenchNow();
+            if (OcrRecognizeSheet() != 0) {
+                check.Fail("sheet " + std::to_string(n + 1) + " was not read");
+                break;
+            }
+            double t1 = BenchNow(), read = t1 - t0;
+            for (int i = 0; i < 20; i++)
+                digitsRight += g_ocrSheet.items[i].value == OcrBenchDigitText(truth[i]);
+            for (int i = 0; i < 80; i++)
+                marksRight += (g_ocrSheet.items[20 + i].value == "１") == marked[i];
+            char key[16];
+            snprintf(key, sizeof key, "%06d", round * sheets + n + 1);
+            g_ocrSheet.items[100].value = key;
+            t1 = BenchNow();
+            if (OcrWriteSheet() != 0) {
+                check.Fail("sheet " + std::to_string(n + 1) + " was not written");
+                break;
+            }
+            double t2 = BenchNow();
+            std::string values = std::string("'B") + key + "'";
+            for (int i = 0; i < 100; i++)
+                values += ",'" + std::string(StrToHalf(g_ocrSheet.items[i].value.c_str())).substr(0, 4) + "'";
+            short rc = BenchExec(bare.stmt, ("insert into SHEET (" + names + ") values (" + values + ")").c_str());
+            double t3 = BenchNow();
+            if (!SQL_SUCCEEDED(rc)) {
+                check.Fail("bare insert failed: " + BenchDiagnostic(bare.stmt));
+                break;
+            }
+            // The row written, read back by the driver's own calls, beside the floor's.
+            std::vector<BenchRow> written, floor;
+            std::string select = "select " + names + " from SHEET where ID='";
+            BenchBareRows(bare.stmt, (select + key + "'").c_str(), written);
+            BenchBareRows(bare.stmt, (select + "B" + key + "'").c_str(), floor);
+            if (!floor.empty())
+                floor[0][0] = key;
+            std::string why = BenchCompareRows(written, floor, {});
+            if (!why.empty())
+                check.Fail("sheet " + std::to_string(n + 1) + " written: " + why);
+            recognise += read;
+            write += t2 - t1;
+            insert += t3 - t2;
+            slowest = std::max(slowest, read);
         }
-        for (int i = 0; i < 80; i++) {
-            marked[i] = unit(rng) < 0.33;
-            const OcrReadItem &m = g_ocrSheet.items[20 + i];
-            if (marked[i]) // a pencil stroke across the box
-                Fill(page, (m.column + 1) * kDots + kShiftX + 12, m.row * kDots + kShiftY + 20, 36, 18);
-        }
-        g_ocrCurrentPage = page;
-        if (OcrFillGrid(&page, 1) != 0)
-            return 1;
-        double t0 = BenchNow();
-        if (OcrRecognizeSheet() != 0) {
-            fprintf(stderr, "sheet %d was not read\n", n);
-            return 1;
-        }
-        double t1 = BenchNow(), read = t1 - t0;
-        for (int i = 0; i < 20; i++)
-            digitsRight += g_ocrSheet.items[i].value == OcrBenchDigitText(truth[i]);
-        for (int i = 0; i < 80; i++)
-            marksRight += (g_ocrSheet.items[20 + i].value == "１") == marked[i];
-        t1 = BenchNow();
-        char key[16];
-        snprintf(key, sizeof key, "%06d", n + 1);
-        g_ocrSheet.items[100].value = key;
-        if (OcrWriteSheet() != 0) {
-            fprintf(stderr, "sheet %d was not written\n", n);
-            return 1;
-        }
-        double t2 = BenchNow();
-        std::string values = std::string("'B") + key + "'";
-        for (int i = 0; i < 100; i++)
-            values += ",'" + std::string(StrToHalf(g_ocrSheet.items[i].value.c_str())).substr(0, 4) + "'";
-        short rc = BenchExec(bare.stmt, ("insert into SHEET (" + names + ") values (" + values + ")").c_str());
-        if (rc != 0 && rc != 1) {
-            fprintf(stderr, "bare insert failed at %d\n", n);
-            return 1;
-        }
-        double t3 = BenchNow();
-        recognise += read;
-        write += t2 - t1;
-        insert += t3 - t2;
-        worst = std::max(worst, read);
+        if (!check.Ok())
+            break;
+        std::string why = BenchCheckShare("marks", marksRight, 80L * sheets, 99);
+        if (why.empty())
+            why = BenchCheckShare("digits", digitsRight, 20L * sheets, 95);
+        if (!why.empty())
+            check.Fail("round " + std::to_string(round + 1) + ": " + why);
+        if (round == 0)
+            printf("held-out digits (samples training never read) read right: %ld of %d; marks read right: %ld of %d\n",
+                   digitsRight, 20 * sheets, marksRight, 80 * sheets);
+        reading.Add(recognise / sheets);
+        writing.Add(write / sheets);
+        inserting.Add(insert / sheets);
+        worst.Add(slowest);
     }
     BenchDisconnect(bare);
     db_close(run.outputTable);
     db_close(bench);
     OcrEngineEnd();
-    printf("sheets: %d of 100 items (20 entry boxes, 80 marks), A4 at 300 dpi, marks found 3 right 2 down\n", sheets);
-    printf("correction + recognition + post-processing per sheet: %.4f s (worst %.4f s)\n", recognise / sheets, worst);
-    printf("write per sheet (key check, 101 values, insert): %.4f s; bare ODBC INSERT of the row: %.4f s; "
-           "ratio %.2f\n",
-           write / sheets, insert / sheets, write / insert);
-    printf("held-out digits (samples training never read) read right: %d of %d; marks read right: %d of %d\n",
-           digitsRight, 20 * sheets, marksRight, 80 * sheets);
-    return 0;
+    printf("sheets: %d a round of 100 items (20 entry boxes, 80 marks), A4 at 300 dpi, marks found 3 right 2 down\n",
+           sheets);
+    BenchFigure("correction + recognition + post-processing per sheet", check, reading, nullptr, "");
+    BenchFigure("  the slowest sheet of a round", check, worst, nullptr, "");
+    BenchFigure("write per sheet (key check, 101 values, insert)", check, writing, &inserting, "");
+    BenchPrintLoad("at the end");
+    return check.Ok() ? 0 : 1;
 }

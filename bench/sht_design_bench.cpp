@@ -1,7 +1,11 @@
 // The sheet designer's rebuild after one edit and the whole-sheet check, beside opening the same sheet by
-// name, on a generated two-sided sheet of 255 read items and 100 text items in the file database.
-// Usage: sht_design_bench   (run under Wine from the program folder, build/<width>/bin; it works in
+// name (the comparison the goal names: no floor outside the designer does this work), on a generated two-sided
+// sheet of 255 read items and 100 text items in the file database. Each round checked: the sheet open with the
+// same controls every time and after every rebuild, the whole-sheet check passing, no message shown; else
+// FAILED. Medians of ROUNDS rounds (at least five; ten by default) with min, max and the load.
+// Usage: sht_design_bench [ROUNDS]   (run under Wine from the program folder, build/<width>/bin; it works in
 // .\bench_data\sheet and takes the screen database from ..\screens)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "common/msg.h"
 #include "common/str.h"
@@ -17,10 +21,11 @@
 #include "ocr/sheet/sht_state.h"
 #include "ocr/sheet/sht_tables.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-constexpr int RUNS = 10;
 static int s_boxes;
 
 static int CountBox(MsgKind, HWND, const char *, const char *text, UINT)
@@ -81,8 +86,9 @@ static int OpenSheet()
     return ShtSheetSlot();
 }
 
-int main()
+int main(int argc, char **argv)
 {
+    int rounds = argc > 1 ? std::max(BENCH_ROUNDS, atoi(argv[1])) : 10;
     HWND main = CreateWindowA("STATIC", "sht_design_bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CreateDirectoryA("bench_data", nullptr);
     CreateDirectoryA("bench_data\\sheet", nullptr);
@@ -118,49 +124,58 @@ int main()
         fprintf(stderr, "the sheet could not be made\n");
         return 1;
     }
-    double open = 1e9, rebuild = 1e9, check = 1e9;
-    for (int run = 0; run < RUNS; run++) {
+    BenchPrintLoad("at the start");
+    BenchRounds open, rebuild, check;
+    BenchVerdict verdict;
+    int items = -1;
+    for (int round = 0; round < rounds && verdict.Ok(); round++) {
         double start = BenchNow();
         int slot = OpenSheet();
         double took = BenchNow() - start;
         if (slot < 0) {
-            fprintf(stderr, "the sheet did not open\n");
-            return 1;
+            verdict.Fail("the sheet did not open");
+            break;
         }
-        open = took < open ? took : open;
+        open.Add(took);
+        if (items >= 0 && ScrSlotAt(slot)->controlCount != items)
+            verdict.Fail("round " + std::to_string(round + 1) + ": " + std::to_string(ScrSlotAt(slot)->controlCount) +
+                         " controls where the first opening had " + std::to_string(items));
+        items = ScrSlotAt(slot)->controlCount;
         ScrClose(slot);
     }
-    int slot = OpenSheet();
-    int items = ScrSlotAt(slot)->controlCount;
-    for (int run = 0; run < RUNS; run++) {
+    int slot = verdict.Ok() ? OpenSheet() : -1;
+    for (int round = 0; slot >= 0 && round < rounds && verdict.Ok(); round++) {
         int t = ShtOpenTable("TESK_FLD", "");
         char sql[160];
         snprintf(sql, sizeof sql,
-                 "update TESK_FLD set \"Ｘ座標\"=%d where \"ＯＣＲコード\"='0001' and \"領域コード\"='0001'", 30 + run);
+                 "update TESK_FLD set \"Ｘ座標\"=%d where \"ＯＣＲコード\"='0001' and \"領域コード\"='0001'",
+                 30 + round);
         (void)db_exec(t, sql);
         db_close(t);
         double start = BenchNow();
         int rc = ShtRebuildScreen(slot, 1);
         double took = BenchNow() - start;
-        if (rc != 0) {
-            fprintf(stderr, "the rebuild failed\n");
-            return 1;
+        if (rc != 0 || ScrSlotAt(slot)->controlCount != items) {
+            verdict.Fail("rebuild " + std::to_string(round + 1) + (rc != 0 ? " failed" : " changed the controls"));
+            break;
         }
-        rebuild = took < rebuild ? took : rebuild;
+        rebuild.Add(took);
     }
-    int result = 0;
-    for (int run = 0; run < RUNS; run++) {
+    for (int round = 0; slot >= 0 && round < rounds && verdict.Ok(); round++) {
         double start = BenchNow();
-        result = ShtCheckSheet();
-        double took = BenchNow() - start;
-        check = took < check ? took : check;
+        int result = ShtCheckSheet();
+        check.Add(BenchNow() - start);
+        if (result != 0)
+            verdict.Fail("the whole-sheet check refused the sheet");
     }
+    if (s_boxes)
+        verdict.Fail(std::to_string(s_boxes) + " messages shown");
     printf("sheet: 255 read items and 100 text items on two pages (%d controls on page 1)\n", items);
-    printf("open by name        %8.1f ms\n", open * 1000);
-    printf("rebuild after edit  %8.1f ms   (goal: no slower than the open, under 100 ms)\n", rebuild * 1000);
-    printf("whole-sheet check   %8.1f ms   (goal: under 50 ms; result %d, %d messages)\n", check * 1000, result,
-           s_boxes);
+    BenchFigure("open by name", verdict, open, nullptr, "");
+    BenchFigure("rebuild after edit, beside the open", verdict, rebuild, &open, "no slower than the open, under 0.1 s");
+    BenchFigure("whole-sheet check", verdict, check, nullptr, "under 0.05 s");
+    BenchPrintLoad("at the end");
     ScrShutdown();
     DestroyWindow(main);
-    return 0;
+    return verdict.Ok() ? 0 : 1;
 }

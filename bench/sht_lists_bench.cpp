@@ -1,12 +1,19 @@
 // The check-field list's question import and the move of items to the other page: a question CSV of 999
-// rows imported into TESK_LST beside a bare ODBC insert of the same rows, and 400 marked items moved from the
-// front page to a back page of 100 with the front renumbered. On the file database, and on the server when
-// DB_TEST_PGPORT names one. Usage: sht_lists_bench   (run under Wine from the program folder,
-// build/<width>/bin; it works in .\bench_data\lists and takes the layouts from ..\screens)
+// rows imported into TESK_LST beside the floor, the same rows inserted by the driver's own calls (a connection of
+// its own; SQLPrepare, SQLBindParameter, SQLExecute a row, one transaction ended by SQLEndTran), and 400 marked
+// items moved from the front page to a back page of 100 with the front renumbered. Each round checked by the
+// driver's own reads: the imported rows' names, titles and choices the floor's, value by value; after the move
+// 500 items on the back page and the front's 100 numbered 0001 to 0100; else FAILED. On the file database, and on
+// the server when DB_TEST_PGPORT names one. Medians of ROUNDS rounds (at least five) with min, max and the load.
+// Usage: sht_lists_bench [ROUNDS]   (run under Wine from the program folder, build/<width>/bin; it works in
+// .\bench_data\lists and takes the layouts from ..\screens)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "db/db_int.h"
+#include "framework/screen/sht_view.h"
 #include "entry/records/lst.h"
 #include "entry/list/lst_wnd.h"
 #include "framework/controls/fld.h"
@@ -22,12 +29,14 @@
 #include "ocr/design/sht_check_list.h"
 #include "ocr/design/sht_frames.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <cstdlib>
 #include <string>
 
-constexpr int RUNS = 5;
 static int s_boxes;
+static int s_rounds = BENCH_ROUNDS;
 
 static int AnswerYes(MsgKind kind, HWND, const char *, const char *text, UINT)
 {
@@ -72,31 +81,74 @@ static double ImportOnce()
     return took;
 }
 
-// The same rows through bare inserts on one connection of the layer, in one transaction.
-static double BareInsertOnce()
+// The connection string of the layer's connection to the sheet database, for the floor's own connection.
+static std::string SheetConnect()
+{
+    int t = ShtOpenTable("TESK_LST", "");
+    if (t < 0)
+        return "";
+    std::string connect = g_dbSlots[t].connect;
+    db_close(t);
+    return connect;
+}
+
+// The floor: the same rows inserted by the driver's own calls on a connection of its own, in one transaction.
+static double BareInsertOnce(const std::string &connect)
 {
     if (Exec("TESK_LST", "delete from TESK_LST") != 0)
         return -1;
-    int t = ShtOpenTable("TESK_LST", "");
-    if (t < 0)
+    BenchConnection bare;
+    if (!BenchConnect(bare, connect.c_str()))
         return -1;
+    SQLHSTMT stmt = (SQLHSTMT)bare.stmt;
+    std::string table = ShtTableOf("TESK_LST"); // unquoted: the server keeps the names it folded
     double start = BenchNow();
-    int statement = db_prepare(t, "insert into TESK_LST (\"一覧コード\",\"領域名\",\"タイトル\",\"重ね文字\",\"横幅\","
-                                  "\"高さ\",\"Ｂサイズ\",\"最大数\",\"しきい値\") values (?,?,?,?,5,5,10,1,10)");
-    int rc = statement >= 0 && db_begintran(t) == 0 ? 0 : -1;
-    for (int i = 1; i <= 999 && rc == 0; i++) {
-        char code[8], name[16], title[64];
-        snprintf(code, sizeof code, "%03d", i);
-        snprintf(name, sizeof name, "Q%03d", i);
-        snprintf(title, sizeof title, "あなたの%d番目の質問にお答えください", i);
-        rc = db_setparam(statement, 1, DB_TEXT, code) | db_setparam(statement, 2, DB_TEXT, name) |
-             db_setparam(statement, 3, DB_TEXT, title) | db_setparam(statement, 4, DB_TEXT, "はい,いいえ,わからない");
-        rc = rc == 0 ? db_runprep(statement) : rc;
+    SQLSetConnectAttr((SQLHDBC)bare.dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0);
+    bool ok = SQL_SUCCEEDED(BenchPrepare(stmt, ("insert into " + table +
+                                                " (\"一覧コード\",\"領域名\",\"タイトル\",\"重ね文字\",\"横幅\","
+                                                "\"高さ\",\"Ｂサイズ\",\"最大数\",\"しきい値\") values "
+                                                "(?,?,?,?,5,5,10,1,10)")
+                                                   .c_str()));
+    wchar_t code[8], name[16], title[64], choices[32];
+    SQLLEN nts = SQL_NTS;
+    SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 7, 0, code, sizeof code, &nts);
+    SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 15, 0, name, sizeof name, &nts);
+    SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 63, 0, title, sizeof title, &nts);
+    SQLBindParameter(stmt, 4, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 31, 0, choices, sizeof choices, &nts);
+    wcscpy(choices, StrToWide("はい,いいえ,わからない").c_str());
+    for (int i = 1; i <= 999 && ok; i++) {
+        swprintf(code, 8, L"%03d", i);
+        swprintf(name, 16, L"Q%03d", i);
+        char text[64];
+        snprintf(text, sizeof text, "あなたの%d番目の質問にお答えください", i);
+        wcsncpy(title, StrToWide(text).c_str(), 63);
+        title[63] = 0;
+        ok = SQL_SUCCEEDED(SQLExecute(stmt));
     }
-    rc = rc == 0 ? db_commit(t) : rc;
+    ok = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, (SQLHDBC)bare.dbc, ok ? SQL_COMMIT : SQL_ROLLBACK)) && ok;
     double took = BenchNow() - start;
-    db_close(t);
-    return rc == 0 ? took : -1;
+    if (!ok)
+        fprintf(stderr, "bare insert: %s\n", BenchDiagnostic(stmt).c_str());
+    BenchDisconnect(bare);
+    return ok ? took : -1;
+}
+
+// The rows of a SELECT on the sheet database, read by the driver's own calls.
+static std::vector<BenchRow> BareSelect(const std::string &connect, const std::string &sql)
+{
+    std::vector<BenchRow> rows;
+    BenchConnection bare;
+    if (BenchConnect(bare, connect.c_str())) {
+        BenchBareRows(bare.stmt, sql.c_str(), rows);
+        BenchDisconnect(bare);
+    }
+    return rows;
+}
+
+static std::string ListRows()
+{
+    return std::string("select \"領域名\", \"タイトル\", \"重ね文字\" from ") + ShtTableOf("TESK_LST") +
+           " order by \"領域名\"";
 }
 
 static double MoveOnce()
@@ -140,27 +192,48 @@ static bool Engine(const char *label, int kind, const char *folder)
     OcrResetReadingState();
     if (ShtCreateTables() != 0)
         return false;
-    double import = 1e9, bare = 1e9, move = 1e9;
-    for (int run = 0; run < RUNS; run++) {
-        double a = ImportOnce(), b = BareInsertOnce(), c = MoveOnce();
+    std::string connect = SheetConnect();
+    if (connect.empty())
+        return false;
+    BenchRounds import, bare, move;
+    BenchVerdict check;
+    std::string fld = ShtTableOf("TESK_FLD"); // unquoted: the server keeps the names it folded
+    for (int round = 0; round < s_rounds && check.Ok(); round++) {
+        std::string at = std::string(label) + ", round " + std::to_string(round + 1) + ": ";
+        double a = ImportOnce();
+        std::vector<BenchRow> imported = BareSelect(connect, ListRows());
+        double b = BareInsertOnce(connect);
+        std::vector<BenchRow> inserted = BareSelect(connect, ListRows());
+        double c = MoveOnce();
         if (a < 0 || b < 0 || c < 0) {
-            fprintf(stderr, "%s: a run failed (%g %g %g)\n", label, a, b, c);
-            return false;
+            check.Fail(at + (a < 0 ? "the import" : b < 0 ? "the bare insert" : "the move") + " failed");
+            break;
         }
-        import = a < import ? a : import;
-        bare = b < bare ? b : bare;
-        move = c < move ? c : move;
+        std::string why = inserted.size() == 999
+                              ? BenchCompareRows(imported, inserted, {"領域名", "タイトル", "重ね文字"})
+                              : std::to_string(inserted.size()) + " rows inserted by the floor";
+        if (!why.empty())
+            check.Fail(at + "import: " + why);
+        std::vector<BenchRow> pages =
+            BareSelect(connect, "select \"ＯＣＲコード\", count(*), min(\"領域コード\"), max(\"領域コード\") from " +
+                                    fld + " group by \"ＯＣＲコード\" order by \"ＯＣＲコード\"");
+        why = BenchCompareRows(pages, {{"0001", "100", "0001", "0100"}, {"0002", "500", "0001", "0500"}},
+                               {"page", "items", "first", "last"});
+        if (!why.empty())
+            check.Fail(at + "move: " + why);
+        import.Add(a);
+        bare.Add(b);
+        move.Add(c);
     }
     printf("%s\n", label);
-    printf("  question CSV, 999 rows into TESK_LST  %8.1f ms   (goal: under 1 s)\n", import * 1000);
-    printf("  bare insert of the same rows          %8.1f ms   (import / bare: %.2f, goal: under 2)\n", bare * 1000,
-           import / bare);
-    printf("  move 400 items to the other page      %8.1f ms   (goal: under 1 s)\n", move * 1000);
-    return true;
+    BenchFigure("  question CSV, 999 rows into TESK_LST", check, import, &bare, "under 1 s, at most 2 times the floor");
+    BenchFigure("  move 400 items to the other page", check, move, nullptr, "under 1 s");
+    return check.Ok();
 }
 
-int main()
+int main(int argc, char **argv)
 {
+    s_rounds = argc > 1 ? std::max(BENCH_ROUNDS, atoi(argv[1])) : BENCH_ROUNDS;
     HWND main = CreateWindowA("STATIC", "sht_lists_bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CreateDirectoryA("bench_data", nullptr);
     CreateDirectoryA("bench_data\\lists", nullptr);
@@ -189,12 +262,14 @@ int main()
     for (int i = 1; i <= 999; i++)
         fprintf(f, "Q%03d,あなたの%d番目の質問にお答えください,\"はい,いいえ,わからない\"\r\n", i, i);
     fclose(f);
+    BenchPrintLoad("at the start");
     bool ok = Engine("embedded (SQLite file)", DB_KIND_JET, folder);
     const char *port = getenv("DB_TEST_PGPORT");
     if (ok && port && port[0]) {
         db_setserver(DB_KIND_SERVER, 7, (std::string("127.0.0.1,") + port).c_str());
         ok = Engine("server (PostgreSQL)", DB_KIND_SERVER, folder);
     }
+    BenchPrintLoad("at the end");
     ScrShutdown();
     DestroyWindow(main);
     return ok ? 0 : 1;

@@ -1,13 +1,19 @@
 // Generation of a sheet's output table (.spc and table) and both input screens for a generated two-sided
 // sheet of 255 read items, on the file database and (when a server is given) on the server; then 100 numbered
 // sheets printed on the default printer (the PDF printer here) beside 100 blank sheets of the same sheet
-// drawn in one job through the same page calls, each kind the best of three jobs.
-// Usage: sht_output_bench [server "host,port"] [pdf folder as Z:\...]   (under Wine from the program folder,
+// drawn in one job through the same page calls (the comparison the goal names; nothing outside the sheet
+// printing draws a sheet), both timed from the job's start to the last byte of its PDF (counted once its size
+// holds, it ends and reads back with its 100 pages). The generation is checked each round: the output table
+// made with a column for every read item, the same columns every round, and no message shown; else FAILED.
+// Medians of ROUNDS rounds (at least five) with min, max and the load; the two printing jobs take turns.
+// Usage: sht_output_bench [server "host,port"|-] 'Z:\PDF-FOLDER' [ROUNDS]   (under Wine from the program folder,
 // build/<width>/bin; it works in .\bench_data\output and takes the screen database from ..\screens)
+#include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "common/msg.h"
 #include "common/str.h"
 #include "db/db.h"
+#include "db/db_int.h"
 #include "framework/paint/scr_paint.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
@@ -25,11 +31,14 @@
 #include "output/out_draw.h"
 #include "output/rpt.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
-constexpr int RUNS = 5, SHEETS = 100, PRINT_ROUNDS = 3;
-static int s_boxes;
+constexpr int SHEETS = 100, READ_ITEMS = 255;
+static int s_boxes, s_rounds = BENCH_ROUNDS;
 
 static int CountBox(MsgKind, HWND, const char *, const char *text, UINT)
 {
@@ -80,18 +89,40 @@ static int Fill()
     return rc == 0 ? 0 : -1;
 }
 
-// The generation on one database kind: the best of RUNS, in seconds; -1 when it failed.
-static double Generate(const char *folder, int kind)
+// The columns of the output table BENCHOUT, read by the driver's own calls on the sheet database's
+// connection; -1 when it cannot be read.
+static int OutputColumns()
 {
+    int t = ShtOpenTable("TESK_PAP", "");
+    if (t < 0)
+        return -1;
+    std::string connect = g_dbSlots[t].connect;
+    db_close(t);
+    BenchConnection bare;
+    if (!BenchConnect(bare, connect.c_str()))
+        return -1;
+    SQLSMALLINT columns = -1;
+    if (SQL_SUCCEEDED(BenchExec(bare.stmt, "select * from BENCHOUT where 1=0")))
+        SQLNumResultCols((SQLHSTMT)bare.stmt, &columns);
+    BenchDisconnect(bare);
+    return columns;
+}
+
+// The generation on one database kind, `s_rounds` rounds, each checked.
+static BenchRounds Generate(const char *folder, int kind, BenchVerdict &check)
+{
+    BenchRounds rounds;
     ShtSetDataFolder(kind == DB_KIND_SERVER ? "" : folder);
     ShtSetDataDb("OUTBENCH");
     ShtSetDataKind(kind);
     StrCopy(g_ocrRun.outputDb, sizeof g_ocrRun.outputDb, "OUTBENCH");
     g_ocrRun.outputKind = kind;
-    if (ShtCreateTables() != 0 || Fill() != 0)
-        return -1;
-    double best = 1e9;
-    for (int run = 0; run < RUNS; run++) {
+    if (ShtCreateTables() != 0 || Fill() != 0) {
+        check.Fail("the sheet could not be made");
+        return rounds;
+    }
+    int first = -1;
+    for (int round = 0; round < s_rounds && check.Ok(); round++) {
         int t = ShtOpenTable("TESK_PAP", "");
         (void)db_runsql(t, kind == DB_KIND_SERVER ? "drop table if exists benchout" : "drop table if exists BENCHOUT",
                         1);
@@ -104,40 +135,42 @@ static double Generate(const char *folder, int kind)
                  ShtRebuildScreenFields(2);
         }
         double took = BenchNow() - start;
+        int columns = OutputColumns();
+        std::string at = "generation round " + std::to_string(round + 1) + ": ";
         if (rc != 0)
-            return -1;
-        best = took < best ? took : best;
+            check.Fail(at + "failed");
+        else if (columns < READ_ITEMS || (first >= 0 && columns != first))
+            check.Fail(at + "the output table has " + std::to_string(columns) + " columns for " +
+                       std::to_string(READ_ITEMS) + " read items" +
+                       (first >= 0 ? " (" + std::to_string(first) + " in the first round)" : ""));
+        if (s_boxes)
+            check.Fail(at + std::to_string(s_boxes) + " messages shown");
+        first = columns;
+        rounds.Add(took);
     }
-    return best;
+    return rounds;
 }
 
-// One job of SHEETS numbered sheets "0001" to "0100": its time to spool and, with a PDF folder, until its
-// PDF is there (-1 without). 0, or -1 after a line on stderr.
-static int PrintNumbered(const std::string &pdfFolder, double &took, double &pdf)
+// One job of SHEETS numbered sheets "0001" to "0100"; false after a line on stderr.
+static bool PrintNumbered()
 {
     PrnSheetSettings().start = "0001";
     PrnSheetSettings().end = "0100";
-    int before = BenchCountPdfs(pdfFolder.c_str());
-    double start = BenchNow();
     if (ShtPrintNumbered(0) != 0) {
         fprintf(stderr, "numbered printing failed\n");
-        return -1;
+        return false;
     }
-    took = BenchNow() - start;
-    pdf = pdfFolder.empty() ? -1 : BenchWaitForPdf(pdfFolder.c_str(), before, start, 600);
-    return 0;
+    return true;
 }
 
-// One job of SHEETS blank sheets through the same page calls.
-static int PrintBlank(const std::string &pdfFolder, double &took, double &pdf)
+// One job of SHEETS blank sheets through the same page calls; false without a printer.
+static bool PrintBlank()
 {
-    int before = BenchCountPdfs(pdfFolder.c_str());
-    double start = BenchNow();
     OutSetSheetMode(1);
     RptBegin(ScrWindow(SCRW_FOM), 2, 1, 6, 0, 0);
     if (!OutOpen(OUT_PRINTER, "O", 0, 0, 100)) {
         fprintf(stderr, "no printer\n");
-        return -1;
+        return false;
     }
     for (int i = 0; i < SHEETS; i++) {
         ShtPrintMarks(0, 0);
@@ -145,15 +178,18 @@ static int PrintBlank(const std::string &pdfFolder, double &took, double &pdf)
         OutEndPage();
     }
     OutEnd();
-    took = BenchNow() - start;
-    pdf = pdfFolder.empty() ? -1 : BenchWaitForPdf(pdfFolder.c_str(), before, start, 600);
-    return 0;
+    return true;
 }
 
 int main(int argc, char **argv)
 {
-    const char *server = argc > 1 ? argv[1] : "";
-    std::string pdfFolder = argc > 2 ? argv[2] : "";
+    const char *server = argc > 1 && strcmp(argv[1], "-") != 0 ? argv[1] : "";
+    std::string pdfFolder = argc > 2 ? BenchHostPath(argv[2]) : "";
+    s_rounds = argc > 3 ? std::max(BENCH_ROUNDS, atoi(argv[3])) : BENCH_ROUNDS;
+    if (pdfFolder.empty()) {
+        fprintf(stderr, "usage: sht_output_bench [server \"host,port\"|-] 'Z:\\PDF-FOLDER' [rounds]\n");
+        return 2;
+    }
     HWND main = CreateWindowA("STATIC", "sht_output_bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CreateDirectoryA("bench_data", nullptr);
     CreateDirectoryA("bench_data\\output", nullptr);
@@ -180,19 +216,19 @@ int main(int argc, char **argv)
     OcrResetRun();
     ShtSetWindowMode(1);
     db_setserver(DB_KIND_JET, 7, "");
-    double file = Generate(folder, DB_KIND_JET);
+    BenchPrintLoad("at the start");
+    BenchVerdict check;
+    BenchRounds file = Generate(folder, DB_KIND_JET, check), onServer;
     printf("sheet: 255 read items on two pages (32 check fields read into columns only)\n");
-    printf("generation, file database  %8.1f ms   (goal: under 1000 ms; .spc, table, both screens)\n", file * 1000);
-    if (server[0]) {
+    BenchFigure("generation, file database (.spc, table, both screens)", check, file, nullptr, "under 1 s");
+    if (server[0] && check.Ok()) {
         db_setserver(DB_KIND_SERVER, 7, server);
-        double onServer = Generate(folder, DB_KIND_SERVER);
-        printf("generation, server         %8.1f ms   (goal: under 1000 ms)\n", onServer * 1000);
+        onServer = Generate(folder, DB_KIND_SERVER, check);
+        BenchFigure("generation, server", check, onServer, nullptr, "under 1 s");
         db_setserver(DB_KIND_JET, 7, "");
     }
-    if (file < 0) {
-        fprintf(stderr, "the generation failed (%d messages)\n", s_boxes);
+    if (!check.Ok())
         return 1;
-    }
 
     // Printing: the sheet's front page in the sheet view.
     ShtSetDataFolder(folder);
@@ -210,32 +246,31 @@ int main(int argc, char **argv)
         return 1;
     }
     OutSetPrinterSource(OUT_PRINTER_DEFAULT, nullptr, nullptr);
-    // Alternating jobs, the best of each kind: the first job's one-time costs and a busy machine's pauses
+    // Alternating jobs, each to its PDF's last byte: the first job's one-time costs and a busy machine's pauses
     // fall on neither kind alone.
-    double numbered = 1e9, blank = 1e9, numberedPdf = -1, blankPdf = -1;
-    for (int round = 0; round < PRINT_ROUNDS; round++) {
-        double took, pdf;
-        if (PrintBlank(pdfFolder, took, pdf) != 0)
-            return 1;
-        if (took < blank)
-            blank = took, blankPdf = pdf;
-        if (PrintNumbered(pdfFolder, took, pdf) != 0)
-            return 1;
-        if (took < numbered)
-            numbered = took, numberedPdf = pdf;
+    BenchRounds numbered, blank;
+    for (int round = 0; round < s_rounds && check.Ok(); round++) {
+        for (bool isBlank : {true, false}) {
+            auto before = BenchPdfFiles(pdfFolder);
+            double start = BenchWallClock(), lastByte = 0;
+            if (!(isBlank ? PrintBlank() : PrintNumbered())) {
+                check.Fail(isBlank ? "no printer" : "numbered printing failed");
+                break;
+            }
+            std::string why = BenchAwaitPdf(pdfFolder, before, 600, SHEETS, {}, &lastByte);
+            if (!why.empty()) {
+                check.Fail((isBlank ? "blank sheets: " : "numbered sheets: ") + why);
+                break;
+            }
+            (isBlank ? blank : numbered).Add(lastByte - start);
+        }
     }
-    printf("100 numbered sheets spooled   %8.2f s (%.1f ms a sheet)%s", numbered, numbered * 1000 / SHEETS,
-           numberedPdf < 0 ? "" : ",");
-    if (numberedPdf >= 0)
-        printf(" PDF after %.2f s", numberedPdf);
-    printf("\n100 blank sheets spooled      %8.2f s (%.1f ms a sheet)%s", blank, blank * 1000 / SHEETS,
-           blankPdf < 0 ? "" : ",");
-    if (blankPdf >= 0)
-        printf(" PDF after %.2f s", blankPdf);
-    printf("\nnumbered / blank              %8.2f   (goal: at most 1.2; masters opened once; best of %d jobs each)\n",
-           numbered / blank, PRINT_ROUNDS);
-    printf("%d messages\n", s_boxes);
+    BenchFigure("100 numbered sheets printed, to the PDF's last byte, beside 100 blank ones", check, numbered, &blank,
+                "at most 1.2 times the blank ones");
+    if (s_boxes)
+        printf("%d messages\n", s_boxes);
+    BenchPrintLoad("at the end");
     ScrShutdown();
     DestroyWindow(main);
-    return 0;
+    return check.Ok() ? 0 : 1;
 }

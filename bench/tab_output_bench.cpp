@@ -200,10 +200,7 @@ int main(int argc, char **argv)
     g_out.zoom = 1.0;
 
     // The floor's own connection to the same file, made once.
-    char host[MAX_PATH * 2], file[MAX_PATH * 2];
-    snprintf(file, sizeof file, "%s\\TABOUT.mdb", folder);
-    DbHostPath(host, sizeof host, file);
-    std::string connect = std::string("Driver={") + DB_FILE_DRIVER + "};Database=" + host + ";";
+    std::string connect = BenchFileConnect(folder, "TABOUT");
     BenchConnection bare;
     if (!BenchConnect(bare, connect.c_str()))
         return 1;

@@ -10,6 +10,7 @@
 #include "db/dat_era.h"
 #include "entry/records/lst.h"
 #include "entry/records/lst_marks.h"
+#include "entry/records/rec.h"
 #include "entry/records/rec_tran.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/controls/fld.h"
@@ -319,12 +320,8 @@ static int CadCheckWidths()
             continue;
         char text[CTL_VALUE_SIZE];
         CtlGetText(g_cad.slot, e->name, text, sizeof text);
-        int width = db_fldtype(target, column) == DB_TEXT ? db_fldlen(target, column) : 0;
-        if (width > 0 && (int)strlen(text) > width) {
-            MsgInfo("", "“%s”は%dバイトまでです。（%d バイト）", e->caption[0] ? e->caption : e->name, width,
-                    (int)strlen(text));
+        if (RecRefuseOverlong(target, column, e->caption[0] ? e->caption : e->name, text) != 0)
             return -1;
-        }
         // A column that takes only certain values (a check question's choices) refuses the others.
         std::string typed = text;
         typed.erase(typed.find_last_not_of(' ') + 1);

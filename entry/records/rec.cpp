@@ -17,6 +17,7 @@
 #include "framework/controls/ctl.h"
 #include "framework/controls/fld.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/input/ctl_keys.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scrm.h"
 #include <cstdio>
@@ -322,9 +323,17 @@ static int RecCheckRangeOf(int g, const char *given)
         MsgInfo("", "“%s”は、%sを超える値は入力できません。[%s]", shown->title, shown->maxText, given);
         return -1;
     }
+    if (type == DB_TEXT && RecRefuseOverlong(LstHandle(), d->name, shown->title, value) != 0)
+        return -1;
     // A column that takes only certain values (a check question's choices) refuses the others.
     const LstBinding *b = LstBindingAt(g_lst.slot);
     return b ? LstRefuseValue(LstHandle(), b->table, d->name, value) : 0;
+}
+
+int RecRefuseOverlong(int handle, const char *column, const char *title, const char *text)
+{
+    int width = handle > 0 && db_fldtype(handle, column) == DB_TEXT ? db_fldlen(handle, column) : 0;
+    return CtlRefuseOverlong(title, width, (int)strlen(text));
 }
 
 static int RecFocusGrid() { return LstFocusGrid(); }

@@ -43,5 +43,8 @@ void RecBuildSql(int row, int first, int last, std::string &columns, std::string
 int RecLocateCode(const char *code);
 // The value against the focused column's minimum and maximum; 0, or -1 after the message.
 int RecCheckRange(const char *value);
+// A text longer than the handle's text column holds is refused, never cut, by the list and the card alike:
+// 0, or -1 after the message naming the field by its title.
+int RecRefuseOverlong(int handle, const char *column, const char *title, const char *text);
 // The focused cell's value looked up in the master its candidate text names; 0, or -1 after the message.
 int RecCheckMaster(int column);

@@ -329,8 +329,21 @@ int ScrMouseMoveAt(int clientX, int clientY)
 void ScrOnMouseMove(HWND window, LPARAM lparam)
 {
     // The handlers work on the current slot: a move over another screen's window is not its business.
-    if (ScrSlotOfWindow(window) == ScrCurrentSlot())
-        (void)ScrMouseMoveAt((short)LOWORD(lparam), (short)HIWORD(lparam));
+    if (ScrSlotOfWindow(window) != ScrCurrentSlot())
+        return;
+    TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, window, 0}; // told when the pointer leaves the window
+    TrackMouseEvent(&leave);
+    (void)ScrMouseMoveAt((short)LOWORD(lparam), (short)HIWORD(lparam));
+}
+
+void ScrOnMouseLeave(HWND window)
+{
+    int slot = ScrSlotOfWindow(window);
+    if (slot < 0)
+        return;
+    if (slot == ScrCurrentSlot())
+        s_hoverControl = -1;
+    HideBar(ScrSlotAt(slot)->cursorBars[0]); // the balloon of the control it rested on goes with it
 }
 
 int ScrMouseMove()

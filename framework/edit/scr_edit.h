@@ -29,6 +29,8 @@ int ScrMouseMove();
 int ScrMouseMoveAt(int clientX, int clientY);
 // The WM_MOUSEMOVE handler of the framework windows, at the message's point.
 void ScrOnMouseMove(HWND window, LPARAM lparam);
+// The pointer left the window: the hover balloon goes.
+void ScrOnMouseLeave(HWND window);
 // Ends the current drag (layout-edit mode only): snaps, writes the position back, shows the size buttons.
 void ScrDragEnd();
 // The control whose layout rectangle holds the content point (key buttons at the window point), or -1.

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <imm.h>
+#include <string>
 
 constexpr int KEY_ARROW_SHIFT = 100; // arrows reach the screen as 137 to 140
 
@@ -204,6 +205,47 @@ static int CtlRefuseChar()
     return 1;
 }
 
+int CtlRefuseOverlong(const char *title, int width, int length)
+{
+    if (width <= 0 || length <= width)
+        return 0;
+    MsgInfo("", "“%s”は%dバイトまでです。（%d バイト）", title, width, length);
+    return -1;
+}
+
+// The title a field is known by: its caption, else the heading of its column (a list cell "NAME01" stands
+// under the heading "NAME"), else its name.
+static std::string CtlFieldTitle(const CtlEntry &e)
+{
+    if (e.caption[0])
+        return e.caption;
+    std::string base = e.name;
+    while (!base.empty() && base.back() >= '0' && base.back() <= '9')
+        base.pop_back();
+    const CtlEntry *heading =
+        base.empty() || base == e.name ? nullptr : CtlAt(CtlIndexInSlot(ScrCurrentSlot(), base.c_str()));
+    if (heading && heading->help[0]) // a heading cut to its column keeps the whole title in its balloon
+        return heading->help;
+    if (heading && heading->value[0])
+        return heading->value;
+    return e.name;
+}
+
+// A text that would grow past the field's bytes is refused with its message once, the box left as it was;
+// more keys on the same text only beep.
+static int CtlRefuseLonger(const CtlEntry &e, int index, const char *text, int length)
+{
+    static int toldIndex = -1;
+    static std::string toldText;
+    if (index == toldIndex && toldText == text)
+        return CtlRefuseChar();
+    toldIndex = index;
+    toldText = text;
+    std::string title = CtlFieldTitle(e);
+    CtlRefuseOverlong(title.c_str(), e.digits, length);
+    return 1;
+}
+
 // Numbers: digits, one sign typed first, one point where decimals exist; the first character replaces a
 // value shown right-aligned.
 static int CtlOnNumberChar(HWND window, const CtlEntry &e, char cls, int ch, const char *text)
@@ -251,7 +293,7 @@ static int CtlOnChar(HWND window, WPARAM wparam)
         int used = number ? CtlGetTypedCount() : (int)strlen(text);
         if (used + bytes > e.digits) {
             s_dropTrail = bytes == 2 && wparam <= 0xFF;
-            return CtlRefuseChar();
+            return number ? CtlRefuseChar() : CtlRefuseLonger(e, index, text, used + bytes);
         }
     }
     CtlMarkChanged();
@@ -273,13 +315,21 @@ static LRESULT CtlOnPaste(HWND window, WNDPROC previous)
     GetWindowTextA(window, before, sizeof before);
     DWORD start = 0, end = 0;
     SendMessageA(window, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    // The box's own limit would cut the paste without a word: it is measured whole, then refused or kept.
+    UINT limit = (UINT)SendMessageA(window, EM_GETLIMITTEXT, 0, 0);
+    SendMessageA(window, EM_LIMITTEXT, SCR_WORK_TEXT_SIZE - 1, 0);
     LRESULT result = CallWindowProcA(previous, window, WM_PASTE, 0, 0);
+    SendMessageA(window, EM_LIMITTEXT, limit, 0);
     char after[SCR_WORK_TEXT_SIZE];
     GetWindowTextA(window, after, sizeof after);
     if ((int)strlen(after) > e->digits) {
         SetWindowTextA(window, before);
         SendMessageA(window, EM_SETSEL, start, end);
-        CtlRefuseChar();
+        char cls = CtlInputClass(CtlGetCurrent());
+        if (cls == 'N' || cls == 's')
+            CtlRefuseChar();
+        else
+            CtlRefuseOverlong(CtlFieldTitle(*e).c_str(), e->digits, (int)strlen(after));
         return 0;
     }
     if (strcmp(before, after) != 0)

@@ -7,3 +7,7 @@ LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 // Checks the current control's typed value against its limits and type: 0 accepted; -1 refused after the
 // message, the value reset to the limit, the focus kept.
 [[nodiscard]] int CtlCheckInput();
+
+// A text of `length` bytes for a field that holds `width`: refused with the message naming the field by its
+// title, for every screen alike (typing, pasting, a list's cell, a card's field): -1 after the message, or 0.
+int CtlRefuseOverlong(const char *title, int width, int length);

@@ -65,6 +65,9 @@ LRESULT ScrCommonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_MOUSEMOVE:
         ScrOnMouseMove(window, lparam);
         break;
+    case WM_MOUSELEAVE:
+        ScrOnMouseLeave(window);
+        break;
     case WM_TIMER:
         ScrOnTimer(window, wparam);
         break;
@@ -111,6 +114,9 @@ LRESULT CALLBACK ScrScreenWndProc(HWND window, UINT message, WPARAM wparam, LPAR
         return 0;
     case WM_MOUSEMOVE:
         ScrOnMouseMove(window, lparam);
+        return 0;
+    case WM_MOUSELEAVE:
+        ScrOnMouseLeave(window);
         return 0;
     case WM_HSCROLL:
         ScrOnScroll(window, SB_HORZ, wparam, lparam);

@@ -269,13 +269,18 @@ int ShtMoveFieldsToOtherSide(int table, int type)
         return 0;
     char family = type == 2 ? 'T' : '0';
     std::string shown = ShtCurrentCode();
-    // The marked rows of the family, read before anything is written.
+    // The marked rows of the family, read from the table itself before anything is written: the list's own
+    // table holds only the rows it pages through, and the delete below takes every marked row.
     std::vector<std::string> codes;
-    for (int rc = db_toppos(table, "\"領域コード\""); rc == 0; rc = db_nread(table)) {
-        const char *code = db_getstr(table, "領域コード");
-        if (db_getint(table, "表面裏面") == 1 && code[0] == family && strcmp(code, "$$$$") != 0)
-            codes.push_back(code);
-    }
+    int marked = ShtOpenTable("TESK_FLD",
+                              "select * from TESK_FLD where \"ＯＣＲコード\"='%s' and \"表面裏面\"=1 and "
+                              "\"領域コード\">='%c001' and \"領域コード\"<='%c999'",
+                              Literal(shown.c_str()).c_str(), family, family);
+    if (marked < 0)
+        return -1;
+    for (int rc = db_toppos(marked, "\"領域コード\""); rc == 0; rc = db_nread(marked))
+        codes.push_back(db_getstr(marked, "領域コード"));
+    db_close(marked);
     if (codes.empty())
         return 0;
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));

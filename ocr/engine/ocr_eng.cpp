@@ -100,7 +100,7 @@ std::string Codes(const std::vector<unsigned char> &records, int count)
             continue;
         text += (char)r[0];
         text += (char)r[1];
-        OcrCharScore score{r[4], "", r[2] ? r[5] : 0};
+        OcrCharScore score{r[4], "", r[2] ? r[5] : 0, r[TESK_SCRAWL_AT] == 1};
         for (int at : {2, 6})
             if (r[at])
                 score.others += std::string(1, (char)r[at]) + (char)r[at + 1];

@@ -41,6 +41,7 @@ struct OcrCharScore {
     int confidence;
     std::string others;
     int second = 0;
+    bool scrawled = false; // a digit read from a scribble (its confidence lowered by the engine)
 };
 // One entry per double-byte character of the last OcrRecognizeField text (100 for a blank box); emptied by
 // every call and filled by character reads. A reader standing in for the engine may fill it likewise.

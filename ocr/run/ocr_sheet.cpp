@@ -622,7 +622,12 @@ void OcrMarkDoubts(OcrReadItem &item, std::string &text, bool key, int threshold
                 continue;
             }
             marked += keep ? read : mark;
-            std::string part = std::to_string(i + 1) + "文字目“" + read + "”" + std::to_string(c.confidence) + "％";
+            std::string part = std::to_string(i + 1) + "文字目“" + read + "”";
+            if (c.scrawled) {
+                add(part + "は書き損じか塗りつぶし（線が数字より多い）");
+                continue;
+            }
+            part += std::to_string(c.confidence) + "％";
             for (size_t k = 0; k + 1 < c.others.size(); k += 2)
                 part += (k ? "・" : "（次の候補 ") + c.others.substr(k, 2) + (k + 3 < c.others.size() ? "" : "）");
             add(part);

@@ -510,6 +510,67 @@ std::vector<unsigned char> Thickened(const std::vector<unsigned char> &cells, in
     return out;
 }
 
+// A scribble (a box scrawled over, hatched dark, a figure crossed out or circled over and over) leaves far
+// more stroke than a digit, strokes run together into a blot, or more closed loops than an 8: the stroke's
+// length (half the ink's outline) over the character's larger side, the stroke's width (twice the ink over
+// its outline) over that side, and the enclosed white areas at least a stroke wide each way. The limits take
+// 1 and 2 of the 2,000 held-out digits of the digit benchmark for scribbles (bare, in half-dropped frames).
+constexpr double kScrawlLength = 4.2, kScrawlWidth = 0.27;
+constexpr int kScrawlLoops = 3;
+
+int EnclosedAreas(const std::vector<unsigned char> &cells, int w, int h, int smallest)
+{
+    std::vector<unsigned char> seen(cells.size(), 0);
+    std::vector<int> stack;
+    int count = 0;
+    for (int start = 0; start < w * h; start++) {
+        if (cells[start] || seen[start])
+            continue;
+        int area = 0;
+        bool open = false; // reaches the character's edge
+        seen[start] = 1;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            int at = stack.back(), x = at % w, y = at / w;
+            stack.pop_back();
+            area++;
+            open = open || x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto &n : next)
+                if (n[0] >= 0 && n[1] >= 0 && n[0] < w && n[1] < h) {
+                    int i = n[1] * w + n[0];
+                    if (!cells[i] && !seen[i]) {
+                        seen[i] = 1;
+                        stack.push_back(i);
+                    }
+                }
+        }
+        count += !open && area >= smallest;
+    }
+    return count;
+}
+
+bool Scrawled(const std::vector<unsigned char> &cells, int w, int h)
+{
+    long ink = 0, outline = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (!cells[(size_t)y * w + x])
+                continue;
+            ink++;
+            outline += (x == 0 || !cells[(size_t)y * w + x - 1]) + (x == w - 1 || !cells[(size_t)y * w + x + 1]) +
+                       (y == 0 || !cells[(size_t)(y - 1) * w + x]) + (y == h - 1 || !cells[(size_t)(y + 1) * w + x]);
+        }
+    if (ink == 0 || outline == 0)
+        return false;
+    if (outline / 2.0 / std::max(w, h) >= kScrawlLength)
+        return true;
+    double stroke = 2.0 * ink / outline;
+    if (stroke / std::max(w, h) >= kScrawlWidth)
+        return true;
+    return EnclosedAreas(cells, w, h, std::max(4, (int)(stroke * stroke))) >= kScrawlLoops;
+}
+
 // Scores the character and writes its result record (PutCandidate); a kana at most `smallest` cells wide
 // and high is read as its small form.
 void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned char *record, int smallest)
@@ -560,6 +621,11 @@ void Classify(const Dict &dict, const Layout &L, const Character &c, unsigned ch
     memset(record, 0, TESK_RESULT_SIZE);
     for (int r = 0; r < 3 && ranked[r] >= 0; r++) // the allowed classes' probabilities sum to 1
         PutCandidate(record, r, net.codes[ranked[r]], p[ranked[r]]);
+    // A digit read from a scribble is no better than a guess, however sure the networks are of it.
+    if (ranked[0] >= 0 && (net.codes[ranked[0]].typeBits & TESK_TYPE_DIGIT) && Scrawled(cells, w, h)) {
+        record[TESK_SCRAWL_AT] = 1;
+        record[4] = std::min<unsigned char>(record[4], TESK_SCRAWL_CONFIDENCE);
+    }
     SmallKana(record, c, smallest);
 }
 

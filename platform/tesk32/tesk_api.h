@@ -26,6 +26,10 @@ constexpr int TESK_PARAM_SIZE = 12;
 // One result record per recognised character: bytes 0-1 the Shift-JIS code of the best candidate, 2-3 the
 // second's, 6-7 the third's (0 when none); bytes 4, 5 and 8 their confidences in percent.
 constexpr int TESK_RESULT_SIZE = 64;
+// Byte 9: 1 when a digit was read from a scribble (far more stroke or more closed loops than a digit leaves);
+// its confidence is then at most TESK_SCRAWL_CONFIDENCE.
+constexpr int TESK_SCRAWL_AT = 9;
+constexpr unsigned char TESK_SCRAWL_CONFIDENCE = 30;
 // The segment buffer of TeskSegChar.
 constexpr int TESK_SEGMENT_SIZE = 800;
 // Handle functions fail with this value; the others return 0 on success.

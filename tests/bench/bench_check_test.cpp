@@ -89,6 +89,9 @@ TEST_F(BenchCheckTest, MediansSpreadAndTooFewRounds)
     EXPECT_FALSE(Failed(line)) << line;
     EXPECT_NE(line.find("median 0.300 s (min 0.100, max 0.500, 5 rounds)"), std::string::npos) << line;
     EXPECT_NE(line.find("ratio of medians 1.00"), std::string::npos) << line;
+    // Times under a tenth of a second show in milliseconds.
+    line = BenchFigure("page", sound, Rounds({0.0021, 0.0019, 0.002, 0.0022, 0.0018}), nullptr, "");
+    EXPECT_NE(line.find("median 2.000 ms (min 1.800, max 2.200, 5 rounds)"), std::string::npos) << line;
     // Four rounds, or a floor of four, are too few for a figure.
     BenchRounds four = Rounds({0.1, 0.2, 0.3, 0.4});
     EXPECT_TRUE(Failed(BenchFigure("read", sound, four, nullptr, "")));
@@ -115,6 +118,18 @@ TEST_F(BenchCheckTest, RowsOfAWrongResolutionFail)
     EXPECT_EQ(BenchCompareRows(mark, control, columns), "row 2, M01: \"1\" where the control has \"7\"");
     EXPECT_EQ(BenchCompareRows({control[0]}, control, columns), "1 rows where the control has 2");
     EXPECT_EQ(BenchCompareRows(control, control, columns), "");
+}
+
+// Digits read off pages scanned at another resolution: a few right by chance, far below a sound read.
+TEST_F(BenchCheckTest, AReadFarBelowItsShareFails)
+{
+    EXPECT_EQ(BenchCheckShare("digits", 1985, 2000, 95), "");
+    std::string why = BenchCheckShare("digits", 210, 2000, 95);
+    EXPECT_EQ(why, "digits: 210 of 2000 right (10.5 %), below 95.0 %");
+    EXPECT_NE(BenchCheckShare("marks", 0, 0, 99), ""); // nothing read is no sound read
+    BenchVerdict check;
+    check.Fail(why);
+    EXPECT_TRUE(Failed(BenchFigure("time per page", check, Rounds({1, 1, 1, 1, 1}), nullptr, "")));
 }
 
 TEST_F(BenchCheckTest, AWrongCsvCellFails)

@@ -256,8 +256,9 @@ class RealInputTest : public testing::TestWithParam<int>
         EXPECT_EQ(Field("T2"), "old2");
         RecorderClear();
     }
-    // "あいうえおか" (six characters, twelve bytes) pasted into T2 (ten bytes) is refused whole: the field keeps
-    // its text, and nothing is cut when it is stored. The focus goes back to NUM.
+    // "あいうえおか" (six characters, twelve bytes) pasted into T2 (ten bytes) is refused whole with the message
+    // naming the field and both widths: the field keeps its text, and nothing is cut when it is stored. The
+    // focus goes back to NUM.
     void PasteRefusedLongText()
     {
         ASSERT_TRUE(ClickField("T2")) << Current() << RecorderBoxesText();
@@ -265,7 +266,8 @@ class RealInputTest : public testing::TestWithParam<int>
         EXPECT_EQ(WindowText(Edit()), "old2");
         ASSERT_TRUE(ClickField("NUM")) << Current() << RecorderBoxesText();
         EXPECT_EQ(Field("T2"), "old2");
-        EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+        EXPECT_EQ(RecorderBoxesText(), "|“二”は10バイトまでです。（12 バイト）\n");
+        RecorderClear();
     }
 };
 

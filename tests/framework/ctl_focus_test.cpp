@@ -112,8 +112,8 @@ TEST_F(CtlFocusTest, CommitStoresTypedTextAndZeroFillsChangedFields)
 }
 
 // Typed or pasted through the window's input queue, a field takes no more characters than it holds (five
-// digits in A, six bytes in B); nothing longer reaches the value. A paste of double-byte characters is
-// counted in bytes, and one that would not fit is refused whole.
+// digits in A, six bytes in B); nothing longer reaches the value. A paste is measured whole, double-byte
+// characters in bytes, and one that would not fit is refused whole.
 TEST_F(CtlFocusTest, TheEditBoxTakesNoMoreThanTheFieldHolds)
 {
     auto pump = [] {
@@ -140,7 +140,8 @@ TEST_F(CtlFocusTest, TheEditBoxTakesNoMoreThanTheFieldHolds)
     SetWindowTextA(Edit(), "");
     type("1234567");
     EXPECT_EQ(EditText(), "12345");
-    EXPECT_EQ(paste("", "9876543"), "98765");
+    EXPECT_EQ(paste("", "9876543"), ""); // refused whole, never cut into another number
+    EXPECT_EQ(paste("", "98765"), "98765");
     CtlMarkChanged();
     Key(VK_TAB);
     EXPECT_STREQ(E("A").value, "98765");
@@ -156,6 +157,13 @@ TEST_F(CtlFocusTest, TheEditBoxTakesNoMoreThanTheFieldHolds)
     paste("", "あいうえ");
     Key(VK_TAB);
     EXPECT_STREQ(E("B").value, "") << "a refused paste leaves nothing to be cut";
+    // Each refused paste of text says why, with the bytes it would have made.
+    const char *said[] = {"（8 バイト）", "（8 バイト）", "（7 バイト）", "（8 バイト）"};
+    ASSERT_EQ(RecorderBoxes().size(), 4u) << RecorderBoxesText();
+    for (int i = 0; i < 4; i++)
+        EXPECT_NE(RecorderBoxes()[i].text.find(std::string("は6バイトまでです。") + said[i]), std::string::npos)
+            << RecorderBoxesText();
+    RecorderClear();
 }
 
 TEST_F(CtlFocusTest, DisplayFormats)

@@ -50,6 +50,13 @@ TEST_F(CtlKeysTest, CharactersAreFilteredByTypeAndDigits)
         SetWindowTextA(Edit(), "");
         EXPECT_EQ(Type(c.typed), c.shown) << c.field << " " << c.typed;
     }
+    // A text field says why it takes no more, once for each text it refuses to lengthen; numbers only beep.
+    ASSERT_EQ(RecorderBoxes().size(), 2u) << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[0].text.find("は6バイトまでです。（7 バイト）"), std::string::npos)
+        << RecorderBoxesText();
+    EXPECT_NE(RecorderBoxes()[1].text.find("は6バイトまでです。（7 バイト）"), std::string::npos)
+        << RecorderBoxesText();
+    RecorderClear();
     // Typing replaces the shown value of a number only where it was right-aligned; here it appends, and the
     // count starts from the focus, not from the text shown.
     FldSetText("C", "12");

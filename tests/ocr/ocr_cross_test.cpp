@@ -37,6 +37,8 @@
 #include "tests/support/test_window.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 
 namespace
@@ -460,6 +462,87 @@ TEST_P(OcrCrossWindowTest, ACheckColumnRefusesAValueNoneOfItsChoices)
     SendMessageA(list, SCRM_CLOSE, 0, 0);
 }
 
+// A text longer than its column is refused at the keyboard by the list as by the card, with the same message
+// naming the field and its bytes, once, the box keeping what fits; a paste too long is refused whole. What
+// the box shows is what is stored, read back on a connection of its own.
+TEST_P(OcrCrossWindowTest, AnOverlongTextIsRefusedByTheListAndTheCardAlike)
+{
+    DoubtfulRows();
+    Sheet();
+    Open();
+    auto stored = [&](const char *id) {
+        int t = db_openx(ShtDataFolder(), ShtDataDb(), "OUTX", kind(), "OUTX", "", "select ID, NAME from OUTX");
+        std::string value = t > 0 && db_search(t, id, "ID") == 0 ? db_getstr(t, "NAME") : "(none)";
+        if (t > 0)
+            db_close(t);
+        return value;
+    };
+    Send(117);
+    int slot = LstSlot();
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND list = ScrSlotAt(slot)->window;
+    SetForegroundWindow(list);
+    Pump(200);
+    char name[64];
+    snprintf(name, sizeof name, "%s%02d", LstCellName(LstGridOfColumn(LstFindColumn("NAME"))), 1);
+    CtlEntry *cell = CtlAt(CtlIndexInSlot(slot, name));
+    ASSERT_NE(cell, nullptr);
+    const ScrSlot &s = *ScrSlotAt(slot);
+    HWND box = ScrSlotAt(slot)->editBox;
+    auto boxText = [&] {
+        char text[64] = "";
+        GetWindowTextA(box, text, sizeof text);
+        return std::string(text);
+    };
+    ClickClient(list, {cell->x - s.drawX + cell->width / 2, cell->y - s.drawY + cell->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, name); }));
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    TypeChars("ABCDEFG");
+    Pump(200);
+    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（5 バイト）\n");
+    EXPECT_EQ(boxText(), "ABCD");
+    RecorderClear();
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    ASSERT_TRUE(SetClipboardText("WXYZ12"));
+    SendMessageA(box, WM_PASTE, 0, 0);
+    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（6 バイト）\n");
+    EXPECT_EQ(boxText(), "ABCD");
+    RecorderClear();
+    Keys({VK_RETURN});
+    Pump(300);
+    EXPECT_EQ(RecorderBoxesText(), "");
+    EXPECT_EQ(stored("0001"), "ABCD");
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+
+    RecorderClear();
+    CadSetStartCode("0003");
+    SetActiveWindow(Reading());
+    Send(116);
+    slot = g_cad.slot;
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND card = ScrSlotAt(slot)->window;
+    SetForegroundWindow(card);
+    Pump(200);
+    if (CadIsLocked())
+        SendMessageA(card, SCRM_COMMAND, VK_F12, 0);
+    CtlEntry *field = CadField(CadFieldOf("NAME"));
+    ASSERT_NE(field, nullptr);
+    const ScrSlot &c = *ScrSlotAt(slot);
+    ClickClient(card, {field->x - c.drawX + field->width / 2, field->y - c.drawY + field->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, "NAME"); })) << RecorderBoxesText();
+    SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
+    TypeChars("ABCDEFG");
+    Pump(200);
+    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（5 バイト）\n");
+    RecorderClear();
+    Keys({VK_RETURN});
+    Pump(200);
+    Keys({VK_ESCAPE}); // closing the card writes the record back
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(card); })) << RecorderBoxesText();
+    EXPECT_EQ(RecorderBoxesText(), "");
+    EXPECT_EQ(stored("0003"), "ABCD");
+}
+
 // The same reading on the generated card: the doubtful field in its colour with the reason as its help;
 // the value typed over it is stored when the card closes, and the mark goes.
 TEST_P(OcrCrossWindowTest, CardMarksADoubtfulReading)
@@ -496,6 +579,67 @@ TEST_P(OcrCrossWindowTest, CardMarksADoubtfulReading)
     ExpectCorrected();
 }
 
+// The doubts of a check question, too many marks ("*" stored) and a faint mark taken for one, as the reading
+// stores them: the card marks the field and gives the reason, under the pointer too, just as the list does.
+TEST_P(OcrCrossWindowTest, TheCardShowsOverMarkedAndFaintMarksAsTheListDoes)
+{
+    DoubtfulRows();
+    Exec("TESK_PAP", "update OUTX set NAME='*' where ID='0001'");
+    Exec("TESK_PAP", "update OUTX set NAME='3' where ID='0003'");
+    Exec("TESK_PAP", "insert into TESK_DBT values ('OUTX','ID','0001','NAME','マークが多すぎます（2個、最大1個）')");
+    Exec("TESK_PAP", "insert into TESK_DBT values ('OUTX','ID','0003','NAME','3番目のマークが薄い（12）')");
+    Sheet();
+    Open();
+    Send(117);
+    int slot = LstSlot();
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND list = ScrSlotAt(slot)->window;
+    std::map<std::string, std::string> listed; // id: the list's reason
+    for (int row = 1; row <= 3; row++) {
+        char id[64], name[64];
+        snprintf(id, sizeof id, "%s%02d", LstCellName(LstGridOfColumn(LstFindColumn("ID"))), row);
+        snprintf(name, sizeof name, "%s%02d", LstCellName(LstGridOfColumn(LstFindColumn("NAME"))), row);
+        const CtlEntry *code = CtlAt(CtlIndexInSlot(slot, id)), *cell = CtlAt(CtlIndexInSlot(slot, name));
+        ASSERT_TRUE(code && cell);
+        EXPECT_EQ(cell->backColour == LST_MARK_COLOUR, cell->help[0] != '\0') << code->value;
+        listed[code->value] = cell->help;
+    }
+    EXPECT_EQ(listed["0001"], "マークが多すぎます（2個、最大1個）");
+    EXPECT_EQ(listed["0003"], "3番目のマークが薄い（12）");
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+
+    for (const char *id : {"0001", "0002", "0003"}) {
+        SetActiveWindow(Reading());
+        CadSetStartCode(id);
+        Send(116);
+        if (Shown(SCRW_SCRSET)) // the screens were made: their settings come first, their run button opens
+            SendMessageA(ScrWindow(SCRW_SCRSET), SCRM_COMMAND, 112, 0);
+        int card = g_cad.slot;
+        ASSERT_GE(card, 0) << RecorderBoxesText();
+        ScrSlot &s = *ScrSlotAt(card);
+        SetForegroundWindow(s.window);
+        Pump(200);
+        const CtlEntry *field = CadField(CadFieldOf("NAME"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(std::string(field->help), listed[id]) << id;
+        EXPECT_EQ(field->backColour, LST_MARK_COLOUR) << id;
+        // The reason in the balloon under the pointer resting on the field.
+        ScrSelectSlot(card);
+        ScrMouseMoveAt(field->x + 3 - s.drawX, field->y + 3 - s.drawY);
+        ASSERT_EQ(ScrHoverControl(), CtlIndexInSlot(card, field->name)) << id;
+        for (int tick = 0; tick < 2; tick++)
+            SendMessageA(s.window, WM_TIMER, SCR_TIMER_ID, 0);
+        RECT r = {};
+        GetWindowRect(s.cursorBars[0], &r);
+        EXPECT_GT(r.right - r.left, 0) << "the balloon of the marked field " << id;
+        TestShootWindow(s.window,
+                        ("..\\cad_doubt_kind" + std::string(id) + "_" + std::to_string(kind()) + ".bmp").c_str());
+        SendMessageA(s.window, SCRM_CLOSE, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(s.window); })) << RecorderBoxesText();
+    }
+    EXPECT_EQ(RecorderBoxesText(), "");
+}
+
 // The list and card screens generated from a sheet whose titles are longer than their values pass the layout
 // check as they open from the reading window's commands: headings within their columns, nothing overlapping.
 TEST_P(OcrCrossWindowTest, TheGeneratedListAndCardScreensAreLegible)
@@ -507,6 +651,10 @@ TEST_P(OcrCrossWindowTest, TheGeneratedListAndCardScreensAreLegible)
     Item("0004", "ZIP", 460);
     Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"='あなたの年齢を記入してください' where \"領域名\"='AGE'");
     Exec("TESK_FLD", "update TESK_FLD set \"タイトル\"='郵便番号（ハイフンなし）' where \"領域名\"='ZIP'");
+    // A short name over a one-character check column: its heading shows whole.
+    Item("0005", "q1", 560);
+    Exec("TESK_FLD", "update TESK_FLD set \"編集\"='ﾁｪｯｸ', \"文字数\"=4, \"重ね文字\"='A,B,C,D', "
+                     "\"変換条件\"='', \"少数部桁数\"=1 where \"領域名\"='q1'");
     TestCopyProgramPictures(fixture.Path()); // the windows' pictures, as users have them
     Open();
     for (int form : {1, 2}) {
@@ -523,6 +671,13 @@ TEST_P(OcrCrossWindowTest, TheGeneratedListAndCardScreensAreLegible)
         for (const std::string &f : LayoutCheckSlot(generated, name.c_str()))
             failures += f + "\n";
         EXPECT_EQ(failures, "");
+        if (form == 1)
+            for (const char *column : {"ID", "NAME", "q1"}) {
+                const CtlEntry *heading = CtlAt(CtlIndexInSlot(generated, column));
+                ASSERT_TRUE(heading) << column;
+                EXPECT_STREQ(heading->value, column) << "the heading shows its whole title";
+                EXPECT_STREQ(heading->help, "") << column;
+            }
         SendMessageA(window, SCRM_CLOSE, 0, 0);
     }
     // A column narrowed below its title: the heading shows the part that fits, the whole title in its balloon.

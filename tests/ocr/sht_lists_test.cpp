@@ -434,6 +434,30 @@ TEST_P(ShtListsTest, AFullTargetFamilyIsRefusedBeforeCopying)
     EXPECT_EQ(Page("0002"), "0998:Y 0999:Z ");
 }
 
+// A page longer than the list pages through: every marked item moves, none is lost.
+TEST_P(ShtListsTest, EveryMarkedItemOfALongPageMoves)
+{
+    std::string sql = "insert into TESK_FLD (\"ＯＣＲコード\",\"領域コード\",\"領域名\",\"編集\",\"Ｙ座標\","
+                      "\"表面裏面\") values ";
+    for (int i = 1; i <= 500; i++) {
+        char row[96];
+        snprintf(row, sizeof row, "%s('0001','%04d','R%03d','左詰',%d,0)", i > 1 ? "," : "", i, i, i * 10);
+        sql += row;
+    }
+    Exec("TESK_FLD", sql);
+    ASSERT_EQ(ShtListCommand(121, 1, 1), 1);
+    // Four in five ticked after the list opened (the list pages through far fewer rows).
+    Exec("TESK_FLD", "update TESK_FLD set \"表面裏面\"=1 where \"ＯＣＲコード\"='0001' and \"Ｙ座標\" % 50 <> 0");
+    LstMarkChanged();
+    EXPECT_EQ(ShtMoveFieldsToOtherSide(LstTableByKey(':'), 1), 0) << RecorderBoxesText();
+    std::string front = Page("0001"), back = Page("0002");
+    EXPECT_EQ(std::count(front.begin(), front.end(), ':'), 100);
+    EXPECT_EQ(std::count(back.begin(), back.end(), ':'), 400);
+    EXPECT_EQ(front.substr(0, 20), "0001:R005 0002:R010 ");
+    EXPECT_EQ(back.substr(0, 20), "0001:R001 0002:R002 ");
+    EXPECT_NE(back.find("0400:R499 "), std::string::npos);
+}
+
 // ---- The printed field list ----
 
 // The field list printed on a metafile standing in for the printer: its pages and its records.

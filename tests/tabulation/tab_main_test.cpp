@@ -24,6 +24,7 @@
 #include "entry/records/lst.h"
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include "ocr/windows/ocr_classes.h"
 #include "ocr/sheet/sht_state.h"
@@ -352,6 +353,48 @@ TEST_F(TabMainTest, SurveyItemsOpenOverTheDefinitionFile)
     EXPECT_STREQ(g_survey.answerTable, "回答");
     HWND window = ScrSlotAt(slot)->window;
     EXPECT_TRUE(TestShootWindow(window, "..\\komk_inp.bmp")); // beside the test's folder, to be looked at
+
+    // The balloon of [集計表編集] under the resting pointer goes as soon as the pointer moves on: onto
+    // [転送入力] above, which the balloon covers, onto a text field, and out of the window.
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    Pump(200);
+    HWND balloon = ScrSlotAt(slot)->cursorBars[0];
+    auto shown = [&] {
+        RECT r = {};
+        GetWindowRect(balloon, &r);
+        return IsWindowVisible(balloon) && r.right > r.left;
+    };
+    auto point = [&](const char *name) {
+        const CtlEntry &e = *CtlAt(CtlIndexInSlot(slot, name));
+        const ScrSlot &v = *ScrSlotAt(slot);
+        bool fixed = e.keyButton != 0;
+        POINT p = {e.x - (fixed ? 0 : v.drawX) + e.width / 2, e.y - (fixed ? 0 : v.drawY) + e.height / 2};
+        ClientToScreen(window, &p);
+        return p;
+    };
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    POINT outside = {frame.right + 20, frame.top + 20};
+    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    if (outside.x >= screenW)
+        outside = frame.left >= 20 ? POINT{frame.left - 20, frame.top + 20} : POINT{frame.left + 20, frame.bottom + 20};
+    ASSERT_TRUE(outside.x < screenW && outside.y < screenH) << "room outside the window";
+    POINT away[] = {point("TRANSFER"), point("KEYFIELD"), outside};
+    const char *names[] = {"[転送入力]", "a text field", "outside the window"};
+    for (int i = 0; i < 3; i++) {
+        POINT on = point("COUNTEDIT");
+        SetCursorPos(on.x, on.y);
+        ASSERT_TRUE(PumpUntil(shown, 6000)) << "the balloon of [集計表編集]";
+        if (i == 0) {
+            RECT r = {};
+            GetWindowRect(balloon, &r);
+            ASSERT_TRUE(PtInRect(&r, away[0])) << "the balloon covers [転送入力]";
+            EXPECT_TRUE(TestShootWindow(window, "..\\komk_balloon.bmp"));
+        }
+        SetCursorPos(away[i].x, away[i].y);
+        EXPECT_TRUE(PumpUntil([&] { return !shown(); }, 2500)) << names[i];
+    }
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_LT(g_survey.transferSource, 0); // closed with the screen
 }
