@@ -43,6 +43,9 @@ rm -f "$cups_pid_file"
 . "$here/env.sh"
 "$here/build-manual.sh" "$BUILD_DIR/w64/bin" || echo "run: the manuals were made with pictures missing (see above)"
 SESSION_TEST_SERVER=0 . "$here/session.sh"
+[ -n "${SESSION_OWNS_DISPLAY:-}" ] &&
+  echo "run: no desktop was given (DISPLAY unset): the programs show on the invisible display $DISPLAY" \
+       "(a picture of it: import -display $DISPLAY -window root shot.png; to see them, run from a desktop)"
 trap 'session_end; services_check run cups' EXIT
 # The program folder is the current folder: the build put its screens, settings and path files there. The
 # programs see it as P:\bin, a drive of the project's Wine prefix on the build folder: a short path without
