@@ -42,6 +42,9 @@ static int s_boxes, s_rounds = BENCH_ROUNDS;
 
 static int CountBox(MsgKind, HWND, const char *, const char *text, UINT)
 {
+    // The server's output database is made on its first use after the question a user answers yes to.
+    if (strstr(text, "を作成しますか"))
+        return IDYES;
     if (s_boxes++ < 3)
         fprintf(stderr, "message: %s\n", text);
     return IDYES;
