@@ -126,6 +126,38 @@ TEST_P(OcrKillTest, KilledRunsResume)
     SetEnvironmentVariableA("OCR_KILL_FOLDER", folder.c_str());
     SetEnvironmentVariableA("OCR_KILL_EVENT", eventName.c_str());
 
+    // One reading run in a process of its own, killed where the point says (a delay late when it does not hold
+    // there); its exit code, or -1 when it could not start.
+    auto Run = [&](const KillPoint &point, DWORD delay, bool &killed) {
+        SetEnvironmentVariableA("OCR_KILL_STEP", std::to_string(point.step).c_str());
+        SetEnvironmentVariableA("OCR_KILL_AT", std::to_string(point.at).c_str());
+        SetEnvironmentVariableA("OCR_KILL_HOLD", point.hold ? "1" : "0");
+        SetEnvironmentVariableA("OCR_KILL_BATCH", point.sheetBatches ? "1" : "0");
+        ResetEvent(signal);
+        STARTUPINFOA start = {};
+        start.cb = sizeof start;
+        PROCESS_INFORMATION process = {};
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        std::string home = folder + "\\.."; // where the test program started, as its runs start
+        if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &start, &process))
+            return (DWORD)-1;
+        HANDLE both[2] = {signal, process.hProcess};
+        DWORD woke = WaitForMultipleObjects(2, both, FALSE, 300000);
+        if (woke == WAIT_OBJECT_0) {
+            if (!point.hold)
+                Sleep(delay);
+            killed = TerminateProcess(process.hProcess, 9) != 0;
+        }
+        EXPECT_NE(woke, (DWORD)WAIT_TIMEOUT) << "a reading run neither signalled nor ended";
+        WaitForSingleObject(process.hProcess, 60000);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return code;
+    };
+
     std::mt19937 seeded(60 + kind());
     int kills = 0, runs = 0, killsAt[STEPS] = {};
     while (kit.TrayLeft() > 0 && runs < 2 * KILLS) {
@@ -150,33 +182,9 @@ TEST_P(OcrKillTest, KilledRunsResume)
                 point = KillPoint{OCR_STEP_PREPARE, 1, true, false};
         }
         DWORD delay = seeded() % 40;
-        SetEnvironmentVariableA("OCR_KILL_STEP", std::to_string(point.step).c_str());
-        SetEnvironmentVariableA("OCR_KILL_AT", std::to_string(point.at).c_str());
-        SetEnvironmentVariableA("OCR_KILL_HOLD", point.hold ? "1" : "0");
-        SetEnvironmentVariableA("OCR_KILL_BATCH", point.sheetBatches ? "1" : "0");
-        ResetEvent(signal);
-        STARTUPINFOA start = {};
-        start.cb = sizeof start;
-        PROCESS_INFORMATION process = {};
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        std::string home = folder + "\\.."; // where the test program started, as its runs start
-        ASSERT_TRUE(
-            CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &start, &process));
-        HANDLE both[2] = {signal, process.hProcess};
-        DWORD woke = WaitForMultipleObjects(2, both, FALSE, 300000);
         bool killed = false;
-        if (woke == WAIT_OBJECT_0) {
-            if (!point.hold)
-                Sleep(delay);
-            killed = TerminateProcess(process.hProcess, 9) != 0;
-        }
-        EXPECT_NE(woke, (DWORD)WAIT_TIMEOUT) << "run " << runs;
-        WaitForSingleObject(process.hProcess, 60000);
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        DWORD code = Run(point, delay, killed);
+        ASSERT_NE(code, (DWORD)-1) << "run " << runs << ": the reading run did not start";
         if (killed && code == 9) {
             kills++;
             killsAt[point.step]++;
@@ -192,27 +200,8 @@ TEST_P(OcrKillTest, KilledRunsResume)
     // file naming the key before it and its successor beside it, here torn (as a kill while it was written
     // leaves it).
     auto run = [&](const KillPoint &point, const char *what) {
-        SetEnvironmentVariableA("OCR_KILL_STEP", std::to_string(point.step).c_str());
-        SetEnvironmentVariableA("OCR_KILL_AT", std::to_string(point.at).c_str());
-        SetEnvironmentVariableA("OCR_KILL_HOLD", point.hold ? "1" : "0");
-        SetEnvironmentVariableA("OCR_KILL_BATCH", point.sheetBatches ? "1" : "0");
-        ResetEvent(signal);
-        STARTUPINFOA start = {};
-        start.cb = sizeof start;
-        PROCESS_INFORMATION process = {};
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        std::string home = folder + "\\..";
-        if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, home.c_str(), &start, &process))
-            return (DWORD)-1;
-        HANDLE both[2] = {signal, process.hProcess};
-        if (WaitForMultipleObjects(2, both, FALSE, 300000) == WAIT_OBJECT_0)
-            TerminateProcess(process.hProcess, 9);
-        WaitForSingleObject(process.hProcess, 60000);
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        bool killed = false;
+        DWORD code = Run(point, 0, killed);
         runs++;
         EXPECT_TRUE(WholeEndFile(endCode)) << what << ": " << TestReadFile(endCode);
         return code;
