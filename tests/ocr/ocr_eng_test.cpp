@@ -1338,4 +1338,35 @@ TEST_F(OcrEng, ALineOfBoxesKeepsItsCharactersWhole)
     }
 }
 
+// A user's filled sheet scanned at 200 dpi (1-bit, turned 0.4 degree and turned back by its marks, 3 % specks):
+// three touching 8 x 9 mm boxes in a dashed item frame, "35" written in the first two and the third left empty.
+// The empty box, with the dashes of its sides and of the item frame and specks in it, reads as nothing, as a
+// line (as the sheet reads it) and box by box, wherever the registration leaves the boxes within 3 pixels.
+TEST_F(OcrEng, AnEmptyBoxBesideWrittenOnesReadsEmpty)
+{
+    std::string own = OwnDictionary();
+    Start(&own);
+    std::string file = TestReadFile(std::string(SOURCE_DIR_UNIX "/tests/ocr/scanned/age_35_empty.pbm"));
+    int w = 0, h = 0, header = 0;
+    ASSERT_EQ(sscanf(file.c_str(), "P4 %d %d%n", &w, &h, &header), 2);
+    size_t rowBytes = (size_t)(w + 7) / 8, at = (size_t)header + 1;
+    ASSERT_EQ(file.size(), at + rowBytes * h);
+    TestPage &p = NewPage(w, h, 200);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if ((unsigned char)file[at + y * rowBytes + x / 8] & (0x80 >> (x % 8)))
+                p.Set(x, y);
+    Ready();
+    constexpr double kLeft = 44, kTop = 36, kBox = 63, kHeight = 71; // the boxes' printed frame on the page
+    for (int dx = -3; dx <= 3; dx++)
+        for (int dy = -2; dy <= 2; dy += 2) {
+            SCOPED_TRACE(testing::Message() << "shifted " << dx << ", " << dy);
+            std::string line, boxes;
+            ASSERT_EQ(Read(line, kLeft + dx, kTop + dy, kBox, kHeight, 3, 0, OCR_KIND_LINE), 0);
+            EXPECT_EQ(line, "３５");
+            ASSERT_EQ(Read(boxes, kLeft + dx, kTop + dy, kBox, kHeight, 3, 0, OCR_KIND_BOXES), 0);
+            EXPECT_EQ(boxes, "３５　");
+        }
+}
+
 } // namespace
