@@ -392,15 +392,19 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
         }
         return false;
     };
-    // In a single box, the same short thin lone piece in the band along its left or right side is a dash of
-    // the box's side that the cut left a pixel or two inside (an empty box must not read it as a 1); a written
-    // 1 is far taller, and a stroke broken off a character touches it.
-    auto bySide = [&L](const Character &c) { return c.x0 < L.w / 5 || c.x1 >= L.w - L.w / 5; };
+    // A single box that holds nothing but such pieces along its left or right side is empty: they are dashes of
+    // its sides that the cut left a pixel or two inside (read alone, one is a confident 1). A written 1 is far
+    // taller; beside a character such a piece may be a voiced mark, and stays.
+    auto sideDash = [&](const Character &c) {
+        return c.x1 - c.x0 < thin && alone(c) && (c.y1 - c.y0 + 1) * 4 < L.h &&
+               (c.x0 < L.w / 5 || c.x1 >= L.w - L.w / 5);
+    };
+    bool emptyBox = !line && std::all_of(kept.begin(), kept.end(), sideDash);
     std::vector<Character> pieces;
     for (const Character &c : kept) {
-        bool thinAlone = c.x1 - c.x0 < thin && alone(c), low = (c.y1 - c.y0 + 1) * 4 < L.h;
-        bool dash = thinAlone && (line ? low || (upright(c.x0, c.x1, c.y0, c.y1) && repeated(c)) : low && bySide(c));
-        if (!dash)
+        bool dash = line && c.x1 - c.x0 < thin && alone(c) &&
+                    ((c.y1 - c.y0 + 1) * 4 < L.h || (upright(c.x0, c.x1, c.y0, c.y1) && repeated(c)));
+        if (!dash && !emptyBox)
             pieces.push_back(c);
     }
     std::sort(pieces.begin(), pieces.end(), [](const Character &a, const Character &b) { return a.x0 < b.x0; });
