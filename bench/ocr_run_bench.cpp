@@ -180,8 +180,9 @@ int main(int argc, char **argv)
         if (why.empty() && round > 0) {
             why = BenchCompareRows(digitRows, firstDigits, {"ID", "D1", "D2"});
             if (why.empty())
-                why = BenchCompareRows(values, firstValues, {"D1", "D2", "M01", "M02", "M03", "M04", "M05", "M06",
-                                                             "M07", "M08", "M09", "M10"});
+                why = BenchCompareRows(
+                    values, firstValues,
+                    {"D1", "D2", "M01", "M02", "M03", "M04", "M05", "M06", "M07", "M08", "M09", "M10"});
             if (!why.empty())
                 why = "not the first round's rows: " + why;
         }
