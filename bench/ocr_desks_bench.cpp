@@ -4,7 +4,8 @@
 // generated 300 dpi pages (the same for every desk, copied into a tray of its own before the desks start)
 // through the folder-fed scanner with the real engine, the key numbered by the program; all desks start
 // together once every one is ready, so that their start-up is not counted. Without PAGES a probe desk on the
-// server reads 30 pages first, and a desk gets the pages it reads in twelve times its start-up (50 to 1,000).
+// server reads 30 pages twice first, and a desk gets the pages it reads in twelve times its second start-up
+// (50 to 1,000).
 // Prints the pages per second in all and per desk, over the whole run and while the desks read (the rows from
 // a tenth of the total to nine tenths, counted every 50 ms), the processor seconds a page of the desks'
 // processes and of a local server's cluster beside the wall clock, how many desks wait on a lock on the server
@@ -312,22 +313,25 @@ int main(int argc, char **argv)
     std::vector<std::string> names;
     std::vector<int> truth;
     if (pages <= 0) {
-        // The pages a desk chosen from a probe: one desk on the server reading PROBE pages, its start-up and
-        // its time a page; one desk then reads for twelve times its start-up.
+        // The pages a desk chosen from a probe: one desk on the server reading PROBE pages twice (the first start
+        // is a cold one), the second's start-up and its rate while it reads; one desk then reads for twelve
+        // times its start-up.
         constexpr int PROBE = 30;
         Figures f = {0, 0, 0, 0, -1, 0, -1};
-        db_init();
-        bool probed = OcrBenchWritePages(base + "\\pages", PROBE, digits, names) &&
-                      RunDesks(base + "\\probe", DB_KIND_SERVER, server, 1, names, f) && f.seconds > 0;
-        db_term();
+        bool probed = OcrBenchWritePages(base + "\\pages", PROBE, digits, names);
+        for (int run = 0; run < 2 && probed; run++) {
+            db_init();
+            probed = RunDesks(base + "\\probe", DB_KIND_SERVER, server, 1, names, f) && f.seconds > 0;
+            db_term();
+        }
         if (!probed) {
             printf("FAILED: the probe desk did not read its %d pages\n", PROBE);
             return 1;
         }
-        double perPage = f.seconds / PROBE;
+        double perPage = f.steady > 0 ? 1 / f.steady : f.seconds / PROBE;
         pages = std::min(1000, std::max(50, (int)(12 * f.startup / perPage) + 1));
-        printf("pages a desk: %d, so that one desk reads for twelve times its start-up (a probe desk of %d pages: "
-               "start-up %.2f s, %.3f s a page)\n",
+        printf("pages a desk: %d, so that one desk reads for twelve times its start-up (a probe desk of %d pages, "
+               "started a second time: start-up %.2f s, %.3f s a page)\n",
                pages, PROBE, f.startup, perPage);
         names.clear();
     }
