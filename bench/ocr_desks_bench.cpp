@@ -4,7 +4,7 @@
 // generated 300 dpi pages (the same for every desk, copied into a tray of its own before the desks start)
 // through the folder-fed scanner with the real engine, the key numbered by the program; all desks start
 // together once every one is ready, so that their start-up is not counted. Without PAGES a probe desk on the
-// server reads 30 pages twice first, and a desk gets the pages it reads in twelve times its second start-up
+// server reads 30 pages twice first, and a desk gets the pages it reads in fifteen times its second start-up
 // (50 to 1,000).
 // Prints the pages per second in all and per desk, over the whole run and while the desks read (the rows from
 // a tenth of the total to nine tenths, counted every 50 ms), the processor seconds a page of the desks'
@@ -284,6 +284,14 @@ bool CommitCost(double &eachAlone, double &inBatch)
     return sound;
 }
 
+// What the desks of a line took out of their trays (a megabyte a page) and their files, removed.
+void ForgetLine(const std::string &folder)
+{
+    OcrBenchForgetRun(folder + "\\sheet");
+    for (int d = 1; d <= 8; d++)
+        OcrBenchForgetRun(folder + "\\desk" + std::to_string(d));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -314,7 +322,7 @@ int main(int argc, char **argv)
     std::vector<int> truth;
     if (pages <= 0) {
         // The pages a desk chosen from a probe: one desk on the server reading PROBE pages twice (the first start
-        // is a cold one), the second's start-up and its rate while it reads; one desk then reads for twelve
+        // is a cold one), the second's start-up and its rate while it reads; one desk then reads for fifteen
         // times its start-up.
         constexpr int PROBE = 30;
         Figures f = {0, 0, 0, 0, -1, 0, -1};
@@ -324,13 +332,14 @@ int main(int argc, char **argv)
             probed = RunDesks(base + "\\probe", DB_KIND_SERVER, server, 1, names, f) && f.seconds > 0;
             db_term();
         }
+        ForgetLine(base + "\\probe");
         if (!probed) {
             printf("FAILED: the probe desk did not read its %d pages\n", PROBE);
             return 1;
         }
         double perPage = f.steady > 0 ? 1 / f.steady : f.seconds / PROBE;
-        pages = std::min(1000, std::max(50, (int)(12 * f.startup / perPage) + 1));
-        printf("pages a desk: %d, so that one desk reads for twelve times its start-up (a probe desk of %d pages, "
+        pages = std::min(1000, std::max(50, (int)(15 * f.startup / perPage) + 1));
+        printf("pages a desk: %d, so that one desk reads for fifteen times its start-up (a probe desk of %d pages, "
                "started a second time: start-up %.2f s, %.3f s a page)\n",
                pages, PROBE, f.startup, perPage);
         names.clear();
@@ -427,6 +436,7 @@ int main(int argc, char **argv)
             serverFourSteady = steady.Median();
         }
         sound = sound && check.Ok();
+        ForgetLine(base + "\\" + l.name + std::to_string(l.desks));
     }
     if (serverOne > 0 && serverFour > 0)
         printf("4 desks against 1 on the server (medians): %.2f times over the whole run, %.2f times while reading "
@@ -447,16 +457,8 @@ int main(int argc, char **argv)
     if (committed.Ok() && serverOne > 0)
         printf("  %.1f %% of a page (%.0f ms)\n", 100 * commitCost.Median() * serverOne, 1000 / serverOne);
     db_term();
-    // The pages and what the desks took leave the work folder (a megabyte a page).
+    // The pages leave the work folder (a megabyte a page).
     OcrBenchDeleteFiles(base + "\\pages");
-    std::vector<std::string> folders = {base + "\\probe"};
-    for (const Line &l : lines)
-        folders.push_back(base + "\\" + l.name + std::to_string(l.desks));
-    for (const std::string &folder : folders) {
-        OcrBenchForgetRun(folder + "\\sheet");
-        for (int d = 1; d <= 8; d++)
-            OcrBenchForgetRun(folder + "\\desk" + std::to_string(d));
-    }
     BenchPrintLoad("at the end");
     return sound ? 0 : 1;
 }
