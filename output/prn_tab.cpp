@@ -165,7 +165,7 @@ static const PrnTabControl PRN_TAB_CONTROLS[] = {
      PRN_ABSOLUTE,
      'R',
      'S',
-     20,
+     18, // inside the panel's 20 columns from column 1, as the check groups above
      100,
      PRN_SIZE_W,
      0,

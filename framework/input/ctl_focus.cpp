@@ -482,9 +482,10 @@ void CtlFocus()
     }
     if (!s.editBox)
         return;
-    // The edit box takes no more characters than the field holds: its digits are bytes, two for each
-    // full-width character.
-    int limit = CtlIsTyped(e) && e.digits > 0 ? (e.type == CTL_TYPE_FULL ? std::max(e.digits / 2, 1) : e.digits) : 0;
+    // The edit box takes no more characters than the field has bytes; the typed keys are counted in bytes (two
+    // for a full-width character) and refused with a message past them, which the box's own limit would not
+    // say.
+    int limit = CtlIsTyped(e) && e.digits > 0 ? e.digits : 0;
     SendMessageA(s.editBox, EM_LIMITTEXT, (WPARAM)limit, 0);
     if (CtlPlaceEditBox(s, e) == 1 && s.cbbox >= 0 && !s.rowSelectMode && e.list[0])
         CtlShowCandButton(1, Current());

@@ -512,7 +512,33 @@ TEST_P(OcrCrossWindowTest, AnOverlongTextIsRefusedByTheListAndTheCardAlike)
     Pump(300);
     EXPECT_EQ(RecorderBoxesText(), "");
     EXPECT_EQ(stored("0001"), "ABCD");
-    SendMessageA(list, SCRM_CLOSE, 0, 0);
+    // Japanese typed by keys goes into the cell whole. Esc takes the edit back: the cell shows its stored
+    // value, nothing is saved and the list stays open; typed again and entered, the text is stored, and Esc
+    // with nothing being edited closes the list.
+    ClickClient(list, {cell->x - s.drawX + cell->width / 2, cell->y - s.drawY + cell->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, name); }));
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    TypeText(L"年齢");
+    ASSERT_TRUE(PumpUntil([&] { return boxText() == "年齢"; })) << boxText();
+    Keys({VK_ESCAPE});
+    Pump(300);
+    EXPECT_EQ(boxText(), "ABCD");
+    EXPECT_TRUE(IsWindowVisible(list));
+    EXPECT_EQ(stored("0001"), "ABCD");
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    TypeText(L"年齢x");
+    Pump(200);
+    EXPECT_EQ(boxText(), "年齢");
+    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（5 バイト）\n");
+    RecorderClear();
+    Keys({VK_RETURN});
+    Pump(300);
+    EXPECT_EQ(stored("0001"), "年齢");
+    Keys({VK_ESCAPE});
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(list) || !IsWindowVisible(list); }));
+    EXPECT_EQ(RecorderBoxesText(), "");
+    if (IsWindow(list) && IsWindowVisible(list))
+        SendMessageA(list, SCRM_CLOSE, 0, 0);
 
     RecorderClear();
     CadSetStartCode("0003");

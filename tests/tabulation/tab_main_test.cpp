@@ -526,6 +526,58 @@ TEST_F(TabMainTest, EachModeMakesAndChoosesItsDefinitionFileAndDesignsIt)
     }
 }
 
+// Label mode on a definition file without its label table: [転送入力] and [集計表] name the table and where it
+// comes from (the program that makes the labels writes it); a label table with no row to count says so; one
+// with a row to count is taken over.
+TEST_F(TabMainTest, LabelModeNamesTheMissingLabelTableAndWhereItComesFrom)
+{
+    Start("tab_main_label", "/L", nullptr, nullptr);
+    StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
+    ASSERT_EQ(Open(), 0);
+    std::string standard = folder + "\\teigi";
+    ASSERT_TRUE(CreateDirectoryA(standard.c_str(), nullptr));
+    RecorderScriptAnswer(IDYES);
+    ASSERT_EQ(TabTakeDefinitionFile((standard + "\\LAB1").c_str()), 0) << RecorderBoxesText();
+    RecorderClear();
+    auto transfer = [&] {
+        SendMessageA(main, SCRM_COMMAND, 33, 0);
+        int slot = -1;
+        for (int s = 0; s < 5; s++)
+            if (ScrSlotAt(s) && ScrSlotAt(s)->state && strcmp(ScrSlotAt(s)->screenName, "KOMK-INP") == 0)
+                slot = s;
+        if (slot < 0)
+            return "(no survey items) " + RecorderBoxesText();
+        RecorderScriptAnswer(IDYES);
+        SendMessageA(ScrSlotAt(slot)->window, SCRM_COMMAND, 201, 0);
+        std::string text = RecorderBoxesText();
+        SendMessageA(ScrSlotAt(slot)->window, WM_CLOSE, 0, 0);
+        RecorderClear();
+        return text;
+    };
+    const std::string origin = "ラベルの表“宛名項目設定”は、ラベルを作るプログラムが定義ファイルに書き込む表です。"
+                               "〔定義ファイル選択〕で、ラベルの表がある定義ファイルを選んでください。";
+    const std::string missing =
+        "ラベルの表“宛名項目設定”が、定義ファイル“" + standard + "\\LAB1”にありません。\n" + origin;
+    EXPECT_NE(transfer().find(missing), std::string::npos) << RecorderBoxesText();
+    SendMessageA(main, SCRM_COMMAND, 1, 0); // 集計表
+    EXPECT_NE(RecorderBoxesText().find(missing), std::string::npos) << RecorderBoxesText();
+    RecorderClear();
+
+    int h = db_connect(standard.c_str(), "LAB1", "宛名項目設定", DB_KIND_JET);
+    ASSERT_GT(h, 0) << RecorderBoxesText();
+    ASSERT_EQ(
+        db_runsql(
+            h, "create table \"宛名項目設定\" (\"項目番号\" varchar(4), \"項目名\" varchar(30), \"カウント\" integer)",
+            1),
+        0);
+    ASSERT_EQ(db_runsql(h, "insert into \"宛名項目設定\" values ('0001', '氏名', 1)", 1), 0);
+    EXPECT_NE(transfer().find("ラベルの表“宛名項目設定”に、集計する行（カウントが 0 の行）がありません。"),
+              std::string::npos);
+    ASSERT_EQ(db_runsql(h, "insert into \"宛名項目設定\" values ('0002', '住所', 0)", 1), 0);
+    db_disconn(h);
+    EXPECT_NE(transfer().find("1件の質問項目を転送入力しました。"), std::string::npos);
+}
+
 // The start menu's sheet buttons: without a definition file they name the button that makes one; with one,
 // "シート設計" opens the reading window in test-read mode in its editing state and "シート読取" in sheet-read
 // mode; "回答データ入力" before the list screen is generated says how to make it.
