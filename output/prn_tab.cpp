@@ -158,14 +158,14 @@ static const PrnTabControl PRN_TAB_CONTROLS[] = {
     PRN_CHECKS(PRN_K(25), "件数％印字", 19, -9, 60, 206, "件　数,パーセント"),
     {PRN_K(25),
      "百分率計算",
-     "【百分率計算】　　　　",
+     "【百分率計算】　　",
      1,
      21,
      0,
      PRN_ABSOLUTE,
      'R',
      'S',
-     18, // inside the panel's 20 columns from column 1, as the check groups above
+     16, // as wide as the check groups above: inside the panel's 20 columns on every display class
      100,
      PRN_SIZE_W,
      0,

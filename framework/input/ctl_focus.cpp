@@ -460,6 +460,7 @@ void CtlFocus()
 {
     ScrSlot &s = ScrCurSlot();
     s_focus.changed = s_focus.typedCount = 0;
+    CtlForgetRefusal();
     s.lastControl = Target() = Current();
     ScrSetLastRow(0);
     CtlEntry *p = CtlAt(Current());
@@ -799,11 +800,16 @@ bool CtlFieldHelpRect(int index, const char *text, int placement, RECT *rect)
     GetClientRect(s.window, &client);
     const CtlEntry *e = CtlAt(index);
     int x = 10, y = s.topBand + 6;
-    if ((placement == 1 || s.topBand <= 0) && e) {
+    // A list's cell shows its line under itself (above it at the window's foot): at the top it would cover the
+    // column headings.
+    bool cell = e && e->kind == CTL_KIND_CELL;
+    if ((placement == 1 || s.topBand <= 0 || cell) && e) {
         x = e->x - s.drawX;
         y = e->y + e->height - s.drawY;
         if (x + width > client.right)
             x = client.right - width - 4;
+        if (cell && y + height > client.bottom && e->y - s.drawY - height >= s.topBand)
+            y = e->y - s.drawY - height;
     }
     *rect = {x, y, x + width - 2, y + height};
     return true;

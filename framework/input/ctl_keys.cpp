@@ -237,16 +237,23 @@ static std::string CtlFieldTitle(const CtlEntry &e)
     return e.name;
 }
 
+static int s_toldIndex = -1; // the field and text whose refusal was last told
+static std::string s_toldText;
+
+void CtlForgetRefusal()
+{
+    s_toldIndex = -1;
+    s_toldText.clear();
+}
+
 // A text that would grow past the field's bytes is refused with its message once, the box left as it was;
 // more keys on the same text only beep.
 static int CtlRefuseLonger(const CtlEntry &e, int index, const char *text, int length)
 {
-    static int toldIndex = -1;
-    static std::string toldText;
-    if (index == toldIndex && toldText == text)
+    if (index == s_toldIndex && s_toldText == text)
         return CtlRefuseChar();
-    toldIndex = index;
-    toldText = text;
+    s_toldIndex = index;
+    s_toldText = text;
     std::string title = CtlFieldTitle(e);
     CtlRefuseOverlong(title.c_str(), e.digits, length);
     return 1;
@@ -359,11 +366,7 @@ static LRESULT CtlOnPaste(HWND window, WNDPROC previous)
     if ((int)strlen(after) > e->digits) {
         SetWindowTextA(window, before);
         SendMessageA(window, EM_SETSEL, start, end);
-        char cls = CtlInputClass(CtlGetCurrent());
-        if (cls == 'N' || cls == 's')
-            CtlRefuseChar();
-        else
-            CtlRefuseOverlong(CtlFieldTitle(*e).c_str(), e->digits, (int)strlen(after));
+        CtlRefuseOverlong(CtlFieldTitle(*e).c_str(), e->digits, (int)strlen(after));
         return 0;
     }
     if (strcmp(before, after) != 0)

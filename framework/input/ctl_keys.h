@@ -8,6 +8,8 @@ LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 // message, the value reset to the limit, the focus kept.
 [[nodiscard]] int CtlCheckInput();
 
+// The field whose overlong text was told is forgotten: the focus arrived anew, and the next refusal is told.
+void CtlForgetRefusal();
 // 1 while the release of the Esc key is being dispatched (a screen tells it from a click on its close button).
 int CtlEscapeKeyUp();
 

@@ -395,10 +395,30 @@ TEST_P(OcrCrossWindowTest, ListMarksDoubtfulReadingsAndNarrowsToTheirRows)
     click(*cell("NAME", 2));
     ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, cell("NAME", 2)->name); }));
     TestShootWindow(list, ("..\\lst_doubt_help" + std::to_string(kind()) + ".bmp").c_str()); // the reason shown
+    // The focused cell's line with its reason stands under the cell, clear of the column headings above the rows,
+    // and goes with the edit.
+    HWND line = ScrSlotAt(slot)->cursorBars[1];
+    auto lineRect = [&] {
+        RECT r = {};
+        if (IsWindowVisible(line))
+            GetWindowRect(line, &r);
+        MapWindowPoints(nullptr, list, (POINT *)&r, 2);
+        return r;
+    };
+    {
+        RECT r = lineRect();
+        const CtlEntry &c = *cell("NAME", 2);
+        EXPECT_GT(r.right - r.left, 0) << "the reason's line";
+        EXPECT_GE(r.top, c.y - ScrSlotAt(slot)->drawY + c.height) << "under the cell";
+    }
     SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
     Type("27");
     Keys({VK_RETURN});
     ASSERT_TRUE(PumpUntil([&] { return cell("NAME", 2)->backColour != LST_MARK_COLOUR; })) << RecorderBoxesText();
+    {
+        RECT r = lineRect();
+        EXPECT_EQ(r.right - r.left, 0) << "the reason's line after the edit";
+    }
     EXPECT_STREQ(cell("NAME", 2)->help, "");
     EXPECT_EQ(RecorderBoxesText(), "");
     // The title tells that no doubtful row is left, and the button says so rather than showing nothing.

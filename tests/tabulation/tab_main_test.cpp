@@ -7,6 +7,7 @@
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/input/ctl_mouse.h"
 #include "framework/paint/drw.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
@@ -548,7 +549,8 @@ TEST_F(TabMainTest, LabelModeNamesTheMissingLabelTableAndWhereItComesFrom)
         if (slot < 0)
             return "(no survey items) " + RecorderBoxesText();
         RecorderScriptAnswer(IDYES);
-        SendMessageA(ScrSlotAt(slot)->window, SCRM_COMMAND, 201, 0);
+        ScrSetCurrentSlot(slot);
+        (void)CtlActivate(CtlIndexInSlot(slot, "TRANSFER")); // the button pressed
         std::string text = RecorderBoxesText();
         SendMessageA(ScrSlotAt(slot)->window, WM_CLOSE, 0, 0);
         RecorderClear();
@@ -558,7 +560,8 @@ TEST_F(TabMainTest, LabelModeNamesTheMissingLabelTableAndWhereItComesFrom)
                                "〔定義ファイル選択〕で、ラベルの表がある定義ファイルを選んでください。";
     const std::string missing =
         "ラベルの表“宛名項目設定”が、定義ファイル“" + standard + "\\LAB1”にありません。\n" + origin;
-    EXPECT_NE(transfer().find(missing), std::string::npos) << RecorderBoxesText();
+    std::string told = transfer();
+    EXPECT_NE(told.find(missing), std::string::npos) << told;
     SendMessageA(main, SCRM_COMMAND, 1, 0); // 集計表
     EXPECT_NE(RecorderBoxesText().find(missing), std::string::npos) << RecorderBoxesText();
     RecorderClear();
@@ -571,11 +574,13 @@ TEST_F(TabMainTest, LabelModeNamesTheMissingLabelTableAndWhereItComesFrom)
             1),
         0);
     ASSERT_EQ(db_runsql(h, "insert into \"宛名項目設定\" values ('0001', '氏名', 1)", 1), 0);
-    EXPECT_NE(transfer().find("ラベルの表“宛名項目設定”に、集計する行（カウントが 0 の行）がありません。"),
-              std::string::npos);
+    told = transfer();
+    EXPECT_NE(told.find("ラベルの表“宛名項目設定”に、集計する行（カウントが 0 の行）がありません。"), std::string::npos)
+        << told;
     ASSERT_EQ(db_runsql(h, "insert into \"宛名項目設定\" values ('0002', '住所', 0)", 1), 0);
     db_disconn(h);
-    EXPECT_NE(transfer().find("1件の質問項目を転送入力しました。"), std::string::npos);
+    told = transfer();
+    EXPECT_NE(told.find("1件の質問項目を転送入力しました。"), std::string::npos) << told;
 }
 
 // The start menu's sheet buttons: without a definition file they name the button that makes one; with one,
