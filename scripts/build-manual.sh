@@ -46,7 +46,8 @@ if [ $# -eq 0 ]; then
   cmake --build "$(cd "$BIN/.." && pwd -P)" -j "${BUILD_JOBS:-$(nproc)}" --target road_walk_test RELVAN >/dev/null
   "$ROOT/scripts/fetch-mnist.sh" >/dev/null || echo "build-manual: no handwritten digits: the reading's pictures are missing" >&2
   unset DISPLAY
-  . "$ROOT/scripts/session.sh"
+  # The walk reads and writes the embedded databases: no database cluster (it left its data folder in /tmp).
+  SESSION_TEST_SERVER=0 . "$ROOT/scripts/session.sh"
   echo "build-manual: taking the screenshots (the road walked through the windows, a few minutes)"
   # The walk's programs installed in a folder the programs see as P:\bin, as a user's installation is seen
   # (scripts/run.sh), so that the pictures show a user's folders: on a copy of the Wine prefix whose drive P:

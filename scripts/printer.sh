@@ -5,7 +5,7 @@
 #   printer.sh [--started-file FILE]   when this call starts the scheduler, it says so and writes its
 #                                      process id to FILE, so that the caller can stop what it started
 #   printer.sh --stop                  stops the scheduler that runs now (a test may have stopped the one its
-#                                      command started and started another), and waits until it has ended
+#                                      command started and started another), and waits until that one has ended
 set -euo pipefail
 started_file=""
 [ "${1:-}" = --started-file ] && started_file="${2:-}"
@@ -20,9 +20,11 @@ fi
 running() { case "$(lpstat -r 2>/dev/null || true)" in *"is running"*) return 0 ;; *) return 1 ;; esac; }
 if [ "${1:-}" = --stop ]; then
   pid="$(cat /run/cups/cupsd.pid 2>/dev/null || pgrep -o -x cupsd || true)"
-  [ -n "$pid" ] && $SUDO kill "$pid" 2>/dev/null
+  [ -n "$pid" ] || exit 0
+  $SUDO kill "$pid" 2>/dev/null || true
+  # Waits for that process alone: another command's session may start a scheduler of its own meanwhile.
   for _ in $(seq 1 50); do
-    pgrep -x cupsd >/dev/null || exit 0
+    [ -d "/proc/$pid" ] || exit 0
     sleep 0.1
   done
   echo "printer: the CUPS scheduler did not stop" >&2

@@ -231,13 +231,47 @@ static void SelDialogResult(int index, const char *path)
     SendMessageA(s->window, SCRM_CHANGED, (WPARAM)e->returnCode, 1);
 }
 
-static int SelRunDialog(int index, const char *kind, const char *title)
+// The open-file dialog of a candidate text "FILEDLG,title,initial file,filter,initial folder,drop drive": the
+// initial file "/CF" is the field's own file name; the filter a pattern such as "*.mdb", shown by itself;
+// "1" in the sixth token drops the drive from the chosen path. The imaging kit's dialog is the same dialog
+// here, with its title alone.
+static int SelFileDialog(int index, char raw[][SEL_TOKEN_SIZE], int n, char *path, size_t size)
+{
+    bool kit = strcmp(raw[1], "IKOpenFileDlg") == 0;
+    auto token = [&](int i) -> const char * { return !kit && n >= i ? raw[i] : ""; };
+    const char *title = n >= 2 ? raw[2] : "", *initial = token(3), *pattern = token(4), *folder = token(5);
+    const CtlEntry *e = CtlAt(index);
+    if (strcmp(initial, "/CF") == 0)
+        (void)FilName(path, size, e ? e->value : "");
+    else
+        StrCopy(path, size, initial);
+    std::string filter;
+    if (pattern[0])
+        filter = std::string(pattern) + '\0' + pattern + '\0';
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = GetActiveWindow();
+    ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str(); // the string's own end closes the list
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = (DWORD)size;
+    ofn.lpstrInitialDir = folder[0] ? folder : nullptr;
+    ofn.lpstrTitle = title[0] ? title : nullptr;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameA(&ofn))
+        return -1;
+    if (strcmp(token(6), "1") == 0 && path[0] && path[1] == ':')
+        memmove(path, path + 2, strlen(path + 2) + 1);
+    return 0;
+}
+
+static int SelRunDialog(int index, char raw[][SEL_TOKEN_SIZE], int n)
 {
     char path[MAX_PATH] = "";
-    if (strcmp(kind, "FOLDERDLG") == 0) {
+    if (strcmp(raw[1], "FOLDERDLG") == 0) {
         BROWSEINFOA info = {};
         info.hwndOwner = GetActiveWindow();
-        info.lpszTitle = title;
+        info.lpszTitle = n >= 2 ? raw[2] : "";
         info.ulFlags = BIF_RETURNONLYFSDIRS;
         LPITEMIDLIST item = SHBrowseForFolderA(&info);
         if (!item)
@@ -246,17 +280,8 @@ static int SelRunDialog(int index, const char *kind, const char *title)
         CoTaskMemFree(item);
         if (!ok)
             return -1;
-    } else {
-        // The open-file dialog; the imaging kit's file dialog is the same dialog here.
-        OPENFILENAMEA ofn = {};
-        ofn.lStructSize = sizeof ofn;
-        ofn.hwndOwner = GetActiveWindow();
-        ofn.lpstrFile = path;
-        ofn.nMaxFile = sizeof path;
-        ofn.lpstrTitle = title[0] ? title : nullptr;
-        ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
-        if (!GetOpenFileNameA(&ofn))
-            return -1;
+    } else if (SelFileDialog(index, raw, n, path, sizeof path) != 0) {
+        return -1;
     }
     SelDialogResult(index, path);
     return 0;
@@ -470,7 +495,7 @@ int SelOpenCandidates(int index)
         return -1;
     }
     if (strcmp(raw[1], "FILEDLG") == 0 || strcmp(raw[1], "FOLDERDLG") == 0 || strcmp(raw[1], "IKOpenFileDlg") == 0)
-        return SelRunDialog(index, raw[1], n >= 2 ? raw[2] : "");
+        return SelRunDialog(index, raw, n);
     int rows = 10;
     int master = SelOpenMaster(index, raw, n, rows);
     if (master == -2)

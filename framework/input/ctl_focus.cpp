@@ -470,6 +470,9 @@ void CtlFocus()
     CtlFormatValue(Current(), e.value);
     if (s.editBox) {
         SetWindowTextA(s.editBox, e.value);
+        // The caret after the text, so that what is typed follows it (at the start it went before the old text).
+        int end = GetWindowTextLengthA(s.editBox);
+        SendMessageA(s.editBox, EM_SETSEL, end, end);
         EditOwner() = Current();
     }
     StrCopy(s_focus.entryValue, sizeof s_focus.entryValue, e.value);

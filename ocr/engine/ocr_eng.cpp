@@ -13,6 +13,7 @@
 #include "common/num.h"
 #include "common/str.h"
 #include "framework/screen/scr.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,68 @@ bool SetRect(int left, int top, int right, int bottom)
     g_ocrEngine.rect = {(short)left, (short)top, (short)right, (short)bottom};
     return true;
 }
+
+// A field's rectangle as the engine reads it: the current page's pixels, with those of the page before the
+// speck filter near the lines of the field's printed frames. A scanner that half drops a frame's colour
+// breaks it into short dashes, which the filter takes for specks; what it leaves is too sparse to be erased
+// as a ruled line and is read as part of the character. Specks elsewhere stay filtered.
+class FieldPage
+{
+  public:
+    // The rectangle l..r, t..b of the current page; the frame's lines stand down at xs and across at ys,
+    // all within x0..x1, y0..y1.
+    FieldPage(int l, int t, int r, int b, const std::vector<double> &xs, const std::vector<double> &ys, double x0,
+              double y0, double x1, double y1)
+    {
+        const OcrImage &page = g_ocrCurrentPage;
+        const OcrImage *raw = OcrUnfiltered();
+        rect_ = {(short)l, (short)t, (short)r, (short)b};
+        if (!raw || l < 0 || t < 0 || r >= page.width || b >= page.height || l > r || t > b)
+            return;
+        int w = r - l + 1, h = b - t + 1, rowBytes = (w + 31) / 32 * 4;
+        bytes_.assign((size_t)rowBytes * h, page.polarity ? 0x00 : 0xFF);
+        image_ = {(short)w, (short)h, 1, (short)rowBytes, page.dpi, page.polarity, bytes_.data()};
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if (Black(page, l + x, t + y))
+                    SetBlack(x, y);
+        // About 0.75 mm each side of a line: the printed line's width, the frame off its box, the page's
+        // registration.
+        int reach = page.dpi > 0 ? page.dpi * 3 / 100 : 6;
+        auto restore = [&](int fromX, int toX, int fromY, int toY) {
+            for (int y = std::max(fromY, t); y <= std::min(toY, b); y++)
+                for (int x = std::max(fromX, l); x <= std::min(toX, r); x++)
+                    if (Black(*raw, x, y))
+                        SetBlack(x - l, y - t);
+        };
+        int top = Round(y0) - reach, bottom = Round(y1) + reach, left = Round(x0) - reach, right = Round(x1) + reach;
+        for (double x : xs)
+            restore(Round(x) - reach, Round(x) + reach, top, bottom);
+        for (double y : ys)
+            restore(left, right, Round(y) - reach, Round(y) + reach);
+        rect_ = {0, 0, (short)(w - 1), (short)(h - 1)};
+    }
+    FieldPage(const FieldPage &) = delete;
+    FieldPage &operator=(const FieldPage &) = delete;
+    const OcrImage *Image() const { return image_.pixels ? &image_ : &g_ocrCurrentPage; }
+    OcrRect *Rect() { return &rect_; }
+
+  private:
+    static bool Black(const OcrImage &im, int x, int y)
+    {
+        bool set = (im.pixels[(size_t)y * im.bytesPerRow + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+        return im.polarity ? set : !set;
+    }
+    void SetBlack(int x, int y)
+    {
+        unsigned char &byte = bytes_[(size_t)y * image_.bytesPerRow + (x >> 3)];
+        unsigned char bit = (unsigned char)(0x80 >> (x & 7));
+        byte = image_.polarity ? (unsigned char)(byte | bit) : (unsigned char)(byte & ~bit);
+    }
+    std::vector<unsigned char> bytes_;
+    OcrImage image_ = {};
+    OcrRect rect_;
+};
 
 // The concatenated codes of the first count records; each code's confidence and next best characters
 // are added to g_ocrCharScores.
@@ -286,8 +349,16 @@ int OcrRecognizeField(std::string &text, int *score, int threshold, double left,
         short status = 0;
         if (t < 0 || !SetRect(l, t, r, b))
             return -2;
-        int n =
-            s_tesk.oneLine(e.engine, e.env, &page, &e.rect, e.param, records.data(), (short)(count + 1), 0, &status);
+        // The frame: a box's width for a free field, else the sides of each box.
+        std::vector<double> sides;
+        double step = width + (gap > 0 ? gap : 0), right = left;
+        for (int i = 0; i < (kind == OCR_KIND_FREE ? 1 : count); i++) {
+            sides.push_back(left + step * i);
+            sides.push_back(right = left + step * i + width);
+        }
+        FieldPage field(l, t, r, b, sides, {top, top + height}, left, top, right, top + height);
+        int n = s_tesk.oneLine(e.engine, e.env, field.Image(), field.Rect(), e.param, records.data(),
+                               (short)(count + 1), 0, &status);
         if (n == -1)
             return -2;
         text = OcrResultText(Codes(records, n > 0 ? std::min(n - 1, (int)(records.size() / TESK_RESULT_SIZE)) : 0));
@@ -349,12 +420,15 @@ int OcrRecognizeField(std::string &text, int *score, int threshold, double left,
         }
         short segments = 0, status = 0;
         unsigned char segmentBuffer[TESK_SEGMENT_SIZE];
-        if (!SetRect(l, t, r, b) ||
-            s_tesk.segChar(e.engine, e.env, &page, &e.rect, e.param, segmentBuffer, 1, &segments) != 0)
+        if (!SetRect(l, t, r, b))
+            return -2;
+        double boxTop = rows >= 1 ? t : top, boxBottom = rows >= 1 ? b : top + height;
+        FieldPage field(l, t, r, b, {(double)l, (double)r}, {boxTop, boxBottom}, l, boxTop, r, boxBottom);
+        if (s_tesk.segChar(e.engine, e.env, field.Image(), field.Rect(), e.param, segmentBuffer, 1, &segments) != 0)
             return -2;
         int n = std::min((int)segments, (int)(records.size() / TESK_RESULT_SIZE));
         for (int k = 0; k < n; k++)
-            if (s_tesk.fieldChar(e.engine, e.env, &page, &e.rect, 1, e.param,
+            if (s_tesk.fieldChar(e.engine, e.env, field.Image(), field.Rect(), 1, e.param,
                                  records.data() + (size_t)k * TESK_RESULT_SIZE, 2, &status) != 0) {
                 MsgReadInfo("", "一文字認識エラー");
                 return -1;

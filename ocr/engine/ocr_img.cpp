@@ -23,6 +23,7 @@
 
 OcrPageSettings g_ocrPage;
 OcrImage g_ocrCurrentPage;
+OcrUnfilteredPage g_ocrUnfilteredPage;
 
 namespace
 {
@@ -352,6 +353,19 @@ int OcrImageFromKit(IKIMAGE page, OcrImage *image)
     return 0;
 }
 
+int OcrCopyImage(const OcrImage *from, OcrImage *to)
+{
+    size_t bytes = (size_t)from->bytesPerRow * from->height;
+    *to = *from;
+    to->pixels = PageBuffer((long)bytes);
+    if (!to->pixels) {
+        MsgReadInfo("", "メモリを確保できません。");
+        return -1;
+    }
+    memcpy(to->pixels, from->pixels, bytes);
+    return 0;
+}
+
 unsigned char *OcrImageAlloc(const char *file, long *size)
 {
     if (OcrImageBytes(file, size) != 1) {
@@ -541,7 +555,20 @@ int OcrWorkFiles(const char *folder, int side, int dpi, char *scanFile, char *co
     return scan >= 0 && conv >= 0 && (size_t)scan < size && (size_t)conv < size ? 0 : -1;
 }
 
-void OcrFreePage() { OcrImageFree(&g_ocrCurrentPage); }
+void OcrFreePage()
+{
+    OcrImageFree(&g_ocrCurrentPage);
+    OcrImageFree(&g_ocrUnfilteredPage.image);
+    g_ocrUnfilteredPage.page = nullptr;
+}
+
+const OcrImage *OcrUnfiltered()
+{
+    const OcrImage &raw = g_ocrUnfilteredPage.image, &page = g_ocrCurrentPage;
+    bool same = raw.pixels && page.pixels && g_ocrUnfilteredPage.page == page.pixels && raw.width == page.width &&
+                raw.height == page.height && raw.bytesPerRow == page.bytesPerRow;
+    return same ? &raw : nullptr;
+}
 
 int OcrRotateImage(OcrImage *image, double degrees)
 {

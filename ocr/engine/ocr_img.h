@@ -18,6 +18,15 @@ extern OcrPageSettings g_ocrPage;
 
 // The current page, from OcrPreparePage to OcrFreePage.
 extern OcrImage g_ocrCurrentPage;
+// The current page as scanned before the speck filter, turned as the current page was (no pixels when the
+// sheet filters none or the page was not prepared from a scan); `page` is the current page's buffer it
+// belongs to. Recognition takes the printed box frames from it: the filter takes a half-dropped frame's
+// short dashes for specks.
+struct OcrUnfilteredPage {
+    OcrImage image;
+    const unsigned char *page;
+};
+extern OcrUnfilteredPage g_ocrUnfilteredPage;
 
 // Noise size in pixels for a level and resolution; 0 when the level asks for none.
 int OcrNoiseSize(int level, int dpi);
@@ -41,13 +50,17 @@ int OcrLoadConvertedPage(const char *scanFile, const char *convFile);
 // "%s\SCAN_%d.BMP" and "%s\CONV_%d.BMP"; of a side of a two-sided sheet (1 front, 2 back, 0 while the
 // sides are swapped) "%s\SCAN%d_%d.BMP" and "%s\CONV%d_%d.BMP". 0, or -1 when a name does not fit size.
 int OcrWorkFiles(const char *folder, int side, int dpi, char *scanFile, char *convFile, size_t size);
-// Frees the current page.
+// Frees the current page and its unfiltered form.
 void OcrFreePage();
+// The unfiltered form of the current page, when it is that of the current page's buffer; else nullptr.
+const OcrImage *OcrUnfiltered();
 
 // Allocates an image's pixels for a BMP file: the buffer, or nullptr after
 // "画像データの領域サイズを取得できません。(%s)" or "メモリを確保できません。". Free with OcrImageFree.
 unsigned char *OcrImageAlloc(const char *file, long *size);
 void OcrImageFree(OcrImage *image);
+// A copy of an image in a new buffer: 0, or -1 after "メモリを確保できません。".
+int OcrCopyImage(const OcrImage *from, OcrImage *to);
 // Reads a page file into a new image: 0, or -1 after its message (no buffer is left allocated).
 int OcrLoadImage(const char *file, OcrImage *image);
 // A 1-bit image of the kit copied into a new image as OcrReadBmp would read it from the kit's BMP of it: 0,

@@ -4,7 +4,8 @@
 //   OcrPrepareScannedPage   the same from a scanned page still in memory
 //   OcrDeskewFile    a file turned upright in place
 // A page is read once, cleaned, analysed and corrected in memory and written once; the current page is
-// the converted file read back, so recognition works on the page as it stands on disk.
+// the converted file read back, so recognition works on the page as it stands on disk, but for the printed
+// frames of boxes, which it takes from the page before the speck filter, kept turned beside it.
 #include "ocr/engine/ocr_page.h"
 #include "ocr/engine/ocr_img.h"
 #include "ocr/engine/ocr_img_grid.h"
@@ -15,8 +16,17 @@ double g_ocrAppliedRotation;
 namespace
 {
 
-// Turns an analysed page upright when the sheet has marks; analyses it again after a turn. 0 or -1.
-int CorrectPage(OcrImage *image)
+// Turns an image by degrees, and its unfiltered form (when it has pixels) the same way. 0 or -1.
+int Turn(OcrImage *image, OcrImage *unfiltered, double degrees)
+{
+    if (OcrRotateImage(image, degrees) != 0)
+        return -1;
+    return unfiltered->pixels ? OcrRotateImage(unfiltered, degrees) : 0;
+}
+
+// Turns an analysed page upright when the sheet has marks, with its unfiltered form; analyses it again
+// after a turn. 0 or -1.
+int CorrectPage(OcrImage *image, OcrImage *unfiltered)
 {
     g_ocrAppliedRotation = 0;
     if (g_ocrPage.markMode == 0)
@@ -24,11 +34,11 @@ int CorrectPage(OcrImage *image)
     double angle = g_ocrMarks.skewAngle;
     if (g_ocrMarks.upsideDown) {
         g_ocrAppliedRotation = angle + 180;
-        if (OcrRotateImage(image, 180) != 0 || (angle != 0 && OcrRotateImage(image, -angle) != 0))
+        if (Turn(image, unfiltered, 180) != 0 || (angle != 0 && Turn(image, unfiltered, -angle) != 0))
             return -1;
     } else if (angle != 0) {
         g_ocrAppliedRotation = angle;
-        if (OcrRotateImage(image, -angle) != 0)
+        if (Turn(image, unfiltered, -angle) != 0)
             return -1;
     } else
         return 0;
@@ -44,38 +54,51 @@ void SaveFailed(const char *file)
 }
 
 // Scanned image -> cleaned, analysed (and with correct, upright) image written to convFile. The image
-// is kept in *keep when given, else freed. 0 or -1.
-int ConvertImage(OcrImage &image, const char *convFile, bool correct, OcrImage *keep)
+// is kept in *keep when given, else freed; with unfiltered, the image before the speck filter (turned with
+// it) is kept there when the sheet filters specks. 0 or -1.
+int ConvertImage(OcrImage &image, const char *convFile, bool correct, OcrImage *keep, OcrImage *unfiltered = nullptr)
 {
-    if (OcrEraseNoise(&image) != 0 || OcrAnalysePage(&image, 1) != 0 || (correct && CorrectPage(&image) != 0)) {
+    OcrImage raw = {};
+    bool filters = OcrNoiseSize(g_ocrPage.noiseLevel, image.dpi) > 0;
+    if ((unfiltered && filters && OcrCopyImage(&image, &raw) != 0) || OcrEraseNoise(&image) != 0 ||
+        OcrAnalysePage(&image, 1) != 0 || (correct && CorrectPage(&image, &raw) != 0)) {
         OcrImageFree(&image);
+        OcrImageFree(&raw);
         return -1;
     }
     if (OcrSaveImage(convFile, &image) != 1) {
         SaveFailed(convFile);
         OcrImageFree(&image);
+        OcrImageFree(&raw);
         return -1;
     }
     if (keep)
         *keep = image;
     else
         OcrImageFree(&image);
+    if (unfiltered)
+        *unfiltered = raw;
     return 0;
 }
 
-int ConvertPage(const char *scanFile, const char *convFile, bool correct, OcrImage *keep)
+int ConvertPage(const char *scanFile, const char *convFile, bool correct, OcrImage *keep,
+                OcrImage *unfiltered = nullptr)
 {
     OcrImage image;
     if (OcrLoadImage(scanFile, &image) != 0)
         return -1;
-    return ConvertImage(image, convFile, correct, keep);
+    return ConvertImage(image, convFile, correct, keep, unfiltered);
 }
 
-// The converted file read back as the current page, its grid filled. 0 or -1.
-int TakeConvertedPage(const char *scanFile, const char *convFile)
+// The converted file read back as the current page, its grid filled, with the page before the speck
+// filter (taken over). 0 or -1.
+int TakeConvertedPage(const char *scanFile, const char *convFile, OcrImage &unfiltered)
 {
-    if (OcrLoadConvertedPage(scanFile, convFile) != 0)
+    if (OcrLoadConvertedPage(scanFile, convFile) != 0) {
+        OcrImageFree(&unfiltered);
         return -1;
+    }
+    g_ocrUnfilteredPage = {unfiltered, g_ocrCurrentPage.pixels};
     if (OcrFillGrid(&g_ocrCurrentPage, 1) != 0) {
         OcrFreePage();
         return -1;
@@ -97,9 +120,10 @@ int OcrPreparePage(const char *scanFile, const char *convFile)
         return -1;
     }
     OcrFreePage();
-    if (ConvertPage(scanFile, convFile, true, nullptr) != 0)
+    OcrImage unfiltered = {};
+    if (ConvertPage(scanFile, convFile, true, nullptr, &unfiltered) != 0)
         return -1;
-    return TakeConvertedPage(scanFile, convFile);
+    return TakeConvertedPage(scanFile, convFile, unfiltered);
 }
 
 int OcrPrepareScannedPage(IKIMAGE page, const char *scanFile, const char *convFile)
@@ -110,9 +134,10 @@ int OcrPrepareScannedPage(IKIMAGE page, const char *scanFile, const char *convFi
         MsgReadInfo("", "イメージファイルをロードできません。");
         return -1;
     }
-    if (ConvertImage(image, convFile, true, nullptr) != 0)
+    OcrImage unfiltered = {};
+    if (ConvertImage(image, convFile, true, nullptr, &unfiltered) != 0)
         return -1;
-    return TakeConvertedPage(scanFile, convFile);
+    return TakeConvertedPage(scanFile, convFile, unfiltered);
 }
 
 int OcrDeskewFile(const char *file)
@@ -127,7 +152,8 @@ int OcrDeskewFile(const char *file)
     g_ocrAppliedRotation = 0;
     int result = OcrAnalysePage(&image, 1);
     if (result == 0 && g_ocrPage.markMode != 0 && (g_ocrMarks.upsideDown || g_ocrMarks.skewAngle != 0)) {
-        result = CorrectPage(&image);
+        OcrImage none = {};
+        result = CorrectPage(&image, &none);
         if (result == 0 && OcrWriteBmp(file, &image) != 1) {
             MsgReadInfo("", "“%s”をセーブできません。", file);
             result = -1;

@@ -1187,7 +1187,9 @@ void OcrShowPage2()
 void OcrRunStatsText(char *dest, size_t size, int count, unsigned long start, unsigned long end)
 {
     long seconds = (long)((end - start + 500) / 1000);
-    double perSheet = count > 0 ? (double)seconds / count : 0;
+    // The time a sheet took is reckoned from the clock itself: from the whole seconds a short run of a few
+    // sheets read as 0.0 seconds a sheet.
+    double perSheet = count > 0 ? (end - start) / 1000.0 / count : 0;
     snprintf(dest, size, "登録件数：%d件 ／ %ld分%ld秒 (%ld秒) ／ %.1f秒/１件", count, seconds / 60, seconds % 60,
              seconds, std::floor(perSheet * 10 + 0.5) / 10);
 }

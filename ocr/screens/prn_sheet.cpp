@@ -573,9 +573,10 @@ int AddControls(int mode)
     CtlAddBmpButton("実 行", "DEF01", 8, 0, 10, CMD_RUN, CTL_ENABLED, "PRINTOUT.BMP", "", "");
     int row = 3;
     if (mode == 5) {
-        CtlAdd("開始番号", "PRESNO", 10, row++, 0, NUMBER_LENGTH, NUMBER_LENGTH, 8, CTL_TYPE_DIGITS, 0, 0, 'S', 'L',
+        // The numbers are texts of digits: "0001" stays as typed, and "1" is shown with the item's zeros.
+        CtlAdd("開始番号", "PRESNO", 10, row++, 0, NUMBER_LENGTH, NUMBER_LENGTH, 8, CTL_TYPE_DIGITS, 0, 0, 'S', 'Z',
                CTL_ENABLED, 0, CTL_KIND_LEFT, 0, 0, "", "");
-        CtlAdd("終了番号", "PREENO", 10, row++, 0, NUMBER_LENGTH, NUMBER_LENGTH, 8, CTL_TYPE_DIGITS, 0, 0, 'E', 'L',
+        CtlAdd("終了番号", "PREENO", 10, row++, 0, NUMBER_LENGTH, NUMBER_LENGTH, 8, CTL_TYPE_DIGITS, 0, 0, 'E', 'Z',
                CTL_ENABLED, 0, CTL_KIND_LEFT, 0, 0, "", "");
         CtlAddLabel("識別番号を印刷する欄", "FLDTTL", 2, 0, row, 0, 7, 0);
         CtlAdd("", "プレプリント欄", 22, row++, 0, 14, SHT_NAME_SIZE - 1, 8, CTL_TYPE_HALF, 0, 0, 'F', 'L', CTL_ENABLED,

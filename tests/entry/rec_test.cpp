@@ -25,6 +25,8 @@
 #include "tests/entry/item_list_fixture.h"
 #include "tests/support/test_shot.h"
 #include <gtest/gtest.h>
+#include <commdlg.h>
+#include <dlgs.h>
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
@@ -403,14 +405,28 @@ TEST_P(RecTest, CandidateChoicesFillTheCellAndAreWritten)
     EXPECT_EQ(RecorderBoxes().back().text, "テーブル“NOSUCH”は、作成されていません。");
 }
 
-// Answers the candidate's file dialog with the file name given, as a user types it and presses OK.
-static DWORD WINAPI AnswerFileDialog(void *file)
+// The candidate's file dialog as a user meets it: what it shows (its folder, file type and name) is noted,
+// then the file name given is typed (none: the name shown is kept) and OK pressed.
+struct FileDialogAnswer {
+    const char *typed;
+    std::string folder, type, name;
+};
+static DWORD WINAPI AnswerFileDialog(void *param)
 {
+    auto *a = (FileDialogAnswer *)param;
     for (int tries = 0; tries < 200; tries++) {
         HWND dialog = FindWindowA("#32770", "ファイル選択");
         if (dialog && IsWindowVisible(dialog)) {
             Sleep(100);
-            SetDlgItemTextA(dialog, 1148, (const char *)file); // the file name box
+            char text[MAX_PATH] = "";
+            SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof text, (LPARAM)text);
+            a->folder = text;
+            GetDlgItemTextA(dialog, cmb1, text, sizeof text);
+            a->type = text;
+            GetDlgItemTextA(dialog, 1148, text, sizeof text); // the file name box
+            a->name = text;
+            if (a->typed)
+                SetDlgItemTextA(dialog, 1148, a->typed);
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
             return 0;
         }
@@ -420,39 +436,59 @@ static DWORD WINAPI AnswerFileDialog(void *file)
 }
 
 // A file chosen in the file dialog goes into the cell whole; a path longer than the cell holds is refused
-// with its message and the cell keeps its value (it was cut to the name of another file before).
+// with its message and the cell keeps its value (it was cut to the name of another file before). The
+// candidate text's tokens set the dialog: the initial file ("/CF": the cell's own file name), the file
+// type, the folder it opens in (a name typed alone is a file of it) and the drive dropped.
 TEST_P(RecTest, ChosenFileGoesWholeOrIsRefused)
 {
     Rows("0001");
     ASSERT_GE(Open(2), 0) << RecorderBoxesText();
     CreateDirectoryA("C:\\rsel", nullptr);
+    ASSERT_TRUE(TestWriteFile("C:\\rsel\\b.txt", "x"));
     struct {
-        const char *file;
+        const char *list, *typed;
         const char *cell;
         bool refused;
+        const char *folder, *type, *name; // what the dialog showed; null: not looked at
     } cases[] = {
-        {"C:\\rsel\\a.txt", "C:\\rsel\\a.txt", false},
-        {"C:\\rsel\\a.txt_but_longer.txt", "C:\\rsel\\a.txt", true},
+        {"FILEDLG,ファイル選択,*.txt", "C:\\rsel\\a.txt", "C:\\rsel\\a.txt", false, nullptr, nullptr, "*.txt"},
+        {"FILEDLG,ファイル選択,*.txt", "C:\\rsel\\a.txt_but_longer.txt", "C:\\rsel\\a.txt", true, nullptr, nullptr,
+         nullptr},
+        {"FILEDLG,ファイル選択,,*.txt,C:\\rsel", "b.txt", "C:\\rsel\\b.txt", false, "C:\\rsel", "*.txt", ""},
+        {"FILEDLG,ファイル選択,/CF,*.txt,C:\\rsel", nullptr, "C:\\rsel\\b.txt", false, "C:\\rsel", "*.txt", "b.txt"},
+        {"FILEDLG,ファイル選択,,*.txt,C:\\rsel,1", "b.txt", "\\rsel\\b.txt", false, "C:\\rsel", "*.txt", ""},
     };
     LstColumn *name = LstVisibleAt(1);
     for (auto &c : cases) {
-        ASSERT_TRUE(TestWriteFile(c.file, "x"));
+        if (c.typed) {
+            std::string file = strchr(c.typed, '\\') ? c.typed : std::string("C:\\rsel\\") + c.typed;
+            ASSERT_TRUE(TestWriteFile(file, "x"));
+        }
         Focus("NAME", 1);
-        const char *list = "FILEDLG,ファイル選択,*.txt";
-        FldSetList("NAME01", list);
-        StrCopy(name->candidate, sizeof name->candidate, list);
+        FldSetList("NAME01", c.list);
+        StrCopy(name->candidate, sizeof name->candidate, c.list);
         RecorderClear();
-        HANDLE answer = CreateThread(nullptr, 0, AnswerFileDialog, (void *)c.file, 0, nullptr);
-        EXPECT_EQ(SelOpenCandidates(CtlGetCurrent()), 0) << c.file;
-        EXPECT_EQ(WaitForSingleObject(answer, 15000), WAIT_OBJECT_0);
-        CloseHandle(answer);
+        FileDialogAnswer answer{c.typed, "", "", ""};
+        HANDLE thread = CreateThread(nullptr, 0, AnswerFileDialog, &answer, 0, nullptr);
+        EXPECT_EQ(SelOpenCandidates(CtlGetCurrent()), 0) << c.list;
+        EXPECT_EQ(WaitForSingleObject(thread, 15000), WAIT_OBJECT_0);
+        CloseHandle(thread);
         char cell[CTL_VALUE_SIZE];
         FldGetText("NAME01", cell, sizeof cell);
-        EXPECT_STREQ(cell, c.cell) << c.file;
+        EXPECT_STREQ(cell, c.cell) << c.list;
+        if (c.folder) {
+            EXPECT_STREQ(answer.folder.c_str(), c.folder) << c.list;
+        }
+        if (c.type) {
+            EXPECT_NE(answer.type.find(c.type), std::string::npos) << c.list << " shows " << answer.type;
+        }
+        if (c.name) {
+            EXPECT_STREQ(answer.name.c_str(), c.name) << c.list;
+        }
         ASSERT_EQ(RecorderBoxes().size(), c.refused ? 1u : 0u) << RecorderBoxesText();
         if (c.refused) {
             EXPECT_EQ(RecorderBoxes()[0].text,
-                      std::string("“") + c.file +
+                      std::string("“") + c.typed +
                           "”は長すぎます（28 バイト）。この欄には 20 バイトまでのパスが入ります。");
         }
     }

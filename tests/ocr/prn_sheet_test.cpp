@@ -26,6 +26,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_host.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
 #include "tests/framework/layout_check.h"
@@ -499,8 +500,28 @@ TEST_P(PrnSheetTest, TheDialogKeepsBothSetsAndStoresTheShownOneEvenOnCancel)
     SendMessageA(ScrWindow(SCRW_PRNSHEET), SCRM_COMMAND, 112, 0);
     EXPECT_EQ(RecorderBoxesText(), "|開始番号が入力されていません。\n");
     EXPECT_GE(PrnSheetSlot(), 0);
+    // The numbers typed with their keys are shown as the sheets print them: "0001" keeps its zeros and "10"
+    // takes the key item's four digits (a number field showed them as 1 and 10).
+    HWND dialog = ScrWindow(SCRW_PRNSHEET);
+    auto click = [&](const char *name) {
+        const CtlEntry *e = CtlAt(CtlIndexInSlot(PrnSheetSlot(), name));
+        ASSERT_TRUE(e) << name;
+        ClickClient(dialog, {e->x + e->width / 2, e->y + e->height / 2});
+        Pump(50);
+    };
+    SetForegroundWindow(dialog);
+    click("PRESNO");
+    Type("0001");
+    click("PREENO");
+    Type("10");
+    click("PRESNO");
+    ASSERT_FALSE(HasFatalFailure());
+    for (auto [name, shown] : {std::pair<const char *, const char *>{"PRESNO", "0001"}, {"PREENO", "0010"}})
+        EXPECT_STREQ(CtlAt(CtlIndexInSlot(PrnSheetSlot(), name))->value, shown) << name;
     SendMessageA(ScrWindow(SCRW_PRNSHEET), SCRM_COMMAND, 100, 0);
     EXPECT_LT(PrnSheetSlot(), 0);
+    EXPECT_EQ(PrnSheetSettings().start, "0001");
+    EXPECT_EQ(PrnSheetSettings().end, "0010");
 }
 
 TEST_P(PrnSheetTest, ANumberedSheetPrintedToPdfShowsItsNumbersAndMarks)

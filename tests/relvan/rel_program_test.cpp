@@ -237,7 +237,8 @@ TEST_P(RelvanProgramTest, ShowsTheCountTableAndARowTypedThereIsLoadedByNaloTerb)
 
 // The first row of an empty table typed and clicked through the input queue: the code "1", a click on its
 // 選択肢 cell, "yes", a click on the next row. A code left by a click is not taken: the user is told, the
-// code stays in its cell, and Enter takes it; the row is then read back by NaloTerb's own load.
+// code stays in its cell, and Enter takes it; a click into the filled cell and a key add to its text; the row
+// is then read back by NaloTerb's own load.
 TEST_P(RelvanProgramTest, ARowTypedAndClickedIntoAnEmptyTableIsKept)
 {
     ASSERT_EQ(Sql("delete from Q01"), 0);
@@ -272,9 +273,16 @@ TEST_P(RelvanProgramTest, ARowTypedAndClickedIntoAnEmptyTableIsKept)
     EXPECT_FALSE(r.Answer(IDOK, 1000)) << r.boxes.back();
     shot = "relvan_typed_row_" + std::to_string(kind()) + ".bmp";
     EXPECT_TRUE(TestShootWindow(list, shot.c_str()));
+    // A cell clicked again takes what is typed after its text (it went before the old text).
+    ClickScreen(choice);
+    Pump(300);
+    Type("z");
+    ClickScreen(nextRow);
+    Pump(500);
+    EXPECT_FALSE(r.Answer(IDOK, 1000)) << r.boxes.back();
     PostMessageA(list, WM_CLOSE, 0, 0);
     EXPECT_TRUE(r.WaitEnd(15000) || r.EndAnsweringOk(15000)) << "RELVAN did not end when its list closed";
-    EXPECT_EQ(Loaded(), "1|yes");
+    EXPECT_EQ(Loaded(), "1|yesz");
 }
 
 TEST_P(RelvanProgramTest, DropAsksAndYesRemovesTheTableAndEndsTheProgram)
