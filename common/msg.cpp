@@ -32,6 +32,18 @@ const char *MsgTitle(const char *caption, HWND owner, char *title, size_t size)
     if (owner)
         GetWindowTextA(owner, about, sizeof about);
     StrCutWhole(about);
+    // A box is as wide as its text: the window's name alone, without the state or file its title adds after a
+    // blank in brackets ("　（不確かな行はありません）", " 〔P:\\teigi\\lab1〕"), keeps the box's title whole.
+    for (int i = 0, previous = -1; about[i];
+         previous = i, i += StrIsLead((unsigned char)about[i]) && about[i + 1] ? 2 : 1) {
+        bool blank = previous >= 0 && (about[previous] == ' ' || strncmp(about + previous, "　", 2) == 0);
+        if (blank && (strncmp(about + i, "（", 2) == 0 || strncmp(about + i, "〔", 2) == 0)) {
+            about[i] = '\0';
+            StrTrimRightWide(about);
+            StrTrim(about, 2);
+            break;
+        }
+    }
     if (about[0] && strncmp(about, program, strlen(program)) != 0)
         snprintf(title, size, "%s - %s", program, about);
     else
@@ -45,9 +57,22 @@ void MsgSetHook(MsgHook hook) { s_hook = hook; }
 unsigned long MsgShownCount() { return s_shown; }
 
 // Formats, shows and repaints as the kind asks. Text longer than the buffer is cut at a whole character.
+// The window a box is about when no window of the thread is active (the one that was has just been hidden, the
+// next not yet activated): the front-most shown, titled window of the thread, or none.
+static HWND MsgFrontWindow()
+{
+    DWORD thread = GetCurrentThreadId();
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == thread && GetWindowTextLengthA(w) > 0)
+            return w;
+    return nullptr;
+}
+
 static int MsgShow(MsgKind kind, const char *caption, const char *format, va_list args, bool mainOwner = false)
 {
     HWND owner = GetActiveWindow();
+    if (!owner)
+        owner = MsgFrontWindow();
     if (mainOwner && owner)
         owner = GetAncestor(owner, GA_ROOTOWNER);
     vsnprintf(s_text, sizeof s_text, format, args);

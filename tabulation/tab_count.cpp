@@ -226,7 +226,7 @@ int TabLoadQuestions()
     if (table < 0 || db_toppos(table, "質問コード") != 0) {
         if (table > 0)
             db_close(table);
-        MsgInfo("", "“調査項目”（質問や選択肢等）が登録されていません。");
+        MsgInfo("", "“調査項目”（質問や選択肢等）が登録されていません。\n%s", TabItemsStep());
         return -1;
     }
     // Read into a copy so that a refused row leaves the loaded questions whole.

@@ -557,8 +557,8 @@ int TabOutput(int mode, int kind)
     }
     int rc = TabWalk(job);
     if (rc != 0)
-        MsgInfo("", "回答データが登録されていません。[%s\\%s] [%s]", g_survey.answerFolder, g_survey.answerDatabase,
-                g_survey.answerTable);
+        MsgInfo("", "回答データが登録されていません。[%s\\%s] [%s]\n%s", g_survey.answerFolder, g_survey.answerDatabase,
+                g_survey.answerTable, TabAnswersStep());
     if (g_tabTable.csv) {
         if (rc != 0) {
             TabDropCsv(job);

@@ -81,13 +81,18 @@ int TabPrepareOutput()
     const TabSurveyState &s = g_survey;
     s_answerTable = db_openx(s.answerFolder, s.answerDatabase, s.answerTable, -1, "", "", "");
     if (s_answerTable < 0) {
-        MsgInfo("", "回答テーブルをオープンできません。[%s\\%s] [%s]", s.answerFolder, s.answerDatabase, s.answerTable);
+        if (g_tab.labelMode != 0)
+            (void)TabTellNoLabelTable();
+        else
+            MsgInfo("", "回答テーブルをオープンできません。[%s\\%s] [%s]", s.answerFolder, s.answerDatabase,
+                    s.answerTable);
         TabCloseOutputTables();
         return -1;
     }
     const char *first = db_fldname(s_answerTable, 1);
     if (!first || db_toppos(s_answerTable, first) != 0) {
-        MsgInfo("", "回答データが登録されていません。[%s\\%s] [%s]", s.answerFolder, s.answerDatabase, s.answerTable);
+        MsgInfo("", "回答データが登録されていません。[%s\\%s] [%s]\n%s", s.answerFolder, s.answerDatabase,
+                s.answerTable, TabAnswersStep());
         TabCloseOutputTables();
         return -1;
     }

@@ -241,6 +241,37 @@ int TabCheckAnswerSource()
     return 0;
 }
 
+const char *TabItemsStep()
+{
+    return g_tab.labelMode != 0
+               ? "「調査項目」ボタンで開く画面の［転送入力］で、ラベルの表の項目を調査項目に取り込んでください。"
+               : "「調査項目」ボタンで開く画面の［転送入力］で、シートの項目を調査項目に取り込んでください。";
+}
+
+// The label table is written into the definition file by the program that makes the labels: NaloTerb only
+// reads it.
+static const char LABEL_TABLE_ORIGIN[] = "ラベルの表“%s”は、ラベルを作るプログラムが定義ファイルに書き込む表です。"
+                                         "〔定義ファイル選択〕で、ラベルの表がある定義ファイルを選んでください。";
+
+const char *TabAnswersStep()
+{
+    static char text[512];
+    if (g_tab.labelMode != 0)
+        snprintf(text, sizeof text, LABEL_TABLE_ORIGIN, g_survey.answerTable);
+    else if (g_tab.progMode == 1)
+        StrCopy(text, sizeof text, "［シート読取］で読み取るか、［回答データ入力］で入力してください。");
+    else
+        StrCopy(text, sizeof text, "「調査項目」ボタンで開く画面の［転送入力］で、回答データを生成してください。");
+    return text;
+}
+
+int TabTellNoLabelTable()
+{
+    MsgInfo("", "ラベルの表“%s”が、定義ファイル“%s\\%s”にありません。\n%s", g_survey.answerTable, g_tab.defFolder,
+            g_tab.defDatabase, TabAnswersStep());
+    return -1;
+}
+
 int TabPrepareAnswerEntry()
 {
     int items = db_openx(g_tab.defFolder, g_tab.defDatabase, ITEM_TABLE, -1, ITEM_TABLE, ITEM_TABLE, "");
@@ -248,8 +279,7 @@ int TabPrepareAnswerEntry()
     if (items > 0)
         db_close(items);
     if (!found) {
-        MsgInfo("", "“調査項目”（質問や選択肢等）が登録されていません。\n"
-                    "「調査項目」ボタンで開く画面の［転送入力］で、シートの項目を調査項目に取り込んでください。");
+        MsgInfo("", "“調査項目”（質問や選択肢等）が登録されていません。\n%s", TabItemsStep());
         return -1;
     }
     char path[MAX_PATH];

@@ -47,6 +47,12 @@ int TabCheckAnswerSource();
 // The answer database path of the sheet row: a default made from the program folder when it is empty, a bare
 // name put into the data folder. path of MAX_PATH bytes. 1 when a path was made, 0 when the stored one holds.
 int TabDefaultJoinDbPath(int paperTable, char *path);
+// The step that makes what a message found missing, named by its button, as the message's last line: the
+// survey items, the answers (read, typed, or in label mode the label table another program writes).
+const char *TabItemsStep();
+const char *TabAnswersStep();
+// In label mode, the label table missing from the definition file: its message with where it comes from. -1.
+int TabTellNoLabelTable();
 // The answer entry screen may open: 調査項目 has rows and the answer table's .spc exists. 0 or -1.
 int TabPrepareAnswerEntry();
 // "%s\%s.spc" of the answer table from the S_FIELD rows of screen "101"; 0, or -1 after the message.

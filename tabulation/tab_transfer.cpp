@@ -339,7 +339,13 @@ int TabTransferLabelItems(int key)
     int itemTable = LstTableByKey(key), source = g_survey.transferSource;
     if (itemTable < 0 || MsgYesNo("", "〔シート設計〕で定義されている内容を転送入力します。") != IDYES)
         return -1;
-    if (source < 0 || db_toppos(source, "\"項目番号\"") != 0 || TabReplaceItems(itemTable) != 0)
+    if (source < 0)
+        return TabTellNoLabelTable();
+    if (db_toppos(source, "\"項目番号\"") != 0) {
+        MsgInfo("", "ラベルの表“%s”に、集計する行（カウントが 0 の行）がありません。", g_survey.answerTable);
+        return -1;
+    }
+    if (TabReplaceItems(itemTable) != 0)
         return -1;
     StrCopy(g_survey.counter, sizeof g_survey.counter, "001");
     int written = 0;

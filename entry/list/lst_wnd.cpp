@@ -20,6 +20,7 @@
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/input/ctl_keys.h"
 #include "framework/input/ctl_mouse.h"
 #include "framework/screen/fkey.h"
 #include "framework/controls/fld.h"
@@ -758,6 +759,15 @@ static void LstOnCommand(HWND window, int code, LPARAM row)
         return;
     if (!g_lst.tableOpen && code != LST_CLOSE && code != '{')
         return;
+    if (LstCellChanged() && code == LST_CLOSE && CtlEscapeKeyUp()) {
+        // Esc in a cell being edited takes back the edit: the cell shows its stored value again, nothing is
+        // saved, and the list stays open (a second Esc closes it).
+        char entry[CTL_VALUE_SIZE] = "";
+        FldGetEntryValue(entry, sizeof entry);
+        FldSetText("/CUR", entry);
+        CtlSetChanged(0);
+        return;
+    }
     if (LstCellChanged()) {
         int rc = RecCommitCell(1);
         CtlSetChanged(0); // taken (or refused and restored): not again at the next command

@@ -460,6 +460,7 @@ void CtlFocus()
 {
     ScrSlot &s = ScrCurSlot();
     s_focus.changed = s_focus.typedCount = 0;
+    CtlForgetRefusal();
     s.lastControl = Target() = Current();
     ScrSetLastRow(0);
     CtlEntry *p = CtlAt(Current());
@@ -485,9 +486,10 @@ void CtlFocus()
     }
     if (!s.editBox)
         return;
-    // The edit box takes no more characters than the field holds: its digits are bytes, two for each
-    // full-width character.
-    int limit = CtlIsTyped(e) && e.digits > 0 ? (e.type == CTL_TYPE_FULL ? std::max(e.digits / 2, 1) : e.digits) : 0;
+    // The edit box takes no more characters than the field has bytes; the typed keys are counted in bytes (two
+    // for a full-width character) and refused with a message past them, which the box's own limit would not
+    // say.
+    int limit = CtlIsTyped(e) && e.digits > 0 ? e.digits : 0;
     SendMessageA(s.editBox, EM_LIMITTEXT, (WPARAM)limit, 0);
     if (CtlPlaceEditBox(s, e) == 1 && s.cbbox >= 0 && !s.rowSelectMode && e.list[0])
         CtlShowCandButton(1, Current());
@@ -801,11 +803,16 @@ bool CtlFieldHelpRect(int index, const char *text, int placement, RECT *rect)
     GetClientRect(s.window, &client);
     const CtlEntry *e = CtlAt(index);
     int x = 10, y = s.topBand + 6;
-    if ((placement == 1 || s.topBand <= 0) && e) {
+    // A list's cell shows its line under itself (above it at the window's foot): at the top it would cover the
+    // column headings.
+    bool cell = e && e->kind == CTL_KIND_CELL;
+    if ((placement == 1 || s.topBand <= 0 || cell) && e) {
         x = e->x - s.drawX;
         y = e->y + e->height - s.drawY;
         if (x + width > client.right)
             x = client.right - width - 4;
+        if (cell && y + height > client.bottom && e->y - s.drawY - height >= s.topBand)
+            y = e->y - s.drawY - height;
     }
     *rect = {x, y, x + width - 2, y + height};
     return true;

@@ -24,7 +24,7 @@
 
 constexpr int KEY_ARROW_SHIFT = 100; // arrows reach the screen as 137 to 140
 
-static bool s_dropTrail; // the trail byte of a refused double-byte character is dropped too
+static unsigned char s_lead; // the lead byte of a double-byte character, waiting for its trail byte
 
 static bool IsArrow(int key) { return key >= VK_LEFT && key <= VK_DOWN; }
 
@@ -165,11 +165,16 @@ static int CtlOnKeyDown(HWND window, int key)
     return 0;
 }
 
+static bool s_escapeUp;
+
+int CtlEscapeKeyUp() { return s_escapeUp ? 1 : 0; }
+
 // 1 when the key is swallowed.
 static int CtlOnKeyUp(int key)
 {
     ScrSlot &s = ScrCurSlot();
     if (IsButtonKey(key)) {
+        s_escapeUp = key == VK_ESCAPE;
         int index = CtlFindByCode(key);
         CtlEntry *e = CtlAt(index);
         if (e && CtlIsButton(e->type)) {
@@ -182,6 +187,7 @@ static int CtlOnKeyUp(int key)
         } else {
             ScrKeyDispatch(key);
         }
+        s_escapeUp = false;
         return 0;
     }
     CtlEntry *cur = CtlAt(CtlGetCurrent());
@@ -231,16 +237,23 @@ static std::string CtlFieldTitle(const CtlEntry &e)
     return e.name;
 }
 
+static int s_toldIndex = -1; // the field and text whose refusal was last told
+static std::string s_toldText;
+
+void CtlForgetRefusal()
+{
+    s_toldIndex = -1;
+    s_toldText.clear();
+}
+
 // A text that would grow past the field's bytes is refused with its message once, the box left as it was;
 // more keys on the same text only beep.
 static int CtlRefuseLonger(const CtlEntry &e, int index, const char *text, int length)
 {
-    static int toldIndex = -1;
-    static std::string toldText;
-    if (index == toldIndex && toldText == text)
+    if (index == s_toldIndex && s_toldText == text)
         return CtlRefuseChar();
-    toldIndex = index;
-    toldText = text;
+    s_toldIndex = index;
+    s_toldText = text;
     std::string title = CtlFieldTitle(e);
     CtlRefuseOverlong(title.c_str(), e.digits, length);
     return 1;
@@ -268,14 +281,33 @@ static int CtlOnNumberChar(HWND window, const CtlEntry &e, char cls, int ch, con
     return 0;
 }
 
-// 1 when the character is swallowed.
+// The bytes the box would hold after a character of `bytes` bytes replaced its selection. The box counts
+// its positions in characters; a double-byte character takes two of the field's bytes.
+static int CtlBytesAfterTyping(HWND window, const char *text, int bytes)
+{
+    DWORD start = 0, end = 0;
+    SendMessageA(window, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    std::wstring wide = StrToWide(text);
+    if (end > wide.size())
+        end = (DWORD)wide.size();
+    int selected = start < end ? (int)StrFromWide(wide.c_str() + start, (int)(end - start)).size() : 0;
+    return (int)strlen(text) - selected + bytes;
+}
+
+// 1 when the character is swallowed. An ANSI box gets a double-byte character as two WM_CHAR messages, lead
+// byte then trail byte (or as one WM_IME_CHAR): the two are joined and go into the box as one character, so
+// that neither the box nor the byte count ever holds half of one.
 static int CtlOnChar(HWND window, WPARAM wparam)
 {
-    int ch = (int)(wparam & 0xFF);
-    if (s_dropTrail) {
-        s_dropTrail = false;
+    unsigned code = (unsigned)(wparam & 0xFFFF);
+    if (s_lead && code <= 0xFF && StrIsTrail((unsigned char)code))
+        code = (unsigned)s_lead << 8 | code;
+    s_lead = 0;
+    if (code <= 0xFF && StrIsLead((unsigned char)code)) {
+        s_lead = (unsigned char)code;
         return 1;
     }
+    int ch = code > 0xFF ? 0 : (int)code; // 0: a double-byte character
     if (ch == VK_RETURN || ch == VK_TAB || ch == VK_ESCAPE || ScrCurSlot().rowSelectMode)
         return 1;
     int index = CtlGetCurrent();
@@ -284,23 +316,32 @@ static int CtlOnChar(HWND window, WPARAM wparam)
         return 0;
     const CtlEntry &e = *p;
     char cls = CtlInputClass(index);
+    bool number = cls == 'N' || cls == 's';
     char text[SCR_WORK_TEXT_SIZE];
     GetWindowTextA(window, text, sizeof text);
+    // What the field's type refuses goes first: it only beeps, whatever the length.
+    bool numberChar = (ch >= '0' && ch <= '9') || ch == '-' || ch == '+' || ch == '.' || ch == VK_BACK;
+    if ((number && !numberChar) || (!ch && e.type == CTL_TYPE_HYPHENATED))
+        return CtlRefuseChar();
     if (ch != VK_BACK) {
-        bool number = cls == 'N' || cls == 's';
-        // A double-byte character needs two bytes: typed at the last byte it would be cut in half.
-        int bytes = (wparam > 0xFF || StrIsLead((unsigned char)ch)) && !number ? 2 : 1;
-        int used = number ? CtlGetTypedCount() : (int)strlen(text);
-        if (used + bytes > e.digits) {
-            s_dropTrail = bytes == 2 && wparam <= 0xFF;
-            return number ? CtlRefuseChar() : CtlRefuseLonger(e, index, text, used + bytes);
-        }
+        int bytes = ch ? 1 : 2;
+        // A field of one character typed over takes the new one in place of the old.
+        if (!number && e.digits == bytes && text[0])
+            SendMessageA(window, EM_SETSEL, 0, -1);
+        int after = number ? CtlGetTypedCount() + bytes : CtlBytesAfterTyping(window, text, bytes);
+        if (after > e.digits)
+            return CtlRefuseLonger(e, index, text, after);
     }
     CtlMarkChanged();
-    if (cls == 'N' || cls == 's')
+    if (number)
         return CtlOnNumberChar(window, e, cls, ch, text);
     if (e.type == CTL_TYPE_HYPHENATED && !(ch >= '0' && ch <= '9') && ch != '-' && ch != VK_BACK)
         return CtlRefuseChar();
+    if (!ch) {
+        const char joined[3] = {(char)(code >> 8), (char)(code & 0xFF), '\0'};
+        SendMessageA(window, EM_REPLACESEL, TRUE, (LPARAM)joined);
+        return 1;
+    }
     return 0;
 }
 
@@ -325,11 +366,7 @@ static LRESULT CtlOnPaste(HWND window, WNDPROC previous)
     if ((int)strlen(after) > e->digits) {
         SetWindowTextA(window, before);
         SendMessageA(window, EM_SETSEL, start, end);
-        char cls = CtlInputClass(CtlGetCurrent());
-        if (cls == 'N' || cls == 's')
-            CtlRefuseChar();
-        else
-            CtlRefuseOverlong(CtlFieldTitle(*e).c_str(), e->digits, (int)strlen(after));
+        CtlRefuseOverlong(CtlFieldTitle(*e).c_str(), e->digits, (int)strlen(after));
         return 0;
     }
     if (strcmp(before, after) != 0)
@@ -372,7 +409,11 @@ LRESULT CALLBACK CtlEditProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         swallowed = CtlOnKeyUp((int)wparam);
         break;
     case WM_CHAR:
+    case WM_IME_CHAR:
         swallowed = CtlOnChar(window, wparam);
+        break;
+    case WM_KILLFOCUS:
+        s_lead = 0;
         break;
     case WM_PASTE:
         return CtlOnPaste(window, previous);

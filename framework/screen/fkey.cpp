@@ -311,6 +311,10 @@ int ScrBuildFkeyBar(int slot, int screenType)
             e->xOffset = p * cw;
             e->printFlag = 255;
             e->keyButton = position == 0 ? 9 : disabled ? 2 : 1;
+            // F10 does nothing on any screen: its disabled button, with neither icon nor label, would stand as a
+            // blank; it keeps its place in the bar unseen.
+            if (position == 10 && disabled)
+                e->state = CTL_HIDDEN;
         }
         bool gap = position == 0 || (keys == 15 ? position == 5 || position == 10 : position == 4 || position == 8);
         if (gap)

@@ -87,7 +87,8 @@ int CsvInpOpen(int mode, int a, int b)
     (void)CtlAddKeyButton("キャンセル", "ESC", 2, 0, 0, 10, 3 * CHAR_WIDTH, CMD_CANCEL, 0, "", "");
     (void)CtlAddKeyButton("　実　行　", "F01", panel - 14, 0, 0, 10, 3 * CHAR_WIDTH, CMD_RUN, 0, "", "");
     if (mode != 1) {
-        CsvInpAddField("ＣＳＶファイル名", "TXTFILE", 2, 3, panel - 5, FILE_SIZE - 1, CTL_TYPE_HALF, CODE_ENTER, "",
+        // The button of the file dialog stands right of the box, inside the window.
+        CsvInpAddField("ＣＳＶファイル名", "TXTFILE", 2, 3, panel - 8, FILE_SIZE - 1, CTL_TYPE_HALF, CODE_ENTER, "",
                        "FILEDLG,ＣＳＶファイル選択,*.csv");
     } else {
         (void)CtlAdd("後部余白(文字)を削除", "UMEDEL", 2, 2, 0, -1, 3 * CHAR_WIDTH, CHAR_WIDTH, CTL_TYPE_RADIO, 0, 1,

@@ -179,7 +179,33 @@ TEST(Msg, ABoxWithoutCaptionNamesTheProgramAndItsWindow)
     EXPECT_STREQ(MsgTitle("Control", owner, title, sizeof title), "Control");
     SetWindowTextA(owner, "NaloTerb 2.6");
     EXPECT_STREQ(MsgTitle("", owner, title, sizeof title), "NaloTerb 2.6"); // the program named once
+    // The state or file a window's title adds after a blank in brackets is left out: a box is only as wide as
+    // its text, and its title would be cut.
+    struct {
+        const char *window, *title;
+    } cases[] = {{"WALK78 - 一覧表型入力〔回答データ〕　（不確かな行はありません）",
+                  "NaloTerb - WALK78 - 一覧表型入力〔回答データ〕"},
+                 {"集計表印刷 2.6 〔P:\\bin\\teigi\\lab1〕", "NaloTerb - 集計表印刷 2.6"},
+                 {"（無題）", "NaloTerb - （無題）"}};
+    for (auto &c : cases) {
+        SetWindowTextA(owner, c.window);
+        EXPECT_STREQ(MsgTitle("", owner, title, sizeof title), c.title);
+    }
     SetWindowTextA(owner, "シート読取");
+
+    // No window active (the one that was hidden, the next not yet activated): the box is about the front-most
+    // shown window of the program, not titled with the program alone.
+    RecorderInstall();
+    RecorderClear();
+    HWND front = CreateWindowA("STATIC", "OCRシート読取", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(front, SW_SHOWNA);
+    SetActiveWindow(nullptr);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    MsgInfo("", "キー項目");
+    ASSERT_EQ(RecorderBoxes().size(), 1u);
+    EXPECT_EQ(RecorderBoxes()[0].title, "NaloTerb - OCRシート読取");
+    DestroyWindow(front);
+    RecorderClear();
 
     MsgSetHook(nullptr);
     s_seenTitle.clear();

@@ -318,6 +318,36 @@ TEST_P(RealInputTest, CardCommitsEachEditToItsOwnFieldAndRefusesDaysThatDoNotExi
     EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
 }
 
+// Japanese typed by keys, as the keyboard of the X session gives it, reaches the card's ANSI box as lead and
+// trail bytes: it goes in whole, Backspace takes a whole character, a character past the field's bytes is
+// refused with its message, and the record stores what the box shows.
+TEST_P(RealInputTest, CardTakesJapaneseTypedByKeysWhole)
+{
+    ASSERT_EQ(Open("INCARD", SCRW_CAD), 0) << RecorderBoxesText();
+    ASSERT_EQ(CadFirst(), 0) << RecorderBoxesText();
+    if (CadIsLocked())
+        SendMessageA(window, SCRM_COMMAND, VK_F12, 0);
+    ASSERT_TRUE(ClickField("T1")) << Current();
+    SendMessageA(Edit(), EM_SETSEL, 0, -1);
+    TypeText(L"年齢");
+    ASSERT_TRUE(PumpUntil([&] { return WindowText(Edit()) == "年齢"; })) << WindowText(Edit());
+    Keys({VK_BACK});
+    ASSERT_TRUE(PumpUntil([&] { return WindowText(Edit()) == "年"; })) << WindowText(Edit());
+    TypeText(L"齢あいうえ"); // T1 holds 10 bytes: the fifth character would make 12
+    ASSERT_TRUE(PumpUntil([] { return !RecorderBoxes().empty(); })) << WindowText(Edit());
+    Pump(100);
+    EXPECT_EQ(WindowText(Edit()), "年齢あいう");
+    EXPECT_EQ(RecorderBoxesText(), "|“一”は10バイトまでです。（12 バイト）\n");
+    RecorderClear();
+    Keys({VK_TAB});
+    ASSERT_TRUE(PumpUntil([&] { return strcmp(Current(), "T2") == 0; })) << Current();
+    EXPECT_EQ(Field("T1"), "年齢あいう");
+    Keys({VK_ESCAPE}); // closes the card, which writes the record back
+    ASSERT_TRUE(PumpUntil([] { return ScrSlotOfWindow(ScrWindow(SCRW_CAD)) < 0; })) << RecorderBoxesText();
+    EXPECT_EQ(Stored(), "年齢あいう:old2:old3:1.0:2020/01/01");
+    EXPECT_TRUE(RecorderBoxes().empty()) << RecorderBoxesText();
+}
+
 static std::string KindName(const testing::TestParamInfo<int> &info)
 {
     return info.param == DB_KIND_SERVER ? "Server" : info.param == DB_KIND_ANYWHERE ? "Anywhere" : "File";

@@ -157,12 +157,14 @@ TEST_F(CtlFocusTest, TheEditBoxTakesNoMoreThanTheFieldHolds)
     paste("", "あいうえ");
     Key(VK_TAB);
     EXPECT_STREQ(E("B").value, "") << "a refused paste leaves nothing to be cut";
-    // Each refused paste of text says why, with the bytes it would have made.
-    const char *said[] = {"（8 バイト）", "（8 バイト）", "（7 バイト）", "（8 バイト）"};
-    ASSERT_EQ(RecorderBoxes().size(), 4u) << RecorderBoxesText();
-    for (int i = 0; i < 4; i++)
-        EXPECT_NE(RecorderBoxes()[i].text.find(std::string("は6バイトまでです。") + said[i]), std::string::npos)
-            << RecorderBoxesText();
+    // Each key typed past the field and each refused paste says why, with the bytes it would have made: the
+    // number typed and pasted, then the text pasted.
+    const char *said[] = {"“Ａ”は5バイトまでです。（6 バイト）", "“Ａ”は5バイトまでです。（7 バイト）",
+                          "は6バイトまでです。（8 バイト）",     "は6バイトまでです。（8 バイト）",
+                          "は6バイトまでです。（7 バイト）",     "は6バイトまでです。（8 バイト）"};
+    ASSERT_EQ(RecorderBoxes().size(), 6u) << RecorderBoxesText();
+    for (int i = 0; i < 6; i++)
+        EXPECT_NE(RecorderBoxes()[i].text.find(said[i]), std::string::npos) << RecorderBoxesText();
     RecorderClear();
 }
 

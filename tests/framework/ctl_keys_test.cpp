@@ -50,12 +50,11 @@ TEST_F(CtlKeysTest, CharactersAreFilteredByTypeAndDigits)
         SetWindowTextA(Edit(), "");
         EXPECT_EQ(Type(c.typed), c.shown) << c.field << " " << c.typed;
     }
-    // A text field says why it takes no more, once for each text it refuses to lengthen; numbers only beep.
-    ASSERT_EQ(RecorderBoxes().size(), 2u) << RecorderBoxesText();
-    EXPECT_NE(RecorderBoxes()[0].text.find("は6バイトまでです。（7 バイト）"), std::string::npos)
-        << RecorderBoxesText();
-    EXPECT_NE(RecorderBoxes()[1].text.find("は6バイトまでです。（7 バイト）"), std::string::npos)
-        << RecorderBoxesText();
+    // A field says why it takes no more, once for each text it refuses to lengthen, a number as a text;
+    // a character of the wrong kind only beeps.
+    EXPECT_EQ(RecorderBoxesText(), "|“Ｃ”は3バイトまでです。（4 バイト）\n"
+                                   "|“Ｂ”は6バイトまでです。（7 バイト）\n"
+                                   "|“Ｂ”は6バイトまでです。（7 バイト）\n");
     RecorderClear();
     // Typing replaces the shown value of a number only where it was right-aligned; here it appends, and the
     // count starts from the focus, not from the text shown.
@@ -65,6 +64,40 @@ TEST_F(CtlKeysTest, CharactersAreFilteredByTypeAndDigits)
     Type("3");
     EXPECT_EQ(CtlIsChanged(), 1);
     EXPECT_TRUE(RecorderBoxes().empty());
+}
+
+// A double-byte character reaches an ANSI box as its lead and trail bytes in two WM_CHAR messages, or whole in
+// one WM_IME_CHAR: it goes in as one character and counts two bytes. D holds 10 bytes, B 6 (one-byte text).
+TEST_F(CtlKeysTest, DoubleByteCharactersGoInWhole)
+{
+    FldSetFocus("D");
+    SetWindowTextA(Edit(), "");
+    EXPECT_EQ(Type("年齢"), "年齢");
+    SendMessageA(Edit(), WM_IME_CHAR, (WPARAM)(0x82 << 8 | 0xA0), 0); // あ
+    EXPECT_EQ(EditText(), "年齢あ");
+    SendMessageA(Edit(), WM_CHAR, VK_BACK, 0); // Backspace takes the whole character
+    EXPECT_EQ(EditText(), "年齢");
+    SendMessageA(Edit(), WM_KEYDOWN, VK_LEFT, 0); // the caret moves by whole characters
+    SendMessageA(Edit(), WM_KEYUP, VK_LEFT, 0);
+    EXPECT_EQ(Type("x"), "年x齢");
+    // 年x齢 is 5 bytes: two more characters make 9, the third would make 11 and is refused whole with the
+    // message, its trail byte with it; a one-byte character still fits.
+    EXPECT_EQ(Type("あい"), "年xあい齢");
+    EXPECT_EQ(Type("う"), "年xあい齢");
+    EXPECT_EQ(RecorderBoxesText(), "|“Ｄ”は10バイトまでです。（11 バイト）\n");
+    EXPECT_EQ(Type("うy"), "年xあいy齢"); // the same text refused again only beeps
+    EXPECT_EQ(RecorderBoxes().size(), 1u);
+    // A full box typed over with its text selected takes the key in place of the selection.
+    SendMessageA(Edit(), EM_SETSEL, 0, -1);
+    EXPECT_EQ(Type("年"), "年");
+    // A number takes no double-byte character, and a one-byte text box takes one only where two bytes remain.
+    FldSetFocus("C");
+    SetWindowTextA(Edit(), "");
+    EXPECT_EQ(Type("1年2"), "12");
+    FldSetFocus("B");
+    SetWindowTextA(Edit(), "abcd");
+    SendMessageA(Edit(), EM_SETSEL, 4, 4);
+    EXPECT_EQ(Type("年"), "abcd年");
 }
 
 TEST_F(CtlKeysTest, LimitsAreCheckedOnLeaving)

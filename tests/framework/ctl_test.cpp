@@ -200,7 +200,7 @@ TEST_F(CtlTest, KeyBarFromTheDigits)
         EXPECT_STREQ(e->name, name);
         EXPECT_EQ(e->xOffset, offsets[p]) << name;
         EXPECT_EQ(e->returnCode, p == 0 ? 100 : 111 + p) << name;
-        EXPECT_EQ(e->state, p == 10 ? 1 : 0) << name;
+        EXPECT_EQ(e->state, p == 10 ? CTL_HIDDEN : 0) << name; // F10 disabled: no blank button shown
         EXPECT_EQ(e->keyButton, p == 0 ? 9 : p == 10 ? 2 : 1) << name;
         EXPECT_EQ(e->height, 36) << name;
         EXPECT_EQ(e->yOffset, -2) << name;

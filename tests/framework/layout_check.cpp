@@ -471,7 +471,7 @@ bool InBlanks(const Check &check, const Area &label, const Area &area)
 }
 } // namespace
 
-std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
+std::vector<std::string> LayoutCheckSlot(int slot, const char *screen, int panelRight)
 {
     Check check{screen, {}, {}};
     ScrSlot *s = ScrSlotAt(slot);
@@ -500,6 +500,8 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen)
     if (s->windowHeight > LAYOUT_DESKTOP_HEIGHT && s->windowHeight != ScrScreenHeight())
         height =
             s->contentHeight > ScrScreenHeight() ? s->contentHeight + client.bottom - ScrScreenHeight() : client.bottom;
+    if (panelRight > 0)
+        width = std::min(width, panelRight);
     UpdateWindow(s->window); // painted, for the pictures' pixels
     if (!DrwBeginDC(s->window, slot, 0, 0)) {
         check.failures.push_back(std::string(screen) + ": no device context");

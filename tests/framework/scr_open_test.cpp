@@ -180,7 +180,8 @@ TEST_F(ScrOpenTest, SingleRecordScreenDecodesItsRows)
         snprintf(key, sizeof key, "FKEY%02d", p);
         const CtlEntry *e = Ctl(slot, key);
         ASSERT_TRUE(e) << key;
-        EXPECT_EQ(e->state, (p == 0 || p == 11 || p == 12) ? 0 : 1) << key;
+        // F10, which does nothing, is not shown as a blank button.
+        EXPECT_EQ(e->state, (p == 0 || p == 11 || p == 12) ? 0 : p == 10 ? CTL_HIDDEN : 1) << key;
     }
     EXPECT_EQ(SupKeyTable[0], 123);
 }

@@ -17,6 +17,7 @@
 #include "tests/support/msg_recorder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_input.h"
+#include "tests/framework/layout_check.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -199,4 +200,21 @@ TEST_F(CsvInpTest, ATypedFileNameReplacesTheOneKept)
     EXPECT_EQ(RecorderBoxes()[0].text, "“new.csv”から入力を行います。");
     if (IsWindowVisible(window))
         SendMessageA(window, SCRM_COMMAND, 100, 0);
+}
+
+// The file-name windows (import and output) pass the layout check: the file-name box and the button of its file
+// dialog inside the window, nothing covered.
+TEST_F(CsvInpTest, TheFileNameWindowsPassTheLayoutCheck)
+{
+    for (int mode : {0, 2}) {
+        ASSERT_EQ(CsvInpOpen(mode, 0, 0), 0) << RecorderBoxesText();
+        HWND window = ScrWindow(SCRW_CSVINP);
+        int slot = ScrSlotOfWindow(window);
+        ASSERT_GE(slot, 0);
+        std::string failures;
+        for (const std::string &line : LayoutCheckSlot(slot, mode == 0 ? "CSV input" : "CSV output"))
+            failures += line + "\n";
+        EXPECT_EQ(failures, "");
+        SendMessageA(window, SCRM_COMMAND, 100, 0);
+    }
 }

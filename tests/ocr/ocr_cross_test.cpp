@@ -400,10 +400,30 @@ TEST_P(OcrCrossWindowTest, ListMarksDoubtfulReadingsAndNarrowsToTheirRows)
     click(*cell("NAME", 2));
     ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, cell("NAME", 2)->name); }));
     TestShootWindow(list, ("..\\lst_doubt_help" + std::to_string(kind()) + ".bmp").c_str()); // the reason shown
+    // The focused cell's line with its reason stands under the cell, clear of the column headings above the rows,
+    // and goes with the edit.
+    HWND line = ScrSlotAt(slot)->cursorBars[1];
+    auto lineRect = [&] {
+        RECT r = {};
+        if (IsWindowVisible(line))
+            GetWindowRect(line, &r);
+        MapWindowPoints(nullptr, list, (POINT *)&r, 2);
+        return r;
+    };
+    {
+        RECT r = lineRect();
+        const CtlEntry &c = *cell("NAME", 2);
+        EXPECT_GT(r.right - r.left, 0) << "the reason's line";
+        EXPECT_GE(r.top, c.y - ScrSlotAt(slot)->drawY + c.height) << "under the cell";
+    }
     SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
     Type("27");
     Keys({VK_RETURN});
     ASSERT_TRUE(PumpUntil([&] { return cell("NAME", 2)->backColour != LST_MARK_COLOUR; })) << RecorderBoxesText();
+    {
+        RECT r = lineRect();
+        EXPECT_EQ(r.right - r.left, 0) << "the reason's line after the edit";
+    }
     EXPECT_STREQ(cell("NAME", 2)->help, "");
     EXPECT_EQ(RecorderBoxesText(), "");
     // The title tells that no doubtful row is left, and the button says so rather than showing nothing.
@@ -517,7 +537,33 @@ TEST_P(OcrCrossWindowTest, AnOverlongTextIsRefusedByTheListAndTheCardAlike)
     Pump(300);
     EXPECT_EQ(RecorderBoxesText(), "");
     EXPECT_EQ(stored("0001"), "ABCD");
-    SendMessageA(list, SCRM_CLOSE, 0, 0);
+    // Japanese typed by keys goes into the cell whole. Esc takes the edit back: the cell shows its stored
+    // value, nothing is saved and the list stays open; typed again and entered, the text is stored, and Esc
+    // with nothing being edited closes the list.
+    ClickClient(list, {cell->x - s.drawX + cell->width / 2, cell->y - s.drawY + cell->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, name); }));
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    TypeText(L"年齢");
+    ASSERT_TRUE(PumpUntil([&] { return boxText() == "年齢"; })) << boxText();
+    Keys({VK_ESCAPE});
+    Pump(300);
+    EXPECT_EQ(boxText(), "ABCD");
+    EXPECT_TRUE(IsWindowVisible(list));
+    EXPECT_EQ(stored("0001"), "ABCD");
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    TypeText(L"年齢x");
+    Pump(200);
+    EXPECT_EQ(boxText(), "年齢");
+    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（5 バイト）\n");
+    RecorderClear();
+    Keys({VK_RETURN});
+    Pump(300);
+    EXPECT_EQ(stored("0001"), "年齢");
+    Keys({VK_ESCAPE});
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(list) || !IsWindowVisible(list); }));
+    EXPECT_EQ(RecorderBoxesText(), "");
+    if (IsWindow(list) && IsWindowVisible(list))
+        SendMessageA(list, SCRM_CLOSE, 0, 0);
 
     RecorderClear();
     CadSetStartCode("0003");

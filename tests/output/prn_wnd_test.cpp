@@ -415,10 +415,11 @@ TEST_F(PrnWndTest, TableAndGraphScreensOfferTheirLayoutsAndControls)
         EXPECT_EQ(Control("RPAGE")->returnCode, 112);
         EXPECT_EQ(FldGetInt("STTPAGE"), 1);
         // Built from a table in code, the window is checked by the layout check: the "?" of 百分率計算 clear of
-        // the group's caption; where it stood it covered the caption, and the check names it.
+        // the group's caption; where it stood it covered the caption, and the check names it. The panel's 20
+        // columns end where the preview page begins: the group's frame stays left of it.
         auto percent = [] {
             std::string found;
-            for (const std::string &f : LayoutCheckSlot(g_prnWnd.slot, "prn"))
+            for (const std::string &f : LayoutCheckSlot(g_prnWnd.slot, "prn", 20 * PrnPanelCharWidth()))
                 if (f.find("百分率計算") != std::string::npos || f.find("P_HELP") != std::string::npos)
                     found += f + "\n";
             return found;

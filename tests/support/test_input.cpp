@@ -51,18 +51,28 @@ void Type(const char *text)
     }
 }
 
+static void TypeUnicode(wchar_t unit)
+{
+    INPUT in[2] = {};
+    for (int k = 0; k < 2; k++) {
+        in[k].type = INPUT_KEYBOARD;
+        in[k].ki.wScan = unit;
+        in[k].ki.dwFlags = KEYEVENTF_UNICODE | (k ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, in, sizeof(INPUT));
+    Pump(30);
+}
+
 void TypeChars(const char *text)
 {
-    for (const char *p = text; *p; p++) {
-        INPUT in[2] = {};
-        for (int k = 0; k < 2; k++) {
-            in[k].type = INPUT_KEYBOARD;
-            in[k].ki.wScan = (unsigned char)*p;
-            in[k].ki.dwFlags = KEYEVENTF_UNICODE | (k ? KEYEVENTF_KEYUP : 0);
-        }
-        SendInput(2, in, sizeof(INPUT));
-        Pump(30);
-    }
+    for (const char *p = text; *p; p++)
+        TypeUnicode((unsigned char)*p);
+}
+
+void TypeText(const wchar_t *text)
+{
+    for (const wchar_t *p = text; *p; p++)
+        TypeUnicode(*p);
 }
 
 void ClickScreen(POINT p, bool right)

@@ -18,6 +18,9 @@ void Type(const char *text);
 // ASCII characters typed as unicode key events, whatever key the keyboard layout gives them (symbols such as
 // \ : | < that lie on other keys from one layout to the next).
 void TypeChars(const char *text);
+// Any characters typed as unicode key events, as a keyboard or an input method of the X session gives them: a
+// program's ANSI window gets a double-byte one as its lead and trail bytes.
+void TypeText(const wchar_t *text);
 // A click of the left or right button at a point of the screen (the messages are not yet dispatched).
 void ClickScreen(POINT p, bool right = false);
 // A drag with the left button from one point of the screen to another in a few moves, dispatched as it goes.

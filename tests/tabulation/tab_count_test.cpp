@@ -266,6 +266,13 @@ TEST_P(TabCountTest, ShortAndLongAnswersInOneColumnCountAsTheDatabaseDoes)
 
 TEST_P(TabCountTest, LoadingKeepsItsLimits)
 {
+    // No survey items: the system's message, then the button that makes them.
+    Items({});
+    EXPECT_EQ(TabLoadQuestions(), -1);
+    EXPECT_EQ(RecorderBoxesText(),
+              "|“調査項目”（質問や選択肢等）が登録されていません。\n"
+              "「調査項目」ボタンで開く画面の［転送入力］で、シートの項目を調査項目に取り込んでください。\n");
+    RecorderClear();
     // 201 rows: one message, 200 questions.
     std::vector<TabItemRow> many(201, TabItemRow{"", "12", "A,B"});
     for (int i = 0; i < 201; i++)

@@ -7,6 +7,7 @@
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_layout.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/input/ctl_mouse.h"
 #include "framework/paint/drw.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/scr_open.h"
@@ -524,6 +525,62 @@ TEST_F(TabMainTest, EachModeMakesAndChoosesItsDefinitionFileAndDesignsIt)
         TearDown();
         RecorderClear();
     }
+}
+
+// Label mode on a definition file without its label table: [転送入力] and [集計表] name the table and where it
+// comes from (the program that makes the labels writes it); a label table with no row to count says so; one
+// with a row to count is taken over.
+TEST_F(TabMainTest, LabelModeNamesTheMissingLabelTableAndWhereItComesFrom)
+{
+    Start("tab_main_label", "/L", nullptr, nullptr);
+    StrCopy(g_tab.screenDb, sizeof g_tab.screenDb, "NALOTERB");
+    ASSERT_EQ(Open(), 0);
+    std::string standard = folder + "\\teigi";
+    ASSERT_TRUE(CreateDirectoryA(standard.c_str(), nullptr));
+    RecorderScriptAnswer(IDYES);
+    ASSERT_EQ(TabTakeDefinitionFile((standard + "\\LAB1").c_str()), 0) << RecorderBoxesText();
+    RecorderClear();
+    auto transfer = [&] {
+        SendMessageA(main, SCRM_COMMAND, 33, 0);
+        int slot = -1;
+        for (int s = 0; s < 5; s++)
+            if (ScrSlotAt(s) && ScrSlotAt(s)->state && strcmp(ScrSlotAt(s)->screenName, "KOMK-INP") == 0)
+                slot = s;
+        if (slot < 0)
+            return "(no survey items) " + RecorderBoxesText();
+        RecorderScriptAnswer(IDYES);
+        ScrSetCurrentSlot(slot);
+        (void)CtlActivate(CtlIndexInSlot(slot, "TRANSFER")); // the button pressed
+        std::string text = RecorderBoxesText();
+        SendMessageA(ScrSlotAt(slot)->window, WM_CLOSE, 0, 0);
+        RecorderClear();
+        return text;
+    };
+    const std::string origin = "ラベルの表“宛名項目設定”は、ラベルを作るプログラムが定義ファイルに書き込む表です。"
+                               "〔定義ファイル選択〕で、ラベルの表がある定義ファイルを選んでください。";
+    const std::string missing =
+        "ラベルの表“宛名項目設定”が、定義ファイル“" + standard + "\\LAB1”にありません。\n" + origin;
+    std::string told = transfer();
+    EXPECT_NE(told.find(missing), std::string::npos) << told;
+    SendMessageA(main, SCRM_COMMAND, 1, 0); // 集計表
+    EXPECT_NE(RecorderBoxesText().find(missing), std::string::npos) << RecorderBoxesText();
+    RecorderClear();
+
+    int h = db_connect(standard.c_str(), "LAB1", "宛名項目設定", DB_KIND_JET);
+    ASSERT_GT(h, 0) << RecorderBoxesText();
+    ASSERT_EQ(
+        db_runsql(
+            h, "create table \"宛名項目設定\" (\"項目番号\" varchar(4), \"項目名\" varchar(30), \"カウント\" integer)",
+            1),
+        0);
+    ASSERT_EQ(db_runsql(h, "insert into \"宛名項目設定\" values ('0001', '氏名', 1)", 1), 0);
+    told = transfer();
+    EXPECT_NE(told.find("ラベルの表“宛名項目設定”に、集計する行（カウントが 0 の行）がありません。"), std::string::npos)
+        << told;
+    ASSERT_EQ(db_runsql(h, "insert into \"宛名項目設定\" values ('0002', '住所', 0)", 1), 0);
+    db_disconn(h);
+    told = transfer();
+    EXPECT_NE(told.find("1件の質問項目を転送入力しました。"), std::string::npos) << told;
 }
 
 // The start menu's sheet buttons: without a definition file they name the button that makes one; with one,

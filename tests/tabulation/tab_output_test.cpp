@@ -154,8 +154,13 @@ TEST_P(TabCsvTest, AnEmptyAnswerTableWritesNothing)
     Settings("111111", "10", 0);
     std::string path = CsvPath("empty.csv");
     WriteAll(path, "old\r\n");
+    g_tab.progMode = 1;                        // the survey mode: its answers are read or typed
     EXPECT_EQ(Output(1, path, -1), "old\r\n"); // the simple table needs the answers positioned
+    // The system's message, then the buttons that make what it found missing.
     EXPECT_NE(RecorderBoxesText().find("回答データが登録されていません。"), std::string::npos) << DbBoxes();
+    EXPECT_NE(RecorderBoxesText().find("]\n［シート読取］で読み取るか、［回答データ入力］で入力してください。"),
+              std::string::npos)
+        << DbBoxes();
     EXPECT_EQ(ReadAll(path + ".$$$"), "(missing)");
     // By category an empty table is a table of zeros.
     std::string cross = Output(2, path);
