@@ -6,7 +6,8 @@
 # none runs and stops what it started. About 20 minutes on a quiet 8-core machine; a benchmark that fails is
 # named at the end and the script fails, the others still run.
 # Usage: bench/bench_all.sh [rounds] [--desks] [NAME...]   (from anywhere, after the w64 build; rounds at least 5;
-# --desks adds ocr_desks_bench, which alone takes some 25 minutes; NAMEs run only the benchmarks so named)
+# --desks adds ocr_desks_bench, which alone takes 12 to 15 minutes on a quiet machine; NAMEs run only the
+# benchmarks so named)
 set -uo pipefail
 . "$(dirname "$0")/bench_session.sh"
 rounds=5
@@ -61,7 +62,7 @@ run() {
   start=$(date +%s)
   (cd "$folder" && "$@") >"$log" 2>&1
   local rc=$?
-  grep -E 'median|FAILED|ratio|machine load|read right|rows a second|pages a second|share' "$log" | sed 's/^/  /'
+  grep -E 'median|FAILED|ratio|machine load|read right|rows a second|pages a second|share|pages a desk|left out|processor seconds a page|stored right' "$log" | sed 's/^/  /'
   echo "  ($(($(date +%s) - start)) s, exit $rc)"
   [ $rc -eq 0 ] || failed+=("$name")
 }
@@ -84,14 +85,14 @@ run sht_lists_bench "$build/bin" wine sht_lists_bench.exe "$rounds"
 run sht_output_bench "$build/bin" wine sht_output_bench.exe "${server:--}" "$pdfwin" "$rounds"
 run ocr_page_bench "$build/bin" wine ocr_page_bench.exe - 20 "$rounds"
 run ocr_sheet_bench "$build/bin" wine ocr_sheet_bench.exe - 50 "$rounds"
-run ocr_run_bench "$build/bin" wine ocr_run_bench.exe "$digits" 40
-[ -n "$server" ] && run ocr_run_bench_server "$build/bin" wine ocr_run_bench.exe "$digits" 40 "$server"
+run ocr_run_bench "$build/bin" wine ocr_run_bench.exe "$digits" 40 - "$rounds"
+[ -n "$server" ] && run ocr_run_bench_server "$build/bin" wine ocr_run_bench.exe "$digits" 40 "$server" "$rounds"
 run ocr_read_window_bench "$build/bin" wine ocr_read_window_bench.exe "$rounds"
 run ocr_digit_bench "$build/bin" wine ocr_digit_bench.exe - "$rounds"
 run ocr_path_bench "$build/bin" wine ocr_path_bench.exe -
 run user_clock_bench "$build/bin" wine user_clock_bench.exe 10 - - "$rounds"
 run relvan_bench "$build" "$bench_root/bench/relvan_bench.sh" "$rounds"
-[ -n "$desks" ] && [ -n "$server" ] && run ocr_desks_bench "$build/bin" wine ocr_desks_bench.exe "$server" 300 - "$rounds"
+[ -n "$desks" ] && [ -n "$server" ] && run ocr_desks_bench "$build/bin" wine ocr_desks_bench.exe "$server" - "$digits" "$rounds"
 echo
 bench_load "at the end"
 echo "logs: $logs"

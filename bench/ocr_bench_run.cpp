@@ -5,7 +5,9 @@
 #include "framework/paint/scr_kit.h"
 #include "framework/screen/scr.h"
 #include "framework/screen/sht_view.h"
+#include "bench/bench_check.h"
 #include "ocr/engine/ocr_img.h"
+#include "ocr/run/ocr_doubt.h"
 #include "ocr/run/ocr_run.h"
 #include "ocr/sheet/ocr_settings.h"
 #include "ocr/run/ocr_sheet.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 // The sheet's boxes on whole sheet units (3 pixels at 300 dpi): mark boxes of 5 mm with gaps of 8 mm steps,
@@ -278,4 +282,93 @@ bool OcrBenchRowValues(std::vector<std::vector<std::string>> &rows)
         db_close(out);
     std::sort(rows.begin(), rows.end());
     return read;
+}
+
+namespace
+{
+
+// The characters a doubt reason names ("3文字目“７”78％"), each with its first reading (0 to 9, -1 for another
+// character).
+struct Named {
+    int position, reading, confidence;
+};
+
+std::vector<Named> NamedCharacters(const char *reason)
+{
+    std::vector<Named> at;
+    const char *word = "文字目“";
+    for (const char *p = reason ? strstr(reason, word) : nullptr; p; p = strstr(p + 1, word)) {
+        const char *q = p;
+        while (q > reason && q[-1] >= '0' && q[-1] <= '9')
+            q--;
+        const unsigned char *read = (const unsigned char *)p + strlen(word);
+        if (q == p || !read[0] || !read[1])
+            continue;
+        int digit = read[0] == 0x82 && read[1] >= 0x4F && read[1] <= 0x58 ? read[1] - 0x4F : -1;
+        const char *close = strstr((const char *)read + 2, "”");
+        at.push_back({atoi(q), digit, close ? atoi(close + strlen("”")) : 0});
+    }
+    return at;
+}
+
+// The characters of a Shift-JIS value, one string a character.
+std::vector<std::string> Characters(const std::string &value)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < value.size();) {
+        unsigned char c = (unsigned char)value[i];
+        size_t n = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < value.size() ? 2 : 1;
+        out.push_back(value.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string OcrBenchCountDigits(std::vector<std::vector<std::string>> &rows, const std::vector<int> &truth,
+                                OcrBenchDigitCount &count)
+{
+    count = OcrBenchDigitCount();
+    if (!OcrBenchDigitRows(rows))
+        return "the rows could not be read back";
+    int out = db_openx(ShtDataFolder(), "BENCH", "OUTT", ShtDataKind(), "OUTT", "", "select * from OUTT");
+    bool read = out >= 0 && OcrReadDoubts(out, "OUTT") == 0;
+    if (out >= 0)
+        db_close(out);
+    if (!read)
+        return "the doubt table could not be read";
+    if (rows.size() * 20 != truth.size())
+        return std::to_string(rows.size()) + " rows of " + std::to_string(truth.size() / 20) + " pages";
+    for (size_t r = 0; r < rows.size(); r++)
+        for (int item = 0; item < 2; item++) {
+            std::vector<std::string> chars = Characters(rows[r].size() == 3 ? rows[r][1 + item] : "");
+            if (chars.size() != 10)
+                return "row " + (rows[r].empty() ? std::string("?") : rows[r][0]) + ": D" + std::to_string(item + 1) +
+                       " \"" + (rows[r].size() == 3 ? rows[r][1 + item] : "") + "\" is not ten characters";
+            std::vector<Named> named = NamedCharacters(OcrDoubtReason(rows[r][0], item ? "D2" : "D1"));
+            for (int i = 0; i < 10; i++) {
+                int wanted = truth[r * 20 + item * 10 + i];
+                auto it = std::find_if(named.begin(), named.end(), [i](const Named &n) { return n.position == i + 1; });
+                bool digit = chars[i].size() == 1 && chars[i][0] >= '0' && chars[i][0] <= '9';
+                if (it != named.end() || !digit) {
+                    count.doubted++;
+                    if (it != named.end())
+                        count.doubts.push_back({i + 1, it->reading == wanted, it->confidence});
+                } else if (chars[i][0] - '0' == wanted) {
+                    count.right++;
+                } else {
+                    count.silent++;
+                }
+            }
+        }
+    return "";
+}
+
+std::string OcrBenchCheckDigits(const OcrBenchDigitCount &count)
+{
+    std::string why = BenchCheckShare("digits stored right without a doubt", count.right, count.All(), 70);
+    return why.empty() ? BenchCheckShare("digits stored right or in doubt (not wrong in silence)",
+                                         count.right + count.doubted, count.All(), 98)
+                       : why;
 }

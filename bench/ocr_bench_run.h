@@ -51,3 +51,26 @@ int OcrBenchCountRows();
 bool OcrBenchRowValues(std::vector<std::vector<std::string>> &rows);
 // The key and digit rows of OUTT (ID, D1, D2) in key order; false when they cannot be read.
 bool OcrBenchDigitRows(std::vector<std::vector<std::string>> &rows);
+
+// A digit stored in doubt: its position in its item from 1, whether the engine's first reading (which the
+// doubt reason names) was the digit drawn, and its confidence.
+struct OcrBenchDoubt {
+    int position;
+    bool firstRight;
+    int confidence;
+};
+// The held-out digits as stored: right without a doubt, in doubt (the doubt mark in the value or the doubt
+// table naming the character) and wrong in silence.
+struct OcrBenchDigitCount {
+    int right = 0, doubted = 0, silent = 0;
+    std::vector<OcrBenchDoubt> doubts; // those of the doubted that the doubt table names
+    int All() const { return right + doubted + silent; }
+};
+// Every digit of OUTT's rows (ID, D1, D2 in key order, as rows gets them) counted against the pages' digits
+// (truth, 20 a page) and the doubt table: "" when counted, else why not (a row or a value missing or cut).
+std::string OcrBenchCountDigits(std::vector<std::vector<std::string>> &rows, const std::vector<int> &truth,
+                                OcrBenchDigitCount &count);
+// "" when the count is what a sound read of these pages gives (at least 70 % of the digits stored right
+// without a doubt, at most 2 % wrong in silence), else why not: a read at a wrong resolution or of the wrong
+// boxes stores junk far below that.
+std::string OcrBenchCheckDigits(const OcrBenchDigitCount &count);

@@ -1,17 +1,23 @@
-// ocr_desks_bench SERVER [PAGES] [DIGITS_FOLDER|-] [ROUNDS]: pages per second of 1, 2, 4 and 8 desks reading at once
-// into one output table on the PostgreSQL server SERVER ("127.0.0.1,PORT"), beside one desk on the
+// ocr_desks_bench SERVER [PAGES|-] [DIGITS_FOLDER|-] [ROUNDS]: pages per second of 1, 2, 4 and 8 desks reading at
+// once into one output table on the PostgreSQL server SERVER ("127.0.0.1,PORT"), beside one desk on the
 // embedded database. Each desk is a process of its own (this program with "--desk"), reading PAGES
-// generated 300 dpi pages (the same for every desk) from a tray of its own through the folder-fed scanner
-// with the real engine, the key numbered by the program; all desks start together once every one is ready,
-// so that their start-up is not counted. Prints the pages per second in all and per desk, over the whole run
-// and while the desks read (the rows from a tenth of the total to nine tenths, counted every 50 ms), with the
-// machine's load beside each line, the rows written, how many desks wait on a lock on the server on average,
-// the four desks' rate against one desk's (goal: at least 3 times on 8 cores), and what committing each
-// sheet costs on the server against a batch of many (goal: under 10 % of a page). Each line runs ROUNDS times
-// (at least five): the medians with min and max. A one-desk run is the baseline of the others: it must last ten
-// times a desk's start-up and ten times the 50 ms the rows are counted at, or the line says FAILED (give more
-// PAGES, 100 unless given). The rows every line writes are checked by value: as many as the desks read, and
-// each desk's the same as one desk's read of the same pages on the embedded database.
+// generated 300 dpi pages (the same for every desk, copied into a tray of its own before the desks start)
+// through the folder-fed scanner with the real engine, the key numbered by the program; all desks start
+// together once every one is ready, so that their start-up is not counted. Without PAGES a probe desk on the
+// server reads 30 pages twice first, and a desk gets the pages it reads in fifteen times its second start-up
+// (50 to 1,000).
+// Prints the pages per second in all and per desk, over the whole run and while the desks read (the rows from
+// a tenth of the total to nine tenths, counted every 50 ms), the processor seconds a page of the desks'
+// processes and of a local server's cluster beside the wall clock, how many desks wait on a lock on the server
+// on average, the four desks' rate against one desk's (goal: at least 3 times on 8 cores), and what
+// committing each sheet costs on the server against a batch of many (goal: under 10 % of a page), with the
+// machine's load. A line of more desks than the machine has cores is left out, saying so. Each line runs ROUNDS
+// times (at least five): the medians with min and max. A one-desk run is the baseline of the others: it must
+// last ten times a desk's start-up (its process created until it is ready to read) and ten times the 50 ms
+// the rows are counted at, or the line says FAILED (give more PAGES). The rows are checked by value: one
+// desk's read on the embedded database (the control) against the digits drawn on the pages (at least 70 %
+// stored right without a doubt, at most 2 % wrong in silence), and every line's rows as many as the desks
+// read, each desk's the control's. FAILED only then, or when a desk stops.
 #include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
@@ -66,19 +72,35 @@ int Desk(const char *work, int kind, const char *server, const char *ready, cons
         return 1;
     ReleaseSemaphore(readyHandle, 1, nullptr);
     WaitForSingleObject(goHandle, 600000);
+    double cpu = OcrBenchCpuSeconds();
     int result = OcrReadRun(0);
+    // The read's processor seconds, for the benchmark to add up (another process's times are not to be had
+    // here).
+    if (FILE *f = fopen((std::string(work) + "\\cpu.txt").c_str(), "w")) {
+        fprintf(f, "%.4f\n", OcrBenchCpuSeconds() - cpu);
+        fclose(f);
+    }
     OcrEngineEnd();
     ScnTerminate();
     return result == 0 ? 0 : 1;
 }
 
 struct Figures {
-    double startup; // from the first desk's start until every desk was ready
+    double startup; // from the first desk's process created until every desk was ready
     double seconds; // from the common start until the last desk ended
     double steady;  // pages a second while the desks read: rows from a tenth of the total to nine tenths
     int rows;
-    double waiting; // desks waiting on a lock on the server, on average over the samples (-1 on a file)
+    double waiting;   // desks waiting on a lock on the server, on average over the samples (-1 on a file)
+    double deskCpu;   // processor seconds of the desks' reads, as each desk measured its own
+    double serverCpu; // processor seconds of the local server's cluster from the common start on; -1 unknown
 };
+
+// A page file copied into a desk's tray: a copy of its own, as a link to one file would have the desks'
+// scanners refuse the page that another desk holds open.
+bool PutInTray(const std::string &page, const std::string &tray)
+{
+    return CopyFileA(page.c_str(), (tray + page.substr(page.rfind('\\'))).c_str(), FALSE) != 0;
+}
 
 void TakeCount(void *context, const char *const *values, int count)
 {
@@ -159,9 +181,7 @@ bool RunDesks(const std::string &base, int kind, const char *server, int desks, 
     HANDLE ready = CreateSemaphoreA(nullptr, 0, desks, readyName.c_str());
     HANDLE go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
     std::vector<HANDLE> processes;
-    double started = BenchNow();
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::vector<std::string> works;
     for (int d = 0; d < desks; d++) {
         std::string work = kind == DB_KIND_SERVER ? base + "\\desk" + std::to_string(d + 1) : setup;
         if (kind == DB_KIND_SERVER) {
@@ -170,7 +190,16 @@ bool RunDesks(const std::string &base, int kind, const char *server, int desks, 
         }
         CreateDirectoryA((work + "\\tray").c_str(), nullptr);
         for (const std::string &page : pages)
-            CopyFileA(page.c_str(), (work + "\\tray" + page.substr(page.rfind('\\'))).c_str(), FALSE);
+            if (!PutInTray(page, work + "\\tray")) {
+                fprintf(stderr, "cannot put %s into the tray of %s\n", page.c_str(), work.c_str());
+                return false;
+            }
+        works.push_back(work);
+    }
+    double started = BenchNow();
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    for (const std::string &work : works) {
         std::string line = std::string("\"") + self + "\" --desk \"" + work + "\" " + std::to_string(kind) + " \"" +
                            server + "\" " + readyName + " " + goName;
         STARTUPINFOA start = {};
@@ -193,13 +222,27 @@ bool RunDesks(const std::string &base, int kind, const char *server, int desks, 
     figures.startup = t0 - started;
     SetEvent(go);
     int watch = kind == DB_KIND_SERVER ? db_connect("", "BENCH", "T", DB_KIND_SERVER) : -1;
+    int backend = 0;
+    if (watch > 0)
+        (void)db_scanrows(watch, "select pg_backend_pid()", TakeCount, &backend);
+    double cluster0 = backend > 0 ? BenchClusterCpu(backend) : -1;
     bool ended = WaitAndSample(processes, desks * (int)pages.size(), t0, watch, figures);
+    double cluster1 = backend > 0 ? BenchClusterCpu(backend) : -1;
+    figures.serverCpu = cluster0 >= 0 && cluster1 >= 0 ? cluster1 - cluster0 : -1;
     if (watch > 0)
         db_disconn(watch);
     for (HANDLE p : processes) {
         DWORD code = 1;
         ended = GetExitCodeProcess(p, &code) && code == 0 && ended;
         CloseHandle(p);
+    }
+    figures.deskCpu = 0;
+    for (const std::string &work : works) {
+        bool read = false;
+        std::string cpu = BenchReadFile(work + "\\cpu.txt", &read);
+        ended = read && ended;
+        figures.deskCpu += atof(cpu.c_str());
+        DeleteFileA((work + "\\cpu.txt").c_str());
     }
     figures.seconds = BenchNow() - t0;
     CloseHandle(ready);
@@ -241,6 +284,14 @@ bool CommitCost(double &eachAlone, double &inBatch)
     return sound;
 }
 
+// What the desks of a line took out of their trays (a megabyte a page) and their files, removed.
+void ForgetLine(const std::string &folder)
+{
+    OcrBenchForgetRun(folder + "\\sheet");
+    for (int d = 1; d <= 8; d++)
+        OcrBenchForgetRun(folder + "\\desk" + std::to_string(d));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -248,11 +299,11 @@ int main(int argc, char **argv)
     if (argc >= 7 && strcmp(argv[1], "--desk") == 0)
         return Desk(argv[2], atoi(argv[3]), argv[4], argv[5], argv[6]);
     if (argc < 2) {
-        fprintf(stderr, "usage: ocr_desks_bench 127.0.0.1,PORT [PAGES] [DIGITS_FOLDER] [ROUNDS]\n");
+        fprintf(stderr, "usage: ocr_desks_bench 127.0.0.1,PORT [PAGES|-] [DIGITS_FOLDER|-] [ROUNDS]\n");
         return 2;
     }
     const char *server = argv[1];
-    int pages = argc > 2 ? atoi(argv[2]) : 100;
+    int pages = argc > 2 && strcmp(argv[2], "-") != 0 ? atoi(argv[2]) : 0;
     int rounds = argc > 4 ? std::max(BENCH_ROUNDS, atoi(argv[4])) : BENCH_ROUNDS;
     std::vector<std::vector<float>> store[10];
     std::vector<std::pair<const float *, int>> digits;
@@ -262,13 +313,42 @@ int main(int argc, char **argv)
     std::string base = ProgramFolder() + "\\ocr_desks_bench_work";
     CreateDirectoryA(base.c_str(), nullptr);
     CreateDirectoryA((base + "\\pages").c_str(), nullptr);
+    OcrBenchDeleteFiles(base + "\\pages");
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    int cores = (int)system.dwNumberOfProcessors;
+    BenchPrintLoad("at the start");
     std::vector<std::string> names;
-    if (!OcrBenchWritePages(base + "\\pages", pages, digits, names))
+    std::vector<int> truth;
+    if (pages <= 0) {
+        // The pages a desk chosen from a probe: one desk on the server reading PROBE pages twice (the first start
+        // is a cold one), the second's start-up and its rate while it reads; one desk then reads for fifteen
+        // times its start-up.
+        constexpr int PROBE = 30;
+        Figures f = {0, 0, 0, 0, -1, 0, -1};
+        bool probed = OcrBenchWritePages(base + "\\pages", PROBE, digits, names);
+        for (int run = 0; run < 2 && probed; run++) {
+            db_init();
+            probed = RunDesks(base + "\\probe", DB_KIND_SERVER, server, 1, names, f) && f.seconds > 0;
+            db_term();
+        }
+        ForgetLine(base + "\\probe");
+        if (!probed) {
+            printf("FAILED: the probe desk did not read its %d pages\n", PROBE);
+            return 1;
+        }
+        double perPage = f.steady > 0 ? 1 / f.steady : f.seconds / PROBE;
+        pages = std::min(1000, std::max(50, (int)(15 * f.startup / perPage) + 1));
+        printf("pages a desk: %d, so that one desk reads for fifteen times its start-up (a probe desk of %d pages, "
+               "started a second time: start-up %.2f s, %.3f s a page)\n",
+               pages, PROBE, f.startup, perPage);
+        names.clear();
+    }
+    if (!OcrBenchWritePages(base + "\\pages", pages, digits, names, OcrBenchTray(), &truth))
         return 1;
     printf("A4 pages at 300 dpi, %d a desk (each desk the same pages, its own tray), the real engine, keys numbered "
-           "by the program; desks released together after their start-up; %d rounds a line\n",
-           pages, rounds);
-    BenchPrintLoad("at the start");
+           "by the program; desks released together after their start-up; %d rounds a line; %d cores\n",
+           pages, rounds, cores);
     struct Line {
         int kind, desks;
         const char *name;
@@ -281,19 +361,34 @@ int main(int argc, char **argv)
     bool sound = true;
     std::vector<std::vector<std::string>> control; // one desk's rows on the embedded database
     for (const Line &l : lines) {
-        BenchRounds seconds, steady, startup, waiting;
+        // Desks beyond the cores would share them: the line would measure the sharing, not the desks.
+        if (l.desks > cores) {
+            printf("%s, %d desks: left out, the machine has %d cores (a desk reads on a core of its own)\n", l.name,
+                   l.desks, cores);
+            continue;
+        }
+        BenchRounds seconds, steady, startup, waiting, deskCpu, serverCpu;
         BenchVerdict check;
         for (int round = 0; round < rounds && check.Ok(); round++) {
             db_init();
-            Figures f = {0, 0, 0, 0, -1};
+            Figures f = {0, 0, 0, 0, -1, 0, -1};
             std::string folder = base + "\\" + l.name + std::to_string(l.desks);
             if (!RunDesks(folder, l.kind, server, l.desks, names, f))
                 check.Fail("a desk failed");
             std::vector<std::vector<std::string>> rows, want;
             if (check.Ok() && !OcrBenchRowValues(rows))
                 check.Fail("the rows cannot be read back");
-            if (check.Ok() && control.empty())
+            // The control, one desk's read on the embedded database, against the digits drawn on the pages.
+            if (check.Ok() && control.empty()) {
+                std::vector<std::vector<std::string>> digitRows;
+                OcrBenchDigitCount count;
+                std::string why = OcrBenchCountDigits(digitRows, truth, count);
+                if (why.empty())
+                    why = OcrBenchCheckDigits(count);
+                if (!why.empty())
+                    check.Fail("one desk's rows against the pages: " + why);
                 control = rows;
+            }
             for (int d = 0; d < l.desks; d++)
                 want.insert(want.end(), control.begin(), control.end());
             std::sort(want.begin(), want.end());
@@ -302,6 +397,9 @@ int main(int argc, char **argv)
             else if (std::string why = check.Ok() ? BenchCompareRows(rows, want, {}) : ""; !why.empty())
                 check.Fail("the rows differ from one desk's read: " + why);
             seconds.Add(f.seconds), steady.Add(f.steady), startup.Add(f.startup);
+            deskCpu.Add(f.deskCpu / (l.desks * pages));
+            if (f.serverCpu >= 0)
+                serverCpu.Add(f.serverCpu / (l.desks * pages));
             if (f.waiting >= 0)
                 waiting.Add(f.waiting);
             db_term();
@@ -321,6 +419,10 @@ int main(int argc, char **argv)
             printf("  pages a second: whole run %.2f in all (%.2f a desk), while reading %.2f (%.2f a desk); a desk's "
                    "start-up %.2f s\n",
                    rate, rate / l.desks, steady.Median(), steady.Median() / l.desks, startup.Median());
+            printf("  processor seconds a page (medians): the desks' processes %.4f", deskCpu.Median());
+            if (serverCpu.Count() > 0)
+                printf(", the server's cluster %.4f", serverCpu.Median());
+            printf(", against %.4f s of wall clock a page a desk\n", seconds.Median() / pages);
             if (waiting.Count() > 0)
                 printf("  desks waiting on a lock while they read: %.2f on average\n", waiting.Median());
         }
@@ -334,6 +436,7 @@ int main(int argc, char **argv)
             serverFourSteady = steady.Median();
         }
         sound = sound && check.Ok();
+        ForgetLine(base + "\\" + l.name + std::to_string(l.desks));
     }
     if (serverOne > 0 && serverFour > 0)
         printf("4 desks against 1 on the server (medians): %.2f times over the whole run, %.2f times while reading "
@@ -354,6 +457,8 @@ int main(int argc, char **argv)
     if (committed.Ok() && serverOne > 0)
         printf("  %.1f %% of a page (%.0f ms)\n", 100 * commitCost.Median() * serverOne, 1000 / serverOne);
     db_term();
+    // The pages leave the work folder (a megabyte a page).
+    OcrBenchDeleteFiles(base + "\\pages");
     BenchPrintLoad("at the end");
     return sound ? 0 : 1;
 }

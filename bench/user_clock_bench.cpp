@@ -426,7 +426,8 @@ double RunBenchPerPage(const std::string &bin, const char *digits, int pages)
     PROCESS_INFORMATION pi = {};
     char count[16];
     snprintf(count, sizeof count, "%d", pages);
-    std::string command = "\"" + bin + "\\ocr_run_bench.exe\" \"" + digits + "\" " + count;
+    // One round: this benchmark takes the medians of its own rounds.
+    std::string command = "\"" + bin + "\\ocr_run_bench.exe\" \"" + digits + "\" " + count + " - 1";
     bool started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, bin.c_str(), &si, &pi) != 0;
     CloseHandle(writeEnd);
     std::string out;

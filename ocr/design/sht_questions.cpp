@@ -262,10 +262,11 @@ int ShtImportQuestionCsv(const char *path)
         row.resize(columns);
         rows.push_back(row);
     }
-    // One prepared insert on the list table's connection, run for every row inside its transaction: the
-    // values are bound, never put into the SQL text.
+    // One prepared insert on the list table's connection, run for every row inside one transaction that a
+    // failed row rolls back whole (so on the server no row needs a savepoint of its own): the values are
+    // bound, never put into the SQL text.
     int statement = PrepareInsert(table);
-    int result = statement >= 0 && db_begintran(table) == 0 ? 0 : -1;
+    int result = statement >= 0 && db_beginbulk(table) == 0 ? 0 : -1;
     for (size_t i = 0; i < rows.size() && result == 0; i++) {
         const std::string &choices = rows[i][columns - 1];
         std::string gap = CsvLongestItem(choices.c_str()) >= 3 ? "16" : "10";

@@ -80,21 +80,6 @@ int KeysOffSheet(bool exceptLast)
     return count;
 }
 
-// A heading's width in a list of rows heading rows.
-int FittedWidth(const char *title, int rows, int direction)
-{
-    int t;
-    if (direction == 1) {
-        char full[1024];
-        StrToFullKana(full, sizeof full, title);
-        t = (int)strlen(full);
-    } else
-        t = (int)strlen(title);
-    if (rows < 1)
-        rows = 1;
-    int h = (t / 2) / rows + (t % rows ? 1 : 0);
-    return std::max(h, 1) * 2;
-}
 } // namespace
 
 int StrSplitDbRef(char *database, size_t dbSize, char *rest, size_t restSize, const char *candidate)
@@ -320,8 +305,8 @@ int ShtFitColumnWidths(int table)
     int changed = 0;
     for (int found = db_toppos(table, "FLDCODE"); found == 0; found = db_nread(table)) {
         int width = db_getint(table, "FLDSMSU");
-        int fitted =
-            std::max({width, FittedWidth(db_getstr(table, "FLDTITLE"), ShtHeadingRows(), ShtHeadingDirection()), 2});
+        int fitted = std::max(
+            {width, ShtHeadingWidth(db_getstr(table, "FLDTITLE"), ShtHeadingRows(), ShtHeadingDirection()), 2});
         if (fitted == width)
             continue;
         db_setint(table, "FLDSMSU", fitted);

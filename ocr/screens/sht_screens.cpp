@@ -65,22 +65,33 @@ std::string WithoutBars(const std::string &text)
     return out;
 }
 
-// The width of a list column whose heading spans rows heading rows.
-int HeadingWidth(const std::string &title, int rows, int direction)
+} // namespace
+
+int ShtHeadingWidth(const char *title, int rows, int direction)
 {
-    int t;
-    if (direction == 1) {
-        char full[1024];
-        StrToFullKana(full, sizeof full, title.c_str());
-        t = (int)strlen(full);
-    } else
-        t = (int)title.size() + 1;
     if (rows < 1)
         rows = 1;
-    int h = (t / 2) / rows + (t % rows ? 1 : 0);
-    return std::max(h, 1) * 2;
+    int t = (int)strlen(title);
+    if (rows == 1 || t == 0)
+        return t;
+    if (direction == 1) { // columns of full-width characters, rows characters each
+        char full[1024];
+        StrToFullKana(full, sizeof full, title);
+        int characters = (int)strlen(full) / 2;
+        return std::max((characters + rows - 1) / rows, 1) * 2;
+    }
+    // Lines wrapped at the column's width in bytes, a double-byte character never split: the narrowest width
+    // whose lines are no more than the heading's rows.
+    char piece[1024];
+    for (int width = 1; width < t; width++) {
+        int lines = 1;
+        for (int start = 0; !StrNextLinePiece(start, width, piece, title) && lines <= rows; lines++)
+            start = StrLinePieceEnd();
+        if (lines <= rows)
+            return width;
+    }
+    return t;
 }
-} // namespace
 
 void ShtSetWindowMode(int mode) { s_windowMode = mode; }
 int ShtWindowMode() { return s_windowMode; }
@@ -429,13 +440,10 @@ int WriteFieldRow(Generation &gen, char letter, const ShtGenItem *item, const st
         row.Set("FLDLST", "×");
     }
     int shown = length;
-    int titleLength = (int)title.size();
-    if (gen.list) {
-        shown = std::max(length, titleLength);
-        if (gen.headingRows > 1)
-            shown = std::max(length, HeadingWidth(title, gen.headingRows, gen.headingDirection));
-    } else if (ttl == "↑" || ttl == "↓")
-        shown = std::max(length, titleLength);
+    if (gen.list) // wide enough for the heading the list shows (the name, when the headings are names)
+        shown = std::max(length, ShtHeadingWidth(row.Get("FLDTITLE").c_str(), gen.headingRows, gen.headingDirection));
+    else if (ttl == "↑" || ttl == "↓")
+        shown = std::max(length, (int)title.size());
     row.Set("FLDRMSU", length);
     row.Set("FLDSMSU", shown);
     row.Set("FLDDEC", decimals);

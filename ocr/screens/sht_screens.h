@@ -16,6 +16,11 @@ int ShtRebuildScreenFields(int kind);
 // count into *lines, 0, or -1 after the message when no line fits (*lines is left as it was).
 int ShtFitLineCount(int items, int *lines);
 
+// The width in bytes a list column needs for its heading title on rows heading rows: one row holds the title
+// on one line; several rows wrap it in lines of the column's width (direction 0) or stand it in columns of
+// full-width characters (direction 1), as the list paints them.
+int ShtHeadingWidth(const char *title, int rows, int direction);
+
 // The reading window's mode for the generation: 1 design, 2 operation (a missing screen is not created).
 void ShtSetWindowMode(int mode);
 int ShtWindowMode();

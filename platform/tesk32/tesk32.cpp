@@ -513,16 +513,21 @@ std::vector<unsigned char> Thickened(const std::vector<unsigned char> &cells, in
 // A scribble (a box scrawled over, hatched dark, a figure crossed out or circled over and over) leaves far
 // more stroke than a digit, strokes run together into a blot, or more closed loops than an 8: the stroke's
 // length (half the ink's outline) over the character's larger side, the stroke's width (twice the ink over
-// its outline) over that side, and the enclosed white areas at least a stroke wide each way. The limits take
-// 1 and 2 of the 2,000 held-out digits of the digit benchmark for scribbles (bare, in half-dropped frames).
+// its outline) over that side, and the enclosed white areas at least a stroke wide each way. Loops gone round
+// with a wide pen close up into a bold 0 but leave slivers of white where the strokes cross: many enclosed
+// white areas of any size (a digit leaves at most 4 in the benchmark's 62,000 reads, such loops 6 to 17). The
+// limits take 1 and 2 of the 2,000 held-out digits of the digit benchmark for scribbles (bare, in half-dropped
+// frames).
 constexpr double kScrawlLength = 4.2, kScrawlWidth = 0.27;
-constexpr int kScrawlLoops = 3;
+constexpr int kScrawlLoops = 3, kScrawlSlivers = 6;
 
-int EnclosedAreas(const std::vector<unsigned char> &cells, int w, int h, int smallest)
+// The enclosed white areas (not reaching the character's edge): those of at least smallest cells into *wide,
+// all of them into *any.
+void EnclosedAreas(const std::vector<unsigned char> &cells, int w, int h, int smallest, int *wide, int *any)
 {
     std::vector<unsigned char> seen(cells.size(), 0);
     std::vector<int> stack;
-    int count = 0;
+    *wide = *any = 0;
     for (int start = 0; start < w * h; start++) {
         if (cells[start] || seen[start])
             continue;
@@ -545,9 +550,9 @@ int EnclosedAreas(const std::vector<unsigned char> &cells, int w, int h, int sma
                     }
                 }
         }
-        count += !open && area >= smallest;
+        *wide += !open && area >= smallest;
+        *any += !open;
     }
-    return count;
 }
 
 bool Scrawled(const std::vector<unsigned char> &cells, int w, int h)
@@ -568,7 +573,9 @@ bool Scrawled(const std::vector<unsigned char> &cells, int w, int h)
     double stroke = 2.0 * ink / outline;
     if (stroke / std::max(w, h) >= kScrawlWidth)
         return true;
-    return EnclosedAreas(cells, w, h, std::max(4, (int)(stroke * stroke))) >= kScrawlLoops;
+    int wide = 0, any = 0;
+    EnclosedAreas(cells, w, h, std::max(4, (int)(stroke * stroke)), &wide, &any);
+    return wide >= kScrawlLoops || any >= kScrawlSlivers;
 }
 
 // Scores the character and writes its result record (PutCandidate); a kana at most `smallest` cells wide

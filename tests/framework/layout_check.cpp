@@ -223,6 +223,43 @@ void FindBlanks(Check &check, int index, const char *text)
     }
 }
 
+// A heading over several rows ('v'), as the painter stands it: lines of as many bytes as the heading holds in
+// the lines' font (or columns of full-width characters), each within the heading's width, all within its height.
+void CheckSeveralRows(Check &check, int index, const char *text)
+{
+    const CtlEntry &e = *CtlAt(index);
+    RECT r;
+    CtlRect(index, r);
+    int width = r.right - r.left, height = r.bottom - r.top;
+    if (e.decimals == 1) {
+        char full[CTL_VALUE_SIZE];
+        StrToFullKana(full, sizeof full, text);
+        int c = 2 * e.charSize, rows = c > 0 ? (height - c) / c : 0, n = (int)strlen(full) / 2;
+        if (rows < 1) {
+            check.Fail(index, false, "label %d px taller than its room of %d px", 2 * c - height, height);
+            return;
+        }
+        check.Fits(index, false, "label", (n + rows - 1) / rows * c, width);
+        return;
+    }
+    int c = e.charSize, perLine = c > 0 ? (width - c) / c : 0;
+    if (perLine < 1) {
+        check.Fits(index, false, "label", 2 * c, width);
+        return;
+    }
+    DrwSetFont(1, 2 * c - 1);
+    char piece[CTL_VALUE_SIZE];
+    int lines = 0, widest = 0;
+    for (int start = 0, last = 0; !last; lines++) {
+        last = StrNextLinePiece(start, perLine, piece, text);
+        widest = std::max(widest, DrwTextWidth(piece));
+        start = StrLinePieceEnd();
+    }
+    check.Fits(index, false, "label", widest, width);
+    if (lines * 2 * c > height)
+        check.Fail(index, false, "label %d px taller than its room of %d px", lines * 2 * c - height, height);
+}
+
 // A label painted inside the control: button and heading texts, captions standing inside.
 void CheckLabel(Check &check, int index)
 {
@@ -240,7 +277,10 @@ void CheckLabel(Check &check, int index)
         return;
     if (e.edit == 'F' || e.decimals == 2)
         return; // wrapped over its rows
-    check.Fits(index, false, "label", WidestLine(text), room);
+    if (e.edit == 'v')
+        CheckSeveralRows(check, index, text);
+    else
+        check.Fits(index, false, "label", WidestLine(text), room);
     if (e.kind == CTL_KIND_FM && e.edit == 'L')
         FindBlanks(check, index, text);
     COLORREF ink, back;

@@ -16,6 +16,9 @@
 #include "framework/screen/scrm.h"
 #include "framework/controls/ctl.h"
 #include "framework/controls/ctl_text.h"
+#include "framework/controls/ctl_layout.h"
+#include "framework/paint/drw.h"
+#include "framework/paint/drw_ctl.h"
 #include "ocr/run/def.h"
 #include "ocr/windows/ocr_classes.h"
 #include "ocr/screens/scr_set.h"
@@ -39,6 +42,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
+#include <algorithm>
 #include <string>
 
 namespace
@@ -715,6 +720,137 @@ TEST_P(OcrCrossWindowTest, TheGeneratedListAndCardScreensAreLegible)
     EXPECT_EQ(std::string(heading->help), whole);
     EXPECT_STREQ(CtlAt(CtlIndexInSlot(list, "ID"))->help, ""); // a heading that fits has no balloon
     SendMessageA(window, SCRM_CLOSE, 0, 0);
+}
+
+// The ink a heading shows as painted: the text colour's pixels inside its frame, their extent across and the
+// bands of pixel rows they fill (one a line of text).
+struct HeadingInk {
+    int width = 0, bands = 0;
+};
+HeadingInk PaintedHeading(int slot, const char *column)
+{
+    HeadingInk ink;
+    ScrSlot *s = ScrSlotAt(slot);
+    int index = CtlIndexInSlot(slot, column);
+    const CtlEntry *e = CtlAt(index);
+    if (!s || !e)
+        return ink;
+    RedrawWindow(s->window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Pump(100);
+    RECT r;
+    CtlRect(index, r);
+    OffsetRect(&r, -s->drawX, -s->drawY);
+    HDC dc = GetDC(s->window);
+    int left = r.right, right = r.left - 1;
+    bool inBand = false;
+    for (int y = r.top + 2; y < r.bottom - 2; y++) {
+        bool any = false;
+        for (int x = r.left + 2; x < r.right - 2; x++)
+            if (GetPixel(dc, x, y) == DrwColorRgb(e->textColour)) {
+                any = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        ink.bands += any && !inBand;
+        inBand = any;
+    }
+    ReleaseDC(s->window, dc);
+    ink.width = right - left + 1;
+    return ink;
+}
+
+// The width of text in the font the heading paints it with (its own font on one heading row, the lines' font on
+// several).
+int HeadingTextWidth(int slot, const char *column, const char *text)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    int index = CtlIndexInSlot(slot, column);
+    const CtlEntry *e = CtlAt(index);
+    if (!s || !e || !DrwBeginDC(s->window, slot, 0, 0))
+        return -1;
+    if (e->edit == 'v')
+        DrwSetFont(1, 2 * e->charSize - 1);
+    else
+        DrwControlOwnFont(index, nullptr);
+    int width = DrwTextWidth(text);
+    DrwEndDC();
+    return width;
+}
+
+// A check column one byte wide, on a sheet whose list headings are the item names and whose items have no title
+// (as the survey's definition file and the check editor make them): its heading shows the whole name, painted,
+// on one heading row and on two in a column fitted as narrow as the heading allows, whatever the name's length
+// or script.
+TEST_P(OcrCrossWindowTest, AOneByteCheckColumnIsHeadedByItsWholeName)
+{
+    if (kind() == DB_KIND_SERVER)
+        Exec("TESK_PAP", "drop table if exists outx"); // an earlier test's table, without these items' columns
+    Sheet();
+    Exec("TESK_PAP", "update TESK_PAP set \"一覧表項目種別\"=2");
+    static const struct {
+        const char *name;
+        int y;
+        std::vector<std::string> twoRows; // the lines of the heading on two heading rows, fitted as narrow as it goes
+    } COLUMNS[] = {{"q1", 360, {"q1"}}, {"sexcode", 460, {"sexc", "ode"}}, {"性別", 560, {"性", "別"}}};
+    int code = 3;
+    for (const auto &c : COLUMNS) {
+        char item[8];
+        snprintf(item, sizeof item, "%04d", code++);
+        Item(item, c.name, c.y);
+        Exec("TESK_FLD", std::string("update TESK_FLD set \"タイトル\"='', \"編集\"='ﾁｪｯｸ', \"文字数\"=4, "
+                                     "\"重ね文字\"='A,B,C,D', \"変換条件\"='', \"少数部桁数\"=1 where \"領域名\"='") +
+                             c.name + "'");
+    }
+    TestCopyProgramPictures(fixture.Path());
+    Open();
+    for (int rows : {1, 2}) {
+        SCOPED_TRACE(rows);
+        SetActiveWindow(Reading());
+        Send(117);
+        if (Shown(SCRW_SCRSET)) // the screens were made: their settings first, their run button opens the list
+            SendMessageA(ScrWindow(SCRW_SCRSET), SCRM_COMMAND, 112, 0);
+        int list = ScrCurrentSlot();
+        ASSERT_GE(list, 0) << RecorderBoxesText();
+        HWND window = ScrSlotAt(list)->window;
+        ASSERT_NE(window, Reading()) << RecorderBoxesText();
+        UpdateWindow(window);
+        TestShootWindow(
+            window, ("..\\one_byte_headings" + std::to_string(rows) + "_" + std::to_string(kind()) + ".bmp").c_str());
+        for (const auto &c : COLUMNS) {
+            SCOPED_TRACE(c.name);
+            const CtlEntry *heading = CtlAt(CtlIndexInSlot(list, c.name));
+            ASSERT_TRUE(heading);
+            EXPECT_STREQ(heading->value, c.name) << "the heading holds its whole name";
+            EXPECT_STREQ(heading->help, "");
+            std::vector<std::string> lines = rows == 1 ? std::vector<std::string>{c.name} : c.twoRows;
+            int widest = 0;
+            for (const std::string &line : lines)
+                widest = std::max(widest, HeadingTextWidth(list, c.name, line.c_str()));
+            HeadingInk ink = PaintedHeading(list, c.name);
+            EXPECT_EQ(ink.bands, (int)lines.size()) << "lines painted";
+            EXPECT_GE(ink.width, widest * 4 / 5) << "the widest line painted whole";
+        }
+        std::string failures;
+        for (const std::string &f : LayoutCheckSlot(list, "generated_list"))
+            failures += f + "\n";
+        EXPECT_EQ(failures, "");
+        SendMessageA(window, SCRM_CLOSE, 0, 0);
+        if (rows == 2)
+            break;
+        // Two heading rows, as the list settings' close stores them: the widths are fitted to the new headings.
+        int screen = ShtOpenScreenTable("S_SCREEN", "select * from S_SCREEN where SCRCODE='101'");
+        ASSERT_GT(screen, 0) << RecorderBoxesText();
+        EXPECT_EQ(db_exec(screen, "update S_SCREEN set READER=2, COMPORT=0 where SCRCODE='101'"), 0);
+        db_close(screen);
+        // The columns as narrow as a value of one byte (the width an earlier build stored), then fitted.
+        ShtSetHeadingSettings(2, 0);
+        int field = ShtOpenScreenTable("S_FIELD", "select * from S_FIELD where SCRCODE='101'");
+        ASSERT_GT(field, 0) << RecorderBoxesText();
+        EXPECT_EQ(db_exec(field, "update S_FIELD set FLDSMSU=1 where SCRCODE='101' and FLDRMSU=1"), 0);
+        EXPECT_EQ(ShtFitColumnWidths(field), 3);
+        db_close(field);
+    }
+    EXPECT_EQ(RecorderBoxesText(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OcrCrossWindowTest, testing::Values(DB_KIND_JET, DB_KIND_ANYWHERE, DB_KIND_SERVER),

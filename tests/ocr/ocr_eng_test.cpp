@@ -1065,7 +1065,7 @@ void PenLine(TestPage &page, double x0, double y0, double x1, double y1, double 
 // beside held-out digits in the same frames: a box scrawled over in zigzags, one scrawled over in loops, one
 // hatched dark, and digits crossed out corner to corner are taken for scribbles whatever the networks make
 // of them (their confidence kept under any limit, the reason said); not one of the digits is. Each kind is
-// drawn with pens of two widths, but the loops: with the wider pen they run together into a bold 0.
+// drawn with pens of two widths: with the wider pen the loops run together into a bold 0 read confidently.
 TEST_F(OcrEng, ScribblesAreTakenForScribblesAndDigitsAreNot)
 {
     std::vector<std::vector<float>> digits[10];
@@ -1095,8 +1095,8 @@ TEST_F(OcrEng, ScribblesAreTakenForScribblesAndDigitsAreNot)
             PenLine(p, x + (i % 2 ? 70 : 6) + jitter(wobble), y + i * 6, x + (i % 2 ? 6 : 70) + jitter(wobble),
                     y + (i + 1) * 6, pen);
         x = kLeft + box * kPitch + 50, y = top + 50; // loops, five times round, each off the last
-        box += pen < 3;
-        for (int turn = 0; pen < 3 && turn < 5; turn++) {
+        box++;
+        for (int turn = 0; turn < 5; turn++) {
             double r = 20 + 4 * (turn % 3), cx = x + 2 * jitter(wobble), cy = y + 2 * jitter(wobble);
             for (int k = 0; k < 32; k++) {
                 double a = turn * 0.9 + k * 0.2, b = a + 0.2;

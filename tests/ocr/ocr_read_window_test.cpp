@@ -825,10 +825,10 @@ TEST_P(OcrReadWindowTest, TheListScreensFieldOrderSettingsAreWrittenBackWhenTheL
     EXPECT_EQ(ScreenColumn("S_SCREEN", "READER", "101"), "2,");
     EXPECT_EQ(ScreenColumn("S_SCREEN", "COMPORT", "101"), "1,");
     EXPECT_EQ(ScreenColumn("S_SCREEN", "SCRLPCH", "101"), "30,");
-    // 30 bytes over two heading rows: 15 bytes a row, 7 characters of two columns.
+    // 15 full-width characters stood two to a column (two heading rows): 8 columns of two bytes.
     std::string fitted = ScreenColumn("S_FIELD", "FLDSMSU", "101");
     EXPECT_NE(fitted, widths);
-    EXPECT_EQ(fitted.substr(fitted.rfind(',', fitted.size() - 2) + 1), "14,") << fitted;
+    EXPECT_EQ(fitted.substr(fitted.rfind(',', fitted.size() - 2) + 1), "16,") << fitted;
     EXPECT_EQ(Stored("TESK_PAP", "\"ＯＣＲコード\"='0001'", "商品番号項目"), "CODE"); // not yet
     CloseList();
     EXPECT_LT(LstSlot(), 0) << Messages();
