@@ -37,7 +37,10 @@ stop_all() {
   local rc=$?
   set +e
   # The cluster's data folder is the server user's alone (mode 700): stopped as that user, never looked into.
-  [ -n "$pg_started" ] && as_postgres "'$pg_bin/pg_ctl' -D '$pg_data' -m fast -w stop" >/dev/null 2>&1
+  [ -n "$pg_started" ] && as_postgres "'$pg_bin/pg_ctl' -D '$pg_data' -m fast -w stop" >/dev/null 2>&1 && pg_started=""
+  # Once no server runs on it, the cluster's folder is given back to the caller, so that the artefacts folder
+  # can be removed without sudo.
+  [ -d "$WORK/pg" ] && [ -z "$pg_started" ] && $SUDO chown -R "$(id -u):$(id -g)" "$WORK/pg"
   wineserver -k 2>/dev/null
   [ -n "$display_here" ] && "$here/display.sh" stop
   [ -s "$cups_pid_file" ] && "$here/printer.sh" --stop
