@@ -6,7 +6,7 @@
 # none runs and stops what it started. About 20 minutes on a quiet 8-core machine; a benchmark that fails is
 # named at the end and the script fails, the others still run.
 # Usage: bench/bench_all.sh [rounds] [--desks] [NAME...]   (from anywhere, after the w64 build; rounds at least 5;
-# --desks adds ocr_desks_bench, which alone takes 12 to 15 minutes on a quiet machine; NAMEs run only the
+# --desks adds ocr_desks_bench, which alone takes about 10 minutes on a quiet machine; NAMEs run only the
 # benchmarks so named)
 set -uo pipefail
 . "$(dirname "$0")/bench_session.sh"
