@@ -52,6 +52,80 @@ const char *MsgTitle(const char *caption, HWND owner, char *title, size_t size)
     return title;
 }
 
+int MsgFitTitle(HWND window, bool centred)
+{
+    char title[512] = "";
+    if (!GetWindowTextA(window, title, sizeof title))
+        return 0;
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return 0;
+    HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, title, (int)strlen(title), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    DeleteObject(font);
+    // The title's room: the frame, the icon or a margin, and up to three caption buttons.
+    int frame = 2 * (GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER));
+    int needed = extent.cx + frame + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) + 16;
+    RECT r, work;
+    GetWindowRect(window, &r);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    int width = r.right - r.left, widest = work.right - work.left;
+    if (needed > widest)
+        needed = widest;
+    if (needed <= width)
+        return 0;
+    int grown = needed - width;
+    int left = r.left - grown / 2;
+    if (left + needed > work.right)
+        left = work.right - needed;
+    if (left < work.left)
+        left = work.left;
+    SetWindowPos(window, nullptr, left, r.top, needed, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!centred)
+        return grown;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[16] = "";
+        GetClassNameA(child, cls, sizeof cls);
+        if (_stricmp(cls, "Button") != 0)
+            continue;
+        RECT c;
+        GetWindowRect(child, &c);
+        MapWindowPoints(nullptr, window, (POINT *)&c, 2);
+        SetWindowPos(child, nullptr, c.left + grown / 2, c.top, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return grown;
+}
+
+// The box widened for its title as it is activated, before it is first drawn.
+static HHOOK s_fitHook = nullptr;
+static LRESULT CALLBACK MsgFitHook(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code == HCBT_ACTIVATE) {
+        char cls[16] = "";
+        GetClassNameA((HWND)wparam, cls, sizeof cls);
+        if (strcmp(cls, "#32770") == 0)
+            MsgFitTitle((HWND)wparam, true);
+    }
+    return CallNextHookEx(s_fitHook, code, wparam, lparam);
+}
+
+int MsgBoxFitted(HWND owner, const char *text, const char *title, UINT style)
+{
+    HHOOK outer = s_fitHook;
+    s_fitHook = SetWindowsHookExA(WH_CBT, MsgFitHook, nullptr, GetCurrentThreadId());
+    int answer = MessageBoxA(owner, text, title, style);
+    if (s_fitHook)
+        UnhookWindowsHookEx(s_fitHook);
+    s_fitHook = outer;
+    return answer;
+}
+
 void MsgSetTopmost(bool topmost) { s_topmost = topmost ? MB_TOPMOST : 0; }
 void MsgSetHook(MsgHook hook) { s_hook = hook; }
 unsigned long MsgShownCount() { return s_shown; }
@@ -99,7 +173,7 @@ static int MsgShow(MsgKind kind, const char *caption, const char *format, va_lis
 
     char title[256];
     int answer = s_hook ? s_hook(kind, owner, caption ? caption : "", s_text, style)
-                        : MessageBoxA(owner, s_text, MsgTitle(caption, owner, title, sizeof title), style);
+                        : MsgBoxFitted(owner, s_text, MsgTitle(caption, owner, title, sizeof title), style);
 
     // Repaint at once what the box covered, before the caller goes on.
     if (kind != MSG_YESNO_QUIET && owner) {
@@ -131,7 +205,7 @@ int MsgReadInfo(const char *caption, const char *format, ...)
     char title[256];
     s_shown++;
     return s_hook ? s_hook(MSG_INFO, owner, caption ? caption : "", text, style)
-                  : MessageBoxA(owner, text, MsgTitle(caption, owner, title, sizeof title), style);
+                  : MsgBoxFitted(owner, text, MsgTitle(caption, owner, title, sizeof title), style);
 }
 
 void MsgError(const char *caption, const char *format, ...)

@@ -248,14 +248,26 @@ void CtlForgetRefusal()
 
 // A text that would grow past the field's bytes is refused with its message once, the box left as it was;
 // more keys on the same text only beep.
-static int CtlRefuseLonger(const CtlEntry &e, int index, const char *text, int length)
+static int CtlRefuseLonger(HWND window, const CtlEntry &e, int index, const char *text, int length)
 {
     if (index == s_toldIndex && s_toldText == text)
         return CtlRefuseChar();
-    s_toldIndex = index;
-    s_toldText = text;
     std::string title = CtlFieldTitle(e);
+    // The message box takes the focus; when it comes back the field is focused afresh, which puts its stored
+    // value in the box and forgets the refusal. The text typed so far, its caret and the refusal are kept.
+    std::string typed = text;
+    DWORD start = 0, end = 0;
+    SendMessageA(window, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    int typedCount = CtlGetTypedCount(), changed = CtlIsChanged();
     CtlRefuseOverlong(title.c_str(), e.digits, length);
+    if (CtlGetCurrent() == index && IsWindow(window)) {
+        SetWindowTextA(window, typed.c_str());
+        SendMessageA(window, EM_SETSEL, start, end);
+        CtlSetTypedCount(typedCount);
+        CtlSetChanged(changed);
+    }
+    s_toldIndex = index;
+    s_toldText = typed;
     return 1;
 }
 
@@ -330,7 +342,7 @@ static int CtlOnChar(HWND window, WPARAM wparam)
             SendMessageA(window, EM_SETSEL, 0, -1);
         int after = number ? CtlGetTypedCount() + bytes : CtlBytesAfterTyping(window, text, bytes);
         if (after > e.digits)
-            return CtlRefuseLonger(e, index, text, after);
+            return CtlRefuseLonger(window, e, index, text, after);
     }
     CtlMarkChanged();
     if (number)

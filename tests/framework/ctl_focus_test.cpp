@@ -168,6 +168,30 @@ TEST_F(CtlFocusTest, TheEditBoxTakesNoMoreThanTheFieldHolds)
     RecorderClear();
 }
 
+// A number typed past its digits is refused by the real message box, closed by Enter through the input queue:
+// the box's focus coming back keeps the digits typed and their count, so a further digit only beeps and
+// Backspace then a digit edits the same number.
+TEST_F(CtlFocusTest, ANumberKeepsItsDigitsAcrossTheRealMessage)
+{
+    SetForegroundWindow(ScrSlotAt(slot)->window);
+    Pump(100);
+    FldSetFocus("A");
+    SetWindowTextA(Edit(), "");
+    RecorderShowAndEnter();
+    TypeChars("123456");
+    ASSERT_TRUE(PumpUntil([] { return !RecorderBoxes().empty(); })) << EditText();
+    Pump(300);
+    TypeChars("7");
+    Pump(200);
+    RecorderInstall();
+    EXPECT_EQ(RecorderBoxesText(), "|“Ａ”は5バイトまでです。（6 バイト）\n");
+    EXPECT_EQ(EditText(), "12345");
+    Keys({VK_BACK});
+    TypeChars("9");
+    EXPECT_TRUE(PumpUntil([&] { return EditText() == "12349"; }, 2000)) << EditText();
+    RecorderClear();
+}
+
 TEST_F(CtlFocusTest, DisplayFormats)
 {
     struct Case {

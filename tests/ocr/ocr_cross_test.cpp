@@ -519,14 +519,36 @@ TEST_P(OcrCrossWindowTest, AnOverlongTextIsRefusedByTheListAndTheCardAlike)
         GetWindowTextA(box, text, sizeof text);
         return std::string(text);
     };
+    // As the list opens, the edit box over its first cell shows the cell's stored value, not an empty box.
+    const CtlEntry *home = CtlAt(CtlGetCurrent());
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->kind, CTL_KIND_CELL) << home->name;
+    EXPECT_EQ(boxText(), "0001") << home->name << " " << home->value;
     ClickClient(list, {cell->x - s.drawX + cell->width / 2, cell->y - s.drawY + cell->height / 2});
     ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, name); }));
-    SendMessageA(box, EM_SETSEL, 0, -1);
-    TypeChars("ABCDEFG");
-    Pump(200);
-    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（5 バイト）\n");
-    EXPECT_EQ(boxText(), "ABCD");
-    RecorderClear();
+    // The real box, closed by Enter through the input queue: the text typed so far stays with the caret at its
+    // end (the box's focus coming back put the stored value there), and a further key only beeps.
+    auto overlong = [&](HWND edit) {
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        RecorderShowAndEnter();
+        TypeChars("ABCDE");
+        ASSERT_TRUE(PumpUntil([] { return !RecorderBoxes().empty(); })) << RecorderBoxesText();
+        Pump(300);
+        TypeChars("F");
+        Pump(200);
+        RecorderInstall();
+        EXPECT_EQ(RecorderCutTitles(), 0) << "the box as wide as its title";
+        EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（5 バイト）\n");
+        char text[64] = "";
+        GetWindowTextA(edit, text, sizeof text);
+        EXPECT_STREQ(text, "ABCD");
+        DWORD start = 0, end = 0;
+        SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        EXPECT_EQ(start, 4u);
+        EXPECT_EQ(end, 4u);
+        RecorderClear();
+    };
+    overlong(box);
     SendMessageA(box, EM_SETSEL, 0, -1);
     ASSERT_TRUE(SetClipboardText("WXYZ12"));
     SendMessageA(box, WM_PASTE, 0, 0);
@@ -581,11 +603,7 @@ TEST_P(OcrCrossWindowTest, AnOverlongTextIsRefusedByTheListAndTheCardAlike)
     const ScrSlot &c = *ScrSlotAt(slot);
     ClickClient(card, {field->x - c.drawX + field->width / 2, field->y - c.drawY + field->height / 2});
     ASSERT_TRUE(PumpUntil([&] { return CtlGetCurrent() == CtlIndexInSlot(slot, "NAME"); })) << RecorderBoxesText();
-    SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
-    TypeChars("ABCDEFG");
-    Pump(200);
-    EXPECT_EQ(RecorderBoxesText(), "|“NAME”は4バイトまでです。（5 バイト）\n");
-    RecorderClear();
+    overlong(ScrSlotAt(slot)->editBox);
     Keys({VK_RETURN});
     Pump(200);
     Keys({VK_ESCAPE}); // closing the card writes the record back

@@ -283,6 +283,80 @@ TEST_P(ShtDesignTest, PanelRefusesBadEntriesAndWritesWhatItMust)
     }
 }
 
+// A name typed past its 30 bytes is refused by the real message box; once Enter closes it, the text typed so far
+// stays with the caret at its end, a further key only beeps, and the item stores it. タイトル holds 200 bytes
+// (as the item's table keeps them) and refuses the 201st alike.
+TEST_P(ShtDesignTest, AnOverlongEntryKeepsWhatWasTypedAcrossTheMessage)
+{
+    Record();
+    ASSERT_GE(OpenSheet(), 0);
+    TargetNew();
+    ASSERT_GE(PlnOpen(1), 0) << RecorderBoxesText();
+    HWND window = ScrWindow(SCRW_PLN);
+    HWND edit = ScrSlotAt(Panel())->editBox;
+    auto text = [&] {
+        char t[300] = "";
+        GetWindowTextA(edit, t, sizeof t);
+        return std::string(t);
+    };
+    auto caret = [&] {
+        DWORD start = 0, end = 0;
+        SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        return std::to_string(start) + "-" + std::to_string(end);
+    };
+    auto click = [&](const char *name) {
+        SetForegroundWindow(window);
+        Pump(100);
+        const CtlEntry *e = CtlAt(CtlIndexInSlot(Panel(), name));
+        ASSERT_TRUE(e) << name;
+        ClickClient(window, {e->x + e->width / 2, e->y + e->height / 2});
+        ASSERT_TRUE(PumpUntil([&] { return std::string(CtlAt(CtlGetCurrent())->name) == name; }, 2000));
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+    };
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"; // 30 bytes
+    const std::string title = std::string(199, 'T') + "u";
+    struct {
+        const char *field, *typed;
+        bool filled; // the box filled first as far as one byte short of the field
+        const char *said;
+        std::string kept;
+    } cases[] = {
+        {"領域名", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE", false, "“項目名(ﾌｨｰﾙﾄﾞ名)”は30バイトまでです。（31 バイト）",
+         name},
+        {"タイトル", "uv", true, "“タイトル”は200バイトまでです。（201 バイト）", title},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        click(c.field);
+        if (c.filled) {
+            SetWindowTextA(edit, std::string(199, 'T').c_str());
+            SendMessageA(edit, EM_SETSEL, 199, 199);
+        }
+        RecorderClear();
+        RecorderShowAndEnter(); // a real box, closed by Enter through the input queue
+        TypeChars(c.typed);
+        ASSERT_TRUE(PumpUntil([] { return !RecorderBoxes().empty(); })) << text();
+        Pump(300);
+        EXPECT_EQ(RecorderBoxesText(), std::string("|") + c.said + "\n");
+        EXPECT_EQ(text(), c.kept);
+        EXPECT_EQ(caret(), std::to_string(c.kept.size()) + "-" + std::to_string(c.kept.size()));
+        TypeChars("x"); // the same text refused again: a beep, no second box
+        Pump(200);
+        EXPECT_EQ(RecorderBoxes().size(), 1u) << RecorderBoxesText();
+        EXPECT_EQ(text(), c.kept);
+        RecorderInstall();
+        RecorderClear();
+        Keys({VK_RETURN});
+        EXPECT_TRUE(PumpUntil([&] { return std::string(CtlAt(CtlGetCurrent())->name) != c.field; }, 2000));
+        EXPECT_EQ(Get(Panel(), c.field), c.kept);
+    }
+    Set({{"文字数", "3"}});
+    Close();
+    ASSERT_LT(Panel(), 0) << RecorderBoxesText();
+    EXPECT_EQ(Fld("0001", "領域名"), name);
+    EXPECT_EQ(Fld("0001", "タイトル"), title);
+}
+
 // A new item closed with nothing that makes it one asks first: No keeps the editor open on the missing field,
 // Yes drops it; nothing is written either way.
 TEST_P(ShtDesignTest, EmptyNewItemsAskBeforeTheyAreDropped)
@@ -393,9 +467,10 @@ TEST_P(ShtDesignTest, EveryEditorPassesTheLayoutCheck)
     Record();
     Item("0001", "AGE");
     ASSERT_GE(OpenSheet(), 0);
+    // The item editors' help lines cover no control at all; the other editors' no button.
     auto failures = [](int slot, const char *name) {
         std::string all;
-        for (const std::string &f : LayoutCheckSlot(slot, name))
+        for (const std::string &f : LayoutCheckSlot(slot, name, 0, slot == PlnPanelSlot()))
             all += f + "\n";
         return all;
     };
@@ -415,6 +490,17 @@ TEST_P(ShtDesignTest, EveryEditorPassesTheLayoutCheck)
         ASSERT_GE(PlnOpen(open), 0) << RecorderBoxesText();
         TestShootWindow(ScrWindow(SCRW_PLN), (std::string("..\\layout_") + shot + ".bmp").c_str());
         EXPECT_EQ(failures(Panel(), shot), "");
+        if (open == 1) { // the help line under its field, where it stood: over the row below
+            ScrSlot *s = ScrSlotAt(Panel());
+            int top = s->helpTop;
+            s->helpTop = 0;
+            EXPECT_TRUE(names(Panel(), "横幅", "its help line covers 最小値")) << failures(Panel(), "");
+            s->helpTop = top;
+            // The band shown where the focus puts it, under the last row.
+            FldSetFocus("横幅");
+            Pump(200);
+            TestShootWindow(ScrWindow(SCRW_PLN), "..\\layout_pln_entry_help.bmp");
+        }
         if (open == 5) {
             ScrSlot *s = ScrSlotAt(Panel());
             CtlEntry *height = CtlAt(CtlIndexInSlot(Panel(), "高さ"));
@@ -422,9 +508,12 @@ TEST_P(ShtDesignTest, EveryEditorPassesTheLayoutCheck)
             height->x = 30 * 7 + 1; // where it stood
             EXPECT_TRUE(names(Panel(), "横幅 (candidate button)", "overlaps 高さ (caption)")) << failures(Panel(), "");
             height->x = x;
+            int helpTop = s->helpTop;
+            s->helpTop = 0;
             s->topBand = 1; // the help line under a band, as on a screen with a key bar: over the close icon
             EXPECT_TRUE(names(Panel(), "タイトル", "its help line covers C00")) << failures(Panel(), "");
             s->topBand = 0;
+            s->helpTop = helpTop;
             CtlEntry *before = CtlAt(CtlIndexInSlot(Panel(), "GMSG03"));
             std::string kept = before->help;
             StrCopy(before->help, sizeof before->help,

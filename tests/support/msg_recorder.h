@@ -18,3 +18,8 @@ void RecorderClear();   // forgets the boxes and the scripted answers
 const std::vector<RecordedMsg> &RecorderBoxes();
 std::string RecorderBoxesText();       // "caption|text" of each box, a line each: for failure messages
 void RecorderScriptAnswer(int answer); // next yes/no question gets this (6 or 7); unscripted ones get 7
+// Boxes are recorded and shown for real, each closed by Enter through the input queue as a user closes it
+// (what the box takes from the window's focus is taken); RecorderInstall() goes back to recording alone.
+void RecorderShowAndEnter();
+// How many of those real boxes stood with their titles cut.
+int RecorderCutTitles();
