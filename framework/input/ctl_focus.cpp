@@ -806,7 +806,9 @@ bool CtlFieldHelpRect(int index, const char *text, int placement, RECT *rect)
     // A list's cell shows its line under itself (above it at the window's foot): at the top it would cover the
     // column headings.
     bool cell = e && e->kind == CTL_KIND_CELL;
-    if ((placement == 1 || s.topBand <= 0 || cell) && e) {
+    if (s.helpTop > 0 && !cell) {
+        y = s.helpTop - s.drawY;
+    } else if ((placement == 1 || s.topBand <= 0 || cell) && e) {
         x = e->x - s.drawX;
         y = e->y + e->height - s.drawY;
         if (x + width > client.right)

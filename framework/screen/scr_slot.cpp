@@ -52,6 +52,7 @@ void ScrResetSlot(int slot)
     s->rowPitch = 25;
     s->topMargin = 8;
     s->controlHeight = 0;
+    s->helpTop = 0;
     s->scrollX = s->scrollY = s->drawX = s->drawY = 0;
     s->firstControl = s->controlCount = 0;
     s->frameFlag = 1;

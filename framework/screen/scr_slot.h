@@ -73,6 +73,7 @@ struct ScrSlot {
     int topMargin;
     int leftMargin;
     int topBand;
+    int helpTop; // > 0: the help line's band of its own, at this y of the content, clear of every control
     int controlHeight;
     int windowWidth, windowHeight;
     int contentWidth, contentHeight;

@@ -11,6 +11,7 @@
 #include "framework/controls/fld.h"
 #include "framework/edit/scr_menu.h"
 #include "framework/input/ctl_focus.h"
+#include "framework/input/hlp.h"
 #include "framework/paint/drw_sheet.h"
 #include "framework/screen/fkey.h"
 #include "framework/screen/fld_build.h"
@@ -387,6 +388,33 @@ static void PlnReset()
     s_panel = PlnPanel();
 }
 
+// The help line stands in a band of its own under the last row, where it covers no field (under its field it
+// covered the row below: 最小値 and 最大値 under 横幅); the window grows by the band, within the work area.
+static void PlnPlaceHelpBand(int slot)
+{
+    ScrSlot *s = ScrSlotAt(slot);
+    if (!s || !s->window)
+        return;
+    int bottom = 0;
+    for (int i = s->firstControl; i < s->firstControl + s->controlCount; i++) {
+        const CtlEntry *e = CtlAt(i);
+        if (e && e->state != CTL_HIDDEN && e->kind != CTL_KIND_STANDARD && e->y + e->height > bottom)
+            bottom = e->y + e->height;
+    }
+    int band = 2 * s->charWidth + 4 + 2 * HLP_MARGIN + 4;
+    s->helpTop = bottom + 2;
+    RECT r, work;
+    GetWindowRect(s->window, &r);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    int height = r.bottom - r.top + band, top = r.top;
+    if (top + height > work.bottom)
+        top = work.bottom - height > work.top ? work.bottom - height : work.top;
+    SetWindowPos(s->window, nullptr, r.left, top, r.right - r.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(s->window, &client);
+    s->clientHeight = client.bottom;
+}
+
 int PlnOpen(int kind)
 {
     if (s_panel.slot >= 0)
@@ -466,6 +494,7 @@ int PlnOpen(int kind)
         PlnReset();
         return -1;
     }
+    PlnPlaceHelpBand(s_panel.slot);
     return s_panel.slot;
 }
 

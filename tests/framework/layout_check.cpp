@@ -431,8 +431,9 @@ void CheckContinuedLines(Check &check, const ScrSlot &s)
     }
 }
 
-// The help line of each field with a help text, where the field's focus shows it: it covers no button.
-void CheckHelpLine(Check &check, int slot, const std::vector<Area> &areas)
+// The help line of each field with a help text, where the field's focus shows it: it covers no button, or with
+// anyControl no control nor caption, and stays within the window's client area.
+void CheckHelpLine(Check &check, int slot, const std::vector<Area> &areas, bool anyControl)
 {
     const ScrSlot &s = *ScrSlotAt(slot);
     int current = ScrCurrentSlot();
@@ -443,10 +444,14 @@ void CheckHelpLine(Check &check, int slot, const std::vector<Area> &areas)
         if (CtlIsButton(e.type) || CtlIsGroup(e.type) || e.state != CTL_ENABLED || e.kind == CTL_KIND_CELL ||
             !CtlFieldHelpRect(i, e.help, 0, &r))
             continue;
+        if (anyControl && r.bottom > s.clientHeight)
+            check.failures.push_back(std::string(check.screen) + " " + Name(i, false) +
+                                     ": its help line runs below the window by " +
+                                     std::to_string(r.bottom - s.clientHeight) + " px");
         OffsetRect(&r, s.drawX, s.drawY);
         for (const Area &a : areas) {
             const CtlEntry &b = *CtlAt(a.index);
-            if (a.caption || a.candidate || a.index == i || !(CtlIsButton(b.type) || b.keyButton))
+            if (a.index == i || a.candidate || (!anyControl && (a.caption || !(CtlIsButton(b.type) || b.keyButton))))
                 continue;
             int w = std::min((int)r.right, a.right) - std::max((int)r.left, a.left);
             int h = std::min((int)r.bottom, a.bottom) - std::max((int)r.top, a.top);
@@ -471,7 +476,7 @@ bool InBlanks(const Check &check, const Area &label, const Area &area)
 }
 } // namespace
 
-std::vector<std::string> LayoutCheckSlot(int slot, const char *screen, int panelRight)
+std::vector<std::string> LayoutCheckSlot(int slot, const char *screen, int panelRight, bool anyControl)
 {
     Check check{screen, {}, {}};
     ScrSlot *s = ScrSlotAt(slot);
@@ -532,7 +537,7 @@ std::vector<std::string> LayoutCheckSlot(int slot, const char *screen, int panel
     }
     DrwEndDC();
     CheckContinuedLines(check, *s);
-    CheckHelpLine(check, slot, areas);
+    CheckHelpLine(check, slot, areas, anyControl);
     for (const Area &a : areas) {
         // A list's columns scroll sideways: its cells and headings may lie right of the window.
         int kind = CtlAt(a.index)->kind;

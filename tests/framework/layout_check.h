@@ -17,8 +17,9 @@ constexpr int LAYOUT_DESKTOP_WIDTH = 1024, LAYOUT_DESKTOP_HEIGHT = 768;
 
 // One line per failure, "screen control: what, by how many pixels"; empty when the screen passes. A window whose
 // right part shows another window (the print settings' preview page) gives where that part begins, panelRight:
-// its controls must stand left of it.
-std::vector<std::string> LayoutCheckSlot(int slot, const char *screen, int panelRight = 0);
+// its controls must stand left of it. A help line covers no button; with anyControl (the editors built in code,
+// whose help line has a band of its own) it covers no control or caption at all and lies within the window.
+std::vector<std::string> LayoutCheckSlot(int slot, const char *screen, int panelRight = 0, bool anyControl = false);
 // Texts the program puts into an output field (a status line), checked against the field: each shown whole, not
 // cut at the field's length. One line per failure, "screen field: text cut after N of its M bytes".
 std::vector<std::string> LayoutCheckFieldTexts(int slot, const char *screen, const char *field,
