@@ -470,9 +470,6 @@ void CtlFocus()
     CtlFormatValue(Current(), e.value);
     if (s.editBox) {
         SetWindowTextA(s.editBox, e.value);
-        // The caret after the text, so that what is typed follows it (at the start it went before the old text).
-        int end = GetWindowTextLengthA(s.editBox);
-        SendMessageA(s.editBox, EM_SETSEL, end, end);
         EditOwner() = Current();
     }
     StrCopy(s_focus.entryValue, sizeof s_focus.entryValue, e.value);
@@ -493,6 +490,12 @@ void CtlFocus()
     SendMessageA(s.editBox, EM_LIMITTEXT, (WPARAM)limit, 0);
     if (CtlPlaceEditBox(s, e) == 1 && s.cbbox >= 0 && !s.rowSelectMode && e.list[0])
         CtlShowCandButton(1, Current());
+    // The caret after the text, so that what is typed follows it (at the start it went before the old text). Set
+    // once the box has its size, from the start: set in a box of no width it scrolled the whole text out of
+    // sight, and a list's first cell looked empty.
+    int end = GetWindowTextLengthA(s.editBox);
+    SendMessageA(s.editBox, EM_SETSEL, 0, 0);
+    SendMessageA(s.editBox, EM_SETSEL, end, end);
     if (s.rowSelectMode)
         return;
     if (!CandidateWindowOpen() && !CtlIsButton(e.type))

@@ -38,6 +38,7 @@
 #include "tests/support/test_input.h"
 #include "tests/support/test_shot.h"
 #include "tests/support/test_window.h"
+#include "tests/support/test_windows.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
@@ -610,6 +611,50 @@ TEST_P(OcrCrossWindowTest, AnOverlongTextIsRefusedByTheListAndTheCardAlike)
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(card); })) << RecorderBoxesText();
     EXPECT_EQ(RecorderBoxesText(), "");
     EXPECT_EQ(stored("0003"), "ABCD");
+}
+
+// The list opened by a click on the settings window's run button, as a user opens it the second time: the edit
+// box over its first cell shows the cell's stored value.
+TEST_P(OcrCrossWindowTest, TheListOpenedFromItsSettingsShowsItsFirstCell)
+{
+    DoubtfulRows();
+    Sheet();
+    Open();
+    Send(117); // the list made and opened
+    int slot = LstSlot();
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    SendMessageA(ScrSlotAt(slot)->window, SCRM_CLOSE, 0, 0);
+    SetActiveWindow(Reading());
+    Send(117);
+    ASSERT_TRUE(Shown(SCRW_SCRSET)) << RecorderBoxesText();
+    HWND settings = ScrWindow(SCRW_SCRSET);
+    SetForegroundWindow(settings);
+    Pump(200);
+    const CtlEntry *run = CtlAt(CtlIndexInSlot(ScrSetSlot(), "SCRDISP"));
+    ASSERT_TRUE(run);
+    ClickClient(settings, {run->x + run->width / 2, run->y + run->height / 2});
+    ASSERT_TRUE(PumpUntil([&] { return LstSlot() >= 0 && !Shown(SCRW_SCRSET); })) << RecorderBoxesText();
+    slot = LstSlot();
+    HWND list = ScrSlotAt(slot)->window;
+    Pump(300);
+    const CtlEntry *home = CtlAt(CtlGetCurrent());
+    ASSERT_NE(home, nullptr);
+    char text[64] = "";
+    GetWindowTextA(ScrSlotAt(slot)->editBox, text, sizeof text);
+    EXPECT_STREQ(text, "0001") << home->name << " " << home->value;
+    // The display shows it: more dark pixels than a caret's in the box (the text was scrolled out of sight).
+    HWND edit = ScrSlotAt(slot)->editBox;
+    EXPECT_TRUE(IsWindowVisible(edit));
+    SetForegroundWindow(list);
+    UpdateWindow(edit);
+    Pump(200);
+    TestPicture box(edit);
+    int dark = 0;
+    for (DWORD p : box.pixels)
+        dark += (p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60;
+    EXPECT_GT(dark, 2 * box.height) << "dark pixels in the first cell's box";
+    TestShootWindow(list, ("..\\list_from_settings" + std::to_string(kind()) + ".bmp").c_str());
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
 }
 
 // The same reading on the generated card: the doubtful field in its colour with the reason as its help;
