@@ -267,6 +267,10 @@ static int CtlChoiceItem(const CtlEntry &e, bool sheet)
     if (n < 1)
         return 1;
     bool caption = e.caption[0] != '\0';
+    // A lone tick without a caption is one item: a click anywhere on it sets or clears it, as on its box (a click
+    // on the blank left of the box was lost).
+    if (!sheet && n == 1 && !caption)
+        return 1;
     int p = e.height / (caption ? n + 2 : n + 1);
     if (p <= 0)
         return 0;

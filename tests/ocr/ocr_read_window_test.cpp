@@ -868,15 +868,40 @@ TEST_P(OcrReadWindowTest, TheCardScreensFieldOrderSettingsAreWrittenBackWhenTheL
     Open();
     ASSERT_EQ(ShtBuildScreenRecord(2), 0) << Messages();
     ASSERT_EQ(ShtRebuildScreenFields(2), 0) << Messages();
-    // The settings window's rebuild box takes clicks, on and off.
-    SetActiveWindow(Reading());
-    Send(116);
-    ASSERT_GE(ScrSetSlot(), 0) << Messages();
+    // The settings window, opened by a click on the reading window's card button, takes clicks on its rebuild
+    // tick through the input queue, on and off, the first one too.
+    SetForegroundWindow(Reading());
+    Pump(200);
+    const ScrSlot &reading = *ScrSlotAt(ReadingSlot());
+    const CtlEntry *card = nullptr;
+    for (int i = reading.firstControl; i < reading.firstControl + reading.controlCount && !card; i++)
+        if (CtlIsButton(CtlAt(i)->type) && CtlAt(i)->returnCode == 116 && CtlAt(i)->state == CTL_ENABLED)
+            card = CtlAt(i);
+    ASSERT_TRUE(card);
+    POINT at = {card->x + card->width / 2, card->y + card->height / 2};
+    if (!card->keyButton)
+        at.x -= reading.drawX, at.y -= reading.drawY;
+    ClickClient(Reading(), at);
+    ASSERT_TRUE(PumpUntil([&] { return ScrSetSlot() >= 0; }, 3000)) << Messages();
     UpdateWindow(ScrWindow(SCRW_SCRSET));
     TestShootWindow(ScrWindow(SCRW_SCRSET), "..\\screen_settings.bmp");
-    for (const char *shown : {"1", "0"}) {
-        ClickItem(ScrSetSlot(), "更新", 1);
-        EXPECT_EQ(TextOn(ScrSetSlot(), "更新"), shown);
+    Pump(200);
+    // Anywhere on the lone tick: its box, its foot, the blank square left of it (where the first click of a walk
+    // went and was lost) and its label.
+    const CtlEntry *tick = CtlAt(CtlIndexInSlot(ScrSetSlot(), "更新"));
+    ASSERT_TRUE(tick);
+    int c = tick->charSize;
+    const POINT points[] = {{c + 1, c + 1}, {3 * c + 1, c + 1}, {3 * c + 1, tick->height - 2}, {9 * c, c + 1}};
+    const char *shown = "1";
+    for (const POINT &at : points) {
+        POINT p = {tick->x + at.x, tick->y + at.y};
+        ClientToScreen(ScrWindow(SCRW_SCRSET), &p);
+        ClickScreen(p);
+        EXPECT_TRUE(PumpUntil([&] { return TextOn(ScrSetSlot(), "更新") == shown; }, 2000))
+            << at.x << "," << at.y << " of " << tick->width << " x " << tick->height << ": "
+            << TextOn(ScrSetSlot(), "更新");
+        shown = shown[0] == '1' ? "0" : "1";
+        Pump(GetDoubleClickTime() + 100); // no double click
     }
     SendMessageA(ScrWindow(SCRW_SCRSET), COMMAND, 100, 0);
     ASSERT_LT(ScrSetSlot(), 0);
