@@ -3,6 +3,7 @@
 #include "tabulation/tab_deffile.h"
 #include "common/fil.h"
 #include "common/msg.h"
+#include "common/msg_title.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "framework/controls/fld.h"
@@ -185,6 +186,17 @@ int TabTakeDefinitionFile(const char *path)
 static UINT_PTR CALLBACK TabFileDialogHook(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
 {
     (void)wParam;
+    // The long title with the standard folder stays whole: the dialog is widened once it has laid itself out,
+    // so that its controls follow the new size.
+    constexpr UINT FIT_TITLE = WM_APP + 1;
+    if (message == WM_NOTIFY && ((OFNOTIFYA *)lParam)->hdr.code == CDN_INITDONE) {
+        PostMessageA(child, FIT_TITLE, 0, 0);
+        return 0;
+    }
+    if (message == FIT_TITLE) {
+        MsgFitTitle(GetParent(child), false);
+        return 1;
+    }
     if (message != WM_NOTIFY || ((OFNOTIFYA *)lParam)->hdr.code != CDN_FILEOK)
         return 0;
     char folder[MAX_PATH] = "", name[MAX_PATH] = "";
@@ -224,7 +236,7 @@ int TabChooseDefinitionFile()
     ofn.nMaxFileTitle = sizeof fileTitle;
     ofn.lpstrInitialDir = folder;
     ofn.lpstrTitle = title;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLEHOOK;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING;
     ofn.lpfnHook = TabFileDialogHook;
     if (!GetOpenFileNameA(&ofn)) {
         if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {

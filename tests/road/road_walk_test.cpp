@@ -11,6 +11,7 @@
 // test's own, the printed PDF read back) and leaves a screenshot in the artefact folder. The windows'
 // controls are found where their screens lay them out (columns and rows of fixed pixels), as the screenshots
 // show them.
+#include "common/msg_title.h"
 #include "common/str.h"
 #include "db/db.h"
 #include "tests/road/road.h"
@@ -665,6 +666,15 @@ TEST_P(RoadWalk, FromTheStartMenuByClicksAndKeys)
     HWND dialog = nt.WaitBox(&text);
     ASSERT_NE(dialog, nullptr) << "no file dialog";
     EXPECT_NE(TestWindowText(dialog).find("標準フォルダ"), std::string::npos) << TestWindowText(dialog);
+    // As wide as its title (or as the screen), its controls following the width: widened once it has laid
+    // itself out.
+    WaitFor([] { return false; }, 800);
+    EXPECT_EQ(MsgFitTitle(dialog, false), 0) << "the dialog as wide as its title: " << TestWindowText(dialog);
+    RECT client, open;
+    GetClientRect(dialog, &client);
+    GetWindowRect(GetDlgItem(dialog, IDOK), &open);
+    MapWindowPoints(nullptr, dialog, (POINT *)&open, 2);
+    EXPECT_LT(client.right - open.right, 40) << "the open button at the dialog's right edge";
     nt.Shoot(dialog, "file_dialog");
     Keys({VK_HOME}); // the name field holds "*.mdb": replaced by the name typed
     Chord(VK_SHIFT, VK_END);
