@@ -111,12 +111,14 @@ void TakeDoubt(void *, const char *const *values, int count)
 
 // The output table the sheet record of the sheet database names, read there: a list or card over it knows its
 // sheet however it was opened (from the start menu, over the definition file, as from the reading window,
-// whose state holds the record once it has read it). Empty without a sheet database or a record.
+// whose state holds the record once it has read it). Empty without a sheet database or a record; asked about
+// every list, it says nothing and makes no table where there is none.
 std::string SheetRecordTable()
 {
     if (!ShtDataDb()[0] || db_dbexists(ShtDataFolder(), ShtDataDb(), ShtDataKind()) != 0)
         return "";
-    int t = ShtOpenTable("TESK_PAP", "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
+    int t = db_openx(ShtDataFolder(), ShtDataDb(), "TESK_PAP", ShtDataKind(), "TESKDATA", "TESK_PAP",
+                     "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
     if (t < 0)
         return "";
     std::string table = db_toppos(t, "\"ＯＣＲコード\"") == 0 ? db_getstr(t, "テーブル") : "";
