@@ -153,8 +153,10 @@ unsigned long OcrCharTypeMask(const char *validChars);
 // in its place when the item names none. Fitted on the held-out digits (ocr_digit_bench), bare and in
 // half-dropped frames: of the limits that flag at most 2 % of either, 87 leaves the fewest misreadings
 // unflagged (3 of 7 each) and flags 1.4 %; 60 left 5. On the road's printed sheets filled and scanned
-// (road_fill_test, 3,600 held-out digits) it flags 1.39 % and leaves 6 of 13 misreadings; 60 flags 0.36 %
-// and leaves 9.
+// (road_fill_test, 3,600 held-out digits) it flags 1.56 % and leaves 6 of 13 misreadings; 60 flags 0.53 %
+// and leaves 9. The misreadings left are read alike by all seven digit networks, on the character as written
+// and thickened, at 91 to 98: neither their agreement nor the margin to the second class tells them from
+// the right readings, so no limit that flags at most 2 % leaves none.
 constexpr int OCR_DEFAULT_DOUBT_SCORE = 87;
 constexpr const char *OCR_DEFAULT_DOUBT_MARK = "？";
 // Marks the doubts of an item just read: in text from the engine (double-byte, one entry of scores a
