@@ -41,12 +41,17 @@ int OcrBenchDraw(OcrImage &page, const float *grey, int x, int y, const DigitSty
     return side;
 }
 
-bool OcrBenchStart()
+bool OcrBenchStart(const char *dictionaryFolder)
 {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, sizeof path);
     *strrchr(path, '\\') = 0;
-    SetCurrentDirectoryA(path);
+    if (dictionaryFolder)
+        snprintf(path, sizeof path, "%s", dictionaryFolder);
+    if (!SetCurrentDirectoryA(path)) {
+        fprintf(stderr, "the folder %s cannot be had\n", path);
+        return false;
+    }
     if (OcrEngineStart() != 0 || g_ocrEngine.dictState != 0) {
         fprintf(stderr, "the engine or its dictionary pattern.dic in %s cannot be had\n", path);
         return false;

@@ -28,8 +28,9 @@ bool OcrBenchGlyph(const std::string &face, unsigned short unicode, std::vector<
 bool OcrBenchStrokes(const char *folder, unsigned short unicode, PenCharacter &strokes);
 // The JIS level-1 and level-2 kanji with their Unicode codes (Windows' code page 932).
 std::vector<CharClass> OcrBenchKanji();
-// Makes the program's folder current and starts the engine: false after a line on stderr.
-bool OcrBenchStart();
+// Makes the program's folder (or the folder given, with a dictionary of its own) current and starts the
+// engine: false after a line on stderr.
+bool OcrBenchStart(const char *dictionaryFolder = nullptr);
 // The digit's full-width text.
 std::string OcrBenchDigitText(int digit);
 // A white 128 x 128 page at 300 dpi, one bit a pixel, for one character box.

@@ -14,7 +14,10 @@
 // out, which training never drew with. The time per held-out digit is the median of ROUNDS rounds (at least
 // five) with min, max and the load, each round checked: at least 95 % read right and the same readings as the
 // first round, else FAILED; no floor, as nothing outside the engine reads them. The other times are of one pass.
+// With --pen-kanji, only kanji drawn with the held-out pen, with another folder's dictionary and lists of kanji
+// (tools/ocrdic/held-skeletons.sh gives them: kanji whose stroke skeletons training never drew).
 // Usage: ocr_digit_bench [DIGITS_FOLDER|-] [ROUNDS]
+//        ocr_digit_bench --pen-kanji DICTIONARY_FOLDER LIST TEXT [LIST TEXT]...
 #include "bench/bench_check.h"
 #include "bench/bench_common.h"
 #include "bench/ocr_bench_common.h"
@@ -209,16 +212,21 @@ void KanjiPage(const std::string &face, const std::vector<CharClass> &kanji)
            took, right);
 }
 
-// The kanji that training drew from pen strokes, each drawn three times with the held-out pen in a random hand
-// and read in a box with its own type: accuracy and time per character by level.
-void HeldOutPenKanji(const std::vector<CharClass> &kanji)
+// The kanji of a list (by default those that training drew from pen strokes), each drawn three times along
+// its stroke data with the held-out pen in a random hand and read in a box with its own type: accuracy, time
+// per character, share flagged and silent errors by level. `skeletons` says what the list is held out from.
+void HeldOutPenKanji(const std::vector<CharClass> &kanji, const char *path = PEN_KANJI,
+                     const char *skeletons = "along the stroke skeletons training drew")
 {
     const Pen *pen = HeldOutPen(FONTS_LIST);
-    FILE *list = fopen(PEN_KANJI, "rb");
+    FILE *list = fopen(path, "rb");
     if (!pen || !list) {
-        printf("kanji drawn with a pen are left out: %s\n",
-               pen ? "data/ocr/pen-kanji.txt is missing (tools/ocrdic/build-dic.sh writes it)"
-                   : "tools/ocrdic/fonts.txt holds out no pen");
+        if (pen)
+            printf("kanji drawn with a pen are left out: %s is missing (tools/ocrdic/build-dic.sh writes "
+                   "data/ocr/pen-kanji.txt)\n",
+                   path);
+        else
+            printf("kanji drawn with a pen are left out: tools/ocrdic/fonts.txt holds out no pen\n");
         if (list)
             fclose(list);
         return;
@@ -268,9 +276,7 @@ void HeldOutPenKanji(const std::vector<CharClass> &kanji)
         printf("kanji drawn with a pen are left out: the stroke data is not fetched (scripts/fetch-strokes.sh)\n");
         return;
     }
-    printf("kanji drawn with the held-out pen \"%s\" along the stroke skeletons training drew (%d listed kanji "
-           "unread):\n",
-           pen->name, unread);
+    printf("kanji drawn with the held-out pen \"%s\" %s (%d listed kanji unread):\n", pen->name, skeletons, unread);
     for (Level &l : levels)
         if (l.all)
             printf("  %-16s %4d, read right %4d: %.2f %%  (%.3f ms per character)  flagged %.2f %%, silent errors %d\n",
@@ -347,10 +353,30 @@ void HeldOutCharacters()
     HeldOutPenKanji(kanji);
 }
 
+// --pen-kanji FOLDER LIST TEXT...: the pen kanji alone, read with the dictionary of FOLDER, a block for each
+// list with the text that says what it is held out from.
+int PenKanjiOnly(int argc, char **argv)
+{
+    if (argc < 5 || argc % 2 == 0) {
+        fprintf(stderr, "usage: ocr_digit_bench --pen-kanji DICTIONARY_FOLDER LIST TEXT [LIST TEXT]...\n");
+        return 2;
+    }
+    if (!OcrBenchStart(argv[2]))
+        return 1;
+    printf("dictionary: %s\\pattern.dic\n", argv[2]);
+    std::vector<CharClass> kanji = OcrBenchKanji();
+    for (int i = 3; i + 1 < argc; i += 2)
+        HeldOutPenKanji(kanji, argv[i], argv[i + 1]);
+    OcrEngineEnd();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && !strcmp(argv[1], "--pen-kanji"))
+        return PenKanjiOnly(argc, argv);
     std::vector<std::vector<float>> store[10];
     std::vector<std::pair<const float *, int>> digits;
     if (!OcrBenchHeldOut(argc > 1 && strcmp(argv[1], "-") != 0 ? argv[1] : MNIST_DIR, digits, store))

@@ -16,6 +16,7 @@
 #include "tabulation/tab_join.h"
 #include "tabulation/tab_memo.h"
 #include "tabulation/tab_relvan.h"
+#include "tabulation/tab_sheet.h"
 #include "tabulation/tab_survey.h"
 #include "tabulation/tab_transfer.h"
 #include <cstdio>
@@ -87,6 +88,7 @@ int TabRunSurveyCommand(HWND window, int command)
         if (TabOpenSurveyDef() != 0)
             return 1;
         s_answersOpen = true;
+        TabUseDefinitionSheet(); // the list over the sheet's output table refuses and marks as the reading's
         if (TabCheckAnswerSource() != 0 || TabPrepareAnswerEntry() != 0 || TabCheckAnswerScreen() != 0 ||
             TabSetAnswerIndexValues() != 0 ||
             ScrOpenByName(g_tab.defFolder, g_tab.defDatabase, "101", KEY_ANSWERS, -1, "") != 0) {

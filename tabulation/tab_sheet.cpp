@@ -37,14 +37,19 @@ static int TabTakeAnswerFolder()
     return folder[0] ? db_setdir(folder) : 0;
 }
 
+void TabUseDefinitionSheet()
+{
+    ShtSetDataFolder(g_tab.defFolder);
+    ShtSetDataDb(g_tab.defDatabase);
+    ShtSetDataKind(DB_KIND_JET); // the definition file is always a file database
+}
+
 // The reading window over the sheet of the chosen definition file, in reading mode 1 (test read) or 2.
 static int TabOpenSheet(int readingMode)
 {
     if (TabCheckSurveyFile() != 0) // no definition file, or a missing one: its message names the button
         return -1;
-    ShtSetDataFolder(g_tab.defFolder);
-    ShtSetDataDb(g_tab.defDatabase);
-    ShtSetDataKind(DB_KIND_JET); // the definition file is always a file database
+    TabUseDefinitionSheet();
     ShtSetCurrentCode("0001");
     if (TabTakeAnswerFolder() != 0)
         return -1; // a folder too long for the database layer: its message said so

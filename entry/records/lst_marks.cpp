@@ -27,6 +27,8 @@ bool s_narrowed;                         // the open list shows its marked rows 
 bool s_cellsMarked;                      // a cell of the open list was marked since it opened
 char s_ownCondition[LST_CONDITION_SIZE]; // the list's own condition while narrowed
 std::string s_ownTitle;                  // the list's title before a correction told the marked rows
+std::string s_keptFor;                   // the open list's database and table the source was asked about
+bool s_keeps;                            // and its answer, asked once a list (the bar asks at each paint)
 
 struct OwnLook {
     int backColour;
@@ -51,17 +53,26 @@ int LstRefuseValue(int handle, const char *table, const char *column, const char
     return -1;
 }
 
-bool LstKeepsMarks()
+// Whether the source keeps marks for the list's table, asked once while the list stays over it.
+static bool ListKeeps(const LstBinding &b)
 {
-    const LstBinding &b = LstGetBinding();
-    return s_source && s_source->keeps && b.table[0] && s_source->keeps(b.database, b.table);
+    if (!s_source || !s_source->keeps || !b.table[0])
+        return false;
+    std::string asked = std::string(b.database) + "|" + b.table;
+    if (asked != s_keptFor) {
+        s_keptFor = asked;
+        s_keeps = s_source->keeps(b.database, b.table);
+    }
+    return s_keeps;
 }
+
+bool LstKeepsMarks() { return ListKeeps(LstGetBinding()); }
 
 void LstLoadMarks()
 {
     int h = LstHandle();
     const LstBinding *b = LstBindingAt(g_lst.slot);
-    s_listMarks = s_source && h > 0 && b && s_source->keeps(b->database, b->table) && s_source->load(h, b->table);
+    s_listMarks = h > 0 && b && ListKeeps(*b) && s_source->load(h, b->table);
 }
 
 void LstMarkCell(int handle, int grid, int row)
@@ -121,6 +132,7 @@ void LstResetMarkedRows()
     s_listMarks = false;
     s_cellsMarked = false;
     s_ownTitle.clear();
+    s_keptFor.clear();
 }
 
 int LstToggleMarkedRows()

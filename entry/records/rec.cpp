@@ -482,8 +482,13 @@ int RecCommitCell(int mode)
         FldClearN(cell, row);
         return -1;
     }
+    char known[CTL_VALUE_SIZE]; // what the cell showed before the typing
+    FldGetEntryValue(known, sizeof known);
     if (RecCheckRangeOf(g, value) != 0) {
-        FldClearN(cell, row);
+        // The cell shows again what it held before the typing, and still counts as entered with it: the box's
+        // closing focused it anew, and a value known at this desk must not look changed elsewhere.
+        FldSetTextN(cell, row, known);
+        CtlSetEntryValue(known);
         return -1;
     }
     RecNotify(REC_ROWCHANGE);
@@ -617,6 +622,7 @@ int RecCommitCell(int mode)
         return -1;
     }
     LstMarkChanged();
+    CtlSetEntryValue(value); // the value saved here is the cell's known one, should the focus stay on it
     if (const LstColumn *data = RecData(g))
         LstMarkCorrected(c.h, data->name); // the value typed over a doubtful reading stands
     if (!RecAfterWrite(c, g, code))

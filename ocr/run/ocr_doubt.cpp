@@ -4,6 +4,7 @@
 #include "common/str.h"
 #include "db/db.h"
 #include "entry/records/lst_marks.h"
+#include "framework/screen/sht_view.h"
 #include "ocr/run/ocr_sheet.h"
 #include "ocr/run/ocr_write.h"
 #include "ocr/sheet/sht_state.h"
@@ -108,9 +109,32 @@ void TakeDoubt(void *, const char *const *values, int count)
 
 // ---- The marks of the input screens ----
 
+// The output table the sheet record of the sheet database names, read there: a list or card over it knows its
+// sheet however it was opened (from the start menu, over the definition file, as from the reading window,
+// whose state holds the record once it has read it). Empty without a sheet database or a record; asked about
+// every list, it says nothing and makes no table where there is none.
+std::string SheetRecordTable()
+{
+    if (!ShtDataDb()[0] || db_dbexists(ShtDataFolder(), ShtDataDb(), ShtDataKind()) != 0)
+        return "";
+    int t = db_openx(ShtDataFolder(), ShtDataDb(), "TESK_PAP", ShtDataKind(), "TESKDATA", "TESK_PAP",
+                     "select * from TESK_PAP where \"ＯＣＲコード\"='0001'");
+    if (t < 0)
+        return "";
+    std::string table = db_toppos(t, "\"ＯＣＲコード\"") == 0 ? db_getstr(t, "テーブル") : "";
+    db_close(t);
+    table.erase(table.find_last_not_of(' ') + 1);
+    return table;
+}
+
 bool Keeps(const char *, const char *table)
 {
-    return table && table[0] && g_reading.outputTable[0] && _stricmp(table, g_reading.outputTable) == 0;
+    if (!table || !table[0])
+        return false;
+    if (g_reading.outputTable[0] && _stricmp(table, g_reading.outputTable) == 0)
+        return true;
+    std::string named = SheetRecordTable();
+    return !named.empty() && _stricmp(table, named.c_str()) == 0;
 }
 
 // The values each check question's column of the output table takes, read from the sheet when first asked

@@ -392,18 +392,26 @@ void Analyse(const OcrImage *im, const OcrRect *r, Layout &L, bool line)
         }
         return false;
     };
+    // Whether a piece is a dash is told by its own stroke: the specks that joined it do not make it writing
+    // (a side's dash with a speck on it, left inside a line cut off its boxes, read as a confident 1).
+    auto thinShort = [&](const Character &c) {
+        const Comp &own = comps[c.components[0]];
+        return own.x1 - own.x0 < thin && (own.y1 - own.y0 + 1) * 4 < L.h;
+    };
+    auto thinUpright = [&](const Character &c) {
+        const Comp &own = comps[c.components[0]];
+        return upright(own.x0, own.x1, own.y0, own.y1);
+    };
     // A single box that holds nothing but such pieces along its left or right side is empty: they are dashes of
     // its sides that the cut left a pixel or two inside (read alone, one is a confident 1). A written 1 is far
     // taller; beside a character such a piece may be a voiced mark, and stays.
     auto sideDash = [&](const Character &c) {
-        return c.x1 - c.x0 < thin && alone(c) && (c.y1 - c.y0 + 1) * 4 < L.h &&
-               (c.x0 < L.w / 5 || c.x1 >= L.w - L.w / 5);
+        return thinShort(c) && alone(c) && (c.x0 < L.w / 5 || c.x1 >= L.w - L.w / 5);
     };
     bool emptyBox = !line && std::all_of(kept.begin(), kept.end(), sideDash);
     std::vector<Character> pieces;
     for (const Character &c : kept) {
-        bool dash = line && c.x1 - c.x0 < thin && alone(c) &&
-                    ((c.y1 - c.y0 + 1) * 4 < L.h || (upright(c.x0, c.x1, c.y0, c.y1) && repeated(c)));
+        bool dash = line && alone(c) && (thinShort(c) || (thinUpright(c) && repeated(c)));
         if (!dash && !emptyBox)
             pieces.push_back(c);
     }

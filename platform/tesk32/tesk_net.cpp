@@ -180,17 +180,23 @@ bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict)
     return true;
 }
 
+// The length of the sound block (a network's or the kanji classifier's) at bytes, or 0.
+static size_t BlockLength(const unsigned char *bytes, size_t size, bool &kanjiBlock)
+{
+    TeskNet net;
+    TeskKanji kanji;
+    kanjiBlock = TeskKanjiBlock(bytes, size);
+    return kanjiBlock ? TeskKanjiParse(bytes, size, kanji) : ParseBlock(bytes, size, net);
+}
+
 std::vector<unsigned char> TeskDictSeal(const std::vector<unsigned char> &blocks)
 {
     if (blocks.empty())
         return {};
     uint32_t count = 0;
     for (size_t at = 0; at < blocks.size(); count++) {
-        TeskNet net;
-        TeskKanji kanji;
-        size_t used = TeskKanjiBlock(blocks.data() + at, blocks.size() - at)
-                          ? TeskKanjiParse(blocks.data() + at, blocks.size() - at, kanji)
-                          : ParseBlock(blocks.data() + at, blocks.size() - at, net);
+        bool kanjiBlock;
+        size_t used = BlockLength(blocks.data() + at, blocks.size() - at, kanjiBlock);
         if (!used)
             return {};
         at += used;
@@ -200,6 +206,27 @@ std::vector<unsigned char> TeskDictSeal(const std::vector<unsigned char> &blocks
     Put32(out, count);
     Put32(out, Checksum(out.data(), out.size()));
     return out;
+}
+
+std::vector<unsigned char> TeskDictWithKanji(const unsigned char *dict, size_t size,
+                                             const std::vector<unsigned char> &kanjiBlock)
+{
+    uint32_t blocks = 0;
+    size = BlocksEnd(dict, size, blocks);
+    bool isKanji = false;
+    if (size == 0 || BlockLength(kanjiBlock.data(), kanjiBlock.size(), isKanji) != kanjiBlock.size() || !isKanji)
+        return {};
+    std::vector<unsigned char> joined;
+    for (size_t at = 0; at < size;) {
+        size_t used = BlockLength(dict + at, size - at, isKanji);
+        if (!used)
+            return {};
+        if (!isKanji)
+            joined.insert(joined.end(), dict + at, dict + at + used);
+        at += used;
+    }
+    joined.insert(joined.end(), kanjiBlock.begin(), kanjiBlock.end());
+    return TeskDictSeal(joined);
 }
 
 std::vector<unsigned char> TeskDictBytes(TeskNet &net)

@@ -72,6 +72,10 @@ bool TeskDictParse(const unsigned char *bytes, size_t size, TeskDict &dict);
 std::vector<unsigned char> TeskDictBytes(TeskNet &net);
 // Joined blocks closed by the end mark: the dictionary file; empty when the blocks are not sound.
 std::vector<unsigned char> TeskDictSeal(const std::vector<unsigned char> &blocks);
+// A dictionary file with its kanji classifier's block replaced by kanjiBlock (appended last when it has none),
+// its networks as they were; empty when either is not sound.
+std::vector<unsigned char> TeskDictWithKanji(const unsigned char *dict, size_t size,
+                                             const std::vector<unsigned char> &kanjiBlock);
 
 // Scales a black-and-white character (w x h cells, 1 = black, cut to its black) into the 20-cell box
 // by area averaging, keeping its proportions, and places it in out (TESK_INPUTS cells, 0..1) with its

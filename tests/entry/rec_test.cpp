@@ -110,8 +110,9 @@ TEST_P(RecTest, TypedCodesAreNewPaddedAndNeverChanged)
     EXPECT_EQ(Type("CODE", 5, "0003"), -1); // a stored code
     EXPECT_EQ(Type("CODE", 2, "0005"), -1); // overtyping a stored row's code
     EXPECT_EQ(Cell("CODE", 2), "0003");
-    EXPECT_EQ(Type("QTY", 1, "0"), -1); // below the minimum: refused and emptied
-    EXPECT_EQ(Cell("QTY", 1), "");
+    std::string qty = Cell("QTY", 1);
+    EXPECT_EQ(Type("QTY", 1, "0"), -1); // below the minimum: refused, the cell showing its stored value again
+    EXPECT_EQ(Cell("QTY", 1), qty);
     EXPECT_EQ(Type("QTY", 1, "501"), -1);
     const char *expected[] = {"コード“0008”は、まだ登録されていません。\nEnterキーを押すと登録されます。",
                               "コード“0003”はすでに登録されています。", "コードの変更はできません。(0003)",

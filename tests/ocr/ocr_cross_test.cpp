@@ -1,6 +1,7 @@
 // Paths that cross the modules of the reading program: a continuous run through the folder scanner that
 // creates its output table on the way and writes its rows there, read back on a connection of their own;
 // the reading window handing its tool commands to the item lists and to the input-screen setup.
+#include "common/msg.h"
 #include "db/db.h"
 #include "entry/records/cad.h"
 #include "entry/records/cad_int.h"
@@ -11,6 +12,7 @@
 #include "framework/input/ctl_focus.h"
 #include "framework/input/scr_row.h"
 #include "framework/screen/scr.h"
+#include "framework/screen/scr_open.h"
 #include "framework/screen/scr_slot.h"
 #include "framework/screen/scr_win.h"
 #include "framework/screen/scrm.h"
@@ -194,6 +196,40 @@ class OcrCrossWindowTest : public testing::TestWithParam<int>
                                      "\"編集\",\"文字型\",\"全半角\") values ('0001','") +
                              code + "','" + name + "','" + name + "','TESK',120," + std::to_string(y) +
                              ",5,6,4,'←','左詰','文字','半角')");
+    }
+    // NAME made a check question of four boxes storing 1 to 4, one mark at most.
+    void CheckQuestion()
+    {
+        Exec("TESK_FLD", "update TESK_FLD set \"編集\"='ﾁｪｯｸ', \"文字数\"=4, \"重ね文字\"='A,B,C,D', "
+                         "\"変換条件\"='', \"少数部桁数\"=1, \"背景色\"='→', \"しきい値\"=10 "
+                         "where \"領域名\"='NAME'");
+    }
+    // NAME of the row as stored, read on a connection of its own.
+    std::string StoredName(const char *id)
+    {
+        int t = db_openx(ShtDataFolder(), ShtDataDb(), "OUTX", kind(), "OUTX", "", "select ID, NAME from OUTX");
+        std::string value = t > 0 && db_search(t, id, "ID") == 0 ? db_getstr(t, "NAME") : "(none)";
+        if (t > 0)
+            db_close(t);
+        return value;
+    }
+    // The open list's cell of the column in the row, and a click on it through the input queue.
+    CtlEntry *ListCell(const char *column, int row)
+    {
+        char name[64];
+        snprintf(name, sizeof name, "%s%02d", LstCellName(LstGridOfColumn(LstFindColumn(column))), row);
+        return CtlAt(CtlIndexInSlot(LstSlot(), name));
+    }
+    bool ClickCell(const char *column, int row)
+    {
+        const CtlEntry *cell = ListCell(column, row);
+        const ScrSlot *s = ScrSlotAt(LstSlot());
+        if (!cell || !s)
+            return false;
+        Pump((int)GetDoubleClickTime() + 50); // a click, never the second of a double click on the cell
+        ClickClient(s->window, {cell->x - s->drawX + cell->width / 2, cell->y - s->drawY + cell->height / 2});
+        int index = CtlIndexInSlot(LstSlot(), cell->name);
+        return PumpUntil([&] { return CtlGetCurrent() == index; });
     }
     HWND Reading() { return ScrWindow(SCRW_DOVI_READ); }
     void Open()
@@ -445,9 +481,7 @@ TEST_P(OcrCrossWindowTest, ACheckColumnRefusesAValueNoneOfItsChoices)
 {
     DoubtfulRows();
     Sheet();
-    Exec("TESK_FLD", "update TESK_FLD set \"編集\"='ﾁｪｯｸ', \"文字数\"=4, \"重ね文字\"='A,B,C,D', "
-                     "\"変換条件\"='', \"少数部桁数\"=1, \"背景色\"='→', \"しきい値\"=10 "
-                     "where \"領域名\"='NAME'");
+    CheckQuestion();
     Open();
     Send(117);
     int slot = LstSlot();
@@ -484,6 +518,149 @@ TEST_P(OcrCrossWindowTest, ACheckColumnRefusesAValueNoneOfItsChoices)
         if (c.message[0]) // back to the cell the refusal left
             ClickClient(list, {cell->x - s.drawX + cell->width / 2, cell->y - s.drawY + cell->height / 2});
         Pump(200);
+    }
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+}
+
+// The list of the start menu's answer entry, opened over the sheet's database by a program in which no reading
+// window has read the sheet: it knows its sheet from the sheet record, so its check column refuses what is
+// none of its choices, its doubtful cell is marked with its reason and its bar has the button of the doubtful
+// rows, as the reading window's list has. By clicks and keys through the input queue.
+TEST_P(OcrCrossWindowTest, TheStartMenusListRefusesAndMarksWithoutTheReadingWindow)
+{
+    DoubtfulRows();
+    Sheet();
+    CheckQuestion();
+    Open();
+    Send(117); // the list screen generated from the sheet, as the designer does once
+    ASSERT_GE(LstSlot(), 0) << RecorderBoxesText();
+    SendMessageA(ScrSlotAt(LstSlot())->window, SCRM_CLOSE, 0, 0);
+    SendMessageA(Reading(), SCRM_CLOSE, 0, 0);
+    OcrResetReadingState(); // a later start of the program: the reading window has read nothing
+    ASSERT_EQ(g_reading.outputTable[0], '\0');
+    RecorderClear();
+
+    ASSERT_EQ(ScrOpenByName(ShtDataFolder(), ShtDataDb(), "101", 92, -1, ""), 0) << RecorderBoxesText();
+    int slot = LstSlot();
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND list = ScrSlotAt(slot)->window;
+    SetForegroundWindow(list);
+    Pump(200);
+    EXPECT_GE(CtlIndexInSlot(slot, "MARKROWS"), 0) << "the bar's button of the doubtful rows";
+    ASSERT_NE(ListCell("NAME", 2), nullptr);
+    EXPECT_EQ(ListCell("NAME", 2)->backColour, LST_MARK_COLOUR);
+    EXPECT_STREQ(ListCell("NAME", 2)->help, "2文字目“？”41％（次の候補 ７）");
+    EXPECT_NE(ListCell("NAME", 1)->backColour, LST_MARK_COLOUR);
+    TestShootWindow(list, ("..\\lst_start_menu" + std::to_string(kind()) + ".bmp").c_str());
+
+    ASSERT_TRUE(ClickCell("NAME", 1));
+    SendMessageA(ScrSlotAt(slot)->editBox, EM_SETSEL, 0, -1);
+    Type("7");
+    Keys({VK_RETURN});
+    Pump(300);
+    EXPECT_EQ(RecorderBoxesText(), "|“NAME”には、選択肢の値（1,2,3,4）のほかは入力できません。[7]\n");
+    EXPECT_EQ(StoredName("0001"), "11");
+    SendMessageA(list, SCRM_CLOSE, 0, 0);
+}
+
+// A real message box answered by Enter through the input queue, from a thread of its own while the test's
+// thread shows it: its text, or "(none)" when no box came.
+struct RealBox {
+    std::string text = "(none)";
+    HANDLE thread = nullptr;
+    static DWORD WINAPI Answer(void *param)
+    {
+        auto *b = (RealBox *)param;
+        for (int tries = 0; tries < 100; tries++, Sleep(50)) {
+            HWND box = FindWindowA("#32770", nullptr);
+            if (!box || !IsWindowVisible(box))
+                continue;
+            Sleep(200);
+            char text[512] = "";
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            b->text = text;
+            Keys({VK_RETURN});
+            for (int wait = 0; wait < 40 && IsWindow(box); wait++)
+                Sleep(50);
+            if (IsWindow(box)) {
+                b->text += " (not closed by Enter)";
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+            }
+            return 0;
+        }
+        return 0;
+    }
+    void Start()
+    {
+        MsgSetHook(nullptr);
+        thread = CreateThread(nullptr, 0, Answer, this, 0, nullptr);
+    }
+    void End()
+    {
+        PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 8000);
+        CloseHandle(thread);
+        RecorderInstall();
+    }
+};
+
+// A value saved at this desk, then a value refused in its cell (through a real message box, whose closing
+// focuses the cell anew), then another value typed: saved without a word of another desk; when another
+// connection changes the row between, the other desk's value is named and kept. Read back on a connection of
+// their own.
+TEST_P(OcrCrossWindowTest, ARefusedValueLeavesTheCellsKnownValueForTheNextOne)
+{
+    DoubtfulRows();
+    Sheet();
+    CheckQuestion();
+    Open();
+    struct Case {
+        const char *between; // NAME set by another connection after the refusal
+        const char *message, *stored;
+    } cases[] = {
+        {nullptr, "", "3"},
+        {"4", "他の端末で“4”に修正されています。", "4"},
+    };
+    Send(117);
+    int slot = LstSlot();
+    ASSERT_GE(slot, 0) << RecorderBoxesText();
+    HWND list = ScrSlotAt(slot)->window, box = ScrSlotAt(slot)->editBox;
+    SetForegroundWindow(list);
+    Pump(200);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.between ? c.between : "none between");
+        RecorderClear();
+        ASSERT_TRUE(ClickCell("NAME", 1));
+        SendMessageA(box, EM_SETSEL, 0, -1);
+        Type("2");
+        Keys({VK_RETURN});
+        Pump(300);
+        EXPECT_EQ(StoredName("0001"), "2") << RecorderBoxesText();
+
+        ASSERT_TRUE(ClickCell("NAME", 1));
+        SendMessageA(box, EM_SETSEL, 0, -1);
+        Type("5");
+        RealBox refusal;
+        refusal.Start();
+        Keys({VK_RETURN});
+        refusal.End();
+        EXPECT_EQ(refusal.text, "“NAME”には、選択肢の値（1,2,3,4）のほかは入力できません。[5]");
+        Pump(300);
+        EXPECT_EQ(StoredName("0001"), "2");
+        EXPECT_EQ(std::string(ListCell("NAME", 1)->value), "2") << "the cell shows what is stored";
+        if (c.between)
+            Exec("TESK_PAP", std::string("update OUTX set NAME='") + c.between + "' where ID='0001'");
+
+        SetForegroundWindow(list); // the focus back in the cell the box left
+        Pump(200);
+        SendMessageA(box, EM_SETSEL, 0, -1);
+        Type("3");
+        Keys({VK_RETURN});
+        Pump(300);
+        if (c.message[0])
+            EXPECT_NE(RecorderBoxesText().find(c.message), std::string::npos) << RecorderBoxesText();
+        else
+            EXPECT_EQ(RecorderBoxesText(), "");
+        EXPECT_EQ(StoredName("0001"), c.stored);
     }
     SendMessageA(list, SCRM_CLOSE, 0, 0);
 }

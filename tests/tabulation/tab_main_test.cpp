@@ -652,8 +652,11 @@ TEST_F(TabMainTest, SheetButtonsOpenTheReadingWindowOnTheDefinitionFile)
     ASSERT_EQ(db_write(index), 0);
     db_close(index);
     RecorderClear();
+    ShtSetDataDb(""); // as at a new start: the answer list makes the definition file the sheet database itself
     SendMessageA(main, SCRM_COMMAND, 21, 0);
     EXPECT_NE(RecorderBoxesText().find("「KAI」の値ごとに入力します。その値がまだ決まっていません"), std::string::npos)
         << RecorderBoxesText();
+    EXPECT_STREQ(ShtDataDb(), "SHEETDEF");
+    EXPECT_STREQ(ShtDataFolder(), teigi.c_str());
     EXPECT_EQ(RecorderBoxesText().find("初期値は設定されていません"), std::string::npos) << RecorderBoxesText();
 }

@@ -1,6 +1,7 @@
 // mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] [--seed N] [--threads N]
 //         [--shape linear|moments] [--strokes FOLDER --pen-draws N --pen-list OUT [--hand W,H,S]]
-//         [--axes M [--candidates K] [--rest R] [--quad-temperature Q]] [--every N] [--test N]
+//         [--axes M [--candidates K] [--rest R] [--quad-temperature Q]] [--hold-skeletons N --held-list OUT]
+//         [--every N] [--test N]
 // Trains the kanji classifier's block of pattern.dic: every JIS level-1 and level-2 kanji and every class of
 // the general networks, drawn from each training font of LIST in N random handwriting styles (turned, sheared,
 // warped, thicker or thinner, ragged, at the sizes a box gives at 300 dpi), measured as the engine measures a
@@ -10,8 +11,10 @@
 // times with each pen but the one LIST holds out, in the pen's own hand or a wider one (--hand: the wobble's
 // factor, the share of hooked stroke ends and the stretch of a stroke, as PenHand takes them); a kanji whose
 // plain pen drawing the fonts' classifier does not rank among its first three has another form in Japanese and
-// learns from the fonts alone (--pen-list writes the kanji drawn, one a line). With --axes, every drawing is
-// drawn again and measured in the discriminant's space, and each class keeps the M main axes of its spread
+// learns from the fonts alone (--pen-list writes the kanji drawn, one a line). --hold-skeletons N leaves every
+// Nth of the kanji that would be drawn (the Nth, 2Nth, ... in JIS code order) to the fonts alone and writes them
+// to --held-list, so that a benchmark can read them drawn along skeletons training never drew. With --axes, every
+// drawing is drawn again and measured in the discriminant's space, and each class keeps the M main axes of its spread
 // there with their variances, the rest of its variance R times the classes' mean variance off their axes; the
 // engine then ranks the K nearest means again by each class's spread, its likelihoods falling by e over Q of
 // that score. --every N keeps every Nth kanji only, for quick trials of settings (not for the dictionary). With
@@ -410,12 +413,26 @@ void DrawPens(const PenSet &pens, const std::vector<const Pen *> &training, int 
         th.join();
 }
 
+// Writes the kanji of pens to path, one a line. False after a line on stderr.
+bool WritePenList(const char *path, const std::vector<CharClass> &classes, const PenSet &pens)
+{
+    FILE *o = fopen(path, "wb");
+    bool ok = o != nullptr;
+    for (size_t i = 0; ok && i < pens.size(); i++)
+        ok = fprintf(o, "%s\n", Utf8(classes[pens[i].first].unicode).c_str()) > 0;
+    if (!o || fclose(o) != 0 || !ok) {
+        fprintf(stderr, "mkkanji: cannot write %s\n", path);
+        return false;
+    }
+    return true;
+}
+
 // Adds to sums the pen drawings of the kanji of the stroke data in folder whose form the fonts share (pens),
-// draws times with each pen but the held-out one, and writes them to penList when it is given. False after a
-// line on stderr.
+// draws times with each pen but the held-out one, and writes them to penList when it is given. With holdEvery,
+// every holdEvery-th of those kanji is not drawn but written to heldList. False after a line on stderr.
 bool AddPenDrawings(const char *folder, const char *list, const std::vector<CharClass> &classes,
                     std::vector<Sums> &sums, int draws, unsigned seed, double strength, int dims, double shrink,
-                    double temperature, const char *penList, PenSet &pens)
+                    double temperature, const char *penList, int holdEvery, const char *heldList, PenSet &pens)
 {
     const Pen *held = HeldOutPen(list);
     if (!held) {
@@ -434,28 +451,28 @@ bool AddPenDrawings(const char *folder, const char *list, const std::vector<Char
         return false;
     float x[F], likelihood[3];
     int best[3];
+    PenSet skeletons; // the kanji held out of the drawing, by the stated rule
+    int japanese = 0;
     for (auto &p : all) {
         DrawPen(p.second, *training[0], nullptr, strength, x);
         int got = TeskKanjiRank(fonts, TESK_TYPE_KANJI1 | TESK_TYPE_KANJI2, x, 3, best, likelihood);
-        if (std::find(best, best + got, (int)p.first) != best + got)
+        if (std::find(best, best + got, (int)p.first) == best + got)
+            continue;
+        if (holdEvery > 0 && ++japanese % holdEvery == 0)
+            skeletons.push_back(std::move(p));
+        else
             pens.push_back(std::move(p));
     }
-    printf("mkkanji: %zu kanji drawn with %zu pens (held out: %s), %zu of the stroke data left to the fonts\n",
+    printf("mkkanji: %zu kanji drawn with %zu pens (held out: %s), %zu of the stroke data left to the fonts",
            pens.size(), training.size(), held->name, all.size() - pens.size());
+    if (holdEvery > 0)
+        printf(" (%zu of them held out: every %dth kanji of the Japanese form)", skeletons.size(), holdEvery);
+    printf("\n");
     fflush(stdout);
     DrawPens(pens, training, draws, seed, strength, (int)sums.size(),
              [&](int t, int k, const float *features) { AddSample(sums[t], k, features); });
-    if (!penList)
-        return true;
-    FILE *o = fopen(penList, "wb");
-    bool ok = o != nullptr;
-    for (size_t i = 0; ok && i < pens.size(); i++)
-        ok = fprintf(o, "%s\n", Utf8(classes[pens[i].first].unicode).c_str()) > 0;
-    if (!o || fclose(o) != 0 || !ok) {
-        fprintf(stderr, "mkkanji: cannot write %s\n", penList);
-        return false;
-    }
-    return true;
+    return (!penList || WritePenList(penList, classes, pens)) &&
+           (!heldList || WritePenList(heldList, classes, skeletons));
 }
 
 // Eigenvalues (largest first) and eigenvectors (columns of a, in the same order) of the symmetric n x n
@@ -837,13 +854,14 @@ int main(int argc, char **argv)
     const char *usage = "usage: mkkanji OUT_BLOCK --fonts LIST [--draws N] [--dims D] [--shrink S] [--temperature T] "
                         "[--seed N] [--threads N] [--shape linear|moments] [--strokes FOLDER --pen-draws N "
                         "--pen-list OUT [--hand W,H,S]] [--axes M [--candidates K] [--rest R] [--quad-temperature Q]] "
-                        "[--every N] [--test N]\n";
+                        "[--hold-skeletons N --held-list OUT] [--every N] [--test N]\n";
     if (argc < 2) {
         fputs(usage, stderr);
         return 2;
     }
-    const char *out = argv[1], *list = nullptr, *strokes = nullptr, *penList = nullptr;
+    const char *out = argv[1], *list = nullptr, *strokes = nullptr, *penList = nullptr, *heldList = nullptr;
     int draws = 6, dims = 160, threads = 2, test = 0, penDraws = 8, every = 1, axes = 0, candidates = 32;
+    int holdEvery = 0;
     bool usable = true;
     double shrink = 0.02, temperature = 0, strength = 1, rest = 1, quadTemperature = 8;
     unsigned seed = 20261216;
@@ -870,6 +888,10 @@ int main(int argc, char **argv)
             penDraws = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--pen-list") && i + 1 < argc)
             penList = argv[++i];
+        else if (!strcmp(argv[i], "--hold-skeletons") && i + 1 < argc)
+            holdEvery = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--held-list") && i + 1 < argc)
+            heldList = argv[++i];
         else if (!strcmp(argv[i], "--test") && i + 1 < argc)
             test = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--every") && i + 1 < argc)
@@ -897,7 +919,8 @@ int main(int argc, char **argv)
     }
     if (!usable || !list || every < 1 || draws < 1 || dims < 1 || dims > TESK_KANJI_MAX_DIMS || dims > F ||
         threads < 1 || shrink < 0 || penDraws < 1 || axes < 0 || axes > TESK_KANJI_MAX_AXES || axes >= dims ||
-        candidates < 1 || candidates > 1024 || !(rest > 0) || !(quadTemperature > 0)) {
+        candidates < 1 || candidates > 1024 || !(rest > 0) || !(quadTemperature > 0) || holdEvery < 0 ||
+        (holdEvery > 0) != (heldList != nullptr) || (holdEvery > 0 && !strokes)) {
         fputs(usage, stderr);
         return 2;
     }
@@ -922,7 +945,7 @@ int main(int argc, char **argv)
         return 1;
     PenSet pens;
     if (strokes && !AddPenDrawings(strokes, list, classes, sums, penDraws, seed, strength, dims, shrink, temperature,
-                                   penList, pens))
+                                   penList, holdEvery, heldList, pens))
         return 1;
     TeskKanji kanji;
     if (!Solve(sums, classes, dims, shrink, temperature, kanji))

@@ -2,10 +2,12 @@
 // mark the engine asks for, without training again; then reads the file back as the engine loads it and says its
 // size and that load's time.
 // Usage: sealdic OUT BLOCKS... (OUT may be one of the BLOCKS: every input is read before OUT is written)
+//        sealdic OUT --kanji KANJI_BLOCK DICT   (DICT's networks with KANJI_BLOCK as its kanji classifier)
 #include "platform/tesk32/tesk_net.h"
 #include "tools/ocrdic/file_bytes.h"
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 int main(int argc, char **argv)
@@ -14,13 +16,25 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: sealdic OUT BLOCKS...\n");
         return 2;
     }
-    std::vector<unsigned char> blocks;
-    if (!ReadAllFiles(argv + 2, argc - 2, "sealdic", blocks))
+    std::vector<unsigned char> blocks, dict;
+    bool replace = !strcmp(argv[2], "--kanji");
+    if (replace && argc != 5) {
+        fprintf(stderr, "usage: sealdic OUT --kanji KANJI_BLOCK DICT\n");
+        return 2;
+    }
+    if (!ReadAllFiles(argv + (replace ? 3 : 2), replace ? 1 : argc - 2, "sealdic", blocks))
         return 1;
-    std::vector<unsigned char> dict = TeskDictSeal(blocks);
+    if (replace) {
+        std::vector<unsigned char> old;
+        if (!ReadAllFiles(argv + 4, 1, "sealdic", old))
+            return 1;
+        dict = TeskDictWithKanji(old.data(), old.size(), blocks);
+    } else
+        dict = TeskDictSeal(blocks);
     TeskDict parsed;
     if (dict.empty() || !TeskDictParse(dict.data(), dict.size(), parsed)) {
-        fprintf(stderr, "sealdic: the blocks do not make a dictionary (cut, damaged or already closed)\n");
+        fprintf(stderr, replace ? "sealdic: the kanji block or the dictionary is not sound\n"
+                                : "sealdic: the blocks do not make a dictionary (cut, damaged or already closed)\n");
         return 1;
     }
     FILE *out = fopen(argv[1], "wb");
