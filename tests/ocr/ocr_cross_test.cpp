@@ -563,46 +563,6 @@ TEST_P(OcrCrossWindowTest, TheStartMenusListRefusesAndMarksWithoutTheReadingWind
     SendMessageA(list, SCRM_CLOSE, 0, 0);
 }
 
-// A real message box answered by Enter through the input queue, from a thread of its own while the test's
-// thread shows it: its text, or "(none)" when no box came.
-struct RealBox {
-    std::string text = "(none)";
-    HANDLE thread = nullptr;
-    static DWORD WINAPI Answer(void *param)
-    {
-        auto *b = (RealBox *)param;
-        for (int tries = 0; tries < 100; tries++, Sleep(50)) {
-            HWND box = FindWindowA("#32770", nullptr);
-            if (!box || !IsWindowVisible(box))
-                continue;
-            Sleep(200);
-            char text[512] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            b->text = text;
-            Keys({VK_RETURN});
-            for (int wait = 0; wait < 40 && IsWindow(box); wait++)
-                Sleep(50);
-            if (IsWindow(box)) {
-                b->text += " (not closed by Enter)";
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
-            }
-            return 0;
-        }
-        return 0;
-    }
-    void Start()
-    {
-        MsgSetHook(nullptr);
-        thread = CreateThread(nullptr, 0, Answer, this, 0, nullptr);
-    }
-    void End()
-    {
-        PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 8000);
-        CloseHandle(thread);
-        RecorderInstall();
-    }
-};
-
 // A value saved at this desk, then a value refused in its cell (through a real message box, whose closing
 // focuses the cell anew), then another value typed: saved without a word of another desk; when another
 // connection changes the row between, the other desk's value is named and kept. Read back on a connection of
@@ -639,12 +599,13 @@ TEST_P(OcrCrossWindowTest, ARefusedValueLeavesTheCellsKnownValueForTheNextOne)
         ASSERT_TRUE(ClickCell("NAME", 1));
         SendMessageA(box, EM_SETSEL, 0, -1);
         Type("5");
-        RealBox refusal;
-        refusal.Start();
+        RecorderShowAndEnter();
         Keys({VK_RETURN});
-        refusal.End();
-        EXPECT_EQ(refusal.text, "“NAME”には、選択肢の値（1,2,3,4）のほかは入力できません。[5]");
+        ASSERT_TRUE(PumpUntil([] { return !RecorderBoxes().empty(); }));
         Pump(300);
+        RecorderInstall();
+        EXPECT_EQ(RecorderBoxesText(), "|“NAME”には、選択肢の値（1,2,3,4）のほかは入力できません。[5]\n");
+        RecorderClear();
         EXPECT_EQ(StoredName("0001"), "2");
         EXPECT_EQ(std::string(ListCell("NAME", 1)->value), "2") << "the cell shows what is stored";
         if (c.between)
