@@ -608,6 +608,9 @@ TEST_P(OcrCrossWindowTest, ARefusedValueLeavesTheCellsKnownValueForTheNextOne)
         RecorderClear();
         EXPECT_EQ(StoredName("0001"), "2");
         EXPECT_EQ(std::string(ListCell("NAME", 1)->value), "2") << "the cell shows what is stored";
+        DWORD start = 0, end = 0;
+        SendMessageA(box, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        EXPECT_EQ(start, 1u) << "the caret after the value";
         if (c.between)
             Exec("TESK_PAP", std::string("update OUTX set NAME='") + c.between + "' where ID='0001'");
 
