@@ -489,10 +489,8 @@ int RecCommitCell(int mode)
         // closing focused it anew, and a value known at this desk must not look changed elsewhere.
         FldSetTextN(cell, row, known);
         CtlSetEntryValue(known);
-        if (HWND box = ScrCurSlot().editBox) { // the caret after the value, as when the cell takes the focus
-            int end = GetWindowTextLengthA(box);
-            SendMessageA(box, EM_SETSEL, end, end);
-        }
+        if (HWND box = ScrCurSlot().editBox)
+            CtlCaretAfterText(box); // as when the cell takes the focus
         return -1;
     }
     RecNotify(REC_ROWCHANGE);

@@ -98,6 +98,13 @@ void CtlSetPointerControl(int index) { s_focus.pointerControl = index; }
 int CtlLastFieldCode() { return s_focus.lastFieldCode; }
 const char *CtlEntryValue() { return s_focus.entryValue; }
 void CtlSetEntryValue(const char *value) { StrCopy(s_focus.entryValue, sizeof s_focus.entryValue, value); }
+
+void CtlCaretAfterText(HWND box)
+{
+    int end = GetWindowTextLengthA(box);
+    SendMessageA(box, EM_SETSEL, 0, 0);
+    SendMessageA(box, EM_SETSEL, end, end);
+}
 int CtlGetTypedCount() { return s_focus.typedCount; }
 void CtlSetTypedCount(int count) { s_focus.typedCount = count; }
 void CtlSetImeOpen(int open) { s_focus.imeOpen = open; }
@@ -493,9 +500,7 @@ void CtlFocus()
     // The caret after the text, so that what is typed follows it (at the start it went before the old text). Set
     // once the box has its size, from the start: set in a box of no width it scrolled the whole text out of
     // sight, and a list's first cell looked empty.
-    int end = GetWindowTextLengthA(s.editBox);
-    SendMessageA(s.editBox, EM_SETSEL, 0, 0);
-    SendMessageA(s.editBox, EM_SETSEL, end, end);
+    CtlCaretAfterText(s.editBox);
     if (s.rowSelectMode)
         return;
     if (!CandidateWindowOpen() && !CtlIsButton(e.type))

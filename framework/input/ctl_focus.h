@@ -83,6 +83,8 @@ const char *CtlEntryValue();
 // Sets that value again: after a message box, whose closing focuses the control anew, the control still
 // counts as entered with the value it had before the typing.
 void CtlSetEntryValue(const char *value);
+// The caret after the edit box's text, its start scrolled into sight first, so that what is typed follows it.
+void CtlCaretAfterText(HWND box);
 // Characters accepted in a numeric field since it took the focus.
 int CtlGetTypedCount();
 void CtlSetTypedCount(int count);
