@@ -21,6 +21,7 @@
 # Usage: tools/ocrdic/build-dic.sh
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$ROOT/tools/ocrdic/kanji-training.sh"
 digits="$("$ROOT/scripts/fetch-mnist.sh")"
 more="$("$ROOT/scripts/fetch-mnist.sh" --more)"
 strokes="$("$ROOT/scripts/fetch-strokes.sh")"
@@ -31,9 +32,7 @@ mkdir -p "$out" "$ROOT/data/ocr"
 g++ -O3 -march=x86-64-v3 -std=c++17 -pthread -I"$ROOT" $(pkg-config --cflags freetype2) -o "$out/mkdic" \
     "$ROOT/tools/ocrdic/mkdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" "$ROOT/platform/tesk32/tesk_kanji.cpp" \
     $(pkg-config --libs freetype2)
-g++ -O3 -march=x86-64-v3 -std=c++17 -pthread -I"$ROOT" $(pkg-config --cflags freetype2) -o "$out/mkkanji" \
-    "$ROOT/tools/ocrdic/mkkanji.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" "$ROOT/platform/tesk32/tesk_kanji.cpp" \
-    $(pkg-config --libs freetype2)
+build_kanji_tools "$out"
 train() { nice -n 10 "$out/mkdic" "$digits" "$@" --threads 1; }
 digit() {
   train "$out/digits$1.dic" --epochs 20 --seed "$1" --strength 1.3 --shape 16,32,256 --digits-only --fonts "$fonts" \
@@ -43,9 +42,7 @@ narrow() { train "$out/narrow$1.dic" --epochs 30 --seed "$1" --strength 1.3 --dr
 general() {
   train "$out/general$1.dic" --epochs 14 --seed "$1" --strength 1.3 --draws 3 --shape 16,32,256 --fonts "$fonts"
 }
-kanji() { nice -n 10 "$out/mkkanji" "$out/kanji$1.dic" --fonts "$fonts" --draws 8 --threads 3 --dims 200 \
-    --temperature 24 --shape moments --strokes "$strokes" --pen-draws 32 --hand 1.6,0.3,0.12 --axes 12 \
-    --candidates 32 --rest 1.5 --quad-temperature 32 --pen-list "$ROOT/data/ocr/pen-kanji.txt"; }
+kanji() { train_kanji "$out" "$out/kanji$1.dic" "$strokes" --pen-list "$ROOT/data/ocr/pen-kanji.txt"; }
 blocks=() running=0
 # Runs one network in the background, first waiting while five are training.
 start() {
@@ -73,7 +70,5 @@ while [ "$running" -gt 0 ]; do
   wait -n
   running=$((running - 1))
 done
-g++ -O2 -std=c++17 -I"$ROOT" -o "$out/sealdic" "$ROOT/tools/ocrdic/sealdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" \
-    "$ROOT/platform/tesk32/tesk_kanji.cpp"
 "$out/sealdic" "$ROOT/data/ocr/pattern.dic" "${blocks[@]}" "$out/kanji.dic"
 echo "build-dic: wrote data/ocr/pattern.dic in $(((SECONDS - began) / 60)) min $(((SECONDS - began) % 60)) s"

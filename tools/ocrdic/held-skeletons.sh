@@ -10,21 +10,16 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$ROOT/scripts/env.sh"
+. "$ROOT/tools/ocrdic/kanji-training.sh"
 bin="$(cd "${1:-$BUILD_DIR/w64/bin}" && pwd)"
 [ -f "$bin/ocr_digit_bench.exe" ] || { echo "held-skeletons: no ocr_digit_bench.exe in $bin (build first)" >&2; exit 1; }
 strokes="$("$ROOT/scripts/fetch-strokes.sh")"
 out="$BUILD_DIR/host/held-skeletons"
 mkdir -p "$out"
 began=$SECONDS
-g++ -O3 -march=x86-64-v3 -std=c++17 -pthread -I"$ROOT" $(pkg-config --cflags freetype2) -o "$out/mkkanji" \
-    "$ROOT/tools/ocrdic/mkkanji.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" "$ROOT/platform/tesk32/tesk_kanji.cpp" \
-    $(pkg-config --libs freetype2)
-g++ -O2 -std=c++17 -I"$ROOT" -o "$out/sealdic" "$ROOT/tools/ocrdic/sealdic.cpp" "$ROOT/platform/tesk32/tesk_net.cpp" \
-    "$ROOT/platform/tesk32/tesk_kanji.cpp"
+build_kanji_tools "$out"
 if [ ! -f "$out/kanji.dic" ] || [ ! -f "$out/held-kanji.txt" ]; then # remove them to train again
-  nice -n 10 "$out/mkkanji" "$out/kanji.dic" --fonts "$ROOT/tools/ocrdic/fonts.txt" --draws 8 --threads 3 --dims 200 \
-    --temperature 24 --shape moments --strokes "$strokes" --pen-draws 32 --hand 1.6,0.3,0.12 --axes 12 \
-    --candidates 32 --rest 1.5 --quad-temperature 32 --pen-list "$out/pen-kanji.txt" --hold-skeletons 10 \
+  train_kanji "$out" "$out/kanji.dic" "$strokes" --pen-list "$out/pen-kanji.txt" --hold-skeletons 10 \
     --held-list "$out/held-kanji.txt"
 fi
 "$out/sealdic" "$out/pattern.dic" --kanji "$out/kanji.dic" "$ROOT/data/ocr/pattern.dic"
