@@ -2,7 +2,7 @@
 # The one command that sets up a fresh machine, builds both widths and runs every test under Wine.
 # Extra arguments go to ctest (e.g. -R common).
 set -euo pipefail
-here="$(dirname "$0")"
+here="$(cd "$(dirname "$0")" && pwd)" # absolute: the command changes folder before its end stops the printer
 "$here/setup.sh"
 # What this command starts is written down as it starts (scripts/services.sh) and checked at the end.
 . "$here/services.sh"
